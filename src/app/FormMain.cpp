@@ -1,4 +1,5 @@
 #include "app/FormMain.h"
+#include "ui/editor/UPageLinkBars.h"
 #include "app/UMainUserLibs.h"
 #include "app/UStandalonePlayer.h"
 #include "app/UMainLinkDrag.h"
@@ -372,7 +373,7 @@ void TFrm_Main::ClosePageWorker()
         FPageWorker->OnShowPopupMenu = nullptr;
         FAskedCanvasMenu = nullptr;
         FPageWorker->OnSkipToTargetPage = nullptr;
-        FPageWorker->OnLinkDragButtonbarsCreated = nullptr;
+        FPageWorker->LinkBars().OnLinkDragButtonbarsCreated = nullptr;
         FLockComInCurrentPos = nullptr;
         FPageWorker.reset();
     }

@@ -2,6 +2,8 @@
 // pass runs when what it reads changes: the project, the page on the canvas,
 // its selection and history, the page lock and the application status.
 #include "app/FormMain.h"
+#include "ui/editor/UPageAssist.h"
+#include "ui/editor/UCanvasClipboard.h"
 
 #include "ui/panels/FrameProjectPanel.h"
 
@@ -94,7 +96,7 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
     case TActionRule::FormatPainter:
         return s.Edit && single && !dynamic_cast<ITable*>(s.Selection.first());
     case TActionRule::TextSize:
-        return s.Edit && FPageWorker->CanStepTextSize();
+        return s.Edit && FPageWorker->Assist().CanStepTextSize();
     case TActionRule::Repeatable:
         return editSelected && ComFactory().CanTranstlateToRepeater(s.Selection);
     case TActionRule::PhoneProject:
@@ -129,7 +131,7 @@ void TFrm_Main::ActionListUpdate()
         s.Items = FPageWorker->ActiveGroup()->Items();
         s.Selection = FPageWorker->ActiveGroup()->SelItems();
         s.SelectedIndex = s.Selection.size() == 1 ? int(s.Items.indexOf(s.Selection.first())) : -1;
-        s.StyleSource = FPageWorker->CurrentSourceStyleCom();
+        s.StyleSource = FPageWorker->Clipboard().CurrentSourceStyleCom();
     }
     s.RecentEntries = !HistoryProjectManager().HistoryList().isEmpty();
     s.Phone = s.Project && FPageWorker && TMainPhonePreview::IsPhonePlatform(FPageWorker->ProjectParams().VellPlatform);

@@ -2,6 +2,10 @@
 // does. Most commands forward to the page on the canvas or the command
 // facade; the enable rules live in FormMainActionUpdate.cpp.
 #include "app/FormMain.h"
+#include "ui/editor/UPageComponentEdits.h"
+#include "ui/editor/UPageAssist.h"
+#include "ui/editor/UPageKeyEdits.h"
+#include "ui/editor/UCanvasClipboard.h"
 #include "app/UMainTemplateCommands.h"
 #include "app/UMainFlowChart.h"
 #include "app/UMainEditingTools.h"
@@ -158,8 +162,8 @@ bool TFrm_Main::IsTextEditFocused() const
 
 void TFrm_Main::BindComActions()
 {
-    OnCanvasAction("Act_CopyCom", [](TVellPageWorker& w) { w.CopyComToClipboard(); });
-    OnCanvasEdit("Act_CutCom", [](TVellPageWorker& w) { w.CutComToClipboard(); });
+    OnCanvasAction("Act_CopyCom", [](TVellPageWorker& w) { w.Clipboard().CopyComToClipboard(); });
+    OnCanvasEdit("Act_CutCom", [](TVellPageWorker& w) { w.Clipboard().CutComToClipboard(); });
     // Pictures, picture files and text on the clipboard are taken too.
     OnCanvasEdit("Act_PasteCom", [this](TVellPageWorker&) {
         if (!IsTextEditFocused())
@@ -169,7 +173,7 @@ void TFrm_Main::BindComActions()
     OnCanvasEdit("Act_PasteComFromMousePoint", [this](TVellPageWorker& w) {
         PasteAt(w.RootGroup()->ScreenToLocal(FComPopupMenuMousePos));
     });
-    OnCanvasEdit("Act_PasteStyle", [](TVellPageWorker& w) { w.PasteComStyleFromCurrent(); });
+    OnCanvasEdit("Act_PasteStyle", [](TVellPageWorker& w) { w.Clipboard().PasteComStyleFromCurrent(); });
     OnAction("Act_FormatPainter", [this] {
         if (FEditingTools)
             FEditingTools->OpenFormatPainter();
@@ -209,13 +213,13 @@ void TFrm_Main::BindComActions()
     };
     for (const auto& textStyle : textStyles) {
         const TFontStyle style = textStyle.Style;
-        OnCanvasAction(textStyle.Name, [style](TVellPageWorker& w) { w.SetSelectedTextComponentFontStyle(style); });
+        OnCanvasAction(textStyle.Name, [style](TVellPageWorker& w) { w.ComEdits().SetSelectedTextComponentFontStyle(style); });
     }
-    OnCanvasEdit("Act_SetComSizeLarge", [](TVellPageWorker& w) { w.SetComPropSizeIncrease(); });
-    OnCanvasEdit("Act_SetComSizeSmall", [](TVellPageWorker& w) { w.SetComPropSizeDecrease(); });
+    OnCanvasEdit("Act_SetComSizeLarge", [](TVellPageWorker& w) { w.Assist().SetComPropSizeIncrease(); });
+    OnCanvasEdit("Act_SetComSizeSmall", [](TVellPageWorker& w) { w.Assist().SetComPropSizeDecrease(); });
     OnCanvasEdit("Act_UnlockAllComs", [](TVellPageWorker& w) { w.RootGroup()->UnLockAllComs(); });
     OnCanvasEdit("Act_LockComSizeSwitch", [](TVellPageWorker& w) { w.ActiveGroup()->LockComsSizeSwitch(); });
-    OnCanvasAction("Act_CopyComToBitmap", [](TVellPageWorker& w) { w.CopyComBitmapToClipoard(false); });
+    OnCanvasAction("Act_CopyComToBitmap", [](TVellPageWorker& w) { w.Clipboard().CopyComBitmapToClipoard(false); });
     OnAction("Act_SaveAsComsToImage", [this] { SaveSelectionAsImage(); });
     OnCanvasEdit("Act_Master", [](TVellPageWorker& w) {
         if (!w.IsEditLocked())
@@ -269,9 +273,9 @@ void TFrm_Main::BindArrangeActions()
     };
     for (const auto& step : steps) {
         const TPosDirection direction = step.Direction;
-        OnCanvasAction(step.Move, [direction](TVellPageWorker& w) { w.MoveCom(direction, false); });
-        OnCanvasAction(step.Snap, [direction](TVellPageWorker& w) { w.MoveCom(direction, true); });
-        OnCanvasAction(step.Size, [direction](TVellPageWorker& w) { w.SizeComByOnePixel(direction); });
+        OnCanvasAction(step.Move, [direction](TVellPageWorker& w) { w.KeyEdits().MoveCom(direction, false); });
+        OnCanvasAction(step.Snap, [direction](TVellPageWorker& w) { w.KeyEdits().MoveCom(direction, true); });
+        OnCanvasAction(step.Size, [direction](TVellPageWorker& w) { w.KeyEdits().SizeComByOnePixel(direction); });
     }
     const struct {
         const char* Name;
@@ -310,7 +314,7 @@ void TFrm_Main::BindPageWorkerActions()
         w.WorkerParams().SetIsSnapToGrid(on);
         AppOption()->Worker()->IsSnapToGrid = on;
     });
-    OnCanvasAction("Act_DisplayTextinputer", [](TVellPageWorker& w) { w.ShowTextInputer(); });
+    OnCanvasAction("Act_DisplayTextinputer", [](TVellPageWorker& w) { w.KeyEdits().ShowTextInputer(); });
     Act_ShowRuler->setCheckable(true);
     OnAction("Act_ShowRuler", [this] {
         const bool on = Act_ShowRuler->isChecked();

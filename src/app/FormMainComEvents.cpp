@@ -5,9 +5,10 @@
 // components lead to it; a deleted one takes its page links and the
 // interactions aimed at it along.
 //
-// A page link fired goes to run mode, the only one that answers it (the
-// editor never fires it).
+// A page link fired reaches run mode's controller through the page's own
+// event, without the window.
 #include "app/FormMain.h"
+#include "ui/editor/UPageComponentEdits.h"
 #include "app/UMainRunMode.h"
 
 #include "base/options/UPlotvaneOptions.h"
@@ -54,13 +55,9 @@ void TFrm_Main::BindComEvents(TVellComponent* com, bool isIncludeChildren)
     com->OnInteractiveParamChanged = [this](TVellComponent* sender, const QString& cmdName, const QString& paramName,
                                             const QVariant& value) {
         if (FPageWorker)
-            FPageWorker->UpdateComInteractiveCmdParam(sender, cmdName, paramName, value);
+            FPageWorker->ComEdits().UpdateComInteractiveCmdParam(sender, cmdName, paramName, value);
     };
     com->OnRemarkMouseDownDispatch = [](TVellComponent*, Fmx::TMouseButton) {};
-    com->OnTriggerLinkEvent = [this](TVellComponent* sender, int linkIndex) {
-        if (FRunMode)
-            FRunMode->OnComTriggerLink(sender, linkIndex);
-    };
     TVellGroup* group = AsVellGroup(com);
     if (!group)
         return;
@@ -105,7 +102,7 @@ void TFrm_Main::BeforeDeleteCom(TVellComponent* com, bool isUpdateInteraction)
         FPageWorker->Status() == TPageWorkerStatus::WsClearingPage ||
         FPageWorker->Status() == TPageWorkerStatus::WsDestroy)
         return;
-    FPageWorker->RemoveComInteractive(com);
+    FPageWorker->ComEdits().RemoveComInteractive(com);
     UpdateLinkSourcesOfTree(com, false);
 }
 

@@ -1,6 +1,7 @@
 // The icon library and the canvas: a double-clicked icon brings up the icon
 // panel, and an icon clicked in the panel goes to the selected components.
 #include "app/FormMain.h"
+#include "ui/editor/UCanvasClipboard.h"
 
 #include "model/components/core/UVellGroup.h"
 #include "ui/editor/UVellPageWorker.h"
@@ -46,9 +47,9 @@ void TFrm_Main::ApplyLibraryIcon(TVellBaseIconAsset* asset)
     const QList<TVellComponent*> selection = FPageWorker->ActiveGroup()->SelItems();
     if (auto* bitmap = dynamic_cast<TVellIconAsset*>(asset)) {
         const TIconAssetAdapter adapter(*bitmap);
-        FPageWorker->SetComsIconAsset(&adapter, nullptr, selection, {});
+        FPageWorker->Clipboard().SetComsIconAsset(&adapter, nullptr, selection, {});
     } else if (auto* glyph = dynamic_cast<TVellSvgAsset*>(asset)) {
         const TSvgAssetAdapter adapter(*glyph);
-        FPageWorker->SetComsIconAsset(nullptr, &adapter, selection, {});
+        FPageWorker->Clipboard().SetComsIconAsset(nullptr, &adapter, selection, {});
     }
 }

@@ -3,6 +3,7 @@
 // copied components. Each insertion is one undo step and leaves what it made
 // selected; a picture that cannot be shown leaves no component behind.
 #include "app/FormMain.h"
+#include "ui/editor/UCanvasClipboard.h"
 
 #include "base/core/Logger.h"
 #include "base/core/TextCoding.h"
@@ -230,9 +231,9 @@ void TFrm_Main::PasteAt(const QPointF& point)
         }
         const bool samePlace = AppOption()->Worker()->IsPasteComAtSamePlace;
         if (!point.isNull())
-            worker->PasteComFromClipboard(nullptr, false, at);
+            worker->Clipboard().PasteComFromClipboard(nullptr, false, at);
         else
-            worker->PasteComFromClipboard(nullptr, !samePlace, QPointF());
+            worker->Clipboard().PasteComFromClipboard(nullptr, !samePlace, QPointF());
     } catch (const std::exception& e) {
         TLogger::GetInstance()->Error(QStringLiteral("Paste failed: %1").arg(QString::fromUtf8(e.what())));
         Alert(QString::fromUtf8(e.what()));

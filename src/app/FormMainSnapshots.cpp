@@ -2,6 +2,7 @@
 // places a container on the page in view, the Page menu saves the page's
 // picture, and the page picture cache paints on this window's canvas.
 #include "app/FormMain.h"
+#include "ui/editor/UPageComponentEdits.h"
 
 #include "base/texts/UMessageID.h"
 #include "model/document/UProjectDisplayIntf.h"
@@ -70,7 +71,7 @@ void TFrm_Main::ApplySnapshotTexts()
 void TFrm_Main::InsertPopupContainer(const QString& typeID)
 {
     if (FPageWorker && FPageWorker->CurrentPage())
-        FPageWorker->PlacePopupContainer(typeID);
+        FPageWorker->ComEdits().PlacePopupContainer(typeID);
 }
 
 // The page in view with its device, through the picture cache: a page

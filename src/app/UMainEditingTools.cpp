@@ -1,4 +1,7 @@
 #include "app/UMainEditingTools.h"
+#include "ui/editor/UPagePanning.h"
+#include "ui/editor/UPageAssist.h"
+#include "ui/editor/UPageKeyEdits.h"
 
 #include "base/web/UURLHelper.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -48,7 +51,7 @@ TMainEditingTools::TMainEditingTools(TFrm_Main& form) : F(form)
             if (zoomChanged)
                 zoomChanged(oldScale, newScale);
             if (FWorker)
-                FWorker->HideTextInputer(TVellTextInputer::CommitResult);
+                FWorker->KeyEdits().HideTextInputer(TVellTextInputer::CommitResult);
             FGraffitiEditor->Relayout();
         };
     }
@@ -111,9 +114,9 @@ void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
         CloseFormatPainter();
         FCropManager->SetPageWorker(nullptr);
         FGraffitiEditor->SetPageWorker(nullptr, nullptr);
-        FWorker->OnAssistActionExecute = nullptr;
-        FWorker->HideTextInputer(TVellTextInputer::CommitResult);
-        FWorker->SetTextInputer(nullptr);
+        FWorker->Assist().OnAssistActionExecute = nullptr;
+        FWorker->KeyEdits().HideTextInputer(TVellTextInputer::CommitResult);
+        FWorker->KeyEdits().SetTextInputer(nullptr);
         FBeforePageLoad.Reset();
         FPageLoaded.Reset();
         FContentSizeChanged.Reset();
@@ -128,7 +131,7 @@ void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
     FCropManager->SetPageWorker(worker);
     FGraffitiEditor->SetPageWorker(worker, F.WorkScrollArea());
     // The picture's quick actions Crop and Slice open the tool.
-    worker->OnAssistActionExecute = [this](TVellPageWorker*, TVellComponent*, TVellComAssistActionKind kind) {
+    worker->Assist().OnAssistActionExecute = [this](TVellPageWorker*, TVellComponent*, TVellComAssistActionKind kind) {
         if (kind == TVellComAssistActionKind::asCrop || kind == TVellComAssistActionKind::asBreak)
             StartCropTool(kind == TVellComAssistActionKind::asBreak);
     };
@@ -140,7 +143,7 @@ void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
     FTextInputer->OnTextInputerVisibleChange = [this](TVellTextInputer*, bool visible, int) {
         TextInputerVisibleChanged(visible);
     };
-    worker->SetTextInputer(FTextInputer.get());
+    worker->KeyEdits().SetTextInputer(FTextInputer.get());
     FBeforePageLoad = worker->Events().BeforePageLoad.Subscribe([this](TVellPage*) { BeforePageLoad(); });
     FPageLoaded = worker->Events().PageLoaded.Subscribe([this](TVellPage* page) { AfterPageLoad(page); });
     FContentSizeChanged = worker->Events().ContentSizeChanged.Subscribe([this] { ContentSizeChanged(); });
@@ -200,7 +203,7 @@ void TMainEditingTools::OpenFormatPainter()
     }
     SetProjectTreeFollows(false);
     F.DeactiveAllComActionShortCuts();
-    FWorker->SetIsDragging(false);
+    FWorker->Panning().SetIsDragging(false);
     FFormatPainter->SetIsOpen(true);
     F.ActionListUpdate();
 }
@@ -225,11 +228,11 @@ void TMainEditingTools::StartCropTool(bool split)
     if (!group || group->SelItems().size() != 1 || FWorker->IsEditLocked() || FCropManager->IsRuning())
         return;
     CloseFormatPainter();
-    FWorker->HideTextInputer(TVellTextInputer::CommitResult);
+    FWorker->KeyEdits().HideTextInputer(TVellTextInputer::CommitResult);
     SetProjectTreeFollows(false);
     F.DeactiveAllComActionShortCuts();
-    FWorker->SetIsDragging(false);
-    FWorker->HideAssistToolbar();
+    FWorker->Panning().SetIsDragging(false);
+    FWorker->Assist().HideAssistToolbar();
     if (split)
         FCropManager->StartBreak(group->SelItems().first());
     else

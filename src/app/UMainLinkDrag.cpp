@@ -1,4 +1,5 @@
 #include "app/UMainLinkDrag.h"
+#include "ui/editor/UPageLinkBars.h"
 
 #include "base/texts/UMessageID.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -30,7 +31,7 @@ void TMainLinkDrag::AttachWorker(TVellPageWorker& worker)
     if (!FManager)
         CreateManager();
     FManager->SetPageWorker(&worker);
-    worker.OnLinkDragButtonbarsCreated = [this](TVellPageWorker*) { HookLinkDragButtons(); };
+    worker.LinkBars().OnLinkDragButtonbarsCreated = [this](TVellPageWorker*) { HookLinkDragButtons(); };
     // Arrows into a page that is going away would point at nothing.
     FBeforePageLoad = worker.Events().BeforePageLoad.Subscribe([this](TVellPage*) {
         if (FManager)
@@ -84,7 +85,7 @@ void TMainLinkDrag::HookLinkDragButtons()
     if (!FManager || !com || !worker)
         return;
     AttachPanels();
-    FManager->HookButtonBar(com, worker->LinkDragButtonbarList());
+    FManager->HookButtonBar(com, worker->LinkBars().LinkDragButtonbarList());
 }
 
 // The project, canvas and panels a drag may end on, as they are now.

@@ -202,15 +202,6 @@ void TMainRunMode::ToggleFullScreen()
         FPreviewController->SetIsFullScreen(FHost.Window->isFullScreen());
 }
 
-void TMainRunMode::OnComTriggerLink(TVellComponent* com, int linkIndex)
-{
-    TVellPageWorker* worker = FHost.Worker();
-    if (!com || !FPreviewController || !worker || !worker->GetIsPreview())
-        return;
-    if (const auto link = TPreviewLink::OfComponent(*com, linkIndex))
-        FPreviewController->TriggerLink(*link);
-}
-
 bool TMainRunMode::IsTextEditor(const QWidget* widget)
 {
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||

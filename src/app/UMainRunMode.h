@@ -59,8 +59,6 @@ public:
     TVellPreviewController* Controller() const { return FPreviewController.get(); }
     // The control panel, navigation bar and page remark of the run.
     TPreviewPanelSet* Panels() const { return FPanels.get(); }
-    // A component's page link fired.
-    void OnComTriggerLink(TVellComponent* com, int linkIndex);
 
     // Replaces the controller's messages in tests.
     std::function<void(TVellPreviewController&)> OnControllerCreated;

@@ -1,4 +1,5 @@
 #include "app/UMainUserLibs.h"
+#include "ui/editor/UCanvasClipboard.h"
 
 #include "app/FormMain.h"
 #include "base/core/Error.h"
@@ -161,7 +162,7 @@ void TMainUserLibs::AddToLibrary(TVellUserLib& lib, const QString& name)
 {
     TVellPageWorker* worker = FWindow.PageWorker();
     TUserLibAddTarget target(lib);
-    if (worker && worker->AddComToUserLib(target, name))
+    if (worker && worker->Clipboard().AddComToUserLib(target, name))
         GetUserLibManager().BuildLibrary(true, lib.Info.ID);
 }
 
@@ -190,7 +191,7 @@ QList<TVellComponent*> TMainUserLibs::InsertAsset(TVellUserLibComAsset& asset, s
     }
     const QPointF at = group.AbsoluteToLocal(worker->Content()->LocalToAbsolute(content));
     try {
-        worker->PasteComSheet(sheet, &made, false, QPointF(std::round(at.x()), std::round(at.y())));
+        worker->Clipboard().PasteComSheet(sheet, &made, false, QPointF(std::round(at.x()), std::round(at.y())));
     } catch (const std::exception& e) {
         TLogger::GetInstance()->Error(QStringLiteral("Placing a library component failed: %1").arg(QString::fromUtf8(e.what())));
         TAlert::Ok(MessageText(TVellMessageID::msgAssetAddFavError));

@@ -8,6 +8,7 @@
 // picture import and the link prompt. Each takes its text from the
 // language table.
 #include "app/FrameHelp.h"
+#include "ui/editor/UPageLinkBars.h"
 #include "app/UAccountMenu.h"
 #include "app/UMainSharingCommands.h"
 #include "base/texts/LanguageTestSupport.h"
@@ -487,8 +488,8 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheEditorsDialogsAndPrompts)
     worker.ActiveGroup()->AddToSelection(source);
     worker.UpdateSelection();
     QCoreApplication::processEvents();
-    ASSERT_FALSE(worker.LinkDragButtonbarList().isEmpty());
-    TVellLinkDragButton& point = worker.LinkDragButtonbarList().first()->DragBtn();
+    ASSERT_FALSE(worker.LinkBars().LinkDragButtonbarList().isEmpty());
+    TVellLinkDragButton& point = worker.LinkBars().LinkDragButtonbarList().first()->DragBtn();
     auto& canvas = dynamic_cast<Fmx::TControlHost&>(*worker.Host());
     const bool badLinkPrompt = AppOption()->Worker()->IsDisplayBadLinkFrm;
     AppOption()->Worker()->IsDisplayBadLinkFrm = true;

@@ -2,6 +2,7 @@
 // user does: selecting on the canvas, clicking the panel's buttons, typing
 // into the zoom box.
 #include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UPageComponentEdits.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/panels/ULayoutPanel.h"
@@ -75,7 +76,7 @@ TEST_F(MainWindowArrangeTest, AloneInItsGroupOrAPopupContainerDisablesEverything
     TVellComponent* only = Add({10, 10});
     Select({only});
     EXPECT_EQ(Enabled(), "0000000000000000") << "the only child can move nowhere";
-    TVellComponent* popup = window->PageWorker()->PlacePopupContainer("PopupPanel");
+    TVellComponent* popup = window->PageWorker()->ComEdits().PlacePopupContainer("PopupPanel");
     ASSERT_NE(popup, nullptr);
     Select({popup});
     EXPECT_EQ(Enabled(), "0000000000000000");

@@ -3,6 +3,7 @@
 // hint, and in run mode the slider and the carousel lay their marks over
 // themselves; both looks are compared with pictures a person reviewed.
 #include "platform/widgethost/TControlHost.h"
+#include "ui/editor/UPageComponentEdits.h"
 #include "platform/rtl/TScheduler.h"
 #include "model/components/core/UAssistToolbarComIntf.h"
 #include "model/components/kinds/containers/UVellContentPanel.h"
@@ -189,7 +190,7 @@ TEST_F(MainWindowContainerKindsTest, ADoubleClickGoesOnIntoTheContainersContent)
     int i = 0;
     for (const char* kind : others)
         Drop(kind, QPointF(700 + (i % 2) * 170, 20 + (i / 2) * 60)), ++i;
-    auto* popup = dynamic_cast<TVellPopupPanel*>(Worker().PlacePopupContainer(QStringLiteral("PopupPanel")));
+    auto* popup = dynamic_cast<TVellPopupPanel*>(Worker().ComEdits().PlacePopupContainer(QStringLiteral("PopupPanel")));
     ASSERT_NE(popup, nullptr);
     stack->AppendItem();
     stack->SetItemIndex(1);

@@ -3,6 +3,8 @@
 // anything changes: the page's components stay as they were, its history
 // gains no step and the project stays saved.
 #include "base/options/UAppRuntimeOptions.h"
+#include "ui/editor/TPropertyCmd.h"
+#include "ui/editor/UCanvasClipboard.h"
 #include "model/document/UVellPageDocument.h"
 #include "model/history/TUndoManager.h"
 #include "model/history/TUndoPage.h"
@@ -66,7 +68,7 @@ public:
         window->Act_ProjectSave->trigger();
         ASSERT_FALSE(window->ProjectManager()->Document()->IsModified());
         Select(*Selected);
-        ASSERT_TRUE(Worker().CopyComToClipboard());
+        ASSERT_TRUE(Worker().Clipboard().CopyComToClipboard());
     }
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
     QWidget& Canvas() const { return *window->WorkScrollArea()->Host(); }
@@ -136,6 +138,13 @@ const TEditWay propertyValue{"PropertyX", [](MainWindowEditRefusalTest& t) {
                                  t.Worker().AssignComPropValue({t.Selected}, QStringLiteral("X"), 333.0, nullptr, true);
                              }};
 const TEditWay paste{"Paste", [](MainWindowEditRefusalTest& t) { t.window->Act_Paste->trigger(); }};
+// A command handed to the page's gate, as a panel or tool does.
+const TEditWay handedCommand{"HandedCommand", [](MainWindowEditRefusalTest& t) {
+                                 auto command = std::make_unique<TPropertyCmd>();
+                                 command->AddPropValue(t.Selected, QStringLiteral("X"), float(t.Selected->X()), 333.0f,
+                                                       false, true);
+                                 t.Worker().ApplyEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
+                             }};
 const TEditWay mouseDrag{"MouseDrag", [](MainWindowEditRefusalTest& t) {
                              const QPoint from = t.Canvas().mapFrom(t.window.get(), t.FormPointOfCom(*t.Selected));
                              QTest::mousePress(&t.Canvas(), Qt::LeftButton, {}, from);
@@ -147,7 +156,7 @@ std::vector<TRefusedEdit> Rows()
 {
     std::vector<TRefusedEdit> rows;
     for (const TRefusal& refusal : {runMode, exporting, locked})
-        for (const TEditWay& way : {arrowKey, deleteCommand, propertyValue, paste, mouseDrag})
+        for (const TEditWay& way : {arrowKey, deleteCommand, propertyValue, paste, mouseDrag, handedCommand})
             rows.push_back({refusal, way});
     return rows;
 }

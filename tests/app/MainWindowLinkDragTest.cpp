@@ -2,6 +2,7 @@
 // the project tree, onto another component, onto nothing; and the arrows
 // that show where a link point's link and interactions lead.
 #include "base/options/UAppRuntimeOptions.h"
+#include "ui/editor/UPageLinkBars.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellDocument.h"
@@ -79,7 +80,7 @@ protected:
     Fmx::TControlHost& CanvasHost() const { return dynamic_cast<Fmx::TControlHost&>(*Worker().Host()); }
     TVellLinkDragButton* LinkPoint() const
     {
-        const auto& bars = Worker().LinkDragButtonbarList();
+        const auto& bars = Worker().LinkBars().LinkDragButtonbarList();
         return bars.isEmpty() ? nullptr : &bars.first()->DragBtn();
     }
     QString Target() const { return source->Links()->TargetPageID(0); }
@@ -168,8 +169,8 @@ TEST_F(MainWindowLinkDragTest, TheSelectedComponentShowsOneLinkPointPerLink)
 {
     ASSERT_NE(source, nullptr);
     ASSERT_EQ(Worker().ActiveGroup()->SelItems(), QList<TVellComponent*>{source});
-    ASSERT_EQ(Worker().LinkDragButtonbarList().size(), source->Links()->Count());
-    TVellLinkDragButtonBar* bar = Worker().LinkDragButtonbarList().first();
+    ASSERT_EQ(Worker().LinkBars().LinkDragButtonbarList().size(), source->Links()->Count());
+    TVellLinkDragButtonBar* bar = Worker().LinkBars().LinkDragButtonbarList().first();
     EXPECT_TRUE(bar->Visible());
     EXPECT_EQ(bar->Link(), dynamic_cast<TVellLinks&>(*source->Links()).Link(0));
     EXPECT_EQ(bar->InteractiveEntry(), &Entry());
@@ -182,7 +183,7 @@ TEST_F(MainWindowLinkDragTest, TheSelectedComponentShowsOneLinkPointPerLink)
 
     Worker().ActiveGroup()->SelNone(true);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(Worker().LinkDragButtonbarList().isEmpty()) << "no selection, no link points";
+    EXPECT_TRUE(Worker().LinkBars().LinkDragButtonbarList().isEmpty()) << "no selection, no link points";
 }
 
 TEST_F(MainWindowLinkDragTest, TabsInOneRowGetTheirPointsSideBySideAboveThem)
@@ -191,9 +192,9 @@ TEST_F(MainWindowLinkDragTest, TabsInOneRowGetTheirPointsSideBySideAboveThem)
     ASSERT_NE(tabs, nullptr);
     const IVellComLinks& links = *tabs->Links();
     ASSERT_GE(links.Count(), 2);
-    const auto& bars = Worker().LinkDragButtonbarList();
+    const auto& bars = Worker().LinkBars().LinkDragButtonbarList();
     ASSERT_EQ(bars.size(), links.Count());
-    EXPECT_TRUE(Worker().IsAllLinkItemsHoriLayout());
+    EXPECT_TRUE(Worker().LinkBars().IsAllLinkItemsHoriLayout());
     const QRectF com = tabs->LocalToAbsolute(tabs->LocalRect());
     for (int i = 0; i < links.Count(); ++i) {
         const QRectF point = bars.at(i)->LocalToAbsolute(bars.at(i)->LocalRect());
@@ -532,10 +533,10 @@ TEST_F(MainWindowLinkDragTest, ALinkIntoACollapsedModuleFramesTheModule)
 
 TEST_F(MainWindowLinkDragTest, ClickingTheTargetPageCardOpensThePage)
 {
-    Worker().ShowLinkTargetPageThumbPanel(nullptr, QPointF(10, 10));
-    EXPECT_EQ(Worker().LinkTargetPageThumbPanel(), nullptr) << "no page, no card";
-    Worker().ShowLinkTargetPageThumbPanel(other, QPointF(10, 10));
-    TVellLinkTargetPageThumbPanel* card = Worker().LinkTargetPageThumbPanel();
+    Worker().LinkBars().ShowLinkTargetPageThumbPanel(nullptr, QPointF(10, 10));
+    EXPECT_EQ(Worker().LinkBars().LinkTargetPageThumbPanel(), nullptr) << "no page, no card";
+    Worker().LinkBars().ShowLinkTargetPageThumbPanel(other, QPointF(10, 10));
+    TVellLinkTargetPageThumbPanel* card = Worker().LinkBars().LinkTargetPageThumbPanel();
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->Visible());
     EXPECT_EQ(card->Label().Text(), "Other");

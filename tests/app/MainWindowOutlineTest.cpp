@@ -1,5 +1,7 @@
 // The outline in the main window follows the page on the canvas.
 #include "model/document/UVellDocument.h"
+#include "ui/editor/UPageComponentEdits.h"
+#include "ui/editor/UPageKeyEdits.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
 #include "common/TestSupport.h"
@@ -71,7 +73,7 @@ TEST_F(MainWindowOutlineTest, ASlowSecondClickRenamesInPlaceAndADoubleClickEdits
     QTest::qWait(600);
     QTest::mouseClick(rows, Qt::LeftButton, {}, titleOf(shape));
     QTRY_VERIFY(Outline()->NameEditor() && Outline()->NameEditor()->isVisible());
-    EXPECT_FALSE(window->PageWorker()->TextInputer()->IsOpen());
+    EXPECT_FALSE(window->PageWorker()->KeyEdits().TextInputer()->IsOpen());
     QTRY_VERIFY(Outline()->NameEditor()->hasFocus());
     QTest::keyClicks(Outline()->NameEditor(), QStringLiteral("Hero"));
     QTest::keyClick(Outline()->NameEditor(), Qt::Key_Return);
@@ -84,9 +86,9 @@ TEST_F(MainWindowOutlineTest, ASlowSecondClickRenamesInPlaceAndADoubleClickEdits
     QTest::mouseDClick(rows, Qt::LeftButton, {}, titleOf(button));
     QTest::qWait(500);
     EXPECT_FALSE(Outline()->NameEditor()->isVisible()) << "a quick double click is no rename";
-    ASSERT_TRUE(window->PageWorker()->TextInputer()->IsOpen()) << "it edits the button's text on the page";
+    ASSERT_TRUE(window->PageWorker()->KeyEdits().TextInputer()->IsOpen()) << "it edits the button's text on the page";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_FALSE(window->PageWorker()->TextInputer()->IsOpen());
+    EXPECT_FALSE(window->PageWorker()->KeyEdits().TextInputer()->IsOpen());
 }
 
 TEST_F(MainWindowOutlineTest, ShowsTheComponentsOfThePageOnTheCanvas)
@@ -119,7 +121,7 @@ TEST_F(MainWindowOutlineTest, APopupsRowsNameWhatTheyHold)
     window->Act_ProjectNew->trigger();
     window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(20, 20));
     auto* popup =
-        dynamic_cast<TVellPopupPanelBase*>(window->PageWorker()->PlacePopupContainer(QStringLiteral("PopupPanel")));
+        dynamic_cast<TVellPopupPanelBase*>(window->PageWorker()->ComEdits().PlacePopupContainer(QStringLiteral("PopupPanel")));
     ASSERT_NE(popup, nullptr);
     auto* content = dynamic_cast<TVellGroup*>(popup->Content());
     ASSERT_NE(content, nullptr);

@@ -3,6 +3,9 @@
 // sequence through the real main window (edit, undo back, save, a refresh
 // that changes nothing, reopen) on a page of many components.
 #include "base/options/UPlotvaneOptions.h"
+#include "ui/editor/UPageScrollViewEditing.h"
+#include "ui/editor/UPageAssist.h"
+#include "ui/editor/UPageLinkBars.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellModules.h"
@@ -248,7 +251,7 @@ public:
     void DragLinkTo(const QString& role, const QString& pageTitle)
     {
         Select(role);
-        const auto& bars = Worker().LinkDragButtonbarList();
+        const auto& bars = Worker().LinkBars().LinkDragButtonbarList();
         ASSERT_FALSE(bars.isEmpty());
         TVellLinkDragButton& point = bars.first()->DragBtn();
         const QPointF at = point.LocalToAbsolute(point.LocalRect().center());
@@ -288,7 +291,7 @@ public:
         ASSERT_NE(view, nullptr);
         Worker().EditGroup(view->ContentPanel(), false, view);
         QCoreApplication::processEvents();
-        TScrollViewController* controller = Worker().ScrollViewController();
+        TScrollViewController* controller = Worker().ScrollViewEditing().ScrollViewController();
         ASSERT_TRUE(controller && controller->Visible() && controller->HasVScrollBar());
         const QPoint from = controller->LocalToAbsolute(controller->VThumbRect().center()).toPoint();
         QTest::mousePress(&Host(), Qt::LeftButton, {}, from);
@@ -375,7 +378,7 @@ public:
     {
         Select("Button0");
         Worker().updateAssistToolbar();
-        Worker().RefreshAssistToolbar();
+        Worker().Assist().RefreshAssistToolbar();
         Worker().RefreshSelectFrame();
         Worker().ActiveGroup()->SelNone(true);
         window->ActionListUpdate();

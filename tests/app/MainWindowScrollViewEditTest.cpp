@@ -4,6 +4,7 @@
 // marks of the run's scroll bars show over it, and values typed into the
 // property area for a child of the content are not held to the page.
 #include "ui/controls/TQxSpinBox.h"
+#include "ui/editor/UPageScrollViewEditing.h"
 #include "base/texts/UVellLanguage.h"
 #include "platform/widgethost/TControlHost.h"
 #include "platform/rtl/TScheduler.h"
@@ -142,7 +143,7 @@ TEST_F(MainWindowScrollViewEditTest, PlusButtonsLengthenTheContentOneStepPerHold
 
     OpenContent(*view);
     ASSERT_EQ(Worker().ActiveGroup(), view->ContentPanel());
-    TScrollViewController* controller = Worker().ScrollViewController();
+    TScrollViewController* controller = Worker().ScrollViewEditing().ScrollViewController();
     ASSERT_TRUE(controller && controller->Visible());
     TScrollViewController& c = *controller;
     const QSizeF start = content->Size();
@@ -192,7 +193,7 @@ TEST_F(MainWindowScrollViewEditTest, TheLimitOfTheContentIsTheSameAtEveryZoom)
     ASSERT_NE(view, nullptr);
     OpenContent(*view);
     ASSERT_EQ(Worker().ActiveGroup(), view->ContentPanel());
-    TScrollViewController& c = *Worker().ScrollViewController();
+    TScrollViewController& c = *Worker().ScrollViewEditing().ScrollViewController();
     const QString label = c.InfoText();
 
     // At double size the grip dragged far down stops at 6000 units of the
@@ -250,7 +251,7 @@ TEST_F(MainWindowScrollViewEditTest, TheWheelOverTheEditedViewScrollsItsContentN
     view->ContentPanel()->SetSize(QSizeF(500, 900));
     OpenContent(*view);
     ASSERT_EQ(Worker().ActiveGroup(), view->ContentPanel());
-    TScrollViewController& c = *Worker().ScrollViewController();
+    TScrollViewController& c = *Worker().ScrollViewEditing().ScrollViewController();
     QScrollBar* pageBar = window->WorkScrollArea()->verticalScrollBar();
     const int pageAt = pageBar->value();
 

@@ -22,4 +22,8 @@ struct TPageEvents {
     TEvent<const QList<TVellComponent*>*> SelectionChanged;
     // Properties of the selection changed by the canvas (a drag, a clamp).
     TEvent<const QStringList&> PropertiesChanged;
+    // A component's page link fired in run mode (index of the link); run
+    // mode's controller follows it. The component may go with its page
+    // while the event runs.
+    TEvent<TVellComponent*, int> LinkTriggered;
 };

@@ -1,4 +1,5 @@
 #include "ui/editor/UAssistToolbar.h"
+#include "ui/editor/UPageAssist.h"
 
 #include "ui/controls/TQXSpeedButton.h"
 #include "ui/controls/TQxComboColorBox.h"
@@ -154,7 +155,7 @@ void TAssistToolbar::ExecuteAction(TVellComAssistActionKind kind, const QVariant
     TVellComponent* com = SingleSelected();
     if (!AssistOf(com))
         return;
-    FPageWorker->ExecuteAssistAction(com, kind, value);
+    FPageWorker->Assist().ExecuteAssistAction(com, kind, value);
     if (OnActionExecute)
         OnActionExecute(this, com, kind);
 }

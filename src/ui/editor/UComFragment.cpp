@@ -1,4 +1,5 @@
 #include "ui/editor/UComFragment.h"
+#include "ui/editor/UCanvasClipboard.h"
 
 #include "base/web/UVellLoggers.h"
 #include "base/core/Logger.h"
@@ -200,7 +201,7 @@ void TComFragment::ExportToFile(const QString& fileName)
     // on the worker, which the worker keeps apart).
     TVellPageWorkerCopyPaste face(worker);
     const QString sheet = ComSheetPacker().PackCopyData(face, group->SelItems());
-    const QByteArray archive = BuildFragment(sheet, worker.SelectionPicture());
+    const QByteArray archive = BuildFragment(sheet, worker.Clipboard().SelectionPicture());
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     QString error;
     if (!Rtl::WriteFileSafely(fileName, archive, &error))

@@ -1,4 +1,5 @@
 #include "ui/editor/UExportBitmapUtil.h"
+#include "ui/editor/UCanvasSnapshot.h"
 
 #include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellComponent.h"
@@ -356,7 +357,7 @@ QImage TExportBitmapUtil::SnapBitmapWithImg(TVellPageWorker& worker, const TExpo
     TShellDecorationsOff shellOff(*worker.ShellFrame());
     TDecorationsOff off(TopLevelComs(worker));
     if (!layout.Shell.isNull())
-        worker.PaintShellFrame(image, layout.Shell.topLeft() * scale, scale);
+        worker.Snapshot().PaintShellFrame(image, layout.Shell.topLeft() * scale, scale);
     if (!options.IsTransparentBackground()) {
         const QRectF fill = layout.Shell.isNull() && !HasShellPlatform(worker.GetPageDocumentPlatform())
                                     ? layout.Area

@@ -1,4 +1,5 @@
 #include "ui/editor/UFormatPainterLayer.h"
+#include "ui/editor/UCanvasClipboard.h"
 
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -125,7 +126,7 @@ void TFormatPainterLayer::mousePressEvent(QMouseEvent* event)
     }
     if (target == FCurrentSourceCom)
         return;
-    FPageWorker->CopyComStyle(FCurrentSourceCom, QList<TVellComponent*>{target}, false);
+    FPageWorker->Clipboard().CopyComStyle(FCurrentSourceCom, QList<TVellComponent*>{target}, false);
 }
 
 void TFormatPainterLayer::mouseMoveEvent(QMouseEvent* event)
@@ -192,7 +193,7 @@ void TFormatPainterLayer::mouseReleaseEvent(QMouseEvent* event)
         FSelRect = QRectF(FSelAnchorPoint, event->position()).normalized();
         QList<TVellComponent*> targets = ComsInBand(event->modifiers().testFlag(Qt::AltModifier));
         targets.removeAll(FCurrentSourceCom);
-        FPageWorker->CopyComStyle(FCurrentSourceCom, targets, false);
+        FPageWorker->Clipboard().CopyComStyle(FCurrentSourceCom, targets, false);
     }
     FSelRect = QRectF();
     update();

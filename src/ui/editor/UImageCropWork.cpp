@@ -1,4 +1,5 @@
 #include "ui/editor/UImageCropWork.h"
+#include "ui/editor/UCanvasClipboard.h"
 
 #include "base/core/Error.h"
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
@@ -140,7 +141,7 @@ bool TImageCropWork::Crop(TVellImage& image, const QRectF& rect, TCropMode mode)
     }
     // Copy: the clone lives only as long as the clipboard needs to read it.
     SelectAlone({clone});
-    FWorker.CopyComToClipboard();
+    FWorker.Clipboard().CopyComToClipboard();
     group.DeleteCom2(clone, false, false, false);
     SelectAlone({&image});
     return true;

@@ -1,4 +1,5 @@
 #include "ui/editor/UImageImportPicker.h"
+#include "ui/editor/UPageAssist.h"
 
 #include "model/components/core/UAssistToolbarComIntf.h"
 #include "model/components/kinds/pictures/UVellComExtsGif.h"
@@ -191,7 +192,7 @@ void TImageImportPicker::LoadImageAsEdit(TVellComponent& com)
     if (!worker || worker->IsEditLocked())
         return;
     if (dynamic_cast<IAssistToolbarCom*>(&com)) {
-        worker->ExecuteAssistAction(&com, TVellComAssistActionKind::asImg, {});
+        worker->Assist().ExecuteAssistAction(&com, TVellComAssistActionKind::asImg, {});
         return;
     }
     auto* loadable = dynamic_cast<IVellImageLoadable*>(&com);

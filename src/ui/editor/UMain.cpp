@@ -1,4 +1,5 @@
 #include "ui/editor/UMain.h"
+#include "ui/editor/UPageKeyEdits.h"
 
 #include "base/web/HttpHooks.h"
 #include "base/web/UURLHelper.h"
@@ -166,7 +167,7 @@ void TMain::TProject::EndInPlaceEditing()
 {
     if (!PageWorker)
         return;
-    PageWorker->HideTextInputer(1);
+    PageWorker->KeyEdits().HideTextInputer(1);
     PageWorker->EndEditAllGroup();
 }
 

@@ -1,4 +1,5 @@
 #include "ui/editor/UScrollViewWheel.h"
+#include "ui/editor/UPageScrollViewEditing.h"
 
 #include "model/components/kinds/containers/UVellScrollView.h"
 #include "model/document/UVellAbstractDocument.h"
@@ -17,7 +18,7 @@ bool TScrollViewWheel::Route(TVellPageWorker& worker, const QPointF& absolute, i
     const QPointF to = content->ScrollPosition();
     content->SetScrollPosition(from);
     TVellAbstractDocument::SetScrollPosition(worker.CurrentPage(), *content, to);
-    worker.RefreshScrollViewController();
+    worker.ScrollViewEditing().RefreshScrollViewController();
     worker.RefreshSelectFrame();
     return true;
 }

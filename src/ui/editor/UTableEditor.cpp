@@ -1,4 +1,5 @@
 #include "ui/editor/UTableEditor.h"
+#include "ui/editor/UPageKeyEdits.h"
 
 #include "base/texts/UMessageID.h"
 #include "base/core/Error.h"
@@ -536,7 +537,7 @@ void TTableEditor::DblClick()
 {
     TControl::DblClick();
     if (FMasterCom && HitAt(FDownPos).Part == TPart::Table)
-        FWorker.OpenSelectedAt(*FMasterCom, FDownPos);
+        FWorker.KeyEdits().OpenSelectedAt(*FMasterCom, FDownPos);
 }
 
 // ---------------------------------------------------------------- drawing

@@ -1,4 +1,7 @@
 #include "ui/editor/UVellPageRunMode.h"
+#include "ui/editor/UPageScrollViewEditing.h"
+#include "ui/editor/UPageAssist.h"
+#include "ui/editor/UPageKeyEdits.h"
 
 #include "base/core/Error.h"
 #include "platform/rtl/TScheduler.h"
@@ -77,7 +80,7 @@ void TVellPageRunMode::SetIsPreview(bool value)
 void TVellPageRunMode::Enter()
 {
     FOldPageBeforePreview = FWorker.CurrentPage();
-    FWorker.HideTextInputer(1);
+    FWorker.KeyEdits().HideTextInputer(1);
     FWorker.EndEditAllGroup();
     if (TVellGroup* active = FWorker.ActiveGroup())
         active->SelNone(true);
@@ -90,11 +93,11 @@ void TVellPageRunMode::Enter()
     }
     if (TVellShellFrame* shell = FWorker.ShellFrame())
         shell->SetIsPreview(true);
-    if (TScrollViewController* controller = FWorker.ScrollViewController())
+    if (TScrollViewController* controller = FWorker.ScrollViewEditing().ScrollViewController())
         controller->SetVisible(false);
     if (TVellEditGroupMaskLayer* mask = FWorker.EditGroupMaskLayer())
         mask->SetVisible(false);
-    FWorker.HideAssistToolbar();
+    FWorker.Assist().HideAssistToolbar();
     PassPreviewToComponents(true);
 }
 

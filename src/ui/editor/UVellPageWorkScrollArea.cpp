@@ -1,4 +1,6 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UPagePanning.h"
+#include "ui/editor/UPageAssist.h"
 
 #include "ui/controls/URootUI.h"
 #include "platform/widgethost/TControlHost.h"
@@ -73,7 +75,7 @@ void TVellPageWorkScrollArea::SetWorker(TVellPageWorker* worker)
     StopAutoScroll();
     if (FWorker) {
         FWorker->SetScrollView(nullptr);
-        FWorker->SetAssistToolbar(nullptr);
+        FWorker->Assist().SetAssistToolbar(nullptr);
         FHost->ShowRoot(nullptr);
     }
     delete FAssistToolbar;
@@ -82,7 +84,7 @@ void TVellPageWorkScrollArea::SetWorker(TVellPageWorker* worker)
     FLockOverlay->SetWorker(worker);
     if (FWorker) {
         FAssistToolbar = new TAssistToolbar(viewport(), FHost, FWorker);
-        FWorker->SetAssistToolbar(FAssistToolbar);
+        FWorker->Assist().SetAssistToolbar(FAssistToolbar);
         FWorker->SetScrollView(this);
         FWorker->SetPosition(QPointF(0, 0));
         FHost->ShowRoot(FWorker);
@@ -213,36 +215,36 @@ bool TVellPageWorkScrollArea::PanningEvent(QEvent* event)
         const bool down = event->type() == QEvent::KeyPress;
         if (key->isAutoRepeat())
             return FSpaceHeld;
-        const bool wasPanning = FWorker->IsDragging();
+        const bool wasPanning = FWorker->Panning().IsDragging();
         FSpaceHeld = down;
         if (down || !FMiddlePanning)
-            FWorker->SetIsDragging(down);
-        return down ? FWorker->IsDragging() : wasPanning;
+            FWorker->Panning().SetIsDragging(down);
+        return down ? FWorker->Panning().IsDragging() : wasPanning;
     }
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::MiddleButton)
             return false;
-        FWorker->SetIsDragging(true);
-        if (!FWorker->IsDragging())
+        FWorker->Panning().SetIsDragging(true);
+        if (!FWorker->Panning().IsDragging())
             return false;
         FMiddlePanning = true;
-        FWorker->PanBegin(mouse->globalPosition());
+        FWorker->Panning().PanBegin(mouse->globalPosition());
         return true;
     }
     case QEvent::MouseMove:
         if (!FMiddlePanning)
             return false;
-        FWorker->PanMoveTo(static_cast<QMouseEvent*>(event)->globalPosition());
+        FWorker->Panning().PanMoveTo(static_cast<QMouseEvent*>(event)->globalPosition());
         return true;
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (!FMiddlePanning || mouse->button() != Qt::MiddleButton)
             return false;
         FMiddlePanning = false;
-        FWorker->PanEnd(mouse->globalPosition());
+        FWorker->Panning().PanEnd(mouse->globalPosition());
         if (!FSpaceHeld)
-            FWorker->SetIsDragging(false);
+            FWorker->Panning().SetIsDragging(false);
         return true;
     }
     default:

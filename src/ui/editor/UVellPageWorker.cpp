@@ -15,6 +15,14 @@
 #include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellPageWorkerCopyHelper.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UPageAssist.h"
+#include "ui/editor/UCanvasClipboard.h"
+#include "ui/editor/UPageComponentEdits.h"
+#include "ui/editor/UPageKeyEdits.h"
+#include "ui/editor/UPagePanning.h"
+#include "ui/editor/UPageScrollViewEditing.h"
+#include "ui/editor/UCanvasSnapshot.h"
+#include "ui/editor/UPageLinkBars.h"
 #include "ui/editor/UVellPageRunMode.h"
 #include "ui/editor/UVellPageWorkerContent.h"
 #include "ui/editor/UVellSelectFrame.h"
@@ -65,6 +73,14 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     : FProjectParams(projectParams), FUndoManager(this), FRecorder(*this)
 {
     SetName(QStringLiteral("PageWorker"));
+    FLinkBars = std::make_unique<TPageLinkBars>(*this);
+    FClipboard = std::make_unique<TCanvasClipboard>(*this);
+    FKeyEdits = std::make_unique<TPageKeyEdits>(*this);
+    FAssist = std::make_unique<TPageAssist>(*this);
+    FPanning = std::make_unique<TPagePanning>(*this);
+    FComEdits = std::make_unique<TPageComponentEdits>(*this);
+    FScrollViewEditing = std::make_unique<TPageScrollViewEditing>(*this);
+    FSnapshot = std::make_unique<TCanvasSnapshot>(*this);
     FUndoManager.OnUndoHappened = [this](TUndoManager*) { ContentChanged(TPageContentChangedType::CcUndo); };
     FShellFrame = &Add<TVellShellFrame>();
     FShellFrame->SetProjectPlatform(FProjectParams.VellPlatform);
@@ -83,10 +99,37 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     FWorkerStatus = TPageWorkerStatus::WsNormal;
 }
 
+void TVellPageWorker::updateAssistToolbar()
+{
+    RefreshSelectFrame();
+    RefreshEditGroupMaskLayer(true);
+}
+
+bool TVellPageWorker::AssignComPropValue(const QList<TVellComponent*>& comList, const QString& propName,
+                                         const QVariant& value, IUndoValue* undoValue, bool isUpdateComSelection)
+{
+    return FComEdits->AssignComPropValue(comList, propName, value, undoValue, isUpdateComSelection);
+}
+
+// Only a page shown in run mode follows links; the editor never fires them.
+void TVellPageWorker::LinkTriggered(TVellComponent* com, int linkIndex)
+{
+    if (com && GetIsPreview())
+        FEvents.LinkTriggered.Raise(com, linkIndex);
+}
+
+void TVellPageWorker::SetZoomFactor(float value)
+{
+    FScaleValue = value;
+    SetScale(QPointF(value, value));
+    LayoutFromShell();
+    FLinkBars->ShowLinkDragButtonbars();
+}
+
 TVellPageWorker::~TVellPageWorker()
 {
     FWorkerStatus = TPageWorkerStatus::WsDestroy;
-    FAssistToolbar = nullptr;
+    FAssist->SetAssistToolbar(nullptr);
     // What the canvas holds goes back into its page, so that freeing the
     // canvas never loses an edit the page has not heard of.
     try {
@@ -313,7 +356,7 @@ void TVellPageWorker::ClearComponents(bool delayFreeCom, bool needSave)
         if (needSave)
             SavePageComsData(true);
         FSelectFrame->Reset();
-        RemoveLinkDragButtonbars();
+        FLinkBars->RemoveLinkDragButtonbars();
         // Nothing may point into the components while they go.
         FGroupChainItems.clear();
         FAllMasterChildItems.clear();
@@ -498,7 +541,7 @@ void TVellPageWorker::RefreshSelectFrame()
 {
     if (FSelectFrame)
         FSelectFrame->Refresh();
-    RefreshAssistToolbar();
+    FAssist->RefreshAssistToolbar();
 }
 
 void TVellPageWorker::UpdateSelection()
@@ -506,7 +549,7 @@ void TVellPageWorker::UpdateSelection()
     RefreshSelectFrame();
     RefreshEditGroupMaskLayer(true);
     SyncCurveAdjuster();
-    CreateLinkDragButtonbars();
+    FLinkBars->CreateLinkDragButtonbars();
     if (FWorkerStatus != TPageWorkerStatus::WsNormal)
         return;
     const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
@@ -538,13 +581,29 @@ void TVellPageWorker::ContentChanged(TPageContentChangedType type)
 
 // ---- The one edit entry.
 
+bool TVellPageWorker::ApplyEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change)
+{
+    return PassGate(std::move(command), false, change, nullptr);
+}
+
 bool TVellPageWorker::RecordEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change,
                                  const TCommandBase* replacing)
 {
-    // Every caller asked first; asked again here, a refused edit is dropped
-    // rather than recorded.
-    if (IsEditLocked())
+    return PassGate(std::move(command), true, change, replacing);
+}
+
+bool TVellPageWorker::PassGate(std::unique_ptr<TCommandBase> command, bool applied,
+                               std::optional<TPageContentChangedType> change, const TCommandBase* replacing)
+{
+    // Asked before anything changes. A gesture that made its edit live
+    // asked before it began; asked again here, its step is dropped rather
+    // than recorded.
+    if (!command || IsEditLocked() || (!applied && !FCurrentPage))
         return false;
+    if (!applied) {
+        command->BindWorker(this);
+        command->UnExecute();
+    }
     if (replacing) {
         if (!ReplaceStep(FUndoManager, replacing, command))
             return false;

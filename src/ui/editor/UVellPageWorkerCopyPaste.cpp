@@ -56,5 +56,5 @@ QPointF TVellPageWorkerCopyPaste::VerifyComPos(float x, float y, float w, float 
 
 void TVellPageWorkerCopyPaste::ClearInvalidInteractiveTarget(const QList<TVellComponent*>& coms)
 {
-    FWorker.ClearInvalidInteractiveTarget(coms);
+    static_cast<IVellGroupPageWorker&>(FWorker).ClearInvalidInteractiveTarget(coms);
 }

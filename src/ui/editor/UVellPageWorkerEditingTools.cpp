@@ -5,15 +5,18 @@
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/core/UVellStaticComs.h"
+#include "model/components/core/UVellTextComponent.h"
+#include "ui/editor/UPageKeyEdits.h"
 #include "ui/editor/UVellPageWorkerContent.h"
 
 void TVellPageWorker::ClearInPlaceTextEditor()
 {
-    if (!FTextInputer)
+    IVellTextInputer* inputer = FKeyEdits->TextInputer();
+    if (!inputer)
         return;
     // The components may already be gone: nothing typed may reach them.
-    FTextInputer->Close(2);
-    FTextInputer->Clear();
+    inputer->Close(2);
+    inputer->Clear();
 }
 
 namespace {
@@ -52,4 +55,30 @@ TVellComponent* TVellPageWorker::GetTopMostCom(const QPointF& contentPoint, bool
         return nullptr;
     const QPointF rootPoint = FRootGroup->AbsoluteToLocal(FContent->LocalToAbsolute(contentPoint));
     return TopMostIn(*FRootGroup, rootPoint, isIgnoreHitTest, isIgnoreVisible, isIgnoreIShow);
+}
+
+// ---- Texts of the page.
+
+QString TVellPageWorker::GetComsText(bool isWhole, bool isIncludeHideCom, const QRectF& absoluteRect) const
+{
+    QStringList texts;
+    std::function<void(const TVellGroup&)> walk = [&](const TVellGroup& group) {
+        for (TVellComponent* com : group.Items()) {
+            // A hidden group hides what it holds.
+            if (!com->IsShow() && !isIncludeHideCom)
+                continue;
+            if (const auto* inner = AsVellGroup(com)) {
+                walk(*inner);
+                continue;
+            }
+            const auto* text = dynamic_cast<const TVellTextComponent*>(com);
+            if (!text || text->Text().isEmpty())
+                continue;
+            if (isWhole || com->AbsoluteRect().intersects(absoluteRect))
+                texts << text->Text();
+        }
+    };
+    if (FRootGroup)
+        walk(*FRootGroup);
+    return texts.join(QStringLiteral("\r\n"));
 }

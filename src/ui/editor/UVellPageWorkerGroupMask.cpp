@@ -1,6 +1,7 @@
 // The page worker around an edited group: the rest of the page is inert and
 // dimmed, and the mask layer darkens the canvas outside the group.
 #include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UPageScrollViewEditing.h"
 
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -88,7 +89,7 @@ void TVellPageWorker::RefreshEditGroupMaskLayer(bool isUpdateOnly)
             FEditGroupMaskLayer->SetVisible(false);
             FEditGroupMaskLayer->SetHollowRect(QRectF());
         }
-        RefreshScrollViewController();
+        FScrollViewEditing->RefreshScrollViewController();
         return;
     }
     if (isUpdateOnly && (!FEditGroupMaskLayer || !FEditGroupMaskLayer->Visible()))
@@ -103,5 +104,5 @@ void TVellPageWorker::RefreshEditGroupMaskLayer(bool isUpdateOnly)
     mask.SetMaskRect(mask.LocalRect());
     const QRectF group = mask.AbsoluteToLocal(FActiveGroup->GetContentAbsoluteBounds());
     mask.SetHollowRect(group.adjusted(1, 1, -1, -1));
-    RefreshScrollViewController();
+    FScrollViewEditing->RefreshScrollViewController();
 }

@@ -117,3 +117,19 @@ void TVellPageWorker::CacheAllMasterChildItems(const QList<TVellComponent*>& ite
     if (FWorkerStatus == TPageWorkerStatus::WsLoadingPage)
         FAllMasterChildItems.append(items);
 }
+
+// ---- What master instances read of their masters.
+
+bool TVellPageWorker::FindMasterInfo(const QString& masterID, TVellMasterInfo& info)
+{
+    TVellAbstractDocument* document = CurrentProjectDocument();
+    TVellMasterPage* master = document ? document->FindMasterByID(masterID) : nullptr;
+    TVellMasterDocument* content = master ? master->MasterDocument() : nullptr;
+    const pugi::xml_node element = content ? content->MasterCtrlData() : pugi::xml_node();
+    if (!element)
+        return false;
+    info.Title = master->Title();
+    info.Width = element.attribute("w").as_int(0);
+    info.Height = element.attribute("h").as_int(0);
+    return true;
+}

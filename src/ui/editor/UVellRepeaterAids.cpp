@@ -49,7 +49,7 @@ void TVellRepeaterAids::Follow(TVellComponent* single)
 
 void TVellRepeaterAids::Notice(const QString& text)
 {
-    FWorker.NoticeUser(text);
+    static_cast<IVellPageWorker&>(FWorker).NoticeUser(text);
 }
 
 bool TVellRepeaterAids::Hover(const QPointF& point, Fmx::TCursor& cursor)

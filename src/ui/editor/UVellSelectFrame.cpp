@@ -1,4 +1,6 @@
 #include "ui/editor/UVellSelectFrame.h"
+#include "ui/editor/UPageAssist.h"
+#include "ui/editor/UPageKeyEdits.h"
 
 #include "model/components/core/UVellComInterface.h"
 #include "ui/editor/UTableEditor.h"
@@ -101,7 +103,7 @@ void TVellSelectFrame::Refresh()
     FollowTable(selection.size() == 1 ? selection.first() : nullptr);
     FollowRepeater(selection.size() == 1 ? selection.first() : nullptr);
     Repaint();
-    if (!FWorker->IsValueFromInspector() && Host())
+    if (!FWorker->IsValueFromInspectorFlag() && Host())
         SetFocus();
 }
 
@@ -417,7 +419,8 @@ void TVellSelectFrame::EndGesture()
         ReleaseCapture();
         if (FWorker) {
             FWorker->Snapping().HideSnapAlignlines();
-            FWorker->StopAutoScroll();
+            if (FWorker->ScrollView())
+                FWorker->ScrollView()->StopAutoScroll();
         }
     }
 }
@@ -431,7 +434,7 @@ bool TVellSelectFrame::CancelGesture()
     SetBoundsRect(old);
     Repaint();
     if (FWorker)
-        FWorker->RefreshAssistToolbar();
+        FWorker->Assist().RefreshAssistToolbar();
     return true;
 }
 
@@ -540,7 +543,7 @@ void TVellSelectFrame::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
     if (FIsHoveredLinkFlag)
         ClearLinkFlagHover();
     if (FGestureActive && (FIsMouseDown || FCloning) && FWorker
-        && FWorker->AutoScrollByDrag(FMousePos, float(x - FMouseDownPos.x()), float(y - FMouseDownPos.y())))
+        && FWorker->ScrollView() && FWorker->ScrollView()->AutoScrollByDrag(FMousePos, float(x - FMouseDownPos.x()), float(y - FMouseDownPos.y())))
         return;
     if (FWorker)
         FWorker->Snapping().HideSnapAlignlines();
@@ -559,7 +562,7 @@ void TVellSelectFrame::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
 void TVellSelectFrame::DragStep(Fmx::TShiftState shift, qreal x, qreal y)
 {
     FIsMoving = true;
-    FWorker->HideAssistToolbar();
+    FWorker->Assist().HideAssistToolbar();
     // The table's bars would lag behind the moving frame: they come back
     // with the release.
     if (FTableEditor && FTableEditor->Visible())
@@ -725,7 +728,7 @@ void TVellSelectFrame::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift,
         (void)to;
     }
     FStarts.clear();
-    FWorker->RefreshAssistToolbar();
+    FWorker->Assist().RefreshAssistToolbar();
     if (cloning)
         FinishClone(shift);
     Refresh();
@@ -816,7 +819,7 @@ void TVellSelectFrame::DblClick()
     if (!single || !FWorker)
         return;
     EndGesture();
-    FWorker->OpenSelectedAt(*single, single->AbsoluteToLocal(LocalToAbsolute(FMousePos)));
+    FWorker->KeyEdits().OpenSelectedAt(*single, single->AbsoluteToLocal(LocalToAbsolute(FMousePos)));
 }
 
 void TVellSelectFrame::KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift)
@@ -831,7 +834,7 @@ void TVellSelectFrame::KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift)
         key = 0;
         return;
     }
-    if (FWorker && key != 0 && FWorker->HandleEditKey(key, shift)) {
+    if (FWorker && key != 0 && FWorker->KeyEdits().HandleEditKey(key, shift)) {
         key = 0;
         keyChar = QChar();
     }

@@ -3,6 +3,7 @@
 // renaming. Every change goes through the page worker's or the group's own
 // operation, which records it as one undo step.
 #include "ui/panels/UVellOutlineView.h"
+#include "ui/editor/UPageKeyEdits.h"
 
 #include "base/core/SystemUtils.h"
 #include "base/texts/UMessageID.h"
@@ -102,7 +103,7 @@ void TOutlineTreeView::ItemDblClick(TOutlineTreeItem* row)
         auto* inputer = dynamic_cast<IComTextInputer*>(com);
         if (inputer && !inputer->IsTextInputIgnored()) {
             if (SelCount() == 1)
-                FPageWorker->ShowTextInputer();
+                FPageWorker->KeyEdits().ShowTextInputer();
         } else if (group) {
             ToggleGroupEdit(group);
         }

@@ -61,8 +61,13 @@ std::function<void()> TVellPreviewController::Guarded(std::function<void()> fn)
 void TVellPreviewController::SetPageWorker(TVellPageWorker* worker)
 {
     FPageWorker = worker;
+    FLinkTriggered.Reset();
     if (!worker)
         return;
+    FLinkTriggered = worker->Events().LinkTriggered.Subscribe([this](TVellComponent* com, int linkIndex) {
+        if (const auto link = TPreviewLink::OfComponent(*com, linkIndex))
+            TriggerLink(*link);
+    });
     FOldPage = worker->CurrentPage();
     FOldPageWorkerScale = FPageworkContainer ? FPageworkContainer->ScrollArea()->ScaleValue() : worker->GetScaleValue();
     if (TVellShellFrame* shell = worker->ShellFrame()) {

@@ -8,6 +8,7 @@
 //
 // Every deferred step (the delayed start, a page-load completion, the end of
 // a transition) checks that the controller and its run still live.
+#include "base/core/TEvent.h"
 #include "base/utils/UGlobalTypes.h"
 #include "base/options/UPlotvaneOptionsTypes.h"
 #include "platform/rtl/TFreeNotifier.h"
@@ -145,6 +146,8 @@ private:
     IPreviewNavigateBar* FNavigateBar = nullptr;
     IPreviewPageRemark* FPageRemark = nullptr;
     TVellPageWorker* FPageWorker = nullptr;
+    // The page's fired links, followed for as long as this run lasts.
+    TEvent<TVellComponent*, int>::TSubscription FLinkTriggered;
     TVellAbstractDocument* FDocument = nullptr;
     TVellPageWorkContainer* FPageworkContainer = nullptr;
     float FOldPageWorkerScale = 1;

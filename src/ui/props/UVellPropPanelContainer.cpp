@@ -1,4 +1,5 @@
 #include "ui/props/UVellPropPanelContainer.h"
+#include "ui/editor/UPageComponentEdits.h"
 
 #include "base/core/Error.h"
 #include "base/core/Logger.h"
@@ -506,7 +507,7 @@ void TVellPropPanelContainer::ApplyEdit(const QList<TVellComponent*>& coms, cons
         if (OnStateValueChange)
             OnStateValueChange(coms, propName, *state);
         else if (FPageWorker)
-            FPageWorker->AssignComPropValue(coms, propName, state->Value(), *state);
+            FPageWorker->ComEdits().AssignComPropValue(coms, propName, state->Value(), *state);
         // As below: the pop-up's rows show what the components hold once the
         // editor's own event is over.
         QTimer::singleShot(0, this, [this] { FStateManager->ShowHeldValues(); });
@@ -516,7 +517,7 @@ void TVellPropPanelContainer::ApplyEdit(const QList<TVellComponent*>& coms, cons
         return;
     const bool isSize = propName == QLatin1String("Width") || propName == QLatin1String("Height");
     if (isSize && IsProportionLocked())
-        FPageWorker->AssignComSizeKeepRatio(coms, propName, value);
+        FPageWorker->ComEdits().AssignComSizeKeepRatio(coms, propName, value);
     else
         FPageWorker->AssignComPropValue(coms, propName, value, undoValue.get(), isUpdateSelection);
     // The worker may have kept a bound inside the page or refused the value:

@@ -4,6 +4,7 @@
 // components on the canvas, the gesture is one undo step, and undoing it
 // gives back the page's exact XML.
 #include "UndoTestHarness.h"
+#include "ui/editor/UPageKeyEdits.h"
 #include "common/TestSupport.h"
 
 #include "platform/widgethost/TControlHost.h"
@@ -432,7 +433,7 @@ TEST_F(CanvasGestureTest, ReturnF2AndDoubleClickOpenTheTextEditorOrTheGroup)
     TFakeTextInputer inputer;
     H.Load(Controls(Ctl("Label", "T", 100, 100, 120, 40, 0)
                     + Ctl("__group__", "G", 300, 100, 100, 100, 1, Ctl("Button", "G1", 10, 10, 30, 30, 0))));
-    H.W.SetTextInputer(&inputer);
+    H.W.KeyEdits().SetTextInputer(&inputer);
     const QString loaded = SavedPage();
 
     Click(QPointF(150, 110));
@@ -440,11 +441,11 @@ TEST_F(CanvasGestureTest, ReturnF2AndDoubleClickOpenTheTextEditorOrTheGroup)
     Key(Qt::Key_Return);
     EXPECT_EQ(inputer.Master, &Com("T"));
     EXPECT_EQ(inputer.At, At(102, 103)) << "where the component asks for it";
-    H.W.HideTextInputer(1);
+    H.W.KeyEdits().HideTextInputer(1);
     EXPECT_EQ(inputer.Result, 1);
     Key(Qt::Key_F2);
     EXPECT_TRUE(inputer.IsOpen());
-    H.W.HideTextInputer(2);
+    H.W.KeyEdits().HideTextInputer(2);
 
     // A double click opens the editor only on the text itself.
     const QPointF lower(150, 130);
@@ -457,7 +458,7 @@ TEST_F(CanvasGestureTest, ReturnF2AndDoubleClickOpenTheTextEditorOrTheGroup)
     Send(QEvent::MouseButtonDblClick, upper, Qt::LeftButton, Qt::LeftButton, {});
     Release(upper);
     EXPECT_TRUE(inputer.IsOpen());
-    H.W.HideTextInputer(1);
+    H.W.KeyEdits().HideTextInputer(1);
     EXPECT_EQ(Bounds("T").topLeft(), QPointF(100, 100)) << "double clicks move nothing";
 
     // Return on a selected group enters it; a locked page opens nothing.
@@ -471,7 +472,7 @@ TEST_F(CanvasGestureTest, ReturnF2AndDoubleClickOpenTheTextEditorOrTheGroup)
     EXPECT_EQ(H.Active(), H.GroupOf("G"));
     EXPECT_EQ(SavedPage(), loaded);
     // The editor goes before the canvas, which tells it when it empties.
-    H.W.SetTextInputer(nullptr);
+    H.W.KeyEdits().SetTextInputer(nullptr);
 }
 
 TEST_F(CanvasGestureTest, GridSnappingMovesOneAxisOntoTheGridThenWholeSteps)

@@ -3,6 +3,7 @@
 // a click beside the group, and the command facade's grouping entries. Every
 // recorded edit marks the page and its undo gives back the page's XML.
 #include "UndoTestHarness.h"
+#include "ui/editor/UPageKeyEdits.h"
 #include "common/ModifiedMarkAccess.h"
 
 #include "model/components/core/UVellRootGroup.h"
@@ -79,7 +80,7 @@ protected:
     void ClickOnPage(const QPointF& pagePoint)
     {
         const QPointF absolute = H.Root()->LocalToAbsolute(pagePoint);
-        W.WorkerMouseDown(Fmx::TMouseButton::Left, Fmx::TShiftStateFlag::Left, absolute);
+        static_cast<IVellGroupPageWorker&>(W).WorkerMouseDown(Fmx::TMouseButton::Left, Fmx::TShiftStateFlag::Left, absolute);
         auto* layer = static_cast<TVellTopLayer*>(W.TopLayer());
         const QPointF local = layer->AbsoluteToLocal(absolute);
         layer->MouseUp(Fmx::TMouseButton::Left, {}, local.x(), local.y());
@@ -148,13 +149,13 @@ TEST_F(GroupEditingTest, EscapeLeavesTheInnermostGroupOneLevelAtATime)
 {
     W.EditGroup(H.GroupOf("K"), false, nullptr);
     const int steps = H.Manager().CurrentPage()->Header();
-    EXPECT_TRUE(W.HandleEditKey(Qt::Key_Escape, {}));
+    EXPECT_TRUE(W.KeyEdits().HandleEditKey(Qt::Key_Escape, {}));
     EXPECT_EQ(W.ActiveGroup(), H.GroupOf("G"));
     EXPECT_EQ(H.Selected(), "K") << "the group left is selected in its parent";
-    EXPECT_TRUE(W.HandleEditKey(Qt::Key_Escape, {}));
+    EXPECT_TRUE(W.KeyEdits().HandleEditKey(Qt::Key_Escape, {}));
     EXPECT_EQ(W.ActiveGroup(), H.Root());
     EXPECT_EQ(H.Manager().CurrentPage()->Header(), steps + 2) << "each leave is a step";
-    EXPECT_FALSE(W.HandleEditKey(Qt::Key_Escape, {})) << "nothing to leave at the page";
+    EXPECT_FALSE(W.KeyEdits().HandleEditKey(Qt::Key_Escape, {})) << "nothing to leave at the page";
 }
 
 TEST_F(GroupEditingTest, AClickBesideTheEditedGroupWithNothingSelectedLeavesIt)
@@ -260,14 +261,14 @@ TEST_F(GroupEditingTest, FacadeSaveKeepsTheTypedTextAndEndsGroupEditingFirst)
     TMain facade;
     facade.SetPageWorker(&W);
     TRecordingInputer inputer;
-    W.SetTextInputer(&inputer);
+    W.KeyEdits().SetTextInputer(&inputer);
     inputer.Open = true;
     W.EditGroup(H.GroupOf("K"), false, nullptr);
     // Without a project manager nothing is written, yet the editing ends.
     EXPECT_FALSE(facade.ProjectAction().Save());
     EXPECT_EQ(inputer.Closes, QList<int>{1}) << "1 keeps the typed text";
     EXPECT_EQ(W.ActiveGroup(), H.Root());
-    W.SetTextInputer(nullptr);
+    W.KeyEdits().SetTextInputer(nullptr);
 }
 
 TEST_F(GroupEditingTest, TheMaskDimsAroundItsHoleAndPaintsNothingWithoutOne)

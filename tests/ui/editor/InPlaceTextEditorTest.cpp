@@ -3,6 +3,7 @@
 // elsewhere as one undo step, Escape drops it, and the page's undo recording
 // rests while it is open without being left off by anyone else's hold.
 #include "UndoTestHarness.h"
+#include "ui/editor/UPageKeyEdits.h"
 #include "common/ModifiedMarkAccess.h"
 #include "common/TestSupport.h"
 
@@ -46,11 +47,11 @@ protected:
         Editor->SetAbsoluteToForm([this](const QPointF& absolute) {
             return QPointF(Area->mapTo(&Form, Area->HostToArea(absolute).toPoint()));
         });
-        H.W.SetTextInputer(Editor.get());
+        H.W.KeyEdits().SetTextInputer(Editor.get());
     }
     void TearDown() override
     {
-        H.W.SetTextInputer(nullptr);
+        H.W.KeyEdits().SetTextInputer(nullptr);
         Editor.reset();
         Area->SetWorker(nullptr);
     }
@@ -171,11 +172,11 @@ TEST_F(InPlaceTextEditorTest, UndoRecordingIsHeldByCountNotByAFlag)
         for (int i = 0; i < c.OuterHolds; ++i)
             H.Manager().DisableRecording();
         for (int i = 0; i < c.Opens; ++i)
-            H.W.ShowTextInputer();
+            H.W.KeyEdits().ShowTextInputer();
         ASSERT_TRUE(Editor->IsOpen());
         EXPECT_FALSE(H.Manager().Enable());
         H.Manager().Undo(); // does nothing while held
-        H.W.HideTextInputer(TVellTextInputer::CancelResult);
+        H.W.KeyEdits().HideTextInputer(TVellTextInputer::CancelResult);
         EXPECT_EQ(H.Manager().Enable(), c.OuterHolds == 0);
         for (int i = 0; i < c.OuterHolds; ++i)
             H.Manager().EnableRecording();
@@ -190,7 +191,7 @@ TEST_F(InPlaceTextEditorTest, UndoRecordingIsHeldByCountNotByAFlag)
 TEST_F(InPlaceTextEditorTest, ComponentDeletedWhileOpenClosesWithoutWriting)
 {
     Click(QPointF(150, 110));
-    H.W.ShowTextInputer();
+    H.W.KeyEdits().ShowTextInputer();
     QTest::keyClicks(Editor->Edit(), "Lost");
     H.Active()->DeleteSelComs(false);
     EXPECT_FALSE(Editor->IsOpen());
@@ -200,7 +201,7 @@ TEST_F(InPlaceTextEditorTest, ComponentDeletedWhileOpenClosesWithoutWriting)
 
     // Emptying the page cancels as well.
     Click(QPointF(150, 250));
-    H.W.ShowTextInputer();
+    H.W.KeyEdits().ShowTextInputer();
     H.Root()->DeleteAllComs(false, false);
     EXPECT_FALSE(Editor->IsOpen());
     EXPECT_EQ(Editor->Master(), nullptr);

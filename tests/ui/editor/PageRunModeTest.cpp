@@ -3,6 +3,7 @@
 // running interactions, "atLoad" interactions, interaction targets that
 // leave the page, and the page thumbnail.
 #include "UndoTestHarness.h"
+#include "ui/editor/UPageComponentEdits.h"
 #include "common/TestSupport.h"
 #include "UndoTestInteractions.h"
 #include "model/interactions/RunTimePage.h"
@@ -496,9 +497,9 @@ TEST_F(PageRunModeTest, TargetsThatLeaveThePageAreRemoved)
             ids << target->TargetID;
         return ids;
     };
-    H.W.RemoveComInteractive(H.Com("G1"));
+    H.W.ComEdits().RemoveComInteractive(H.Com("G1"));
     EXPECT_EQ(targets("C0"), QStringList{"C1"});
-    H.W.ClearInvalidInteractiveTarget({H.Com("C7"), H.Com("C0")});
+    static_cast<IVellGroupPageWorker&>(H.W).ClearInvalidInteractiveTarget({H.Com("C7"), H.Com("C0")});
     EXPECT_EQ(targets("C7"), QStringList{"C2"});
     EXPECT_EQ(targets("C0"), QStringList{"C1"});
 }

@@ -10,6 +10,7 @@
 // at scale 2 the same at twice the size with crisp lines. A change beyond a small tolerance fails here and
 // needs a new look.
 #include "ui/controls/TScriptedAlertService.h"
+#include "ui/editor/UCanvasSnapshot.h"
 #include "model/document/TMemoryDocument.h"
 #include "common/TestSupport.h"
 
@@ -264,9 +265,9 @@ TEST(PageSnapshotTest, ScreenShotOfAnotherPageLeavesTheCanvasOnItsPage)
     TVellPage* second = canvas.AddPage(PageWith(QString(), QSize(400, 300)), "Q");
     // Web pictures end below the lowest component: an empty page is one
     // unit high, the fixture's lowest frame ends at 270.
-    const QImage shot = canvas.W.CreateScreenShotByScale(1, second, true, false, false, false, true, false);
+    const QImage shot = canvas.W.Snapshot().CreateScreenShotByScale(1, second, true, false, false, false, true, false);
     EXPECT_EQ(shot.size(), QSize(400, 1));
     EXPECT_EQ(canvas.W.CurrentPage(), first);
-    EXPECT_EQ(canvas.W.CreateScreenShotByScale(2, nullptr, true, false, false, false, true, false).size(),
+    EXPECT_EQ(canvas.W.Snapshot().CreateScreenShotByScale(2, nullptr, true, false, false, false, true, false).size(),
               QSize(800, 540));
 }

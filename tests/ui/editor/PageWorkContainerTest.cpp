@@ -3,6 +3,7 @@
 // while a selection is dragged to the edge, guide lines dragged out of the
 // rulers, moved on the canvas and removed, and the ruler's scale.
 #include "model/document/TMemoryDocument.h"
+#include "ui/editor/UPagePanning.h"
 #include "common/TestSupport.h"
 
 #include "ui/controls/URootUI.h"
@@ -377,7 +378,7 @@ TEST_F(PageWorkContainerTest, RubberBandSelectsWhatItCovers)
     Area().SetScaleValue(0.5f);
     QStringList selected;
     auto band = [&](const QPointF& from, const QPointF& to, Qt::KeyboardModifiers modifiers) {
-        worker.ShowTopLayer();
+        static_cast<IVellComEditorWorker&>(worker).ShowTopLayer();
         const QPointF a = ContentToHost(from);
         const QPointF b = ContentToHost(to);
         auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons) {
@@ -556,11 +557,11 @@ TEST_F(PageWorkContainerTest, HandPanningMovesTheViewNotThePage)
 
     Key(Host(), QEvent::KeyPress, Qt::Key_Space);
     Key(Host(), QEvent::KeyPress, Qt::Key_Space, true);
-    ASSERT_TRUE(worker.IsDragging());
+    ASSERT_TRUE(worker.Panning().IsDragging());
     EXPECT_FALSE(Com(0).HitTest());
     const QPointF on = ContentToHost(QPointF(150, 150));
     Mouse(Host(), QEvent::MouseButtonPress, on, Qt::LeftButton, Qt::LeftButton);
-    EXPECT_TRUE(worker.IsPanPressed());
+    EXPECT_TRUE(worker.Panning().IsPanPressed());
     // The host moves under the pointer as the view scrolls; the pan follows
     // the screen, so the same screen step always scrolls the same amount.
     const QPointF global = Host().mapToGlobal(on);
@@ -574,7 +575,7 @@ TEST_F(PageWorkContainerTest, HandPanningMovesTheViewNotThePage)
     EXPECT_EQ(Area().ScrollValue(), QPointF(160, 280));
     EXPECT_TRUE(worker.RootGroup()->SelItems().isEmpty());
     Key(Host(), QEvent::KeyRelease, Qt::Key_Space);
-    EXPECT_FALSE(worker.IsDragging());
+    EXPECT_FALSE(worker.Panning().IsDragging());
     EXPECT_TRUE(Com(0).HitTest());
     EXPECT_FALSE(Com(1).HitTest()) << "a locked component stays out of reach";
 
@@ -583,11 +584,11 @@ TEST_F(PageWorkContainerTest, HandPanningMovesTheViewNotThePage)
     Area().SetScrollValue(QPointF(100, 200));
     const QPointF middle = Host().mapToGlobal(ContentToHost(QPointF(150, 250)));
     moveTo(middle, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton);
-    EXPECT_TRUE(worker.IsDragging());
+    EXPECT_TRUE(worker.Panning().IsDragging());
     moveTo(middle + QPointF(-40, -60), QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton);
     moveTo(middle + QPointF(-40, -60), QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton);
     EXPECT_EQ(Area().ScrollValue(), QPointF(120, 230));
-    EXPECT_FALSE(worker.IsDragging());
+    EXPECT_FALSE(worker.Panning().IsDragging());
     EXPECT_EQ(ControlsXml(), before);
     EXPECT_FALSE(worker.UndoManager()->CanUndo());
 }
@@ -595,18 +596,18 @@ TEST_F(PageWorkContainerTest, HandPanningMovesTheViewNotThePage)
 TEST_F(PageWorkContainerTest, HandPanningWaitsForAViewThatScrollsAndForAFreeFrame)
 {
     Area().SetScaleValue(0.1f);
-    worker.SetIsDragging(true);
-    EXPECT_FALSE(worker.IsDragging()) << "the whole page is in view";
+    worker.Panning().SetIsDragging(true);
+    EXPECT_FALSE(worker.Panning().IsDragging()) << "the whole page is in view";
     Area().SetScaleValue(1);
     Select(Com(0));
     const QPointF on = ContentToHost(QPointF(150, 150));
     Mouse(Host(), QEvent::MouseButtonPress, on, Qt::LeftButton, Qt::LeftButton);
-    worker.SetIsDragging(true);
-    EXPECT_FALSE(worker.IsDragging()) << "a move is under way";
+    worker.Panning().SetIsDragging(true);
+    EXPECT_FALSE(worker.Panning().IsDragging()) << "a move is under way";
     Mouse(Host(), QEvent::MouseButtonRelease, on, Qt::LeftButton, Qt::NoButton);
-    worker.SetIsDragging(true);
-    EXPECT_TRUE(worker.IsDragging());
-    worker.SetIsDragging(false);
+    worker.Panning().SetIsDragging(true);
+    EXPECT_TRUE(worker.Panning().IsDragging());
+    worker.Panning().SetIsDragging(false);
 }
 
 // Ctrl over the flag of a selected component's link shows the hand; a Ctrl-

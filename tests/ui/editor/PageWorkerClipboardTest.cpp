@@ -2,6 +2,7 @@
 // two projects), the format painter, and master instances: building them
 // from their master, making and dissolving them, and editing a shared one.
 #include "UndoTestHarness.h"
+#include "ui/editor/UCanvasClipboard.h"
 #include "common/ModifiedMarkAccess.h"
 
 #include "ui/controls/QxComsTestSupport.h"
@@ -92,7 +93,7 @@ protected:
     static QList<TVellComponent*> Paste(TRealHarness& h)
     {
         QList<TVellComponent*> pasted;
-        h.W.PasteComFromClipboard(&pasted, true, QPointF());
+        h.W.Clipboard().PasteComFromClipboard(&pasted, true, QPointF());
         return pasted;
     }
 
@@ -111,7 +112,7 @@ TEST_F(ClipboardTest, PasteWithinThePageIsOneStepWithFreshIds)
                     Ctl("__group__", "G", 100, 100, 90, 90, 1,
                         Ctl("Button", "G1", 0, 0, 40, 40, 0) + Ctl("Button", "G2", 50, 50, 40, 40, 1))));
     Select(H, {"A", "G"});
-    ASSERT_TRUE(W.CopyComToClipboard());
+    ASSERT_TRUE(W.Clipboard().CopyComToClipboard());
     const QString before = H.PageXml();
     SetModifiedMark(H.Page, false);
 
@@ -144,7 +145,7 @@ TEST_F(ClipboardTest, CutRemovesTheSelectionAsOneStepAndPastesBack)
     H.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 100, 40, 50, 20, 1)));
     const QString before = H.PageXml();
     Select(H, {"A"});
-    ASSERT_TRUE(W.CutComToClipboard());
+    ASSERT_TRUE(W.Clipboard().CutComToClipboard());
     EXPECT_EQ(Ids(H.Root()), QStringList{"B"});
     EXPECT_EQ(Steps(H), 1);
 
@@ -158,7 +159,7 @@ TEST_F(ClipboardTest, CutRemovesTheSelectionAsOneStepAndPastesBack)
     EXPECT_EQ(H.PageXml().toStdString(), before.toStdString());
 
     Select(H, {});
-    EXPECT_FALSE(W.CutComToClipboard()) << "nothing selected";
+    EXPECT_FALSE(W.Clipboard().CutComToClipboard()) << "nothing selected";
     EXPECT_EQ(H.Root()->Items().size(), 2);
 }
 
@@ -175,7 +176,7 @@ TEST_F(ClipboardTest, ReferencesBetweenPastedComponentsFollowTheirNewIds)
                         .arg(interaction) +
                     Ctl("Button", "T", 100, 0, 50, 20, 1)));
     Select(H, {"S", "T"});
-    ASSERT_TRUE(W.CopyComToClipboard());
+    ASSERT_TRUE(W.Clipboard().CopyComToClipboard());
     const QList<TVellComponent*> pasted = Paste(H);
     ASSERT_EQ(pasted.size(), 2);
     pugi::xml_document doc;
@@ -204,7 +205,7 @@ TEST_F(ClipboardTest, MalformedSheetsChangeNothing)
     const QString before = H.PageXml();
     for (const QString& text : cases) {
         SCOPED_TRACE(text.toStdString());
-        W.PasteComSheet(text, nullptr, true, QPointF());
+        W.Clipboard().PasteComSheet(text, nullptr, true, QPointF());
         SetClipboardText(text);
         EXPECT_TRUE(Paste(H).isEmpty());
         EXPECT_EQ(H.PageXml(), before);
@@ -219,7 +220,7 @@ TEST_F(ClipboardTest, PasteOnAnotherPageKeepsThePlace)
 {
     H.Load(Controls(Ctl("Button", "A", 30, 40, 50, 20, 0)));
     Select(H, {"A"});
-    ASSERT_TRUE(W.CopyComToClipboard());
+    ASSERT_TRUE(W.Clipboard().CopyComToClipboard());
     H.Page = H.Doc.AddPage(H.Doc.MainModule(), "Q");
     H.Load(Controls(Ctl("Button", "A", 200, 200, 50, 20, 0)));
     const QList<TVellComponent*> pasted = Paste(H);
@@ -250,7 +251,7 @@ TEST_F(ClipboardTest, PasteIntoAnotherProjectCarriesMastersAndImages)
                                    "h=\"40\" zOrder=\"1\"><URL>%1</URL></control>")
                         .arg(cached)));
     Select(H, {"I", "P"});
-    ASSERT_TRUE(W.CopyComToClipboard());
+    ASSERT_TRUE(W.Clipboard().CopyComToClipboard());
     ASSERT_TRUE(QFile::remove(cached));
 
     TRealHarness other;
@@ -293,7 +294,7 @@ TEST_F(ClipboardTest, CarriedImagesMustMatchTheirKey)
                           Ctl("Button", "X", 0, 0, 10, 10, 0) + "<carriedImage key=\"" + key + "\">" +
                           QString::fromLatin1(QByteArray("forged").toBase64()) + "</carriedImage></" +
                           ComsSheetElementName + ">";
-    W.PasteComSheet(sheet, nullptr, true, QPointF());
+    W.Clipboard().PasteComSheet(sheet, nullptr, true, QPointF());
     EXPECT_EQ(H.Root()->Items().size(), 1);
     EXPECT_FALSE(QFile::exists(TVellDocument::ImageCachePath(key)));
 }
@@ -305,12 +306,12 @@ TEST_F(ClipboardTest, SelectionPictureLeavesOutHiddenComponents)
     H.Load(Controls(Ctl("Shape", "S", 10, 10, 50, 30, 0) + Ctl("Shape", "H", 200, 200, 80, 80, 1)));
     H.Com("H")->SetIsShow(false);
     Select(H, {"S", "H"});
-    const QImage picture = W.SelectionPicture();
+    const QImage picture = W.Clipboard().SelectionPicture();
     EXPECT_EQ(picture.size(), QSize(50, 30));
     EXPECT_EQ(H.Selected(), "S,H");
     Select(H, {"H"});
-    EXPECT_TRUE(W.SelectionPicture().isNull());
-    EXPECT_FALSE(W.CopyComBitmapToClipoard(false));
+    EXPECT_TRUE(W.Clipboard().SelectionPicture().isNull());
+    EXPECT_FALSE(W.Clipboard().CopyComBitmapToClipoard(false));
 }
 
 // ---- Format painter.
@@ -327,12 +328,12 @@ TEST_F(ClipboardTest, FormatPainterCopiesTheSourcesStyleAsOneStep)
     ASSERT_NE(s->GetComponentPropValue("Color"), H.Com("T")->GetComponentPropValue("Color"));
 
     Select(H, {"S"});
-    ASSERT_TRUE(W.CopyComToClipboard());
-    EXPECT_EQ(W.CurrentSourceStyleCom(), s);
+    ASSERT_TRUE(W.Clipboard().CopyComToClipboard());
+    EXPECT_EQ(W.Clipboard().CurrentSourceStyleCom(), s);
     Select(H, {"S", "T", "U"});
     const QString sourceXml = TFakeGroupWorker::Text(s->XmlNode());
     SetModifiedMark(H.Page, false);
-    W.PasteComStyleFromCurrent();
+    W.Clipboard().PasteComStyleFromCurrent();
     EXPECT_EQ(Steps(H), 1);
     EXPECT_TRUE(H.Page->IsModified());
     for (const char* id : {"T", "U"}) {
@@ -347,7 +348,7 @@ TEST_F(ClipboardTest, FormatPainterCopiesTheSourcesStyleAsOneStep)
 
     // Nothing differs any more after a second application: no empty step.
     H.Manager().Redo();
-    W.PasteComStyleFromCurrent();
+    W.Clipboard().PasteComStyleFromCurrent();
     EXPECT_EQ(Steps(H), 1);
 }
 
@@ -356,17 +357,17 @@ TEST_F(ClipboardTest, FormatPainterNeedsASingleLiveSource)
     H.Load(Controls(Ctl("Shape", "S", 0, 0, 50, 50, 0) + Ctl("Shape", "T", 100, 0, 50, 50, 1)));
     H.Com("S")->SetComponentPropValue("Color", QVariant(quint32(0xFF112233)));
     Select(H, {"S", "T"});
-    ASSERT_TRUE(W.CopyComToClipboard());
-    EXPECT_EQ(W.CurrentSourceStyleCom(), nullptr) << "a multiple selection is no source";
-    W.PasteComStyleFromCurrent();
+    ASSERT_TRUE(W.Clipboard().CopyComToClipboard());
+    EXPECT_EQ(W.Clipboard().CurrentSourceStyleCom(), nullptr) << "a multiple selection is no source";
+    W.Clipboard().PasteComStyleFromCurrent();
     EXPECT_EQ(Steps(H), 0);
 
     Select(H, {"S"});
-    ASSERT_TRUE(W.CopyComToClipboard());
+    ASSERT_TRUE(W.Clipboard().CopyComToClipboard());
     H.Active()->DeleteSelComs(false);
-    EXPECT_EQ(W.CurrentSourceStyleCom(), nullptr) << "a deleted source is forgotten";
+    EXPECT_EQ(W.Clipboard().CurrentSourceStyleCom(), nullptr) << "a deleted source is forgotten";
     Select(H, {"T"});
-    W.PasteComStyleFromCurrent();
+    W.Clipboard().PasteComStyleFromCurrent();
     EXPECT_EQ(Steps(H), 0);
 }
 
@@ -553,13 +554,13 @@ TEST_F(ClipboardTest, LibraryIconsAreOneStepOnTheComponentsThatCarryIcons)
                         Ctl("Button", "B", 100, 0, 50, 20, 2)));
         int used = 0;
         const int steps = Steps(H);
-        W.SetComsIconAsset(c.Icon, c.Svg, {H.Com("I1"), H.Com("I2"), H.Com("B")}, [&used] { ++used; });
+        W.Clipboard().SetComsIconAsset(c.Icon, c.Svg, {H.Com("I1"), H.Com("I2"), H.Com("B")}, [&used] { ++used; });
         EXPECT_EQ(used, 1);
         EXPECT_EQ(Steps(H), steps + 1);
         for (const char* id : {"I1", "I2"})
             EXPECT_EQ(H.Com(id)->GetComponentPropValue(c.Prop).toString(), c.Value) << id;
 
-        W.SetComsIconAsset(c.Icon, c.Svg, {H.Com("B")}, [&used] { ++used; });
+        W.Clipboard().SetComsIconAsset(c.Icon, c.Svg, {H.Com("B")}, [&used] { ++used; });
         EXPECT_EQ(used, 1) << "nothing carries an icon";
     }
 }
@@ -634,6 +635,6 @@ TEST_F(ClipboardTest, MembersBuiltFromMastersAreCheckedOnceAfterReading)
     ASSERT_TRUE(worker.LoadPage(H.Page, false, false));
     EXPECT_EQ(worker.Cleared, QStringList{"Button"}) << "only the master's members";
     EXPECT_TRUE(worker.AllMasterChildItems().isEmpty());
-    worker.CacheAllMasterChildItems({worker.RootGroup()->GetComByID("L", true)});
+    static_cast<IVellGroupPageWorker&>(worker).CacheAllMasterChildItems({worker.RootGroup()->GetComByID("L", true)});
     EXPECT_TRUE(worker.AllMasterChildItems().isEmpty()) << "kept only while a page is read";
 }

@@ -261,7 +261,7 @@ TEST_F(PageWorkerGroupsTest, LayoutRatiosFollowTheGroupWhenItIsResized)
 {
     TVellGroup* g = H.GroupOf("G");
     TVellComponent* g2 = H.Com("G2");
-    W.RecordComLayoutRatios(g2, g);
+    static_cast<IVellGroupPageWorker&>(W).RecordComLayoutRatios(g2, g);
     const TRectRatios ratios = g2->RectRatiosInGroup();
     EXPECT_FLOAT_EQ(ratios.XRatio, 50.f / 90);
     EXPECT_FLOAT_EQ(ratios.WRatio, 40.f / 90);
@@ -269,14 +269,14 @@ TEST_F(PageWorkerGroupsTest, LayoutRatiosFollowTheGroupWhenItIsResized)
     EXPECT_TRUE(ratios.isMostBottom);
 
     g->SetBounds(200, 200, 180, 45);
-    W.AdjustComBound(g2, 0, 0, g);
+    static_cast<IVellGroupPageWorker&>(W).AdjustComBound(g2, 0, 0, g);
     EXPECT_EQ(g2->BoundsRect(), QRectF(100, 25, 80, 20));
 
     // A container without width records nothing.
     g->SetBounds(200, 200, 0, 45);
     TVellComponent* g1 = H.Com("G1");
     const TRectRatios before = g1->RectRatiosInGroup();
-    W.RecordComLayoutRatios(g1, g);
+    static_cast<IVellGroupPageWorker&>(W).RecordComLayoutRatios(g1, g);
     EXPECT_EQ(g1->RectRatiosInGroup().XRatio, before.XRatio);
     EXPECT_EQ(g1->RectRatiosInGroup().WRatio, before.WRatio);
 }

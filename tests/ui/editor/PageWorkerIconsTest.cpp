@@ -1,6 +1,7 @@
 // An icon picked in the icon library goes to the selected components that
 // carry an icon, as one step of the history.
 #include "UndoTestHarness.h"
+#include "ui/editor/UCanvasClipboard.h"
 
 #include "model/components/kinds/icons/UVellComExtsIconButton.h"
 #include "model/components/kinds/icons/UVellComExtsIcons.h"
@@ -32,7 +33,7 @@ protected:
 
     void Pick(const IIconAssetData* icon, const ISvgAssetData* glyph)
     {
-        h.W.SetComsIconAsset(icon, glyph, h.W.ActiveGroup()->SelItems(), {});
+        h.W.Clipboard().SetComsIconAsset(icon, glyph, h.W.ActiveGroup()->SelItems(), {});
     }
 
     TRealHarness h;

@@ -107,7 +107,7 @@ TEST_F(PageWorkerTest, LoadingBuildsThePageComponentsInDocumentOrderWithFreshSta
     EXPECT_EQ(worker.RootGroup()->GetComCount(), 4);
     EXPECT_EQ(AsVellGroup(worker.RootGroup()->Items().at(1))->Items().at(0)->ZOrder(), 0);
     EXPECT_EQ(worker.Content()->Size(), QSizeF(400, 300));
-    EXPECT_EQ(worker.GetPageDocument()->GetScreenOrientation(), TVellScreenOrientation::MoPortrait);
+    EXPECT_EQ(static_cast<IPageWorkerLayer&>(worker).GetPageDocument()->GetScreenOrientation(), TVellScreenOrientation::MoPortrait);
 }
 
 TEST_F(PageWorkerTest, SavingWritesTheComponentsBackAsTheyWereLoaded)

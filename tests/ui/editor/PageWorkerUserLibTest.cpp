@@ -3,6 +3,7 @@
 // fits 100 by 100; a refused entry is told to the user and the page stays as
 // it was.
 #include "UndoTestHarness.h"
+#include "ui/editor/UCanvasClipboard.h"
 #include "common/ModifiedMarkAccess.h"
 
 #include "base/core/Error.h"
@@ -140,7 +141,7 @@ protected:
 TEST_F(PageWorkerUserLibTest, TheSelectionBecomesOneEntryOfLibraryData)
 {
     Select({"WIDE", "L"});
-    ASSERT_TRUE(h.W.AddComToUserLib(library, QStringLiteral("My card")));
+    ASSERT_TRUE(h.W.Clipboard().AddComToUserLib(library, QStringLiteral("My card")));
     ASSERT_EQ(library.Entries.size(), 1);
     const TVellUserLibComAssetEntry& entry = library.Entries.first();
     EXPECT_EQ(entry.Name, "My card");
@@ -163,7 +164,7 @@ TEST_F(PageWorkerUserLibTest, TheThumbnailShrinksToFitButNeverGrows)
     for (const Case& c : {Case{"WIDE", QSize(100, 25)}, Case{"SMALL", QSize(40, 20)}}) {
         library.Entries.clear();
         Select({c.Com});
-        ASSERT_TRUE(h.W.AddComToUserLib(library, QStringLiteral("x"))) << c.Com;
+        ASSERT_TRUE(h.W.Clipboard().AddComToUserLib(library, QStringLiteral("x"))) << c.Com;
         const QImage thumb = library.Entries.first().Thumb;
         EXPECT_EQ(thumb.size(), QSize(100, 100)) << c.Com;
         const QRect painted = UserLibPaintedArea(thumb);
@@ -190,7 +191,7 @@ TEST_F(PageWorkerUserLibTest, ARefusedEntryIsToldWithItsMessage)
         h.AlertService.Messages.clear();
         library.Refuse = c.Refuse;
         Select({"SMALL"});
-        EXPECT_FALSE(h.W.AddComToUserLib(library, QStringLiteral("x"))) << c.Name;
+        EXPECT_FALSE(h.W.Clipboard().AddComToUserLib(library, QStringLiteral("x"))) << c.Name;
         ASSERT_EQ(h.Alerts().size(), 1) << c.Name;
         EXPECT_EQ(h.Alerts().first().Text, MessageText(c.Message)) << c.Name;
         EXPECT_TRUE(library.Entries.isEmpty()) << c.Name;
@@ -201,7 +202,7 @@ TEST_F(PageWorkerUserLibTest, ARefusedEntryIsToldWithItsMessage)
 TEST_F(PageWorkerUserLibTest, NothingSelectedAddsNothing)
 {
     h.Root()->SelNone(false);
-    EXPECT_FALSE(h.W.AddComToUserLib(library, QStringLiteral("x")));
+    EXPECT_FALSE(h.W.Clipboard().AddComToUserLib(library, QStringLiteral("x")));
     EXPECT_TRUE(library.Entries.isEmpty());
     EXPECT_TRUE(h.Alerts().isEmpty());
 }
@@ -211,7 +212,7 @@ TEST_F(PageWorkerUserLibTest, APictureFileBecomesAnEntryNamedAfterIt)
     TUserLibPictureKind pictures;
     const QString path = WritePicture(QSize(300, 150));
     Select({"L"});
-    ASSERT_TRUE(h.W.AddImageToUserLib(library, path));
+    ASSERT_TRUE(h.W.Clipboard().AddImageToUserLib(library, path));
     ASSERT_EQ(library.Entries.size(), 1);
     const TVellUserLibComAssetEntry& entry = library.Entries.first();
     EXPECT_EQ(entry.Name, "sunset");
@@ -252,7 +253,7 @@ TEST_F(PageWorkerUserLibTest, APictureThatCannotBeAddedLeavesThePageAsItWas)
         library.Refuse = c.Refused ? std::function<void()>([] { throw std::runtime_error("no"); }) : nullptr;
         const QString path = c.FileExists ? WritePicture(QSize(20, 20)) : dir.filePath(QStringLiteral("gone.png"));
         Select({"SMALL"});
-        EXPECT_FALSE(h.W.AddImageToUserLib(library, path)) << c.Name;
+        EXPECT_FALSE(h.W.Clipboard().AddImageToUserLib(library, path)) << c.Name;
         ASSERT_EQ(h.Alerts().size(), 1) << c.Name;
         EXPECT_EQ(h.Alerts().first().Text, MessageText(c.Message)) << c.Name;
         EXPECT_TRUE(library.Entries.isEmpty()) << c.Name;

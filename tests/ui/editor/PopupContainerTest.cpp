@@ -2,6 +2,8 @@
 // where, placing one as an undoable step, opening it for editing and closing
 // it again, and its settings through the property and XML paths.
 #include "ui/controls/TScriptedAlertService.h"
+#include "ui/editor/UPageComponentEdits.h"
+#include "ui/editor/UPageKeyEdits.h"
 #include "model/document/TMemoryDocument.h"
 
 #include "base/texts/UMessageID.h"
@@ -44,7 +46,7 @@ struct TPopupCanvas {
     template <class T>
     T* Place(const char* typeID)
     {
-        return dynamic_cast<T*>(W.PlacePopupContainer(QString::fromLatin1(typeID)));
+        return dynamic_cast<T*>(W.ComEdits().PlacePopupContainer(QString::fromLatin1(typeID)));
     }
 
     QxComsTest::TScriptedAlertService Alerts;
@@ -130,7 +132,7 @@ TEST(PopupContainerTest, SlidingDrawerOnlyOnPhoneAndTabletPages)
     EXPECT_TRUE(drawer->IsShowBackground());
 
     TPopupCanvas web(TVellPlatform::MtWeb, QSize(800, 600));
-    EXPECT_EQ(web.W.PlacePopupContainer(QStringLiteral("SlidingDrawer")), nullptr);
+    EXPECT_EQ(web.W.ComEdits().PlacePopupContainer(QStringLiteral("SlidingDrawer")), nullptr);
     ASSERT_EQ(web.Alerts.Messages.size(), 1);
     EXPECT_EQ(web.Alerts.Messages.first().Text, QStringLiteral("Can not a create slidingDrawer in this project."));
     EXPECT_TRUE(web.W.RootGroup()->Items().isEmpty());
@@ -139,7 +141,7 @@ TEST(PopupContainerTest, SlidingDrawerOnlyOnPhoneAndTabletPages)
 TEST(PopupContainerTest, PlacingIsOneUndoStepAndOnlyAtPageLevel)
 {
     TPopupCanvas canvas(TVellPlatform::MtWeb, QSize(800, 600));
-    TVellComponent* popup = canvas.W.PlacePopupContainer(QStringLiteral("PopupPanel"));
+    TVellComponent* popup = canvas.W.ComEdits().PlacePopupContainer(QStringLiteral("PopupPanel"));
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->IsSelected());
     const QString id = popup->ID();
@@ -151,7 +153,7 @@ TEST(PopupContainerTest, PlacingIsOneUndoStepAndOnlyAtPageLevel)
     ASSERT_NE(again->Content(), nullptr);
 
     // Kinds that do not pop up are not placed this way.
-    EXPECT_EQ(canvas.W.PlacePopupContainer(QStringLiteral("Button")), nullptr);
+    EXPECT_EQ(canvas.W.ComEdits().PlacePopupContainer(QStringLiteral("Button")), nullptr);
 }
 
 TEST(PopupContainerTest, OpensOverThePageForEditingAndClosesBackToItsIcon)
@@ -165,7 +167,7 @@ TEST(PopupContainerTest, OpensOverThePageForEditingAndClosesBackToItsIcon)
     EXPECT_EQ(content->HintText(), MessageText(TVellMessageID::msgComInteractiveInfoDbClickToEdit));
 
     // A double-click on the icon, as the canvas hands it on.
-    canvas.W.OpenSelectedAt(*popup, QPointF(10, 10));
+    canvas.W.KeyEdits().OpenSelectedAt(*popup, QPointF(10, 10));
     EXPECT_TRUE(popup->IsOpened());
     EXPECT_TRUE(popup->IsEditing());
     // Editing goes on into what pops up.
@@ -183,9 +185,9 @@ TEST(PopupContainerTest, OpensOverThePageForEditingAndClosesBackToItsIcon)
     EXPECT_FALSE(popup->Content()->Visible());
     EXPECT_EQ(canvas.W.ActiveGroup(), canvas.W.RootGroup());
 
-    EXPECT_TRUE(canvas.W.OpenPopupContainer(popup));
+    EXPECT_TRUE(canvas.W.ComEdits().OpenPopupContainer(popup));
     EXPECT_TRUE(popup->IsOpened());
-    EXPECT_FALSE(canvas.W.OpenPopupContainer(popup->Content()));
+    EXPECT_FALSE(canvas.W.ComEdits().OpenPopupContainer(popup->Content()));
 }
 
 TEST(PopupContainerTest, EmptyContentHintFollowsEditingAndTransparency)

@@ -2,6 +2,7 @@
 // one undo step for the whole selection, all components or none, bound values
 // kept on the canvas, colours left to the colour editor's own recording.
 #include "UndoTestHarness.h"
+#include "ui/editor/UPageComponentEdits.h"
 #include "common/ModifiedMarkAccess.h"
 
 #include "platform/rtl/TPublished.h"
@@ -140,7 +141,7 @@ TEST_F(PropertyAssignTest, AStateTakesTheValueInsteadOfTheComponent)
     const QString before = H.PageXml();
     TVellComState hover("Color", StateMouseOver);
     hover.SetIsChecked(true);
-    ASSERT_TRUE(W.AssignComPropValue({a, b}, "Color", 0xFF112233u, hover));
+    ASSERT_TRUE(W.ComEdits().AssignComPropValue({a, b}, "Color", 0xFF112233u, hover));
     EXPECT_EQ(a->GetComponentPropValue("Color"), colour) << "the component itself keeps its value";
     for (TVellComponent* com : {a, b}) {
         const TVellComState* held = com->States().FindItem("Color", StateMouseOver);
@@ -159,7 +160,7 @@ TEST_F(PropertyAssignTest, AStateTakesTheValueInsteadOfTheComponent)
 
     // Unchecking the state takes it away again.
     hover.SetIsChecked(false);
-    ASSERT_TRUE(W.AssignComPropValue({a}, "Color", 0, hover));
+    ASSERT_TRUE(W.ComEdits().AssignComPropValue({a}, "Color", 0, hover));
     EXPECT_EQ(a->States().FindItem("Color", StateMouseOver), nullptr);
 }
 
@@ -167,7 +168,7 @@ TEST_F(PropertyAssignTest, AStateKeepsEnumerationsByName)
 {
     TVellComState pressed("LinkEvent", StateMouseDown);
     pressed.SetIsChecked(true);
-    ASSERT_TRUE(W.AssignComPropValue({H.Com("A")}, "LinkEvent", 1, pressed));
+    ASSERT_TRUE(W.ComEdits().AssignComPropValue({H.Com("A")}, "LinkEvent", 1, pressed));
     const TVellComState* held = H.Com("A")->States().FindItem("LinkEvent", StateMouseDown);
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->Value(), QVariant(QStringLiteral("AtRightClick")));
@@ -178,7 +179,7 @@ TEST_F(PropertyAssignTest, AStateOfAPropertyOneComponentLacksChangesNone)
     const QString before = H.PageXml();
     TVellComState hover("Text", StateMouseOver);
     hover.SetIsChecked(true);
-    EXPECT_FALSE(W.AssignComPropValue(Coms({"A", "C"}), "Text", QStringLiteral("over"), hover));
+    EXPECT_FALSE(W.ComEdits().AssignComPropValue(Coms({"A", "C"}), "Text", QStringLiteral("over"), hover));
     EXPECT_EQ(H.PageXml(), before);
     EXPECT_EQ(Steps(), 0);
     EXPECT_EQ(Errors.size(), 1);

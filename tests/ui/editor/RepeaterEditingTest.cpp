@@ -2,6 +2,7 @@
 // repeater, its grid grown, edits in one cell repeated in the attached
 // others; each step undone and redone, compared by the page's XML.
 #include "UndoTestHarness.h"
+#include "ui/editor/UCanvasClipboard.h"
 
 #include "base/core/Error.h"
 #include "model/components/kinds/containers/UVellRepeater.h"
@@ -235,7 +236,7 @@ TEST_F(RepeaterEditingTest, APasteIntoACellFillsEveryAttachedCellOrNone)
     ASSERT_TRUE(repeater);
     repeater->CellAt(1, 2)->SetIsDetached(true);
     Select({"X"});
-    ASSERT_TRUE(W.CopyComToClipboard());
+    ASSERT_TRUE(W.Clipboard().CopyComToClipboard());
     TVellRepeaterItem* edited = repeater->CellAt(0, 1);
     W.EditGroup(edited, false, nullptr);
     const QString before = H.PageXml();
@@ -248,7 +249,7 @@ TEST_F(RepeaterEditingTest, APasteIntoACellFillsEveryAttachedCellOrNone)
     };
     QString error;
     try {
-        W.PasteComFromClipboard(nullptr, true, QPointF());
+        W.Clipboard().PasteComFromClipboard(nullptr, true, QPointF());
     } catch (const EPlainError& e) {
         error = e.Message();
     }
@@ -258,7 +259,7 @@ TEST_F(RepeaterEditingTest, APasteIntoACellFillsEveryAttachedCellOrNone)
     EXPECT_EQ(Steps(), steps);
 
     QList<TVellComponent*> pasted;
-    W.PasteComFromClipboard(&pasted, true, QPointF());
+    W.Clipboard().PasteComFromClipboard(&pasted, true, QPointF());
     EXPECT_EQ(Steps(), steps + 1);
     for (TVellRepeaterItem* cell : repeater->Cells())
         EXPECT_EQ(cell->Items().size(), cell->IsDetached() ? 2 : 3) << cell->RowIndex() << "," << cell->ColIndex();

@@ -4,6 +4,7 @@
 // marks of the run's scroll bars, and how the page worker moves and sizes
 // the edited content through them.
 #include "UndoTestHarness.h"
+#include "ui/editor/UPageScrollViewEditing.h"
 #include "common/ModifiedMarkAccess.h"
 
 #include "base/texts/UMessageID.h"
@@ -384,7 +385,7 @@ protected:
         H.Manager().Clear();
     }
 
-    TScrollViewController* Controller() { return H.W.ScrollViewController(); }
+    TScrollViewController* Controller() { return H.W.ScrollViewEditing().ScrollViewController(); }
 
     TScrollCtlContentKind kind;
     TRealHarness H;
@@ -396,7 +397,7 @@ TEST_F(ScrollViewEditingTest, EditingTheContentShowsBarsOverTheViewAndLeavingHid
     panel->SetScrollPosition(QPointF(50, 900)); // stored beyond the end
     H.W.EditGroup(panel, false, nullptr);
     ASSERT_NE(Controller(), nullptr);
-    EXPECT_TRUE(H.W.IsEditingScrollBox());
+    EXPECT_TRUE(H.W.ScrollViewEditing().IsEditingScrollBox());
     EXPECT_TRUE(Controller()->Visible());
     EXPECT_EQ(Controller()->BoundsRect(),
               H.W.AbsoluteToLocal(panel->ViewAbsoluteRect()).adjusted(1, 1, -1, -1));
@@ -409,14 +410,14 @@ TEST_F(ScrollViewEditingTest, EditingTheContentShowsBarsOverTheViewAndLeavingHid
 
     H.W.EndEditGroup(panel, false, false);
     EXPECT_FALSE(Controller()->Visible());
-    EXPECT_FALSE(H.W.IsEditingScrollBox());
+    EXPECT_FALSE(H.W.ScrollViewEditing().IsEditingScrollBox());
 }
 
 TEST_F(ScrollViewEditingTest, OtherGroupsAndUnscrollableContentGetNoBars)
 {
     H.W.EditGroup(H.GroupOf("G"), false, nullptr);
     EXPECT_TRUE(!Controller() || !Controller()->Visible());
-    EXPECT_FALSE(H.W.IsEditingScrollBox());
+    EXPECT_FALSE(H.W.ScrollViewEditing().IsEditingScrollBox());
     H.W.EndEditAllGroup();
 
     panel->Scrollable = false;
@@ -432,7 +433,7 @@ TEST_F(ScrollViewEditingTest, ScrollingMovesTheContentThroughTheView)
     c.MouseDown(TMouseButton::Left, TShiftState(), thumb.center().x(), thumb.center().y());
     c.MouseMove(TShiftState(), thumb.center().x(), thumb.center().y() + 1000);
     c.MouseUp(TMouseButton::Left, TShiftState(), thumb.center().x(), thumb.center().y() + 1000);
-    EXPECT_EQ(H.W.ScrollViewControllerBeforeValue(), QPointF(0, 0));
+    EXPECT_EQ(H.W.ScrollViewEditing().ScrollViewControllerBeforeValue(), QPointF(0, 0));
     const float bottom = c.MaxVScrollValue();
     EXPECT_EQ(panel->ScrollPosition(), QPointF(0, bottom));
     EXPECT_EQ(panel->Position(), QPointF(100, 100 - bottom));

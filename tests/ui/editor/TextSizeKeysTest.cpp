@@ -2,6 +2,7 @@
 // unlocked text component, kept within 8 to 72, and a run of presses is one
 // undo step.
 #include "UndoTestHarness.h"
+#include "ui/editor/UPageAssist.h"
 #include "common/ModifiedMarkAccess.h"
 #include "common/QtPrinters.h"
 
@@ -52,13 +53,13 @@ protected:
 TEST_F(TextSizeKeysTest, EachPressStepsEveryUnlockedTextWithinItsBoundsAndARunIsOneStep)
 {
     Select({"A", "B", "L", "D"});
-    ASSERT_TRUE(W.CanStepTextSize());
-    W.SetComPropSizeIncrease();
+    ASSERT_TRUE(W.Assist().CanStepTextSize());
+    W.Assist().SetComPropSizeIncrease();
     EXPECT_EQ(Size("A"), 13);
     EXPECT_EQ(Size("B"), 72);
     EXPECT_EQ(Size("L"), 20) << "a locked component keeps its size";
     Clock.Advance(300);
-    W.SetComPropSizeIncrease();
+    W.Assist().SetComPropSizeIncrease();
     EXPECT_EQ(Size("A"), 14);
     EXPECT_EQ(Size("B"), 72) << "72 is the largest";
     EXPECT_TRUE(H.Page->IsModified());
@@ -67,7 +68,7 @@ TEST_F(TextSizeKeysTest, EachPressStepsEveryUnlockedTextWithinItsBoundsAndARunIs
 
     // After a pause the next press starts a step of its own.
     Clock.Advance(5000);
-    W.SetComPropSizeDecrease();
+    W.Assist().SetComPropSizeDecrease();
     EXPECT_EQ(Size("A"), 13);
     EXPECT_EQ(Size("B"), 71);
     EXPECT_EQ(Steps(), 2);
@@ -83,10 +84,10 @@ TEST_F(TextSizeKeysTest, EachPressStepsEveryUnlockedTextWithinItsBoundsAndARunIs
 TEST_F(TextSizeKeysTest, EightIsTheSmallestAndAPressThatChangesNothingRecordsNothing)
 {
     Select({"S"});
-    W.SetComPropSizeDecrease();
+    W.Assist().SetComPropSizeDecrease();
     EXPECT_EQ(Size("S"), 8);
     Clock.Advance(5000);
-    W.SetComPropSizeDecrease();
+    W.Assist().SetComPropSizeDecrease();
     EXPECT_EQ(Size("S"), 8);
     EXPECT_EQ(Steps(), 1);
 }
@@ -97,8 +98,8 @@ TEST_F(TextSizeKeysTest, ASelectionWithoutUnlockedTextIsLeftAlone)
     for (const QStringList& ids : cases) {
         SCOPED_TRACE(ids.join(',').toStdString());
         Select(ids);
-        EXPECT_FALSE(W.CanStepTextSize());
-        W.SetComPropSizeIncrease();
+        EXPECT_FALSE(W.Assist().CanStepTextSize());
+        W.Assist().SetComPropSizeIncrease();
         EXPECT_EQ(H.PageXml(), Saved);
         EXPECT_EQ(Steps(), 0);
         EXPECT_FALSE(H.Page->IsModified());

@@ -2,6 +2,7 @@
 // text components follow the first one, one undo step, and a selection that
 // is not text of one kind is left alone.
 #include "UndoTestHarness.h"
+#include "ui/editor/UPageComponentEdits.h"
 #include "common/ModifiedMarkAccess.h"
 
 #include "model/components/core/UVellGroup.h"
@@ -42,22 +43,22 @@ TEST_F(TextStyleToggleTest, TheFirstComponentDecidesOnOrOffForAll)
 {
     dynamic_cast<TVellTextComponent&>(*H.Com("B")).SetTextFontStyles(TFontStyle::fsItalic);
     Select({"A", "B"});
-    ASSERT_TRUE(W.SetSelectedTextComponentFontStyle(TFontStyle::fsBold));
+    ASSERT_TRUE(W.ComEdits().SetSelectedTextComponentFontStyle(TFontStyle::fsBold));
     EXPECT_EQ(Styles("A"), TFontStyles(TFontStyle::fsBold));
     EXPECT_EQ(Styles("B"), TFontStyle::fsBold | TFontStyle::fsItalic) << "other styles are kept";
     EXPECT_TRUE(H.Page->IsModified());
 
     // B has italic, A does not: A decides, so both get it.
-    ASSERT_TRUE(W.SetSelectedTextComponentFontStyle(TFontStyle::fsItalic));
+    ASSERT_TRUE(W.ComEdits().SetSelectedTextComponentFontStyle(TFontStyle::fsItalic));
     EXPECT_TRUE(Styles("A").testFlag(TFontStyle::fsItalic));
     EXPECT_TRUE(Styles("B").testFlag(TFontStyle::fsItalic));
 
     // Now the first has bold: off for everyone.
-    ASSERT_TRUE(W.SetSelectedTextComponentFontStyle(TFontStyle::fsBold));
+    ASSERT_TRUE(W.ComEdits().SetSelectedTextComponentFontStyle(TFontStyle::fsBold));
     EXPECT_FALSE(Styles("A").testFlag(TFontStyle::fsBold));
     EXPECT_FALSE(Styles("B").testFlag(TFontStyle::fsBold));
 
-    ASSERT_TRUE(W.SetSelectedTextComponentFontStyle(TFontStyle::fsUnderline));
+    ASSERT_TRUE(W.ComEdits().SetSelectedTextComponentFontStyle(TFontStyle::fsUnderline));
     EXPECT_EQ(Styles("A"), TFontStyle::fsItalic | TFontStyle::fsUnderline);
 }
 
@@ -65,7 +66,7 @@ TEST_F(TextStyleToggleTest, EachToggleIsOneUndoStep)
 {
     Select({"A", "B"});
     const QString before = H.PageXml();
-    ASSERT_TRUE(W.SetSelectedTextComponentFontStyle(TFontStyle::fsUnderline));
+    ASSERT_TRUE(W.ComEdits().SetSelectedTextComponentFontStyle(TFontStyle::fsUnderline));
     const QString after = H.PageXml();
     ASSERT_NE(after, before);
     EXPECT_EQ(Steps(), 1);
@@ -83,7 +84,7 @@ TEST_F(TextStyleToggleTest, ASelectionThatIsNotTextOfOneKindIsLeftAlone)
         SCOPED_TRACE(ids.join(',').toStdString());
         Select(ids);
         const QString before = H.PageXml();
-        EXPECT_FALSE(W.SetSelectedTextComponentFontStyle(TFontStyle::fsBold));
+        EXPECT_FALSE(W.ComEdits().SetSelectedTextComponentFontStyle(TFontStyle::fsBold));
         EXPECT_EQ(H.PageXml(), before);
         EXPECT_EQ(Steps(), 0);
         EXPECT_FALSE(H.Page->IsModified());

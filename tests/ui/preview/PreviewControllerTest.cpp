@@ -260,3 +260,27 @@ TEST_F(PreviewControllerTest, EndingMidTransitionGivesTheEditorBackUntouched)
     EXPECT_FALSE(P->W.GetIsPreview());
     EXPECT_EQ(P->W.CurrentPage(), P->A);
 }
+
+// A click on a component in run mode reaches the controller through the
+// page's own event: nothing relays it, the component has no handler of its
+// own, and the editing canvas never fires a link.
+TEST_F(PreviewControllerTest, AClickedLinkReachesTheControllerThroughThePage)
+{
+    Run(TVellPlatform::MtWeb);
+    TVellComponent* link = P->Com("ToB");
+    ASSERT_FALSE(link->OnTriggerLinkEvent);
+    int told = 0;
+    auto counting = P->W.Events().LinkTriggered.Subscribe([&told](TVellComponent*, int) { ++told; });
+    ASSERT_TRUE(link->TriggerInteraction(QStringLiteral("atClick"), TTriggerRecord{0, 0}));
+    Settle();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(Current(), P->B) << "the controller followed the link";
+
+    // The same page on the editing canvas: the page tells nobody.
+    Ctrl.reset();
+    ASSERT_FALSE(P->W.GetIsPreview());
+    P->W.LoadPage(P->A, false, false);
+    static_cast<IVellPageWorker&>(P->W).LinkTriggered(P->Com("ToB"), 0);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(Current(), P->A);
+}

@@ -502,8 +502,13 @@ public:
     bool IsForceHitTestInPreview = false;
     bool InteractionHasExecuted = false;
     bool IsToggled = false;
-    // Told with the link index 10 ms after a click followed a page link.
+    // Told with the link index 10 ms after a click followed a page link;
+    // without a handler the page the component is on is told instead.
     Rtl::THandler<void(TVellComponent* sender, int linkIndex)> OnTriggerLinkEvent;
+    // Hands a fired page link on as OnTriggerLinkEvent says. Following the
+    // link may free this component with its page: nothing of it is touched
+    // afterwards.
+    void FollowPageLink(int linkIndex);
     // Told on a click of a component that has an external address. A
     // handler opens it through OpenExternalURL.
     Rtl::THandler<void(TVellComponent* sender)> OnTriggerExternalLinkEvent;

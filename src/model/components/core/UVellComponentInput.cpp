@@ -732,13 +732,21 @@ bool TVellComponent::TriggerInteraction(const QString& eventType, const TTrigger
     Rtl::TScheduler::Instance().CallLater(
         FollowPageLinkDelayMs,
         [this, linkIndex] {
-            // Following the link frees this component with its page: the
-            // handler runs from a copy and nothing of this is touched after.
-            if (const auto handler = OnTriggerLinkEvent)
-                handler(this, linkIndex);
+            FollowPageLink(linkIndex);
         },
         this);
     return true;
+}
+
+void TVellComponent::FollowPageLink(int linkIndex)
+{
+    // The handler runs from a copy, and the page is taken before it is told.
+    if (const auto handler = OnTriggerLinkEvent) {
+        handler(this, linkIndex);
+        return;
+    }
+    if (IVellPageWorker* page = PageWorker())
+        page->LinkTriggered(this, linkIndex);
 }
 
 void TVellComponent::StartInteraction(const QString& eventType, int entryIndex, TVellComponent* rootSource)

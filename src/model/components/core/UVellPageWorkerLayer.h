@@ -49,6 +49,9 @@ public:
     // than stored, a request the component could not carry out): the window
     // shows it. Told while the page loads, it waits until the page is open.
     virtual void NoticeUser(const QString& text) {}
+    // A component's page link fired in run mode: the page tells whoever
+    // follows its links. Nothing of the component may be touched after.
+    virtual void LinkTriggered(TVellComponent* com, int linkIndex) {}
 };
 
 class IPageWorkerLayer {

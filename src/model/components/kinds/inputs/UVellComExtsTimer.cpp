@@ -101,10 +101,9 @@ void TVellTimer::Fire()
     // Links not made yet lead nowhere.
     IVellComLinks* links = HasLinks() ? Links() : nullptr;
     if (links && links->Count() > 0 && !links->TargetPageID(0).isEmpty()) {
-        // Following the link frees the timer with its page: the handler
-        // runs from a copy and nothing of this is touched after.
-        if (const auto handler = OnTriggerLinkEvent)
-            handler(this, 0);
+        // Following the link frees the timer with its page: nothing of this
+        // is touched after.
+        FollowPageLink(0);
         return;
     }
     if (FTrigger.isEmpty())

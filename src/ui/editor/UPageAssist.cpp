@@ -1,5 +1,7 @@
 // The page worker's side of the assist toolbar (quick actions of the one
 // selected component, each one undo step) and the text-size keys.
+#include "ui/editor/UPageAssist.h"
+
 #include "ui/editor/UVellPageWorker.h"
 
 #include "model/document/UVellPage.h"
@@ -30,29 +32,23 @@ bool TakesTextSizeKeys(const TVellComponent* com)
 
 } // namespace
 
-void TVellPageWorker::RefreshAssistToolbar()
+void TPageAssist::RefreshAssistToolbar()
 {
     if (!FAssistToolbar)
         return;
-    if (FSelectFrame && FSelectFrame->IsDragging())
+    if (FW.FSelectFrame && FW.FSelectFrame->IsDragging())
         FAssistToolbar->HideSelf();
     else
         FAssistToolbar->Refresh();
 }
 
-void TVellPageWorker::updateAssistToolbar()
-{
-    RefreshSelectFrame();
-    RefreshEditGroupMaskLayer(true);
-}
-
-void TVellPageWorker::ExecuteAssistAction(TVellComponent* com, TVellComAssistActionKind kind, const QVariant& value)
+void TPageAssist::ExecuteAssistAction(TVellComponent* com, TVellComAssistActionKind kind, const QVariant& value)
 {
     auto* assist = dynamic_cast<IAssistToolbarCom*>(com);
-    if (!assist || !FCurrentPage)
+    if (!assist || !FW.FCurrentPage)
         return;
-    if (IsEditLocked()) {
-        RefuseLockedPageEdit();
+    if (FW.IsEditLocked()) {
+        FW.RefuseLockedPageEdit();
         return;
     }
     // An action changes the component and what lies inside it: its element
@@ -61,14 +57,14 @@ void TVellPageWorker::ExecuteAssistAction(TVellComponent* com, TVellComAssistAct
     // the child it shows next). Records of a change that leaves the element
     // as it was are kept, gathered into one step.
     const QString before = TComponentCommandBase::ComElementXml(*com);
-    FUndoManager.BeginCompound();
+    FW.FUndoManager.BeginCompound();
     try {
         assist->ExecuteAssistAction(kind, value);
-        if (FActiveGroup->Items().contains(com)) {
+        if (FW.FActiveGroup->Items().contains(com)) {
             const QString after = TComponentCommandBase::ComElementXml(*com);
             if (after != before) {
-                FUndoManager.ClearCompound();
-                RecordEdit(ComponentChangeStep(com, before, after), std::nullopt);
+                FW.FUndoManager.ClearCompound();
+                FW.RecordEdit(ComponentChangeStep(com, before, after), std::nullopt);
             }
         }
     } catch (...) {
@@ -77,33 +73,33 @@ void TVellPageWorker::ExecuteAssistAction(TVellComponent* com, TVellComAssistAct
     }
     RecordAssistStep();
     if (OnAssistActionExecute)
-        OnAssistActionExecute(this, com, kind);
+        OnAssistActionExecute(&FW, com, kind);
 }
 
 // The steps gathered while an action ran become one step, when they hold
 // any: an action that changes nothing marks nothing.
-void TVellPageWorker::RecordAssistStep()
+void TPageAssist::RecordAssistStep()
 {
-    if (std::unique_ptr<TCommandBase> step = FUndoManager.EndCompound())
-        RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged);
+    if (std::unique_ptr<TCommandBase> step = FW.FUndoManager.EndCompound())
+        FW.RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged);
 }
 
-bool TVellPageWorker::CanStepTextSize() const
+bool TPageAssist::CanStepTextSize() const
 {
-    if (!FCurrentPage || IsEditLocked())
+    if (!FW.FCurrentPage || FW.IsEditLocked())
         return false;
-    const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
+    const QList<TVellComponent*>& selection = FW.FActiveGroup->SelItems();
     return std::any_of(selection.begin(), selection.end(), TakesTextSizeKeys);
 }
 
-void TVellPageWorker::StepTextSize(int delta)
+void TPageAssist::StepTextSize(int delta)
 {
     if (!CanStepTextSize())
         return;
     QList<TVellComponent*> coms;
     QList<int> before;
     bool changed = false;
-    for (TVellComponent* com : FActiveGroup->SelItems()) {
+    for (TVellComponent* com : FW.FActiveGroup->SelItems()) {
         if (!TakesTextSizeKeys(com))
             continue;
         auto* text = static_cast<TVellTextComponent*>(com);
@@ -120,16 +116,16 @@ void TVellPageWorker::StepTextSize(int delta)
     if (!changed)
         return;
     RecordTextSizeStep(coms, before);
-    NotifyPropertiesChange(nullptr, {QStringLiteral("TextSize")});
-    UpdateSelection();
+    FW.NotifyPropertiesChange(nullptr, {QStringLiteral("TextSize")});
+    FW.UpdateSelection();
 }
 
 // Each press replaces the step of its run, which records the sizes the run
 // started from, so the whole run is taken back at once.
-void TVellPageWorker::RecordTextSizeStep(const QList<TVellComponent*>& coms, const QList<int>& before)
+void TPageAssist::RecordTextSizeStep(const QList<TVellComponent*>& coms, const QList<int>& before)
 {
     const qint64 now = Rtl::TScheduler::Instance().NowMs();
-    const bool continues = FTextSizeCommand && FTextSizeCommand == FUndoManager.LastCommand() &&
+    const bool continues = FTextSizeCommand && FTextSizeCommand == FW.FUndoManager.LastCommand() &&
                            FTextSizeComs == coms && now - FTextSizeTime <= TextSizeRunMs;
     if (!continues) {
         FTextSizeComs = coms;
@@ -142,7 +138,7 @@ void TVellPageWorker::RecordTextSizeStep(const QList<TVellComponent*>& coms, con
                               static_cast<TVellTextComponent*>(coms.at(i))->TextSize(), false, true);
     const TCommandBase* made = command.get();
     std::unique_ptr<TCommandBase> step = std::move(command);
-    if (continues && RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged, FTextSizeCommand)) {
+    if (continues && FW.RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged, FTextSizeCommand)) {
         FTextSizeCommand = made;
         return;
     }
@@ -153,6 +149,6 @@ void TVellPageWorker::RecordTextSizeStep(const QList<TVellComponent*>& coms, con
         RecordTextSizeStep(coms, before);
         return;
     }
-    RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged);
-    FTextSizeCommand = FUndoManager.LastCommand() == made ? made : nullptr;
+    FW.RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged);
+    FTextSizeCommand = FW.FUndoManager.LastCommand() == made ? made : nullptr;
 }

@@ -1,6 +1,8 @@
 // The page worker while a scroll view's content is edited: the content is
 // one panel larger than the view, and scroll bars over the view move the
 // panel so that any part of it can be reached and edited.
+#include "ui/editor/UPageScrollViewEditing.h"
+
 #include "ui/editor/UVellPageWorker.h"
 
 #include "model/components/core/UScrollViewEditContentIntf.h"
@@ -26,9 +28,9 @@ IScrollViewEditContent* ScrollableEditContent(TVellGroup* active, TVellGroup* ro
 
 } // namespace
 
-void TVellPageWorker::RefreshScrollViewController()
+void TPageScrollViewEditing::RefreshScrollViewController()
 {
-    IScrollViewEditContent* content = ScrollableEditContent(FActiveGroup, FRootGroup);
+    IScrollViewEditContent* content = ScrollableEditContent(FW.FActiveGroup, FW.FRootGroup);
     FIsEditingScrollBox = content != nullptr;
     if (!content) {
         if (FScrolViewController)
@@ -36,14 +38,14 @@ void TVellPageWorker::RefreshScrollViewController()
         return;
     }
     if (!FScrolViewController) {
-        FScrolViewController = &Add<TScrollViewController>();
+        FScrolViewController = &FW.Add<TScrollViewController>();
         FScrolViewController->OnScroll = [this](TScrollViewController*, float h, float v, float, float) {
             ScrollViewContentScrolled(h, v);
         };
         FScrolViewController->OnScrollStart = [this](TScrollViewController*, float h, float v) {
             FScrollViewControllerBeforeValue = QPointF(h, v);
             FScrollContentSizeCommand = nullptr;
-            FScrollContentSizeStart = FActiveGroup->BoundsRect();
+            FScrollContentSizeStart = FW.FActiveGroup->BoundsRect();
         };
         FScrolViewController->OnContentSizeChange = [this](TScrollViewController*, const QSizeF& size) {
             ScrollViewContentSized(size);
@@ -51,14 +53,14 @@ void TVellPageWorker::RefreshScrollViewController()
     }
     TScrollViewController& controller = *FScrolViewController;
     // Just above the mask, so that the bars stay bright over the dimming.
-    const int maskIndex = FEditGroupMaskLayer ? IndexOf(FEditGroupMaskLayer) : IndexOf(FContent);
+    const int maskIndex = FW.FEditGroupMaskLayer ? FW.IndexOf(FW.FEditGroupMaskLayer) : FW.IndexOf(FW.FContent);
     controller.SetIndex(maskIndex + 1);
-    controller.SetProjectPlatform(GetPageDocumentPlatform());
+    controller.SetProjectPlatform(FW.GetPageDocumentPlatform());
     controller.SetIsShowHScrollBar(content->CanHoriScroll());
     controller.SetIsShowVScrollBar(content->CanVertScroll());
-    controller.SetBoundRect(AbsoluteToLocal(content->ViewAbsoluteRect()).adjusted(1, 1, -1, -1));
-    controller.SetContentSize(QSizeF(FActiveGroup->Width(), FActiveGroup->Height()));
-    controller.SetScaleValue(FScaleValue);
+    controller.SetBoundRect(FW.AbsoluteToLocal(content->ViewAbsoluteRect()).adjusted(1, 1, -1, -1));
+    controller.SetContentSize(QSizeF(FW.FActiveGroup->Width(), FW.FActiveGroup->Height()));
+    controller.SetScaleValue(FW.FScaleValue);
     const QPointF stored = content->ScrollPosition();
     controller.SetHScrollValue(float(stored.x()));
     controller.SetVScrollValue(float(stored.y()));
@@ -69,47 +71,47 @@ void TVellPageWorker::RefreshScrollViewController()
         content->SetScrollPosition(kept);
 }
 
-void TVellPageWorker::ScrollViewContentScrolled(float h, float v)
+void TPageScrollViewEditing::ScrollViewContentScrolled(float h, float v)
 {
-    IScrollViewEditContent* content = ScrollableEditContent(FActiveGroup, FRootGroup);
+    IScrollViewEditContent* content = ScrollableEditContent(FW.FActiveGroup, FW.FRootGroup);
     if (!content)
         return;
     // A scroll view's position is kept out of the history.
-    TVellAbstractDocument::SetScrollPosition(FCurrentPage, *content, QPointF(std::round(h), std::round(v)));
-    updateAssistToolbar();
-    RefreshSelectFrame();
+    TVellAbstractDocument::SetScrollPosition(FW.FCurrentPage, *content, QPointF(std::round(h), std::round(v)));
+    FW.updateAssistToolbar();
+    FW.RefreshSelectFrame();
 }
 
-void TVellPageWorker::ScrollViewContentSized(const QSizeF& size)
+void TPageScrollViewEditing::ScrollViewContentSized(const QSizeF& size)
 {
-    IScrollViewEditContent* content = ScrollableEditContent(FActiveGroup, FRootGroup);
+    IScrollViewEditContent* content = ScrollableEditContent(FW.FActiveGroup, FW.FRootGroup);
     if (!content || !FScrolViewController)
         return;
-    FActiveGroup->SetSize(QSizeF(std::round(size.width()), std::round(size.height())));
+    FW.FActiveGroup->SetSize(QSizeF(std::round(size.width()), std::round(size.height())));
     // A smaller content must not leave a gap at the view's right or bottom:
     // the controller keeps the values in range, the panel follows them.
-    FScrolViewController->SetContentSize(FActiveGroup->Size());
+    FScrolViewController->SetContentSize(FW.FActiveGroup->Size());
     const QPointF kept(FScrolViewController->HScrollValue(), FScrolViewController->VScrollValue());
     if (kept != content->ScrollPosition())
         content->SetScrollPosition(kept);
     RecordScrollContentSize();
-    RefreshSelectFrame();
+    FW.RefreshSelectFrame();
 }
 
-void TVellPageWorker::RecordScrollContentSize()
+void TPageScrollViewEditing::RecordScrollContentSize()
 {
-    const QRectF now = FActiveGroup->BoundsRect();
+    const QRectF now = FW.FActiveGroup->BoundsRect();
     const QRectF& was = FScrollContentSizeStart;
     auto command = std::make_unique<TPropertyCmd>();
-    command->AddPropValue(FActiveGroup, QStringLiteral("X"), float(was.x()), float(now.x()), false, true);
-    command->AddPropValue(FActiveGroup, QStringLiteral("Y"), float(was.y()), float(now.y()), false, true);
-    command->AddPropValue(FActiveGroup, QStringLiteral("Width"), float(was.width()), float(now.width()), false, true);
-    command->AddPropValue(FActiveGroup, QStringLiteral("Height"), float(was.height()), float(now.height()), false,
+    command->AddPropValue(FW.FActiveGroup, QStringLiteral("X"), float(was.x()), float(now.x()), false, true);
+    command->AddPropValue(FW.FActiveGroup, QStringLiteral("Y"), float(was.y()), float(now.y()), false, true);
+    command->AddPropValue(FW.FActiveGroup, QStringLiteral("Width"), float(was.width()), float(now.width()), false, true);
+    command->AddPropValue(FW.FActiveGroup, QStringLiteral("Height"), float(was.height()), float(now.height()), false,
                           true);
     const TCommandBase* made = command.get();
     std::unique_ptr<TCommandBase> step = std::move(command);
     if (FScrollContentSizeCommand) {
-        if (RecordEdit(std::move(step), TPageContentChangedType::CcContentPropChanged, FScrollContentSizeCommand)) {
+        if (FW.RecordEdit(std::move(step), TPageContentChangedType::CcContentPropChanged, FScrollContentSizeCommand)) {
             FScrollContentSizeCommand = made;
             return;
         }
@@ -119,6 +121,6 @@ void TVellPageWorker::RecordScrollContentSize()
         RecordScrollContentSize();
         return;
     }
-    RecordEdit(std::move(step), TPageContentChangedType::CcContentPropChanged);
-    FScrollContentSizeCommand = FUndoManager.LastCommand() == made ? made : nullptr;
+    FW.RecordEdit(std::move(step), TPageContentChangedType::CcContentPropChanged);
+    FScrollContentSizeCommand = FW.FUndoManager.LastCommand() == made ? made : nullptr;
 }

@@ -9,6 +9,7 @@
 #include "ui/editor/UPageWorkerSizer.h"
 #include "ui/editor/UVellCurveAdjuster.h"
 #include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UPagePanning.h"
 #include "ui/editor/UVellPageWorkerContent.h"
 #include "ui/editor/UVellSelectFrame.h"
 #include "ui/editor/UVellTopLayer.h"
@@ -31,92 +32,92 @@ void ShowPanningHand(const char* name, const QPointF& screenPos)
 
 // Only a view that can scroll pans, and never under a gesture already
 // running on the page.
-bool TVellPageWorker::CanStartPanning() const
+bool TPagePanning::CanStartPanning() const
 {
-    if (!FScrollView || !FCurrentPage)
+    if (!FW.FScrollView || !FW.FCurrentPage)
         return false;
-    const QSizeF view = FScrollView->ViewportSize();
-    const float scale = GetScaleValue();
-    if (Width() * scale <= view.width() && Height() * scale <= view.height())
+    const QSizeF view = FW.FScrollView->ViewportSize();
+    const float scale = FW.GetScaleValue();
+    if (FW.Width() * scale <= view.width() && FW.Height() * scale <= view.height())
         return false;
-    if (FSelectFrame && (FSelectFrame->IsMouseDown() || FSelectFrame->Cloning()))
+    if (FW.FSelectFrame && (FW.FSelectFrame->IsMouseDown() || FW.FSelectFrame->Cloning()))
         return false;
-    return !(FTopLayer && FTopLayer->IsSelecting());
+    return !(FW.FTopLayer && FW.FTopLayer->IsSelecting());
 }
 
-void TVellPageWorker::SetIsDragging(bool value)
+void TPagePanning::SetIsDragging(bool value)
 {
     if (value == FIsDragging || (value && !CanStartPanning()))
         return;
     FIsDragging = value;
     ApplyPanningHitTests(value);
     if (value) {
-        FContent->OnMouseDown = [this](Fmx::TControl*, Fmx::TMouseButton button, Fmx::TShiftState, qreal x, qreal y) {
+        FW.FContent->OnMouseDown = [this](Fmx::TControl*, Fmx::TMouseButton button, Fmx::TShiftState, qreal x, qreal y) {
             if (button == Fmx::TMouseButton::Left)
-                PanBegin(FContent->LocalToScreen(QPointF(x, y)));
+                PanBegin(FW.FContent->LocalToScreen(QPointF(x, y)));
         };
-        FContent->OnMouseMove = [this](Fmx::TControl*, Fmx::TShiftState, qreal x, qreal y) {
-            PanMoveTo(FContent->LocalToScreen(QPointF(x, y)));
+        FW.FContent->OnMouseMove = [this](Fmx::TControl*, Fmx::TShiftState, qreal x, qreal y) {
+            PanMoveTo(FW.FContent->LocalToScreen(QPointF(x, y)));
         };
-        FContent->OnMouseUp = [this](Fmx::TControl*, Fmx::TMouseButton, Fmx::TShiftState, qreal x, qreal y) {
-            PanEnd(FContent->LocalToScreen(QPointF(x, y)));
+        FW.FContent->OnMouseUp = [this](Fmx::TControl*, Fmx::TMouseButton, Fmx::TShiftState, qreal x, qreal y) {
+            PanEnd(FW.FContent->LocalToScreen(QPointF(x, y)));
         };
-        FContent->Capture();
+        FW.FContent->Capture();
         ShowPanningHand("cur_hand2", QCursor::pos());
     } else {
         FPanPressed = false;
-        FContent->OnMouseDown = nullptr;
-        FContent->OnMouseMove = nullptr;
-        FContent->OnMouseUp = nullptr;
-        FContent->ReleaseCapture();
+        FW.FContent->OnMouseDown = nullptr;
+        FW.FContent->OnMouseMove = nullptr;
+        FW.FContent->OnMouseUp = nullptr;
+        FW.FContent->ReleaseCapture();
         TCustomCursor::Close();
     }
-    SetCursor(value ? Fmx::TCursor::None : Fmx::TCursor::Default);
+    FW.SetCursor(value ? Fmx::TCursor::None : Fmx::TCursor::Default);
 }
 
 // The content takes hits exactly while panning; the page's components, the
 // frame, the sizer, the curve handles and the worker itself only while not.
 // Locked components stay out of reach when panning stops.
-void TVellPageWorker::ApplyPanningHitTests(bool panning)
+void TPagePanning::ApplyPanningHitTests(bool panning)
 {
-    FContent->SetHitTest(panning);
-    if (FRootGroup) {
-        FRootGroup->SetHitTest(!panning);
-        for (TVellComponent* com : FRootGroup->Items())
+    FW.FContent->SetHitTest(panning);
+    if (FW.FRootGroup) {
+        FW.FRootGroup->SetHitTest(!panning);
+        for (TVellComponent* com : FW.FRootGroup->Items())
             com->SetHitTest(!panning && !com->Locked());
     }
-    if (FSelectFrame)
-        FSelectFrame->SetHitTest(!panning);
-    if (FPageWorkerSizer)
-        FPageWorkerSizer->SetHitTest(!panning);
-    if (FCurveAdjuster)
-        FCurveAdjuster->SetHitTest(!panning);
-    SetHitTest(!panning);
+    if (FW.FSelectFrame)
+        FW.FSelectFrame->SetHitTest(!panning);
+    if (FW.FPageWorkerSizer)
+        FW.FPageWorkerSizer->SetHitTest(!panning);
+    if (FW.FCurveAdjuster)
+        FW.FCurveAdjuster->SetHitTest(!panning);
+    FW.SetHitTest(!panning);
 }
 
-void TVellPageWorker::PanBegin(const QPointF& screenPos)
+void TPagePanning::PanBegin(const QPointF& screenPos)
 {
-    if (!FIsDragging || !FScrollView)
+    if (!FIsDragging || !FW.FScrollView)
         return;
     FPanPressed = true;
     FPanStartScreen = screenPos;
-    FPanStartScroll = FScrollView->ScrollValue();
+    FPanStartScroll = FW.FScrollView->ScrollValue();
     ShowPanningHand("cur_hand3", screenPos);
 }
 
 // The page follows the pointer: the view moves the other way, in page units.
-void TVellPageWorker::PanMoveTo(const QPointF& screenPos)
+void TPagePanning::PanMoveTo(const QPointF& screenPos)
 {
     if (!FIsDragging)
         return;
     TCustomCursor::Show(float(screenPos.x()), float(screenPos.y()));
-    if (!FPanPressed || !FScrollView)
+    if (!FPanPressed || !FW.FScrollView)
         return;
-    const float scale = GetScaleValue();
-    FScrollView->SetScrollValue(FPanStartScroll - (screenPos - FPanStartScreen) / scale);
+    const float scale = FW.GetScaleValue();
+    FW.FScrollView->SetScrollValue(FPanStartScroll - (screenPos - FPanStartScreen) / scale);
 }
 
-void TVellPageWorker::PanEnd(const QPointF& screenPos)
+void TPagePanning::PanEnd(const QPointF& screenPos)
 {
     if (!FPanPressed)
         return;

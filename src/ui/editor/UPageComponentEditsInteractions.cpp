@@ -1,6 +1,8 @@
 // Interactions name their targets by component ID, so a change of a target,
 // or its removal, has to be carried to every component of the page that
 // aims at it.
+#include "ui/editor/UPageComponentEdits.h"
+
 #include "ui/editor/UVellPageWorker.h"
 
 #include "model/components/core/UVellComponent.h"
@@ -29,13 +31,13 @@ TInteractiveEntries* InteractiveEntriesOfCom(TVellComponent& com)
 
 } // namespace
 
-void TVellPageWorker::UpdateComInteractiveCmdParam(TVellComponent* targetCom, const QString& cmdName,
+void TPageComponentEdits::UpdateComInteractiveCmdParam(TVellComponent* targetCom, const QString& cmdName,
                                                    const QString& paramName, const QVariant& value)
 {
     if (!targetCom)
         return;
     const QString targetID = targetCom->ID();
-    for (TVellComponent* com : InteractivePageComs(FRootGroup)) {
+    for (TVellComponent* com : InteractivePageComs(FW.FRootGroup)) {
         TInteractiveEntries* entries = InteractiveEntriesOfCom(*com);
         for (int i = 0; entries && i < entries->Count(); ++i) {
             const TInteractiveEntry* entry = entries->Entry(i);
@@ -54,7 +56,7 @@ void TVellPageWorker::UpdateComInteractiveCmdParam(TVellComponent* targetCom, co
     }
 }
 
-void TVellPageWorker::RemoveComInteractive(TVellComponent* com)
+void TPageComponentEdits::RemoveComInteractive(TVellComponent* com)
 {
     if (!com)
         return;
@@ -65,7 +67,7 @@ void TVellPageWorker::RemoveComInteractive(TVellComponent* com)
         for (const TVellComponent* child : inner)
             goneIDs.insert(child->ID());
     }
-    for (TVellComponent* source : InteractivePageComs(FRootGroup))
+    for (TVellComponent* source : InteractivePageComs(FW.FRootGroup))
         for (const QString& id : goneIDs)
             source->RemoveInteractiveTargetByID(id);
 }

@@ -1,6 +1,8 @@
 // The page worker's side of the user component libraries: the selection, or
 // a picture file, becomes one library entry with a thumbnail. The page is
 // left as it was; a library that refuses the entry is told to the user.
+#include "ui/editor/UCanvasClipboard.h"
+
 #include "ui/editor/UVellPageWorker.h"
 
 #include "base/core/Error.h"
@@ -91,19 +93,19 @@ QString UserLibSheetOf(TVellComponent& com, TVellPlatform platform)
 
 } // namespace
 
-bool TVellPageWorker::AddComToUserLib(TVellUserLibAsset& assetComLib, const QString& comName)
+bool TCanvasClipboard::AddComToUserLib(TVellUserLibAsset& assetComLib, const QString& comName)
 {
-    if (!FCurrentPage || !FActiveGroup || FActiveGroup->SelItems().isEmpty())
+    if (!FW.FCurrentPage || !FW.FActiveGroup || FW.FActiveGroup->SelItems().isEmpty())
         return false;
-    SavePageComsData(false);
-    TVellPageWorkerCopyPaste face(*this);
+    FW.SavePageComsData(false);
+    TVellPageWorkerCopyPaste face(FW);
     TVellUserLibComAssetEntry entry;
     entry.Name = comName;
     // The masters and images the components use travel with them, so that
     // the entry still works in another project.
-    entry.Source = WithCarriedData(ComSheetPacker().PackLibraryData(face, FActiveGroup->SelItems()));
-    entry.Thumb = UserLibThumbnail(UserLibSnapKeepingSelection(*FActiveGroup));
-    RefreshSelectFrame();
+    entry.Source = WithCarriedData(ComSheetPacker().PackLibraryData(face, FW.FActiveGroup->SelItems()));
+    entry.Thumb = UserLibThumbnail(UserLibSnapKeepingSelection(*FW.FActiveGroup));
+    FW.RefreshSelectFrame();
     if (entry.Source.isEmpty()) {
         TellUserLibFailure(TVellMessageID::msgAssetAddFavError);
         return false;
@@ -111,22 +113,22 @@ bool TVellPageWorker::AddComToUserLib(TVellUserLibAsset& assetComLib, const QStr
     return AddUserLibEntry(assetComLib, entry);
 }
 
-bool TVellPageWorker::AddImageToUserLib(TVellUserLibAsset& assetComLib, const QString& fileName)
+bool TCanvasClipboard::AddImageToUserLib(TVellUserLibAsset& assetComLib, const QString& fileName)
 {
-    if (!FCurrentPage || !FActiveGroup)
+    if (!FW.FCurrentPage || !FW.FActiveGroup)
         return false;
     const QFileInfo file(fileName);
     if (!file.isFile()) {
         TellUserLibFailure(TVellMessageID::msgAssetErrorByImageMissing);
         return false;
     }
-    SavePageComsData(false);
-    const QList<TVellComponent*> selection = FActiveGroup->SelItems();
-    FActiveGroup->SelNone(false);
+    FW.SavePageComsData(false);
+    const QList<TVellComponent*> selection = FW.FActiveGroup->SelItems();
+    FW.FActiveGroup->SelNone(false);
     // The entry is made from a short-lived picture component, never recorded.
     TVellComponent* image = nullptr;
     try {
-        image = FActiveGroup->CreateNewCom(QStringLiteral("Image"), QPointF(0, 0), false, QString());
+        image = FW.FActiveGroup->CreateNewCom(QStringLiteral("Image"), QPointF(0, 0), false, QString());
     } catch (const std::exception&) {
         image = nullptr;
     }
@@ -136,11 +138,11 @@ bool TVellPageWorker::AddImageToUserLib(TVellUserLibAsset& assetComLib, const QS
         picture->ActualSize();
         if (picture->IsLoadImage()) {
             image->SetCaption(file.completeBaseName());
-            FActiveGroup->SelOneItem(image);
+            FW.FActiveGroup->SelOneItem(image);
             TVellUserLibComAssetEntry entry;
             entry.Name = file.completeBaseName();
-            entry.Source = UserLibSheetOf(*image, FProjectParams.VellPlatform);
-            entry.Thumb = UserLibThumbnail(FActiveGroup->MakeScreenShotForSelComs());
+            entry.Source = UserLibSheetOf(*image, FW.FProjectParams.VellPlatform);
+            entry.Thumb = UserLibThumbnail(FW.FActiveGroup->MakeScreenShotForSelComs());
             added = AddUserLibEntry(assetComLib, entry);
         } else {
             TellUserLibFailure(TVellMessageID::msgAssetAddFavError);
@@ -149,14 +151,14 @@ bool TVellPageWorker::AddImageToUserLib(TVellUserLibAsset& assetComLib, const QS
         TellUserLibFailure(TVellMessageID::msgAssetAddFavError);
     }
     if (image) {
-        FActiveGroup->SelNone(false);
-        FActiveGroup->DeleteCom2(image, false, false, false);
+        FW.FActiveGroup->SelNone(false);
+        FW.FActiveGroup->DeleteCom2(image, false, false, false);
     }
     for (TVellComponent* com : selection)
-        FActiveGroup->AddComToSelItems(com);
-    FActiveGroup->SelCurrentItems();
+        FW.FActiveGroup->AddComToSelItems(com);
+    FW.FActiveGroup->SelCurrentItems();
     // The short-lived picture was never recorded, so the page's mark is
     // untouched.
-    RefreshSelectFrame();
+    FW.RefreshSelectFrame();
     return added;
 }

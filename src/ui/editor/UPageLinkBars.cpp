@@ -3,6 +3,8 @@
 // the same index. The bars live on the selection frame, so they follow the
 // frame while it is dragged, and are scaled by 1 / zoom so that they keep
 // their screen size.
+#include "ui/editor/UPageLinkBars.h"
+
 #include "ui/editor/UVellPageWorker.h"
 
 #include "platform/rtl/TScheduler.h"
@@ -37,24 +39,24 @@ bool IsLinkBarOnMaster(const TVellComponent& com)
 
 } // namespace
 
-TVellComponent* TVellPageWorker::LinkDragSelCom() const
+TVellComponent* TPageLinkBars::LinkDragSelCom() const
 {
-    if (!FCurrentPage || !FActiveGroup || FActiveGroup->SelItems().size() != 1)
+    if (!FW.FCurrentPage || !FW.FActiveGroup || FW.FActiveGroup->SelItems().size() != 1)
         return nullptr;
-    return FActiveGroup->SelItems().first();
+    return FW.FActiveGroup->SelItems().first();
 }
 
-void TVellPageWorker::CreateLinkDragButtonbars()
+void TPageLinkBars::CreateLinkDragButtonbars()
 {
     RemoveLinkDragButtonbars();
     TVellComponent* com = LinkDragSelCom();
     FSelComForCreateLinkDragButtonbars = com;
     TVellLinks* links = com && com->IsShow() && com->IsSupportSetAsSource() ? LinkBarLinksOf(*com) : nullptr;
-    if (!links || FWorkerStatus != TPageWorkerStatus::WsNormal)
+    if (!links || FW.FWorkerStatus != TPageWorkerStatus::WsNormal)
         return;
     TInteractiveEntries* entries = LinkBarEntriesOf(*com);
     for (int i = 0; i < links->Count(); ++i) {
-        auto& bar = FSelectFrame->Add<TVellLinkDragButtonBar>(FCurrentPage);
+        auto& bar = FW.FSelectFrame->Add<TVellLinkDragButtonBar>(FW.FCurrentPage);
         bar.SetVisible(false);
         bar.AttachLink(links->Link(i));
         bar.AttachInteractiveEntry(entries ? entries->Entry(i) : nullptr);
@@ -64,10 +66,10 @@ void TVellPageWorker::CreateLinkDragButtonbars()
         return;
     ShowLinkDragButtonbars();
     if (OnLinkDragButtonbarsCreated)
-        OnLinkDragButtonbarsCreated(this);
+        OnLinkDragButtonbarsCreated(&FW);
 }
 
-void TVellPageWorker::ResetLinkDragButtonbars(bool isNeedDelay)
+void TPageLinkBars::ResetLinkDragButtonbars(bool isNeedDelay)
 {
     TVellComponent* com = LinkDragSelCom();
     if (!com)
@@ -90,10 +92,10 @@ void TVellPageWorker::ResetLinkDragButtonbars(bool isNeedDelay)
     Rtl::TScheduler::Instance().CallLater(1, [this] {
         FIsDelayDisplayLinkDragBtn = false;
         ShowLinkDragButtonbars();
-    }, this);
+    }, &FW);
 }
 
-void TVellPageWorker::PlaceLinkDragButtonbars()
+void TPageLinkBars::PlaceLinkDragButtonbars()
 {
     TVellComponent* com = LinkDragSelCom();
     const IVellComLinks* links = com ? com->Links() : nullptr;
@@ -103,7 +105,7 @@ void TVellPageWorker::PlaceLinkDragButtonbars()
     // component just made or resized has not been yet.
     com->RefreshLinkArea();
     com->Repaint();
-    const qreal z = FScaleValue > 0 ? FScaleValue : 1;
+    const qreal z = FW.FScaleValue > 0 ? FW.FScaleValue : 1;
     const int linkCount = links->Count();
     const bool oneLink = linkCount == 1;
     // Above or below the hot spots when they share a row (or there is one),
@@ -118,7 +120,7 @@ void TVellPageWorker::PlaceLinkDragButtonbars()
     const bool mayJumpLeft = !overRight || !overRight->IsInvalidDragButtonOverRight();
     // The visible part of the canvas and the component, in screen-sized
     // (absolute) units, decide whether a bar would be cut off.
-    const QRectF visible = FContent->LocalToAbsolute(GetActualVisualWorkContentRect());
+    const QRectF visible = FW.FContent->LocalToAbsolute(FW.GetActualVisualWorkContentRect());
     const QRectF comAbs = com->LocalToAbsolute(com->LocalRect());
     const int n = std::min(linkCount, int(FLinkDragButtonbarList.size()));
     for (int i = 0; i < n; ++i) {
@@ -152,7 +154,7 @@ void TVellPageWorker::PlaceLinkDragButtonbars()
             }
         }
         const QPointF local(qRound(x * z) / z, qRound(y * z) / z);
-        bar->SetPosition(FSelectFrame->AbsoluteToLocal(com->LocalToAbsolute(local)));
+        bar->SetPosition(FW.FSelectFrame->AbsoluteToLocal(com->LocalToAbsolute(local)));
         const qreal barBottom = local.y() + bh / z;
         const qreal barRight = local.x() + bw / z;
         bool canShow = true;
@@ -170,7 +172,7 @@ void TVellPageWorker::PlaceLinkDragButtonbars()
     }
 }
 
-void TVellPageWorker::ShowLinkDragButtonbars()
+void TPageLinkBars::ShowLinkDragButtonbars()
 {
     TVellComponent* com = LinkDragSelCom();
     if (!com || FLinkDragButtonbarList.isEmpty() || com != FSelComForCreateLinkDragButtonbars)
@@ -184,16 +186,16 @@ void TVellPageWorker::ShowLinkDragButtonbars()
         bar->SetVisible(bar->IsCanShow() && bar->Link()->Enabled && !master);
 }
 
-void TVellPageWorker::HideLinkDragButtonbars()
+void TPageLinkBars::HideLinkDragButtonbars()
 {
     if (FLinkDragButtonbarList.isEmpty() || !FLinkDragButtonbarList.first()->Visible())
         return;
-    FContent->Repaint();
+    FW.FContent->Repaint();
     for (TVellLinkDragButtonBar* bar : FLinkDragButtonbarList)
         bar->SetVisible(false);
 }
 
-void TVellPageWorker::RemoveLinkDragButtonbars()
+void TPageLinkBars::RemoveLinkDragButtonbars()
 {
     // The bars go on a later turn, since one of them may be handling the
     // pointer right now; hidden at once they take no more input.
@@ -205,23 +207,23 @@ void TVellPageWorker::RemoveLinkDragButtonbars()
     FSelComForCreateLinkDragButtonbars = nullptr;
 }
 
-void TVellPageWorker::ShowLinkTargetPageThumbPanel(TVellPage* targetPage, const QPointF& pos)
+void TPageLinkBars::ShowLinkTargetPageThumbPanel(TVellPage* targetPage, const QPointF& pos)
 {
     if (!targetPage)
         return;
     if (!FLinkTargetPagethumbPanel) {
-        FLinkTargetPagethumbPanel = &Add<TVellLinkTargetPageThumbPanel>();
+        FLinkTargetPagethumbPanel = &FW.Add<TVellLinkTargetPageThumbPanel>();
         FLinkTargetPagethumbPanel->SetVisible(false);
         // A click on the card follows the link like a click on its flag.
         FLinkTargetPagethumbPanel->OnSkip = [this](Fmx::TControl*, const QString& comID, const QString& pageID) {
             HideLinkTargetPagePanel();
-            SkipToTargetPage(comID, pageID);
+            FW.SkipToTargetPage(comID, pageID);
         };
     }
     FLinkTargetPagethumbPanel->ShowThumb(targetPage, pos);
 }
 
-void TVellPageWorker::HideLinkTargetPagePanel()
+void TPageLinkBars::HideLinkTargetPagePanel()
 {
     if (FLinkTargetPagethumbPanel)
         FLinkTargetPagethumbPanel->HideThumb();

@@ -1,5 +1,7 @@
 // The font style toggle of the text tool bar: one style on or off for every
 // selected text component at once, as one undo step.
+#include "ui/editor/UPageComponentEdits.h"
+
 #include "ui/editor/UVellPageWorker.h"
 
 #include "platform/rtl/TPublished.h"
@@ -46,11 +48,11 @@ QList<TVellComponent*> StyleTargets(const QList<TVellComponent*>& selection)
 
 } // namespace
 
-bool TVellPageWorker::SetSelectedTextComponentFontStyle(TFontStyle fontStyle)
+bool TPageComponentEdits::SetSelectedTextComponentFontStyle(TFontStyle fontStyle)
 {
-    if (!FCurrentPage || !FActiveGroup || IsEditLocked())
+    if (!FW.FCurrentPage || !FW.FActiveGroup || FW.IsEditLocked())
         return false;
-    const QList<TVellComponent*> targets = StyleTargets(FActiveGroup->SelItems());
+    const QList<TVellComponent*> targets = StyleTargets(FW.FActiveGroup->SelItems());
     if (targets.isEmpty())
         return false;
     const bool turnOn = !StylesOfValue(targets.first()->GetComponentPropValue(StylesEnumProp)).testFlag(fontStyle);
@@ -66,8 +68,8 @@ bool TVellPageWorker::SetSelectedTextComponentFontStyle(TFontStyle fontStyle)
         command->AddPropValue(com, StylesEnumProp, old, now, false, true);
     }
     if (command->Count() > 0)
-        RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
+        FW.RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
     else
-        ContentChanged(TPageContentChangedType::CcComProperyChanged);
+        FW.ContentChanged(TPageContentChangedType::CcComProperyChanged);
     return true;
 }

@@ -1,5 +1,7 @@
 // Pop-up containers on the canvas: placing a new one on the page and opening
 // one for editing its content.
+#include "ui/editor/UPageComponentEdits.h"
+
 #include "ui/editor/UVellPageWorker.h"
 
 #include "model/components/core/UVellComFactory.h"
@@ -26,13 +28,13 @@ void TellUser(const QString& text)
 
 } // namespace
 
-TVellComponent* TVellPageWorker::PlacePopupContainer(const QString& typeID)
+TVellComponent* TPageComponentEdits::PlacePopupContainer(const QString& typeID)
 {
-    if (!FCurrentPage || !FRootGroup || RefuseLockedPageEdit())
+    if (!FW.FCurrentPage || !FW.FRootGroup || FW.RefuseLockedPageEdit())
         return nullptr;
     if (!ComFactory().IsInvisualInteractiveCom(typeID))
         return nullptr;
-    const TVellPlatform platform = GetPageDocumentPlatform();
+    const TVellPlatform platform = FW.GetPageDocumentPlatform();
     // Checked before the container exists: a drawer slides over a phone or
     // a tablet screen only.
     if (typeID == QLatin1String("SlidingDrawer") && platform != TVellPlatform::MtMobile &&
@@ -41,29 +43,29 @@ TVellComponent* TVellPageWorker::PlacePopupContainer(const QString& typeID)
         return nullptr;
     }
     // Containers live at page level only.
-    EndEditAllGroup();
-    const QRectF visible = GetActualVisualWorkContentRect().intersected(FContent->LocalRect());
+    FW.EndEditAllGroup();
+    const QRectF visible = FW.GetActualVisualWorkContentRect().intersected(FW.FContent->LocalRect());
     const QPointF at = visible.isEmpty() ? QPointF(PlaceInset, PlaceInset)
                                          : visible.topLeft() + QPointF(PlaceInset, PlaceInset);
     TVellComponent* com = nullptr;
     try {
-        com = FRootGroup->CreateNewCom(typeID, QPointF(std::round(at.x()), std::round(at.y())), true, QString());
+        com = FW.FRootGroup->CreateNewCom(typeID, QPointF(std::round(at.x()), std::round(at.y())), true, QString());
     } catch (const EPlainError& error) {
         TellUser(error.Message());
         return nullptr;
     }
     if (!com)
         return nullptr;
-    FRootGroup->SelOneItem(com);
+    FW.FRootGroup->SelOneItem(com);
     return com;
 }
 
-bool TVellPageWorker::OpenPopupContainer(TVellComponent* com)
+bool TPageComponentEdits::OpenPopupContainer(TVellComponent* com)
 {
     auto* container = dynamic_cast<TVellPopupPanelBase*>(com);
-    if (!container || container->ParentGroup() != FRootGroup || IsEditLocked())
+    if (!container || container->ParentGroup() != FW.FRootGroup || FW.IsEditLocked())
         return false;
     if (!container->IsEditing())
-        EditGroup(container, true, nullptr);
+        FW.EditGroup(container, true, nullptr);
     return container->IsOpened();
 }

@@ -8,6 +8,8 @@
 // the master's control element, images as "carriedImage" elements holding the
 // file's bytes in base 64 under its key. Paste takes both in and strips them
 // before the components are built.
+#include "ui/editor/UCanvasClipboard.h"
+
 #include "ui/editor/UVellPageWorker.h"
 
 #include "base/utils/UXmlHelpers.h"
@@ -142,10 +144,10 @@ void CarryImages(pugi::xml_node sheet)
 
 // ---- Copy and cut.
 
-QString TVellPageWorker::WithCarriedData(const QString& sheet)
+QString TCanvasClipboard::WithCarriedData(const QString& sheet)
 {
     pugi::xml_document doc;
-    TVellAbstractDocument* document = CurrentProjectDocument();
+    TVellAbstractDocument* document = FW.CurrentProjectDocument();
     if (!document || !LoadXmlText(doc, sheet))
         return sheet;
     CarryMasters(doc.document_element(), *document);
@@ -153,30 +155,30 @@ QString TVellPageWorker::WithCarriedData(const QString& sheet)
     return RawText(doc.document_element());
 }
 
-bool TVellPageWorker::CopyComToClipboard()
+bool TCanvasClipboard::CopyComToClipboard()
 {
-    if (!FCurrentPage || !FActiveGroup)
+    if (!FW.FCurrentPage || !FW.FActiveGroup)
         return false;
-    const QList<TVellComponent*> selection = FActiveGroup->SelItems();
+    const QList<TVellComponent*> selection = FW.FActiveGroup->SelItems();
     FStyleSource = selection.size() == 1 ? selection.first() : nullptr;
     FStyleSourceLife = FStyleSource ? FStyleSource->LifeToken() : std::weak_ptr<const void>();
     if (selection.isEmpty())
         return false;
-    TVellPageWorkerCopyPaste face(*this);
+    TVellPageWorkerCopyPaste face(FW);
     const QString sheet = ComSheetPacker().PackCopyData(face, selection);
     if (sheet.isEmpty())
         return false;
-    CopyHelper().Copy(WithCarriedData(sheet), FActiveGroup->GetAvailableComsRect(selection));
+    CopyHelper().Copy(WithCarriedData(sheet), FW.FActiveGroup->GetAvailableComsRect(selection));
     return true;
 }
 
-bool TVellPageWorker::CutComToClipboard()
+bool TCanvasClipboard::CutComToClipboard()
 {
-    if (IsEditLocked() || !CopyComToClipboard())
+    if (FW.IsEditLocked() || !CopyComToClipboard())
         return false;
-    FActiveGroup->DeleteSelComs(true);
-    UpdateSelection();
-    ContentChanged(TPageContentChangedType::CcContentPropChanged);
+    FW.FActiveGroup->DeleteSelComs(true);
+    FW.UpdateSelection();
+    FW.ContentChanged(TPageContentChangedType::CcContentPropChanged);
     return true;
 }
 
@@ -185,13 +187,13 @@ bool TVellPageWorker::CutComToClipboard()
 // Masters the target project lacks are added (once per source master), and
 // the sheet's instances are pointed at them; carried images go into the
 // image cache, and every image reference is pointed at the cached file.
-QString TVellPageWorker::TakeInCarriedData(const QString& sheet)
+QString TCanvasClipboard::TakeInCarriedData(const QString& sheet)
 {
     pugi::xml_document doc;
     if (!LoadXmlText(doc, sheet))
         return sheet;
     pugi::xml_node root = doc.document_element();
-    TVellAbstractDocument* document = CurrentProjectDocument();
+    TVellAbstractDocument* document = FW.CurrentProjectDocument();
     const QString sourceProject = QString::fromUtf8(root.attribute("projectID").value());
 
     QHash<QString, QString> newIDs;
@@ -244,20 +246,20 @@ QString TVellPageWorker::TakeInCarriedData(const QString& sheet)
     return RawText(root);
 }
 
-void TVellPageWorker::PasteComFromClipboard(QList<TVellComponent*>* list, bool isAutoLocalPoint,
+void TCanvasClipboard::PasteComFromClipboard(QList<TVellComponent*>* list, bool isAutoLocalPoint,
                                             const QPointF& offsetPos)
 {
     PasteComSheet(CopyHelper().GetClipboartValidXML(), list, isAutoLocalPoint, offsetPos);
 }
 
-void TVellPageWorker::PasteComSheet(const QString& sheet, QList<TVellComponent*>* list, bool isAutoLocalPoint,
+void TCanvasClipboard::PasteComSheet(const QString& sheet, QList<TVellComponent*>* list, bool isAutoLocalPoint,
                                     const QPointF& offsetPos)
 {
-    if (!FCurrentPage || !FActiveGroup || IsEditLocked() || !TCopyHelper::IsWellFormedSheet(sheet))
+    if (!FW.FCurrentPage || !FW.FActiveGroup || FW.IsEditLocked() || !TCopyHelper::IsWellFormedSheet(sheet))
         return;
-    if (FActiveGroup->EditMode() == TModeGroupEditMode::emCreateDeleteChildDeny && !FActiveGroup->IsForceCreateChild())
+    if (FW.FActiveGroup->EditMode() == TModeGroupEditMode::emCreateDeleteChildDeny && !FW.FActiveGroup->IsForceCreateChild())
         return;
-    TVellPageWorkerCopyPaste face(*this);
+    TVellPageWorkerCopyPaste face(FW);
     QList<TVellComponent*> pasted;
     try {
         CopyHelper().PasteSheet(face, TakeInCarriedData(sheet), pasted, isAutoLocalPoint, offsetPos);
@@ -271,31 +273,31 @@ void TVellPageWorker::PasteComSheet(const QString& sheet, QList<TVellComponent*>
         list->append(pasted);
 }
 
-void TVellPageWorker::RecordPasted(const QList<TVellComponent*>& coms)
+void TCanvasClipboard::RecordPasted(const QList<TVellComponent*>& coms)
 {
     if (coms.isEmpty())
         return;
     TGroupUndoCommand add;
     add.Kind = TGroupUndoCommand::TKind::Add;
-    add.GroupPath = FActiveGroup->ChildGroupPath();
+    add.GroupPath = FW.FActiveGroup->ChildGroupPath();
     for (TVellComponent* com : coms) {
         pugi::xml_document doc;
         pugi::xml_node element = doc.append_child("control");
         com->ComPropertyToXML(element);
         add.Coms.append({com->ID(), RawText(element)});
     }
-    AddUndoCommand(add);
-    UpdateSelection();
-    ContentChanged(TPageContentChangedType::CcComCreated);
+    FW.AddUndoCommand(add);
+    FW.UpdateSelection();
+    FW.ContentChanged(TPageContentChangedType::CcComCreated);
 }
 
 // ---- Copy as picture.
 
-QImage TVellPageWorker::SelectionPicture()
+QImage TCanvasClipboard::SelectionPicture()
 {
-    if (!FActiveGroup)
+    if (!FW.FActiveGroup)
         return {};
-    const QList<TVellComponent*> selection = FActiveGroup->SelItems();
+    const QList<TVellComponent*> selection = FW.FActiveGroup->SelItems();
     QList<TVellComponent*> shown;
     for (TVellComponent* com : selection)
         if (com->IsShow())
@@ -304,21 +306,21 @@ QImage TVellPageWorker::SelectionPicture()
         return {};
     // Selected components paint their selection marks: the picture is taken
     // without them.
-    FActiveGroup->SelNone(false);
-    const QRectF area = FActiveGroup->GetAvailableComsRect(shown);
+    FW.FActiveGroup->SelNone(false);
+    const QRectF area = FW.FActiveGroup->GetAvailableComsRect(shown);
     QImage image(std::max(1, int(std::ceil(area.width()))), std::max(1, int(std::ceil(area.height()))),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(0);
     for (TVellComponent* com : shown)
         com->PaintTo(image, 1, com->Position() - area.topLeft());
     for (TVellComponent* com : selection)
-        FActiveGroup->AddComToSelItems(com);
-    FActiveGroup->SelCurrentItems();
-    RefreshSelectFrame();
+        FW.FActiveGroup->AddComToSelItems(com);
+    FW.FActiveGroup->SelCurrentItems();
+    FW.RefreshSelectFrame();
     return image;
 }
 
-bool TVellPageWorker::CopyComBitmapToClipoard(bool isCopyContent)
+bool TCanvasClipboard::CopyComBitmapToClipoard(bool isCopyContent)
 {
     Q_UNUSED(isCopyContent);
     const QImage picture = SelectionPicture();
@@ -331,15 +333,15 @@ bool TVellPageWorker::CopyComBitmapToClipoard(bool isCopyContent)
 
 // ---- Format painter.
 
-TVellComponent* TVellPageWorker::CurrentSourceStyleCom() const
+TVellComponent* TCanvasClipboard::CurrentSourceStyleCom() const
 {
     return FStyleSourceLife.expired() ? nullptr : FStyleSource;
 }
 
-void TVellPageWorker::CopyComStyle(TVellComponent* sourceCom, const QList<TVellComponent*>& destComList,
+void TCanvasClipboard::CopyComStyle(TVellComponent* sourceCom, const QList<TVellComponent*>& destComList,
                                    bool isNotifyPropertiesChange)
 {
-    if (!sourceCom || !FCurrentPage || IsEditLocked())
+    if (!sourceCom || !FW.FCurrentPage || FW.IsEditLocked())
         return;
     QList<TVellComponent*> targets;
     for (TVellComponent* com : destComList)
@@ -367,69 +369,27 @@ void TVellPageWorker::CopyComStyle(TVellComponent* sourceCom, const QList<TVellC
             target->SetComponentPropValue(name, value);
         target->Repaint();
         if (isNotifyPropertiesChange)
-            UpdateSelection();
+            FW.UpdateSelection();
     }
     if (command->Count() == 0)
         return;
-    RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
+    FW.RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
 }
 
-void TVellPageWorker::PasteComStyleFromCurrent()
+void TCanvasClipboard::PasteComStyleFromCurrent()
 {
-    if (FActiveGroup)
-        CopyComStyle(CurrentSourceStyleCom(), FActiveGroup->SelItems(), true);
-}
-
-// ---- What master instances read of their masters.
-
-bool TVellPageWorker::FindMasterInfo(const QString& masterID, TVellMasterInfo& info)
-{
-    TVellAbstractDocument* document = CurrentProjectDocument();
-    TVellMasterPage* master = document ? document->FindMasterByID(masterID) : nullptr;
-    TVellMasterDocument* content = master ? master->MasterDocument() : nullptr;
-    const pugi::xml_node element = content ? content->MasterCtrlData() : pugi::xml_node();
-    if (!element)
-        return false;
-    info.Title = master->Title();
-    info.Width = element.attribute("w").as_int(0);
-    info.Height = element.attribute("h").as_int(0);
-    return true;
-}
-
-// ---- Texts of the page.
-
-QString TVellPageWorker::GetComsText(bool isWhole, bool isIncludeHideCom, const QRectF& absoluteRect) const
-{
-    QStringList texts;
-    std::function<void(const TVellGroup&)> walk = [&](const TVellGroup& group) {
-        for (TVellComponent* com : group.Items()) {
-            // A hidden group hides what it holds.
-            if (!com->IsShow() && !isIncludeHideCom)
-                continue;
-            if (const auto* inner = AsVellGroup(com)) {
-                walk(*inner);
-                continue;
-            }
-            const auto* text = dynamic_cast<const TVellTextComponent*>(com);
-            if (!text || text->Text().isEmpty())
-                continue;
-            if (isWhole || com->AbsoluteRect().intersects(absoluteRect))
-                texts << text->Text();
-        }
-    };
-    if (FRootGroup)
-        walk(*FRootGroup);
-    return texts.join(QStringLiteral("\r\n"));
+    if (FW.FActiveGroup)
+        CopyComStyle(CurrentSourceStyleCom(), FW.FActiveGroup->SelItems(), true);
 }
 
 // ---- Library icons.
 
-void TVellPageWorker::SetComsIconAsset(const IIconAssetData* icon, const ISvgAssetData* svg,
+void TCanvasClipboard::SetComsIconAsset(const IIconAssetData* icon, const ISvgAssetData* svg,
                                        const QList<TVellComponent*>& coms, const std::function<void()>& onApplied)
 {
     static const QStringList olderIconKinds = {QStringLiteral("IconLabel"), QStringLiteral("IconButton"),
                                                QStringLiteral("AlarmIcon")};
-    if ((!icon && !svg) || !FCurrentPage || IsEditLocked())
+    if ((!icon && !svg) || !FW.FCurrentPage || FW.IsEditLocked())
         return;
     auto command = std::make_unique<TPropertyCmd>();
     for (TVellComponent* com : coms) {
@@ -456,7 +416,7 @@ void TVellPageWorker::SetComsIconAsset(const IIconAssetData* icon, const ISvgAss
     }
     if (command->Count() == 0)
         return;
-    RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
+    FW.RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
     if (onApplied)
         onApplied();
 }

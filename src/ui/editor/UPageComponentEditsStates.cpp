@@ -1,6 +1,8 @@
 // Property values given to a state of the selected components (the look a
 // component takes while hovered or pressed in run mode) rather than to the
 // components themselves.
+#include "ui/editor/UPageComponentEdits.h"
+
 #include "ui/editor/UVellPageWorker.h"
 
 #include "platform/rtl/TPublished.h"
@@ -31,13 +33,13 @@ QVariant StateValueFor(const TVellComponent& com, const QString& propName, const
 
 } // namespace
 
-bool TVellPageWorker::AssignComPropValue(const QList<TVellComponent*>& comList, const QString& propName,
+bool TPageComponentEdits::AssignComPropValue(const QList<TVellComponent*>& comList, const QString& propName,
                                          const QVariant& value, const TVellComState& state)
 {
-    if (comList.isEmpty() || !FCurrentPage)
+    if (comList.isEmpty() || !FW.FCurrentPage)
         return true;
-    if (IsEditLocked()) {
-        RefuseLockedPageEdit();
+    if (FW.IsEditLocked()) {
+        FW.RefuseLockedPageEdit();
         return false;
     }
     for (TVellComponent* com : comList) {
@@ -57,6 +59,6 @@ bool TVellPageWorker::AssignComPropValue(const QList<TVellComponent*>& comList, 
             std::make_unique<TVellComStateChangedMessage>(com->States().FindItem(propName, state.StateType())));
         command->NoteAfter(*com);
     }
-    RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
+    FW.RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
     return true;
 }

@@ -1,5 +1,7 @@
 // The page worker's pictures of its pages, for export, printing and the page
 // picture cache.
+#include "ui/editor/UCanvasSnapshot.h"
+
 #include "ui/editor/UVellPageWorker.h"
 
 #include "model/components/core/UVellRootGroup.h"
@@ -8,12 +10,12 @@
 
 #include "base/core/Logger.h"
 
-void TVellPageWorker::PaintShellFrame(QImage& image, const QPointF& topLeft, float scale)
+void TCanvasSnapshot::PaintShellFrame(QImage& image, const QPointF& topLeft, float scale)
 {
-    FShellFrame->PaintTo(image, scale, topLeft);
+    FW.FShellFrame->PaintTo(image, scale, topLeft);
 }
 
-QImage TVellPageWorker::CreateScreenShotByScale(float scale, TVellPage* page, bool onlyContent, bool isBgTransparent,
+QImage TCanvasSnapshot::CreateScreenShotByScale(float scale, TVellPage* page, bool onlyContent, bool isBgTransparent,
                                                 bool isAddBorder, bool isIncludeOutComs, bool isIncludeCommentComs,
                                                 bool isIncludeOutCommentComs)
 {
@@ -25,26 +27,26 @@ QImage TVellPageWorker::CreateScreenShotByScale(float scale, TVellPage* page, bo
     options.IsIncludeOverBoundsComs = isIncludeOutComs;
     options.IsIncludeCommentComs = isIncludeCommentComs;
     options.IsIncludeOverBoundsCommentComs = isIncludeOutCommentComs;
-    TVellPage* previous = FCurrentPage;
+    TVellPage* previous = FW.FCurrentPage;
     try {
-        if (FRootGroup)
-            FRootGroup->SelNone(false);
-        SavePageComsData(true);
+        if (FW.FRootGroup)
+            FW.FRootGroup->SelNone(false);
+        FW.SavePageComsData(true);
         if (!page || page == previous)
-            return TExportBitmapUtil::SnapBitmapWithImg(*this, options);
-        if (!LoadPage(page, false, true))
+            return TExportBitmapUtil::SnapBitmapWithImg(FW, options);
+        if (!FW.LoadPage(page, false, true))
             return QImage();
-        QImage image = TExportBitmapUtil::SnapBitmapWithImg(*this, options);
+        QImage image = TExportBitmapUtil::SnapBitmapWithImg(FW, options);
         if (previous) {
-            LoadPage(previous, false, true);
-            SavePageComsData(false);
+            FW.LoadPage(previous, false, true);
+            FW.SavePageComsData(false);
         }
         return image;
     } catch (const std::exception& error) {
         TLogger::GetInstance()->Error(QStringLiteral("TVellPageWorker.CreateScreenShotByScale: ") +
                                       QString::fromUtf8(error.what()));
-        if (previous && FCurrentPage != previous)
-            LoadPage(previous, false, true);
+        if (previous && FW.FCurrentPage != previous)
+            FW.LoadPage(previous, false, true);
         return QImage();
     }
 }

@@ -1,6 +1,8 @@
 // The page worker's size assignment with the proportion kept: a new width
 // brings a height of the same proportion along (and the other way round),
 // recorded as one step like any property assignment.
+#include "ui/editor/UPageComponentEdits.h"
+
 #include "ui/editor/UVellPageWorker.h"
 
 #include "platform/rtl/TPublished.h"
@@ -36,16 +38,16 @@ QSizeF SizeKeepingRatio(const QRectF& rect, bool isWidth, double given, const QR
 
 } // namespace
 
-bool TVellPageWorker::AssignComSizeKeepRatio(const QList<TVellComponent*>& comList, const QString& propName,
+bool TPageComponentEdits::AssignComSizeKeepRatio(const QList<TVellComponent*>& comList, const QString& propName,
                                             const QVariant& value)
 {
     const bool isWidth = propName == QLatin1String("Width");
     if (!isWidth && propName != QLatin1String("Height"))
         return AssignComPropValue(comList, propName, value);
-    if (comList.isEmpty() || !FCurrentPage)
+    if (comList.isEmpty() || !FW.FCurrentPage)
         return true;
-    if (IsEditLocked()) {
-        RefuseLockedPageEdit();
+    if (FW.IsEditLocked()) {
+        FW.RefuseLockedPageEdit();
         return false;
     }
     bool ok = false;
@@ -62,12 +64,12 @@ bool TVellPageWorker::AssignComSizeKeepRatio(const QList<TVellComponent*>& comLi
                 entry.Values.append({name, com->GetComponentPropValue(name)});
         noted.append(entry);
     }
-    const QRectF area = GetComsAvailablePositionArea();
+    const QRectF area = FW.GetComsAvailablePositionArea();
     {
-        SetIsValueFromInspector(true);
-        auto fromInspector = qScopeGuard([this] { SetIsValueFromInspector(false); });
+        FW.SetIsValueFromInspector(true);
+        auto fromInspector = qScopeGuard([this] { FW.SetIsValueFromInspector(false); });
         const bool asWhole =
-            comList.size() > 1 && FWorkerParams.MultiComAdjustBoundMode() == UPlotvaneOptionsTypes::TMultiComAdjustBoundMode::csmWhole;
+            comList.size() > 1 && FW.FWorkerParams.MultiComAdjustBoundMode() == UPlotvaneOptionsTypes::TMultiComAdjustBoundMode::csmWhole;
         QRectF from = comList.first()->BoundsRect();
         for (TVellComponent* com : comList)
             from = from.united(com->BoundsRect());
@@ -100,9 +102,9 @@ bool TVellPageWorker::AssignComSizeKeepRatio(const QList<TVellComponent*>& comLi
     for (const TNotedPropValues& entry : noted)
         for (const auto& [name, old] : entry.Values)
             command->AddPropValue(entry.Com, name, old, entry.Com->GetComponentPropValue(name), false, false);
-    FEvents.PropertiesChanged.Raise({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Width"),
+    FW.FEvents.PropertiesChanged.Raise({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Width"),
                                QStringLiteral("Height")});
-    UpdateSelection();
-    RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
+    FW.UpdateSelection();
+    FW.RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
     return true;
 }

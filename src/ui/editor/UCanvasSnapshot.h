@@ -1,0 +1,26 @@
+#pragma once
+// Pictures of the page the canvas shows, or of another page loaded for the
+// moment. Part of the drawn canvas; the worker owns it.
+#include <QImage>
+#include <QPointF>
+
+class TVellPage;
+class TVellPageWorker;
+
+class TCanvasSnapshot {
+public:
+    explicit TCanvasSnapshot(TVellPageWorker& worker) : FW(worker) {}
+
+    // Paints the device shell as the canvas shows it, without the grid or
+    // the sizing mark, with its top-left at topLeft (image pixels).
+    void PaintShellFrame(QImage& image, const QPointF& topLeft, float scale);
+    // A picture of the page, or of another page loaded for the moment (the
+    // page on the canvas comes back afterwards); null on failure, which is
+    // logged.
+    QImage CreateScreenShotByScale(float scale, TVellPage* page, bool onlyContent, bool isBgTransparent,
+                                   bool isAddBorder, bool isIncludeOutComs, bool isIncludeCommentComs,
+                                   bool isIncludeOutCommentComs);
+
+private:
+    TVellPageWorker& FW;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The link-drag bars of the one selected component and the thumbnail of a
+// link's target page: one bar per link of the component, beside the link's
+// hot spot, at screen size. Part of the drawn canvas; the worker owns it.
+#include <QList>
+#include <QPointF>
+
+#include <functional>
+
+class TVellComponent;
+class TVellPage;
+class TVellPageWorker;
+class TVellLinkDragButtonBar;
+class TVellLinkTargetPageThumbPanel;
+
+class TPageLinkBars {
+public:
+    explicit TPageLinkBars(TVellPageWorker& worker) : FW(worker) {}
+
+    // Works out the side-by-side layout and places the bars, at once or a
+    // moment later.
+    void ResetLinkDragButtonbars(bool isNeedDelay);
+    void HideLinkDragButtonbars();
+    // Releases every bar; done on a selection change and when the page goes.
+    void RemoveLinkDragButtonbars();
+    // Makes the bars of the one selected component afresh.
+    void CreateLinkDragButtonbars();
+    // Places the bars and shows those that have room, an enabled link and
+    // do not sit on a master instance.
+    void ShowLinkDragButtonbars();
+    const QList<TVellLinkDragButtonBar*>& LinkDragButtonbarList() const { return FLinkDragButtonbarList; }
+    bool IsAllLinkItemsHoriLayout() const { return FIsAllLinkItemsHoriLayout; }
+    // The thumbnail of a link's target page at pos (worker coordinates);
+    // nothing for a null page.
+    void ShowLinkTargetPageThumbPanel(TVellPage* targetPage, const QPointF& pos);
+    void HideLinkTargetPagePanel();
+    TVellLinkTargetPageThumbPanel* LinkTargetPageThumbPanel() const { return FLinkTargetPagethumbPanel; }
+    // Told whenever new bars were made, so that the link-drag manager can
+    // hook their buttons.
+    std::function<void(TVellPageWorker* sender)> OnLinkDragButtonbarsCreated;
+
+private:
+    void PlaceLinkDragButtonbars();
+    TVellComponent* LinkDragSelCom() const;
+    TVellPageWorker& FW;
+    QList<TVellLinkDragButtonBar*> FLinkDragButtonbarList;
+    TVellComponent* FSelComForCreateLinkDragButtonbars = nullptr;
+    bool FIsDelayDisplayLinkDragBtn = false;
+    bool FIsAllLinkItemsHoriLayout = false;
+    TVellLinkTargetPageThumbPanel* FLinkTargetPagethumbPanel = nullptr;
+};
