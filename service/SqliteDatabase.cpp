@@ -132,6 +132,12 @@ int64_t TSqliteStatement::ColumnInt(int column) const
     return sqlite3_column_int64(FStmt, column);
 }
 
+std::string TSqliteStatement::ColumnBlob(int column) const
+{
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(FStmt, column));
+    return bytes ? std::string(bytes, size_t(sqlite3_column_bytes(FStmt, column))) : std::string();
+}
+
 void TSqliteStatement::Fail(const char* what) const
 {
     Raise(FDb.Handle(), what);

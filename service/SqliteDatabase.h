@@ -66,6 +66,7 @@ public:
 
     QString ColumnText(int column) const;
     int64_t ColumnInt(int column) const;
+    std::string ColumnBlob(int column) const;
 
 private:
     [[noreturn]] void Fail(const char* what) const;
