@@ -141,8 +141,12 @@ std::vector<TSyncArchiveEntry> TTeamSyncHandler::EntriesOf(const TTeamProject& p
 
 QString TTeamSyncHandler::FileURL(const TTeamProject& project, const std::vector<TSyncArchiveEntry>& entries)
 {
-    return FServiceBase() + QStringLiteral("/coprojectsync/fetch/") + FTeams.AddFile(project.Row, TSyncArchive::Write(entries))
-        + QStringLiteral(".zip");
+    return RawURL(project, TSyncArchive::Write(entries));
+}
+
+QString TTeamSyncHandler::RawURL(const TTeamProject& project, const std::string& bytes)
+{
+    return FServiceBase() + QStringLiteral("/coprojectsync/fetch/") + FTeams.AddFile(project.Row, bytes) + QStringLiteral(".zip");
 }
 
 TServiceReply TTeamSyncHandler::Check(const TRequestFields& fields)
@@ -323,7 +327,7 @@ TServiceReply TTeamSyncHandler::Merge(const TRequestFields& fields)
     auto& a = reply.Allocator();
     rapidjson::Value payload(rapidjson::kObjectType);
     payload.AddMember("patch", JsonText(FileURL(project, answer), a), a);
-    payload.AddMember("index", JsonText(FileURL(project, {{QLatin1String(TTeamIndex::IndexEntryName()), indexText}}), a), a);
+    payload.AddMember("index", JsonText(RawURL(project, indexText), a), a);
     payload.AddMember("version", int64_t(version), a);
     reply.Add("payload", std::move(payload));
     return reply;
@@ -371,7 +375,7 @@ TServiceReply TTeamSyncHandler::Push(const TRequestFields& fields)
     auto& a = reply.Allocator();
     rapidjson::Value payload(rapidjson::kObjectType);
     payload.AddMember("projectID", JsonText(syncID, a), a);
-    payload.AddMember("indexURL", JsonText(FileURL(project, {{QLatin1String(TTeamIndex::IndexEntryName()), commit.IndexText}}), a), a);
+    payload.AddMember("indexURL", JsonText(RawURL(project, commit.IndexText), a), a);
     payload.AddMember("version", int64_t(1), a);
     reply.Add("payload", std::move(payload));
     return reply;

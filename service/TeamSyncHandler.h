@@ -40,7 +40,9 @@ private:
     std::optional<TServiceReply> ReadBaseVersion(const TRequestFields& fields, const TTeamProject& project, qint64& base);
     std::vector<TSyncArchiveEntry> EntriesOf(const TTeamProject& project, qint64 version, const TTeamIndex& index,
                                              const QStringList& ids);
+    // Links to a prepared archive, and to an index as it is.
     QString FileURL(const TTeamProject& project, const std::vector<TSyncArchiveEntry>& entries);
+    QString RawURL(const TTeamProject& project, const std::string& bytes);
 
     TTeamStore& FTeams;
     TAccountStore& FAccounts;

@@ -149,6 +149,13 @@ public:
         return reply.Code() == 0 ? reply.Json["payload"]["version"].GetInt() : -1;
     }
 
+    // The bytes a reply links to.
+    std::string FetchRaw(const rapidjson::Value& url)
+    {
+        const QString text = QString::fromUtf8(url.GetString());
+        return FClient->Send("GET", text.mid(FService->Address().size()).toStdString()).Body;
+    }
+
     // The entries of an archive a reply links to.
     std::map<QString, std::string> Fetch(const rapidjson::Value& url)
     {

@@ -121,9 +121,8 @@ TEST(TeamSyncEndpoint, AMergedPageReachesTheOtherMemberAndBothEndInStep)
     const TRawReply merged = s.Merge(s.Ben(), id, 1, DiffJson({}, {P2}), Archive(ben, 1, {P2}));
     ASSERT_EQ(merged.Code(), 0) << merged.Body;
     EXPECT_EQ(merged.Json["payload"]["version"].GetInt(), 2);
-    const auto benIndex = s.Fetch(merged.Json["payload"]["index"]);
-    ASSERT_EQ(benIndex.count(QStringLiteral("Main.vdk")), 1u);
-    EXPECT_NE(benIndex.at(QStringLiteral("Main.vdk")).find("syncversion=\"2\""), std::string::npos);
+    const std::string benIndex = s.FetchRaw(merged.Json["payload"]["index"]);
+    EXPECT_NE(benIndex.find("syncversion=\"2\""), std::string::npos) << "the whole index, as it is";
 
     const TRawReply check = s.Check(s.Anna(), id, Start(), 1);
     ASSERT_EQ(check.Code(), 0) << check.Body;
