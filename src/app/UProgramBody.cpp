@@ -21,6 +21,7 @@
 #include "app/FormMain.h"
 #include "app/UMainPanelFactory.h"
 #include "app/UMainSharingCommands.h"
+#include "app/UMainTeamSync.h"
 #include "app/UPlayerAppResource.h"
 #include "app/UStandalonePlayer.h"
 
@@ -143,6 +144,7 @@ int TProgramBody::Run()
         TFrm_Main window(std::make_shared<TMainPanelFactory>());
         SetMainForm(&window);
         TMainSharingCommands sharing(window);
+        TMainTeamSync teamSync(window);
         window.AttachInstanceService();
         window.ConnectUserManager();
         // The last user is back at once, and confirmed with the service meanwhile.
