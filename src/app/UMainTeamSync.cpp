@@ -6,32 +6,21 @@
 #include "ui/team/UTeamSyncWindowUI.h"
 
 #include <QAction>
+#include <QPointer>
+#include <QTimer>
 
-// Follows the open project: its first page shown (and each reload) brings
-// the lock marks up to date; closing it gives every lock of the user back.
+// Follows the open project: once it is shown (and after each reload) the
+// lock marks are brought up to date; closing it gives every lock of the user
+// back.
 class TMainTeamSync::TListener : public IProjectEvents {
 public:
     explicit TListener(TMainTeamSync& owner) : FOwner(owner) {}
 
-    void DoProjectPageChangeEvent(TVellAbstractPage*, TPageChangeMode) override
-    {
-        if (FRefreshed)
-            return;
-        FRefreshed = true;
-        Refresh();
-    }
+    void ProjectShown() { Refresh(); }
+    void DoProjectPageChangeEvent(TVellAbstractPage*, TPageChangeMode) override {}
     void DoProjectReloadEvent(TProjectReloadEvent) override { Refresh(); }
-    void DoProjectCloseEvent() override
-    {
-        TProjectManager* manager = FOwner.FManager;
-        if (manager && manager->IsTeamProject() && manager->Document()) {
-            const QString syncID = manager->Document()->EnterpriseParams().SyncID();
-            // Owned by nobody: the project manager goes away with the project.
-            if (!syncID.isEmpty())
-                TVellEnterpriseSync::FreeUserAllLockPages(nullptr, syncID, {});
-        }
-        FOwner.Detach();
-    }
+    // Another project replaces this one in the same manager.
+    void DoProjectCloseEvent() override { FOwner.ProjectClosing(); }
     bool DoProjectBeforeSaveAs(const QString&) override { return true; }
     void DoProjectAfterSaveAs(const QString&) override {}
     void DoProjectMasterMouseEvent(QObject*, TMasterMouseEvent) override {}
@@ -47,6 +36,7 @@ public:
 private:
     void Refresh()
     {
+        FOwner.WatchClose();
         if (TTeamProjectSync* sync = FOwner.ProjectSync()) {
             sync->EnterpriseGetPagesLockInfo();
             sync->EnterpriseCheckProjectSyncState();
@@ -54,7 +44,6 @@ private:
     }
 
     TMainTeamSync& FOwner;
-    bool FRefreshed = false;
 };
 
 TMainTeamSync::TMainTeamSync(TFrm_Main& window) : FWindow(window), UI(std::make_shared<TTeamSyncWindowUI>(&window))
@@ -77,7 +66,14 @@ void TMainTeamSync::Attach(TProjectManager& manager)
     FSync = std::make_unique<TTeamProjectSync>(manager, UI);
     FListener = std::make_unique<TListener>(*this);
     FManager = &manager;
-    manager.Events()->AddEvents(FListener.get());
+    // The window makes itself the manager's first listener right after this
+    // setup, which drops the others: this one joins once the project is open.
+    QTimer::singleShot(0, this, [this, managerSeen = &manager] {
+        if (FManager != managerSeen || FWindow.ProjectManager() != managerSeen)
+            return;
+        managerSeen->Events()->AddEvents(FListener.get());
+        FListener->ProjectShown();
+    });
 }
 
 void TMainTeamSync::Detach()
@@ -85,6 +81,43 @@ void TMainTeamSync::Detach()
     // The listener stays registered with the closing manager until it is
     // freed; only the synchronisation (and its requests) goes now.
     FSync.reset();
+}
+
+// The project tree goes with its project: when it is gone and no other tree
+// of the same manager took its place (a reload), the project was closed.
+void TMainTeamSync::WatchClose()
+{
+    TProjectManager* manager = FWindow.ProjectManager();
+    if (!manager || manager != FManager || !manager->IsTeamProject() || !manager->Document() || !manager->Display())
+        return;
+    FClosingSyncID = manager->Document()->EnterpriseParams().SyncID();
+    QObject* tree = manager->Display()->GetControl();
+    if (!tree || tree == FWatchedTree)
+        return;
+    FWatchedTree = tree;
+    connect(tree, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (FWindow.ProjectManager() && FWindow.ProjectManager() == FManager && FWindow.ProjectManager()->Display()) {
+                WatchClose();
+                return;
+            }
+            ProjectClosing();
+        });
+    });
+}
+
+void TMainTeamSync::ProjectClosing()
+{
+    // Owned by nobody: the project manager may already be gone.
+    if (!FClosingSyncID.isEmpty())
+        TVellEnterpriseSync::FreeUserAllLockPages(nullptr, FClosingSyncID, {});
+    FClosingSyncID.clear();
+    FWatchedTree = nullptr;
+    Detach();
+    if (FManager && FWindow.ProjectManager() == FManager)
+        FSync = std::make_unique<TTeamProjectSync>(*FManager, UI); // the manager goes on with another project
+    else
+        FManager = nullptr;
 }
 
 TTeamProjectSync* TMainTeamSync::ProjectSync() const

@@ -30,9 +30,14 @@ public:
 private:
     class TListener;
     void Detach();
+    void WatchClose();
+    // Gives every lock of the user in the closed project back.
+    void ProjectClosing();
 
     TFrm_Main& FWindow;
     TProjectManager* FManager = nullptr;
     std::unique_ptr<TTeamProjectSync> FSync;
     std::unique_ptr<TListener> FListener;
+    QString FClosingSyncID;
+    QObject* FWatchedTree = nullptr;
 };
