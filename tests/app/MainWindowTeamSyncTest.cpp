@@ -205,7 +205,10 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     Ben.Tree()->OpenPage(benPage1);
     QTest::qWait(50);
     EXPECT_TRUE(Ben.Window->WorkScrollArea()->LockOverlay()->IsLocked()) << "the canvas refuses edits";
-    Ben.Window->grab().save(TestSupport::NewTempFolder() + QStringLiteral("/ben_tree_locked.png"));
+    // For a look by eye: the tree with Anna's page locked, the canvas covered.
+    const QString shot = qEnvironmentVariable("PLV_SHOTS", TestSupport::NewTempFolder()) + QStringLiteral("/ben_tree_locked.png");
+    Ben.Window->grab().save(shot);
+    RecordProperty("screenshot", shot.toStdString());
 
     // Anna syncs; Ben syncs and gets page 1.
     Sync(Anna);

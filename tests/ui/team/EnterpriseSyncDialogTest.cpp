@@ -10,6 +10,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "common/TestSupport.h"
+#include "base/texts/UVellLanguage.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +87,7 @@ TEST(EnterpriseSyncDialog, ConflictsListPagesBeforeMastersAndAskForTheChosenWord
         const char* Word;
         int Result; // 0: still open
     };
+    LanguageManager().LoadDefaultLanguage();
     for (const TCase& c : {TCase{false, true, "mine", 1}, TCase{true, true, "theirs", 1}, TCase{false, false, "mine", 0}}) {
         TFrm_EnterpriseSyncDlg dialog;
         dialog.SetSyncState(TEnterpriseSyncState::ssSync);
@@ -97,6 +101,12 @@ TEST(EnterpriseSyncDialog, ConflictsListPagesBeforeMastersAndAskForTheChosenWord
         ASSERT_TRUE(dialog.ConflictArea()->isVisible());
         EXPECT_TRUE(HasClientHeight(dialog, TFrm_EnterpriseSyncDlg::TallHeight));
         ASSERT_EQ(dialog.ConflictList()->count(), 3);
+        if (c.Theirs) {
+            // For a look by eye.
+            const QString shot = qEnvironmentVariable("PLV_SHOTS", TestSupport::NewTempFolder()) + QStringLiteral("/sync_dialog_conflict.png");
+            dialog.grab().save(shot);
+            RecordProperty("screenshot", shot.toStdString());
+        }
         EXPECT_EQ(dialog.ConflictList()->item(0)->text(), QStringLiteral("Page \"Home\""));
         EXPECT_EQ(dialog.ConflictList()->item(2)->text(), QStringLiteral("Master \"Header\""));
         EXPECT_TRUE(dialog.MineRadio()->isChecked()) << "mine is the default";
