@@ -14,6 +14,10 @@
 
 #include <QTest>
 
+#include <httplib.h>
+
+#include <thread>
+
 namespace {
 
 using namespace ProjectManagerTest;
@@ -248,4 +252,56 @@ TEST_F(TeamProjectSync, CancellingTheDialogKeepsUnsentEditsMarkedAndASecondSyncI
     EXPECT_FALSE(Ben.Sync->EnterpriseSync()) << "one synchronisation at a time";
     EXPECT_EQ(Ben.UI->Toasts.size(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Sync->SyncOperationState() == TEnterpriseProjectSyncOperation::psoNone; }, 20000));
+}
+
+namespace {
+
+// A service that accepts an upload but names no index to fetch.
+class TIndexlessService {
+public:
+    TIndexlessService()
+    {
+        FServer.Post(".*", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(R"({"code":0,"message":"OK","payload":{"projectID":"00000000-0000-0000-0000-000000000042"}})", "application/json");
+        });
+        FPort = FServer.bind_to_any_port("127.0.0.1");
+        FThread = std::thread([this] { FServer.listen_after_bind(); });
+    }
+    ~TIndexlessService()
+    {
+        FServer.stop();
+        FThread.join();
+    }
+    QString Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(FPort); }
+
+private:
+    httplib::Server FServer;
+    int FPort = 0;
+    std::thread FThread;
+};
+
+} // namespace
+
+TEST_F(TeamProjectSync, AnUploadWhoseReplyNamesNoIndexEndsAsAFailureWithTheOverlayClosed)
+{
+    As(Anna);
+    ASSERT_TRUE(Manager->CreateNew(&Parent, &MasterParent, TVellProjectParams{}));
+    Doc().ProjectParam().ProjectType = TVellProjectType::ptTeamProject;
+    SetCurrentProjectType(TVellProjectType::ptPersonalProject);
+    Dialogs.Answers.push_back(Path(QStringLiteral("lone.vd")));
+    ASSERT_TRUE(Manager->SaveAs());
+    SetCurrentProjectType(TVellProjectType::ptTeamProject);
+    Manager.reset();
+    Anna.Open(Path(QStringLiteral("lone.vd")));
+    const QByteArray before = Bytes(Path(QStringLiteral("lone.vd")));
+
+    TIndexlessService lying;
+    SetServiceBaseURL(lying.Address());
+    TURLHelper::BuildURLs();
+    SyncAs(Anna);
+    EXPECT_EQ(Anna.UI->Toasts, QStringList{MessageText(TVellMessageID::msgEnterpriseProjectUploadFailedHint)});
+    EXPECT_FALSE(Anna.UI->ProgressVisible);
+    EXPECT_EQ(Anna.Sync->SyncOperationState(), TEnterpriseProjectSyncOperation::psoNone);
+    EXPECT_TRUE(Anna.Doc().EnterpriseParams().SyncID().isEmpty());
+    EXPECT_EQ(Bytes(Path(QStringLiteral("lone.vd"))), before);
 }
