@@ -39,6 +39,15 @@ enum class TReplyCode : int {
     // a patch that does not match the index it was announced with.
     StaleVersion = 1016,
     BadPatch = 1017,
+    // Team projects: a commit based on a version that is no longer the
+    // current one (check again), a patch or diff naming entries its index
+    // does not declare, a request of an account that is no member, a page
+    // another member holds, an index or version that cannot be read.
+    TeamStaleBase = 1020,
+    TeamBadPatch = 1021,
+    TeamNotMember = 1022,
+    TeamPageLocked = 1023,
+    TeamBadIndex = 1024,
     InternalError = 1099,
 };
 

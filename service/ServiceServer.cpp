@@ -17,6 +17,9 @@
 #include "ServiceSecret.h"
 #include "SyncHandler.h"
 #include "SyncStore.h"
+#include "TeamLockHandler.h"
+#include "TeamStore.h"
+#include "TeamSyncHandler.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +107,7 @@ struct TServiceServer::TImpl {
           Templates(Database, DataFolder + QStringLiteral("/templates")),
           Releases(Database),
           Sync(Database),
+          Teams(Database),
           NoticeHandler(Notices),
           AccountHandler(Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           ReportHandler(Reports),
@@ -116,6 +120,8 @@ struct TServiceServer::TImpl {
                          [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           SyncHandler(Sync, Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); },
                       options.UploadQuotaBytes),
+          TeamSync(Teams, Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
+          TeamLocks(Teams, Accounts),
           Router(Signer, QStringLiteral("/v5"))
     {
         Notices.Open();
@@ -125,6 +131,7 @@ struct TServiceServer::TImpl {
         Templates.Open();
         Releases.Open();
         Sync.Open();
+        Teams.Open();
         AddRoutes();
         ConfigureServer();
     }
@@ -150,6 +157,23 @@ struct TServiceServer::TImpl {
         AddSyncRoutes();
         for (const char* path : KNotYetServed)
             Router.AddNotAvailable(QLatin1String(path));
+        AddTeamRoutes();
+    }
+
+    // After the list of endpoints not served yet, whose entries these replace.
+    void AddTeamRoutes()
+    {
+        const QString get = QStringLiteral("GET");
+        const QString post = QStringLiteral("POST");
+        Router.Add(post, QStringLiteral("/coprojectsync/check"), [this](const TRequestFields& f) { return TeamSync.Check(f); });
+        Router.Add(get, QStringLiteral("/coprojectsync/hasnewerversion"), [this](const TRequestFields& f) { return TeamSync.HasNewerVersion(f); });
+        Router.Add(post, QStringLiteral("/coprojectsync/pull"), [this](const TRequestFields& f) { return TeamSync.Pull(f); });
+        Router.Add(post, QStringLiteral("/coprojectsync/merge"), [this](const TRequestFields& f) { return TeamSync.Merge(f); });
+        Router.Add(post, QStringLiteral("/coprojectsync/push"), [this](const TRequestFields& f) { return TeamSync.Push(f); });
+        Router.Add(get, QStringLiteral("/coprojectlock/getlocks"), [this](const TRequestFields& f) { return TeamLocks.GetLocks(f); });
+        Router.Add(post, QStringLiteral("/coprojectlock/lock"), [this](const TRequestFields& f) { return TeamLocks.Lock(f); });
+        Router.Add(post, QStringLiteral("/coprojectlock/freelock"), [this](const TRequestFields& f) { return TeamLocks.FreeLock(f); });
+        Router.Add(post, QStringLiteral("/coprojectlock/freeall"), [this](const TRequestFields& f) { return TeamLocks.FreeAll(f); });
     }
 
     void AddTemplateRoutes()
@@ -286,6 +310,14 @@ struct TServiceServer::TImpl {
             else
                 Answer(r, TServiceRouter::Failure(404, TReplyCode::NotFound, QStringLiteral("No such patch")));
         });
+        // Team archives prepared for a reply: the unguessable key is the permission.
+        Server.Get(R"(/v5/coprojectsync/fetch/([0-9a-f]{32})\.zip)", [this](const httplib::Request& q, httplib::Response& r) {
+            const std::optional<std::string> bytes = TeamSync.File(QString::fromStdString(q.matches[1].str()));
+            if (bytes)
+                r.set_content(*bytes, "application/zip");
+            else
+                Answer(r, TServiceRouter::Failure(404, TReplyCode::NotFound, QStringLiteral("No such file")));
+        });
         Server.Get(".*", serve);
         Server.Post(".*", serve);
         Server.set_error_handler([this](const httplib::Request& q, httplib::Response& r) { AnswerHttpError(q, r); });
@@ -305,6 +337,7 @@ struct TServiceServer::TImpl {
     TTemplateStore Templates;
     TReleaseStore Releases;
     TSyncStore Sync;
+    TTeamStore Teams;
     TNoticeHandler NoticeHandler;
     TAccountHandler AccountHandler;
     TErrorReportHandler ReportHandler;
@@ -315,6 +348,8 @@ struct TServiceServer::TImpl {
     TReleaseHandler ReleaseHandler;
     TProxyTestHandler ProxyTest;
     TSyncHandler SyncHandler;
+    TTeamSyncHandler TeamSync;
+    TTeamLockHandler TeamLocks;
     TServiceRouter Router;
     Net::TDeadlineServer Server{std::chrono::milliseconds(Options.RequestDeadlineMs), std::chrono::seconds(5)};
     int Port = -1;

@@ -69,6 +69,7 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
         return s.Project;
     case TActionRule::TeamlessProject:
         return s.Project && !s.Team;
+    case TActionRule::TeamProject: return s.Project && s.Team;
     case TActionRule::Page:
         return s.Page;
     case TActionRule::Edit:

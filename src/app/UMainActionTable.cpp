@@ -200,7 +200,7 @@ void AddCloudActions(TActionTableBuilder& t)
     t.Add("Act_EnterpriseNew", M::msgEnterpriseActionProjectNew, "", R::Unavailable, S::None, X::Dots);
     t.Add("Act_EnterpriseProjects", M::msgMainOpenTeamProject, "", R::Unavailable, S::None, X::Dots);
     // Ctrl+F5 belongs to the personal sync; a team project would move it here.
-    t.Add("Act_EnterpriseSync", M::msgEnterpriseActionProjectSync, "", R::Unavailable);
+    t.Add("Act_EnterpriseSync", M::msgEnterpriseActionProjectSync, "", R::TeamProject);
     t.Add("Act_EnterpriseShare", M::msgEnterpriseActionShare, "", R::Unavailable);
     t.Add("Act_EnterpriseRevision", M::msgEnterpriseActionRevision, "", R::Unavailable);
     t.Add("Act_EnterpriseContributors", M::msgEnterpriseActionProjectContributorManager, "", R::Unavailable);

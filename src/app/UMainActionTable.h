@@ -44,6 +44,7 @@ enum class TActionRule {
     Repeatable,     // editable selection that can become a repeater's cell
     PhoneProject,   // a phone or tablet project is on the canvas
     CropImage,      // editable page with one image showing a picture selected
+    TeamProject,    // a team project is open
 };
 
 // Caption suffixes: "..." after a caption that opens a dialog.

@@ -22,6 +22,7 @@
 #include "app/UMainPanelFactory.h"
 #include "app/UMainCloudSync.h"
 #include "app/UMainSharingCommands.h"
+#include "app/UMainTeamSync.h"
 #include "app/UPlayerAppResource.h"
 #include "app/UStandalonePlayer.h"
 
@@ -145,6 +146,7 @@ int TProgramBody::Run()
         SetMainForm(&window);
         TMainSharingCommands sharing(window);
         TMainCloudSync cloudSync(window);
+        TMainTeamSync teamSync(window);
         window.AttachInstanceService();
         window.ConnectUserManager();
         // The last user is back at once, and confirmed with the service meanwhile.

@@ -1,0 +1,314 @@
+#include "TeamIndex.h"
+
+#include <QRegularExpression>
+
+#include <pugixml.hpp>
+
+#include <functional>
+#include <sstream>
+
+namespace PlvService {
+
+namespace {
+
+const char* const KImageFolder = "0EDCD3EB-42DB-412B-9411-E5DD751EB4BA";
+const char* const KThumbFolder = "9A5BF20F-8912-4F74-9E2A-3A99ECE6F33E";
+
+bool NameIs(const char* name, const char* expected)
+{
+    return QString::fromUtf8(name).compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+}
+
+// The program compares attribute names without regard to letter case.
+pugi::xml_attribute Attr(const pugi::xml_node& node, const char* name)
+{
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        if (NameIs(a.name(), name))
+            return a;
+    return {};
+}
+
+QString AttrText(const pugi::xml_node& node, const char* name)
+{
+    return QString::fromUtf8(Attr(node, name).value());
+}
+
+bool AttrBool(const pugi::xml_node& node, const char* name)
+{
+    const QString text = AttrText(node, name).trimmed().toLower();
+    return text == QLatin1String("true") || text == QLatin1String("1");
+}
+
+void SetAttr(pugi::xml_node node, const char* name, const QString& value)
+{
+    pugi::xml_attribute a = Attr(node, name);
+    if (!a)
+        a = node.append_attribute(name);
+    a.set_value(value.toUtf8().constData());
+}
+
+pugi::xml_node Child(const pugi::xml_node& node, const char* name)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && NameIs(c.name(), name))
+            return c;
+    return {};
+}
+
+pugi::xml_node ChildOrNew(pugi::xml_node node, const char* name)
+{
+    pugi::xml_node c = Child(node, name);
+    return c ? c : node.append_child(name);
+}
+
+QStringList ImageKeysOf(const pugi::xml_node& element)
+{
+    QStringList keys;
+    for (pugi::xml_node image = Child(element, "images").first_child(); image; image = image.next_sibling())
+        if (image.type() == pugi::node_element)
+            keys << AttrText(image, "key");
+    return keys;
+}
+
+// The element of a node ID below root, at any depth.
+pugi::xml_node FindElement(const pugi::xml_node& root, const QString& id)
+{
+    const QByteArray wanted = id.toUtf8();
+    return root.find_node([&wanted](const pugi::xml_node& n) {
+        return n.type() == pugi::node_element && (NameIs(n.name(), "page") || NameIs(n.name(), "master"))
+            && wanted == Attr(n, "ID").value();
+    });
+}
+
+// A committed element takes the client's attributes and its own data
+// children (images, master references), but keeps its subpages.
+void CopyNodeContent(pugi::xml_node target, const pugi::xml_node& source)
+{
+    while (target.first_attribute())
+        target.remove_attribute(target.first_attribute());
+    for (pugi::xml_attribute a = source.first_attribute(); a; a = a.next_attribute())
+        target.append_attribute(a.name()).set_value(a.value());
+    for (pugi::xml_node c = target.first_child(); c;) {
+        const pugi::xml_node next = c.next_sibling();
+        if (!NameIs(c.name(), "page"))
+            target.remove_child(c);
+        c = next;
+    }
+    for (pugi::xml_node c = source.first_child(); c; c = c.next_sibling())
+        if (!NameIs(c.name(), "page"))
+            target.append_copy(c);
+}
+
+void ClearModifiedMarks(pugi::xml_node root)
+{
+    for (pugi::xpath_node hit : root.select_nodes(".//*[@ismodified]"))
+        hit.node().attribute("ismodified").set_value("False");
+}
+
+} // namespace
+
+QString TTeamNode::State() const
+{
+    if (Deleted)
+        return QStringLiteral("deleted");
+    return Stamp + QLatin1Char('|') + Title + QLatin1Char('|') + Parent;
+}
+
+TTeamIndex::TTeamIndex() : FXml(std::make_unique<pugi::xml_document>())
+{
+}
+
+TTeamIndex::~TTeamIndex() = default;
+TTeamIndex::TTeamIndex(TTeamIndex&&) noexcept = default;
+TTeamIndex& TTeamIndex::operator=(TTeamIndex&&) noexcept = default;
+
+bool TTeamIndex::IsNodeID(const QString& id)
+{
+    static const QRegularExpression guid(QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    return guid.match(id).hasMatch();
+}
+
+QString TTeamIndex::DataEntry(const TTeamNode& node)
+{
+    return (node.Kind == TTeamNodeKind::Page ? QStringLiteral("VBX/") : QStringLiteral("Master/")) + node.ID + QStringLiteral(".vbx");
+}
+
+QString TTeamIndex::ThumbEntry(const QString& id)
+{
+    return QLatin1String(KThumbFolder) + QLatin1Char('/') + id + QStringLiteral(".png");
+}
+
+QString TTeamIndex::ImageEntry(const QString& key)
+{
+    return QLatin1String(KImageFolder) + QLatin1Char('/') + key;
+}
+
+std::optional<TTeamIndex> TTeamIndex::Parse(const std::string& xml, QString& error)
+{
+    TTeamIndex index;
+    const pugi::xml_parse_result parsed = index.FXml->load_buffer(xml.data(), xml.size());
+    if (!parsed) {
+        error = QStringLiteral("The index is no XML document");
+        return std::nullopt;
+    }
+    if (!index.Read(error))
+        return std::nullopt;
+    return index;
+}
+
+bool TTeamIndex::Read(QString& error)
+{
+    FNodes.clear();
+    const pugi::xml_node root = FXml->document_element();
+    if (!root || !NameIs(root.name(), "project") || !Child(root, "pages")) {
+        error = QStringLiteral("The index has no project or no pages");
+        return false;
+    }
+    FTitle = AttrText(root, "name");
+    FSyncVersion = -1;
+    if (const pugi::xml_node enterprise = Child(root, "enterprise"); enterprise && Attr(enterprise, "syncversion")) {
+        bool ok = false;
+        FSyncVersion = AttrText(enterprise, "syncversion").trimmed().toLongLong(&ok);
+        if (!ok || FSyncVersion < 0) {
+            error = QStringLiteral("The index's sync version is no number");
+            return false;
+        }
+    }
+    const pugi::xml_node deletes = Child(root, "deletes");
+    return ReadPages(Child(root, "pages"), QString(), false, error) && ReadMasters(Child(root, "masters"), false, error)
+        && ReadPages(Child(deletes, "pages"), QString(), true, error) && ReadMasters(Child(deletes, "masters"), true, error);
+}
+
+bool TTeamIndex::ReadPages(const pugi::xml_node& parent, const QString& parentID, bool deleted, QString& error)
+{
+    for (pugi::xml_node element = parent.first_child(); element; element = element.next_sibling()) {
+        if (element.type() != pugi::node_element || !NameIs(element.name(), "page"))
+            continue;
+        TTeamNode node;
+        node.ID = AttrText(element, "ID");
+        node.Parent = parentID;
+        node.Title = AttrText(element, "name");
+        node.Stamp = AttrText(element, "code");
+        // A deleted parent takes its subpages with it.
+        node.Deleted = deleted || AttrBool(element, "isdeleted");
+        node.ImageKeys = ImageKeysOf(element);
+        const QString id = node.ID;
+        if (!AddNode(std::move(node), error) || !ReadPages(element, id, deleted || AttrBool(element, "isdeleted"), error))
+            return false;
+    }
+    return true;
+}
+
+bool TTeamIndex::ReadMasters(const pugi::xml_node& masters, bool deleted, QString& error)
+{
+    for (pugi::xml_node element = masters.first_child(); element; element = element.next_sibling()) {
+        if (element.type() != pugi::node_element || !NameIs(element.name(), "master"))
+            continue;
+        TTeamNode node;
+        node.ID = AttrText(element, "ID");
+        node.Kind = TTeamNodeKind::Master;
+        node.Title = AttrText(element, "name");
+        node.Stamp = AttrText(element, "code");
+        node.Deleted = deleted || AttrBool(element, "isdeleted");
+        node.ImageKeys = ImageKeysOf(element);
+        if (!AddNode(std::move(node), error))
+            return false;
+    }
+    return true;
+}
+
+bool TTeamIndex::AddNode(TTeamNode node, QString& error)
+{
+    if (!IsNodeID(node.ID)) {
+        error = QStringLiteral("The index names a node whose ID is no GUID");
+        return false;
+    }
+    if (FNodes.contains(node.ID)) {
+        error = QStringLiteral("The index lists the node %1 twice").arg(node.ID);
+        return false;
+    }
+    for (const QString& key : node.ImageKeys) {
+        static const QRegularExpression imageKey(QStringLiteral("^[0-9A-Fa-f]{32}\\.[A-Za-z0-9]{1,8}$"));
+        if (!imageKey.match(key).hasMatch()) {
+            error = QStringLiteral("The index names an image that is no image key");
+            return false;
+        }
+    }
+    FNodes.insert(node.ID, std::move(node));
+    return true;
+}
+
+const TTeamNode* TTeamIndex::Find(const QString& id) const
+{
+    const auto it = FNodes.constFind(id);
+    return it == FNodes.cend() ? nullptr : &it.value();
+}
+
+TTeamIndex TTeamIndex::Committed(const TTeamIndex& client, const QStringList& changed, const QStringList& removed,
+                                 const QString& syncID, qint64 version) const
+{
+    TTeamIndex result;
+    result.FXml->reset(*FXml);
+    pugi::xml_node root = result.FXml->document_element();
+    // Parents before children, so that a new subpage finds its new parent.
+    QStringList ordered;
+    std::function<void(const QString&)> addWithParents = [&](const QString& id) {
+        const TTeamNode* node = client.Find(id);
+        if (!node || ordered.contains(id))
+            return;
+        if (!node->Parent.isEmpty() && changed.contains(node->Parent))
+            addWithParents(node->Parent);
+        ordered << id;
+    };
+    for (const QString& id : changed)
+        addWithParents(id);
+    for (const QString& id : ordered)
+        result.CommitNode(client, *client.Find(id), version);
+    for (const QString& id : removed) {
+        pugi::xml_node element = FindElement(root, id);
+        if (element) {
+            SetAttr(element, "isdeleted", QStringLiteral("True"));
+            SetAttr(element, "syncversion", QString::number(version));
+        }
+    }
+    pugi::xml_node enterprise = ChildOrNew(root, "enterprise");
+    SetAttr(enterprise, "syncid", syncID);
+    SetAttr(enterprise, "syncversion", QString::number(version));
+    SetAttr(enterprise, "ismodified", QStringLiteral("False"));
+    ClearModifiedMarks(root);
+    result.Reread();
+    return result;
+}
+
+void TTeamIndex::CommitNode(const TTeamIndex& client, const TTeamNode& node, qint64 version)
+{
+    pugi::xml_node root = FXml->document_element();
+    const pugi::xml_node source = FindElement(client.FXml->document_element(), node.ID);
+    pugi::xml_node target = FindElement(root, node.ID);
+    const bool isMaster = node.Kind == TTeamNodeKind::Master;
+    pugi::xml_node parent = isMaster ? ChildOrNew(root, "masters") : ChildOrNew(root, "pages");
+    if (!node.Parent.isEmpty())
+        if (pugi::xml_node p = FindElement(root, node.Parent))
+            parent = p;
+    if (!target)
+        target = parent.append_child(isMaster ? "master" : "page");
+    else if (!isMaster && target.parent() != parent)
+        target = parent.append_move(target);
+    CopyNodeContent(target, source);
+    SetAttr(target, "syncversion", QString::number(version));
+}
+
+void TTeamIndex::Reread()
+{
+    QString ignored;
+    Read(ignored);
+}
+
+std::string TTeamIndex::Text() const
+{
+    std::ostringstream out;
+    FXml->save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
+}
+
+} // namespace PlvService

@@ -1,0 +1,94 @@
+#include "TeamLockHandler.h"
+
+#include "TeamAccess.h"
+#include "TeamIndex.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace PlvService {
+
+std::optional<QStringList> TTeamLockHandler::PageIDs(const TRequestFields& fields, std::optional<TServiceReply>& refusal)
+{
+    QStringList ids;
+    for (const QString& part : fields.Value(QStringLiteral("pageIDs")).split(QLatin1Char(','))) {
+        const QString id = part.trimmed();
+        if (id.isEmpty())
+            continue;
+        if (!TTeamIndex::IsNodeID(id)) {
+            refusal = TServiceReply::Failure(TReplyCode::TeamBadIndex, QStringLiteral("A page ID is no GUID"));
+            return std::nullopt;
+        }
+        if (!ids.contains(id))
+            ids << id;
+    }
+    if (ids.isEmpty()) {
+        refusal = TServiceReply::Failure(TReplyCode::MissingField, QStringLiteral("The field pageIDs is missing"));
+        return std::nullopt;
+    }
+    if (ids.size() > MaxPages) {
+        refusal = TServiceReply::Failure(TReplyCode::TeamBadIndex, QStringLiteral("Too many pages in one request"));
+        return std::nullopt;
+    }
+    return ids;
+}
+
+TServiceReply TTeamLockHandler::GetLocks(const TRequestFields& fields)
+{
+    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
+    if (access.Refusal)
+        return std::move(*access.Refusal);
+    TServiceReply reply = TServiceReply::Success();
+    auto& a = reply.Allocator();
+    rapidjson::Value locks(rapidjson::kArrayType);
+    for (const TTeamLock& lock : FTeams.Locks(access.Project.Row)) {
+        rapidjson::Value item(rapidjson::kObjectType);
+        item.AddMember("pageID", JsonText(lock.PageID, a), a);
+        item.AddMember("userID", int64_t(lock.Account), a);
+        item.AddMember("name", JsonText(lock.Name, a), a);
+        item.AddMember("email", JsonText(lock.Email, a), a);
+        item.AddMember("lockTime", JsonText(QDateTime::fromSecsSinceEpoch(lock.LockedAt, Qt::UTC).toString(Qt::ISODate), a), a);
+        locks.PushBack(item, a);
+    }
+    reply.Add("locks", std::move(locks));
+    return reply;
+}
+
+TServiceReply TTeamLockHandler::Lock(const TRequestFields& fields)
+{
+    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
+    if (access.Refusal)
+        return std::move(*access.Refusal);
+    std::optional<TServiceReply> refusal;
+    const std::optional<QStringList> ids = PageIDs(fields, refusal);
+    if (!ids)
+        return std::move(*refusal);
+    QString held;
+    if (FTeams.Lock(access.Project.Row, access.Account.ID, *ids, held) == TTeamLockOutcome::HeldByOther)
+        return TServiceReply::Failure(TReplyCode::TeamPageLocked, QStringLiteral("The page %1 is being edited by another member").arg(held));
+    return TServiceReply::Success();
+}
+
+TServiceReply TTeamLockHandler::FreeLock(const TRequestFields& fields)
+{
+    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
+    if (access.Refusal)
+        return std::move(*access.Refusal);
+    std::optional<TServiceReply> refusal;
+    const std::optional<QStringList> ids = PageIDs(fields, refusal);
+    if (!ids)
+        return std::move(*refusal);
+    FTeams.Free(access.Project.Row, access.Account.ID, *ids);
+    return TServiceReply::Success();
+}
+
+TServiceReply TTeamLockHandler::FreeAll(const TRequestFields& fields)
+{
+    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
+    if (access.Refusal)
+        return std::move(*access.Refusal);
+    FTeams.FreeAll(access.Project.Row, access.Account.ID);
+    return TServiceReply::Success();
+}
+
+} // namespace PlvService

@@ -1,0 +1,384 @@
+#include "TeamSyncHandler.h"
+
+#include "TeamAccess.h"
+#include "ZipArchiveCheck.h"
+
+#include <QCryptographicHash>
+#include <QSet>
+#include <QUuid>
+
+#include <rapidjson/document.h>
+
+namespace PlvService {
+
+namespace {
+
+// The reply code the program reads as "nothing to synchronise".
+constexpr TReplyCode KNothingToSync = static_cast<TReplyCode>(2);
+
+QString Digest(const std::string& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                                        QCryptographicHash::Md5).toHex());
+}
+
+const TUploadedFile* FileField(const TRequestFields& fields, const QString& name)
+{
+    for (const TUploadedFile& file : fields.Files())
+        if (file.Field == name)
+            return &file;
+    return nullptr;
+}
+
+TServiceReply Refuse(TReplyCode code, const QString& message)
+{
+    return TServiceReply::Failure(code, message);
+}
+
+std::optional<qint64> ReadNumber(const QString& text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (!ok || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+bool ReadIDs(const rapidjson::Value& lists, const char* name, QStringList& ids)
+{
+    if (!lists.IsObject() || !lists.HasMember(name))
+        return true;
+    const rapidjson::Value& array = lists[name];
+    if (!array.IsArray())
+        return false;
+    for (const rapidjson::Value& id : array.GetArray()) {
+        if (!id.IsString() || !TTeamIndex::IsNodeID(QString::fromUtf8(id.GetString())))
+            return false;
+        ids << QString::fromUtf8(id.GetString());
+    }
+    return true;
+}
+
+bool ReadLists(const rapidjson::Value& side, const char* name, TTeamSyncLists& lists)
+{
+    static const rapidjson::Value none(rapidjson::kObjectType);
+    const rapidjson::Value& value = side.IsObject() && side.HasMember(name) ? side[name] : none;
+    return ReadIDs(value, "add", lists.Add) && ReadIDs(value, "update", lists.Update) && ReadIDs(value, "remove", lists.Remove);
+}
+
+void AddEntry(std::vector<TSyncArchiveEntry>& out, QSet<QString>& names, const QString& name, std::optional<std::string> bytes)
+{
+    if (!bytes || names.contains(name))
+        return;
+    names.insert(name);
+    out.push_back({name, std::move(*bytes)});
+}
+
+// Entry names a node brings with it: data, thumbnail, images.
+QStringList EntriesOfNode(const TTeamNode& node)
+{
+    QStringList names{TTeamIndex::DataEntry(node), TTeamIndex::ThumbEntry(node.ID)};
+    for (const QString& key : node.ImageKeys)
+        names << TTeamIndex::ImageEntry(key);
+    return names;
+}
+
+bool IsDeclaredBy(const QString& name, const TTeamIndex& index)
+{
+    for (const TTeamNode& node : index.Nodes())
+        if (EntriesOfNode(node).contains(name))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<TServiceReply> TTeamSyncHandler::ReadBaseVersion(const TRequestFields& fields, const TTeamProject& project, qint64& base)
+{
+    const std::optional<qint64> value = ReadNumber(fields.Value(QStringLiteral("baseVersion")));
+    if (!value)
+        return Refuse(TReplyCode::TeamBadIndex, QStringLiteral("The base version is no number"));
+    base = *value;
+    if (base != project.Version)
+        return Refuse(TReplyCode::TeamStaleBase, QStringLiteral("The project was changed meanwhile; please sync again"));
+    return std::nullopt;
+}
+
+std::optional<TServiceReply> TTeamSyncHandler::ReadDiff(const TRequestFields& fields, TClientDiff& diff)
+{
+    const TUploadedFile* file = FileField(fields, QStringLiteral("diff"));
+    if (!file)
+        return Refuse(TReplyCode::MissingField, QStringLiteral("The field diff is missing"));
+    rapidjson::Document json;
+    json.Parse(file->Content.c_str(), file->Content.size());
+    if (json.HasParseError() || !json.IsObject())
+        return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The diff is no JSON object"));
+    static const rapidjson::Value none(rapidjson::kObjectType);
+    const rapidjson::Value& page = json.HasMember("page") ? json["page"] : none;
+    const rapidjson::Value& master = json.HasMember("master") ? json["master"] : none;
+    if (!ReadLists(page, "local", diff.PageLocal) || !ReadLists(page, "remote", diff.PageRemote)
+        || !ReadLists(master, "local", diff.MasterLocal) || !ReadLists(master, "remote", diff.MasterRemote))
+        return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The diff names a node whose ID is no GUID"));
+    return std::nullopt;
+}
+
+std::vector<TSyncArchiveEntry> TTeamSyncHandler::EntriesOf(const TTeamProject& project, qint64 version, const TTeamIndex& index,
+                                                          const QStringList& ids)
+{
+    const TTeamEntries entries = FTeams.EntriesAt(project.Row, version);
+    std::vector<TSyncArchiveEntry> out;
+    QSet<QString> names;
+    for (const QString& id : ids) {
+        const TTeamNode* node = index.Find(id);
+        if (!node)
+            continue;
+        for (const QString& name : EntriesOfNode(*node))
+            if (entries.contains(name))
+                AddEntry(out, names, name, FTeams.Blob(project.Row, entries.value(name)));
+    }
+    return out;
+}
+
+QString TTeamSyncHandler::FileURL(const TTeamProject& project, const std::vector<TSyncArchiveEntry>& entries)
+{
+    return RawURL(project, TSyncArchive::Write(entries));
+}
+
+QString TTeamSyncHandler::RawURL(const TTeamProject& project, const std::string& bytes)
+{
+    return FServiceBase() + QStringLiteral("/coprojectsync/fetch/") + FTeams.AddFile(project.Row, bytes) + QStringLiteral(".zip");
+}
+
+TServiceReply TTeamSyncHandler::Check(const TRequestFields& fields)
+{
+    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
+    if (access.Refusal)
+        return std::move(*access.Refusal);
+    const TUploadedFile* file = FileField(fields, QStringLiteral("file"));
+    if (!file)
+        return Refuse(TReplyCode::MissingField, QStringLiteral("The field file is missing"));
+    QString error;
+    const std::optional<TTeamIndex> client = TTeamIndex::Parse(file->Content, error);
+    if (!client)
+        return Refuse(TReplyCode::TeamBadIndex, error);
+    const TTeamProject& project = access.Project;
+    if (client->SyncVersion() > project.Version)
+        return Refuse(TReplyCode::TeamBadIndex, QStringLiteral("The index claims a version the project does not have"));
+    std::optional<TTeamIndex> base;
+    if (client->SyncVersion() > 0)
+        if (const std::optional<std::string> text = FTeams.IndexAt(project.Row, client->SyncVersion()))
+            base = TTeamIndex::Parse(*text, error);
+    const std::optional<std::string> currentText = FTeams.IndexAt(project.Row, project.Version);
+    const std::optional<TTeamIndex> current = currentText ? TTeamIndex::Parse(*currentText, error) : std::nullopt;
+    if (!current)
+        return Refuse(TReplyCode::InternalError, QStringLiteral("The project's index cannot be read"));
+    const TTeamDiff diff = TTeamDiff::Compute(base ? &*base : nullptr, *current, *client);
+    if (diff.IsEmpty() && client->SyncVersion() == project.Version)
+        return TServiceReply::Failure(KNothingToSync, QStringLiteral("Nothing to synchronise"));
+    TServiceReply reply = TServiceReply::Success();
+    auto& a = reply.Allocator();
+    rapidjson::Value payload = diff.ToJson(a);
+    payload.AddMember("base_version", int64_t(project.Version), a);
+    payload.AddMember("ShareURL", JsonText(QString(), a), a);
+    reply.Add("payload", std::move(payload));
+    return reply;
+}
+
+TServiceReply TTeamSyncHandler::HasNewerVersion(const TRequestFields& fields)
+{
+    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
+    if (access.Refusal)
+        return std::move(*access.Refusal);
+    const std::optional<qint64> version = ReadNumber(fields.Value(QStringLiteral("version")));
+    if (!version)
+        return Refuse(TReplyCode::TeamBadIndex, QStringLiteral("The version is no number"));
+    TServiceReply reply = TServiceReply::Success();
+    rapidjson::Value payload(rapidjson::kObjectType);
+    payload.AddMember("hasNewerVersion", access.Project.Version > *version, reply.Allocator());
+    payload.AddMember("version", int64_t(access.Project.Version), reply.Allocator());
+    reply.Add("payload", std::move(payload));
+    return reply;
+}
+
+TServiceReply TTeamSyncHandler::Pull(const TRequestFields& fields)
+{
+    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
+    if (access.Refusal)
+        return std::move(*access.Refusal);
+    qint64 base = 0;
+    if (std::optional<TServiceReply> refusal = ReadBaseVersion(fields, access.Project, base))
+        return std::move(*refusal);
+    TClientDiff diff;
+    if (std::optional<TServiceReply> refusal = ReadDiff(fields, diff))
+        return std::move(*refusal);
+    QString error;
+    const std::optional<TTeamIndex> current = TTeamIndex::Parse(FTeams.IndexAt(access.Project.Row, base).value_or(std::string()), error);
+    if (!current)
+        return Refuse(TReplyCode::InternalError, QStringLiteral("The project's index cannot be read"));
+    const QStringList wanted = diff.PageLocal.Add + diff.PageLocal.Update + diff.MasterLocal.Add + diff.MasterLocal.Update;
+    for (const QString& id : wanted)
+        if (!current->Find(id) || !current->Find(id)->Exists())
+            return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The diff asks for a node the project does not hold"));
+    TServiceReply reply = TServiceReply::Success();
+    rapidjson::Value payload(rapidjson::kObjectType);
+    payload.AddMember("patch", JsonText(FileURL(access.Project, EntriesOf(access.Project, base, *current, wanted)), reply.Allocator()),
+                      reply.Allocator());
+    payload.AddMember("index", JsonText(QString(), reply.Allocator()), reply.Allocator());
+    reply.Add("payload", std::move(payload));
+    return reply;
+}
+
+TServiceReply TTeamSyncHandler::Merge(const TRequestFields& fields)
+{
+    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
+    if (access.Refusal)
+        return std::move(*access.Refusal);
+    const TTeamProject& project = access.Project;
+    qint64 base = 0;
+    if (std::optional<TServiceReply> refusal = ReadBaseVersion(fields, project, base))
+        return std::move(*refusal);
+    TClientDiff diff;
+    if (std::optional<TServiceReply> refusal = ReadDiff(fields, diff))
+        return std::move(*refusal);
+    const TUploadedFile* file = FileField(fields, QStringLiteral("file"));
+    if (!file)
+        return Refuse(TReplyCode::MissingField, QStringLiteral("The field file is missing"));
+    std::vector<TSyncArchiveEntry> patch;
+    try {
+        patch = TSyncArchive::Read(file->Content, MaxInflatedBytes);
+    } catch (const ESyncArchiveError& e) {
+        return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The patch cannot be read: %1").arg(QString::fromUtf8(e.what())));
+    }
+    QMap<QString, const std::string*> patchEntries;
+    for (const TSyncArchiveEntry& entry : patch)
+        patchEntries.insert(entry.Name, &entry.Bytes);
+    QString error;
+    const std::optional<TTeamIndex> client = patchEntries.contains(QLatin1String(TTeamIndex::IndexEntryName()))
+        ? TTeamIndex::Parse(*patchEntries.value(QLatin1String(TTeamIndex::IndexEntryName())), error)
+        : std::nullopt;
+    if (!client)
+        return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The patch holds no readable index"));
+    const std::optional<TTeamIndex> current = TTeamIndex::Parse(FTeams.IndexAt(project.Row, base).value_or(std::string()), error);
+    if (!current)
+        return Refuse(TReplyCode::InternalError, QStringLiteral("The project's index cannot be read"));
+    // Every entry must belong to a node one of the two indexes declares.
+    for (const TSyncArchiveEntry& entry : patch)
+        if (entry.Name != QLatin1String(TTeamIndex::IndexEntryName())
+            && (!TZipArchiveCheck::IsSafeEntryName(entry.Name) || (!IsDeclaredBy(entry.Name, *client) && !IsDeclaredBy(entry.Name, *current))))
+            return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The patch holds an entry its index does not declare: %1").arg(entry.Name.left(200)));
+    const QStringList changed = diff.PageRemote.Add + diff.PageRemote.Update + diff.MasterRemote.Add + diff.MasterRemote.Update;
+    QStringList removed;
+    for (const QString& id : diff.PageRemote.Remove + diff.MasterRemote.Remove)
+        if (current->Find(id))
+            removed << id;
+    TTeamCommit commit;
+    commit.Account = access.Account.ID;
+    commit.Comment = fields.Value(QStringLiteral("message")).left(1000);
+    commit.BaseVersion = base;
+    commit.Entries = FTeams.EntriesAt(project.Row, base);
+    for (const QString& id : changed) {
+        const TTeamNode* node = client->Find(id);
+        if (!node || !node->Exists() || !patchEntries.contains(TTeamIndex::DataEntry(*node)))
+            return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The patch lacks the data of a node it sends"));
+        for (const QString& name : EntriesOfNode(*node)) {
+            if (!patchEntries.contains(name))
+                continue;
+            const std::string& bytes = *patchEntries.value(name);
+            const QString digest = Digest(bytes);
+            commit.Entries.insert(name, digest);
+            commit.Blobs.emplace(digest, bytes);
+        }
+        if (node->Kind == TTeamNodeKind::Page)
+            commit.TouchedPages << id;
+    }
+    for (const QString& id : removed) {
+        commit.Entries.remove(TTeamIndex::DataEntry(*current->Find(id)));
+        commit.Entries.remove(TTeamIndex::ThumbEntry(id));
+        if (current->Find(id)->Kind == TTeamNodeKind::Page)
+            commit.TouchedPages << id;
+    }
+    qint64 version = base;
+    if (!changed.isEmpty() || !removed.isEmpty()) {
+        const TTeamIndex next = current->Committed(*client, changed, removed, project.SyncID, base + 1);
+        commit.IndexText = next.Text();
+        const QString indexDigest = Digest(commit.IndexText);
+        commit.Entries.insert(QLatin1String(TTeamIndex::IndexEntryName()), indexDigest);
+        commit.Blobs.emplace(indexDigest, commit.IndexText);
+        QString lockedPage;
+        switch (FTeams.Commit(project.Row, commit, version, lockedPage)) {
+        case TTeamCommitOutcome::Stale:
+            return Refuse(TReplyCode::TeamStaleBase, QStringLiteral("The project was changed meanwhile; please sync again"));
+        case TTeamCommitOutcome::Locked: {
+            const TTeamNode* node = client->Find(lockedPage) ? client->Find(lockedPage) : current->Find(lockedPage);
+            return Refuse(TReplyCode::TeamPageLocked,
+                          QStringLiteral("The page \"%1\" is being edited by another member").arg(node ? node->Title : lockedPage));
+        }
+        case TTeamCommitOutcome::Ok:
+            break;
+        }
+    }
+    // The new index and the nodes the client takes from the service.
+    const std::string indexText = FTeams.IndexAt(project.Row, version).value_or(std::string());
+    const std::optional<TTeamIndex> merged = TTeamIndex::Parse(indexText, error);
+    const QStringList wanted = diff.PageLocal.Add + diff.PageLocal.Update + diff.MasterLocal.Add + diff.MasterLocal.Update;
+    std::vector<TSyncArchiveEntry> answer = merged ? EntriesOf(project, version, *merged, wanted) : std::vector<TSyncArchiveEntry>{};
+    answer.push_back({QLatin1String(TTeamIndex::IndexEntryName()), indexText});
+    TServiceReply reply = TServiceReply::Success();
+    auto& a = reply.Allocator();
+    rapidjson::Value payload(rapidjson::kObjectType);
+    payload.AddMember("patch", JsonText(FileURL(project, answer), a), a);
+    payload.AddMember("index", JsonText(RawURL(project, indexText), a), a);
+    payload.AddMember("version", int64_t(version), a);
+    reply.Add("payload", std::move(payload));
+    return reply;
+}
+
+TServiceReply TTeamSyncHandler::Push(const TRequestFields& fields)
+{
+    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields, false);
+    if (access.Refusal)
+        return std::move(*access.Refusal);
+    const TUploadedFile* file = FileField(fields, QStringLiteral("file"));
+    if (!file)
+        return Refuse(TReplyCode::MissingField, QStringLiteral("The field file is missing"));
+    std::vector<TSyncArchiveEntry> archive;
+    try {
+        archive = TSyncArchive::Read(file->Content, MaxInflatedBytes);
+    } catch (const ESyncArchiveError& e) {
+        return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The project file cannot be read: %1").arg(QString::fromUtf8(e.what())));
+    }
+    const auto indexEntry = std::find_if(archive.begin(), archive.end(), [](const TSyncArchiveEntry& e) {
+        return e.Name == QLatin1String(TTeamIndex::IndexEntryName());
+    });
+    QString error = QStringLiteral("The project file holds no index");
+    const std::optional<TTeamIndex> index = indexEntry != archive.end() ? TTeamIndex::Parse(indexEntry->Bytes, error) : std::nullopt;
+    if (!index)
+        return Refuse(TReplyCode::TeamBadIndex, error);
+    const QString syncID = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const TTeamIndex first = index->Committed(*index, index->Nodes().keys(), {}, syncID, 1);
+    TTeamCommit commit;
+    commit.Account = access.Account.ID;
+    commit.Comment = fields.Value(QStringLiteral("message")).left(1000);
+    commit.IndexText = first.Text();
+    for (TSyncArchiveEntry& entry : archive) {
+        if (entry.Name == QLatin1String(TTeamIndex::IndexEntryName()))
+            entry.Bytes = commit.IndexText;
+        else if (!TZipArchiveCheck::IsSafeEntryName(entry.Name))
+            return Refuse(TReplyCode::BadPath, QStringLiteral("The project file holds an entry outside its folder"));
+        const QString digest = Digest(entry.Bytes);
+        commit.Entries.insert(entry.Name, digest);
+        commit.Blobs.emplace(digest, std::move(entry.Bytes));
+    }
+    const QString title = index->Title().trimmed().isEmpty() ? QStringLiteral("Untitled") : index->Title().trimmed().left(200);
+    const TTeamProject project = FTeams.Create(syncID, title, access.Account.ID, commit);
+    TServiceReply reply = TServiceReply::Success();
+    auto& a = reply.Allocator();
+    rapidjson::Value payload(rapidjson::kObjectType);
+    payload.AddMember("projectID", JsonText(syncID, a), a);
+    payload.AddMember("indexURL", JsonText(RawURL(project, commit.IndexText), a), a);
+    payload.AddMember("version", int64_t(1), a);
+    reply.Add("payload", std::move(payload));
+    return reply;
+}
+
+} // namespace PlvService

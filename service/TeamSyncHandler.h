@@ -1,0 +1,52 @@
+#pragma once
+// "/coprojectsync/check", "hasnewerversion", "pull", "merge" and "push", and
+// the prepared archives their replies link to ("/coprojectsync/fetch/KEY.zip").
+// The README's "Team projects" section gives the model.
+#include "AccountStore.h"
+#include "RequestFields.h"
+#include "ServiceReply.h"
+#include "SyncArchive.h"
+#include "TeamDiff.h"
+#include "TeamStore.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace PlvService {
+
+class TTeamSyncHandler {
+public:
+    // The most an uploaded archive may inflate to.
+    static constexpr qint64 MaxInflatedBytes = 512ll * 1024 * 1024;
+
+    TTeamSyncHandler(TTeamStore& teams, TAccountStore& accounts, std::function<QString()> serviceBase)
+        : FTeams(teams), FAccounts(accounts), FServiceBase(std::move(serviceBase))
+    {
+    }
+
+    TServiceReply Check(const TRequestFields& fields);
+    TServiceReply HasNewerVersion(const TRequestFields& fields);
+    TServiceReply Pull(const TRequestFields& fields);
+    TServiceReply Merge(const TRequestFields& fields);
+    TServiceReply Push(const TRequestFields& fields);
+    std::optional<std::string> File(const QString& key) { return FTeams.File(key); }
+
+private:
+    struct TClientDiff {
+        TTeamSyncLists PageLocal, PageRemote, MasterLocal, MasterRemote;
+    };
+    std::optional<TServiceReply> ReadDiff(const TRequestFields& fields, TClientDiff& diff);
+    std::optional<TServiceReply> ReadBaseVersion(const TRequestFields& fields, const TTeamProject& project, qint64& base);
+    std::vector<TSyncArchiveEntry> EntriesOf(const TTeamProject& project, qint64 version, const TTeamIndex& index,
+                                             const QStringList& ids);
+    // Links to a prepared archive, and to an index as it is.
+    QString FileURL(const TTeamProject& project, const std::vector<TSyncArchiveEntry>& entries);
+    QString RawURL(const TTeamProject& project, const std::string& bytes);
+
+    TTeamStore& FTeams;
+    TAccountStore& FAccounts;
+    std::function<QString()> FServiceBase;
+};
+
+} // namespace PlvService

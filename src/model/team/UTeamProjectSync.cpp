@@ -1,0 +1,471 @@
+#include "model/team/UTeamProjectSync.h"
+
+#include "base/options/UAppFolders.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UVellAbstractNode.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/team/UEnterpriseSync.h"
+#include "model/team/UTeamArchive.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+namespace {
+
+QString Text(TVellMessageID id)
+{
+    return MessageText(id);
+}
+
+QByteArray ReadFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EKarvexError(Text(TVellMessageID::msgEnterpriseProjectSyncFailedHint));
+    return file.readAll();
+}
+
+// A new file of the temp folder holding bytes; the run deletes it.
+QString WriteTempFile(const QByteArray& bytes, const QString& extension)
+{
+    QDir().mkpath(GetTempFolder());
+    const QString path = GetTempFolder() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) + extension;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw EKarvexError(Text(TVellMessageID::msgEnterpriseProjectMergeFailedHint));
+    return path;
+}
+
+QStringList Unique(const QStringList& ids)
+{
+    QStringList out;
+    for (const QString& id : ids)
+        if (!out.contains(id))
+            out << id;
+    return out;
+}
+
+void CollectVisible(const TVellAbstractNode* node, QStringList& ids)
+{
+    for (TVellAbstractNode* child : node->NodeItems()) {
+        if (child->IsDeleted())
+            continue;
+        ids << child->ID();
+        CollectVisible(child, ids);
+    }
+}
+
+} // namespace
+
+// One merge from its start to its end: the check's lists, the choice and the
+// temporary files, and the pulled archive kept until the merge succeeded.
+struct TTeamProjectSync::TRun {
+    TSyncCheckInfo Info;
+    TTeamMergeLists Lists;
+    QString Choose;
+    QString Comments;
+    QString DiffFile;
+    QString PatchFile;
+    QByteArray Pulled;
+    ~TRun()
+    {
+        for (const QString& file : {DiffFile, PatchFile})
+            if (!file.isEmpty())
+                QFile::remove(file);
+    }
+};
+
+TTeamProjectSync::TTeamProjectSync(TProjectManager& manager, std::shared_ptr<ITeamSyncUI> ui) : FManager(manager), FUI(std::move(ui))
+{
+}
+
+TTeamProjectSync::~TTeamProjectSync() = default;
+
+QString TTeamProjectSync::SyncID() const
+{
+    return FManager.Document() ? FManager.Document()->EnterpriseParams().SyncID() : QString();
+}
+
+QString TTeamProjectSync::ProjectName() const
+{
+    return FManager.Name();
+}
+
+TEnterpriseProjectSyncState TTeamProjectSync::SyncState() const
+{
+    if (FManager.Document() && FManager.Document()->EnterpriseParams().IsModified())
+        return TEnterpriseProjectSyncState::psNeedSync;
+    return FSyncState;
+}
+
+void TTeamProjectSync::SetSyncState(TEnterpriseProjectSyncState state)
+{
+    FSyncState = state;
+    if (FManager.OnSyncStateChange())
+        FManager.OnSyncStateChange()(state);
+}
+
+void TTeamProjectSync::Finish()
+{
+    FOperation = TEnterpriseProjectSyncOperation::psoNone;
+    FUI->HideProgress();
+    FManager.SetBackupTimerEnabled(true);
+    if (OnFinished)
+        OnFinished();
+}
+
+void TTeamProjectSync::Guarded(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const ETeamArchiveError&) {
+        SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
+        Finish();
+        FUI->Alert(Text(TVellMessageID::msgTeamSyncReplyBadEntry));
+    } catch (const EPlainError& e) {
+        SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
+        Finish();
+        FUI->Alert(e.Message());
+    } catch (const std::exception&) {
+        SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
+        Finish();
+        FUI->Alert(Text(TVellMessageID::msgEnterpriseProjectSyncFailedHint));
+    }
+}
+
+QStringList TTeamProjectSync::VisibleNodeIDs() const
+{
+    QStringList ids;
+    if (FManager.Document())
+        CollectVisible(FManager.Document()->MainModule(), ids);
+    return ids;
+}
+
+QSet<QString> TTeamProjectSync::IndexNodeIDs() const
+{
+    QSet<QString> ids;
+    const QByteArray index = TTeamArchive::UploadIndex(FManager.MemoryImage());
+    for (const QString& name : TTeamArchive::DeclaredEntries(index)) {
+        const QString base = name.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+        if (TTeamArchive::IsNodeID(base))
+            ids.insert(base);
+    }
+    return ids;
+}
+
+bool TTeamProjectSync::EnterpriseSync()
+{
+    if (!FManager.Document() || !FManager.IsTeamProject())
+        return false;
+    if (FOperation == TEnterpriseProjectSyncOperation::psoSync) {
+        FUI->Toast(Text(TVellMessageID::msgTeamSyncAlreadyRunning));
+        return false;
+    }
+    if (FManager.FileName().isEmpty() || (FManager.CanSave() && !FManager.Save()))
+        return false;
+    FOperation = TEnterpriseProjectSyncOperation::psoSync;
+    Guarded([this] {
+        if (SyncID().isEmpty())
+            Push();
+        else
+            Check();
+    });
+    return true;
+}
+
+void TTeamProjectSync::Push()
+{
+    QString comments;
+    if (!FUI->AskPush(ProjectName(), comments)) {
+        Finish();
+        return;
+    }
+    FUI->ShowProgress(Text(TVellMessageID::msgEnterpriseProjectPushHint));
+    TVellEnterpriseSync::Push(&FOwner, comments, FManager.FileName(),
+                              [this](const QString& syncID, const QByteArray& index, const TEnterpriseCallBackInfo& info) {
+                                  Guarded([&] { AfterPush(syncID, index, info); });
+                              });
+}
+
+void TTeamProjectSync::AfterPush(const QString& syncID, const QByteArray& index, const TEnterpriseCallBackInfo& info)
+{
+    FUI->HideProgress();
+    if (info.Code != 0) {
+        Finish();
+        FUI->Toast(info.ServerMessage);
+        return;
+    }
+    ReplaceProjectFile(TTeamArchive::ApplyUpdate(ReadFile(FManager.FileName()), index, true, {}));
+    FManager.ReloadProjectThrowException(false);
+    SetSyncState(TEnterpriseProjectSyncState::psNone);
+    Finish();
+    FUI->Toast(Text(TVellMessageID::msgEnterpriseProjectPushSucceedHint));
+    // The uploader holds the whole project at first.
+    const QString ids = VisibleNodeIDs().join(QLatin1Char(','));
+    if (!ids.isEmpty() && SyncID() == syncID)
+        EnterpriseLockPages(ids);
+}
+
+void TTeamProjectSync::Check()
+{
+    EnterpriseGetPagesLockInfo();
+    FUI->ShowProgress(Text(TVellMessageID::msgEnterpriseProjectCheckHint));
+    FManager.SetBackupTimerEnabled(false);
+    const QByteArray index = TTeamArchive::UploadIndex(ReadFile(FManager.FileName()));
+    if (index.isEmpty())
+        throw EKarvexError(Text(TVellMessageID::msgEnterpriseProjectCheckSyncInfoFailedHint));
+    const QString indexFile = WriteTempFile(index, QStringLiteral(".vdk"));
+    TVellEnterpriseSync::Check(&FOwner, indexFile, SyncID(), [this, indexFile](const TJsonReply& payload, const TEnterpriseCallBackInfo& info) {
+        QFile::remove(indexFile);
+        Guarded([&] { AfterCheck(payload, info); });
+    });
+}
+
+void TTeamProjectSync::AfterCheck(const TJsonReply& payload, const TEnterpriseCallBackInfo& info)
+{
+    FUI->HideProgress();
+    if (info.Code == 2) {
+        SetSyncState(TEnterpriseProjectSyncState::psNone);
+        Finish();
+        EnterpriseGetPagesLockInfo();
+        FUI->Toast(Text(TVellMessageID::msgEnterpriseProjectSyncSucceedHint));
+        if (FManager.CloseProc()) {
+            FManager.Document()->EnterpriseParams().SetIsModified(false);
+            FManager.CloseProc()();
+        }
+        return;
+    }
+    if (info.Code != 0) {
+        SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
+        Finish();
+        FUI->Alert(info.ServerMessage);
+        return;
+    }
+    QString error;
+    const std::optional<TSyncCheckInfo> check = TTeamSyncLists::ReadCheck(payload, IndexNodeIDs(), error);
+    if (!check) {
+        SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
+        Finish();
+        FUI->Alert(error);
+        return;
+    }
+    if (!HasPageRemoteChanges(*check) && !HasPageConflict(*check) && !HasMasterConflict(*check)) {
+        StartMerge(*check, true, QString());
+        return;
+    }
+    bool keepMine = true;
+    QString comments;
+    // Cancelling leaves the project's modified state as it was: unsent edits stay marked.
+    if (!FUI->AskSync(*check, ProjectName(), keepMine, comments)) {
+        Finish();
+        return;
+    }
+    StartMerge(*check, keepMine, comments);
+}
+
+void TTeamProjectSync::StartMerge(const TSyncCheckInfo& info, bool keepMine, const QString& comments)
+{
+    FUI->ShowProgress(Text(TVellMessageID::msgEnterpriseProjectSyncHint));
+    FManager.SetBackupTimerEnabled(false);
+    auto run = std::make_shared<TRun>();
+    run->Info = info;
+    run->Lists = TTeamSyncLists::Build(info, keepMine);
+    run->Choose = keepMine ? QStringLiteral("mine") : QStringLiteral("theirs");
+    run->Comments = comments;
+    run->DiffFile = WriteTempFile(TTeamSyncLists::DiffJson(run->Lists), QStringLiteral(".json"));
+    if (!HasLocalUpdates(info)) {
+        SendMerge(run);
+        return;
+    }
+    // The pulled pages are kept in memory: nothing is written before the merge succeeded.
+    TVellEnterpriseSync::GetPages(&FOwner, SyncID(), comments, run->Choose, info.BaseVersion, run->DiffFile,
+                                  [this, run](const QByteArray& data, bool, const TEnterpriseCallBackInfo& result) {
+                                      Guarded([&] {
+                                          if (result.Code != 0 || data.isEmpty()) {
+                                              SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
+                                              Finish();
+                                              FUI->Toast(result.Code != 0 ? result.ServerMessage
+                                                                          : Text(TVellMessageID::msgEnterpriseProjectDownloadFailedHint));
+                                              return;
+                                          }
+                                          run->Pulled = data;
+                                          SendMerge(run);
+                                      });
+                                  });
+}
+
+void TTeamProjectSync::SendMerge(const std::shared_ptr<TRun>& run)
+{
+    const QStringList pages = Unique(run->Lists.PageRemote.AddPages + run->Lists.PageRemote.UpdatePages);
+    const QStringList masters = Unique(run->Lists.MasterRemote.AddPages + run->Lists.MasterRemote.UpdatePages);
+    run->PatchFile = WriteTempFile(TTeamArchive::ExtractPages(ReadFile(FManager.FileName()), pages, masters), QStringLiteral(".zip"));
+    TVellEnterpriseSync::Merge(&FOwner, SyncID(), run->Comments, run->Choose, run->Info.BaseVersion, run->DiffFile, run->PatchFile,
+                               [this, run](const QByteArray& data, bool isIndex, const TEnterpriseCallBackInfo& info) {
+                                   Guarded([&] { AfterMerge(run, data, isIndex, info); });
+                               });
+}
+
+void TTeamProjectSync::AfterMerge(const std::shared_ptr<TRun>& run, const QByteArray& data, bool isIndex, const TEnterpriseCallBackInfo& info)
+{
+    FUI->HideProgress();
+    if (info.Code != 0 || data.isEmpty()) {
+        SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
+        Finish();
+        FUI->Toast(info.Code != 0 ? info.ServerMessage : Text(TVellMessageID::msgEnterpriseProjectMergeFailedHint));
+        return;
+    }
+    // Removals of either side, masters as well as pages.
+    const QStringList removed = Unique(run->Lists.PageLocal.RemovePages + run->Lists.PageRemote.RemovePages
+                                       + run->Lists.MasterLocal.RemovePages + run->Lists.MasterRemote.RemovePages);
+    QByteArray archive = ReadFile(FManager.FileName());
+    if (!run->Pulled.isEmpty())
+        archive = TTeamArchive::ApplyUpdate(archive, run->Pulled, false, {});
+    archive = TTeamArchive::ApplyUpdate(archive, data, isIndex, removed);
+    ReplaceProjectFile(archive);
+    if (FManager.CloseProc()) {
+        FManager.Document()->EnterpriseParams().SetIsModified(false);
+        Finish();
+        FManager.CloseProc()();
+        return;
+    }
+    FManager.ReloadProjectThrowException(false);
+    SetSyncState(TEnterpriseProjectSyncState::psNone);
+    Finish();
+    EnterpriseGetPagesLockInfo();
+    FUI->Toast(Text(TVellMessageID::msgEnterpriseProjectSyncSucceedHint));
+}
+
+void TTeamProjectSync::ReplaceProjectFile(const QByteArray& archive)
+{
+    QByteArray copy = archive;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    if (!TProjectManager::ValidateFileFormat(&buffer))
+        throw ETeamArchiveError(Text(TVellMessageID::msgTeamSyncReplyBadEntry));
+    TProjectManager::WriteFileSafely(FManager.FileName(), archive);
+}
+
+void TTeamProjectSync::EnterpriseCheckProjectSyncState()
+{
+    if (SyncID().isEmpty() || FManager.FileName().isEmpty()) {
+        SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
+        return;
+    }
+    try {
+        const QString indexFile = WriteTempFile(TTeamArchive::UploadIndex(ReadFile(FManager.FileName())), QStringLiteral(".vdk"));
+        TVellEnterpriseSync::Check(&FOwner, indexFile, SyncID(), [this, indexFile](const TJsonReply&, const TEnterpriseCallBackInfo& info) {
+            QFile::remove(indexFile);
+            SetSyncState(info.Code == 2 ? TEnterpriseProjectSyncState::psNone : TEnterpriseProjectSyncState::psNeedSync);
+        });
+    } catch (const std::exception&) {
+        SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
+    }
+}
+
+void TTeamProjectSync::EnterpriseCheckNewVersion(TNewVersionProc done)
+{
+    const int version = FManager.Document() ? FManager.Document()->EnterpriseParams().SyncVersion() : 0;
+    TVellEnterpriseSync::CheckNewVersion(&FOwner, SyncID(), version, std::move(done));
+}
+
+// ---- Locks.
+
+void TTeamProjectSync::EnterpriseGetPagesLockInfo(TLocksProc done)
+{
+    if (!FManager.Document())
+        return;
+    if (SyncID().isEmpty()) {
+        MarkMine(VisibleNodeIDs().join(QLatin1Char(',')));
+        return;
+    }
+    const QString asked = SyncID();
+    TVellEnterpriseSync::GetPagesLockInfo(&FOwner, asked, [this, asked, done](const auto& locks, const TEnterpriseCallBackInfo& info) {
+        if (done) {
+            done(locks, info);
+            return;
+        }
+        // An answer about another project (the user switched meanwhile) is dropped.
+        if (SyncID() != asked)
+            return;
+        ApplyLocks(info.Code == 0 && locks ? *locks : QList<TEnterprisePageLockInfo>{});
+    });
+}
+
+void TTeamProjectSync::ApplyLocks(const QList<TEnterprisePageLockInfo>& locks)
+{
+    TVellAbstractDocument* document = FManager.Document();
+    for (const QString& id : VisibleNodeIDs())
+        if (TVellAbstractNode* node = document->MainModule()->FindNodeByID(id))
+            node->SetDefaultLockInfo(true);
+    for (const TEnterprisePageLockInfo& lock : locks)
+        if (TVellAbstractNode* node = document->MainModule()->FindNodeByID(lock.PageID))
+            node->SetLockEidtorInfo(lock);
+}
+
+void TTeamProjectSync::MarkMine(const QString& pageIDs)
+{
+    if (!FManager.Document())
+        return;
+    for (const QString& id : pageIDs.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (TVellAbstractNode* node = FManager.Document()->MainModule()->FindNodeByID(id))
+            node->SetLockInfoIsMine();
+}
+
+void TTeamProjectSync::SetLockRequest(const QString& pageIDs, bool value)
+{
+    if (!FManager.Document())
+        return;
+    for (const QString& id : pageIDs.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (TVellAbstractNode* node = FManager.Document()->FindNodeByID(id))
+            node->SetIsLockRequest(value);
+}
+
+void TTeamProjectSync::EnterpriseLockPages(const QString& pageIDs, std::function<void(const QString&, const TEnterpriseCallBackInfo&)> done)
+{
+    SetLockRequest(pageIDs, true);
+    const QString asked = SyncID();
+    TVellEnterpriseSync::LockPage(&FOwner, asked, pageIDs, [this, asked, done](const QString& ids, const TEnterpriseCallBackInfo& info) {
+        if (done) {
+            done(ids, info);
+            return;
+        }
+        SetLockRequest(ids, false);
+        if (SyncID() != asked)
+            return;
+        if (info.Code != 0)
+            FUI->Toast(info.ServerMessage);
+        else
+            MarkMine(ids);
+    });
+}
+
+void TTeamProjectSync::EnterpriseUnLockPages(const QString& pageIDs)
+{
+    SetLockRequest(pageIDs, true);
+    const QString asked = SyncID();
+    TVellEnterpriseSync::UnLockPage(&FOwner, asked, pageIDs, [this, asked](const QString& ids, const TEnterpriseCallBackInfo& info) {
+        SetLockRequest(ids, false);
+        if (SyncID() != asked)
+            return;
+        if (info.Code != 0) {
+            FUI->Toast(info.ServerMessage);
+            return;
+        }
+        for (const QString& id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (TVellAbstractNode* node = FManager.Document()->MainModule()->FindNodeByID(id))
+                node->SetDefaultLockInfo(true);
+    });
+}
+
+void TTeamProjectSync::EnterpriseFreeUserAllLockPages(bool refresh)
+{
+    if (SyncID().isEmpty())
+        return;
+    TVellEnterpriseSync::FreeUserAllLockPages(&FOwner, SyncID(), [this, refresh](const TEnterpriseCallBackInfo& info) {
+        if (refresh && info.Code == 0)
+            EnterpriseGetPagesLockInfo();
+    });
+}

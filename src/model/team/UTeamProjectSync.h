@@ -1,0 +1,93 @@
+#pragma once
+// The synchronisation of the open team project with the team service: the
+// first upload, the check, the user's choice on conflicts, the merge, and the
+// page locks of the project tree. One object per project manager; it keeps
+// whether a synchronisation runs and whether the project needs one.
+//
+// The project file is replaced only when everything the service sent has been
+// merged into a new archive and that archive reads back as a project: a
+// failure anywhere leaves the file and the open project as they were. Every
+// way out of a synchronisation, exceptions included, ends the running state.
+#include "model/document/UProjectManager.h"
+#include "model/team/UTeamSyncLists.h"
+#include "model/team/UTeamTypes.h"
+#include "platform/rtl/TFreeNotifier.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct TEnterprisePageLockInfo;
+
+// What the synchronisation asks of the user: the dialogs, the overlay and
+// the messages. The program shows its windows; tests answer directly.
+class ITeamSyncUI {
+public:
+    virtual ~ITeamSyncUI() = default;
+    // The dialog before a first upload; false when cancelled.
+    virtual bool AskPush(const QString& projectName, QString& comments) = 0;
+    // The dialog after a check that found changes to send or conflicts.
+    virtual bool AskSync(const TSyncCheckInfo& info, const QString& projectName, bool& keepMine, QString& comments) = 0;
+    virtual void ShowProgress(const QString& text) = 0;
+    virtual void HideProgress() = 0;
+    virtual void Toast(const QString& text) = 0;
+    virtual void Alert(const QString& text) = 0;
+};
+
+class TTeamProjectSync {
+public:
+    using TLocksProc = std::function<void(const std::optional<QList<TEnterprisePageLockInfo>>&, const TEnterpriseCallBackInfo&)>;
+    using TNewVersionProc = std::function<void(bool, const TEnterpriseCallBackInfo&)>;
+
+    TTeamProjectSync(TProjectManager& manager, std::shared_ptr<ITeamSyncUI> ui);
+    ~TTeamProjectSync();
+
+    // Starts a synchronisation; false when none started (no team project,
+    // one already runs, the save failed).
+    bool EnterpriseSync();
+    void EnterpriseCheckProjectSyncState();
+    void EnterpriseCheckNewVersion(TNewVersionProc done);
+
+    // Locks: without a callback the tree's lock marks are refreshed.
+    void EnterpriseGetPagesLockInfo(TLocksProc done = {});
+    void EnterpriseLockPages(const QString& pageIDs, std::function<void(const QString&, const TEnterpriseCallBackInfo&)> done = {});
+    void EnterpriseUnLockPages(const QString& pageIDs);
+    void EnterpriseFreeUserAllLockPages(bool refresh);
+
+    TEnterpriseProjectSyncOperation SyncOperationState() const { return FOperation; }
+    TEnterpriseProjectSyncState SyncState() const;
+    // Runs after each synchronisation ends, whatever the outcome (tests wait on it).
+    std::function<void()> OnFinished;
+
+private:
+    struct TRun;
+    QString SyncID() const;
+    QString ProjectName() const;
+    QStringList VisibleNodeIDs() const;
+    QSet<QString> IndexNodeIDs() const;
+    void SetSyncState(TEnterpriseProjectSyncState state);
+    void Finish();
+    void Push();
+    void AfterPush(const QString& syncID, const QByteArray& index, const TEnterpriseCallBackInfo& info);
+    void Check();
+    void AfterCheck(const TJsonReply& payload, const TEnterpriseCallBackInfo& info);
+    void StartMerge(const TSyncCheckInfo& info, bool keepMine, const QString& comments);
+    void SendMerge(const std::shared_ptr<TRun>& run);
+    void AfterMerge(const std::shared_ptr<TRun>& run, const QByteArray& data, bool isIndex, const TEnterpriseCallBackInfo& info);
+    // The project file replaced by the merged archive, checked first.
+    void ReplaceProjectFile(const QByteArray& archive);
+    void ApplyLocks(const QList<TEnterprisePageLockInfo>& locks);
+    void MarkMine(const QString& pageIDs);
+    void SetLockRequest(const QString& pageIDs, bool value);
+    // Runs step, ending the synchronisation with a message if it throws.
+    void Guarded(const std::function<void()>& step);
+
+    TProjectManager& FManager;
+    std::shared_ptr<ITeamSyncUI> FUI;
+    TEnterpriseProjectSyncOperation FOperation = TEnterpriseProjectSyncOperation::psoNone;
+    TEnterpriseProjectSyncState FSyncState = TEnterpriseProjectSyncState::psNone;
+    // Owner of the requests: they are cancelled with this object.
+    Rtl::TFreeNotifier FOwner;
+};

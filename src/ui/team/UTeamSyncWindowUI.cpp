@@ -1,0 +1,80 @@
+#include "ui/team/UTeamSyncWindowUI.h"
+
+#include "base/texts/UAlert.h"
+#include "ui/controls/UFullScreenAlertWindow.h"
+#include "ui/controls/UToast.h"
+#include "ui/team/FormEnterpriseSyncDlg.h"
+
+#include <QCoreApplication>
+
+TTeamSyncWindowUI::TTeamSyncWindowUI(QWidget* window) : FWindow(window)
+{
+}
+
+TTeamSyncWindowUI::~TTeamSyncWindowUI() = default;
+
+int TTeamSyncWindowUI::ShowDialog(TFrm_EnterpriseSyncDlg& dialog)
+{
+    // One copy at a time.
+    if (FDialogOpen)
+        return mrCancel;
+    FDialogOpen = true;
+    const int result = dialog.exec();
+    FDialogOpen = false;
+    return result;
+}
+
+bool TTeamSyncWindowUI::AskPush(const QString& projectName, QString& comments)
+{
+    TFrm_EnterpriseSyncDlg dialog(FWindow);
+    dialog.SetSyncState(TEnterpriseSyncState::ssPush);
+    dialog.SetProjectName(projectName);
+    if (ShowDialog(dialog) != mrOk)
+        return false;
+    comments = dialog.SyncComments();
+    return true;
+}
+
+bool TTeamSyncWindowUI::AskSync(const TSyncCheckInfo& info, const QString& projectName, bool& keepMine, QString& comments)
+{
+    TFrm_EnterpriseSyncDlg dialog(FWindow);
+    dialog.SetSyncState(TEnterpriseSyncState::ssSync);
+    dialog.SetSyncCheckInfo(info);
+    dialog.SetProjectName(projectName);
+    if (ShowDialog(dialog) != mrOk)
+        return false;
+    keepMine = dialog.IsMineChecked();
+    comments = dialog.SyncComments();
+    return true;
+}
+
+void TTeamSyncWindowUI::ShowProgress(const QString& text)
+{
+    FOverlay = std::make_unique<TFullScreenAlertWindow>(FWindow);
+    FOverlay->SetPrompt(text, QString());
+    FOverlay->setVisible(true);
+    // Painted before the long step starts.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TTeamSyncWindowUI::HideProgress()
+{
+    if (FOverlay)
+        FOverlay->setVisible(false);
+}
+
+bool TTeamSyncWindowUI::IsProgressVisible() const
+{
+    return FOverlay && FOverlay->isVisible();
+}
+
+void TTeamSyncWindowUI::Toast(const QString& text)
+{
+    if (!text.isEmpty())
+        TToast::ShowToast(text);
+}
+
+void TTeamSyncWindowUI::Alert(const QString& text)
+{
+    TAlert::Ok(text);
+}

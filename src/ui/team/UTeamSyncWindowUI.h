@@ -1,0 +1,36 @@
+#pragma once
+// What a team synchronisation shows in the program: the sync dialog, the
+// overlay over the main window while the service works, toasts and message
+// boxes.
+#include "model/team/UTeamProjectSync.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class TFullScreenAlertWindow;
+class TFrm_EnterpriseSyncDlg;
+
+class TTeamSyncWindowUI : public ITeamSyncUI {
+public:
+    explicit TTeamSyncWindowUI(QWidget* window);
+    ~TTeamSyncWindowUI() override;
+
+    bool AskPush(const QString& projectName, QString& comments) override;
+    bool AskSync(const TSyncCheckInfo& info, const QString& projectName, bool& keepMine, QString& comments) override;
+    void ShowProgress(const QString& text) override;
+    void HideProgress() override;
+    void Toast(const QString& text) override;
+    void Alert(const QString& text) override;
+
+    // Whether the overlay shows (tests look).
+    bool IsProgressVisible() const;
+
+private:
+    int ShowDialog(TFrm_EnterpriseSyncDlg& dialog);
+
+    QPointer<QWidget> FWindow;
+    std::unique_ptr<TFullScreenAlertWindow> FOverlay;
+    bool FDialogOpen = false;
+};

@@ -1,0 +1,155 @@
+// Cutting pages and masters out of a team archive and merging the team
+// service's pieces back, on small archives made here: the deletes lists, the
+// local trash (also when the service's index carries trash elements of its
+// own), removals of pages and masters, and updates that must be refused.
+#include "model/document/UZipFileEx.h"
+#include "model/team/UTeamArchive.h"
+
+#include <QBuffer>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString Id(int n)
+{
+    return QStringLiteral("00000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0'));
+}
+
+const QString Image = QStringLiteral("0EDCD3EB-42DB-412B-9411-E5DD751EB4BA/0123456789abcdef0123456789abcdef.png");
+
+QByteArray Zip(const QMap<QString, QByteArray>& entries)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::ReadWrite);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmWrite);
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        zip.Add(it.value(), it.key());
+    zip.Close();
+    return out;
+}
+
+QMap<QString, QByteArray> Unzip(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmRead);
+    QMap<QString, QByteArray> out;
+    for (const QString& name : zip.FileNames())
+        out.insert(name, zip.Read(name));
+    zip.Close();
+    return out;
+}
+
+QByteArray Page(int n, const char* extra = "")
+{
+    return QStringLiteral("<page ID=\"%1\" name=\"P%2\" %3/>").arg(Id(n)).arg(n).arg(QLatin1String(extra)).toUtf8();
+}
+
+// A local project: pages 1 (with a picture) and 2, page 3 in the trash,
+// master 9, page 5 deleted and waiting in "deletes".
+QByteArray LocalIndex()
+{
+    return "<project><pages><page ID=\"" + Id(1).toUtf8() + "\" name=\"P1\"><images><image key=\"0123456789abcdef0123456789abcdef.png\"/></images></page>"
+        + Page(2) + "</pages><masters><master ID=\"" + Id(9).toUtf8() + "\" name=\"M\"/></masters><trash>" + Page(3)
+        + "</trash><deletes><pages>" + Page(5) + Page(6) + "</pages></deletes></project>";
+}
+
+QByteArray LocalArchive()
+{
+    return Zip({{QStringLiteral("Main.vdk"), LocalIndex()},
+                {TTeamArchive::PageEntry(Id(1)), "p1"},
+                {TTeamArchive::ThumbEntry(Id(1)), "t1"},
+                {Image, "png"},
+                {TTeamArchive::PageEntry(Id(2)), "p2"},
+                {TTeamArchive::PageEntry(Id(3)), "p3"},
+                {TTeamArchive::MasterEntry(Id(9)), "m9"},
+                {QStringLiteral("Config/Colors.xml"), "<colors/>"}});
+}
+
+QStringList Names(const QMap<QString, QByteArray>& entries)
+{
+    return entries.keys();
+}
+
+} // namespace
+
+TEST(TeamArchive, CutsOutTheListedNodesWithTheirPicturesAndTheIndexInUploadForm)
+{
+    const auto cut = Unzip(TTeamArchive::ExtractPages(LocalArchive(), {Id(1), Id(77)}, {Id(9)}));
+    EXPECT_EQ(Names(cut).join(' ').toStdString(),
+              (QStringList{Image, TTeamArchive::ThumbEntry(Id(1)), QStringLiteral("Main.vdk"), TTeamArchive::MasterEntry(Id(9)),
+                           TTeamArchive::PageEntry(Id(1))}).join(' ').toStdString())
+        << "no other page, no configuration";
+    const QByteArray index = cut.value(QStringLiteral("Main.vdk"));
+    EXPECT_LT(index.indexOf(Id(6).toUtf8()), index.indexOf(Id(5).toUtf8())) << "deleted pages join the list, last first";
+    EXPECT_GT(index.indexOf(Id(5).toUtf8()), index.indexOf(Id(2).toUtf8()));
+
+    EXPECT_EQ(Names(Unzip(TTeamArchive::ExtractPages(LocalArchive(), {Id(70)}, {Id(71)}))).join(' ').toStdString(), "Main.vdk");
+    const QByteArray plain = "<project><pages>" + Page(1) + "</pages></project>";
+    EXPECT_EQ(TTeamArchive::MergeDeletesIntoIndex(plain), plain) << "nothing to move: byte for byte";
+}
+
+TEST(TeamArchive, AppliesTheServicesUpdateWithDeletesRemovalsAndTheLocalTrash)
+{
+    // Page 2 changed; page 4 deleted after a sync (kept in "deletes"), page 8
+    // deleted before any (dropped); page 2's old data replaced.
+    const QByteArray serviceIndex = "<project><pages>" + Page(1) + Page(2) + Page(4, "isdeleted=\"True\" syncversion=\"3\"")
+        + Page(8, "isdeleted=\"True\" syncversion=\"0\"") + "</pages><masters/></project>";
+    const QByteArray update = Zip({{QStringLiteral("Main.vdk"), serviceIndex}, {TTeamArchive::PageEntry(Id(2)), "p2 new"}});
+    const auto merged = Unzip(TTeamArchive::ApplyUpdate(LocalArchive(), update, false, {Id(3), Id(9), Id(1)}));
+
+    EXPECT_EQ(merged.value(TTeamArchive::PageEntry(Id(2))), "p2 new");
+    EXPECT_FALSE(merged.contains(TTeamArchive::PageEntry(Id(1)))) << "a removed page loses its data";
+    EXPECT_FALSE(merged.contains(TTeamArchive::ThumbEntry(Id(1))));
+    EXPECT_FALSE(merged.contains(TTeamArchive::MasterEntry(Id(9)))) << "a removed master goes like a page";
+    EXPECT_EQ(merged.value(TTeamArchive::PageEntry(Id(3))), "p3") << "a removed page in the local trash keeps its data";
+    EXPECT_EQ(merged.value(QStringLiteral("Config/Colors.xml")), "<colors/>");
+    const QByteArray index = merged.value(QStringLiteral("Main.vdk"));
+    const int deletes = index.indexOf("<deletes>");
+    ASSERT_GE(deletes, 0);
+    EXPECT_GT(index.indexOf(Id(4).toUtf8()), deletes);
+    EXPECT_EQ(index.indexOf(Id(8).toUtf8()), -1);
+    EXPECT_GT(index.indexOf(Id(3).toUtf8()), index.indexOf("<trash>")) << "the local trash is kept";
+}
+
+TEST(TeamArchive, TrashElementsOfTheServiceMergeWithTheLocalTrashByID)
+{
+    const QByteArray serviceIndex = "<project><pages>" + Page(1) + "</pages><trash>" + Page(3, "name=\"old\"") + Page(11)
+        + "</trash><trash>" + Page(12) + "</trash></project>";
+    const QByteArray index = TTeamArchive::MergeLocalTrash(LocalIndex(), serviceIndex);
+    EXPECT_EQ(index.count("<trash"), 1);
+    for (int n : {3, 11, 12})
+        EXPECT_EQ(index.count(Id(n).toUtf8()), 1) << n;
+    EXPECT_EQ(index.indexOf("\"old\""), -1) << "the local entry wins";
+}
+
+TEST(TeamArchive, RefusesUpdatesItCannotTrustAndLeavesTheArchiveAlone)
+{
+    const QByteArray index = "<project><pages>" + Page(2) + "</pages></project>";
+    struct TCase {
+        const char* Name;
+        QByteArray Update;
+        bool IsIndex;
+    };
+    const std::vector<TCase> cases{
+        {"entry climbing out", Zip({{QStringLiteral("Main.vdk"), index}, {QStringLiteral("../../x.vbx"), "x"}}), false},
+        {"absolute entry", Zip({{QStringLiteral("/etc/x"), "x"}}), false},
+        {"entry no index declares", Zip({{QStringLiteral("Main.vdk"), index}, {TTeamArchive::PageEntry(Id(40)), "x"}}), false},
+        {"update that is no archive", "not a zip", false},
+        {"index that is no index", "<nothing", true},
+    };
+    const QByteArray local = LocalArchive();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_ANY_THROW(TTeamArchive::ApplyUpdate(local, c.Update, c.IsIndex, {}));
+    }
+    EXPECT_EQ(local, LocalArchive());
+}
