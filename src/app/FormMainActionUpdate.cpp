@@ -102,6 +102,7 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
         return editSelected && ComFactory().CanTranstlateToRepeater(s.Selection);
     case TActionRule::PhoneProject:
         return s.Phone;
+    case TActionRule::EditSingle: return s.Edit && single;
     case TActionRule::CropImage:
         return s.Edit && single && IsCroppableImage(s.Selection.first()) &&
                !(FEditingTools && FEditingTools->IsCropToolRunning());

@@ -99,7 +99,7 @@ void AddComponentActions(TActionTableBuilder& t)
     t.Add("Act_UnLockCom", M::msgUnlock, "", R::Edit);
     t.Add("Act_UnlockAllComs", M::msgUnlockAll, "", R::Edit);
     t.Plain("Act_LockComSizeSwitch", M::msgSizeLocked, R::EditSelection);
-    t.Add("Act_Remark", M::msgPropTitleRemark, "Ctrl+M", R::EditSelection);
+    t.Add("Act_Remark", M::msgPropTitleRemark, "Ctrl+M", R::EditSingle);
     t.Add("Act_AddComToUserlib", M::msgAddToFavorites, "", R::Selection);
     t.Add("Act_CopyComToBitmap", M::msgCopyComToBitmap, "", R::Selection);
     t.Add("Act_SaveAsComsToImage", M::msgSaveAsComImage, "", R::Selection, S::None, X::Dots);
@@ -108,9 +108,9 @@ void AddComponentActions(TActionTableBuilder& t)
     t.Plain("Act_TranstoRepeater", M::msgConvertComToRepeater, R::Repeatable);
     t.Add("Act_CropImage", M::msgCropImage, "", R::CropImage);
     t.Add("Act_BreakImage", M::msgSliceImage, "", R::CropImage);
-    t.Add("Act_ImageComFitToWidth", M::msgWidth, "", R::EditSelection);
-    t.Add("Act_ImageComFitToHeight", M::msgHeight, "", R::EditSelection);
-    t.Add("Act_ImageComFitToActualSize", M::msgActualSize, "", R::EditSelection);
+    t.Add("Act_ImageComFitToWidth", M::msgWidth, "", R::EditSingle);
+    t.Add("Act_ImageComFitToHeight", M::msgHeight, "", R::EditSingle);
+    t.Add("Act_ImageComFitToActualSize", M::msgActualSize, "", R::EditSingle);
     t.Plain("Act_ImageComInsertPicture", M::msgInsertImage, R::EditSelection);
     t.Add("Act_Master", M::msgProjectSetMasterAction, "", R::EditSelection);
     t.Add("Act_UnMaster", M::msgProjectUnmasterAction, "", R::EditSelection);

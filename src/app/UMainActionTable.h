@@ -43,6 +43,7 @@ enum class TActionRule {
     FormatPainter,  // editable page with one component selected, not a table
     Repeatable,     // editable selection that can become a repeater's cell
     PhoneProject,   // a phone or tablet project is on the canvas
+    EditSingle,     // editable page with exactly one component selected
     CropImage,      // editable page with one image showing a picture selected
     TeamProject,    // a team project is open
 };

@@ -10,11 +10,14 @@ TMainNotices::TMainNotices(TFrm_Main& window)
     : QObject(&window), F(window), FManager(std::make_unique<TNoticesManager>())
 {
     FManager->SetOnChanged([this] { NoticesChanged(); });
+    TNoticesManager::SetActive(FManager.get());
     F.installEventFilter(this);
 }
 
 TMainNotices::~TMainNotices()
 {
+    if (TNoticesManager::Active() == FManager.get())
+        TNoticesManager::SetActive(nullptr);
     FManager->SetOnChanged(nullptr);
 }
 

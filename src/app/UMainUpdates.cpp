@@ -2,14 +2,18 @@
 
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
+#include "base/core/Logger.h"
 #include "base/options/UAppFolders.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
 #include "base/update/UUpdateChecker.h"
+#include "platform/rtl/TUrlOpener.h"
 #include "ui/helpviews/FormUpdate.h"
+#include "ui/helpviews/FrameMinorVersionUpdate.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QTimer>
 
 TMainUpdates::TMainUpdates(TFrm_Main& window)
@@ -58,6 +62,12 @@ void TMainUpdates::Checked(bool isLaunchCheck, int outcome, const QString& servi
     case TUpdateChecker::TOutcome::Newer:
         if (isLaunchCheck && FChecker->Entity().Version == AppOption()->Update()->NoneAlertVersion)
             return;
+        if (isLaunchCheck && FChecker->Entity().IsAutoUpdate) {
+            RunMinorFlow();
+            return;
+        }
+        if (FBar)
+            FBar->Close();
         ShowDialog();
         return;
     }
@@ -67,4 +77,41 @@ void TMainUpdates::ShowDialog()
 {
     TFrm_Update dialog(*FChecker, FFolder, &F);
     F.RunDialog(dialog);
+}
+
+// Nothing is shown until the package is there and checked; a failure only
+// goes to the log.
+void TMainUpdates::RunMinorFlow()
+{
+    if (FBar || FChecker->IsDownloading())
+        return;
+    TLogger::GetInstance()->Info(QStringLiteral("start minor version update."));
+    FChecker->Download(FFolder, {}, [this](bool ok, const QString& pathOrDetail) {
+        if (!ok) {
+            TLogger::GetInstance()->Error(QStringLiteral("download minor update version file error: %1").arg(pathOrDetail));
+            return;
+        }
+        TLogger::GetInstance()->Info(QStringLiteral("download minor update version file success."));
+        ShowMinorBar(pathOrDetail);
+    });
+}
+
+void TMainUpdates::ShowMinorBar(const QString& file)
+{
+    FMinorFile = file;
+    FBar = new TFrame_MinorVersionUpdate(&F);
+    FBar->SetUpdateEntity(*FChecker);
+    FBar->OnImmediateUpdate = [this](TFrame_MinorVersionUpdate&) { InstallMinor(); };
+    FBar->AniShow();
+}
+
+// The verified package is shown to the user, who installs it; the program
+// never starts what it downloaded. A package gone meanwhile does nothing.
+void TMainUpdates::InstallMinor()
+{
+    if (!QFileInfo::exists(FMinorFile))
+        return;
+    if (FBar)
+        FBar->Close();
+    Rtl::UrlOpener().ShowInFolder(FMinorFile);
 }

@@ -3,9 +3,14 @@
 // demand and tells the outcome; a quiet check runs once shortly after the
 // window first shows (when the user left it on) and says nothing unless a
 // newer version is there that the user did not skip. A newer version opens
-// the update dialog, which downloads and verifies the package; nothing here
-// runs it.
+// the update dialog, which downloads and verifies the package. A minor
+// update found by the quiet check is downloaded and verified silently and
+// then offered in a bar in the window's corner. Nothing here runs a
+// package: "Update now" shows the verified file in its folder.
+#include "ui/helpviews/FrameMinorVersionUpdate.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -32,13 +37,21 @@ public:
     // Where packages are kept; the program's update folder by default.
     void SetUpdateFolder(const QString& folder) { FFolder = folder; }
     TUpdateChecker& Checker() const { return *FChecker; }
+    // The minor-update bar while it is shown, and the file it offers.
+    TFrame_MinorVersionUpdate* MinorBar() const { return FBar; }
+    const QString& MinorFile() const { return FMinorFile; }
 
 private:
     void Checked(bool isLaunchCheck, int outcome, const QString& serviceMessage);
     void ShowDialog();
+    void RunMinorFlow();
+    void ShowMinorBar(const QString& file);
+    void InstallMinor();
 
     TFrm_Main& F;
     std::unique_ptr<TUpdateChecker> FChecker;
     QString FFolder;
     bool FChecking = false;
+    QPointer<TFrame_MinorVersionUpdate> FBar;
+    QString FMinorFile;
 };

@@ -2,6 +2,7 @@
 #include "ui/editor/UCanvasClipboard.h"
 
 #include "app/FormMain.h"
+#include "app/UMainUserLibPictures.h"
 #include "base/core/Error.h"
 #include "base/core/Logger.h"
 #include "base/options/UAppFolders.h"
@@ -96,6 +97,20 @@ void TMainUserLibs::ConnectEvents()
     events.OnComDbClickEvent = [this](TVellUserLibComAsset* asset) { InsertAsset(*asset, std::nullopt); };
     events.OnComSearchEvent = [this](TVellUserLibComAsset* asset) { InsertAsset(*asset, std::nullopt); };
     events.OnAddComToLibEvent = [this](TVellUserLib* lib, const QString& name) { AddToLibrary(*lib, name); };
+    events.OnImportImageToLibEvent = [this](TVellUserLib* lib) {
+        if (TVellPageWorker* worker = FWindow.PageWorker(); worker && lib)
+            TMainUserLibPictures::Import(GetUserLibManager(), *lib, *worker, FWindow);
+    };
+    // While a component may be on its way to the page, the canvas's top
+    // layer keeps the components under the pointer from taking the drag.
+    events.OnComStartDragEvent = [this](QObject*, TVellUserLibComAsset* asset) {
+        if (TVellPageWorker* worker = FWindow.PageWorker(); worker && asset && worker->CurrentPage())
+            worker->ShowTopLayer();
+    };
+    events.OnComEndDragEvent = [this](QObject*, TVellUserLibComAsset*) {
+        if (TVellPageWorker* worker = FWindow.PageWorker())
+            worker->HideTopLayer();
+    };
     if (QAction* add = FWindow.Action(QStringLiteral("Act_AddComToUserlib")))
         connect(add, &QAction::triggered, this, [this] { AddSelectionToLibrary(); });
 }

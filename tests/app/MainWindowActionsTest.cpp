@@ -300,8 +300,10 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
               "Act_SizeComByOnePixelUp", "Act_SizeComByOnePixelDown", "Act_LockCom", "Act_LockComSizeSwitch",
               "Act_Master", "Act_UnMaster", "Act_DisplayTextinputer", "Act_Group", "Act_TextComBold",
               "Act_TextComItalic", "Act_TextComUnderline", "Act_TranstoRepeater", "Act_TranstoPopupPanel",
-              "Act_TransToImg", "Act_Remark", "Act_ImageComFitToWidth", "Act_ImageComFitToHeight",
-              "Act_ImageComFitToActualSize", "Act_ImageComInsertPicture"}},
+              "Act_TransToImg", "Act_ImageComInsertPicture"}},
+            // A remark and a picture's fit concern one component.
+            {"0001000",
+             {"Act_Remark", "Act_ImageComFitToWidth", "Act_ImageComFitToHeight", "Act_ImageComFitToActualSize"}},
             {"0000100",
              {"Act_ComLeftAlign", "Act_ComHoriCenterAlign", "Act_ComRightAlign", "Act_ComTopAlign",
               "Act_ComVertCenterAlign", "Act_ComBottomAlign", "Act_ComSpaceHori", "Act_ComSpaceVert"}},

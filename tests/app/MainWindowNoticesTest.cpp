@@ -12,7 +12,13 @@
 #include "base/web/UURLHelper.h"
 #include "platform/rtl/TScheduler.h"
 #include "service/TServiceProcess.h"
+#include "ui/accountviews/FormUserInfo.h"
+#include "ui/accountviews/FrameNotices.h"
+#include "ui/controls/QxTabButtons.h"
+#include "ui/controls/TQxTabButton.h"
 #include "ui/helpviews/FrameNotice.h"
+
+#include <QListWidget>
 
 #include <QApplication>
 #include <QLabel>
@@ -77,4 +83,56 @@ TEST_F(MainWindowNoticesTest, TheWelcomeNoticePopsUpIsCountedAndReportedReadWhen
 
     Notices().LoginStateChanged(false);
     EXPECT_EQ(Notices().Manager().Notices().Count(), 0);
+}
+
+// The user information opened with an unread notice lands on the "Notices"
+// tab once, with the red counter on the tab; showing the notice there reports
+// it read and the counter goes. Later news never switches tabs.
+TEST_F(MainWindowNoticesTest, TheUserInformationOpensOnTheNoticesTabOnceAndReadsTheNotice)
+{
+    ASSERT_TRUE(service.IsRunning());
+    Notices().LoginStateChanged(true);
+    clock.Advance(TNoticesManager::FirstFetchMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 1; }, KNoticeWaitMs));
+    ASSERT_EQ(Notices().Manager().NotReadedCount(), 1);
+
+    TFormUserInfo1 info(window.get());
+    info.show();
+    QApplication::processEvents();
+    EXPECT_EQ(info.Tab_Bar->SelectedIndex(), 1) << "unread notices bring their tab forward";
+    ASSERT_NE(info.Frame_Notices, nullptr);
+    EXPECT_TRUE(info.Frame_Notices->isVisible());
+    EXPECT_FALSE(info.Lay_BaseInfo->isVisible());
+    ASSERT_EQ(info.Frame_Notices->Lst_Notices->count(), 1);
+    EXPECT_EQ(info.Frame_Notices->Txt_Title->text(), "Welcome to Plotvane");
+    EXPECT_EQ(info.Frame_Notices->Txt_Title->textFormat(), Qt::PlainText);
+    // The counter as the user sees it: red, on the tab's right end.
+    const QImage shot = info.grab().toImage();
+    TestSupport::SaveImageForReview(shot, QStringLiteral("user_info_notices_tab"));
+    ASSERT_TRUE(info.Rect_NotReadCount->isVisible());
+    EXPECT_EQ(info.Rect_NotReadCount->text(), "1");
+    const QRect counter(info.Rect_NotReadCount->mapTo(&info, QPoint(0, 0)), info.Rect_NotReadCount->size());
+    EXPECT_GT(TestSupport::MatchingCount(shot, counter, [](QRgb c) { return qRed(c) > 220 && qGreen(c) < 110 && qBlue(c) < 110; }),
+              counter.width() * counter.height() / 3);
+
+    // Shown means read: the service takes the report, the counters drop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().NotReadedCount() == 0; }, KNoticeWaitMs));
+    QApplication::processEvents();
+    EXPECT_FALSE(info.Rect_NotReadCount->isVisible());
+    EXPECT_FALSE(Badge()->isVisible());
+    EXPECT_TRUE(info.Frame_Notices->Lst_Notices->item(0)->icon().isNull()) << "no unread mark";
+
+    // Back on the profile, further news leaves the tab alone.
+    const QList<TQxTabButton*> tabs = info.Tab_Bar->findChildren<TQxTabButton*>();
+    ASSERT_EQ(tabs.size(), 2);
+    QTest::mouseClick(tabs[0], Qt::LeftButton);
+    EXPECT_TRUE(info.Lay_BaseInfo->isVisible());
+    int told = 0;
+    const int listener = Notices().Manager().RegisterNotification([&] { ++told; });
+    Notices().Manager().ClosePanel(Notices().Manager().Notices()[0]->ID());
+    QApplication::processEvents();
+    Notices().Manager().UnregisterNotification(listener);
+    EXPECT_GE(told, 1) << "the view was told";
+    EXPECT_EQ(info.Tab_Bar->SelectedIndex(), 0);
+    EXPECT_TRUE(info.Lay_BaseInfo->isVisible());
 }

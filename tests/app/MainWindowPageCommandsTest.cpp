@@ -163,6 +163,9 @@ TEST_F(MainWindowPageCommandsTest, TheRemarkBoxAsksOnlyForOneComponent)
     Root().AddComToSelItems(coms.at(1));
     Worker().UpdateSelection();
     window->ActionListUpdate();
+    // Off in the menus too, with the picture fits, which also act on one.
+    for (const char* name : {"Act_Remark", "Act_ImageComFitToWidth", "Act_ImageComFitToHeight", "Act_ImageComFitToActualSize"})
+        EXPECT_FALSE(window->Action(QString::fromLatin1(name))->isEnabled()) << name;
     Key(Qt::Key_M);
     EXPECT_TRUE(alerts.Inputs.isEmpty());
     EXPECT_FALSE(History().CanUndo());

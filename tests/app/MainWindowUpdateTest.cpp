@@ -14,6 +14,9 @@
 #include "platform/rtl/TRecordingUrlOpener.h"
 #include "service/TServiceProcess.h"
 #include "ui/helpviews/FormUpdate.h"
+#include "ui/helpviews/FrameMinorVersionUpdate.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "ui/controls/UClickLabel.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -45,7 +48,7 @@ protected:
     TMainUpdates& Updates() const { return *window->findChild<TMainUpdates*>(); }
 
     // A release whose package, were it run, would leave a marker file.
-    void AddRelease(const char* version, const QByteArray& bytes)
+    void AddRelease(const char* version, const QByteArray& bytes, bool automatic = false)
     {
         const QStringList parts = QString::fromLatin1(version).split('.');
         const QString name = QStringLiteral("plotvane-%1.run").arg(QLatin1String(version));
@@ -66,6 +69,7 @@ protected:
         r.AddTime = QStringLiteral("2026-11-02T10:00:00Z");
         r.MD5 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
         r.Size = bytes.size();
+        r.Automatic = automatic;
         store.Add(r);
     }
     QByteArray MarkerScript() const { return "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n"; }
@@ -164,4 +168,69 @@ TEST_F(MainWindowUpdateTest, AnUpToDateProgramIsToldOnDemandAndNothingAtStart)
     Updates().CheckUpdate(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Updates().IsChecking(); }, KWaitMs));
     EXPECT_EQ(alerts.Messages.size(), 1);
+}
+
+// A minor release found by the quiet check is fetched and checked without a
+// word, then offered in the corner bar; "Update now" shows the verified file
+// and runs nothing. An important one asks before it is ignored, and an
+// ignored version is not offered again at start.
+TEST_F(MainWindowUpdateTest, AMinorReleaseIsFetchedQuietlyAndOfferedInTheCornerBar)
+{
+    ASSERT_TRUE(service.IsRunning());
+    AppOption()->Update()->IsCheckUpdate = true;
+    AppOption()->Update()->NoneAlertVersion.clear();
+    AddRelease("3.2.9", MarkerScript(), true);
+    int dialogs = 0;
+    window->SetDialogRunner([&](QDialog&) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+    Updates().CheckUpdate(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Updates().MinorBar() != nullptr; }, KWaitMs));
+    EXPECT_EQ(dialogs, 0) << "a minor update opens no dialog";
+    TFrame_MinorVersionUpdate* bar = Updates().MinorBar();
+    const QString file = Updates().MinorFile();
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(updateFolder).absoluteFilePath());
+    EXPECT_EQ(TestSupport::ReadAll(file), MarkerScript()) << "the verified package";
+    // It slides up to rest 30 from the right and 50 above the bottom.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->pos() == QPoint(1200 - 400 - 30, 800 - 90 - 50); }, KWaitMs));
+    EXPECT_EQ(bar->Lab_Recommend->text(), QString::fromUtf8("Recommendation: ★★★★"));
+    const QImage shot = window->grab().toImage();
+    TestSupport::SaveImageForReview(shot, QStringLiteral("update_minor_bar"));
+    EXPECT_EQ(shot.pixelColor(bar->geometry().topLeft() + QPoint(3, 3)), QColor(0x40, 0x40, 0x40));
+
+    // The notes open below, the bar growing upwards.
+    QTest::mouseClick(bar->Lab_ViewNotes, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->y() <= 800 - 244 - 50; }, KWaitMs));
+    EXPECT_TRUE(bar->Memo_Notes->isVisible());
+    EXPECT_TRUE(bar->Memo_Notes->toPlainText().startsWith("Plotvane 3.2.9 Update"));
+
+    // Four stars: ignoring asks; No keeps the bar.
+    alerts.MessageAnswers.push_back(mrNo);
+    QTest::mouseClick(bar->Lab_IgnoreThis, Qt::LeftButton);
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_TRUE(alerts.Messages.first().Text.startsWith("This is a very important update."));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(AppOption()->Update()->NoneAlertVersion.isEmpty());
+
+    QTest::mouseClick(bar->Rect_UpdateButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Updates().MinorBar() == nullptr; }, KWaitMs));
+    ASSERT_EQ(opener.Opened.size(), 1);
+    EXPECT_EQ(opener.Opened.first(), QUrl::fromLocalFile(QFileInfo(updateFolder).absoluteFilePath()));
+    QTest::qWait(200);
+    EXPECT_FALSE(QFile::exists(marker)) << "the package was never run";
+
+    // Ignored (Yes): the next quiet check offers nothing.
+    Updates().CheckUpdate(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Updates().MinorBar() != nullptr; }, KWaitMs));
+    alerts.MessageAnswers.push_back(mrYes);
+    QTest::mouseClick(Updates().MinorBar()->Lab_IgnoreThis, Qt::LeftButton);
+    EXPECT_EQ(AppOption()->Update()->NoneAlertVersion, "3.2.9");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Updates().MinorBar() == nullptr; }, KWaitMs));
+    Updates().CheckUpdate(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Updates().IsChecking(); }, KWaitMs));
+    QTest::qWait(200);
+    EXPECT_EQ(Updates().MinorBar(), nullptr);
+    EXPECT_EQ(dialogs, 0);
+    AppOption()->Update()->NoneAlertVersion.clear();
 }

@@ -17,11 +17,18 @@
 #include "ui/userlibs/FormUserLibManagerDlg.h"
 #include "ui/userlibs/FrameUserLibItem.h"
 #include "ui/userlibs/FrameUserLibs.h"
+#include "ui/userlibs/UUserLibImportOverlay.h"
+#include "base/texts/UMessageID.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "platform/fmx/TControl.h"
+#include <QLabel>
 
 #include <QComboBox>
 #include <QDir>
 #include <QDrag>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -237,6 +244,141 @@ TEST_F(MainWindowUserLibsTest, TheManagerRenamesExportsAndImportsAndARestartFind
         ASSERT_EQ(list->count(), 1);
         EXPECT_EQ(list->item(0)->text(), QStringLiteral("Pair"));
     }
+}
+
+// Opens a menu of the panel without blocking and clicks one of its entries.
+void ClickMenuEntry(QMenu& menu, const char* name)
+{
+    menu.popup(QPoint(0, 0));
+    QAction* action = menu.findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(action, nullptr) << name;
+    ASSERT_TRUE(action->isEnabled()) << name;
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
+    QCoreApplication::processEvents();
+}
+
+QString PictureFile(const QString& folder, const QString& name, QColor colour)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = QDir(folder).filePath(name);
+    image.save(path);
+    return path;
+}
+
+TEST_F(MainWindowUserLibsTest, PicturesChosenByTheUserBecomeComponentsOfTheOpenLibrary)
+{
+    const auto Veil = [this] { return window->findChild<QWidget*>(QStringLiteral("UserLibImportOverlay")); };
+    AddSelectionToNewLibrary(QStringLiteral("Pictures"), QStringLiteral("Pair"));
+    ShowLibrariesTab();
+    TFrame_UserLibs* panel = Panel();
+    ASSERT_EQ(panel->CurrentListBox()->count(), 1);
+
+    // More than a hundred at once: told so, nothing taken.
+    for (int i = 0; i < 101; ++i)
+        openDialog.Answers << QDir(folder).filePath(QStringLiteral("p%1.png").arg(i));
+    ClickMenuEntry(*panel->Pop_UserLib, "MenuItem_ImportImages");
+    ASSERT_FALSE(alerts.Messages.isEmpty());
+    EXPECT_EQ(alerts.Messages.last().Text, MessageText(TVellMessageID::msgUserLibImportMaxPicturesHint));
+    EXPECT_EQ(panel->CurrentListBox()->count(), 1);
+
+    openDialog.Answers = {PictureFile(folder, QStringLiteral("Sunset.png"), QColor(250, 120, 0)),
+                          PictureFile(folder, QStringLiteral("Sea.png"), QColor(0, 90, 250))};
+    // The veil tells which picture is being taken while the import runs.
+    QString veilTitle;
+    QImage veilShot;
+    QTimer::singleShot(0, window.get(), [&] {
+        if (auto* veil = dynamic_cast<TUserLibImportOverlay*>(Veil())) {
+            veilTitle = veil->Title()->text() + QLatin1Char('|') + veil->Detail()->text();
+            veilShot = window->grab().toImage();
+        }
+    });
+    const int alertsBefore = int(alerts.Messages.size());
+    ClickMenuEntry(*panel->Pop_UserLib, "MenuItem_ImportImages");
+    EXPECT_EQ(int(alerts.Messages.size()), alertsBefore) << "no message for an import that went well";
+    EXPECT_EQ(veilTitle, QStringLiteral("2 image(s)|Importing the 1th image..."));
+    EXPECT_EQ(Veil(), nullptr) << "the veil is gone afterwards";
+    TestSupport::SaveImageForReview(veilShot, QStringLiteral("userlibs_picture_import_veil"));
+
+    TQXListBox* list = Panel()->CurrentListBox();
+    ASSERT_NE(list, nullptr) << "the library is shown open again";
+    ASSERT_EQ(list->count(), 3);
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    EXPECT_TRUE(names.contains(QStringLiteral("Sunset")) && names.contains(QStringLiteral("Sea"))) << names.join(',').toStdString();
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text() != QStringLiteral("Sea"))
+            continue;
+        TVellUserLibComAsset* sea = TFrame_UserLibs::ItemAsset(GetUserLibManager(), list->item(i));
+        ASSERT_NE(sea, nullptr);
+        EXPECT_GT(TestSupport::MatchingCount(sea->Thumb(), sea->Thumb().rect(),
+                                             [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 40; }), 100)
+            << "its thumbnail is the picture";
+        // On the page it is a picture component again, from the library's copy.
+        auto* libs = dynamic_cast<TMainUserLibs*>(window->findChild<QObject*>(QStringLiteral("MainUserLibs")));
+        ASSERT_NE(libs, nullptr);
+        const QList<TVellComponent*> made = libs->InsertAsset(*sea, std::nullopt);
+        ASSERT_EQ(made.size(), 1);
+        EXPECT_EQ(made[0]->TypeID(), QStringLiteral("Image"));
+    }
+    EXPECT_TRUE(TestSupport::ReadAll(QDir(folder).filePath(QStringLiteral("Sea.png"))).size() > 0) << "the chosen file stays";
+}
+
+TEST_F(MainWindowUserLibsTest, ACellIsRenamedInPlaceAndAPressReadiesTheCanvasForADrop)
+{
+    AddSelectionToNewLibrary(QStringLiteral("Widgets"), QStringLiteral("Pair"));
+    ShowLibrariesTab();
+    TQXListBox* list = Panel()->CurrentListBox();
+    ASSERT_NE(list, nullptr);
+    QListWidgetItem* cell = list->item(0);
+    const QString oldId = TFrame_UserLibs::ItemAsset(GetUserLibManager(), cell)->Info.ID;
+    const QPoint at = list->visualItemRect(cell).center();
+
+    // A press shows the canvas's top layer; a release on the spot hides it.
+    Fmx::TControl* layer = window->PageWorker()->TopLayer();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(layer->Visible()) << "ready for a drop";
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at + QPoint(2, 2));
+    EXPECT_FALSE(layer->Visible());
+    // A drag let go outside the page hides it too, though the drag loop
+    // swallows the release.
+    bool dragged = false;
+    list->SetDragRunner([&](QDrag&) { dragged = true; EXPECT_TRUE(layer->Visible()); });
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(list->viewport(), at + QPoint(20, 20));
+    EXPECT_TRUE(dragged);
+    EXPECT_FALSE(layer->Visible());
+
+    // F2 opens the name under the thumbnail for typing; Enter keeps it.
+    list->setCurrentItem(cell);
+    cell->setSelected(true);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F2);
+    auto* editor = list->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "an editor over the cell";
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("Pair"));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Login pair"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    TQXListBox* after = Panel()->CurrentListBox();
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ(after->count(), 1);
+    EXPECT_EQ(after->item(0)->text(), QStringLiteral("Login pair"));
+    TVellUserLibComAsset* renamed = TFrame_UserLibs::ItemAsset(GetUserLibManager(), after->item(0));
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_NE(renamed->Info.ID, oldId) << "a rename is a new identity";
+    // Put on the page, its first component carries the new name (the page
+    // reads a caption from its own child element, not from an attribute).
+    auto* libs = dynamic_cast<TMainUserLibs*>(window->findChild<QObject*>(QStringLiteral("MainUserLibs")));
+    ASSERT_NE(libs, nullptr);
+    const QList<TVellComponent*> made = libs->InsertAsset(*renamed, std::nullopt);
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_TRUE(std::any_of(made.begin(), made.end(), [](TVellComponent* com) { return com->Caption() == QStringLiteral("Login pair"); }))
+        << made[0]->Caption().toStdString();
 }
 
 } // namespace

@@ -22,12 +22,20 @@ public:
         QString Answer;
         int Shown = 0;
         QString Filter; // the last one offered
+        QStringList Answers; // for a choice of several files; Answer alone when empty
     };
     TScriptedFileDialogs() { SetFileDialogService(this); }
     ~TScriptedFileDialogs() override { SetFileDialogService(nullptr); }
     TDialog Open;
     TDialog Save;
     QString GetOpenFileName(const QString& filter) override { return Ask(Open, filter); }
+    QStringList GetOpenFileNames(const QString& filter) override
+    {
+        if (Open.Answers.isEmpty())
+            return IFileDialogService::GetOpenFileNames(filter);
+        Ask(Open, filter);
+        return Open.Answers;
+    }
     QString GetSaveFileName(const QString&, const QString& filter) override { return Ask(Save, filter); }
 
 private:

@@ -7,6 +7,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 TNoticesManager::TNoticesManager(QString cacheFile)
     : FCacheFile(cacheFile.isEmpty() ? NoticeCacheFile() : std::move(cacheFile))
 {
@@ -172,4 +174,34 @@ void TNoticesManager::Changed()
 {
     if (FOnChanged)
         FOnChanged();
+    // A listener may unregister (its view closes) while being told.
+    const auto listeners = FNotifications;
+    for (const auto& [id, handler] : listeners)
+        if (std::any_of(FNotifications.begin(), FNotifications.end(), [id = id](const auto& n) { return n.first == id; }))
+            handler();
+}
+
+int TNoticesManager::RegisterNotification(TChanged handler)
+{
+    FNotifications.emplace_back(FNextNotification, std::move(handler));
+    return FNextNotification++;
+}
+
+void TNoticesManager::UnregisterNotification(int id)
+{
+    std::erase_if(FNotifications, [id](const auto& n) { return n.first == id; });
+}
+
+namespace {
+TNoticesManager* ActiveManager = nullptr;
+}
+
+TNoticesManager* TNoticesManager::Active()
+{
+    return ActiveManager;
+}
+
+void TNoticesManager::SetActive(TNoticesManager* manager)
+{
+    ActiveManager = manager;
 }

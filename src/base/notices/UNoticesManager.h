@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class TJsonReply;
@@ -44,6 +45,14 @@ public:
     // Told after every change of the notices or the panels.
     using TChanged = std::function<void()>;
     void SetOnChanged(TChanged handler) { FOnChanged = std::move(handler); }
+    // Further listeners, told after the owner (the Notices tab while it is
+    // open); the id unregisters.
+    int RegisterNotification(TChanged handler);
+    void UnregisterNotification(int id);
+
+    // The program's manager while a main window runs one; null otherwise.
+    static TNoticesManager* Active();
+    static void SetActive(TNoticesManager* manager);
 
     // The open panels' notice IDs, oldest first.
     const QStringList& PanelIDs() const { return FPanelIDs; }
@@ -79,6 +88,8 @@ private:
     QSet<QString> FIDs;
     QStringList FPanelIDs;
     TChanged FOnChanged;
+    std::vector<std::pair<int, TChanged>> FNotifications;
+    int FNextNotification = 1;
     bool FStarted = false;
     Rtl::TScheduler::TCallId FTimer = 0;
 };

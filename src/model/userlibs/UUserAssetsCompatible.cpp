@@ -111,12 +111,9 @@ void TUserAssetsCompatible::MergeOldest()
         }
 }
 
-// The collection's files are copied into a new library folder beside the
-// group, indexed and checked there; the original only gets its marker.
-bool TUserAssetsCompatible::ConvertCollection(const QString& folder, bool isTemplate)
+bool TUserAssetsCompatible::BuildLibraryFolder(const QString& folder, const QString& built, const QString& name,
+                                               bool isTemplate)
 {
-    const QString name = QFileInfo(folder).fileName();
-    const QString built = QDir(FGroup.GetPath()).filePath(QStringLiteral(".upgrade-") + NewGUIDText());
     pugi::xml_document index;
     pugi::xml_node root = index.append_child("lib");
     TUserLibFormat::SetAttr(root, "id", QString());
@@ -150,10 +147,19 @@ bool TUserAssetsCompatible::ConvertCollection(const QString& folder, bool isTemp
     ok = ok && TUserLibFormat::SaveXml(index, QDir(built).filePath(QStringLiteral("index.xml"))) &&
          Rtl::WriteFileSafely(QDir(built).filePath(QStringLiteral("thumb.png")),
                               TUserLibFormat::PngBytes(TVellUserLibGroup::DefaultThumb()));
-    if (!ok) {
+    if (!ok)
         QDir(built).removeRecursively();
+    return ok;
+}
+
+// The collection's files are copied into a new library folder beside the
+// group, indexed and checked there; the original only gets its marker.
+bool TUserAssetsCompatible::ConvertCollection(const QString& folder, bool isTemplate)
+{
+    const QString name = QFileInfo(folder).fileName();
+    const QString built = QDir(FGroup.GetPath()).filePath(QStringLiteral(".upgrade-") + NewGUIDText());
+    if (!BuildLibraryFolder(folder, built, name, isTemplate))
         return false;
-    }
     TVellUserLib* lib = FGroup.AdoptLibFolder(built, name, QString());
     return lib && WriteMarker(folder, name);
 }

@@ -21,6 +21,14 @@ public:
 
     static constexpr const char* Marker = "compatible.dat";
 
+    // Builds a library folder at built from a collection folder of component
+    // (or template) files: the files and pictures the library format knows
+    // are copied, a component file that does not parse is left out, and the
+    // library index is written. The collection is not changed. False, with
+    // built removed, on failure.
+    static bool BuildLibraryFolder(const QString& collection, const QString& built, const QString& name,
+                                   bool isTemplate);
+
 private:
     void MergeOldest();
     bool ConvertCollection(const QString& folder, bool isTemplate);

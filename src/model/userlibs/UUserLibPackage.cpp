@@ -1,5 +1,6 @@
 #include "model/userlibs/UUserLibPackage.h"
 
+#include "base/core/Logger.h"
 #include "base/core/TextCoding.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UZipFileEx.h"
@@ -28,6 +29,19 @@ bool IsLibraryEntryName(const QString& name)
         "\\A(index\\.xml|thumb\\.png|[A-Za-z0-9_-]{1,64}\\.xml|thumbs/[A-Za-z0-9_-]{1,64}\\.png|"
         "images/[A-Za-z0-9_-]{1,64}\\.[A-Za-z0-9]{1,8})\\z"));
     return shape.match(name).hasMatch();
+}
+
+// Sizes as the archive declares them; reading checks the inflated bytes
+// against the declaration.
+void CheckSizes(const TZipFileEx& zip)
+{
+    qint64 total = 0;
+    for (int i = 0; i < zip.FileCount(); ++i) {
+        const qint64 size = zip.GetFileInfo(i).UncompressedSize;
+        total += size;
+        if (size > TUserLibPackage::MaxEntryBytes || total > TUserLibPackage::MaxTotalBytes)
+            Refuse(QStringLiteral("(too large)"));
+    }
 }
 
 void CheckEntryNames(const QStringList& names)
@@ -84,6 +98,7 @@ void UnpackInto(TZipFileEx& zip, const QString& folder, TUserLibPackage::TUnpack
 {
     const QStringList names = zip.FileNames();
     CheckEntryNames(names);
+    CheckSizes(zip);
     QSet<QString> nameSet(names.begin(), names.end());
     CheckIndex(zip.Read(QStringLiteral("index.xml")), nameSet, out);
     for (const QString& dir : {QString(), QStringLiteral("thumbs"), QStringLiteral("images")})
@@ -99,7 +114,121 @@ void UnpackInto(TZipFileEx& zip, const QString& folder, TUserLibPackage::TUnpack
     }
 }
 
+// A name that could reach outside the folder it is unpacked into.
+bool IsEscapingName(const QString& name)
+{
+    static const QRegularExpression unsafe(QStringLiteral("(^|/)\\.\\.(/|$)|^/|\\\\|:|[\\x00-\\x1F]"));
+    return name.isEmpty() || unsafe.match(name).hasMatch();
+}
+
+// The kind an older package names; empty when it names none we know.
+QString OldLibType(const QByteArray& property)
+{
+    for (const QString& line : QString::fromUtf8(property).split(QLatin1Char('\n'))) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0 && line.left(equals).trimmed() == QLatin1String("LibType")) {
+            QString value = line.mid(equals + 1);
+            value.remove(QRegularExpression(QStringLiteral("[\\x00-\\x20]")));
+            if (value == QLatin1String("LtCustomCom") || value == QLatin1String("LtTemplete") ||
+                value == QLatin1String("LtImage"))
+                return value;
+        }
+    }
+    return QString();
+}
+
+// Which entries of an older package are kept: component files at the top
+// level, their thumbnails and pictures. The check of the names is the one
+// of the library folder.
+bool IsOldCollectionEntry(const QString& name)
+{
+    return name != QLatin1String("index.xml") && name != QLatin1String("thumb.png") && IsLibraryEntryName(name);
+}
+
+void UnpackOldInto(TZipFileEx& zip, const QString& folder, TUserLibPackage::TOldUnpacked& out)
+{
+    const QStringList names = zip.FileNames();
+    if (names.size() > TUserLibPackage::MaxEntries)
+        Refuse(QStringLiteral("(too many entries)"));
+    QSet<QString> seen;
+    for (const QString& name : names) {
+        if (IsEscapingName(name))
+            Refuse(QStringLiteral("(unexpected entry \"%1\")").arg(name.left(80)));
+        if (seen.contains(name.toLower()))
+            Refuse(QStringLiteral("(entry \"%1\" twice)").arg(name.left(80)));
+        seen.insert(name.toLower());
+    }
+    if (!seen.contains(QStringLiteral("vellup.property")))
+        Refuse(QStringLiteral("(not a library)"));
+    CheckSizes(zip);
+    const QString libType = OldLibType(zip.Read(QStringLiteral("vellup.property")));
+    if (libType.isEmpty())
+        Refuse(QStringLiteral("(not a library)"));
+    out.IsTemplate = libType == QLatin1String("LtTemplete");
+    for (const QString& dir : {QString(), QStringLiteral("thumbs"), QStringLiteral("images")})
+        if (!QDir().mkpath(QDir(folder).filePath(dir)))
+            Refuse(QStringLiteral("(cannot write)"));
+    for (const QString& name : names) {
+        if (!IsOldCollectionEntry(name))
+            continue;
+        const QByteArray bytes = zip.Read(name);
+        // Older versions left broken files behind now and then: one that
+        // does not read is left out, the rest of the collection comes in.
+        try {
+            CheckContent(name, bytes);
+        } catch (const EPlainError&) {
+            TLogger::GetInstance()->Warn(QStringLiteral("Old library package: %1 is not readable, left out").arg(name));
+            continue;
+        }
+        if (!Rtl::WriteFileSafely(QDir(folder).filePath(name), bytes))
+            Refuse(QStringLiteral("(cannot write)"));
+    }
+}
+
+QString FailureText(const std::exception& e)
+{
+    const QString hint = MessageText(TVellMessageID::msgUserLibImportLibFailedHint);
+    if (const auto* plain = dynamic_cast<const EPlainError*>(&e); plain && plain->Message().startsWith(hint))
+        return plain->Message();
+    if (const auto* plain = dynamic_cast<const EPlainError*>(&e))
+        return hint + QLatin1Char(' ') + plain->Message().left(200);
+    return hint + QLatin1Char(' ') + QString::fromUtf8(e.what()).left(200);
+}
+
+void OpenForReading(TZipFileEx& zip, const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        Refuse(QString());
+    try {
+        zip.Open(fileName, TZipMode::zmRead);
+    } catch (const std::exception&) {
+        Refuse(QStringLiteral("(not a zip archive)"));
+    }
+}
+
 } // namespace
+
+bool TUserLibPackage::IsOldPackageName(const QString& fileName)
+{
+    return fileName.endsWith(QLatin1String(".vkb"), Qt::CaseInsensitive);
+}
+
+TUserLibPackage::TOldUnpacked TUserLibPackage::UnpackOld(const QString& fileName, const QString& parentFolder)
+{
+    TOldUnpacked out;
+    const QString folder = QDir(parentFolder).filePath(QStringLiteral(".import-") + NewGUIDText());
+    try {
+        TZipFileEx zip;
+        OpenForReading(zip, fileName);
+        UnpackOldInto(zip, folder, out);
+        out.Folder = folder;
+    } catch (const std::exception& e) {
+        out.Error = FailureText(e);
+    }
+    if (!out.Error.isEmpty())
+        QDir(folder).removeRecursively();
+    return out;
+}
 
 bool TUserLibPackage::IsPackageName(const QString& fileName)
 {
@@ -131,22 +260,12 @@ TUserLibPackage::TUnpacked TUserLibPackage::Unpack(const QString& fileName, cons
     TUnpacked out;
     const QString folder = QDir(parentFolder).filePath(QStringLiteral(".import-") + NewGUIDText());
     try {
-        if (!QFileInfo(fileName).isFile())
-            Refuse(QString());
         TZipFileEx zip;
-        try {
-            zip.Open(fileName, TZipMode::zmRead);
-        } catch (const std::exception&) {
-            Refuse(QStringLiteral("(not a zip archive)"));
-        }
+        OpenForReading(zip, fileName);
         UnpackInto(zip, folder, out);
         out.Folder = folder;
-    } catch (const EPlainError& e) {
-        const QString hint = MessageText(TVellMessageID::msgUserLibImportLibFailedHint);
-        out.Error = e.Message().startsWith(hint) ? e.Message() : hint + QLatin1Char(' ') + e.Message().left(200);
     } catch (const std::exception& e) {
-        out.Error = MessageText(TVellMessageID::msgUserLibImportLibFailedHint) + QLatin1Char(' ') +
-                    QString::fromUtf8(e.what()).left(200);
+        out.Error = FailureText(e);
     }
     if (!out.Error.isEmpty())
         QDir(folder).removeRecursively();

@@ -24,5 +24,23 @@ public:
     };
     static TUnpacked Unpack(const QString& fileName, const QString& parentFolder);
 
+    // A package of older versions (".vkb"): "vellup.property" naming what it
+    // holds, component files at the top level, their thumbnails and
+    // pictures. The entries that can be part of a collection are unpacked as
+    // they are into a new folder inside parentFolder for the caller to
+    // convert; anything else that is harmless is left out, and a name that
+    // could leave the folder refuses the whole file.
+    static bool IsOldPackageName(const QString& fileName);
+    struct TOldUnpacked {
+        QString Folder;
+        bool IsTemplate = false;
+        QString Error; // empty on success; nothing is left behind otherwise
+    };
+    static TOldUnpacked UnpackOld(const QString& fileName, const QString& parentFolder);
+
     static constexpr int MaxEntries = 4 * 500 + 8;
+    // Bounds on what a package may unpack to, checked before anything is
+    // inflated: a small file must not fill the disk.
+    static constexpr qint64 MaxEntryBytes = 32 * 1024 * 1024;
+    static constexpr qint64 MaxTotalBytes = 512 * 1024 * 1024;
 };

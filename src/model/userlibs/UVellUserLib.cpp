@@ -4,6 +4,7 @@
 #include "base/core/Logger.h"
 #include "base/core/TextCoding.h"
 #include "base/texts/UMessageID.h"
+#include "base/utils/USysUtils.h"
 #include "model/userlibs/UUserLibFormat.h"
 #include "model/userlibs/UVellUserLibGroup.h"
 #include "platform/rtl/TSafeFile.h"
@@ -17,6 +18,22 @@
 #include <algorithm>
 
 namespace {
+
+// A component's caption is the text of its "caption" child, encoded as the
+// page writes it; an attribute of that name is what older files held.
+void SetCaption(pugi::xml_node control, const QString& name)
+{
+    control.remove_attribute("caption");
+    pugi::xml_node caption = control.child("caption") ? control.child("caption") : control.prepend_child("caption");
+    caption.text().set(URLEncodeSafe(name).toUtf8().constData());
+}
+
+QString CaptionOf(const pugi::xml_node& control)
+{
+    if (const pugi::xml_node caption = control.child("caption"))
+        return URLDecodeSafe(QString::fromUtf8(caption.text().get()));
+    return TUserLibFormat::DecodedAttr(control, "caption");
+}
 
 QString PictureSuffix(const QString& path)
 {
@@ -119,7 +136,7 @@ void TVellUserLib::RebuildIndex()
             control = data.document_element().child("ComponentLib").child("control");
         pugi::xml_node node = root.append_child("component");
         TUserLibFormat::SetAttr(node, "id", id);
-        TUserLibFormat::SetAttr(node, "name", TUserLibFormat::Attr(control, "caption"));
+        TUserLibFormat::SetAttr(node, "name", URLEncodeSafe(CaptionOf(control)));
         TUserLibFormat::SetAttr(node, "isdeleted", QStringLiteral("False"));
         TUserLibFormat::SetAttr(node, "createtime", TUserLibFormat::TimeText(file.lastModified()));
     }
@@ -284,7 +301,7 @@ bool TVellUserLib::Rename(TVellUserLibComAsset* asset, const QString& name)
     pugi::xml_node root = doc.document_element();
     pugi::xml_node control = root.child("control") ? root.child("control") : root.child("ComponentLib").child("control");
     if (control)
-        TUserLibFormat::SetEncodedAttr(control, "caption", name);
+        SetCaption(control, name);
     auto renamed = std::make_unique<TVellUserLibComAsset>(*this);
     renamed->Info.ID = NewGUIDText();
     const QDateTime now = QDateTime::currentDateTime();
@@ -339,11 +356,36 @@ TVellUserLibComAsset* TVellUserLib::FindComAsset(const QString& id) const
     return nullptr;
 }
 
-std::vector<TVellUserLibComAsset*> TVellUserLib::Search(const QString& text) const
+std::vector<TVellUserLibComAsset*> TVellUserLib::Search(const QString& text, bool withSpelling) const
 {
     std::vector<TVellUserLibComAsset*> found;
-    for (const auto& asset : FAssets)
-        if (asset->Info.Name.contains(text, Qt::CaseInsensitive))
+    for (const auto& asset : FAssets) {
+        const QString& name = asset->Info.Name;
+        if (name.contains(text, Qt::CaseInsensitive) ||
+            (withSpelling && TextToPinyinInitials(name).contains(text, Qt::CaseInsensitive)))
             found.push_back(asset.get());
+    }
     return found;
+}
+
+TVellUserLib::TPictureImport TVellUserLib::ImportPictures(const QStringList& files,
+                                                          const std::function<void(const QString&)>& add,
+                                                          const std::function<void(int, int)>& progress)
+{
+    TPictureImport result;
+    if (files.size() > MaxPicturesPerImport) {
+        result.TooMany = true;
+        return result;
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        if (progress)
+            progress(i + 1, int(files.size()));
+        if (GetAvailableComCount() >= MaxComponents) {
+            result.LimitReached = true;
+            break;
+        }
+        ++result.Handed;
+        add(files[i]);
+    }
+    return result;
 }

@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,8 +49,22 @@ public:
     TVellUserLibComAsset* FindComAsset(const QString& id) const;
     int GetAvailableComCount() const { return int(FAssets.size()); }
     const std::vector<std::unique_ptr<TVellUserLibComAsset>>& AssetList() const { return FAssets; }
-    // Components whose name contains the text, ignoring case.
-    std::vector<TVellUserLibComAsset*> Search(const QString& text) const;
+    // Components whose name contains the text, ignoring case; with
+    // withSpelling (a Chinese interface) also those whose name's pinyin
+    // initials do ("wd" finds a name written 我的).
+    std::vector<TVellUserLibComAsset*> Search(const QString& text, bool withSpelling = false) const;
+
+    // Hands the picture files one by one to add, which stores each as a
+    // component of this library, while the library has room. More than
+    // MaxPicturesPerImport files at once are refused as a whole.
+    static constexpr int MaxPicturesPerImport = 100;
+    struct TPictureImport {
+        int Handed = 0;           // files given to add
+        bool TooMany = false;     // nothing was tried
+        bool LimitReached = false; // stopped at MaxComponents
+    };
+    TPictureImport ImportPictures(const QStringList& files, const std::function<void(const QString&)>& add,
+                                  const std::function<void(int position, int count)>& progress = {});
 
     QString GetPath() const;
     QString GetIndexPath() const;

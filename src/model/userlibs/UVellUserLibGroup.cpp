@@ -3,6 +3,7 @@
 #include "base/core/Logger.h"
 #include "base/core/TextCoding.h"
 #include "base/texts/UMessageID.h"
+#include "model/userlibs/UUserAssetsCompatible.h"
 #include "model/userlibs/UUserLibFormat.h"
 #include "model/userlibs/UUserLibPackage.h"
 #include "platform/rtl/TSafeFile.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -358,6 +360,8 @@ TVellUserLib* TVellUserLibGroup::ImportLib(const QString& fileName, QString& err
         error = MessageText(TVellMessageID::msgImportFail);
         return nullptr;
     }
+    if (TUserLibPackage::IsOldPackageName(fileName))
+        return ImportOldLib(fileName, error);
     TUserLibPackage::TUnpacked unpacked = TUserLibPackage::Unpack(fileName, FPath);
     if (!unpacked.Error.isEmpty()) {
         error = unpacked.Error;
@@ -370,4 +374,33 @@ TVellUserLib* TVellUserLibGroup::ImportLib(const QString& fileName, QString& err
     if (!lib)
         error = MessageText(TVellMessageID::msgImportFail);
     return lib;
+}
+
+// An older package is unpacked aside, converted into a second folder beside
+// it, and only that folder becomes a library; the first always goes.
+TVellUserLib* TVellUserLibGroup::ImportOldLib(const QString& fileName, QString& error)
+{
+    const TUserLibPackage::TOldUnpacked unpacked = TUserLibPackage::UnpackOld(fileName, FPath);
+    if (!unpacked.Error.isEmpty()) {
+        error = unpacked.Error;
+        TLogger::GetInstance()->Warn(QStringLiteral("Library import of %1 refused: %2").arg(fileName, error));
+        return nullptr;
+    }
+    const QString name = LibNameOfFile(fileName);
+    const QString built = QDir(FPath).filePath(QStringLiteral(".import-") + NewGUIDText());
+    const bool ok = TUserAssetsCompatible::BuildLibraryFolder(unpacked.Folder, built, name, unpacked.IsTemplate);
+    QDir(unpacked.Folder).removeRecursively();
+    TVellUserLib* lib = ok ? AdoptLibFolder(built, name, QString()) : nullptr;
+    if (!lib)
+        error = MessageText(TVellMessageID::msgImportFail);
+    return lib;
+}
+
+QString TVellUserLibGroup::LibNameOfFile(const QString& fileName)
+{
+    QString name = QFileInfo(fileName).completeBaseName();
+    name.replace(QRegularExpression(QStringLiteral("[\\x00-\\x1F\\x7F/\\\\]")), QStringLiteral("_"));
+    name.replace(QLatin1String(".."), QLatin1String("_"));
+    name = name.trimmed().left(TUserLibFormat::MaxNameLength);
+    return TUserLibFormat::IsValidLibName(name) ? name : QStringLiteral("Library");
 }

@@ -43,8 +43,8 @@ public:
     bool MoveLib(const QString& libGuid, int newIndex);
 
     bool ExportLib(const QString& libGuid, const QString& fileName) const;
-    // Imports a ".vkl" file as a new library; on failure error gets a clear
-    // message and nothing of the group changes.
+    // Imports a ".vkl" file, or an older ".vkb" package, as a new library;
+    // on failure error gets a clear message and nothing of the group changes.
     TVellUserLib* ImportLib(const QString& fileName, QString& error);
 
     // Takes a library folder built beside the group (its files checked by
@@ -61,9 +61,13 @@ public:
     void ReadEntry(TVellUserLibInfo& info) const;
     QString IndexPath() const;
     static QImage DefaultThumb();
+    // A library name from a file name: the base name with what a library
+    // name may not hold replaced, bounded.
+    static QString LibNameOfFile(const QString& fileName);
 
 private:
     bool EnsureIndex();
+    TVellUserLib* ImportOldLib(const QString& fileName, QString& error);
     bool EditEntry(const QString& libGuid, const std::function<void(pugi::xml_node)>& edit);
     QString BuildLibFolder(const QString& guid, const QString& name, const QString& description,
                            const QImage& thumb);

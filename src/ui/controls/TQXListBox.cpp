@@ -142,6 +142,8 @@ void TQXListBox::StartItemDrag(QListWidgetItem* item)
     // The platform's drag loop swallowed the release.
     FStartDrag = false;
     FIsDrag = false;
+    if (FOnDragFinished)
+        FOnDragFinished();
 }
 
 QImage TQXListBox::ItemSnapshot(QListWidgetItem* item)

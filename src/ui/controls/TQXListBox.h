@@ -55,6 +55,9 @@ public:
     // Shown after the item under the pointer is selected; not owned.
     void SetPopupMenu(QMenu* menu);
     void SetDragRunner(TDragRunner runner) { FDragRunner = std::move(runner); }
+    // Called when a drag the list started is over: the drag loop swallows
+    // the mouse release that would otherwise say so.
+    void SetOnDragFinished(std::function<void()> handler) { FOnDragFinished = std::move(handler); }
 
     // The picture a drag of the item carries; null when none could be made.
     QImage BuildThumb(QListWidgetItem* item);
@@ -95,4 +98,5 @@ private:
     bool FAllowDrag = true;
     QPointer<QMenu> FPopupMenu;
     TDragRunner FDragRunner;
+    std::function<void()> FOnDragFinished;
 };

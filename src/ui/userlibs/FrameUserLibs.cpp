@@ -3,6 +3,7 @@
 #include "base/core/TextCoding.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
 #include "model/userlibs/UVellUserLibManager.h"
 #include "ui/controls/TQXListBox.h"
 #include "ui/userlibs/FormUserLibManagerDlg.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -95,6 +97,14 @@ void TFrame_UserLibs::CreateMenus()
         if (TVellUserLib* lib = TUserLibCommands::CreateLibrary(FManager, window()))
             FManager.BuildLibrary(true, lib->Info.ID);
     });
+    Pop_UserLib->addSeparator()->setObjectName(QStringLiteral("MenuItem_Sp_ImportImages"));
+    QAction* importImages = Pop_UserLib->addAction(MessageText(TVellMessageID::msgImportImage) + QStringLiteral("..."));
+    importImages->setObjectName(QStringLiteral("MenuItem_ImportImages"));
+    connect(Pop_UserLib, &QMenu::aboutToShow, this, [this, importImages] {
+        const TVellUserLib* lib = OpenLib();
+        importImages->setEnabled(lib && FManager.CheckPermission(*lib));
+    });
+    connect(importImages, &QAction::triggered, this, [this] { ImportPictures(); });
     connect(import, &QAction::triggered, this, [this] {
         if (TVellUserLib* lib = TUserLibCommands::ImportLibrary(FManager))
             FManager.BuildLibrary(true, lib->Info.ID);
@@ -105,15 +115,19 @@ void TFrame_UserLibs::CreateMenus()
     Pop_MyLib->setObjectName(QStringLiteral("Pop_MyLib"));
     QAction* rename = Pop_MyLib->addAction(MessageText(TVellMessageID::msgRename));
     QAction* remove = Pop_MyLib->addAction(MessageText(TVellMessageID::msgDelete));
+    QAction* pictures = Pop_MyLib->addAction(MessageText(TVellMessageID::msgImportImage) + QStringLiteral("..."));
     rename->setObjectName(QStringLiteral("MenuItem_Rename"));
     remove->setObjectName(QStringLiteral("MenuItem_Delete"));
-    connect(Pop_MyLib, &QMenu::aboutToShow, this, [this, rename, remove] {
+    pictures->setObjectName(QStringLiteral("MenuItem_ImportPictures"));
+    connect(Pop_MyLib, &QMenu::aboutToShow, this, [this, rename, remove, pictures] {
         const TVellUserLib* lib = OpenLib();
         const int selected = FCurrentListBox ? int(FCurrentListBox->selectedItems().size()) : 0;
         const bool owned = lib && FManager.CheckPermission(*lib);
         rename->setEnabled(owned && selected == 1);
         remove->setEnabled(owned && selected >= 1);
+        pictures->setEnabled(owned);
     });
+    connect(pictures, &QAction::triggered, this, [this] { ImportPictures(); });
     connect(rename, &QAction::triggered, this, [this] {
         if (FCurrentListBox && FCurrentListBox->selectedItems().size() == 1)
             StartRename(FCurrentListBox->selectedItems().first());
@@ -141,6 +155,8 @@ TQXListBox* TFrame_UserLibs::NewList(QWidget* parent, bool owned)
     if (owned)
         list->SetPopupMenu(Pop_MyLib);
     list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+    list->SetOnDragFinished([this, list] { TVellUserLibEvent::Dispatch(FManager.Event().OnComEndDragEvent, list, nullptr); });
     connect(list, &QListWidget::itemDoubleClicked, this, [this, list](QListWidgetItem* item) {
         TVellUserLibComAsset* asset = ItemAsset(FManager, item);
         if (!asset)
@@ -274,8 +290,9 @@ void TFrame_UserLibs::Search(const QString& text)
     if (wanted.isEmpty())
         return;
     int found = 0;
+    const bool withSpelling = LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese;
     for (TVellUserLib* lib : FManager.Group().ShowUserLibList())
-        for (TVellUserLibComAsset* asset : lib->Search(wanted)) {
+        for (TVellUserLibComAsset* asset : lib->Search(wanted, withSpelling)) {
             if (found++ >= MaxSearchResults)
                 return;
             AddCell(*FSearchResults, *asset, false);
@@ -321,8 +338,36 @@ void TFrame_UserLibs::DeleteSelected()
         BuildLibrary(false, QString());
 }
 
+void TFrame_UserLibs::ImportPictures()
+{
+    if (TVellUserLib* lib = OpenLib(); lib && FManager.CheckPermission(*lib))
+        TVellUserLibEvent::Dispatch(FManager.Event().OnImportImageToLibEvent, lib);
+}
+
+// A press in a list may start a drag: the main window gets ready for a drop.
+// A release close to the press is a click on that component; any other
+// release ends the drag without one.
+void TFrame_UserLibs::PressOrRelease(TQXListBox& list, const QMouseEvent& mouse)
+{
+    const QPoint at = mouse.position().toPoint();
+    TVellUserLibComAsset* asset = ItemAsset(FManager, list.itemAt(at));
+    if (mouse.type() == QEvent::MouseButtonPress) {
+        for (TQXListBox* other : FLists)
+            if (other != &list)
+                other->clearSelection();
+        FPressRange = QRect(at - QPoint(4, 4), QSize(8, 8));
+        TVellUserLibEvent::Dispatch(FManager.Event().OnComStartDragEvent, &list, asset);
+        return;
+    }
+    TVellUserLibEvent::Dispatch(FManager.Event().OnComEndDragEvent, &list, FPressRange.contains(at) ? asset : nullptr);
+}
+
 bool TFrame_UserLibs::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        if (auto* owner = watched->parent() ? dynamic_cast<TQXListBox*>(watched->parent()) : nullptr;
+            owner && owner->viewport() == watched && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            PressOrRelease(*owner, *static_cast<QMouseEvent*>(event));
     auto* list = dynamic_cast<TQXListBox*>(watched);
     if (list && event->type() == QEvent::KeyPress && list != FSearchResults) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -7,12 +7,14 @@
 // as the manager's events.
 #include "model/userlibs/IUserLibDisplay.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <vector>
 
 class QLabel;
 class QLineEdit;
+class QMouseEvent;
 class QListWidgetItem;
 class QMenu;
 class QScrollArea;
@@ -46,6 +48,8 @@ public:
     // Starts renaming the cell in place (F2), for libraries the user owns.
     void StartRename(QListWidgetItem* item);
     void DeleteSelected();
+    // Asks the main window to import pictures into the open library.
+    void ImportPictures();
 
     QLabel* Lab_LibsTitle = nullptr;
     QToolButton* Btn_Menu = nullptr;
@@ -67,6 +71,7 @@ private:
     void RenameCell(QListWidgetItem* item);
     void ShowManager();
     TVellUserLib* OpenLib() const;
+    void PressOrRelease(TQXListBox& list, const QMouseEvent& mouse);
 
     TVellUserLibManager& FManager;
     QScrollArea* ScrollBox_Coms = nullptr;
@@ -76,4 +81,5 @@ private:
     std::vector<QToolButton*> FTitles;
     TQXListBox* FCurrentListBox = nullptr;
     bool FIsBuilding = false;
+    QRect FPressRange;
 };

@@ -32,6 +32,12 @@ QString TUserLibCommands::FileFilter()
     return MessageText(TVellMessageID::msgUserLibFileFilter) + QStringLiteral(" (*.vkl *.VKL)");
 }
 
+// Older versions' packages are read too, never written.
+QString TUserLibCommands::OpenFileFilter()
+{
+    return MessageText(TVellMessageID::msgUserLibFileFilter) + QStringLiteral(" (*.vkl *.VKL *.vkb *.VKB)");
+}
+
 TVellUserLib* TUserLibCommands::CreateLibrary(TVellUserLibManager& manager, QWidget* parent)
 {
     TFrm_AddLibDlg dialog(parent);
@@ -49,11 +55,12 @@ TVellUserLib* TUserLibCommands::CreateLibrary(TVellUserLibManager& manager, QWid
 
 TVellUserLib* TUserLibCommands::ImportLibrary(TVellUserLibManager& manager)
 {
-    const QString file = FileDialogService().GetOpenFileName(FileFilter());
+    const QString file = FileDialogService().GetOpenFileName(OpenFileFilter());
     if (file.isEmpty())
         return nullptr;
     QString error;
-    TVellUserLib* lib = TUserLibPackage::IsPackageName(file) ? manager.Group().ImportLib(file, error) : nullptr;
+    const bool known = TUserLibPackage::IsPackageName(file) || TUserLibPackage::IsOldPackageName(file);
+    TVellUserLib* lib = known ? manager.Group().ImportLib(file, error) : nullptr;
     if (!lib) {
         TAlert::Ok(error.isEmpty() ? MessageText(TVellMessageID::msgUserLibImportLibFailedHint) : error);
         return nullptr;

@@ -17,4 +17,5 @@ public:
     // After the user confirmed; false when kept.
     static bool DeleteLibrary(TVellUserLibManager& manager, TVellUserLib& lib);
     static QString FileFilter();
+    static QString OpenFileFilter();
 };

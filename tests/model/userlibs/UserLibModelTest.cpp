@@ -80,7 +80,9 @@ TEST(UserLibGroupTest, ComponentsAreAddedRenamedSearchedAndRemoved)
     ASSERT_TRUE(lib->Rename(photo, QStringLiteral("Holiday")));
     TVellUserLibComAsset* renamed = lib->AssetList().front().get();
     EXPECT_EQ(renamed->Info.Name, QStringLiteral("Holiday"));
-    EXPECT_TRUE(renamed->Data().contains(QStringLiteral("caption=\"Holiday\"")));
+    // The page reads a caption from its own child element.
+    EXPECT_TRUE(renamed->Data().contains(QStringLiteral("<caption>Holiday</caption>"))) << renamed->Data().toStdString();
+    EXPECT_FALSE(renamed->Data().contains(QStringLiteral("caption=")));
     EXPECT_EQ(QDir(lib->GetPath() + "/images").entryList(QDir::Files).size(), 1) << "the old picture went";
     EXPECT_EQ(QDir(lib->GetPath()).entryList({"*.xml"}, QDir::Files).size(), 3) << "index and two data files";
 
@@ -229,4 +231,76 @@ TEST(UserLibManagerTest, LoadsEachAccountOnceAndClears)
     manager.Clear();
     ASSERT_TRUE(manager.Load(ann, root));
     EXPECT_EQ(manager.Group().UserLibList().size(), 1u);
+}
+
+TEST(UserLibGroupTest, AChineseInterfaceFindsNamesByTheirPinyinInitials)
+{
+    TVellUserLibGroup group;
+    OpenGroup(group);
+    TVellUserLib* lib = group.CreateLib(QStringLiteral("Mine"), QString());
+    ASSERT_TRUE(lib);
+    ASSERT_TRUE(lib->Add({QString::fromUtf8("我的A1"), Sheet(QStringLiteral("W")), Thumb(qRgb(1, 1, 1))}));
+    ASSERT_TRUE(lib->Add({QStringLiteral("Wide card"), Sheet(QStringLiteral("C")), Thumb(qRgb(1, 1, 1))}));
+    const struct {
+        const char* Text;
+        bool WithSpelling;
+        int Found;
+    } cases[] = {
+        {"wd", true, 1}, // 我的 by its initials
+        {"card", true, 1}, // a Latin name by itself
+        {"wda1", true, 1},
+        {"WDA", true, 1},
+        {"wda", false, 0}, // another interface language: the name alone
+        {"我的", false, 1},
+        {"xyz", true, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(int(lib->Search(QString::fromUtf8(c.Text), c.WithSpelling).size()), c.Found) << c.Text;
+}
+
+TEST(UserLibGroupTest, PicturesAreTakenAHundredAtATimeWhileTheLibraryHasRoom)
+{
+    TVellUserLibGroup group;
+    OpenGroup(group);
+    TVellUserLib* lib = group.CreateLib(QStringLiteral("Pictures"), QString());
+    ASSERT_TRUE(lib);
+    QStringList handed;
+    const auto add = [&](const QString& file) {
+        handed << file;
+        lib->Add({file, Sheet(file), Thumb(qRgb(1, 1, 1))});
+    };
+    QStringList many;
+    for (int i = 0; i < 101; ++i)
+        many << QStringLiteral("p%1.png").arg(i);
+    const TVellUserLib::TPictureImport refused = lib->ImportPictures(many, add);
+    EXPECT_TRUE(refused.TooMany);
+    EXPECT_EQ(refused.Handed, 0);
+    EXPECT_TRUE(handed.isEmpty()) << "101 files: none is taken";
+
+    // A library of 499 components, written as a hand-made folder so that
+    // the test need not add them one by one.
+    pugi::xml_document index;
+    ASSERT_TRUE(TUserLibFormat::LoadXml(lib->GetIndexPath(), index));
+    for (int i = 0; i < 499; ++i) {
+        const QString id = QStringLiteral("F-%1").arg(i);
+        pugi::xml_node entry = index.document_element().append_child("component");
+        TUserLibFormat::SetAttr(entry, "id", id);
+        TUserLibFormat::SetAttr(entry, "name", id);
+        TUserLibFormat::SetAttr(entry, "isdeleted", QStringLiteral("False"));
+        TUserLibFormat::SetAttr(entry, "createtime", QStringLiteral("2020-01-01 10:00:00 "));
+        TestSupport::WriteAll(QDir(lib->GetPath()).filePath(id + ".xml"), Sheet(id).toUtf8());
+    }
+    ASSERT_TRUE(TUserLibFormat::SaveXml(index, lib->GetIndexPath()));
+    ASSERT_TRUE(lib->ReLoad());
+    ASSERT_EQ(lib->GetAvailableComCount(), 499);
+    QList<QPair<int, int>> steps;
+    const TVellUserLib::TPictureImport result = lib->ImportPictures(
+        {QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")}, add,
+        [&](int position, int count) { steps.append({position, count}); });
+    EXPECT_FALSE(result.TooMany);
+    EXPECT_TRUE(result.LimitReached);
+    EXPECT_EQ(result.Handed, 1);
+    EXPECT_EQ(handed, QStringList{QStringLiteral("a.png")});
+    EXPECT_EQ(lib->GetAvailableComCount(), TVellUserLib::MaxComponents);
+    EXPECT_EQ(steps, (QList<QPair<int, int>>{{1, 3}, {2, 3}})) << "the progress names the file being taken";
 }

@@ -5,6 +5,7 @@
 
 #include "base/texts/UMessageID.h"
 #include "common/TestSupport.h"
+#include "model/userlibs/UUserLibFormat.h"
 #include "model/userlibs/UUserLibPackage.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,10 @@ const QByteArray Data = Sheet(QStringLiteral("C")).toUtf8();
 struct THostileCase {
     const char* Label;
     QList<QPair<QString, QByteArray>> Entries;
+    const char* Extension = ".vkl";
 };
+
+const QByteArray Components = "Version=2\r\nLibType = LtCustomCom \r\n";
 
 } // namespace
 
@@ -91,6 +95,14 @@ TEST(UserLibPackageTest, HostileFilesAreRefusedAndChangeNothing)
         {"name with slash", {{"index.xml", Index("a%2Fb")}, {"thumb.png", Png()}}},
         {"name with dots", {{"index.xml", Index("..")}, {"thumb.png", Png()}}},
         {"name with control characters", {{"index.xml", Index("a%07b")}, {"thumb.png", Png()}}},
+        {"older package escaping its folder", {{"vellup.property", Components}, {"../../evil.xml", Data}}, ".vkb"},
+        {"older package, absolute entry", {{"vellup.property", Components}, {"/tmp/evil.xml", Data}}, ".vkb"},
+        {"older package, backslash entry", {{"vellup.property", Components}, {"images\\..\\e.png", Png()}}, ".vkb"},
+        {"older package, device entry", {{"vellup.property", Components}, {"C:/e.xml", Data}}, ".vkb"},
+        {"older package, duplicate entry", {{"vellup.property", Components}, {"a.xml", Data}, {"A.xml", Data}}, ".vkb"},
+        {"older package without property file", {{id + ".xml", Data}}, ".vkb"},
+        {"older package of an unknown kind", {{"vellup.property", "LibType=LtMovies"}, {id + ".xml", Data}}, ".vkb"},
+        {"older package too large", {{"vellup.property", Components}, {id + ".xml", QByteArray(33 << 20, ' ')}}, ".vkb"},
     };
     TVellUserLibGroup group;
     OpenGroup(group);
@@ -100,7 +112,7 @@ TEST(UserLibPackageTest, HostileFilesAreRefusedAndChangeNothing)
     const QString hint = MessageText(TVellMessageID::msgUserLibImportLibFailedHint);
     const QString folder = TestSupport::NewTempFolder();
     for (const THostileCase& c : cases) {
-        const QString file = QDir(folder).filePath(QString::fromLatin1(c.Label) + ".vkl");
+        const QString file = QDir(folder).filePath(QString::fromLatin1(c.Label) + c.Extension);
         WriteZip(file, c.Entries);
         QString error;
         EXPECT_EQ(group.ImportLib(file, error), nullptr) << c.Label;
@@ -117,4 +129,57 @@ TEST(UserLibPackageTest, HostileFilesAreRefusedAndChangeNothing)
     EXPECT_TRUE(error.startsWith(hint));
     EXPECT_EQ(Snapshot(group.GetPath()), before);
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("../evil.xml")));
+}
+
+// Packages of older versions: the kind named in "vellup.property", one XML
+// file per component at the top level. What does not read is left out.
+TEST(UserLibPackageTest, OlderPackagesBecomeLibrariesNamedAfterTheirFile)
+{
+    TVellUserLibGroup group;
+    OpenGroup(group);
+    const QString folder = TestSupport::NewTempFolder();
+    const QString components = QDir(folder).filePath(QStringLiteral("Old buttons.VKB"));
+    WriteZip(components, {{"vellup.property", Components},
+                          {"B-1.xml", "<ComponentLib name=\"Ok button\" createDate=\"2016-05-04 10:11:12 \">"
+                                      "<control type=\"Button\" id=\"X\" caption=\"Ok\"/></ComponentLib>"},
+                          {"B-2.xml", "<ComponentLib name=\"Undated\"><control type=\"Button\" id=\"Y\"/></ComponentLib>"},
+                          {"B-3.xml", "<ComponentLib name=\"cut"},
+                          {"thumbs/B-1.png", Png()},
+                          {"notes.txt", "left out"}});
+    QString error;
+    TVellUserLib* lib = group.ImportLib(components, error);
+    ASSERT_TRUE(lib) << error.toStdString();
+    EXPECT_EQ(lib->Info.Name, QStringLiteral("Old buttons"));
+    ASSERT_EQ(lib->GetAvailableComCount(), 2) << "the cut file is left out";
+    const TVellUserLibComAsset* ok = lib->FindComAsset(QStringLiteral("B-1"));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->Info.Name, QStringLiteral("Ok button"));
+    EXPECT_EQ(ok->Info.CreateTime, QDateTime(QDate(2016, 5, 4), QTime(10, 11, 12)));
+    EXPECT_FALSE(ok->Thumb().isNull());
+    EXPECT_TRUE(ok->Data().contains(QStringLiteral("caption=\"Ok\"")));
+    EXPECT_LE(qAbs(lib->FindComAsset(QStringLiteral("B-2"))->Info.CreateTime.secsTo(QDateTime::currentDateTime())), 60)
+        << "undated: the time of the import";
+    EXPECT_FALSE(QFileInfo::exists(QDir(lib->GetPath()).filePath(QStringLiteral("vellup.property"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(lib->GetPath()).filePath(QStringLiteral("notes.txt"))));
+
+    // Templates become component sheets of their controls.
+    const QString templates = QDir(folder).filePath(QStringLiteral("Screens.vkb"));
+    WriteZip(templates, {{"vellup.property", "LibType=LtTemplete"},
+                         {"T-1.xml", "<template name=\"Login\"><vellup version=\"2.9\" platform=\"MtMobile\"><controls>"
+                                     "<control id=\"a\"/><control id=\"b\"/><control id=\"c\"/></controls></vellup></template>"}});
+    TVellUserLib* screens = group.ImportLib(templates, error);
+    ASSERT_TRUE(screens) << error.toStdString();
+    ASSERT_EQ(screens->GetAvailableComCount(), 1);
+    const QString sheet = screens->AssetList()[0]->Data();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<ComponentLib"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("version=\"2.9\"")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("platform=\"MtMobile\"")));
+    EXPECT_EQ(sheet.count(QStringLiteral("<control ")), 3);
+    EXPECT_EQ(group.UserLibList().size(), 2u);
+    EXPECT_TRUE(QDir(group.GetPath()).entryList({".import-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+
+    // A file name that is no library name gives a sound one.
+    EXPECT_EQ(TVellUserLibGroup::LibNameOfFile(QStringLiteral("/x/..%1.vkb").arg(QString(300, 'n'))).size(),
+              TUserLibFormat::MaxNameLength);
+    EXPECT_EQ(TVellUserLibGroup::LibNameOfFile(QStringLiteral("/x/a\u0007b.vkb")), QStringLiteral("a_b"));
 }

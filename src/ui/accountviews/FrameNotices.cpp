@@ -1,0 +1,131 @@
+#include "ui/accountviews/FrameNotices.h"
+
+#include "base/notices/UNoticesManager.h"
+#include "base/texts/UMessageID.h"
+#include "platform/rtl/TUrlOpener.h"
+#include "ui/controls/UClickLabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int IdRole = Qt::UserRole + 1;
+
+// The red mark of an unread notice.
+QIcon UnreadMark()
+{
+    QPixmap mark(10, 10);
+    mark.fill(Qt::transparent);
+    QPainter painter(&mark);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xF9, 0x55, 0x55));
+    painter.drawEllipse(QRectF(1, 1, 8, 8));
+    return QIcon(mark);
+}
+
+QLabel* PlainLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+TFrame_Notices::TFrame_Notices(TNoticesManager& manager, QWidget* parent) : QWidget(parent), FManager(manager)
+{
+    setObjectName(QStringLiteral("Frame_Notices"));
+    Lst_Notices = new QListWidget(this);
+    Lst_Notices->setObjectName(QStringLiteral("Lst_Notices"));
+    Lst_Notices->setFixedWidth(210);
+    Lst_Notices->setWordWrap(true);
+    Lst_Notices->setIconSize(QSize(10, 10));
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    Lay_Detail = new QWidget(scroll);
+    Txt_Title = PlainLabel(Lay_Detail);
+    QFont bold = Txt_Title->font();
+    bold.setBold(true);
+    Txt_Title->setFont(bold);
+    Txt_Content = PlainLabel(Lay_Detail);
+    Lab_More = new TClickLabel(MessageText(TVellMessageID::msgLearnMore), Lay_Detail);
+    Lab_More->setStyleSheet(QStringLiteral("color: #F95555; text-decoration: underline;"));
+    Lab_More->setCursor(Qt::PointingHandCursor);
+    Lab_More->OnClick = [this] {
+        if (const TNoticePtr notice = SelectedNotice(); notice && TNoticesManager::IsOpenableLink(notice->URL()))
+            Rtl::UrlOpener().OpenUrl(notice->URL());
+    };
+    auto* detail = new QVBoxLayout(Lay_Detail);
+    detail->addWidget(Txt_Title);
+    detail->addWidget(Txt_Content);
+    detail->addWidget(Lab_More);
+    detail->addStretch(1);
+    scroll->setWidget(Lay_Detail);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(Lst_Notices);
+    row->addWidget(scroll, 1);
+    connect(Lst_Notices, &QListWidget::currentRowChanged, this, [this] {
+        if (!FLoading)
+            ShowSelected();
+    });
+    ShowDetail(nullptr);
+}
+
+TNoticePtr TFrame_Notices::SelectedNotice() const
+{
+    const QListWidgetItem* item = Lst_Notices->currentItem();
+    return item ? FManager.Notices().GetNoticeByID(item->data(IdRole).toString()) : nullptr;
+}
+
+void TFrame_Notices::LoadNotices()
+{
+    if (FLoading)
+        return;
+    FLoading = true;
+    const int selected = Lst_Notices->currentRow();
+    Lst_Notices->clear();
+    for (const TNoticePtr& notice : FManager.Notices()) {
+        const QString text = notice->AbstractContent().isEmpty() ? notice->Content() : notice->AbstractContent();
+        auto* item = new QListWidgetItem(notice->Title() + QLatin1Char('\n') + text.left(60).simplified() +
+                                         QLatin1Char('\n') + notice->AddTime());
+        item->setData(IdRole, notice->ID());
+        item->setSizeHint(QSize(200, 80));
+        if (!notice->IsReaded())
+            item->setIcon(UnreadMark());
+        Lst_Notices->addItem(item);
+    }
+    if (Lst_Notices->count() > 0)
+        Lst_Notices->setCurrentRow(selected >= 0 && selected < Lst_Notices->count() ? selected : 0);
+    FLoading = false;
+    ShowSelected();
+}
+
+// The notice shown is reported read; the manager tells when the service
+// took it, and the list is loaded again then.
+void TFrame_Notices::ShowSelected()
+{
+    const TNoticePtr notice = SelectedNotice();
+    ShowDetail(notice);
+    if (notice && !notice->IsReaded())
+        FManager.MarkRead(notice->ID());
+}
+
+void TFrame_Notices::ShowDetail(const TNoticePtr& notice)
+{
+    Lay_Detail->setVisible(bool(notice));
+    if (!notice)
+        return;
+    Txt_Title->setText(notice->Title());
+    Txt_Content->setText(notice->Content());
+    Lab_More->setVisible(TNoticesManager::IsOpenableLink(notice->URL()));
+}

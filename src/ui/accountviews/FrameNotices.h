@@ -1,0 +1,36 @@
+#pragma once
+// The "Notices" tab of the user information: the logged-in user's notices
+// in a list (title, short text, date, a red mark while unread) and the
+// selected one's detail beside it. Showing a notice reports it read. Texts
+// are shown as text, never as markup; a link opens only when the program
+// may open it.
+#include "base/web/UNoticeData.h"
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class TClickLabel;
+class TNoticesManager;
+
+class TFrame_Notices : public QWidget {
+public:
+    explicit TFrame_Notices(TNoticesManager& manager, QWidget* parent = nullptr);
+
+    // Rebuilds the list from the manager, keeping the selected row.
+    void LoadNotices();
+    TNoticePtr SelectedNotice() const;
+
+    QListWidget* Lst_Notices = nullptr;
+    QWidget* Lay_Detail = nullptr;
+    QLabel* Txt_Title = nullptr;
+    QLabel* Txt_Content = nullptr;
+    TClickLabel* Lab_More = nullptr;
+
+private:
+    void ShowSelected();
+    void ShowDetail(const TNoticePtr& notice);
+
+    TNoticesManager& FManager;
+    bool FLoading = false;
+};
