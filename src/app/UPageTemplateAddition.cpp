@@ -5,6 +5,7 @@
 #include "model/document/UProjectFragment.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellDocument.h"
+#include "model/document/UVellMasterPage.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
 #include "model/history/TPageHistories.h"
