@@ -14,6 +14,7 @@
 #include "app/UStandalonePlayer.h"
 #include "app/UUserInfoReload.h"
 #include "app/UMainNotices.h"
+#include "app/UMainTemplateCommands.h"
 #include "app/UMainUpdates.h"
 
 #include <QEvent>
@@ -188,6 +189,7 @@ void TFrm_Main::DoLoginStateChange(TLoginStatus status)
     UpdateCaption();
     if (auto* notices = findChild<TMainNotices*>())
         notices->LoginStateChanged(status == TLoginStatus::LsAlreadyLoggedIn);
+    TMainTemplateCommands(*this).LoginStateChanged();
 }
 
 // Logging out ends the session of every instance, so it waits until this is

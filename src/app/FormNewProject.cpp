@@ -10,6 +10,7 @@
 #include "platform/rtl/TUrlOpener.h"
 #include "base/core/Error.h"
 #include "ui/templates/UPlatformItemGroup.h"
+#include "ui/templates/UTemplateListItem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,6 +118,7 @@ TFrm_NewProject::TFrm_NewProject(std::shared_ptr<ITemplateCatalogue> catalogue, 
 TFrm_NewProject::~TFrm_NewProject()
 {
     CancelDownload();
+    CancelThumbs();
 }
 
 void TFrm_NewProject::CreateTileBand(QWidget* parent)
@@ -262,8 +264,10 @@ void TFrm_NewProject::CreateTemplateView(QWidget* parent)
     Lst_Template->setResizeMode(QListView::Adjust);
     Lst_Template->setMovement(QListView::Static);
     Lst_Template->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #CCCCCC; }"));
+    Lst_Template->setIconSize(QSize(TTemplateListItem::ThumbSize, TTemplateListItem::ThumbSize));
     connect(Lst_Template, &QListWidget::itemDoubleClicked, this, [this] { CreateClick(); });
     column->addWidget(Lst_Template, 1);
+    Pop_Template = new TTemplateListMenu(*Lst_Template, [this] { return MenuRow(); }, [this] { CreateClick(); });
     Lay_Template->hide();
     static_cast<QVBoxLayout*>(parent->layout())->addWidget(Lay_Template, 1);
 }
@@ -611,16 +615,53 @@ void TFrm_NewProject::CategoryChosen(int row)
 void TFrm_NewProject::BuildTemplateList()
 {
     Lst_Template->setUpdatesEnabled(false);
+    CancelThumbs();
     Lst_Template->clear();
     FListed.clear();
-    Lst_Template->addItem(MessageText(TVellMessageID::msgTemplateEmpty));
+    new QListWidgetItem(TTemplateListItem::StandIn(true), MessageText(TVellMessageID::msgTemplateEmpty), Lst_Template);
     for (const TTemplateEntry& entry : FCatalogue->TemplateList())
         if (TemplateMatches(entry, FPlatform, FIsLandscapte, FCategoryID)) {
             FListed.append(entry);
-            Lst_Template->addItem(entry.Title);
+            new QListWidgetItem(TTemplateListItem::ThumbnailFromFile(entry.ThumbFile), entry.Title, Lst_Template);
+            if (entry.HasThumb && !QFileInfo(entry.ThumbFile).isFile())
+                RequestThumb(entry);
         }
     Lst_Template->setCurrentRow(0);
     Lst_Template->setUpdatesEnabled(true);
+}
+
+// A thumbnail not on disk yet is fetched once; its row shows it when it
+// arrives, unless the list was rebuilt or the dialog closed (the request is
+// cancelled then).
+void TFrm_NewProject::RequestThumb(const TTemplateEntry& entry)
+{
+    const QString id = entry.ID;
+    auto arrived = [this, id](int code, const QString&, const QString& file) {
+        if (code != 0)
+            return;
+        for (int i = 0; i < FListed.size(); ++i)
+            if (FListed[i].ID == id)
+                if (QListWidgetItem* item = Lst_Template->item(i + 1))
+                    item->setIcon(TTemplateListItem::ThumbnailFromFile(file));
+    };
+    if (std::shared_ptr<ITemplateDownload> download = FCatalogue->DownloadThumb(entry, arrived))
+        FThumbs.push_back(std::move(download));
+}
+
+void TFrm_NewProject::CancelThumbs()
+{
+    for (const std::shared_ptr<ITemplateDownload>& download : std::exchange(FThumbs, {}))
+        download->Cancel();
+}
+
+TTemplateListMenu::TRow TFrm_NewProject::MenuRow() const
+{
+    if (Lst_Template->currentRow() < 0 || FDownloading)
+        return {};
+    const TTemplateEntry* entry = SelectedTemplate();
+    const bool ready = !entry || (!entry->LocalFile.isEmpty() && QFileInfo(entry->LocalFile).isFile());
+    return {true, MessageText(ready ? TVellMessageID::msgTemplateCreate : TVellMessageID::msgTemplateDownload),
+            entry ? entry->ViewURL : QString()};
 }
 
 const TTemplateEntry* TFrm_NewProject::SelectedTemplate() const

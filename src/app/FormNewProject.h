@@ -7,11 +7,13 @@
 #include "base/utils/UGlobalTypes.h"
 #include "model/components/core/UVellTypes.h"
 #include "app/UTemplateCatalogue.h"
+#include "ui/templates/UTemplateListMenu.h"
 
 #include <QList>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -87,6 +89,7 @@ public:
     // The view toggle ("Select template" / "Back").
     QPushButton* Btn_Cancel = nullptr;
     QPushButton* Btn_OK = nullptr;
+    TTemplateListMenu* Pop_Template = nullptr;
 
 protected:
     void LoadLanguageTexts() override;
@@ -112,9 +115,13 @@ private:
     void StartDownload(const TTemplateEntry& entry);
     void CancelDownload();
     const TTemplateEntry* SelectedTemplate() const;
+    void RequestThumb(const TTemplateEntry& entry);
+    void CancelThumbs();
+    TTemplateListMenu::TRow MenuRow() const;
 
     std::shared_ptr<ITemplateCatalogue> FCatalogue;
     std::shared_ptr<ITemplateDownload> FDownload;
+    std::vector<std::shared_ptr<ITemplateDownload>> FThumbs;
     QList<TTemplateEntry> FListed; // the rows after "Blank"
     TVellProjectParams FProjectParams;
     TVellPlatform FProjectPlatform = TVellPlatform::MtMobile;

@@ -1,6 +1,7 @@
 #include "app/UMainTemplateCommands.h"
 
 #include "app/FormMain.h"
+#include "app/UPageTemplateAddition.h"
 #include "model/document/UProjectDisplayIntf.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UTemplatePackage.h"
@@ -59,7 +60,27 @@ Rtl::TFreeNotifier& UploadCalls()
     return calls;
 }
 
+// The refresh's requests end with the window, or when the next refresh
+// replaces them.
+class TCatalogueRefresh : public QObject {
+public:
+    explicit TCatalogueRefresh(QObject* window) : QObject(window) { setObjectName(QStringLiteral("TemplateRefresh")); }
+    std::unique_ptr<Rtl::TFreeNotifier> Calls;
+};
+
 } // namespace
+
+void TMainTemplateCommands::LoginStateChanged()
+{
+    auto* refresh = dynamic_cast<TCatalogueRefresh*>(FMain.findChild<QObject*>(QStringLiteral("TemplateRefresh")));
+    if (!refresh)
+        refresh = new TCatalogueRefresh(&FMain);
+    refresh->Calls = std::make_unique<Rtl::TFreeNotifier>();
+    TTemplateManager& catalogue = *GetTemplateManager();
+    catalogue.GetTemplateCategory(refresh->Calls.get());
+    catalogue.GetTemplateListFromServer(refresh->Calls.get(), {});
+    catalogue.GetSampleListFromServer(refresh->Calls.get(), {});
+}
 
 void TMainTemplateCommands::ShowExamples()
 {
@@ -88,8 +109,8 @@ void TMainTemplateCommands::NewPageFromTemplate()
             return;
         file = dialog.FilePath();
     }
-    if (!file.isEmpty())
-        manager->Display()->ExecuteAction(TProjectAction::paImportTemplate, file);
+    if (!file.isEmpty() && TPageTemplateAddition::Run(*manager, file))
+        FMain.ActionListUpdate();
 }
 
 void TMainTemplateCommands::UploadProject(TVellTemplateType type)

@@ -16,6 +16,10 @@ public:
     void NewPageFromTemplate();
     // Packs the saved project and sends it to the catalogue.
     void UploadProject(TVellTemplateType type);
+    // The service may offer another user other templates: the categories,
+    // project templates and examples are asked for again, and what was
+    // still running for the last user is dropped.
+    void LoginStateChanged();
 
 private:
     TFrm_Main& FMain;

@@ -52,6 +52,8 @@ QList<TTemplateEntry> TProgramTemplateCatalogue::TemplateList() const
         entry.PageVersion = t.PageVersion;
         entry.ViewURL = t.ViewURL;
         entry.LocalFile = t.LocalFilePath(FManager.TemplatesFolder());
+        entry.ThumbFile = t.LocalThumbPath(FManager.TemplatesFolder());
+        entry.HasThumb = !t.ThumbURL.isEmpty();
         list.append(entry);
     }
     return list;
@@ -76,13 +78,32 @@ void TProgramTemplateCatalogue::RequestProjectTemplates(std::function<void()> up
     FManager.GetTemplateListFromServer(&FCalls->Owner, one);
 }
 
-std::shared_ptr<ITemplateDownload> TProgramTemplateCatalogue::Download(const TTemplateEntry& entry, TProgress progress, TDone done)
+const TAbstractTemplate* TProgramTemplateCatalogue::Find(const TTemplateEntry& entry) const
 {
     const auto& list = FManager.TemplateList();
     const auto found = std::find_if(list.begin(), list.end(), [&](const TAbstractTemplate& t) {
         return t.ID == entry.ID && EntryType(t.TemplateType()) == entry.Type;
     });
-    if (found == list.end()) {
+    return found == list.end() ? nullptr : &*found;
+}
+
+std::shared_ptr<ITemplateDownload> TProgramTemplateCatalogue::DownloadThumb(const TTemplateEntry& entry, TDone done)
+{
+    const TAbstractTemplate* found = Find(entry);
+    if (!found || found->ThumbURL.isEmpty())
+        return {};
+    auto download = std::make_shared<TCatalogueDownload>();
+    const QString thumbFile = found->LocalThumbPath(FManager.TemplatesFolder());
+    FManager.DownloadThumb(download->Owner.get(), *found, [done, thumbFile](const TCallbackInfo& info) {
+        done(info.Code, info.ServerInfo, info.Code == 0 ? thumbFile : QString());
+    });
+    return download;
+}
+
+std::shared_ptr<ITemplateDownload> TProgramTemplateCatalogue::Download(const TTemplateEntry& entry, TProgress progress, TDone done)
+{
+    const TAbstractTemplate* found = Find(entry);
+    if (!found) {
         done(1, MessageText(TVellMessageID::msgTemplateDownloadProjectFailedHint), QString());
         return {};
     }

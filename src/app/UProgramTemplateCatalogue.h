@@ -4,6 +4,7 @@
 // downloads that a dialog can cancel (its callbacks then never run).
 #include "app/UTemplateCatalogue.h"
 
+class TAbstractTemplate;
 class TTemplateManager;
 
 class TProgramTemplateCatalogue : public ITemplateCatalogue {
@@ -15,8 +16,11 @@ public:
     QList<TTemplateCategoryEntry> ProjectCategoryList() const override;
     void RequestProjectTemplates(std::function<void()> updated) override;
     std::shared_ptr<ITemplateDownload> Download(const TTemplateEntry& entry, TProgress progress, TDone done) override;
+    std::shared_ptr<ITemplateDownload> DownloadThumb(const TTemplateEntry& entry, TDone done) override;
 
 private:
+    const TAbstractTemplate* Find(const TTemplateEntry& entry) const;
+
     struct TCalls;
     TTemplateManager& FManager;
     std::unique_ptr<TCalls> FCalls;

@@ -27,6 +27,9 @@ struct TTemplateEntry {
     QString ViewURL;
     // The downloaded file; the template counts as downloaded while it exists.
     QString LocalFile;
+    // Where its thumbnail is kept once fetched; whether the service has one.
+    QString ThumbFile;
+    bool HasThumb = false;
 };
 
 struct TTemplateCategoryEntry {
@@ -54,6 +57,14 @@ public:
     // main thread when the list changed.
     virtual void RequestProjectTemplates(std::function<void()> updated) = 0;
     virtual std::shared_ptr<ITemplateDownload> Download(const TTemplateEntry& entry, TProgress progress, TDone done) = 0;
+    // Fetches the entry's thumbnail into its ThumbFile; null when there is
+    // nothing to fetch.
+    virtual std::shared_ptr<ITemplateDownload> DownloadThumb(const TTemplateEntry& entry, TDone done)
+    {
+        (void)entry;
+        (void)done;
+        return {};
+    }
 };
 
 class TEmptyTemplateCatalogue : public ITemplateCatalogue {

@@ -7,18 +7,25 @@
 
 #include "AccountStore.h"
 #include "app/FormNewProject.h"
+#include "ui/accounts/UUserManager.h"
 #include "base/web/HttpHooks.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
 #include "common/TemplateCatalogueFixture.h"
+#include "base/utils/UXmlHelpers.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
 #include "model/document/UProjectFragment.h"
+#include "model/document/UVellPageDocument.h"
 #include "model/templates/UTemplateManager.h"
 #include "ui/panels/FrameProjectPanel.h"
+#include "ui/panels/UVellTreeViewItem.h"
 #include "ui/templates/FormNewTemplatePage.h"
 #include "ui/templates/FormProjectExamples.h"
 #include "ui/templates/FormTemplateUpload.h"
 #include "ui/templates/FrameTemplateZoomer.h"
 #include "ui/templates/UTemplateListItem.h"
+#include "ui/templates/UTemplateListMenu.h"
 #include "ui/templates/UPlatformItemGroup.h"
 
 #include "RealWindowFixture.h"
@@ -32,6 +39,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -44,6 +52,17 @@ QStringList Titles(const QListWidget* list)
     for (int i = 0; i < list->count(); ++i)
         titles << list->item(i)->text().section(QLatin1Char('\n'), 0, 0);
     return titles;
+}
+
+// The pixels of the thumbnail's blue inside the area.
+int BluePixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.valid(x, y) && image.pixelColor(x, y) == QColor(0x2E, 0x86, 0xDE))
+                ++count;
+    return count;
 }
 
 QByteArray TemplateFileBytes(const QString& path)
@@ -93,6 +112,25 @@ protected:
         return texts.join(u'|').toStdString();
     }
     int PageCount() const { return window->ProjectManager()->Document()->GetAllPageCount(); }
+    // The lines of the page tree, folded or not.
+    int TreeLines() const
+    {
+        int lines = 0;
+        for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+            ++lines;
+        return lines;
+    }
+    // A page of the project shows a picture whose file is the blue one.
+    bool HasBluePicture() const
+    {
+        bool found = false;
+        for (TVellPage* page : window->ProjectManager()->Document()->GetAllPages())
+            ForEachXmlElement(page->PageDocument()->ControlsData(), "URL", [&](pugi::xml_node element) {
+                const QImage picture(QString::fromUtf8(element.text().get()));
+                found = found || (!picture.isNull() && picture.pixelColor(0, 0) == QColor(0, 90, 200));
+            });
+        return found;
+    }
 
     // Imports the catalogue, starts the service and points the program at it
     // with a logged-in user.
@@ -173,9 +211,21 @@ TEST_F(MainWindowTemplatesTest, ANewUserStartsFromAPhoneTemplateAndOpensAnExampl
         EXPECT_EQ(Titles(dialog.Lst_Template).mid(1), QStringList{QStringLiteral("Phone shop")})
             << "another platform and a newer version (2.10 > 2.9) are not offered";
         const QRect row = dialog.Lst_Template->visualItemRect(dialog.Lst_Template->item(1));
-        QTest::mouseClick(dialog.Lst_Template->viewport(), Qt::LeftButton, {}, row.center());
+        // The service's thumbnail shows in the row once it has arrived.
+        QWidget* viewport = dialog.Lst_Template->viewport();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return BluePixels(viewport->grab().toImage(), row) > 150 * 150; }, WaitMs))
+            << "the blue thumbnail fills its row";
+        EXPECT_LT(BluePixels(viewport->grab().toImage(), dialog.Lst_Template->visualItemRect(dialog.Lst_Template->item(0))), 10)
+            << "the blank template keeps its drawn page";
         Shot(dialog, "new-project-templates");
-        QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+        // A right click selects the row and offers its download; there is no preview address.
+        QTest::mouseClick(dialog.windowHandle(), Qt::RightButton, {}, viewport->mapTo(&dialog, row.center()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Pop_Template->isVisible(); }, WaitMs));
+        EXPECT_EQ(dialog.Lst_Template->currentRow(), 1);
+        EXPECT_EQ(dialog.Pop_Template->Mu_Open->text(), QStringLiteral("Download"));
+        EXPECT_FALSE(dialog.Pop_Template->Mu_View->isVisible());
+        QTest::mouseClick(dialog.Pop_Template, Qt::LeftButton, {},
+                          dialog.Pop_Template->actionGeometry(dialog.Pop_Template->Mu_Open).center());
     });
     window->ShowNewProjectDialog(TVellProjectType::ptPersonalProject);
     ASSERT_EQ(scripted, 1);
@@ -214,9 +264,26 @@ TEST_F(MainWindowTemplatesTest, ANewUserStartsFromAPhoneTemplateAndOpensAnExampl
     EXPECT_EQ(TemplateFileBytes(catalogueFile), bytes) << "a save never writes the catalogue's file";
 }
 
-TEST_F(MainWindowTemplatesTest, OnlyPageTemplatesThatFitTheTabletProjectAreOfferedAndAdded)
+TEST_F(MainWindowTemplatesTest, OnlyFittingPageTemplatesAreOfferedAndAnAdditionIsOneUndoStep)
 {
+    AppOption()->Template()->PageCategoryID = -2;
     MakeProject(TVellPlatform::MtPad, 2, QStringLiteral("Pages"));
+    // The template's open page holds components, a blue picture and a master.
+    FillMixedPage(6);
+    auto* image = dynamic_cast<TVellImage*>(window->InsertComAtContentPoint(QStringLiteral("Image"), QPointF(300, 300)));
+    ASSERT_NE(image, nullptr);
+    QImage blue(80, 60, QImage::Format_ARGB32);
+    blue.fill(QColor(0, 90, 200));
+    ASSERT_TRUE(blue.save(folder + QStringLiteral("/blue.png")));
+    image->SetURL(folder + QStringLiteral("/blue.png"));
+    TVellRootGroup& root = *window->PageWorker()->RootGroup();
+    root.SelNone(false);
+    root.AddComToSelItems(root.Items().first());
+    root.SelCurrentItems();
+    window->ActionListUpdate();
+    window->Action(QStringLiteral("Act_Master"))->trigger();
+    ASSERT_EQ(window->ProjectManager()->Document()->MasterModule()->ChildCount(), 1);
+    window->Act_ProjectSave->trigger();
     const int width = window->ProjectManager()->VellDocument()->ProjectParam().Params.FDefaultPageSize.width();
     const TVellNodeList nodes = window->ProjectManager()->VellDocument()->MainModule()->NodeItems();
     const QByteArray fragment = window->ProjectManager()->Fragment().ExportNodes(nodes, true);
@@ -238,6 +305,10 @@ TEST_F(MainWindowTemplatesTest, OnlyPageTemplatesThatFitTheTabletProjectAreOffer
         EXPECT_EQ(Titles(dialog.Lst_Template), QStringList{QStringLiteral("Tablet login")})
             << "only the project's platform, page width and readable versions";
         EXPECT_EQ(dialog.Cmb_Category->itemText(1), QStringLiteral("Login"));
+        EXPECT_EQ(dialog.Cmb_Category->currentIndex(), 0) << "all categories at first";
+        QTest::keyClick(dialog.Cmb_Category, Qt::Key_Down);
+        ASSERT_EQ(dialog.Cmb_Category->currentIndex(), 1);
+        EXPECT_EQ(Titles(dialog.Lst_Template), QStringList{QStringLiteral("Tablet login")});
         const QRect row = dialog.Lst_Template->visualItemRect(dialog.Lst_Template->item(0));
         // The pointer over the item (offscreen windows get no moves from the cursor).
         QWidget* viewport = dialog.Lst_Template->viewport();
@@ -259,7 +330,69 @@ TEST_F(MainWindowTemplatesTest, OnlyPageTemplatesThatFitTheTabletProjectAreOffer
     alerts.MessageAnswers = {mrYes, mrYes};
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(scripted, 1);
-    EXPECT_EQ(PageCount(), 3) << "both pages of the template were added" << AlertTexts();
+    ASSERT_EQ(PageCount(), 3) << "both pages of the template were added" << AlertTexts();
+    EXPECT_EQ(AppOption()->Template()->PageCategoryID, 3) << "the category chosen goes to the options";
+    const auto masters = [this] { return window->ProjectManager()->Document()->MasterModule()->ChildCount(); };
+    EXPECT_EQ(masters(), 1);
+    EXPECT_TRUE(HasBluePicture());
+    const QString home = window->PageWorker()->CurrentPage()->ID();
+
+    // Ctrl+Z takes the whole addition back: pages, master, tree lines.
+    // The dialog is gone: the window is the active one again.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto key = [this](Qt::Key k) {
+        QTest::keyClick(window.get(), k, Qt::ControlModifier);
+        QApplication::processEvents();
+        window->ActionListUpdate();
+    };
+    ASSERT_TRUE(window->Act_Undo->isEnabled());
+    key(Qt::Key_Z);
+    EXPECT_EQ(PageCount(), 1);
+    EXPECT_EQ(masters(), 0);
+    EXPECT_FALSE(HasBluePicture());
+    EXPECT_EQ(TreeLines(), 2) << "the folder and the page";
+    EXPECT_EQ(window->PageWorker()->CurrentPage()->ID(), home);
+    EXPECT_FALSE(window->Act_Undo->isEnabled());
+    // Ctrl+Y brings everything back, the picture included.
+    ASSERT_TRUE(window->Act_Redo->isEnabled());
+    key(Qt::Key_Y);
+    EXPECT_EQ(PageCount(), 3);
+    EXPECT_EQ(masters(), 1);
+    EXPECT_TRUE(HasBluePicture());
+    EXPECT_EQ(TreeLines(), 4);
+
+    // Undone again and saved: the file holds the project as before.
+    key(Qt::Key_Z);
+    window->Act_ProjectSave->trigger();
+    TVellDocument saved;
+    saved.Open(window->ProjectManager()->FileName());
+    EXPECT_EQ(saved.GetAllPageCount(), 1);
+    EXPECT_EQ(saved.MasterModule()->ChildCount(), 0);
+
+    // Once the page is edited, the addition is no longer the newest step.
+    key(Qt::Key_Y);
+    ASSERT_EQ(PageCount(), 3);
+    FillMixedPage(1);
+    key(Qt::Key_Z);
+    key(Qt::Key_Z);
+    EXPECT_EQ(PageCount(), 3) << "undo takes the page's own step, never the older addition";
+
+    // The dialog opens again on the category chosen last.
+    Script<TFrm_NewTemplatePage>([](TFrm_NewTemplatePage& dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Cmb_Category->count() > 1; }, WaitMs));
+        EXPECT_EQ(dialog.Cmb_Category->currentText(), QStringLiteral("Login"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    // The pages added last are selected: one click picks the home page as the target again.
+    for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+        if (static_cast<TVellTreeViewItem*>(*it)->DataSource()->ID() == home)
+            QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(*it).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(scripted, 2);
+    EXPECT_EQ(PageCount(), 3);
 }
 
 TEST_F(MainWindowTemplatesTest, TheOpenProjectIsUploadedAndListedOnceApproved)
@@ -301,4 +434,40 @@ TEST_F(MainWindowTemplatesTest, TheOpenProjectIsUploadedAndListedOnceApproved)
     EXPECT_EQ(mine.Title, QStringLiteral("My store"));
     EXPECT_EQ(mine.TemplatePlatform, TVellPlatform::MtMobile);
     EXPECT_EQ(mine.PageCount, 2);
+}
+
+// Logging in or out asks the service for the lists again, so the dialogs open
+// on what the service now offers without waiting for it.
+TEST_F(MainWindowTemplatesTest, LoginAndLogoutRefreshTheCatalogue)
+{
+    const QString phone = MakeProject(TVellPlatform::MtMobile, 1, QStringLiteral("Phone"));
+    ASSERT_TRUE(window->CloseProject(true));
+    const QByteArray bytes = FileBytes(phone);
+    StartService({
+        {.Name = QStringLiteral("Phone shop"), .File = bytes},
+        {.Kind = QStringLiteral("sample"), .Name = QStringLiteral("City tour"), .CategoryID = 7, .File = bytes},
+    });
+    ASSERT_TRUE(GetTemplateManager()->TemplateList().isEmpty());
+    const auto asked = [this] {
+        const QString log = service->ErrorOutput();
+        return log.count(QStringLiteral("/v5/template/templates ")) + log.count(QStringLiteral("/v5/template/samples "));
+    };
+    const auto listed = [] {
+        QStringList titles;
+        for (const TAbstractTemplate& t : GetTemplateManager()->TemplateList())
+            titles << t.Title;
+        titles.sort();
+        return titles;
+    };
+    // As the program connects its window to the accounts at start.
+    window->ConnectUserManager();
+    ASSERT_TRUE(GetUserManager().OnLoginStateChange);
+    GetUserManager().OnLoginStateChange(TLoginStatus::LsAlreadyLoggedIn);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed().size() == 2; }, WaitMs)) << service->ErrorOutput().toStdString();
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("City tour"), QStringLiteral("Phone shop")}));
+    EXPECT_EQ(GetTemplateManager()->SampleCategoryList().value(0).TypeTitle, QStringLiteral("Tours"));
+    const int before = asked();
+
+    GetUserManager().OnLoginStateChange(TLoginStatus::LsLogout);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked() >= before + 2; }, WaitMs)) << "both lists asked for again";
 }

@@ -97,6 +97,12 @@ public:
     // Freed for good, recorded as removed.
     bool DeleteFromTrash(TVellAbstractNode* page);
     bool EmptyTrash();
+    // Pages just added (an undone page template) leave for good with the
+    // masters they brought; the save then drops them from the file.
+    // `whileQuiet` runs once they are gone and before anyone hears of it,
+    // so that panels rebuild without ever reading a freed page.
+    bool TakeBackAddedPages(const TVellNodeList& nodes, const TVellNodeList& masters,
+                            const std::function<void()>& whileQuiet = {});
     static bool SetPageRemark(TVellPage* page, const QString& remark);
     static bool SetGuideLines(TVellPage* page, const QList<TGuideLineValue>& lines);
     static bool SetClipArea(TVellPage* page, const QRectF& area);

@@ -121,6 +121,40 @@ bool TVellAbstractDocument::EmptyTrash()
     return true;
 }
 
+bool TVellAbstractDocument::TakeBackAddedPages(const TVellNodeList& nodes, const TVellNodeList& masters,
+                                               const std::function<void()>& whileQuiet)
+{
+    if (IsHeld() || nodes.isEmpty())
+        return false;
+    QList<TVellAbstractNode*> parents;
+    SuspendNotification();
+    try {
+        for (TVellAbstractNode* node : nodes) {
+            // Only the added pages and masters link to the added pages: no
+            // link elsewhere needs emptying.
+            for (TVellAbstractNode* page : node->GetAllNodes(true, {TNodeDataType::ndtPageData}))
+                RemoveMasterReferenceByRemovePageID(page->ID());
+            TVellAbstractNode* parent = node->ParentNode();
+            parent->RemoveNode(node, true);
+            if (!parents.contains(parent))
+                parents << parent;
+        }
+        for (TVellAbstractNode* master : masters)
+            MasterModule()->RemoveNode(master, true);
+        if (whileQuiet)
+            whileQuiet();
+    } catch (...) {
+        RestartNotification();
+        throw;
+    }
+    RestartNotification();
+    for (TVellAbstractNode* parent : parents)
+        NoteUnrecordedChange(parent);
+    if (!masters.isEmpty())
+        NoteUnrecordedChange(MasterModule());
+    return true;
+}
+
 // The pages leave quietly; the mark comes after, so that the caption hears
 // of it.
 void TVellAbstractDocument::ClearTrash(const std::function<void()>& remove)

@@ -33,3 +33,23 @@ void TPageHistories::MarkAllSaved()
     for (const auto& page : FPages)
         page->MarkSavedState();
 }
+
+void TPageHistories::SetProjectStep(std::unique_ptr<TProjectStep> step)
+{
+    FProjectStep = std::move(step);
+    FProjectStepUndone = false;
+}
+
+bool TPageHistories::RunProjectStep(bool undo)
+{
+    if (!ProjectStepIsNext(undo))
+        return false;
+    // The step may end the histories' interest in it while it runs: it is
+    // held here until it returns.
+    std::unique_ptr<TProjectStep> step = std::move(FProjectStep);
+    if (!(undo ? step->Undo() : step->Redo()))
+        return false;
+    FProjectStep = std::move(step);
+    FProjectStepUndone = undo;
+    return true;
+}

@@ -61,6 +61,7 @@ void TUndoManager::AddCommand(std::unique_ptr<TCommandBase>& command)
         return;
     }
     FCurrentPage->AddCommand(std::move(command));
+    FHistories->DropProjectStep();
     HistoryChanged();
 }
 
@@ -96,10 +97,24 @@ void TUndoManager::Redo()
     Step(false);
 }
 
+bool TUndoManager::CanStep(bool undo) const
+{
+    if (!FCurrentPage || !Enable())
+        return false;
+    return FHistories->ProjectStepIsNext(undo) || (undo ? FCurrentPage->CanUndo() : FCurrentPage->CanRedo());
+}
+
 void TUndoManager::Step(bool undo)
 {
     if (!FCurrentPage || !Enable())
         return;
+    if (FHistories->ProjectStepIsNext(undo)) {
+        FHistories->RunProjectStep(undo);
+        HistoryChanged();
+        return;
+    }
+    if (undo ? FCurrentPage->CanUndo() : FCurrentPage->CanRedo())
+        FHistories->DropProjectStep();
     const QString error = undo ? FCurrentPage->Undo() : FCurrentPage->Redo();
     if (!error.isEmpty())
         ReportFailure(error, undo);
@@ -156,6 +171,7 @@ bool TUndoManager::ReplaceLastCommand(const TCommandBase* last, std::unique_ptr<
     command->BindWorker(FPageWorker);
     if (!FCurrentPage->ReplaceLast(last, command))
         return false;
+    FHistories->DropProjectStep();
     HistoryChanged();
     return true;
 }

@@ -46,8 +46,10 @@ public:
     void SetPageID(const QString& pageID);
     TUndoPage* CurrentPage() const { return FCurrentPage; }
 
-    bool CanUndo() const { return FCurrentPage && Enable() && FCurrentPage->CanUndo(); }
-    bool CanRedo() const { return FCurrentPage && Enable() && FCurrentPage->CanRedo(); }
+    // The document's project step, while it is the newest, comes before the
+    // page's own steps.
+    bool CanUndo() const { return CanStep(true); }
+    bool CanRedo() const { return CanStep(false); }
 
     // The step just added, or null when there is none to extend.
     const TCommandBase* LastCommand() const;
@@ -79,6 +81,7 @@ private:
     // history and then leaves the command with the caller.
     void AddCommand(std::unique_ptr<TCommandBase>& command);
     void AddCommand(std::unique_ptr<TCommandBase>&& command);
+    bool CanStep(bool undo) const;
     void Step(bool undo);
     void ReportFailure(const QString& error, bool undo);
     void HistoryChanged();

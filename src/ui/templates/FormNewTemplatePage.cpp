@@ -3,6 +3,7 @@
 #include "model/templates/UTemplateManager.h"
 #include "ui/templates/FrameTemplateZoomer.h"
 #include "ui/templates/UTemplateListItem.h"
+#include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
 
@@ -17,13 +18,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The page category chosen last, offered again next time.
-int GLastPageCategoryID = -2;
-
-} // namespace
 
 TFrm_NewTemplatePage::TFrm_NewTemplatePage(TTemplateManager& catalogue, TVellPlatform platform, int pageWidth, QWidget* parent)
     : TFrm_Dialog(parent), FCatalogue(catalogue), FPlatform(platform), FPageWidth(pageWidth)
@@ -141,7 +135,8 @@ void TFrm_NewTemplatePage::FillCategories()
         if (!used)
             continue;
         Cmb_Category->addItem(category.TypeTitle, category.ID);
-        if (category.ID == GLastPageCategoryID)
+        // The category chosen last is offered again, in this run or the next.
+        if (category.ID == AppOption()->Template()->PageCategoryID)
             remembered = Cmb_Category->count() - 1;
     }
     Cmb_Category->setCurrentIndex(remembered);
@@ -183,7 +178,7 @@ void TFrm_NewTemplatePage::Choose()
     TTemplateListItem* item = SelectedItem();
     if (!item || FDownloadOwner)
         return;
-    GLastPageCategoryID = FFuncID;
+    AppOption()->Template()->PageCategoryID = FFuncID;
     const TAbstractTemplate entry = item->Template();
     const QString localFile = entry.LocalFilePath(FCatalogue.TemplatesFolder());
     if (entry.IsDownload(FCatalogue.TemplatesFolder())) {

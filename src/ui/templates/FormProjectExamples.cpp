@@ -4,6 +4,7 @@
 #include "ui/templates/FrameTemplateZoomer.h"
 #include "ui/templates/UPlatformItemGroup.h"
 #include "ui/templates/UTemplateListItem.h"
+#include "ui/templates/UTemplateListMenu.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
 
@@ -112,6 +113,8 @@ void TFrm_ProjectExamples::CreateControls()
     connect(Lst_Examples, &QListWidget::itemDoubleClicked, this, [this] { Open(); });
     connect(Lst_Examples, &QListWidget::currentRowChanged, this, [this](int row) { Btn_OK->setEnabled(row >= 0); });
     column->addWidget(Lst_Examples, 1);
+    Pop_Example = new TTemplateListMenu(*Lst_Examples, [this] { return MenuRow(); }, [this] { Open(); });
+    Pop_Example->setObjectName(QStringLiteral("Pop_Example"));
     Txt_NoExample = new QLabel(MessageText(TVellMessageID::msgTemplateNoSampleHint), Lst_Examples);
     Txt_NoExample->setObjectName(QStringLiteral("Txt_NoExample"));
     Txt_NoExample->setAlignment(Qt::AlignCenter);
@@ -284,4 +287,14 @@ bool TFrm_ProjectExamples::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TFrm_Dialog::eventFilter(watched, event);
+}
+
+TTemplateListMenu::TRow TFrm_ProjectExamples::MenuRow() const
+{
+    auto* item = static_cast<TTemplateListItem*>(Lst_Examples->currentItem());
+    if (!item || !Lst_Examples->isEnabled())
+        return {};
+    const bool downloaded = item->Template().IsDownload(FCatalogue.TemplatesFolder());
+    return {true, MessageText(downloaded ? TVellMessageID::msgTemplateOpen : TVellMessageID::msgTemplateDownload),
+            item->Template().ViewURL};
 }

@@ -2,6 +2,7 @@
 // The example-project browser: example projects of the catalogue by
 // platform, device size and category; the chosen one is downloaded when
 // needed and its file handed back, to be opened as a new, unsaved project.
+#include "ui/templates/UTemplateListMenu.h"
 #include "ui/controls/UDialogForm.h"
 #include "model/templates/UAbstractTemplate.h"
 #include "platform/rtl/TFreeNotifier.h"
@@ -55,6 +56,7 @@ public:
     QPushButton* Btn_Cancel = nullptr;
     QProgressBar* AniIndicator_Progress = nullptr;
     TFrame_TemplateZoomer* Zoomer = nullptr;
+    TTemplateListMenu* Pop_Example = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,6 +68,7 @@ private:
     void PlatformChanged(int index);
     void SizeChanged(int row);
     void Downloaded(const TCallbackInfo& info, const QString& localFile);
+    TTemplateListMenu::TRow MenuRow() const;
 
     TTemplateManager& FCatalogue;
     TVellPlatform FPlatform = TVellPlatform::MtMobile;

@@ -26,14 +26,14 @@ QPixmap DrawStandIn(bool empty)
     return pixmap;
 }
 
-const QPixmap& StandIn(bool empty)
+} // namespace
+
+const QPixmap& TTemplateListItem::StandIn(bool empty)
 {
     static const QPixmap blank = DrawStandIn(true);
     static const QPixmap page = DrawStandIn(false);
     return empty ? blank : page;
 }
-
-} // namespace
 
 TTemplateListItem::TTemplateListItem(TTemplateManager& catalogue, const TAbstractTemplate& entry, QListWidget* list)
     : QListWidgetItem(entry.Title, list), FCatalogue(catalogue), FTemplate(entry)
@@ -55,7 +55,11 @@ QPixmap TTemplateListItem::ThumbnailOf(const TAbstractTemplate& entry, const QSt
 {
     if (entry.IsEmpty)
         return StandIn(true);
-    const QString path = entry.LocalThumbPath(templatesFolder);
+    return ThumbnailFromFile(entry.LocalThumbPath(templatesFolder));
+}
+
+QPixmap TTemplateListItem::ThumbnailFromFile(const QString& path)
+{
     const QPixmap thumb = QFileInfo::exists(path) ? QPixmap(path) : QPixmap();
     if (thumb.isNull())
         return StandIn(false);

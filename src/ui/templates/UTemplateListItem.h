@@ -24,6 +24,10 @@ public:
     // The thumbnail on disk, or the drawn stand-in while there is none (or it
     // is no picture).
     static QPixmap ThumbnailOf(const TAbstractTemplate& entry, const QString& templatesFolder);
+    // The picture in that file scaled to the list, else the stand-in.
+    static QPixmap ThumbnailFromFile(const QString& path);
+    // The drawn stand-in: a blank page (the empty template) or a page of lines.
+    static const QPixmap& StandIn(bool empty);
 
 private:
     void ShowThumbnail();

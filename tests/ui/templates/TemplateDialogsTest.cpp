@@ -10,6 +10,8 @@
 #include "base/web/UURLHelper.h"
 #include "common/TemplateCatalogueFixture.h"
 #include "common/TestSupport.h"
+#include "ui/controls/QxComsTestSupport.h"
+#include "platform/rtl/TRecordingUrlOpener.h"
 #include "service/TServiceProcess.h"
 
 #include <QComboBox>
@@ -144,6 +146,73 @@ TEST(ProjectExamplesDialog, EscapeDuringADownloadCancelsItAndLeavesNoFile)
         ASSERT_EQ(catalogue.TemplateList().size(), 1);
         EXPECT_FALSE(catalogue.TemplateList()[0].IsDownload(catalogue.TemplatesFolder()));
     }
+    SetServiceBaseURL(savedBase);
+    TURLHelper::BuildURLs();
+}
+
+// The list's context menu: "Open" or "Download" for the row clicked, and
+// "Preview" only for a web address, which goes to the desktop's browser.
+TEST(ProjectExamplesDialog, TheContextMenuOpensAndPreviewsOnlyWebAddresses)
+{
+    QxComsTest::LoadEnglishTexts();
+    ASSERT_EQ(MessageText(TVellMessageID::msgTemplateDownload), QStringLiteral("Download"));
+    const QString savedBase = ServiceBaseURL();
+    SetServiceBaseURL(QStringLiteral("http://127.0.0.1:1")); // nobody answers: the local index shows
+    TURLHelper::BuildURLs();
+    TTemplateManager catalogue(TestSupport::NewTempFolder());
+    struct TCase { const char* Title; const char* ViewURL; bool Shown; };
+    const TCase cases[] = {
+        {"Web tour", "https://example.org/tour", true},
+        {"File tour", "file:///etc/passwd", false},
+        {"Script tour", "javascript:alert(1)", false},
+        {"Bare tour", "", false},
+    };
+    QList<TAbstractTemplate> samples;
+    for (const TCase& c : cases) {
+        TAbstractTemplate sample(TVellTemplateType::ttSampleTemplate);
+        sample.ID = QString::fromLatin1(c.Title).section(u' ', 0, 0);
+        sample.Title = QString::fromLatin1(c.Title);
+        sample.TemplatePlatform = TVellPlatform::MtMobile;
+        sample.TemplateWidth = 375;
+        sample.TemplateHeight = 667;
+        sample.ProjectVersion = QStringLiteral("2.9");
+        sample.PageVersion = QStringLiteral("5.0");
+        sample.ViewURL = QString::fromLatin1(c.ViewURL);
+        samples << sample;
+    }
+    ASSERT_TRUE(catalogue.Files().SetTemplateList(TVellTemplateType::ttSampleTemplate, samples));
+    TestSupport::TRecordingUrlOpener opener;
+    TFrm_ProjectExamples dialog(catalogue);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // The dialog asks the service once; the failed answer rebuilds the list
+    // from the index.
+    constexpr int Mark = Qt::UserRole + 77;
+    dialog.Lst_Examples->item(0)->setData(Mark, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Lst_Examples->item(0)->data(Mark).isValid(); }, 20000));
+    ASSERT_EQ(dialog.Lst_Examples->count(), 4);
+    // The list lays its items out on its next turn.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Lst_Examples->visualItemRect(dialog.Lst_Examples->item(3)).isEmpty(); }, 5000));
+    for (int row = 0; row < 4; ++row) {
+        const TCase& c = cases[row];
+        SCOPED_TRACE(c.Title);
+        QWidget* viewport = dialog.Lst_Examples->viewport();
+        const QPoint at = viewport->mapTo(&dialog, dialog.Lst_Examples->visualItemRect(dialog.Lst_Examples->item(row)).center());
+        QTest::mouseClick(dialog.windowHandle(), Qt::RightButton, {}, at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Pop_Example->isVisible(); }, 5000));
+        EXPECT_EQ(dialog.Lst_Examples->currentRow(), row) << "the row clicked is the one the menu acts on";
+        EXPECT_EQ(dialog.Pop_Example->Mu_Open->text(), QStringLiteral("Download"));
+        EXPECT_TRUE(dialog.Pop_Example->Mu_Open->isEnabled());
+        EXPECT_EQ(dialog.Pop_Example->Mu_View->isVisible(), c.Shown);
+        if (c.Shown)
+            QTest::mouseClick(dialog.Pop_Example, Qt::LeftButton, {},
+                              dialog.Pop_Example->actionGeometry(dialog.Pop_Example->Mu_View).center());
+        else
+            dialog.Pop_Example->close();
+        EXPECT_FALSE(dialog.Pop_Example->isVisible());
+    }
+    EXPECT_EQ(opener.Opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/tour"))});
+    EXPECT_TRUE(dialog.isVisible()) << "a preview leaves the dialog open";
     SetServiceBaseURL(savedBase);
     TURLHelper::BuildURLs();
 }
