@@ -442,7 +442,7 @@ TEST_F(MainWindowTemplatesTest, LoginAndLogoutRefreshTheCatalogue)
 {
     const QString phone = MakeProject(TVellPlatform::MtMobile, 1, QStringLiteral("Phone"));
     ASSERT_TRUE(window->CloseProject(true));
-    const QByteArray bytes = FileBytes(phone);
+    const QByteArray bytes = TemplateFileBytes(phone);
     StartService({
         {.Name = QStringLiteral("Phone shop"), .File = bytes},
         {.Kind = QStringLiteral("sample"), .Name = QStringLiteral("City tour"), .CategoryID = 7, .File = bytes},
