@@ -7,7 +7,7 @@ namespace PlvService {
 
 namespace {
 
-const char* const KSchema = R"sql(
+const char* const KTeamSchema = R"sql(
 CREATE TABLE IF NOT EXISTS team_projects (
     id INTEGER PRIMARY KEY,
     sync_id TEXT NOT NULL UNIQUE,
@@ -61,7 +61,7 @@ TTeamStore::TTeamStore(TSqliteDatabase& db) : FDb(db)
 void TTeamStore::Open()
 {
     std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
-    FDb.ExecuteScript(KSchema);
+    FDb.ExecuteScript(KTeamSchema);
 }
 
 qint64 TTeamStore::Now() const

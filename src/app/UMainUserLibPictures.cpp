@@ -1,4 +1,5 @@
 #include "app/UMainUserLibPictures.h"
+#include "ui/editor/UCanvasClipboard.h"
 
 #include "base/core/Logger.h"
 #include "base/texts/UAlert.h"
@@ -32,7 +33,7 @@ TVellUserLib::TPictureImport RunBehindOverlay(TVellUserLib& lib, TVellPageWorker
     TVellUserLib::TPictureImport result;
     try {
         result = lib.ImportPictures(
-            files, [&](const QString& file) { worker.AddImageToUserLib(target, file); },
+            files, [&](const QString& file) { worker.Clipboard().AddImageToUserLib(target, file); },
             [&](int position, int count) {
                 if (overlay)
                     overlay->SetTexts(Filled(TVellMessageID::msgImportImageCount, count),

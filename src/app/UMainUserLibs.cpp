@@ -10,6 +10,7 @@
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
 #include "model/components/core/UComSheetPacker.h"
+#include "model/components/core/UVellComEditorWorkerIntf.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/userlibs/UUserAssetsCompatible.h"
@@ -105,7 +106,7 @@ void TMainUserLibs::ConnectEvents()
     // layer keeps the components under the pointer from taking the drag.
     events.OnComStartDragEvent = [this](QObject*, TVellUserLibComAsset* asset) {
         if (TVellPageWorker* worker = FWindow.PageWorker(); worker && asset && worker->CurrentPage())
-            worker->ShowTopLayer();
+            static_cast<IVellComEditorWorker&>(*worker).ShowTopLayer();
     };
     events.OnComEndDragEvent = [this](QObject*, TVellUserLibComAsset*) {
         if (TVellPageWorker* worker = FWindow.PageWorker())
