@@ -28,6 +28,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The window's menus are found by their names.
+QMenu* NamedMenu(const QObject& window, const char* name)
+{
+    return window.findChild<QMenu*>(QLatin1String(name));
+}
+
+} // namespace
+
 TMainEditingTools::TMainEditingTools(TFrm_Main& form) : F(form)
 {
     FFormatPainter = std::make_unique<TFormatPainterLayer>(&form);
@@ -62,11 +72,11 @@ void TMainEditingTools::OfferFormatPainterAction()
     if (!painter)
         return;
     RenewFormatPainterCaption();
-    for (QMenu* menu : {F.Mu_Edit, F.Pop_coms}) {
+    for (QMenu* menu : {NamedMenu(F, "Mu_Edit"), NamedMenu(F, "Pop_coms")}) {
         if (!menu || menu->actions().contains(painter))
             continue;
         const QList<QAction*> items = menu->actions();
-        const int at = int(items.indexOf(F.Act_PasteStyle));
+        const int at = int(items.indexOf(F.Action(QStringLiteral("Act_PasteStyle"))));
         menu->insertAction(at >= 0 && at + 1 < items.size() ? items.at(at + 1) : nullptr, painter);
     }
 }
@@ -75,16 +85,17 @@ void TMainEditingTools::OfferFormatPainterAction()
 // menu; they show enabled for a selected picture only.
 void TMainEditingTools::OfferCropActions()
 {
-    if (!F.Pop_coms)
+    QMenu* comMenu = NamedMenu(F, "Pop_coms");
+    if (!comMenu)
         return;
     QAction* before = F.Action(QStringLiteral("Act_FormatPainter"));
-    const QList<QAction*> items = F.Pop_coms->actions();
+    const QList<QAction*> items = comMenu->actions();
     const int at = int(items.indexOf(before));
     QAction* next = at >= 0 && at + 1 < items.size() ? items.at(at + 1) : nullptr;
     for (const char* name : {"Act_CropImage", "Act_BreakImage"}) {
         QAction* action = F.Action(QString::fromLatin1(name));
-        if (action && !F.Pop_coms->actions().contains(action))
-            F.Pop_coms->insertAction(next, action);
+        if (action && !comMenu->actions().contains(action))
+            comMenu->insertAction(next, action);
     }
 }
 

@@ -30,7 +30,7 @@ void TMainManager::AttachWorker(TVellPageWorker& worker)
     FSelectionChanged = events.SelectionChanged.Subscribe(
         [this](const QList<TVellComponent*>* components) { OnPageWorkerSelectedItemChange(components); });
     FContentSizeChanged = events.ContentSizeChanged.Subscribe([this] { OnPageWorkerContentSizeChanged(); });
-    FSelectionStatus.Attach(worker, F.Tx_SelComName);
+    FSelectionStatus.Attach(worker, F.findChild<QLabel*>(QStringLiteral("Tx_SelComName")));
     worker.OnError = [this](TVellPageWorker*, const QString& code) { OnPageWorkerError(code); };
 }
 
@@ -118,10 +118,11 @@ void TMainManager::UpdatePageStatusText(bool repaint, bool saving)
     if (!page || !F.ProjectManager())
         return;
     const QString project = F.ProjectManager()->GetProjectCaption();
+    auto* status = F.findChild<QLabel*>(QStringLiteral("Lab_PageWokeStatus"));
     if (saving)
-        F.Lab_PageWokeStatus->setText(QString(MessageText(TVellMessageID::msgProjectSaving)).replace(QStringLiteral("%s"), project));
+        status->setText(QString(MessageText(TVellMessageID::msgProjectSaving)).replace(QStringLiteral("%s"), project));
     else
-        F.Lab_PageWokeStatus->setText(
+        status->setText(
             PageStatusText(worker->ProjectParams(), project, page->GetTreePath(QStringLiteral(" - ")), worker->GetContentSize()));
     if (repaint)
         worker->Repaint();

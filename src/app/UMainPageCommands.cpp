@@ -28,6 +28,16 @@
 
 namespace {
 
+// The window's menus are found by their names.
+QMenu* WindowMenu(const QObject& window, const char* name)
+{
+    return window.findChild<QMenu*>(QLatin1String(name));
+}
+
+} // namespace
+
+namespace {
+
 QString Text(TVellMessageID id)
 {
     return MessageText(id);
@@ -60,8 +70,8 @@ TMainPageCommands::TMainPageCommands(TFrm_Main& window) : QObject(&window), F(wi
     new TMainUpdates(window);
     // So are the notices of the logged-in user.
     new TMainNotices(window);
-    if (F.Mu_Help)
-        F.Mu_Help->insertAction(F.Action(QStringLiteral("Act_Slack")), F.Action(QStringLiteral("Act_VellWechat")));
+    if (QMenu* help = WindowMenu(F, "Mu_Help"))
+        help->insertAction(F.Action(QStringLiteral("Act_Slack")), F.Action(QStringLiteral("Act_VellWechat")));
     UpdateAttentionMenu();
     FLanguageSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TLanguageChangedMessage>(
             [this](const TLanguageChangedMessage&) { UpdateAttentionMenu(); });
@@ -204,7 +214,7 @@ void TMainPageCommands::ShowShortCuts()
 // component they can act on.
 void TMainPageCommands::AddPictureMenu()
 {
-    QMenu* menu = F.Pop_coms;
+    QMenu* menu = WindowMenu(F, "Pop_coms");
     if (!menu)
         return;
     menu->addSeparator();

@@ -28,6 +28,6 @@ bool TMainPreviewProject::SaveIfNeeded()
                              + MessageText(TVellMessageID::msgMainSaveProjectQuery);
     if (TAlert::YesNo(question) != mrYes)
         return false;
-    FWindow.Act_ProjectSave->trigger();
+    FWindow.Action(QStringLiteral("Act_ProjectSave"))->trigger();
     return !HasUnsavedChanges();
 }

@@ -67,8 +67,9 @@ QListWidgetItem* DraggedCell(const QMimeData* data)
 TMainUserLibs::TMainUserLibs(TFrm_Main& window) : QObject(&window), FWindow(window)
 {
     setObjectName(QStringLiteral("MainUserLibs"));
-    FPanel = new TFrame_UserLibs(GetUserLibManager(), window.Pnl_MyLibs);
-    auto* column = new QVBoxLayout(window.Pnl_MyLibs);
+    auto* host = window.findChild<QWidget*>(QStringLiteral("Pnl_MyLibs"));
+    FPanel = new TFrame_UserLibs(GetUserLibManager(), host);
+    auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(FPanel);
     TUserLibDialogRunner::Set([this](QDialog& dialog) { return FWindow.RunDialog(dialog); });

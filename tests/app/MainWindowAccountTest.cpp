@@ -3,6 +3,7 @@
 #include "app/UUserAvatarButton.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QLabel>
 
@@ -29,7 +30,7 @@ protected:
 
 TEST_F(MainWindowAccountTest, BadgeCountsUnreadNoticesAndImportantOnesBlink)
 {
-    TUserAvatarButton* avatar = window->Btn_UserAvatar;
+    TUserAvatarButton* avatar = TMainWindowProbe::UserAvatar(*window);
     ASSERT_NE(avatar, nullptr);
     EXPECT_TRUE(avatar->isVisible());
     EXPECT_EQ(avatar->toolTip(), "Login");

@@ -137,7 +137,7 @@ TEST_F(MainWindowPlayerTest, PackagedProgramRunsItsProjectAndEndsWithTheRun)
     FillMixedPage(30);
     const QString folder = NewTempFolder();
     saveDialog.Answer = folder + QStringLiteral("/Travel");
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     ASSERT_FALSE(window->ProjectManager()->FileName().isEmpty());
 
     TMainSharingCommands sharing(*window);

@@ -73,7 +73,7 @@ protected:
     {
         savedTab = AppOption()->Properties()->ComPropertiesShow;
         AppOption()->Properties()->ComPropertiesShow = TVellComPropPanelType::PtProperty;
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         button = window->InsertComAtContentPoint("Button", QPointF(40, 40));
         QCoreApplication::processEvents();
     }
@@ -197,7 +197,7 @@ TEST_F(MainWindowPropertyAreaTest, AGroupsRowsStackAtTheirOwnHeight)
     root.AddToSelection(button);
     root.AddToSelection(second);
     window->PageWorker()->UpdateSelection();
-    window->Act_Group->trigger();
+    window->Action(QStringLiteral("Act_Group"))->trigger();
     QCoreApplication::processEvents();
     ASSERT_EQ(root.SelItems().size(), 1);
     QList<int> tops;
@@ -324,7 +324,7 @@ TEST_F(MainWindowPropertyAreaTest, UngroupedComponentsShowTheirOwnPlaceAtOnce)
     window->SetPopupRunner([&](QMenu& menu, const QPoint&) {
         menus << menu.objectName();
         for (QAction* entry : menu.actions())
-            if (entry == window->Act_Group && entry->isEnabled())
+            if (entry == window->Action(QStringLiteral("Act_Group")) && entry->isEnabled())
                 entry->trigger();
     });
 

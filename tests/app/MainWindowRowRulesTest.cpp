@@ -40,7 +40,7 @@ protected:
     {
         savedTab = AppOption()->Properties()->ComPropertiesShow;
         AppOption()->Properties()->ComPropertiesShow = TVellComPropPanelType::PtProperty;
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         // A page of mixed kinds, six rows of four (kept apart: a component
         // that would leave the page is pushed back over its neighbours).
         const char* kinds[] = {"Button", "Label",    "TextInput", "Icon",   "Shape",    "CheckBox",

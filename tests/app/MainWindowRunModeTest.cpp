@@ -27,6 +27,7 @@
 #include "app/UMainRunMode.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "model/interactions/RunTimePage.h"
 #include "ReviewedImage.h"
 
@@ -94,7 +95,7 @@ protected:
     }
 
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
-    TMainRunMode& RunMode() const { return *window->RunMode(); }
+    TMainRunMode& RunMode() const { return *TMainWindowProbe::RunMode(*window); }
     TVellComponent* Com(const char* id) const { return Worker().RootGroup()->GetComByID(QLatin1String(id), true); }
     QWidget* Host() const { return window->WorkScrollArea()->Host(); }
     void Key(int key)
@@ -592,8 +593,8 @@ TEST_F(MainWindowRunModeTest, TheTransitionPickerSetsTheLinksTransition)
     // checked by eye (the ten transition drawings in two rows, fade chosen).
     ExpectLooksAsReviewed(panel.grab().toImage(), "transition_picker");
     Wait(100); // the window's actions follow the history on the next pass
-    ASSERT_TRUE(window->Act_Undo->isEnabled());
-    window->Act_Undo->trigger();
+    ASSERT_TRUE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     QApplication::processEvents();
     EXPECT_EQ(Com("ToB")->Links()->Animate(), TVellLinkAnimateType::AmPushLeft);
 }

@@ -180,9 +180,9 @@ TEST_F(MainWindowScrollViewEditTest, PlusButtonsLengthenTheContentOneStepPerHold
     EXPECT_GT(TestSupport::MatchingCount(shot, edge, Reddish), 20) << "the dashed edge of the mark";
 
     // Each hold is one step of the history.
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(content->Size(), start + QSizeF(0, 11));
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(content->Size(), start);
 }
 

@@ -82,7 +82,7 @@ protected:
         for (int i = 1; i < pages; ++i)
             Tree()->ExecuteAction(TProjectAction::paNewPage, {});
         saveDialog.Answer = folder + QLatin1Char('/') + name;
-        window->Act_ProjectSave->trigger();
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
         return window->ProjectManager()->FileName();
     }
     std::string AlertTexts() const
@@ -209,7 +209,7 @@ TEST_F(MainWindowTemplatesTest, ANewUserStartsFromAPhoneTemplateAndOpensAnExampl
     ASSERT_NE(tour, nullptr);
     const QString catalogueFile = tour->LocalFilePath(GetTemplateManager()->TemplatesFolder());
     saveDialog.Answer = folder + QStringLiteral("/MyTour");
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     EXPECT_TRUE(window->ProjectManager()->FileName().endsWith(QStringLiteral("MyTour.vd")));
     EXPECT_EQ(FileBytes(catalogueFile), bytes) << "a save never writes the catalogue's file";
 }

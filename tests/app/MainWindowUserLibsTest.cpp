@@ -107,7 +107,7 @@ protected:
 TEST_F(MainWindowUserLibsTest, ASelectionAddedToALibraryIsDraggedOntoAnotherPageAsACopy)
 {
     // B1 (blue) and G1 (a red border in a group) are the two selected.
-    EXPECT_TRUE(window->Pop_coms->actions().contains(window->Action("Act_AddComToUserlib")))
+    EXPECT_TRUE(window->findChild<QMenu*>(QStringLiteral("Pop_coms"))->actions().contains(window->Action("Act_AddComToUserlib")))
         << "the selection's context menu offers it";
     Root().SelNone(false);
     window->ActionListUpdate();
@@ -175,7 +175,7 @@ TEST_F(MainWindowUserLibsTest, ASelectionAddedToALibraryIsDraggedOntoAnotherPage
     EXPECT_LE((topLeft - QPointF(viewport->mapToGlobal(dropAt))).manhattanLength(), 2)
         << "the copy's top left corner is where the drag was let go";
     ASSERT_TRUE(window->PageWorker()->UndoManager()->CanUndo());
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(int(Root().Items().size()), before) << "one undo takes both back";
 }
 

@@ -103,7 +103,7 @@ protected:
 
 TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyArea)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     ASSERT_NE(window->PropWindow(), nullptr);
     OpenPageWith(GroupTest::Controls(GroupTest::Ctl("Label", "L1", 40, 40, 120, 24, 0) +
                                      GroupTest::Ctl("Button", "B1", 40, 100, 100, 30, 1)));
@@ -165,7 +165,7 @@ TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyA
 
 TEST_F(PropertyWindowTest, AColourIsChosenInTheDropDownOfTheSelectionsColourBox)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     const QList<TVellComponent*> coms = FillMixedPage();
     ASSERT_EQ(coms.size(), 30);
     TVellComponent* shape = coms.at(3);
@@ -203,6 +203,6 @@ TEST_F(PropertyWindowTest, AColourIsChosenInTheDropDownOfTheSelectionsColourBox)
     // Closed by a second click on the box; the choice is one step of history.
     ClickInWindow(*box, QPoint(10, 10));
     EXPECT_FALSE(box->IsDropDownVisible());
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(ColorOf(*shape, "Color"), before);
 }
