@@ -12,6 +12,11 @@
 #include "ui/accounts/UUserTypes.h"
 #include "platform/rtl/TFreeNotifier.h"
 #include "ui/editor/UVellCacheAdapter.h"
+#include "app/UMainCanvasHost.h"
+#include "app/UMainCommandHost.h"
+#include "app/UMainDialogHost.h"
+#include "app/UMainDocumentHost.h"
+#include "app/UMainPanelHost.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -76,7 +81,13 @@ struct TTriggerRecord;
 // Which function panel the right panel shows.
 enum class TFuncPanelType { fpProject, fpHelp };
 
-class TFrm_Main : public QMainWindow, public IProjectEvents {
+class TFrm_Main : public QMainWindow,
+                  public IProjectEvents,
+                  public IMainDocumentHost,
+                  public IMainCanvasHost,
+                  public IMainDialogHost,
+                  public IMainCommandHost,
+                  public IMainPanelHost {
     // Tests reach the window's parts (its helpers and panels) through it.
     friend class TMainWindowProbe;
 
@@ -91,40 +102,33 @@ public:
     explicit TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory = {}, QWidget* parent = nullptr);
     ~TFrm_Main() override;
 
+    // ---- The open document and the current page, as the helpers see them.
+    TProjectManager* ProjectManager() const override { return FProjectManager.get(); }
+    // A template or example opens as a project of its own without a file.
+    void OpenTemplateAsNewProject(const QString& fileName) override;
+    void UpdateCaption() override;
+    // The one editing canvas and the scroll area it is shown in.
+    TVellPageWorker* PageWorker() const override { return FPageWorker.get(); }
+    TVellPageWorkScrollArea* WorkScrollArea() const override { return Sc_Work; }
+    TVellPageWorkContainer* WorkContainer() const override { return Lay_WorkContainer; }
+    int RunDialog(QDialog& dialog) override;
+    // The table's action of that name; null for an unknown name.
+    QAction* Action(const QString& name) const override { return FActions.value(name); }
+    // One pass over every action's enabled and visible state, run whenever
+    // the state it reads changes (project, page, selection, history, locks,
+    // application status).
+    void ActionListUpdate() override;
+
+    // ---- Set-up by the program and by tests.
     // Run on every new project manager before it opens or creates anything.
     void SetManagerSetup(TManagerSetup setup) { FManagerSetup = std::move(setup); }
-    TProjectManager* ProjectManager() const { return FProjectManager.get(); }
-    // The one editing canvas and the scroll area it is shown in.
-    TVellPageWorker* PageWorker() const { return FPageWorker.get(); }
-    TVellPageWorkScrollArea* WorkScrollArea() const { return Sc_Work; }
-    TVellPageWorkContainer* WorkContainer() const { return Lay_WorkContainer; }
-
-    // ---- Property area (FormMainProps.cpp).
-    TVellPropPanelContainer* PropWindow() const { return FPropWindow; }
-    // Makes the source's entry target the component with the event and
-    // command chosen in the settings dialog, one undo step. False, changing
-    // nothing, when the dialog is cancelled or the target refuses.
-    bool CompleteInteractiveTarget(TVellComponent* source, TInteractiveEntry* entry, const QString& targetID,
-                                   const QString& paramName, const QVariant& value);
-    void EnsurePropWindow();
-    // Shows the selected components' properties, or the page's without a selection.
-    void LoadPropWindow();
-    // Shows the property area (the project side panel holding it).
-    void ShowPropWindow();
-    void DoCreateNewProject(const TVellProjectParams& params, bool ask, TVellProjectType projectType);
-    // The open dialog, then DoOpenProjectFromFile.
-    void OpenProjectFromFile();
-    void OpenProjectFromFile(const QString& fileName, bool alert);
-    void DoOpenProjectFromFile(const QString& fileName, bool addToRecent);
-    // True when no project remains open.
-    bool CloseProject(bool ask);
-    void SaveProject();
-    void SaveProjectAs();
-    void ReloadProject();
-    void UpdateCaption();
-    void BuildRecentProjectMenu();
-
-    // ---- Start-up and the other running instances.
+    void SetDialogRunner(TDialogRunner runner) { FDialogRunner = std::move(runner); }
+    // Tests look at an open pop-up menu instead of running its loop.
+    using TPopupRunner = std::function<void(QMenu&, const QPoint&)>;
+    void SetPopupRunner(TPopupRunner runner) { FPopupRunner = std::move(runner); }
+    // The languages offered and switched come from this manager; tests give
+    // their own. Null gives back the program's one.
+    void SetLanguageManager(TLanguageManager* manager);
     // Counts this window in the shared record and takes the paths that other
     // instances hand over.
     void AttachInstanceService();
@@ -135,32 +139,23 @@ public:
     void ConnectUserManager();
     // An update downloaded and ready: the window closes and says where it is.
     void OnUpdateInstallNotify(const QString& filePath);
-    // The dialog, then the project it chose (or the template it downloaded).
-    void ShowNewProjectDialog(TVellProjectType projectType);
-    // A template or example opens as a project of its own without a file.
-    void OpenTemplateAsNewProject(const QString& fileName);
-    void SetDialogRunner(TDialogRunner runner) { FDialogRunner = std::move(runner); }
-    int RunDialog(QDialog& dialog);
-
-    // ---- The action table (FormMainActions*.cpp, FormMainMenus.cpp).
-    // The table's action of that name; null for an unknown name.
-    QAction* Action(const QString& name) const { return FActions.value(name); }
-    // One pass over every action's enabled and visible state, run whenever
-    // the state it reads changes (project, page, selection, history, locks,
-    // application status).
-    void ActionListUpdate();
     // The language's captions of actions and menus.
     void ApplyActionTexts();
-    // Keyboard shortcuts of the selection's and the page's commands, off
-    // while text is typed elsewhere (FormMainKeys.cpp).
-    void ActiveComActionShortCuts();
-    void DeactiveAllComActionShortCuts();
-    // Files dropped on the window: a project opens, anything else that
-    // cannot become part of the page is refused with a message.
-    bool CanDropFiles(const QMimeData& data) const;
-    // Tests look at an open pop-up menu instead of running its loop.
-    using TPopupRunner = std::function<void(QMenu&, const QPoint&)>;
-    void SetPopupRunner(TPopupRunner runner) { FPopupRunner = std::move(runner); }
+
+    // ---- Project commands.
+    void DoCreateNewProject(const TVellProjectParams& params, bool ask, TVellProjectType projectType);
+    // The open dialog, then DoOpenProjectFromFile.
+    void OpenProjectFromFile();
+    void OpenProjectFromFile(const QString& fileName, bool alert);
+    void DoOpenProjectFromFile(const QString& fileName, bool addToRecent);
+    // True when no project remains open.
+    bool CloseProject(bool ask);
+    void SaveProject();
+    void SaveProjectAs();
+    void ReloadProject();
+    void BuildRecentProjectMenu();
+    // The dialog, then the project it chose (or the template it downloaded).
+    void ShowNewProjectDialog(TVellProjectType projectType);
     // The open project's backups, or every project's without one.
     void ShowProjectBackups();
     // Replacing a text in text components; the find-only form is the same
@@ -168,16 +163,24 @@ public:
     void ShowSearchReplace(bool replace);
     void ShowHelpPanel();
 
-    // ---- Panels (FormMainPanels.cpp).
+    // ---- Panels (FormMainPanels.cpp, FormMainSidePanels.cpp).
     void SwitchLibPanel(TLibType type);
     void SwitchFuncPanel(TFuncPanelType type);
-    TFrame_LibButtonBar* LibsButtonBar() const { return FLibsButtonBar; }
-    bool PageIsLocked() const { return FPageIsLocked; }
-    void SetPageIsLocked(bool value)
-    {
-        FPageIsLocked = value;
-        ActionListUpdate();
-    }
+    struct TPanelLayoutRecord {
+        bool LeftVisible = true;
+        bool RightVisible = true;
+    };
+    // The narrowest left panel a show gives back.
+    static constexpr int LeftPanelMinWidth = 210;
+    void CollapseLeftPanel(bool collapse);
+    void CollapseRightPanel(bool collapse);
+    // The page tree's pop-up menu: enables and shows its entries for the
+    // project as it stands.
+    void Pop_ProjectsPopup();
+
+    // ---- Inserting components (FormMainInsert.cpp). Points are in the
+    // active group's coordinates unless named otherwise; each insertion is
+    // one undo step and leaves the new component selected alone.
     // The library's double click and the single-letter keys: at the default
     // place (24 units into the part in view), or at point.
     TVellComponent* AddComponentFromLibrary(const QString& typeID, bool atDefaultPlace, const QPointF& point = {});
@@ -192,7 +195,13 @@ public:
     // dropped on the page (containerPoint, the work container's coordinates)
     // always becomes a new icon component there.
     TVellComponent* InsertLibraryIcon(TVellBaseIconAsset* asset, std::optional<QPointF> containerPoint = {});
+    // An instance of the master at point of the root group, as one step.
+    TVellComponent* InsertMasterAt(const QString& masterID, const QPointF& point);
+
     // ---- Image files and the clipboard (FormMainPaste.cpp).
+    // Files dropped on the window: a project opens, anything else that
+    // cannot become part of the page is refused with a message.
+    bool CanDropFiles(const QMimeData& data) const;
     // True when the files may be dropped on the page: a page is open for
     // editing and one of them is a JPEG, GIF or PNG file.
     bool CanDropFiles(const QStringList& files) const;
@@ -207,8 +216,6 @@ public:
     // components from the system clipboard. point (content coordinates)
     // null: at the mouse, or where copied components belong.
     void PasteAt(const QPointF& point = {});
-    // Enables the panel's buttons for the selection of the page being edited.
-    void UpdateLayoutPanel();
 
     // ---- Page links from the canvas (FormMainLinks.cpp). linkIndex -1 is
     // the component's first link, made over the whole component when it
@@ -224,28 +231,11 @@ public:
     // Opens the link's page; a page that is gone is told and the
     // component's links to it are cleared.
     void SkipToLinkTargetPage(const QString& comID, const QString& targetPageID);
-    // The badge counts the unread notices; an unread notice of level 2 or 3
-    // makes the button blink.
-    void OnNoticesChanged(const TCustomNotices& notices);
-    // The languages offered and switched come from this manager; tests give
-    // their own. Null gives back the program's one.
-    void SetLanguageManager(TLanguageManager* manager);
-
-    // ---- Side panels and library lists (FormMainSidePanels.cpp).
-    struct TPanelLayoutRecord {
-        bool LeftVisible = true;
-        bool RightVisible = true;
-    };
-    // The narrowest left panel a show gives back.
-    static constexpr int LeftPanelMinWidth = 210;
-    void CollapseLeftPanel(bool collapse);
-    void CollapseRightPanel(bool collapse);
-    // Enables and shows the menu's entries for the project as it stands.
-    void Pop_ProjectsPopup();
-
-    // ---- Masters and pictures of the selection (FormMainMasters.cpp).
-    // An instance of the master at point of the root group, as one step.
-    TVellComponent* InsertMasterAt(const QString& masterID, const QPointF& point);
+    // Makes the source's entry target the component with the event and
+    // command chosen in the settings dialog, one undo step. False, changing
+    // nothing, when the dialog is cancelled or the target refuses.
+    bool CompleteInteractiveTarget(TVellComponent* source, TInteractiveEntry* entry, const QString& targetID,
+                                   const QString& paramName, const QVariant& value);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -257,6 +247,36 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // ---- What the helpers ask of the window through their hosts.
+    bool PageIsLocked() const override { return FPageIsLocked; }
+    // The window's menus by their object names.
+    QMenu* Menu(const QString& name) const override;
+    // Keyboard shortcuts of the selection's and the page's commands, off
+    // while text is typed elsewhere (FormMainKeys.cpp).
+    void ActiveComActionShortCuts() override;
+    void DeactiveAllComActionShortCuts() override;
+    // ---- Property area (FormMainProps.cpp).
+    TVellPropPanelContainer* PropWindow() const override { return FPropWindow; }
+    void EnsurePropWindow() override;
+    // Shows the selected components' properties, or the page's without a selection.
+    void LoadPropWindow() override;
+    // Shows the property area (the project side panel holding it).
+    void ShowPropWindow() override;
+    // Enables the layout panel's buttons for the selection of the page being edited.
+    void UpdateLayoutPanel() override;
+    void SetPageIsLocked(bool value) override
+    {
+        FPageIsLocked = value;
+        ActionListUpdate();
+    }
+    void ShowLibType(TLibType type) override;
+    QLabel* SelectionLabel() const override { return Tx_SelComName; }
+    QLabel* PageStatusLabel() const override { return Lab_PageWokeStatus; }
+    TFrame_LibButtonBar* LibsButtonBar() const { return FLibsButtonBar; }
+    // The badge counts the unread notices; an unread notice of level 2 or 3
+    // makes the button blink.
+    void OnNoticesChanged(const TCustomNotices& notices);
+
     // ---- Parts and steps the window keeps to itself; tests reach the
     // parts through TMainWindowProbe.
     // Link dragging from the selected component's link points
@@ -410,10 +430,9 @@ private:
     QMenu* Mu_Zoom = nullptr;
     QMenu* Mu_GuideLines = nullptr;
 
-    // ---- Inserting components (FormMainInsert.cpp). Points are in the
-    // active group's coordinates unless named otherwise; each insertion is
-    // one undo step and leaves the new component selected alone.
-    // Null without a page, on a locked page, or when the group refuses the kind.
+    // The insertion under the public ones, at point of the active group
+    // (FormMainInsert.cpp). Null without a page, on a locked page, or when
+    // the group refuses the kind.
     TVellComponent* CreateComponentAt(const QString& typeID, const QPointF& point, bool recordUndo);
 
     // ---- Layout tool panel and zoom box (FormMainArrange.cpp).
@@ -462,7 +481,7 @@ private:
 
     // ---- The page tree's pop-up menu (FormMainTreeMenu.cpp).
     QMenu* Pop_Projects = nullptr;
-    // The selection as a PNG file the user names.
+    // ---- The selection as a PNG file the user names (FormMainMasters.cpp).
     void SaveSelectionAsImage();
     // ---- Auto-fill and component fragments (FormMainAutoFit.cpp).
     QToolButton* Btn_AutoFit = nullptr;

@@ -1,6 +1,7 @@
 #include "app/UMainTemplateCommands.h"
 
-#include "app/FormMain.h"
+#include "app/UMainDocumentHost.h"
+#include "app/UMainDialogHost.h"
 #include "model/document/UProjectDisplayIntf.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UTemplatePackage.h"
@@ -20,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -65,26 +67,26 @@ void TMainTemplateCommands::ShowExamples()
 {
     QString file;
     {
-        TFrm_ProjectExamples dialog(*GetTemplateManager(), &FMain);
-        if (FMain.RunDialog(dialog) != TFrm_ProjectExamples::mrOpen)
+        TFrm_ProjectExamples dialog(*GetTemplateManager(), &FWindow);
+        if (FDialogs.RunDialog(dialog) != TFrm_ProjectExamples::mrOpen)
             return;
         file = dialog.FilePath();
     }
     if (!file.isEmpty())
-        FMain.OpenTemplateAsNewProject(file);
+        FDocument.OpenTemplateAsNewProject(file);
 }
 
 void TMainTemplateCommands::NewPageFromTemplate()
 {
-    TProjectManager* manager = FMain.ProjectManager();
+    TProjectManager* manager = FDocument.ProjectManager();
     TVellDocument* document = manager ? manager->VellDocument() : nullptr;
     if (!document || !manager->Display())
         return;
     const TVellProjectParams& params = document->ProjectParam().Params;
     QString file;
     {
-        TFrm_NewTemplatePage dialog(*GetTemplateManager(), params.VellPlatform, params.FDefaultPageSize.width(), &FMain);
-        if (FMain.RunDialog(dialog) != mrOk)
+        TFrm_NewTemplatePage dialog(*GetTemplateManager(), params.VellPlatform, params.FDefaultPageSize.width(), &FWindow);
+        if (FDialogs.RunDialog(dialog) != mrOk)
             return;
         file = dialog.FilePath();
     }
@@ -94,16 +96,16 @@ void TMainTemplateCommands::NewPageFromTemplate()
 
 void TMainTemplateCommands::UploadProject(TVellTemplateType type)
 {
-    TProjectManager* manager = FMain.ProjectManager();
+    TProjectManager* manager = FDocument.ProjectManager();
     if (!manager || !manager->VellDocument())
         return;
     TTemplatePackage package(*manager, PageSnapshot);
     TTemplateUploadOptions options;
     try {
         package.RequireSavedProject();
-        TFrm_TemplateUpload dialog(*GetTemplateManager(), &FMain);
+        TFrm_TemplateUpload dialog(*GetTemplateManager(), &FWindow);
         dialog.SetTemplateType(type);
-        if (FMain.RunDialog(dialog) != mrOk)
+        if (FDialogs.RunDialog(dialog) != mrOk)
             return;
         options = dialog.Options();
         package.CompleteOptions(options, int(type));

@@ -4,11 +4,16 @@
 // as a template or an example project.
 #include "model/templates/UTemplateTypes.h"
 
-class TFrm_Main;
+class QWidget;
+class IMainDocumentHost;
+class IMainDialogHost;
 
 class TMainTemplateCommands {
 public:
-    explicit TMainTemplateCommands(TFrm_Main& main) : FMain(main) {}
+    TMainTemplateCommands(QWidget& window, IMainDocumentHost& document, IMainDialogHost& dialogs)
+        : FWindow(window), FDocument(document), FDialogs(dialogs)
+    {
+    }
 
     // The chosen example opens as a new, unsaved project.
     void ShowExamples();
@@ -18,5 +23,7 @@ public:
     void UploadProject(TVellTemplateType type);
 
 private:
-    TFrm_Main& FMain;
+    QWidget& FWindow;
+    IMainDocumentHost& FDocument;
+    IMainDialogHost& FDialogs;
 };

@@ -10,7 +10,9 @@
 
 #include <memory>
 
-class TFrm_Main;
+class QWidget;
+class IMainDialogHost;
+class IMainCommandHost;
 class TUpdateChecker;
 
 class TMainUpdates : public QObject {
@@ -21,7 +23,7 @@ public:
     static constexpr int LaunchDelayMs = 800;
 
     // A child of the window; binds its "Check for updates" command.
-    explicit TMainUpdates(TFrm_Main& window);
+    TMainUpdates(QWidget& window, IMainDialogHost& dialogs, IMainCommandHost& commands);
     ~TMainUpdates() override;
 
     void CheckUpdate(bool isLaunchCheck);
@@ -37,7 +39,9 @@ private:
     void Checked(bool isLaunchCheck, int outcome, const QString& serviceMessage);
     void ShowDialog();
 
-    TFrm_Main& F;
+    QWidget& FWindow;
+    IMainDialogHost& FDialogs;
+    IMainCommandHost& FCommands;
     std::unique_ptr<TUpdateChecker> FChecker;
     QString FFolder;
     bool FChecking = false;

@@ -1,6 +1,9 @@
 #include "app/UMainUserLibs.h"
 
-#include "app/FormMain.h"
+#include "app/UMainDocumentHost.h"
+#include "app/UMainCanvasHost.h"
+#include "app/UMainDialogHost.h"
+#include "app/UMainCommandHost.h"
 #include "base/core/Error.h"
 #include "base/core/Logger.h"
 #include "base/options/UAppFolders.h"
@@ -35,6 +38,7 @@
 
 #include <pugixml.hpp>
 #include <sstream>
+#include <QWidget>
 
 namespace {
 
@@ -64,17 +68,18 @@ QListWidgetItem* DraggedCell(const QMimeData* data)
 
 } // namespace
 
-TMainUserLibs::TMainUserLibs(TFrm_Main& window) : QObject(&window), FWindow(window)
+TMainUserLibs::TMainUserLibs(QWidget& window, QWidget& panel, IMainDocumentHost& document, IMainCanvasHost& canvas,
+                             IMainDialogHost& dialogs, IMainCommandHost& commands)
+    : QObject(&window), FWindow(window), FDocument(document), FCanvas(canvas), FDialogs(dialogs), FCommands(commands)
 {
     setObjectName(QStringLiteral("MainUserLibs"));
-    auto* host = window.findChild<QWidget*>(QStringLiteral("Pnl_MyLibs"));
-    FPanel = new TFrame_UserLibs(GetUserLibManager(), host);
-    auto* column = new QVBoxLayout(host);
+    FPanel = new TFrame_UserLibs(GetUserLibManager(), &panel);
+    auto* column = new QVBoxLayout(&panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(FPanel);
-    TUserLibDialogRunner::Set([this](QDialog& dialog) { return FWindow.RunDialog(dialog); });
+    TUserLibDialogRunner::Set([this](QDialog& dialog) { return FDialogs.RunDialog(dialog); });
     GetUserManager().Observable().RegObserver(this);
-    window.WorkScrollArea()->viewport()->installEventFilter(this);
+    FCanvas.WorkScrollArea()->viewport()->installEventFilter(this);
     ConnectEvents();
     SyncAccount();
     // The manager outlives a window: a new window shows what it holds.
@@ -96,7 +101,7 @@ void TMainUserLibs::ConnectEvents()
     events.OnComDbClickEvent = [this](TVellUserLibComAsset* asset) { InsertAsset(*asset, std::nullopt); };
     events.OnComSearchEvent = [this](TVellUserLibComAsset* asset) { InsertAsset(*asset, std::nullopt); };
     events.OnAddComToLibEvent = [this](TVellUserLib* lib, const QString& name) { AddToLibrary(*lib, name); };
-    if (QAction* add = FWindow.Action(QStringLiteral("Act_AddComToUserlib")))
+    if (QAction* add = FCommands.Action(QStringLiteral("Act_AddComToUserlib")))
         connect(add, &QAction::triggered, this, [this] { AddSelectionToLibrary(); });
 }
 
@@ -149,7 +154,7 @@ void TMainUserLibs::UpgradeOldLibraries()
 
 void TMainUserLibs::AddSelectionToLibrary()
 {
-    TVellPageWorker* worker = FWindow.PageWorker();
+    TVellPageWorker* worker = FCanvas.PageWorker();
     if (!worker || !worker->ActiveGroup() || worker->ActiveGroup()->SelItems().isEmpty())
         return;
     SyncAccount();
@@ -160,7 +165,7 @@ void TMainUserLibs::AddSelectionToLibrary()
 
 void TMainUserLibs::AddToLibrary(TVellUserLib& lib, const QString& name)
 {
-    TVellPageWorker* worker = FWindow.PageWorker();
+    TVellPageWorker* worker = FCanvas.PageWorker();
     TUserLibAddTarget target(lib);
     if (worker && worker->AddComToUserLib(target, name))
         GetUserLibManager().BuildLibrary(true, lib.Info.ID);
@@ -169,8 +174,8 @@ void TMainUserLibs::AddToLibrary(TVellUserLib& lib, const QString& name)
 QList<TVellComponent*> TMainUserLibs::InsertAsset(TVellUserLibComAsset& asset, std::optional<QPoint> viewportPoint)
 {
     QList<TVellComponent*> made;
-    TVellPageWorker* worker = FWindow.PageWorker();
-    if (!worker || !worker->CurrentPage() || !worker->ActiveGroup() || FWindow.PageIsLocked())
+    TVellPageWorker* worker = FCanvas.PageWorker();
+    if (!worker || !worker->CurrentPage() || !worker->ActiveGroup() || FCanvas.PageIsLocked())
         return made;
     QString sheet;
     try {
@@ -183,8 +188,8 @@ QList<TVellComponent*> TMainUserLibs::InsertAsset(TVellUserLibComAsset& asset, s
     QPointF content;
     if (viewportPoint) {
         worker->HideTopLayer();
-        TVellPageWorkContainer* container = FWindow.WorkContainer();
-        content = container->ContainerToContent(FWindow.WorkScrollArea()->viewport()->mapTo(container, *viewportPoint));
+        TVellPageWorkContainer* container = FCanvas.WorkContainer();
+        content = container->ContainerToContent(FCanvas.WorkScrollArea()->viewport()->mapTo(container, *viewportPoint));
     } else {
         const QRectF visible = worker->GetActualVisualWorkContentRect();
         content = QPointF(qMax(0.0, visible.left()), qMax(0.0, visible.top())) + QPointF(PlaceInset, PlaceInset);
@@ -196,7 +201,7 @@ QList<TVellComponent*> TMainUserLibs::InsertAsset(TVellUserLibComAsset& asset, s
         TLogger::GetInstance()->Error(QStringLiteral("Placing a library component failed: %1").arg(QString::fromUtf8(e.what())));
         TAlert::Ok(MessageText(TVellMessageID::msgAssetAddFavError));
     }
-    FWindow.UpdateCaption();
+    FDocument.UpdateCaption();
     return made;
 }
 

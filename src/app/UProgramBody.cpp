@@ -142,7 +142,7 @@ int TProgramBody::Run()
     try {
         TFrm_Main window(std::make_shared<TMainPanelFactory>());
         SetMainForm(&window);
-        TMainSharingCommands sharing(window);
+        TMainSharingCommands sharing(window, window, window);
         window.AttachInstanceService();
         window.ConnectUserManager();
         // The last user is back at once, and confirmed with the service meanwhile.

@@ -97,7 +97,7 @@ TEST_F(HelpPanelTest, GivesTheRightPanelBackToThePropertyArea)
     QCoreApplication::processEvents();
     ASSERT_EQ(window->PageWorker()->RootGroup()->SelItems(), QList<TVellComponent*>({chosen}));
     ExpectPropertyArea("a component chosen on the page");
-    EXPECT_TRUE(window->PropWindow()->isVisible());
+    EXPECT_TRUE(TMainWindowProbe::PropWindow(*window)->isVisible());
 
     ASSERT_NO_FATAL_FAILURE(OpenHelpFromTheMenu());
     QTest::mouseClick(Help().Btn_Close, Qt::LeftButton);

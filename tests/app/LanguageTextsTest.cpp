@@ -61,6 +61,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 namespace {
 
@@ -505,7 +506,7 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheEditorsDialogsAndPrompts)
 
     // The property area's interaction-state button.
     QStringList stateHints;
-    for (QToolButton* button : window->PropWindow()->findChildren<QToolButton*>())
+    for (QToolButton* button : TMainWindowProbe::PropWindow(*window)->findChildren<QToolButton*>())
         stateHints << button->toolTip();
     stateHints.removeAll(QString());
     ExpectNoEnglish("property area hints", stateHints);
@@ -514,7 +515,7 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheEditorsDialogsAndPrompts)
     saveDialog.Answer = folder + "/Demo";
     window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     ASSERT_FALSE(window->ProjectManager()->FileName().isEmpty());
-    TMainSharingCommands sharing(*window); // as the program sets it up
+    TMainSharingCommands sharing(*window, *window, *window); // as the program sets it up
     QStringList exportTexts = ModalTexts([&] { window->Action("Act_ExportApp")->trigger(); });
     ExpectNoEnglish("demo package", exportTexts,
                     {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), "README.txt"});

@@ -341,9 +341,9 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
     record();
     AppStatusManager()->RestoreAppStatus(TVellAppStatus::asPreview);
     Select({"G1"});
-    window->SetPageIsLocked(true);
+    TMainWindowProbe::SetPageIsLocked(*window, true);
     record();
-    window->SetPageIsLocked(false);
+    TMainWindowProbe::SetPageIsLocked(*window, false);
 
     for (const auto& [name, states] : want)
         EXPECT_EQ(got[name], states) << name.toStdString();

@@ -23,6 +23,7 @@
 #include "app/UMainLibraryButtonBar.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "TestPaths.h"
 #include "common/KindOverride.h"
 
@@ -179,7 +180,7 @@ TEST_F(MainWindowInsertTest, SingleLetterKeyInsertsAtTheMouseAsOneUndoStep)
     EXPECT_EQ(Selection(), QList<TVellComponent*>({button}));
     ExpectOneUndoStep(before, "letter key");
 
-    window->SetPageIsLocked(true);
+    TMainWindowProbe::SetPageIsLocked(*window, true);
     EXPECT_EQ(window->InsertComAtContentPoint("Button", QPointF(120, 80)), nullptr) << "a locked page takes nothing";
     EXPECT_EQ(Count(), before);
 }
@@ -342,7 +343,7 @@ protected:
     MainWindowIconPanelTest()
     {
         QCoreApplication::processEvents();
-        QTest::mouseClick(window->LibsButtonBar()->LibButton(TLibType::LtIcon), Qt::LeftButton);
+        QTest::mouseClick(TMainWindowProbe::LibsButtonBar(*window)->LibButton(TLibType::LtIcon), Qt::LeftButton);
         for (QWidget* child : window->findChildren<QWidget*>())
             if (auto* found = dynamic_cast<TFrame_IconPanel*>(child))
                 panel = found;

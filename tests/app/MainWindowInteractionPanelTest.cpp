@@ -17,6 +17,7 @@
 #include "ui/props/UVellPropPanelContainer.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 
 #include <QAction>
@@ -58,7 +59,7 @@ protected:
         UnregisterInteractions();
     }
     int Steps() const { return window->PageWorker()->UndoManager()->CurrentPage()->Header(); }
-    TFrame_InteractivePanel& Panel() const { return *window->PropWindow()->InteractivePanel(); }
+    TFrame_InteractivePanel& Panel() const { return *TMainWindowProbe::PropWindow(*window)->InteractivePanel(); }
     TInteractiveEvent* Click(TVellComponent* com) const
     {
         return TInteractiveEdits::EntryOf(com, 0)->Data->GetEvent("atClick");

@@ -139,7 +139,7 @@ protected:
     {
         QCoreApplication::processEvents();
         QImage shot = window->grab().toImage();
-        if (QWidget* props = window->PropWindow()) {
+        if (QWidget* props = TMainWindowProbe::PropWindow(*window)) {
             QPainter painter(&shot);
             painter.fillRect(QRect(props->mapTo(window.get(), QPoint()), props->size()), Qt::darkGray);
         }
@@ -565,13 +565,13 @@ class MainWindowLinkListDragTest : public MainWindowLinkDragTest {
 protected:
     MainWindowLinkListDragTest()
     {
-        window->PropWindow()->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
+        TMainWindowProbe::PropWindow(*window)->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
         QCoreApplication::processEvents();
     }
 
     TLinkListDragButton* Handle() const
     {
-        const auto& handles = window->PropWindow()->LinkDragBtnItems();
+        const auto& handles = TMainWindowProbe::PropWindow(*window)->LinkDragBtnItems();
         return handles.isEmpty() ? nullptr : handles.first();
     }
     QPoint FormPointOfHandle() const

@@ -28,6 +28,7 @@
 #include "common/QtPrinters.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -79,7 +80,7 @@ protected:
     }
     ~MainWindowPropertyAreaTest() override { AppOption()->Properties()->ComPropertiesShow = savedTab; }
 
-    TVellPropPanelContainer& Props() const { return *window->PropWindow(); }
+    TVellPropPanelContainer& Props() const { return *TMainWindowProbe::PropWindow(*window); }
     TPropLayout* Row(const QString& propName) const
     {
         for (TVellPropPanelBase* panel : Props().PropPanels())
@@ -135,7 +136,7 @@ protected:
 TEST_F(MainWindowPropertyAreaTest, AnInsertedButtonShowsPositionSizeAndTheBasicSection)
 {
     ASSERT_NE(button, nullptr);
-    ASSERT_NE(window->PropWindow(), nullptr);
+    ASSERT_NE(TMainWindowProbe::PropWindow(*window), nullptr);
     ASSERT_FALSE(Props().IsShowingPageProperties());
     EXPECT_EQ(Props().ComPropChildPanel(), TVellComPropPanelType::PtProperty);
 

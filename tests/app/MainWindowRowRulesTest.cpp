@@ -19,6 +19,7 @@
 #include "model/history/TUndoManager.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -59,7 +60,7 @@ protected:
     ~MainWindowRowRulesTest() override { AppOption()->Properties()->ComPropertiesShow = savedTab; }
 
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
-    TVellPropPanelContainer& Props() const { return *window->PropWindow(); }
+    TVellPropPanelContainer& Props() const { return *TMainWindowProbe::PropWindow(*window); }
     TPropLayout* Row(const QString& propName) const
     {
         for (TVellPropPanelBase* panel : Props().PropPanels())

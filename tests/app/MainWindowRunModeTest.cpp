@@ -452,9 +452,9 @@ TEST_F(MainWindowRunModeTest, APopUpPanelPickedInTheInteractionsTabShowsAndHides
     // The button's Interactions tab: the click event, then "+" of the targets.
     Click("F10");
     ASSERT_EQ(Worker().RootGroup()->SelItems(), QList<TVellComponent*>({Com("F10")}));
-    window->PropWindow()->SwitchComPropChildPanel(TVellComPropPanelType::PtInteraction);
+    TMainWindowProbe::PropWindow(*window)->SwitchComPropChildPanel(TVellComPropPanelType::PtInteraction);
     QApplication::processEvents();
-    TFrame_InteractivePanel& panel = *window->PropWindow()->InteractivePanel();
+    TFrame_InteractivePanel& panel = *TMainWindowProbe::PropWindow(*window)->InteractivePanel();
     QListWidget* events = panel.EventList();
     int clickRow = -1;
     for (int row = 0; row < events->count(); ++row)
@@ -574,9 +574,9 @@ TEST_F(MainWindowRunModeTest, TheTransitionPickerSetsTheLinksTransition)
     OpenPrototype(TVellPlatform::MtMobile);
     Click("ToB");
     ASSERT_EQ(Worker().ActiveGroup()->SelItems().size(), 1);
-    window->PropWindow()->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
+    TMainWindowProbe::PropWindow(*window)->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
     QApplication::processEvents();
-    TPageLinkPanel& panel = *window->PropWindow()->PageLinkPanel();
+    TPageLinkPanel& panel = *TMainWindowProbe::PropWindow(*window)->PageLinkPanel();
     TAniSelector& picker = *panel.AniSelector();
     ASSERT_EQ(picker.Items().size(), 10u);
     ASSERT_NE(picker.SelItem(), nullptr);

@@ -107,7 +107,7 @@ void SaveWithFileSaveAs(MainWindowSavePathsTest& t)
 
 void SaveForThePlayer(MainWindowSavePathsTest& t)
 {
-    TMainSharingCommands sharing(*t.window);
+    TMainSharingCommands sharing(*t.window, *t.window, *t.window);
     sharing.ExecutablePath = QStringLiteral(PLV_QUIT_CHILD);
     sharing.IconsFolder = t.folder + QStringLiteral("/icons");
     QDir().mkpath(sharing.IconsFolder);

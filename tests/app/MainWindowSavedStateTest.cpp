@@ -222,7 +222,7 @@ public:
     }
     TQxSpinBox* PropertyBox(const QString& propName) const
     {
-        for (TVellPropPanelBase* panel : window->PropWindow()->PropPanels())
+        for (TVellPropPanelBase* panel : TMainWindowProbe::PropWindow(*window)->PropPanels())
             if (TPropLayout* row = panel->FindRow(propName))
                 return dynamic_cast<TQxSpinBox*>(row->Editor());
         return nullptr;
@@ -511,7 +511,7 @@ const TEditSource Sources[] = {
      [](MainWindowSavedStateTest& t) { return t.Trash(); }, false},
     {"PageRemark",
      [](MainWindowSavedStateTest& t) {
-         TFrame_PageProperty* frame = t.window->PropWindow()->PagePropertyFrame();
+         TFrame_PageProperty* frame = TMainWindowProbe::PropWindow(*t.window)->PagePropertyFrame();
          ASSERT_NE(frame, nullptr);
          t.Worker().ActiveGroup()->SelNone(true);
          frame->RemarkEdit()->setPlainText("Checkout flow");

@@ -20,6 +20,7 @@
 #include "ui/props/UVellPropPanelContainer.h"
 
 #include "KindPageWindowTest.h"
+#include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 
 #include <QApplication>
@@ -84,7 +85,7 @@ protected:
     template <class T>
     T* Editor(const QString& propName) const
     {
-        for (TVellPropPanelBase* panel : window->PropWindow()->PropPanels())
+        for (TVellPropPanelBase* panel : TMainWindowProbe::PropWindow(*window)->PropPanels())
             if (TPropLayout* row = panel->FindRow(propName); row && row->Editor())
                 return dynamic_cast<T*>(row->Editor());
         return nullptr;

@@ -88,7 +88,7 @@ TEST_F(MainWindowShellTest, TheLeftPanelHoldsTheProjectTreeAboveTheLibrariesAndT
 TEST_F(MainWindowShellTest, TheLibraryBarShowsExactlyOneLibraryPanel)
 {
     window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
-    TFrame_LibButtonBar& bar = *window->LibsButtonBar();
+    TFrame_LibButtonBar& bar = *TMainWindowProbe::LibsButtonBar(*window);
     const std::pair<TLibType, QWidget*> panels[] = {{TLibType::LtCom, window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))},
                                                     {TLibType::LtIcon, window->findChild<QWidget*>("Pnl_Icons")},
                                                     {TLibType::LtMaster, window->findChild<QWidget*>("Pnl_Master")},
@@ -138,7 +138,7 @@ TEST(LibButtonBar, AnnouncesEveryWriteToOneHandlerAndTogglesTheLargestArea)
 TEST_F(MainWindowShellTest, ASwitchWhileOneRunsIsIgnored)
 {
     int announced = 0;
-    window->LibsButtonBar()->OnLibTypeChanged = [&](TLibType type) {
+    TMainWindowProbe::LibsButtonBar(*window)->OnLibTypeChanged = [&](TLibType type) {
         ++announced;
         window->SwitchLibPanel(type);
         // Whatever the bar is told meanwhile comes back here and is dropped.

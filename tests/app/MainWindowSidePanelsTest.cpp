@@ -110,7 +110,7 @@ TEST_F(MainWindowSidePanelsTest, HintsNameTheCommandAndItsKeys)
 
     // The hint keeps the command's keys while its set steps aside for typing.
     OpenProject();
-    window->DeactiveAllComActionShortCuts();
+    TMainWindowProbe::DeactiveAllComActionShortCuts(*window);
     QAction* copy = window->Action(QStringLiteral("Act_CopyCom"));
     ASSERT_TRUE(copy->shortcut().isEmpty());
     EXPECT_EQ(MainWindowRules::HintWithShortCut(QStringLiteral("Copy"), copy), "Copy (Ctrl+C)");

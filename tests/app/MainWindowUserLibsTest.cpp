@@ -3,6 +3,7 @@
 // another page as an editable copy, and the library survives the manager's
 // rename, export and import and a restart of the program.
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include "app/UMainLibraryButtonBar.h"
 #include "app/UMainUserLibs.h"
@@ -23,6 +24,8 @@
 #include <QDrag>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QLabel>
+#include <QMenu>
 
 namespace {
 
@@ -93,7 +96,7 @@ protected:
 
     void ShowLibrariesTab()
     {
-        QTest::mouseClick(window->LibsButtonBar()->LibButton(TLibType::LtUserLibs), Qt::LeftButton);
+        QTest::mouseClick(TMainWindowProbe::LibsButtonBar(*window)->LibButton(TLibType::LtUserLibs), Qt::LeftButton);
         QCoreApplication::processEvents();
     }
 

@@ -21,6 +21,7 @@
 #include "ui/props/UFontSelector.h"
 #include "ui/props/UVellPropPanelContainer.h"
 #include "app/FormMain.h"
+#include "MainWindowProbe.h"
 
 #include "RealWindowFixture.h"
 
@@ -43,7 +44,7 @@ protected:
     static void SetUpTestSuite() { LanguageManager().LoadDefaultLanguage(); }
 
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
-    TVellPropPanelContainer& Props() const { return *window->PropWindow(); }
+    TVellPropPanelContainer& Props() const { return *TMainWindowProbe::PropWindow(*window); }
     template <class T>
     T* Editor(const QString& propName) const
     {
@@ -104,7 +105,7 @@ protected:
 TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyArea)
 {
     window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
-    ASSERT_NE(window->PropWindow(), nullptr);
+    ASSERT_NE(TMainWindowProbe::PropWindow(*window), nullptr);
     OpenPageWith(GroupTest::Controls(GroupTest::Ctl("Label", "L1", 40, 40, 120, 24, 0) +
                                      GroupTest::Ctl("Button", "B1", 40, 100, 100, 30, 1)));
     EXPECT_TRUE(Props().IsShowingPageProperties());
