@@ -40,7 +40,9 @@
 #include "app/UColorsManagerLink.h"
 #include "app/UMainIdleTimer.h"
 #include "app/UMainManager.h"
+#include "app/UMainNotices.h"
 #include "app/UMainPhonePreview.h"
+#include "app/UMainUpdates.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,7 +65,7 @@ const QString ProjectExtensionLetters = QStringLiteral("vd");
 } // namespace
 
 TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget* parent)
-    : QMainWindow(parent), FPanelFactory(std::move(panelFactory)), FMainManager(std::make_unique<TMainManager>(*this))
+    : QMainWindow(parent), FPanelFactory(std::move(panelFactory)), FMainManager(std::make_unique<TMainManager>(*this, *this, *this, *this, *this))
 {
     setObjectName(QStringLiteral("Frm_Main"));
     resize(1200, 700);
@@ -77,10 +79,14 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     ConnectSidePanels();
     ConnectLibraryLists();
     CreateAutoFitTools();
-    new TMainPageCommands(*this);
+    // The help menu's update check and the logged-in user's notices are
+    // concerns of their own.
+    new TMainUpdates(*this, *this, *this);
+    new TMainNotices(*this, [this](const TCustomNotices& notices) { OnNoticesChanged(notices); });
+    new TMainPageCommands(*this, *this, *this, *this);
     ApplyLanguageTexts();
-    FIdleTimer = new TMainIdleTimer(*this);
-    new TMainUserLibs(*this);
+    FIdleTimer = new TMainIdleTimer(*this, *this);
+    new TMainUserLibs(*this, *Pnl_MyLibs, *this, *this, *this, *this);
     setAcceptDrops(true);
     Sc_Work->viewport()->installEventFilter(this);
     FFocusConnection = connect(qApp, &QApplication::focusChanged, this,
@@ -339,7 +345,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     GetMain().SetPageWorker(FPageWorker.get());
     AttachPictureCache();
     if (!FEditingTools)
-        FEditingTools = std::make_unique<TMainEditingTools>(*this);
+        FEditingTools = std::make_unique<TMainEditingTools>(*this, *this, *this, *this);
     FEditingTools->AttachWorker(FPageWorker.get());
     if (!FExportCommands)
         FExportCommands = std::make_unique<TMainExportCommands>(*this, [this](const QString& n) { return Action(n); });

@@ -12,6 +12,11 @@
 #include "ui/accounts/UUserTypes.h"
 #include "platform/rtl/TFreeNotifier.h"
 #include "ui/editor/UVellCacheAdapter.h"
+#include "app/UMainCanvasHost.h"
+#include "app/UMainCommandHost.h"
+#include "app/UMainDialogHost.h"
+#include "app/UMainDocumentHost.h"
+#include "app/UMainPanelHost.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -76,7 +81,16 @@ struct TTriggerRecord;
 // Which function panel the right panel shows.
 enum class TFuncPanelType { fpProject, fpHelp };
 
-class TFrm_Main : public QMainWindow, public IProjectEvents {
+class TFrm_Main : public QMainWindow,
+                  public IProjectEvents,
+                  public IMainDocumentHost,
+                  public IMainCanvasHost,
+                  public IMainDialogHost,
+                  public IMainCommandHost,
+                  public IMainPanelHost {
+    // Tests reach the window's parts (its helpers and panels) through it.
+    friend class TMainWindowProbe;
+
 public:
     // Runs a modal dialog and returns its result; tests answer in place of the user.
     using TDialogRunner = std::function<int(QDialog&)>;
@@ -88,37 +102,50 @@ public:
     explicit TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory = {}, QWidget* parent = nullptr);
     ~TFrm_Main() override;
 
+    // ---- The open document and the current page, as the helpers see them.
+    TProjectManager* ProjectManager() const override { return FProjectManager.get(); }
+    // A template or example opens as a project of its own without a file.
+    void OpenTemplateAsNewProject(const QString& fileName) override;
+    void UpdateCaption() override;
+    // The one editing canvas and the scroll area it is shown in.
+    TVellPageWorker* PageWorker() const override { return FPageWorker.get(); }
+    TVellPageWorkScrollArea* WorkScrollArea() const override { return Sc_Work; }
+    TVellPageWorkContainer* WorkContainer() const override { return Lay_WorkContainer; }
+    int RunDialog(QDialog& dialog) override;
+    // The table's action of that name; null for an unknown name.
+    QAction* Action(const QString& name) const override { return FActions.value(name); }
+    // One pass over every action's enabled and visible state, run whenever
+    // the state it reads changes (project, page, selection, history, locks,
+    // application status).
+    void ActionListUpdate() override;
+
+    // ---- Set-up by the program and by tests.
     // Run on every new project manager before it opens or creates anything.
     void SetManagerSetup(TManagerSetup setup) { FManagerSetup = std::move(setup); }
-    std::function<void(bool opened)> CloudSyncHook; // after a project opened (true), before it closes (false)
-    TProjectManager* ProjectManager() const { return FProjectManager.get(); }
-    // The one editing canvas and the scroll area it is shown in.
-    TVellPageWorker* PageWorker() const { return FPageWorker.get(); }
-    TVellPageWorkScrollArea* WorkScrollArea() const { return Sc_Work; }
-    TVellPageWorkContainer* WorkContainer() const { return Lay_WorkContainer; }
-
-    // ---- Property area (FormMainProps.cpp).
-    TVellPropPanelContainer* PropWindow() const { return FPropWindow; }
-    // Link dragging from the selected component's link points
-    // (FormMainLinkDrag.cpp); made with the first canvas.
-    TVellLinkDragManager* LinkDragManager() const;
-    // Makes the source's entry target the component with the event and
-    // command chosen in the settings dialog, one undo step. False, changing
-    // nothing, when the dialog is cancelled or the target refuses.
-    bool CompleteInteractiveTarget(TVellComponent* source, TInteractiveEntry* entry, const QString& targetID,
-                                   const QString& paramName, const QVariant& value);
-    void CreatePropWindow(QWidget* host);
-    void EnsurePropWindow();
-    // Shows the selected components' properties, or the page's without a selection.
-    void LoadPropWindow();
-    // Shows the property area (the project side panel holding it).
-    void ShowPropWindow();
-    // The canvas changed the named properties of the selection.
-    // The page property frame's Apply: the current page, or every page and the project's defaults.
-    void ApplyPageProperties(const TPageProperties& properties, TPageProps props, bool isApplyToAll, bool& isSuccess);
+    // Called after a project opened (true) and before it closes (false);
+    // the personal cloud's sync at open and close hangs here.
+    void SetCloudSyncHook(std::function<void(bool opened)> hook) { CloudSyncHook = std::move(hook); }
+    void SetDialogRunner(TDialogRunner runner) { FDialogRunner = std::move(runner); }
+    // Tests look at an open pop-up menu instead of running its loop.
+    using TPopupRunner = std::function<void(QMenu&, const QPoint&)>;
+    void SetPopupRunner(TPopupRunner runner) { FPopupRunner = std::move(runner); }
+    // The languages offered and switched come from this manager; tests give
+    // their own. Null gives back the program's one.
+    void SetLanguageManager(TLanguageManager* manager);
+    // Counts this window in the shared record and takes the paths that other
+    // instances hand over.
+    void AttachInstanceService();
+    // Shows the window, opens the stand-alone player's project or the file
+    // named on the command line, then checks the login once the window shows.
+    void StartUp(const QString& commandLineFile);
+    // The user manager's events reach the window from here on.
+    void ConnectUserManager();
+    // An update downloaded and ready: the window closes and says where it is.
+    void OnUpdateInstallNotify(const QString& filePath);
+    // The language's captions of actions and menus.
+    void ApplyActionTexts();
 
     // ---- Project commands.
-    void CreateNewProject();
     void DoCreateNewProject(const TVellProjectParams& params, bool ask, TVellProjectType projectType);
     // The open dialog, then DoOpenProjectFromFile.
     void OpenProjectFromFile();
@@ -129,28 +156,150 @@ public:
     void SaveProject();
     void SaveProjectAs();
     void ReloadProject();
-    void UpdateCaption();
     void BuildRecentProjectMenu();
+    // The dialog, then the project it chose (or the template it downloaded).
+    void ShowNewProjectDialog(TVellProjectType projectType);
+    // The open project's backups, or every project's without one.
+    void ShowProjectBackups();
+    // Replacing a text in text components; the find-only form is the same
+    // dialog, which always offers replacing.
+    void ShowSearchReplace(bool replace);
+    void ShowHelpPanel();
+
+    // ---- Panels (FormMainPanels.cpp, FormMainSidePanels.cpp).
+    void SwitchLibPanel(TLibType type);
+    void SwitchFuncPanel(TFuncPanelType type);
+    struct TPanelLayoutRecord {
+        bool LeftVisible = true;
+        bool RightVisible = true;
+    };
+    // The narrowest left panel a show gives back.
+    static constexpr int LeftPanelMinWidth = 210;
+    void CollapseLeftPanel(bool collapse);
+    void CollapseRightPanel(bool collapse);
+    // The page tree's pop-up menu: enables and shows its entries for the
+    // project as it stands.
+    void Pop_ProjectsPopup();
+
+    // ---- Inserting components (FormMainInsert.cpp). Points are in the
+    // active group's coordinates unless named otherwise; each insertion is
+    // one undo step and leaves the new component selected alone.
+    // The library's double click and the single-letter keys: at the default
+    // place (24 units into the part in view), or at point.
+    TVellComponent* AddComponentFromLibrary(const QString& typeID, bool atDefaultPlace, const QPointF& point = {});
+    // A single-letter key pressed with the mouse at contentPoint (page
+    // content coordinates); the caller has mapped the letter to a kind.
+    TVellComponent* InsertComAtContentPoint(const QString& typeID, const QPointF& contentPoint);
+    // A library item dropped on the editing area at a point of the work
+    // container; null when nothing was made.
+    TVellComponent* DropLibraryItem(const QString& typeID, const QPointF& containerPoint);
+    // An icon chosen in the icon search: given to the selection when all of
+    // it carries icons (null returned), else a new icon component. An icon
+    // dropped on the page (containerPoint, the work container's coordinates)
+    // always becomes a new icon component there.
+    TVellComponent* InsertLibraryIcon(TVellBaseIconAsset* asset, std::optional<QPointF> containerPoint = {});
+    // An instance of the master at point of the root group, as one step.
+    TVellComponent* InsertMasterAt(const QString& masterID, const QPointF& point);
+
+    // ---- Image files and the clipboard (FormMainPaste.cpp).
+    // Files dropped on the window: a project opens, anything else that
+    // cannot become part of the page is refused with a message.
+    bool CanDropFiles(const QMimeData& data) const;
+    // True when the files may be dropped on the page: a page is open for
+    // editing and one of them is a JPEG, GIF or PNG file.
+    bool CanDropFiles(const QStringList& files) const;
+    // One dropped picture as an image component at point; null with the
+    // reason in message when it cannot be.
+    TVellComponent* ImportDroppedImageFile(const QString& path, const QPointF& point, QString& message);
+    // Files dropped on the window at contentPoint: the pictures among them
+    // become image components, 12 units apart; the first refusal is told.
+    // Returns how many were inserted.
+    int InsertImageFiles(const QStringList& files, const QPointF& contentPoint);
+    // The paste command: picture files, a picture, text, or copied
+    // components from the system clipboard. point (content coordinates)
+    // null: at the mouse, or where copied components belong.
+    void PasteAt(const QPointF& point = {});
+
+    // ---- Page links from the canvas (FormMainLinks.cpp). linkIndex -1 is
+    // the component's first link, made over the whole component when it
+    // has none. Each change is one undo step of the component's links.
+    // The one selected component's link goes to the page (null: no target).
+    bool SetSelectedComLinkTarget(int linkIndex, TVellPage* page);
+    // The link goes back to the page left last; asks first while the
+    // option says so.
+    bool CreateGoBackLink(int linkIndex);
+    // The new-page dialog: a page after the current one, which the
+    // component's link targets; null when none was made.
+    TVellPage* CreatePageWithLink(const QString& sourceComID, int linkIndex);
+    // Opens the link's page; a page that is gone is told and the
+    // component's links to it are cleared.
+    void SkipToLinkTargetPage(const QString& comID, const QString& targetPageID);
+    // Makes the source's entry target the component with the event and
+    // command chosen in the settings dialog, one undo step. False, changing
+    // nothing, when the dialog is cancelled or the target refuses.
+    bool CompleteInteractiveTarget(TVellComponent* source, TInteractiveEntry* entry, const QString& targetID,
+                                   const QString& paramName, const QVariant& value);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // ---- What the helpers ask of the window through their hosts.
+    bool PageIsLocked() const override { return FPageIsLocked; }
+    // The window's menus by their object names.
+    QMenu* Menu(const QString& name) const override;
+    // Keyboard shortcuts of the selection's and the page's commands, off
+    // while text is typed elsewhere (FormMainKeys.cpp).
+    void ActiveComActionShortCuts() override;
+    void DeactiveAllComActionShortCuts() override;
+    // ---- Property area (FormMainProps.cpp).
+    TVellPropPanelContainer* PropWindow() const override { return FPropWindow; }
+    void EnsurePropWindow() override;
+    // Shows the selected components' properties, or the page's without a selection.
+    void LoadPropWindow() override;
+    // Shows the property area (the project side panel holding it).
+    void ShowPropWindow() override;
+    // Enables the layout panel's buttons for the selection of the page being edited.
+    void UpdateLayoutPanel() override;
+    void SetPageIsLocked(bool value) override
+    {
+        FPageIsLocked = value;
+        ActionListUpdate();
+    }
+    void ShowLibType(TLibType type) override;
+    QLabel* SelectionLabel() const override { return Tx_SelComName; }
+    QLabel* PageStatusLabel() const override { return Lab_PageWokeStatus; }
+    TFrame_LibButtonBar* LibsButtonBar() const { return FLibsButtonBar; }
+    // The badge counts the unread notices; an unread notice of level 2 or 3
+    // makes the button blink.
+    void OnNoticesChanged(const TCustomNotices& notices);
+
+    // ---- Parts and steps the window keeps to itself; tests reach the
+    // parts through TMainWindowProbe.
+    // Link dragging from the selected component's link points
+    // (FormMainLinkDrag.cpp); made with the first canvas.
+    TVellLinkDragManager* LinkDragManager() const;
+    void CreatePropWindow(QWidget* host);
+    // The canvas changed the named properties of the selection.
+    // The page property frame's Apply: the current page, or every page and the project's defaults.
+    void ApplyPageProperties(const TPageProperties& properties, TPageProps props, bool isApplyToAll, bool& isSuccess);
+
+    // ---- Project commands.
+    void CreateNewProject();
     // Reloads the project when the file is the open one, else opens it.
     void OpenOrReloadProject(const QString& fileName);
     // A sample opens as a new, modified project without a file name.
     void OpenProjectFromExample(const QString& fileName, bool alert);
     // The file this window holds in the record shared with other instances.
     const QString& ClaimedFile() const { return FClaimedFile; }
-
-    // ---- Start-up and the other running instances.
-    // Counts this window in the shared record and takes the paths that other
-    // instances hand over.
-    void AttachInstanceService();
-    // Shows the window, opens the stand-alone player's project or the file
-    // named on the command line, then checks the login once the window shows.
-    void StartUp(const QString& commandLineFile);
     void DoRuningAdditionTaskWhenFormShow();
-    // The user manager's events reach the window from here on.
-    void ConnectUserManager();
     void DisconnectUserManager();
-    // An update downloaded and ready: the window closes and says where it is.
-    void OnUpdateInstallNotify(const QString& filePath);
     const QString& AppInstallPath() const { return FAppInstallPath; }
 
     // ---- Start page and new-project dialog (FormMainStartPage.cpp).
@@ -158,33 +307,10 @@ public:
     void UpdateStartPageVisible();
     TFrameStartPage* StartPage() const { return FStartupFrame; }
     bool IsStartPageShown() const;
-    // The dialog, then the project it chose (or the template it downloaded).
-    void ShowNewProjectDialog(TVellProjectType projectType);
     void SetTemplateCatalogue(std::shared_ptr<ITemplateCatalogue> catalogue);
-    // A template or example opens as a project of its own without a file.
-    void OpenTemplateAsNewProject(const QString& fileName);
-    void SetDialogRunner(TDialogRunner runner) { FDialogRunner = std::move(runner); }
-    int RunDialog(QDialog& dialog);
     void ShowAbout();
-
-    // ---- The action table (FormMainActions*.cpp, FormMainMenus.cpp).
-    // The table's action of that name; null for an unknown name.
-    QAction* Action(const QString& name) const { return FActions.value(name); }
     const QHash<QString, QAction*>& Actions() const { return FActions; }
-    // One pass over every action's enabled and visible state, run whenever
-    // the state it reads changes (project, page, selection, history, locks,
-    // application status).
-    void ActionListUpdate();
-    // The language's captions of actions and menus.
-    void ApplyActionTexts();
-    // Keyboard shortcuts of the selection's and the page's commands, off
-    // while text is typed elsewhere (FormMainKeys.cpp).
-    void ActiveComActionShortCuts();
-    void DeactiveAllComActionShortCuts();
     void DeactiveSelectedComActionShortCuts();
-    // Files dropped on the window: a project opens, anything else that
-    // cannot become part of the page is refused with a message.
-    bool CanDropFiles(const QMimeData& data) const;
     void DropFiles(const QStringList& files, const QPointF& pagePoint);
     // True when the key inserted a component.
     bool InsertComByLetterKey(const QKeyEvent& event);
@@ -194,9 +320,6 @@ public:
     void ShowPagePopupMenu(const QPoint& screenPoint);
     QMenu* Pop_coms = nullptr;
     QMenu* Pop_WorkPageContent = nullptr;
-    // Tests look at an open pop-up menu instead of running its loop.
-    using TPopupRunner = std::function<void(QMenu&, const QPoint&)>;
-    void SetPopupRunner(TPopupRunner runner) { FPopupRunner = std::move(runner); }
     // A canvas context menu as a menu model, for the canvas's editors that
     // take their menus as data (the curve adjuster): the menu's actions in
     // order, submenus inline; their states are read when it is shown, and an
@@ -204,35 +327,20 @@ public:
     std::shared_ptr<TVellMenuModel> CanvasMenuModel(QMenu& menu);
     // ---- Options, backups, replace, feedback and help (FormMainDialogs.cpp).
     void ShowSettingsDialog();
-    // The open project's backups, or every project's without one.
-    void ShowProjectBackups();
     void ShowCleanBackup();
     // Once after the window shows: offers the clean-up when the backup
     // folder has grown past the size the user set.
     void CheckBackupDiskSize();
-    // Replacing a text in text components; the find-only form is the same
-    // dialog, which always offers replacing.
-    void ShowSearchReplace(bool replace);
     // After a login check.
     void ShowFeedbackDialog();
-    void ShowHelpPanel();
     void CreateHelpPanel(QWidget* parent);
     TFrame_Help* HelpFrame() const { return FHelpFrame; }
-
-    // ---- Panels (FormMainPanels.cpp).
-    void SwitchLibPanel(TLibType type);
     TLibType CurrentLibType() const { return FCurrentLibType; }
-    void SwitchFuncPanel(TFuncPanelType type);
     TFuncPanelType CurrentFuncPanelType() const { return FCurrentFuncPanelType; }
     void ApplyLibsExpandState(TLibsExpandState state);
     void ApplyOutlineExpandState(TLibsExpandState state);
-    // The height the outline takes of the right panel in the state.
-    static int OutlineHeight(TLibsExpandState state, int panelHeight);
-    // The basic components' columns for a left panel of that width.
-    static int BasicComColumns(int leftPanelWidth, int itemCount);
     // Shows or hides what only makes sense with an open project.
     void SetWorkingUIVisible(bool shown);
-    TFrame_LibButtonBar* LibsButtonBar() const { return FLibsButtonBar; }
     // The frame around the page tree (toolbar, quick search, back and
     // forward); its commands are public for the window's actions.
     TFrame_ProjectPanel* ProjectPanel() const { return FProjectPanel; }
@@ -241,12 +349,6 @@ public:
     void CreateProjectPanel(QWidget* parent);
     TMainManager* MainManager() const { return FMainManager.get(); }
     TMainIdleTimer* IdleTimer() const { return FIdleTimer; }
-    bool PageIsLocked() const { return FPageIsLocked; }
-    void SetPageIsLocked(bool value)
-    {
-        FPageIsLocked = value;
-        ActionListUpdate();
-    }
 
     QWidget* Rect_LeftPanel = nullptr;
     QSplitter* QXSplitter_Project = nullptr;
@@ -331,61 +433,14 @@ public:
     QMenu* Mu_Zoom = nullptr;
     QMenu* Mu_GuideLines = nullptr;
 
-    // ---- Inserting components (FormMainInsert.cpp). Points are in the
-    // active group's coordinates unless named otherwise; each insertion is
-    // one undo step and leaves the new component selected alone.
-    // Null without a page, on a locked page, or when the group refuses the kind.
+    // The insertion under the public ones, at point of the active group
+    // (FormMainInsert.cpp). Null without a page, on a locked page, or when
+    // the group refuses the kind.
     TVellComponent* CreateComponentAt(const QString& typeID, const QPointF& point, bool recordUndo);
-    // The library's double click and the single-letter keys: at the default
-    // place (24 units into the part in view), or at point.
-    TVellComponent* AddComponentFromLibrary(const QString& typeID, bool atDefaultPlace, const QPointF& point = {});
-    // A single-letter key pressed with the mouse at contentPoint (page
-    // content coordinates); the caller has mapped the letter to a kind.
-    TVellComponent* InsertComAtContentPoint(const QString& typeID, const QPointF& contentPoint);
-    // A library item dropped on the editing area at a point of the work
-    // container; null when nothing was made.
-    TVellComponent* DropLibraryItem(const QString& typeID, const QPointF& containerPoint);
-    // An icon chosen in the icon search: given to the selection when all of
-    // it carries icons (null returned), else a new icon component. An icon
-    // dropped on the page (containerPoint, the work container's coordinates)
-    // always becomes a new icon component there.
-    TVellComponent* InsertLibraryIcon(TVellBaseIconAsset* asset, std::optional<QPointF> containerPoint = {});
-    // ---- Image files and the clipboard (FormMainPaste.cpp).
-    // True when the files may be dropped on the page: a page is open for
-    // editing and one of them is a JPEG, GIF or PNG file.
-    bool CanDropFiles(const QStringList& files) const;
-    // One dropped picture as an image component at point; null with the
-    // reason in message when it cannot be.
-    TVellComponent* ImportDroppedImageFile(const QString& path, const QPointF& point, QString& message);
-    // Files dropped on the window at contentPoint: the pictures among them
-    // become image components, 12 units apart; the first refusal is told.
-    // Returns how many were inserted.
-    int InsertImageFiles(const QStringList& files, const QPointF& contentPoint);
-    // The paste command: picture files, a picture, text, or copied
-    // components from the system clipboard. point (content coordinates)
-    // null: at the mouse, or where copied components belong.
-    void PasteAt(const QPointF& point = {});
 
     // ---- Layout tool panel and zoom box (FormMainArrange.cpp).
     TLayoutPanel* LayoutPanel() const { return FLayoutPanel; }
-    // Enables the panel's buttons for the selection of the page being edited.
-    void UpdateLayoutPanel();
     TPercentComboEdit* ZoomBox() const { return FZoomBox; }
-
-    // ---- Page links from the canvas (FormMainLinks.cpp). linkIndex -1 is
-    // the component's first link, made over the whole component when it
-    // has none. Each change is one undo step of the component's links.
-    // The one selected component's link goes to the page (null: no target).
-    bool SetSelectedComLinkTarget(int linkIndex, TVellPage* page);
-    // The link goes back to the page left last; asks first while the
-    // option says so.
-    bool CreateGoBackLink(int linkIndex);
-    // The new-page dialog: a page after the current one, which the
-    // component's link targets; null when none was made.
-    TVellPage* CreatePageWithLink(const QString& sourceComID, int linkIndex);
-    // Opens the link's page; a page that is gone is told and the
-    // component's links to it are cleared.
-    void SkipToLinkTargetPage(const QString& comID, const QString& targetPageID);
 
     // ---- Editing tools over the canvas: the in-place text editor, the
     // format painter and the scrolling band of phone pages (UMainEditingTools).
@@ -397,41 +452,20 @@ public:
     // After login, logout and a new avatar.
     void UpdateUserAvatar();
     void OnUserAvatarClick();
-    // The badge counts the unread notices; an unread notice of level 2 or 3
-    // makes the button blink.
-    void OnNoticesChanged(const TCustomNotices& notices);
 
     // ---- The File menu's recent projects and languages (FormMainFileMenus.cpp).
     QMenu* Mu_Language = nullptr;
-    // The languages offered and switched come from this manager; tests give
-    // their own. Null gives back the program's one.
-    void SetLanguageManager(TLanguageManager* manager);
     // One entry per language; offered only while no project is open.
     void InitLanguageMenu();
-    // The recent entry's words: its number, two blanks below 10 and one from
-    // 10 on, then the path, or a template file's title in braces.
-    static QString RecentEntryText(int number, const QString& path);
 
     // ---- Hover hints of the window's buttons (FormMainHints.cpp).
     void InitHints();
     // The hints that name their action's keys.
     void RefreshShortCutHints();
-    // text, then " (keys)" when the action has keys.
-    static QString HintWithShortCut(const QString& text, const QAction* action);
     QToolButton* Btn_Undo = nullptr;
     QToolButton* Btn_Redo = nullptr;
     QToolButton* Btn_Run = nullptr;
     QToolButton* Btn_FullScreen = nullptr;
-
-    // ---- Side panels and library lists (FormMainSidePanels.cpp).
-    struct TPanelLayoutRecord {
-        bool LeftVisible = true;
-        bool RightVisible = true;
-    };
-    // The narrowest left panel a show gives back.
-    static constexpr int LeftPanelMinWidth = 210;
-    void CollapseLeftPanel(bool collapse);
-    void CollapseRightPanel(bool collapse);
     // The panels' visibility, remembered before run mode.
     void StorePanelLayout();
     const TPanelLayoutRecord& PanelLayout() const { return FPanelLayRec; }
@@ -450,28 +484,12 @@ public:
 
     // ---- The page tree's pop-up menu (FormMainTreeMenu.cpp).
     QMenu* Pop_Projects = nullptr;
-    // Enables and shows the menu's entries for the project as it stands.
-    void Pop_ProjectsPopup();
-
-    // ---- Masters and pictures of the selection (FormMainMasters.cpp).
-    // An instance of the master at point of the root group, as one step.
-    TVellComponent* InsertMasterAt(const QString& masterID, const QPointF& point);
-    // The selection as a PNG file the user names.
+    // ---- The selection as a PNG file the user names (FormMainMasters.cpp).
     void SaveSelectionAsImage();
     // ---- Auto-fill and component fragments (FormMainAutoFit.cpp).
     QToolButton* Btn_AutoFit = nullptr;
     void ToggleAutoFitPanel();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
     void CreateActions();
     void CreateActionTable();
     void OnAction(const char* name, std::function<void()> handler);
@@ -589,6 +607,7 @@ private:
     bool FPageIsLocked = false;
     std::unique_ptr<TProjectManager> FProjectManager;
     TManagerSetup FManagerSetup;
+    std::function<void(bool opened)> CloudSyncHook;
     QWidget* Lay_Tree = nullptr;
     QWidget* Pnl_Master = nullptr;
     QLabel* Lbl_ProjectName = nullptr;
@@ -677,8 +696,6 @@ private:
 
     // The phone preview of phone and tablet projects (UMainPhonePreview).
     std::unique_ptr<TMainPhonePreview> FPhonePreview;
-
-public:
     TMainRunMode* RunMode() const { return FRunMode.get(); }
     TMainPhonePreview* PhonePreview() const { return FPhonePreview.get(); }
 };

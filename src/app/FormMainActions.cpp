@@ -56,7 +56,7 @@ void TFrm_Main::CreateActions()
     BindDialogActions();
     CreatePageActions();
     // The flow chart is a concern of its own, a child of this window.
-    new TMainFlowChart(*this);
+    new TMainFlowChart(*this, *this, *this, *this);
     FPageMaps = std::make_unique<TMainPageMaps>(
         *this, TMainPageMaps::TServices{[this] { return ProjectManager(); },
                                         [this](QDialog& dialog) { return RunDialog(dialog); }});
@@ -142,8 +142,8 @@ void TFrm_Main::BindProjectActions()
     OnAction("Act_ProjectSave", [this] { SaveProject(); });
     OnAction("Act_ProjectSaveAs", [this] { SaveProjectAs(); });
     OnAction("Act_ProjectClose", [this] { CloseProject(true); });
-    OnAction("Act_ProjectTemplateUpload", [this] { TMainTemplateCommands(*this).UploadProject(TVellTemplateType::ttProjectTemplate); });
-    OnAction("Act_ProjectExampleUpload", [this] { TMainTemplateCommands(*this).UploadProject(TVellTemplateType::ttSampleTemplate); });
+    OnAction("Act_ProjectTemplateUpload", [this] { TMainTemplateCommands(*this, *this, *this).UploadProject(TVellTemplateType::ttProjectTemplate); });
+    OnAction("Act_ProjectExampleUpload", [this] { TMainTemplateCommands(*this, *this, *this).UploadProject(TVellTemplateType::ttSampleTemplate); });
     // Reloading has no place in the table; the File menu offers it.
     Act_ProjectReload = new QAction(this);
     Act_ProjectReload->setObjectName(QStringLiteral("Act_ProjectReload"));

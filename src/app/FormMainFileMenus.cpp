@@ -2,6 +2,7 @@
 // languages, which can be switched only while no project is open.
 #include "app/FormMain.h"
 #include "app/UMainLinkDrag.h"
+#include "app/UMainWindowRules.h"
 
 #include "base/texts/UMessageID.h"
 #include "base/texts/UVellLanguage.h"
@@ -29,13 +30,6 @@ public:
 private:
     std::function<void()> FOnChange;
 };
-
-// Team files carry their title in their name until the team files have a
-// manager of their own that reads it from the file.
-QString TemplateFileTitle(const QString& path)
-{
-    return QFileInfo(path).completeBaseName();
-}
 
 } // namespace
 
@@ -102,15 +96,6 @@ void TFrm_Main::OnLanguageMenuItemClick(const QString& key)
             &FLifeToken);
 }
 
-QString TFrm_Main::RecentEntryText(int number, const QString& path)
-{
-    const QString separator = number < 10 ? QStringLiteral("  ") : QStringLiteral(" ");
-    const QString shown = path.endsWith(QLatin1String("vdt"))
-                                  ? QStringLiteral("{ ") + TemplateFileTitle(path) + QStringLiteral(" }")
-                                  : path;
-    return QString::number(number) + separator + shown;
-}
-
 // The open project and files that are gone are left out; the numbers count
 // what is shown.
 void TFrm_Main::BuildRecentProjectMenu()
@@ -125,7 +110,7 @@ void TFrm_Main::BuildRecentProjectMenu()
     for (const QString& file : files) {
         if (!QFileInfo(file).isFile() || isOpen(file))
             continue;
-        QAction* item = Mu_OpenRecent_Hot->addAction(RecentEntryText(++number, file));
+        QAction* item = Mu_OpenRecent_Hot->addAction(MainWindowRules::RecentEntryText(++number, file));
         item->setData(file);
         // The file may be gone by the time the entry is chosen.
         connect(item, &QAction::triggered, this, [this, file] {

@@ -7,6 +7,7 @@
 #include "ui/controls/UVellHints.h"
 #include "base/texts/UMessageID.h"
 #include "app/UMainPhonePreview.h"
+#include "app/UMainWindowRules.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -93,26 +94,13 @@ void TFrm_Main::CreateStatusButtons(QWidget* statusBar)
         FPhonePreview->AttachButton(Btn_Run);
 }
 
-QString TFrm_Main::HintWithShortCut(const QString& text, const QAction* action)
-{
-    QKeySequence keys;
-    // The keys the command owns, also while its set is switched off.
-    if (const auto* across = dynamic_cast<const TAcrossAction*>(action))
-        keys = across->WinShortCut();
-    else if (action)
-        keys = action->shortcut();
-    if (keys.isEmpty())
-        return text;
-    return text + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QStringLiteral(")");
-}
-
 void TFrm_Main::InitHints()
 {
     THintManager& hints = GetHintManager();
     hints.Init(0, 0, false, HintFillColor, HintStrokeColor, HintFontColor);
     auto set = [this, &hints](const THintRow& row) {
         if (auto* button = findChild<QWidget*>(QString::fromLatin1(row.Button)))
-            hints.SetHint(button, HintWithShortCut(MessageText(row.Text),
+            hints.SetHint(button, MainWindowRules::HintWithShortCut(MessageText(row.Text),
                                                    row.Action ? Action(QString::fromLatin1(row.Action)) : nullptr));
     };
     for (const THintRow& row : FixedHints)
@@ -127,7 +115,7 @@ void TFrm_Main::RefreshShortCutHints()
     THintManager& hints = GetHintManager();
     auto set = [this, &hints](const char* name, const QString& text, const char* actionName) {
         if (auto* button = findChild<QWidget*>(QString::fromLatin1(name)))
-            hints.SetHint(button, HintWithShortCut(text, actionName ? Action(QString::fromLatin1(actionName)) : nullptr));
+            hints.SetHint(button, MainWindowRules::HintWithShortCut(text, actionName ? Action(QString::fromLatin1(actionName)) : nullptr));
     };
     for (const THintRow& row : ShortCutHints)
         set(row.Button, MessageText(row.Text), row.Action);

@@ -289,3 +289,8 @@ void TFrm_Main::ApplyActionTexts()
     // Group and Edit group take their words from what is selected.
     ActionListUpdate();
 }
+
+QMenu* TFrm_Main::Menu(const QString& name) const
+{
+    return findChild<QMenu*>(name);
+}

@@ -13,6 +13,7 @@
 #include "app/UComLibraryScroll.h"
 #include "app/UContentHeightList.h"
 #include "app/UMainLibraryButtonBar.h"
+#include "app/UMainWindowRules.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -121,15 +122,6 @@ void TFrm_Main::InitiaLeftPanel(QWidget* parent)
     FLibsButtonBar->SetLibsExpandState(options.MainView()->LibsPanelExpandState);
     SwitchLibPanel(TLibType::LtCom);
     Rect_LeftPanel->setVisible(options.IsLeftPanelVisible);
-}
-
-int TFrm_Main::BasicComColumns(int leftPanelWidth, int itemCount)
-{
-    if (leftPanelWidth <= 120)
-        return 3;
-    if (leftPanelWidth <= 200)
-        return 4;
-    return qMax(1, itemCount);
 }
 
 // The components of the catalogue: the basic ones on top, the others in one
@@ -263,32 +255,10 @@ void TFrm_Main::InitiaRightPanel(QWidget* parent)
     FOutlineExpandState = options.MainView()->OutlinePanelExpandState;
 }
 
-int TFrm_Main::OutlineHeight(TLibsExpandState state, int panelHeight)
-{
-    TMainLayoutData& view = *AppOption()->MainView();
-    switch (state) {
-    case TLibsExpandState::esMax:
-        return panelHeight;
-    case TLibsExpandState::esMin:
-        return 0;
-    case TLibsExpandState::esNormal:
-        break;
-    }
-    double ratio = view.OutlinePanelHeightRadio;
-    if (ratio <= 0) {
-        ratio = 0.3;
-        view.OutlinePanelUseDefaultHeight = true;
-    }
-    int height = int(std::nearbyint(panelHeight * ratio));
-    if (view.OutlinePanelUseDefaultHeight)
-        height = qMax(height, 200);
-    return height;
-}
-
 void TFrm_Main::ApplyOutlineExpandState(TLibsExpandState state)
 {
     const int total = Splitter_Outline->height();
-    const int outline = qMin(total, OutlineHeight(state, total));
+    const int outline = qMin(total, MainWindowRules::OutlineHeight(state, total));
     Splitter_Outline->setSizes({total - outline, outline});
     FOutlineExpandState = state;
     AppOption()->MainView()->OutlinePanelExpandState = state;
@@ -313,4 +283,9 @@ void TFrm_Main::SetWorkingUIVisible(bool shown)
     Lab_GroupChain->setText(QStringLiteral(" "));
     if (shown)
         ApplyOutlineExpandState(FOutlineExpandState);
+}
+
+void TFrm_Main::ShowLibType(TLibType type)
+{
+    FLibsButtonBar->SetLibType(type);
 }

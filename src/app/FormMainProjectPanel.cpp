@@ -15,7 +15,10 @@ void TFrm_Main::CreateProjectPanel(QWidget* parent)
     column->setSpacing(0);
     column->addWidget(FProjectPanel);
     FProjectPanel->SetOnLibsExpandChange([this](TLibsExpandState state) { ApplyLibsExpandState(state); });
-    FProjectPanel->SetOnPageTemplateClick([this] { TMainTemplateCommands(*this).NewPageFromTemplate(); });
+    FProjectPanel->SetOnPageTemplateClick([this] {
+        if (TMainTemplateCommands(*this, *this, *this).NewPageFromTemplate())
+            ActionListUpdate();
+    });
     // The panel's mind-map button is the command's place in the window.
     FProjectPanel->SetOnMindMapClick([this] {
         if (QAction* mindMap = Action(QStringLiteral("Act_MindMap")); mindMap && mindMap->isEnabled())

@@ -28,7 +28,7 @@ void TFrm_Main::CreateRunMode()
             FPhonePreview->Stop();
     };
     FRunMode = std::make_unique<TMainRunMode>(std::move(host));
-    FPhonePreview = std::make_unique<TMainPhonePreview>(*this);
+    FPhonePreview = std::make_unique<TMainPhonePreview>(*this, *this, *this, *this);
     OnAction("Act_Preview", [this] { FRunMode->Execute(); });
     // The stand-alone player opens its project straight into run mode.
     SetPlayerRunModeEntry([this](const QString&) { FRunMode->Execute(); });

@@ -23,7 +23,7 @@ void TFrm_Main::CreateStartupFrame()
     actions.NewProject = [this](TVellProjectType type) { ShowNewProjectDialog(type); };
     actions.OpenProject = [this] { OpenProjectFromFile(); };
     actions.OpenFile = [this](const QString& fileName) { OpenProjectFromFile(fileName, true); };
-    actions.OpenExamples = [this] { TMainTemplateCommands(*this).ShowExamples(); };
+    actions.OpenExamples = [this] { TMainTemplateCommands(*this, *this, *this).ShowExamples(); };
     FStartupFrame = new TFrameStartPage(std::move(actions), Lay_StartHost);
     grid->addWidget(FStartupFrame, 0, 0, Qt::AlignCenter);
     Stk_Main->addWidget(Lay_StartHost);

@@ -189,7 +189,7 @@ void TFrm_Main::DoLoginStateChange(TLoginStatus status)
     UpdateCaption();
     if (auto* notices = findChild<TMainNotices*>())
         notices->LoginStateChanged(status == TLoginStatus::LsAlreadyLoggedIn);
-    TMainTemplateCommands(*this).LoginStateChanged();
+    TMainTemplateCommands(*this, *this, *this).LoginStateChanged();
 }
 
 // Logging out ends the session of every instance, so it waits until this is

@@ -23,17 +23,17 @@ TMainCloudSync::TMainCloudSync(TFrm_Main& window, TCloudStateManager* record)
 {
     if (QAction* action = window.Action(QStringLiteral("Act_CloudProjectSync")))
         connect(action, &QAction::triggered, this, [this] { SyncNow(); });
-    window.CloudSyncHook = [this](bool opening) {
+    window.SetCloudSyncHook([this](bool opening) {
         if (opening)
             ProjectOpened();
         else
             ProjectClosing();
-    };
+    });
 }
 
 TMainCloudSync::~TMainCloudSync()
 {
-    FWindow.CloudSyncHook = nullptr;
+    FWindow.SetCloudSyncHook(nullptr);
 }
 
 bool TMainCloudSync::IsLoggedIn() const

@@ -22,30 +22,36 @@
 #include "ui/editor/UVellPageWorkerContent.h"
 #include "ui/editor/UVellTextInputer.h"
 #include "ui/panels/UVellProjectTree.h"
-#include "app/FormMain.h"
+#include "app/UMainCanvasHost.h"
+#include "model/document/UProjectManager.h"
+#include "app/UMainCommandHost.h"
+#include "app/UMainDocumentHost.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
+#include <QWidget>
 #include <QTimer>
 
 #include <algorithm>
 
-TMainEditingTools::TMainEditingTools(TFrm_Main& form) : F(form)
+TMainEditingTools::TMainEditingTools(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas,
+                                     IMainCommandHost& commands)
+    : FWindow(window), FDocument(document), FCanvas(canvas), FCommands(commands)
 {
-    FFormatPainter = std::make_unique<TFormatPainterLayer>(&form);
+    FFormatPainter = std::make_unique<TFormatPainterLayer>(&FWindow);
     FFormatPainter->OnClose = [this](TFormatPainterLayer*) { FormatPainterClosed(); };
-    FCropManager = std::make_unique<TImageCropManager>(&form);
+    FCropManager = std::make_unique<TImageCropManager>(&FWindow);
     FCropManager->OnFinish = [this] { CropToolFinished(); };
     FCropManager->OnError = [](const QString& message) { TAlert::Ok(message); };
-    FGraffitiEditor = std::make_unique<TGraffitiEditorHost>(&form);
+    FGraffitiEditor = std::make_unique<TGraffitiEditorHost>(&FWindow);
     FGraffitiEditor->OnOpenChanged = [this](bool open) { GraffitiEditorOpenChanged(open); };
-    form.installEventFilter(this);
+    FWindow.installEventFilter(this);
     OfferFormatPainterAction();
     OfferCropActions();
     // The editor sits where the component was: a new zoom keeps the typed
     // text and closes it.
-    if (TVellPageWorkScrollArea* area = form.WorkScrollArea()) {
+    if (TVellPageWorkScrollArea* area = FCanvas.WorkScrollArea()) {
         auto zoomChanged = area->OnZoomChange;
         area->OnZoomChange = [this, zoomChanged](float oldScale, float newScale) {
             if (zoomChanged)
@@ -61,15 +67,15 @@ TMainEditingTools::TMainEditingTools(TFrm_Main& form) : F(form)
 // components' context menu.
 void TMainEditingTools::OfferFormatPainterAction()
 {
-    QAction* painter = F.Action(QStringLiteral("Act_FormatPainter"));
+    QAction* painter = FCommands.Action(QStringLiteral("Act_FormatPainter"));
     if (!painter)
         return;
     RenewFormatPainterCaption();
-    for (QMenu* menu : {F.Mu_Edit, F.Pop_coms}) {
+    for (QMenu* menu : {FCommands.Menu(QStringLiteral("Mu_Edit")), FCommands.Menu(QStringLiteral("Pop_coms"))}) {
         if (!menu || menu->actions().contains(painter))
             continue;
         const QList<QAction*> items = menu->actions();
-        const int at = int(items.indexOf(F.Act_PasteStyle));
+        const int at = int(items.indexOf(FCommands.Action(QStringLiteral("Act_PasteStyle"))));
         menu->insertAction(at >= 0 && at + 1 < items.size() ? items.at(at + 1) : nullptr, painter);
     }
 }
@@ -78,22 +84,23 @@ void TMainEditingTools::OfferFormatPainterAction()
 // menu; they show enabled for a selected picture only.
 void TMainEditingTools::OfferCropActions()
 {
-    if (!F.Pop_coms)
+    QMenu* comMenu = FCommands.Menu(QStringLiteral("Pop_coms"));
+    if (!comMenu)
         return;
-    QAction* before = F.Action(QStringLiteral("Act_FormatPainter"));
-    const QList<QAction*> items = F.Pop_coms->actions();
+    QAction* before = FCommands.Action(QStringLiteral("Act_FormatPainter"));
+    const QList<QAction*> items = comMenu->actions();
     const int at = int(items.indexOf(before));
     QAction* next = at >= 0 && at + 1 < items.size() ? items.at(at + 1) : nullptr;
     for (const char* name : {"Act_CropImage", "Act_BreakImage"}) {
-        QAction* action = F.Action(QString::fromLatin1(name));
-        if (action && !F.Pop_coms->actions().contains(action))
-            F.Pop_coms->insertAction(next, action);
+        QAction* action = FCommands.Action(QString::fromLatin1(name));
+        if (action && !comMenu->actions().contains(action))
+            comMenu->insertAction(next, action);
     }
 }
 
 TMainEditingTools::~TMainEditingTools()
 {
-    F.removeEventFilter(this);
+    FWindow.removeEventFilter(this);
     FGraffitiEditor->OnOpenChanged = nullptr;
     AttachWorker(nullptr);
 }
@@ -102,7 +109,7 @@ TMainEditingTools::~TMainEditingTools()
 // only while no project is open: each project opened renews the word.
 void TMainEditingTools::RenewFormatPainterCaption()
 {
-    if (QAction* painter = F.Action(QStringLiteral("Act_FormatPainter")))
+    if (QAction* painter = FCommands.Action(QStringLiteral("Act_FormatPainter")))
         painter->setText(MessageText(TVellMessageID::msgFormatPainter));
 }
 
@@ -129,16 +136,16 @@ void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
     if (!worker)
         return;
     FCropManager->SetPageWorker(worker);
-    FGraffitiEditor->SetPageWorker(worker, F.WorkScrollArea());
+    FGraffitiEditor->SetPageWorker(worker, FCanvas.WorkScrollArea());
     // The picture's quick actions Crop and Slice open the tool.
     worker->Assist().OnAssistActionExecute = [this](TVellPageWorker*, TVellComponent*, TVellComAssistActionKind kind) {
         if (kind == TVellComAssistActionKind::asCrop || kind == TVellComAssistActionKind::asBreak)
             StartCropTool(kind == TVellComAssistActionKind::asBreak);
     };
-    FTextInputer = std::make_unique<TVellTextInputer>(worker, &F);
+    FTextInputer = std::make_unique<TVellTextInputer>(worker, &FWindow);
     FTextInputer->SetAbsoluteToForm([this](const QPointF& absolute) {
-        TVellPageWorkScrollArea* area = F.WorkScrollArea();
-        return QPointF(area->mapTo(&F, area->HostToArea(absolute).toPoint()));
+        TVellPageWorkScrollArea* area = FCanvas.WorkScrollArea();
+        return QPointF(area->mapTo(&FWindow, area->HostToArea(absolute).toPoint()));
     });
     FTextInputer->OnTextInputerVisibleChange = [this](TVellTextInputer*, bool visible, int) {
         TextInputerVisibleChanged(visible);
@@ -167,16 +174,16 @@ void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
 void TMainEditingTools::TextInputerVisibleChanged(bool visible)
 {
     if (visible) {
-        F.DeactiveAllComActionShortCuts();
+        FCommands.DeactiveAllComActionShortCuts();
         return;
     }
     if (!FWorker)
         return;
     if (FWorker->CurrentPage() && FWorker->ActiveGroup())
         FWorker->UpdateSelection();
-    F.ActiveComActionShortCuts();
-    if (F.WorkScrollArea())
-        F.WorkScrollArea()->setFocus(Qt::OtherFocusReason);
+    FCommands.ActiveComActionShortCuts();
+    if (FCanvas.WorkScrollArea())
+        FCanvas.WorkScrollArea()->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Format painter.
@@ -202,10 +209,10 @@ void TMainEditingTools::OpenFormatPainter()
         options.IsPromptUseFormatPainter = promptAgain;
     }
     SetProjectTreeFollows(false);
-    F.DeactiveAllComActionShortCuts();
+    FCommands.DeactiveAllComActionShortCuts();
     FWorker->Panning().SetIsDragging(false);
     FFormatPainter->SetIsOpen(true);
-    F.ActionListUpdate();
+    FCommands.ActionListUpdate();
 }
 
 void TMainEditingTools::CloseFormatPainter()
@@ -216,8 +223,8 @@ void TMainEditingTools::CloseFormatPainter()
 void TMainEditingTools::FormatPainterClosed()
 {
     SetProjectTreeFollows(true);
-    F.ActiveComActionShortCuts();
-    F.ActionListUpdate();
+    FCommands.ActiveComActionShortCuts();
+    FCommands.ActionListUpdate();
 }
 
 // ---- Crop and split tool.
@@ -230,7 +237,7 @@ void TMainEditingTools::StartCropTool(bool split)
     CloseFormatPainter();
     FWorker->KeyEdits().HideTextInputer(TVellTextInputer::CommitResult);
     SetProjectTreeFollows(false);
-    F.DeactiveAllComActionShortCuts();
+    FCommands.DeactiveAllComActionShortCuts();
     FWorker->Panning().SetIsDragging(false);
     FWorker->Assist().HideAssistToolbar();
     if (split)
@@ -238,7 +245,7 @@ void TMainEditingTools::StartCropTool(bool split)
     else
         FCropManager->StartCrop(group->SelItems().first());
     if (FCropManager->IsRuning())
-        F.ActionListUpdate();
+        FCommands.ActionListUpdate();
     else
         CropToolFinished();
 }
@@ -251,28 +258,28 @@ bool TMainEditingTools::IsCropToolRunning() const
 void TMainEditingTools::CropToolFinished()
 {
     SetProjectTreeFollows(true);
-    F.ActiveComActionShortCuts();
-    F.ActionListUpdate();
-    if (F.WorkScrollArea())
-        F.WorkScrollArea()->setFocus(Qt::OtherFocusReason);
+    FCommands.ActiveComActionShortCuts();
+    FCommands.ActionListUpdate();
+    if (FCanvas.WorkScrollArea())
+        FCanvas.WorkScrollArea()->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainEditingTools::GraffitiEditorOpenChanged(bool open)
 {
     SetProjectTreeFollows(!open);
     if (open) {
-        F.DeactiveAllComActionShortCuts();
+        FCommands.DeactiveAllComActionShortCuts();
     } else {
-        F.ActiveComActionShortCuts();
-        if (F.WorkScrollArea())
-            F.WorkScrollArea()->setFocus(Qt::OtherFocusReason);
+        FCommands.ActiveComActionShortCuts();
+        if (FCanvas.WorkScrollArea())
+            FCanvas.WorkScrollArea()->setFocus(Qt::OtherFocusReason);
     }
-    F.ActionListUpdate();
+    FCommands.ActionListUpdate();
 }
 
 void TMainEditingTools::SetProjectTreeFollows(bool value)
 {
-    TProjectManager* manager = F.ProjectManager();
+    TProjectManager* manager = FDocument.ProjectManager();
     if (auto* tree = manager ? dynamic_cast<TVellProjectTree*>(manager->Display()) : nullptr)
         tree->SetIsFunctionEnabled(value);
 }
@@ -282,7 +289,7 @@ void TMainEditingTools::SetProjectTreeFollows(bool value)
 // the window is active again.
 bool TMainEditingTools::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &F) {
+    if (watched == &FWindow) {
         switch (event->type()) {
         case QEvent::Resize:
             CloseFormatPainter();

@@ -12,7 +12,10 @@
 #include <functional>
 #include <memory>
 
-class TFrm_Main;
+class QWidget;
+class IMainDocumentHost;
+class IMainCanvasHost;
+class IMainCommandHost;
 class TFormatPainterLayer;
 class TGraffitiEditorHost;
 class TImageCropManager;
@@ -23,7 +26,7 @@ class TVellTextInputer;
 
 class TMainEditingTools : public QObject {
 public:
-    explicit TMainEditingTools(TFrm_Main& form);
+    TMainEditingTools(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas, IMainCommandHost& commands);
     ~TMainEditingTools() override;
 
     // A new page worker, or null before the window's one goes.
@@ -75,7 +78,10 @@ private:
     void ContentSizeChanged();
     void ClipAreaChanged(const QRectF& oldRect, const QRectF& newRect);
 
-    TFrm_Main& F;
+    QWidget& FWindow;
+    IMainDocumentHost& FDocument;
+    IMainCanvasHost& FCanvas;
+    IMainCommandHost& FCommands;
     TVellPageWorker* FWorker = nullptr;
     TEvent<TVellPage*>::TSubscription FBeforePageLoad;
     TEvent<TVellPage*>::TSubscription FPageLoaded;

@@ -7,14 +7,20 @@
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "platform/rtl/TScheduler.h"
-#include "app/FormMain.h"
+
+#include <QMainWindow>
+#include "app/UMainDocumentHost.h"
+#include "app/UMainCanvasHost.h"
+#include "app/UMainCommandHost.h"
 
 #include <QAction>
 
-TMainFlowChart::TMainFlowChart(TFrm_Main& main) : QObject(&main), FMain(main)
+TMainFlowChart::TMainFlowChart(QMainWindow& window, IMainDocumentHost& document, IMainCanvasHost& canvas,
+                               IMainCommandHost& commands)
+    : QObject(&window), FWindow(window), FDocument(document), FCanvas(canvas), FCommands(commands)
 {
     setObjectName(QStringLiteral("MainFlowChart"));
-    if (QAction* action = main.Action(QStringLiteral("Act_ShowFlowChart")))
+    if (QAction* action = FCommands.Action(QStringLiteral("Act_ShowFlowChart")))
         connect(action, &QAction::triggered, this, [this]() { Open(); });
 }
 
@@ -28,7 +34,7 @@ TMainFlowChart::~TMainFlowChart()
 
 void TMainFlowChart::Open()
 {
-    TProjectManager* manager = FMain.ProjectManager();
+    TProjectManager* manager = FDocument.ProjectManager();
     TVellAbstractDocument* document = manager ? manager->Document() : nullptr;
     if (FPresenter || !document)
         return;
@@ -36,14 +42,14 @@ void TMainFlowChart::Open()
     TAutoFitManager::I().Hide();
     // The chart draws pages from the project: the page being edited goes
     // back into it first.
-    if (TVellPageWorker* worker = FMain.PageWorker(); worker && worker->CurrentPage())
+    if (TVellPageWorker* worker = FCanvas.PageWorker(); worker && worker->CurrentPage())
         worker->SavePageComsData(true);
     IProjectDisplay* display = manager->Display();
     TVellPage* open = display ? display->GetCurrentOpenPage() : nullptr;
     FPresenter = std::make_unique<TFlowChartPresenter>(nullptr, document, open, manager->Name());
     FPresenter->OnCloseProc = [this]() { Leave(nullptr); };
     FPresenter->OnDoubleClickPage = [this](TVellPage* page) { Leave(page); };
-    QWidget* area = FMain.centralWidget();
+    QWidget* area = FWindow.centralWidget();
     FCover = new QWidget(area);
     FCover->setObjectName(QStringLiteral("FlowChartCover"));
     FLayer = std::make_unique<TMainMapLayer>(*area);
@@ -64,7 +70,7 @@ void TMainFlowChart::Leave(TVellPage* pageToOpen)
 {
     Rtl::TScheduler::Instance().CallLater(0, [this, pageToOpen]() {
         Close();
-        TProjectManager* manager = FMain.ProjectManager();
+        TProjectManager* manager = FDocument.ProjectManager();
         if (pageToOpen && manager && manager->Display())
             manager->Display()->OpenPage(pageToOpen);
     }, this);

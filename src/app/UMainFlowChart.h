@@ -12,14 +12,17 @@
 
 #include <memory>
 
-class TFrm_Main;
+class QMainWindow;
+class IMainDocumentHost;
+class IMainCanvasHost;
+class IMainCommandHost;
 class TFlowChartPresenter;
 class TVellPage;
 
 class TMainFlowChart : public QObject, public Rtl::TFreeNotifier {
 public:
     // A child of the main window; binds the window's flow chart command.
-    explicit TMainFlowChart(TFrm_Main& main);
+    TMainFlowChart(QMainWindow& window, IMainDocumentHost& document, IMainCanvasHost& canvas, IMainCommandHost& commands);
     ~TMainFlowChart() override;
 
     void Open();
@@ -31,7 +34,10 @@ public:
 private:
     void Leave(TVellPage* pageToOpen);
 
-    TFrm_Main& FMain;
+    QMainWindow& FWindow;
+    IMainDocumentHost& FDocument;
+    IMainCanvasHost& FCanvas;
+    IMainCommandHost& FCommands;
     std::unique_ptr<TFlowChartPresenter> FPresenter;
     // The chart's own layer over the work area, in front of every panel.
     QPointer<QWidget> FCover;

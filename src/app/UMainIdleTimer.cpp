@@ -2,13 +2,15 @@
 
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UProjectManager.h"
-#include "app/FormMain.h"
+#include "app/UMainDocumentHost.h"
 
 #include <QEvent>
+#include <QWidget>
 
-TMainIdleTimer::TMainIdleTimer(TFrm_Main& form) : QObject(&form), F(form)
+TMainIdleTimer::TMainIdleTimer(QWidget& window, IMainDocumentHost& document)
+    : QObject(&window), FWindow(window), FDocument(document)
 {
-    form.installEventFilter(this);
+    FWindow.installEventFilter(this);
 }
 
 TMainIdleTimer::~TMainIdleTimer()
@@ -18,7 +20,7 @@ TMainIdleTimer::~TMainIdleTimer()
 
 bool TMainIdleTimer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &F) {
+    if (watched == &FWindow) {
         if (event->type() == QEvent::WindowActivate)
             FormActivate();
         else if (event->type() == QEvent::WindowDeactivate)
@@ -30,7 +32,7 @@ bool TMainIdleTimer::eventFilter(QObject* watched, QEvent* event)
 void TMainIdleTimer::FormActivate()
 {
     Rtl::TScheduler::Instance().Cancel(std::exchange(FPending, 0));
-    TProjectManager* project = F.ProjectManager();
+    TProjectManager* project = FDocument.ProjectManager();
     if (FSuspended && project && project->IsUseBackup() && project->BackupManager())
         project->BackupManager()->SetTimerEnabled(true);
     FSuspended = false;
@@ -47,7 +49,7 @@ void TMainIdleTimer::FormDeactivate()
 void TMainIdleTimer::Elapsed()
 {
     FPending = 0;
-    TProjectManager* project = F.ProjectManager();
+    TProjectManager* project = FDocument.ProjectManager();
     if (!project || !project->IsUseBackup() || !project->BackupManager())
         return;
     project->BackupManager()->SetTimerEnabled(false);

@@ -7,11 +7,12 @@
 
 #include <QObject>
 
-class TFrm_Main;
+class QWidget;
+class IMainDocumentHost;
 
 class TMainIdleTimer : public QObject {
 public:
-    explicit TMainIdleTimer(TFrm_Main& form);
+    TMainIdleTimer(QWidget& window, IMainDocumentHost& document);
     ~TMainIdleTimer() override;
 
     void FormActivate();
@@ -25,7 +26,8 @@ protected:
 private:
     void Elapsed();
 
-    TFrm_Main& F;
+    QWidget& FWindow;
+    IMainDocumentHost& FDocument;
     Rtl::TFreeNotifier FCalls;
     Rtl::TScheduler::TCallId FPending = 0;
     bool FSuspended = false;

@@ -9,7 +9,10 @@
 #include "ui/editor/UVellPageWorkContainer.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/props/UVellPropPanelContainer.h"
-#include "app/FormMain.h"
+#include "app/UMainDocumentHost.h"
+#include "app/UMainCanvasHost.h"
+#include "app/UMainCommandHost.h"
+#include "app/UMainPanelHost.h"
 #include "app/FormPageErrorHint.h"
 #include "base/utils/UAlertService.h"
 #include "app/UMainLibraryButtonBar.h"
@@ -19,8 +22,11 @@
 #include <QLabel>
 
 #include <cmath>
+#include <QWidget>
 
-TMainManager::TMainManager(TFrm_Main& form) : F(form), FRowRules([this] { return F.PropWindow(); }) {}
+TMainManager::TMainManager(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas,
+                           IMainCommandHost& commands, IMainPanelHost& panels)
+    : FWindow(window), FDocument(document), FCanvas(canvas), FCommands(commands), FPanels(panels), FRowRules([this] { return FPanels.PropWindow(); }) {}
 
 void TMainManager::AttachWorker(TVellPageWorker& worker)
 {
@@ -30,7 +36,7 @@ void TMainManager::AttachWorker(TVellPageWorker& worker)
     FSelectionChanged = events.SelectionChanged.Subscribe(
         [this](const QList<TVellComponent*>* components) { OnPageWorkerSelectedItemChange(components); });
     FContentSizeChanged = events.ContentSizeChanged.Subscribe([this] { OnPageWorkerContentSizeChanged(); });
-    FSelectionStatus.Attach(worker, F.Tx_SelComName);
+    FSelectionStatus.Attach(worker, FPanels.SelectionLabel());
     worker.OnError = [this](TVellPageWorker*, const QString& code) { OnPageWorkerError(code); };
 }
 
@@ -46,32 +52,32 @@ void TMainManager::DetachWorker(TVellPageWorker& worker)
 
 void TMainManager::OnPageWorkerAfterPageLoad(TVellPage*)
 {
-    F.UpdateLayoutPanel();
+    FPanels.UpdateLayoutPanel();
     UpdatePageStatusText(true, false);
-    F.ActionListUpdate();
+    FCommands.ActionListUpdate();
     // The area is made with the first page; from then on it follows the
     // selection itself, and the row rules follow its rows.
-    F.EnsurePropWindow();
-    if (TVellPropPanelContainer* props = F.PropWindow(); props && !FPropertiesShown.Active())
+    FPanels.EnsurePropWindow();
+    if (TVellPropPanelContainer* props = FPanels.PropWindow(); props && !FPropertiesShown.Active())
         FPropertiesShown = props->SelectionShown.Subscribe([this] {
-            if (F.PageWorker())
-                FRowRules.ApplySelectionRules(*F.PageWorker());
+            if (FCanvas.PageWorker())
+                FRowRules.ApplySelectionRules(*FCanvas.PageWorker());
         });
-    F.LoadPropWindow();
+    FPanels.LoadPropWindow();
 }
 
 // The property area and the status line follow the selection themselves;
 // the window's own commands and panels are what is left here.
 void TMainManager::OnPageWorkerSelectedItemChange(const QList<TVellComponent*>*)
 {
-    F.UpdateLayoutPanel();
-    F.ActionListUpdate();
-    F.ShowPropWindow();
+    FPanels.UpdateLayoutPanel();
+    FCommands.ActionListUpdate();
+    FPanels.ShowPropWindow();
 }
 
 void TMainManager::OnPageWorkerContentSizeChanged()
 {
-    if (!F.PageWorker())
+    if (!FCanvas.PageWorker())
         return;
     UpdatePageStatusText(false, false);
 }
@@ -88,7 +94,7 @@ void TMainManager::OnPageWorkerError(const QString& code)
 
 void TMainManager::OnLibraryListChange(int libType)
 {
-    F.LibsButtonBar()->SetLibType(TLibType(libType));
+    FPanels.ShowLibType(TLibType(libType));
 }
 
 QString TMainManager::PageStatusText(const TVellProjectParams& params, const QString& projectName, const QString& treePath,
@@ -113,15 +119,16 @@ QString TMainManager::PageStatusText(const TVellProjectParams& params, const QSt
 
 void TMainManager::UpdatePageStatusText(bool repaint, bool saving)
 {
-    TVellPageWorker* worker = F.PageWorker();
+    TVellPageWorker* worker = FCanvas.PageWorker();
     TVellPage* page = worker ? worker->CurrentPage() : nullptr;
-    if (!page || !F.ProjectManager())
+    if (!page || !FDocument.ProjectManager())
         return;
-    const QString project = F.ProjectManager()->GetProjectCaption();
+    const QString project = FDocument.ProjectManager()->GetProjectCaption();
+    QLabel* status = FPanels.PageStatusLabel();
     if (saving)
-        F.Lab_PageWokeStatus->setText(QString(MessageText(TVellMessageID::msgProjectSaving)).replace(QStringLiteral("%s"), project));
+        status->setText(QString(MessageText(TVellMessageID::msgProjectSaving)).replace(QStringLiteral("%s"), project));
     else
-        F.Lab_PageWokeStatus->setText(
+        status->setText(
             PageStatusText(worker->ProjectParams(), project, page->GetTreePath(QStringLiteral(" - ")), worker->GetContentSize()));
     if (repaint)
         worker->Repaint();
@@ -129,7 +136,7 @@ void TMainManager::UpdatePageStatusText(bool repaint, bool saving)
 
 void TMainManager::ShowPageErrorHint()
 {
-    TVellPageWorker* worker = F.PageWorker();
+    TVellPageWorker* worker = FCanvas.PageWorker();
     if (!worker || worker->CurrentPage())
         return;
     AlertService().ShowLink(TFrmPageErrorHint::LinkRequest());
@@ -138,7 +145,7 @@ void TMainManager::ShowPageErrorHint()
 void TMainManager::DisableActionShortCuts(const QStringList& names)
 {
     FActionEnableList.clear();
-    for (QAction* action : F.findChildren<QAction*>()) {
+    for (QAction* action : FWindow.findChildren<QAction*>()) {
         if (action->objectName().isEmpty() || names.contains(action->objectName(), Qt::CaseInsensitive))
             continue;
         FActionEnableList.append({action, action->shortcuts()});
@@ -157,7 +164,7 @@ void TMainManager::RestoreActionShortCuts()
 void TMainManager::SetPageLocked(bool locked)
 {
     const bool team = CurrentProjectType() == TVellProjectType::ptTeamProject;
-    F.SetPageIsLocked(team && locked);
-    if (team && locked && F.PageWorker() && F.PageWorker()->ActiveGroup())
-        F.PageWorker()->ActiveGroup()->SelNone(true);
+    FPanels.SetPageIsLocked(team && locked);
+    if (team && locked && FCanvas.PageWorker() && FCanvas.PageWorker()->ActiveGroup())
+        FCanvas.PageWorker()->ActiveGroup()->SelNone(true);
 }

@@ -14,15 +14,20 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
 class QAction;
-class TFrm_Main;
+class IMainDocumentHost;
+class IMainCanvasHost;
+class IMainCommandHost;
+class IMainPanelHost;
 class TVellComponent;
 class TVellPage;
 class TVellPageWorker;
 
 class TMainManager {
 public:
-    explicit TMainManager(TFrm_Main& form);
+    TMainManager(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas, IMainCommandHost& commands,
+                 IMainPanelHost& panels);
 
     // Hooks the worker's events to the handlers below.
     void AttachWorker(TVellPageWorker& worker);
@@ -56,7 +61,11 @@ private:
         QPointer<QAction> Action;
         QList<QKeySequence> Keys;
     };
-    TFrm_Main& F;
+    QWidget& FWindow;
+    IMainDocumentHost& FDocument;
+    IMainCanvasHost& FCanvas;
+    IMainCommandHost& FCommands;
+    IMainPanelHost& FPanels;
     TInspectorRowRules FRowRules;
     TSelectionStatus FSelectionStatus;
     // The property area's rows were filled: the row rules follow.

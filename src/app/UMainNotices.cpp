@@ -1,17 +1,17 @@
 #include "app/UMainNotices.h"
 
-#include "app/FormMain.h"
 #include "base/notices/UNoticesManager.h"
 #include "ui/helpviews/FrameNotice.h"
 
 #include <QEvent>
+#include <QWidget>
 
-TMainNotices::TMainNotices(TFrm_Main& window)
-    : QObject(&window), F(window), FManager(std::make_unique<TNoticesManager>())
+TMainNotices::TMainNotices(QWidget& window, std::function<void(const TCustomNotices&)> onChanged)
+    : QObject(&window), FWindow(window), FOnChanged(std::move(onChanged)), FManager(std::make_unique<TNoticesManager>())
 {
     FManager->SetOnChanged([this] { NoticesChanged(); });
     TNoticesManager::SetActive(FManager.get());
-    F.installEventFilter(this);
+    FWindow.installEventFilter(this);
 }
 
 TMainNotices::~TMainNotices()
@@ -37,7 +37,8 @@ TFrame_Notice* TMainNotices::Panel(const QString& id) const
 
 void TMainNotices::NoticesChanged()
 {
-    F.OnNoticesChanged(FManager->Notices());
+    if (FOnChanged)
+        FOnChanged(FManager->Notices());
     SyncPanels();
 }
 
@@ -55,7 +56,7 @@ void TMainNotices::SyncPanels()
     for (const QString& id : FManager->PanelIDs()) {
         if (FPanels.count(id))
             continue;
-        auto* panel = new TFrame_Notice(&F);
+        auto* panel = new TFrame_Notice(&FWindow);
         panel->SetNotice(FManager->Notices().GetNoticeByID(id));
         // Closing is told on the next turn: the panel goes while its own
         // click is still being handled.
@@ -73,7 +74,7 @@ void TMainNotices::SyncPanels()
 void TMainNotices::PlacePanels()
 {
     const QSize panel(TFrame_Notice::PanelWidth, TFrame_Notice::PanelHeight);
-    const std::vector<QPoint> places = FManager->PanelPositions(F.size(), panel);
+    const std::vector<QPoint> places = FManager->PanelPositions(FWindow.size(), panel);
     for (int i = 0; i < FManager->PanelIDs().size(); ++i)
         if (TFrame_Notice* each = Panel(FManager->PanelIDs().at(i)))
             each->move(places[std::size_t(i)]);
@@ -81,7 +82,7 @@ void TMainNotices::PlacePanels()
 
 bool TMainNotices::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &F && event->type() == QEvent::Resize)
+    if (watched == &FWindow && event->type() == QEvent::Resize)
         PlacePanels();
     return QObject::eventFilter(watched, event);
 }

@@ -5,18 +5,21 @@
 // or the window changes size.
 #include <QObject>
 
+#include <functional>
 #include <map>
 #include <memory>
 
+class QWidget;
+class TCustomNotices;
 class TFrame_Notice;
-class TFrm_Main;
 class TNoticesManager;
 
 class TMainNotices : public QObject {
     Q_OBJECT
 
 public:
-    explicit TMainNotices(TFrm_Main& window);
+    // onChanged hears every change of the notices (the avatar's badge).
+    TMainNotices(QWidget& window, std::function<void(const TCustomNotices&)> onChanged);
     ~TMainNotices() override;
 
     void LoginStateChanged(bool loggedIn);
@@ -32,7 +35,8 @@ private:
     void SyncPanels();
     void PlacePanels();
 
-    TFrm_Main& F;
+    QWidget& FWindow;
+    std::function<void(const TCustomNotices&)> FOnChanged;
     std::unique_ptr<TNoticesManager> FManager;
     std::map<QString, TFrame_Notice*> FPanels;
 };

@@ -1,10 +1,10 @@
 #include "app/UMainPageCommands.h"
 
-#include "app/FormMain.h"
+#include "app/UMainCanvasHost.h"
+#include "app/UMainDialogHost.h"
+#include "app/UMainCommandHost.h"
 #include "app/UMainActionTable.h"
 #include "app/UMainPhonePreview.h"
-#include "app/UMainNotices.h"
-#include "app/UMainUpdates.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
 #include "base/texts/UVellLanguage.h"
@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QWidget>
 
 namespace {
 
@@ -35,10 +36,12 @@ QString Text(TVellMessageID id)
 
 } // namespace
 
-TMainPageCommands::TMainPageCommands(TFrm_Main& window) : QObject(&window), F(window)
+TMainPageCommands::TMainPageCommands(QWidget& window, IMainCanvasHost& canvas, IMainDialogHost& dialogs,
+                                     IMainCommandHost& commands)
+    : QObject(&window), FWindow(window), FCanvas(canvas), FDialogs(dialogs), FCommands(commands)
 {
     auto bind = [this](const char* name, void (TMainPageCommands::*command)()) {
-        connect(F.Action(QString::fromLatin1(name)), &QAction::triggered, this, [this, command] { (this->*command)(); });
+        connect(FCommands.Action(QString::fromLatin1(name)), &QAction::triggered, this, [this, command] { (this->*command)(); });
     };
     bind("Act_Remark", &TMainPageCommands::EditRemark);
     bind("Act_ImageComInsertPicture", &TMainPageCommands::InsertPicture);
@@ -53,15 +56,11 @@ TMainPageCommands::TMainPageCommands(TFrm_Main& window) : QObject(&window), F(wi
                 {"Act_ImageComFitToActualSize", TFit::ActualSize}};
     for (const auto& each : fits) {
         const TFit fit = each.Fit;
-        connect(F.Action(QString::fromLatin1(each.Name)), &QAction::triggered, this, [this, fit] { FitPicture(fit); });
+        connect(FCommands.Action(QString::fromLatin1(each.Name)), &QAction::triggered, this, [this, fit] { FitPicture(fit); });
     }
     AddPictureMenu();
-    // The help menu's update check is a concern of its own.
-    new TMainUpdates(window);
-    // So are the notices of the logged-in user.
-    new TMainNotices(window);
-    if (F.Mu_Help)
-        F.Mu_Help->insertAction(F.Action(QStringLiteral("Act_Slack")), F.Action(QStringLiteral("Act_VellWechat")));
+    if (QMenu* help = FCommands.Menu(QStringLiteral("Mu_Help")))
+        help->insertAction(FCommands.Action(QStringLiteral("Act_Slack")), FCommands.Action(QStringLiteral("Act_VellWechat")));
     UpdateAttentionMenu();
     FLanguageSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TLanguageChangedMessage>(
             [this](const TLanguageChangedMessage&) { UpdateAttentionMenu(); });
@@ -74,14 +73,14 @@ TMainPageCommands::~TMainPageCommands()
 
 void TMainPageCommands::UpdateAttentionMenu()
 {
-    F.Action(QStringLiteral("Act_VellWechat"))
+    FCommands.Action(QStringLiteral("Act_VellWechat"))
             ->setVisible(LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese);
 }
 
 void TMainPageCommands::ShowWechatAccount()
 {
-    TFrm_VellWechat dialog(&F);
-    F.RunDialog(dialog);
+    TFrm_VellWechat dialog(&FWindow);
+    FDialogs.RunDialog(dialog);
 }
 
 int TMainPageCommands::MaxRemarkLength()
@@ -91,7 +90,7 @@ int TMainPageCommands::MaxRemarkLength()
 
 TVellComponent* TMainPageCommands::SingleSelected(TVellPageWorker*& worker) const
 {
-    worker = F.PageWorker();
+    worker = FCanvas.PageWorker();
     if (!worker || !worker->CurrentPage() || !worker->ActiveGroup())
         return nullptr;
     const QList<TVellComponent*>& selection = worker->ActiveGroup()->SelItems();
@@ -165,7 +164,7 @@ void TMainPageCommands::InsertPicture()
 
 void TMainPageCommands::ChangeOrientation()
 {
-    TVellPageWorker* worker = F.PageWorker();
+    TVellPageWorker* worker = FCanvas.PageWorker();
     if (!worker || !worker->CurrentPage() || !worker->RootGroup() ||
         !TMainPhonePreview::IsPhonePlatform(worker->ProjectParams().VellPlatform))
         return;
@@ -184,7 +183,7 @@ void TMainPageCommands::ShowShortCuts()
 {
     QList<TShortCutRow> rows;
     for (const TMainActionInfo& info : MainActionTable()) {
-        QAction* action = F.Action(info.Name);
+        QAction* action = FCommands.Action(info.Name);
         auto* across = dynamic_cast<TAcrossAction*>(action);
         if (!across || across->WinShortCut().isEmpty())
             continue;
@@ -195,30 +194,30 @@ void TMainPageCommands::ShowShortCuts()
             continue;
         rows.append({name.trimmed(), TFrm_ShortCuts::KeysText(across->WinShortCut())});
     }
-    TFrm_ShortCuts dialog(&F);
+    TFrm_ShortCuts dialog(&FWindow);
     dialog.SetRows(rows);
-    F.RunDialog(dialog);
+    FDialogs.RunDialog(dialog);
 }
 
 // "Fit picture" and "Import image..." in the component menu, shown for a
 // component they can act on.
 void TMainPageCommands::AddPictureMenu()
 {
-    QMenu* menu = F.Pop_coms;
+    QMenu* menu = FCommands.Menu(QStringLiteral("Pop_coms"));
     if (!menu)
         return;
     menu->addSeparator();
     FFitMenu = menu->addMenu(Text(TVellMessageID::msgComImageAutoFit));
     FFitMenu->setObjectName(QStringLiteral("Mu_Sp_ImageComFit"));
     for (const char* name : {"Act_ImageComFitToWidth", "Act_ImageComFitToHeight", "Act_ImageComFitToActualSize"})
-        FFitMenu->addAction(F.Action(QString::fromLatin1(name)));
-    menu->addAction(F.Action(QStringLiteral("Act_ImageComInsertPicture")));
+        FFitMenu->addAction(FCommands.Action(QString::fromLatin1(name)));
+    menu->addAction(FCommands.Action(QStringLiteral("Act_ImageComInsertPicture")));
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdatePictureMenu(); });
 }
 
 void TMainPageCommands::UpdatePictureMenu()
 {
-    TVellPageWorker* worker = F.PageWorker();
+    TVellPageWorker* worker = FCanvas.PageWorker();
     const QList<TVellComponent*> selection =
             worker && worker->ActiveGroup() ? worker->ActiveGroup()->SelItems() : QList<TVellComponent*>();
     TVellComponent* com = selection.size() == 1 ? selection.first() : nullptr;
@@ -226,6 +225,6 @@ void TMainPageCommands::UpdatePictureMenu()
     FFitMenu->setTitle(Text(TVellMessageID::msgComImageAutoFit));
     FFitMenu->menuAction()->setVisible(fitting);
     FFitMenu->setEnabled(fitting && fitting->IsLoadImage());
-    F.Action(QStringLiteral("Act_ImageComInsertPicture"))
+    FCommands.Action(QStringLiteral("Act_ImageComInsertPicture"))
             ->setVisible(dynamic_cast<TVellImage*>(com) || dynamic_cast<TVellCoverFlow*>(com));
 }

@@ -9,8 +9,11 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
 class QMenu;
-class TFrm_Main;
+class IMainCanvasHost;
+class IMainDialogHost;
+class IMainCommandHost;
 class TVellComponent;
 class TVellPageWorker;
 
@@ -18,7 +21,7 @@ class TMainPageCommands : public QObject {
 public:
     // A child of the window; binds the window's actions of these commands
     // and puts the picture commands in the component menu.
-    explicit TMainPageCommands(TFrm_Main& window);
+    TMainPageCommands(QWidget& window, IMainCanvasHost& canvas, IMainDialogHost& dialogs, IMainCommandHost& commands);
     ~TMainPageCommands() override;
 
     // The longest remark kept: the remark box's own limit, so that a text
@@ -43,7 +46,10 @@ private:
     void AddPictureMenu();
     void UpdatePictureMenu();
 
-    TFrm_Main& F;
+    QWidget& FWindow;
+    IMainCanvasHost& FCanvas;
+    IMainDialogHost& FDialogs;
+    IMainCommandHost& FCommands;
     QMenu* FFitMenu = nullptr;
     Rtl::TMessageManager::TSubscriptionId FLanguageSubscription = 0;
 };

@@ -2,7 +2,9 @@
 
 #include "model/document/UProjectManager.h"
 #include "ui/editor/UVellPageWorker.h"
-#include "app/FormMain.h"
+#include "app/UMainDocumentHost.h"
+#include "app/UMainCanvasHost.h"
+#include "app/UMainCommandHost.h"
 #include "app/UMainPreviewProject.h"
 
 #include <QAction>
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
+#include <QWidget>
 
 namespace {
 
@@ -60,9 +63,11 @@ bool TMainPhonePreview::IsPhonePlatform(TVellPlatform platform)
     return platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad;
 }
 
-TMainPhonePreview::TMainPhonePreview(TFrm_Main& window) : FWindow(window)
+TMainPhonePreview::TMainPhonePreview(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas,
+                                     IMainCommandHost& commands)
+    : FWindow(window), FDocument(document), FCanvas(canvas), FCommands(commands)
 {
-    if (QAction* run = window.Action(QStringLiteral("Act_Run")))
+    if (QAction* run = FCommands.Action(QStringLiteral("Act_Run")))
         connect(run, &QAction::triggered, this, [this] { Start(); });
 }
 
@@ -80,7 +85,7 @@ void TMainPhonePreview::AttachButton(QWidget* runButton)
     button->setFocusPolicy(Qt::NoFocus);
     button->hide();
     PlaceBesideRunButton(button, runButton);
-    if (QAction* run = FWindow.Action(QStringLiteral("Act_Run")))
+    if (QAction* run = FCommands.Action(QStringLiteral("Act_Run")))
         connect(button, &QToolButton::clicked, run, &QAction::trigger);
     UpdateButton();
 }
@@ -92,11 +97,11 @@ TMainPhonePreview::~TMainPhonePreview()
 
 void TMainPhonePreview::Start()
 {
-    TProjectManager* project = FWindow.ProjectManager();
-    TVellPageWorker* worker = FWindow.PageWorker();
+    TProjectManager* project = FDocument.ProjectManager();
+    TVellPageWorker* worker = FCanvas.PageWorker();
     if (!project || !worker || !IsPhonePlatform(worker->ProjectParams().VellPlatform))
         return;
-    FModule.StartMobilePreview(&FWindow, std::make_shared<TMainPreviewProject>(*project, FWindow));
+    FModule.StartMobilePreview(&FWindow, std::make_shared<TMainPreviewProject>(*project, FCommands));
 }
 
 void TMainPhonePreview::Stop()
@@ -113,8 +118,8 @@ void TMainPhonePreview::UpdateButton()
 {
     if (!Btn_QRCode)
         return;
-    const TVellPageWorker* worker = FWindow.PageWorker();
+    const TVellPageWorker* worker = FCanvas.PageWorker();
     Btn_QRCode->setVisible(worker && IsPhonePlatform(worker->ProjectParams().VellPlatform));
-    if (const QAction* run = FWindow.Action(QStringLiteral("Act_Run")))
+    if (const QAction* run = FCommands.Action(QStringLiteral("Act_Run")))
         Btn_QRCode->setEnabled(run->isEnabled());
 }

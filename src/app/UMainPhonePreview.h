@@ -12,11 +12,13 @@
 #include <QToolButton>
 
 class QWidget;
-class TFrm_Main;
+class IMainDocumentHost;
+class IMainCanvasHost;
+class IMainCommandHost;
 
 class TMainPhonePreview : public QObject {
 public:
-    explicit TMainPhonePreview(TFrm_Main& window);
+    TMainPhonePreview(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas, IMainCommandHost& commands);
     ~TMainPhonePreview() override;
 
     static bool IsPhonePlatform(UPlotvaneOptionsTypes::TVellPlatform platform);
@@ -36,7 +38,10 @@ public:
     TMobilePreviewModule& Module() { return FModule; }
 
 private:
-    TFrm_Main& FWindow;
+    QWidget& FWindow;
+    IMainDocumentHost& FDocument;
+    IMainCanvasHost& FCanvas;
+    IMainCommandHost& FCommands;
     TMobilePreviewModule FModule;
     QPointer<QToolButton> Btn_QRCode;
 };

@@ -1,6 +1,6 @@
 #include "app/UMainPreviewProject.h"
 
-#include "app/FormMain.h"
+#include "app/UMainCommandHost.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
 #include "base/utils/UDialogTypes.h"
@@ -9,8 +9,8 @@
 
 #include <QAction>
 
-TMainPreviewProject::TMainPreviewProject(TProjectManager& manager, TFrm_Main& window)
-    : TPreviewProjectOfManager(manager), FManager(manager), FWindow(window)
+TMainPreviewProject::TMainPreviewProject(TProjectManager& manager, IMainCommandHost& commands)
+    : TPreviewProjectOfManager(manager), FManager(manager), FCommands(commands)
 {
 }
 
@@ -28,6 +28,6 @@ bool TMainPreviewProject::SaveIfNeeded()
                              + MessageText(TVellMessageID::msgMainSaveProjectQuery);
     if (TAlert::YesNo(question) != mrYes)
         return false;
-    FWindow.Act_ProjectSave->trigger();
+    FCommands.Action(QStringLiteral("Act_ProjectSave"))->trigger();
     return !HasUnsavedChanges();
 }

@@ -5,12 +5,12 @@
 // path as the menu's.
 #include "model/sharing/UPreviewProject.h"
 
-class TFrm_Main;
+class IMainCommandHost;
 class TProjectManager;
 
 class TMainPreviewProject : public TPreviewProjectOfManager {
 public:
-    TMainPreviewProject(TProjectManager& manager, TFrm_Main& window);
+    TMainPreviewProject(TProjectManager& manager, IMainCommandHost& commands);
     // False when the user declined or the save did not leave the project
     // saved.
     bool SaveIfNeeded() override;
@@ -19,5 +19,5 @@ private:
     bool HasUnsavedChanges() const;
 
     TProjectManager& FManager;
-    TFrm_Main& FWindow;
+    IMainCommandHost& FCommands;
 };

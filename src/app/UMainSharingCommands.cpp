@@ -8,16 +8,18 @@
 #include "base/texts/UMessageID.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellAbstractDocument.h"
-#include "app/FormMain.h"
+#include "app/UMainDocumentHost.h"
+#include "app/UMainCommandHost.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QWidget>
 
-TMainSharingCommands::TMainSharingCommands(TFrm_Main& window)
+TMainSharingCommands::TMainSharingCommands(QWidget& window, IMainDocumentHost& document, IMainCommandHost& commands)
     : ExecutablePath(QCoreApplication::applicationFilePath()), IconsFolder(GetIconsFolder()),
-      TempFolder(GetTempFolder()), FWindow(window)
+      TempFolder(GetTempFolder()), FWindow(window), FDocument(document), FCommands(commands)
 {
     AskOptions = [this](const QString& packageName) -> std::optional<TExportAppOptions> {
         TFrmExportApp dialog(&FWindow);
@@ -28,13 +30,13 @@ TMainSharingCommands::TMainSharingCommands(TFrm_Main& window)
     };
     Alert = [](const QString& text) { TAlert::Ok(text); };
     ShowFile = [](const QString& path) { ShowInExplorer(path); };
-    if (QAction* action = window.Action(QStringLiteral("Act_ExportApp")))
+    if (QAction* action = FCommands.Action(QStringLiteral("Act_ExportApp")))
         connect(action, &QAction::triggered, this, [this] { ExportApp(); });
 }
 
 bool TMainSharingCommands::SaveProject()
 {
-    TProjectManager* project = FWindow.ProjectManager();
+    TProjectManager* project = FDocument.ProjectManager();
     if (project->CanSaveAs())
         return false;
     const TVellAbstractDocument* document = project->Document();
@@ -43,7 +45,7 @@ bool TMainSharingCommands::SaveProject()
 
 void TMainSharingCommands::ExportApp()
 {
-    TProjectManager* project = FWindow.ProjectManager();
+    TProjectManager* project = FDocument.ProjectManager();
     if (!project || !project->Document())
         return;
     if (!SaveProject()) {

@@ -10,11 +10,13 @@
 #include <functional>
 #include <optional>
 
-class TFrm_Main;
+class QWidget;
+class IMainDocumentHost;
+class IMainCommandHost;
 
 class TMainSharingCommands : public QObject {
 public:
-    explicit TMainSharingCommands(TFrm_Main& window);
+    TMainSharingCommands(QWidget& window, IMainDocumentHost& document, IMainCommandHost& commands);
 
     void ExportApp();
 
@@ -31,6 +33,8 @@ public:
 private:
     bool SaveProject();
 
-    TFrm_Main& FWindow;
+    QWidget& FWindow;
+    IMainDocumentHost& FDocument;
+    IMainCommandHost& FCommands;
     QString FLastPackage;
 };

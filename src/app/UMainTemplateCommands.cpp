@@ -1,6 +1,7 @@
 #include "app/UMainTemplateCommands.h"
 
-#include "app/FormMain.h"
+#include "app/UMainDocumentHost.h"
+#include "app/UMainDialogHost.h"
 #include "app/UPageTemplateAddition.h"
 #include "model/document/UProjectDisplayIntf.h"
 #include "model/document/UProjectManager.h"
@@ -21,6 +22,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -72,9 +74,9 @@ public:
 
 void TMainTemplateCommands::LoginStateChanged()
 {
-    auto* refresh = dynamic_cast<TCatalogueRefresh*>(FMain.findChild<QObject*>(QStringLiteral("TemplateRefresh")));
+    auto* refresh = dynamic_cast<TCatalogueRefresh*>(FWindow.findChild<QObject*>(QStringLiteral("TemplateRefresh")));
     if (!refresh)
-        refresh = new TCatalogueRefresh(&FMain);
+        refresh = new TCatalogueRefresh(&FWindow);
     refresh->Calls = std::make_unique<Rtl::TFreeNotifier>();
     TTemplateManager& catalogue = *GetTemplateManager();
     catalogue.GetTemplateCategory(refresh->Calls.get());
@@ -86,45 +88,44 @@ void TMainTemplateCommands::ShowExamples()
 {
     QString file;
     {
-        TFrm_ProjectExamples dialog(*GetTemplateManager(), &FMain);
-        if (FMain.RunDialog(dialog) != TFrm_ProjectExamples::mrOpen)
+        TFrm_ProjectExamples dialog(*GetTemplateManager(), &FWindow);
+        if (FDialogs.RunDialog(dialog) != TFrm_ProjectExamples::mrOpen)
             return;
         file = dialog.FilePath();
     }
     if (!file.isEmpty())
-        FMain.OpenTemplateAsNewProject(file);
+        FDocument.OpenTemplateAsNewProject(file);
 }
 
-void TMainTemplateCommands::NewPageFromTemplate()
+bool TMainTemplateCommands::NewPageFromTemplate()
 {
-    TProjectManager* manager = FMain.ProjectManager();
+    TProjectManager* manager = FDocument.ProjectManager();
     TVellDocument* document = manager ? manager->VellDocument() : nullptr;
     if (!document || !manager->Display())
-        return;
+        return false;
     const TVellProjectParams& params = document->ProjectParam().Params;
     QString file;
     {
-        TFrm_NewTemplatePage dialog(*GetTemplateManager(), params.VellPlatform, params.FDefaultPageSize.width(), &FMain);
-        if (FMain.RunDialog(dialog) != mrOk)
-            return;
+        TFrm_NewTemplatePage dialog(*GetTemplateManager(), params.VellPlatform, params.FDefaultPageSize.width(), &FWindow);
+        if (FDialogs.RunDialog(dialog) != mrOk)
+            return false;
         file = dialog.FilePath();
     }
-    if (!file.isEmpty() && TPageTemplateAddition::Run(*manager, file))
-        FMain.ActionListUpdate();
+    return !file.isEmpty() && TPageTemplateAddition::Run(*manager, file);
 }
 
 void TMainTemplateCommands::UploadProject(TVellTemplateType type)
 {
-    TProjectManager* manager = FMain.ProjectManager();
+    TProjectManager* manager = FDocument.ProjectManager();
     if (!manager || !manager->VellDocument())
         return;
     TTemplatePackage package(*manager, PageSnapshot);
     TTemplateUploadOptions options;
     try {
         package.RequireSavedProject();
-        TFrm_TemplateUpload dialog(*GetTemplateManager(), &FMain);
+        TFrm_TemplateUpload dialog(*GetTemplateManager(), &FWindow);
         dialog.SetTemplateType(type);
-        if (FMain.RunDialog(dialog) != mrOk)
+        if (FDialogs.RunDialog(dialog) != mrOk)
             return;
         options = dialog.Options();
         package.CompleteOptions(options, int(type));

@@ -4,16 +4,22 @@
 // as a template or an example project.
 #include "model/templates/UTemplateTypes.h"
 
-class TFrm_Main;
+class QWidget;
+class IMainDocumentHost;
+class IMainDialogHost;
 
 class TMainTemplateCommands {
 public:
-    explicit TMainTemplateCommands(TFrm_Main& main) : FMain(main) {}
+    TMainTemplateCommands(QWidget& window, IMainDocumentHost& document, IMainDialogHost& dialogs)
+        : FWindow(window), FDocument(document), FDialogs(dialogs)
+    {
+    }
 
     // The chosen example opens as a new, unsaved project.
     void ShowExamples();
-    // The template's pages are added to the open project (one undo step).
-    void NewPageFromTemplate();
+    // The template's pages are added to the open project (one undo step);
+    // true when pages were added.
+    bool NewPageFromTemplate();
     // Packs the saved project and sends it to the catalogue.
     void UploadProject(TVellTemplateType type);
     // The service may offer another user other templates: the categories,
@@ -22,5 +28,7 @@ public:
     void LoginStateChanged();
 
 private:
-    TFrm_Main& FMain;
+    QWidget& FWindow;
+    IMainDocumentHost& FDocument;
+    IMainDialogHost& FDialogs;
 };

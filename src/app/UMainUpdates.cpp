@@ -1,7 +1,8 @@
 #include "app/UMainUpdates.h"
 
 #include "app/FormAbout.h"
-#include "app/FormMain.h"
+#include "app/UMainDialogHost.h"
+#include "app/UMainCommandHost.h"
 #include "base/core/Logger.h"
 #include "base/options/UAppFolders.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -15,11 +16,12 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QTimer>
+#include <QWidget>
 
-TMainUpdates::TMainUpdates(TFrm_Main& window)
-    : QObject(&window), F(window), FChecker(std::make_unique<TUpdateChecker>()), FFolder(GetUpdateFolder())
+TMainUpdates::TMainUpdates(QWidget& window, IMainDialogHost& dialogs, IMainCommandHost& commands)
+    : QObject(&window), FWindow(window), FDialogs(dialogs), FCommands(commands), FChecker(std::make_unique<TUpdateChecker>()), FFolder(GetUpdateFolder())
 {
-    connect(F.Action(QStringLiteral("Act_CheckForUpdate")), &QAction::triggered, this, [this] { CheckUpdate(false); });
+    connect(FCommands.Action(QStringLiteral("Act_CheckForUpdate")), &QAction::triggered, this, [this] { CheckUpdate(false); });
 }
 
 TMainUpdates::~TMainUpdates() = default;
@@ -75,8 +77,8 @@ void TMainUpdates::Checked(bool isLaunchCheck, int outcome, const QString& servi
 
 void TMainUpdates::ShowDialog()
 {
-    TFrm_Update dialog(*FChecker, FFolder, &F);
-    F.RunDialog(dialog);
+    TFrm_Update dialog(*FChecker, FFolder, &FWindow);
+    FDialogs.RunDialog(dialog);
 }
 
 // Nothing is shown until the package is there and checked; a failure only
@@ -99,7 +101,7 @@ void TMainUpdates::RunMinorFlow()
 void TMainUpdates::ShowMinorBar(const QString& file)
 {
     FMinorFile = file;
-    FBar = new TFrame_MinorVersionUpdate(&F);
+    FBar = new TFrame_MinorVersionUpdate(&FWindow);
     FBar->SetUpdateEntity(*FChecker);
     FBar->OnImmediateUpdate = [this](TFrame_MinorVersionUpdate&) { InstallMinor(); };
     FBar->AniShow();

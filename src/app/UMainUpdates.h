@@ -15,7 +15,9 @@
 
 #include <memory>
 
-class TFrm_Main;
+class QWidget;
+class IMainDialogHost;
+class IMainCommandHost;
 class TUpdateChecker;
 
 class TMainUpdates : public QObject {
@@ -26,7 +28,7 @@ public:
     static constexpr int LaunchDelayMs = 800;
 
     // A child of the window; binds its "Check for updates" command.
-    explicit TMainUpdates(TFrm_Main& window);
+    TMainUpdates(QWidget& window, IMainDialogHost& dialogs, IMainCommandHost& commands);
     ~TMainUpdates() override;
 
     void CheckUpdate(bool isLaunchCheck);
@@ -48,7 +50,9 @@ private:
     void ShowMinorBar(const QString& file);
     void InstallMinor();
 
-    TFrm_Main& F;
+    QWidget& FWindow;
+    IMainDialogHost& FDialogs;
+    IMainCommandHost& FCommands;
     std::unique_ptr<TUpdateChecker> FChecker;
     QString FFolder;
     bool FChecking = false;

@@ -1,7 +1,10 @@
 #include "app/UMainUserLibs.h"
 #include "ui/editor/UCanvasClipboard.h"
 
-#include "app/FormMain.h"
+#include "app/UMainDocumentHost.h"
+#include "app/UMainCanvasHost.h"
+#include "app/UMainDialogHost.h"
+#include "app/UMainCommandHost.h"
 #include "app/UMainUserLibPictures.h"
 #include "base/core/Error.h"
 #include "base/core/Logger.h"
@@ -38,6 +41,7 @@
 
 #include <pugixml.hpp>
 #include <sstream>
+#include <QWidget>
 
 namespace {
 
@@ -67,16 +71,18 @@ QListWidgetItem* DraggedCell(const QMimeData* data)
 
 } // namespace
 
-TMainUserLibs::TMainUserLibs(TFrm_Main& window) : QObject(&window), FWindow(window)
+TMainUserLibs::TMainUserLibs(QWidget& window, QWidget& panel, IMainDocumentHost& document, IMainCanvasHost& canvas,
+                             IMainDialogHost& dialogs, IMainCommandHost& commands)
+    : QObject(&window), FWindow(window), FDocument(document), FCanvas(canvas), FDialogs(dialogs), FCommands(commands)
 {
     setObjectName(QStringLiteral("MainUserLibs"));
-    FPanel = new TFrame_UserLibs(GetUserLibManager(), window.Pnl_MyLibs);
-    auto* column = new QVBoxLayout(window.Pnl_MyLibs);
+    FPanel = new TFrame_UserLibs(GetUserLibManager(), &panel);
+    auto* column = new QVBoxLayout(&panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(FPanel);
-    TUserLibDialogRunner::Set([this](QDialog& dialog) { return FWindow.RunDialog(dialog); });
+    TUserLibDialogRunner::Set([this](QDialog& dialog) { return FDialogs.RunDialog(dialog); });
     GetUserManager().Observable().RegObserver(this);
-    window.WorkScrollArea()->viewport()->installEventFilter(this);
+    FCanvas.WorkScrollArea()->viewport()->installEventFilter(this);
     ConnectEvents();
     SyncAccount();
     // The manager outlives a window: a new window shows what it holds.
@@ -99,20 +105,20 @@ void TMainUserLibs::ConnectEvents()
     events.OnComSearchEvent = [this](TVellUserLibComAsset* asset) { InsertAsset(*asset, std::nullopt); };
     events.OnAddComToLibEvent = [this](TVellUserLib* lib, const QString& name) { AddToLibrary(*lib, name); };
     events.OnImportImageToLibEvent = [this](TVellUserLib* lib) {
-        if (TVellPageWorker* worker = FWindow.PageWorker(); worker && lib)
+        if (TVellPageWorker* worker = FCanvas.PageWorker(); worker && lib)
             TMainUserLibPictures::Import(GetUserLibManager(), *lib, *worker, FWindow);
     };
     // While a component may be on its way to the page, the canvas's top
     // layer keeps the components under the pointer from taking the drag.
     events.OnComStartDragEvent = [this](QObject*, TVellUserLibComAsset* asset) {
-        if (TVellPageWorker* worker = FWindow.PageWorker(); worker && asset && worker->CurrentPage())
+        if (TVellPageWorker* worker = FCanvas.PageWorker(); worker && asset && worker->CurrentPage())
             static_cast<IVellComEditorWorker&>(*worker).ShowTopLayer();
     };
     events.OnComEndDragEvent = [this](QObject*, TVellUserLibComAsset*) {
-        if (TVellPageWorker* worker = FWindow.PageWorker())
+        if (TVellPageWorker* worker = FCanvas.PageWorker())
             worker->HideTopLayer();
     };
-    if (QAction* add = FWindow.Action(QStringLiteral("Act_AddComToUserlib")))
+    if (QAction* add = FCommands.Action(QStringLiteral("Act_AddComToUserlib")))
         connect(add, &QAction::triggered, this, [this] { AddSelectionToLibrary(); });
 }
 
@@ -165,7 +171,7 @@ void TMainUserLibs::UpgradeOldLibraries()
 
 void TMainUserLibs::AddSelectionToLibrary()
 {
-    TVellPageWorker* worker = FWindow.PageWorker();
+    TVellPageWorker* worker = FCanvas.PageWorker();
     if (!worker || !worker->ActiveGroup() || worker->ActiveGroup()->SelItems().isEmpty())
         return;
     SyncAccount();
@@ -176,7 +182,7 @@ void TMainUserLibs::AddSelectionToLibrary()
 
 void TMainUserLibs::AddToLibrary(TVellUserLib& lib, const QString& name)
 {
-    TVellPageWorker* worker = FWindow.PageWorker();
+    TVellPageWorker* worker = FCanvas.PageWorker();
     TUserLibAddTarget target(lib);
     if (worker && worker->Clipboard().AddComToUserLib(target, name))
         GetUserLibManager().BuildLibrary(true, lib.Info.ID);
@@ -185,8 +191,8 @@ void TMainUserLibs::AddToLibrary(TVellUserLib& lib, const QString& name)
 QList<TVellComponent*> TMainUserLibs::InsertAsset(TVellUserLibComAsset& asset, std::optional<QPoint> viewportPoint)
 {
     QList<TVellComponent*> made;
-    TVellPageWorker* worker = FWindow.PageWorker();
-    if (!worker || !worker->CurrentPage() || !worker->ActiveGroup() || FWindow.PageIsLocked())
+    TVellPageWorker* worker = FCanvas.PageWorker();
+    if (!worker || !worker->CurrentPage() || !worker->ActiveGroup() || FCanvas.PageIsLocked())
         return made;
     QString sheet;
     try {
@@ -199,8 +205,8 @@ QList<TVellComponent*> TMainUserLibs::InsertAsset(TVellUserLibComAsset& asset, s
     QPointF content;
     if (viewportPoint) {
         worker->HideTopLayer();
-        TVellPageWorkContainer* container = FWindow.WorkContainer();
-        content = container->ContainerToContent(FWindow.WorkScrollArea()->viewport()->mapTo(container, *viewportPoint));
+        TVellPageWorkContainer* container = FCanvas.WorkContainer();
+        content = container->ContainerToContent(FCanvas.WorkScrollArea()->viewport()->mapTo(container, *viewportPoint));
     } else {
         const QRectF visible = worker->GetActualVisualWorkContentRect();
         content = QPointF(qMax(0.0, visible.left()), qMax(0.0, visible.top())) + QPointF(PlaceInset, PlaceInset);
@@ -212,7 +218,7 @@ QList<TVellComponent*> TMainUserLibs::InsertAsset(TVellUserLibComAsset& asset, s
         TLogger::GetInstance()->Error(QStringLiteral("Placing a library component failed: %1").arg(QString::fromUtf8(e.what())));
         TAlert::Ok(MessageText(TVellMessageID::msgAssetAddFavError));
     }
-    FWindow.UpdateCaption();
+    FDocument.UpdateCaption();
     return made;
 }
 

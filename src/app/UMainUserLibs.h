@@ -10,15 +10,21 @@
 
 #include <optional>
 
+class QWidget;
 class TFrame_UserLibs;
-class TFrm_Main;
+class IMainDocumentHost;
+class IMainCanvasHost;
+class IMainDialogHost;
+class IMainCommandHost;
 class TVellComponent;
 class TVellUserLib;
 class TVellUserLibComAsset;
 
 class TMainUserLibs : public QObject, public IObserver {
 public:
-    explicit TMainUserLibs(TFrm_Main& window);
+    // panel is where the user's libraries show.
+    TMainUserLibs(QWidget& window, QWidget& panel, IMainDocumentHost& document, IMainCanvasHost& canvas,
+                  IMainDialogHost& dialogs, IMainCommandHost& commands);
     ~TMainUserLibs() override;
 
     TFrame_UserLibs* Panel() const { return FPanel; }
@@ -40,6 +46,10 @@ private:
     void UpgradeOldLibraries();
     void AddToLibrary(TVellUserLib& lib, const QString& name);
 
-    TFrm_Main& FWindow;
+    QWidget& FWindow;
+    IMainDocumentHost& FDocument;
+    IMainCanvasHost& FCanvas;
+    IMainDialogHost& FDialogs;
+    IMainCommandHost& FCommands;
     TFrame_UserLibs* FPanel = nullptr;
 };

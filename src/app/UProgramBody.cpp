@@ -144,7 +144,7 @@ int TProgramBody::Run()
     try {
         TFrm_Main window(std::make_shared<TMainPanelFactory>());
         SetMainForm(&window);
-        TMainSharingCommands sharing(window);
+        TMainSharingCommands sharing(window, window, window);
         TMainCloudSync cloudSync(window);
         TMainTeamSync teamSync(window);
         window.AttachInstanceService();

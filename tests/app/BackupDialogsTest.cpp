@@ -58,9 +58,9 @@ protected:
     // A saved project "Shop" with two backups a minute apart.
     void OpenShopWithBackups()
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         saveDialog.Answer = folder + QStringLiteral("/Shop");
-        window->Act_ProjectSave->trigger();
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
         QDateTime clock(QDate(2024, 5, 1), QTime(9, 0));
         Backups().SetNowFunction([clock]() mutable { return clock = clock.addSecs(60); });
         ASSERT_NE(Backups().ForceBackup(TBackupMode::bmNormal), nullptr);
@@ -122,7 +122,7 @@ TEST_F(BackupDialogsTest, ListsTheProjectsBackupsAndRestoresAfterTheCurrentState
 TEST_F(BackupDialogsTest, WithoutAProjectABackupIsWrittenOutAsAProjectFile)
 {
     OpenShopWithBackups();
-    window->Act_ProjectClose->trigger();
+    window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
     ASSERT_EQ(window->ProjectManager(), nullptr);
 
     const struct {
@@ -149,15 +149,15 @@ TEST_F(BackupDialogsTest, WithoutAProjectABackupIsWrittenOutAsAProjectFile)
         window->ShowProjectBackups();
         EXPECT_TRUE(QFileInfo::exists(c.Written)) << c.Written.toStdString();
         ASSERT_NE(window->ProjectManager(), nullptr) << "the written project opens";
-        window->Act_ProjectClose->trigger();
+        window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
     }
 }
 
 TEST_F(BackupDialogsTest, AProjectWithoutBackupsPointsToTheBackupsOfAllProjects)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     saveDialog.Answer = folder + QStringLiteral("/Empty");
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     Backups().LoadBackups();
     WaitForBackupListing(Backups());
     QString alert;

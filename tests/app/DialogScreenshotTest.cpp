@@ -72,9 +72,9 @@ TEST_F(DialogScreenshotTest, TheBackupListLooksAsReviewed)
     window->SetManagerSetup([](TProjectManager& manager) {
         manager.SetBackupManagerFactory([](TProjectManager& owner) { return TBackupFactory::CreateBackupManager(owner); });
     });
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     saveDialog.Answer = folder + QStringLiteral("/Shop");
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     auto& backups = dynamic_cast<TBackupManager&>(*window->ProjectManager()->BackupManager());
     QDateTime clock(QDate(2024, 5, 1), QTime(9, 0));
     backups.SetNowFunction([clock]() mutable { return clock = clock.addSecs(60); });

@@ -12,6 +12,7 @@
 #include "ui/props/UVellPropPanelContainer.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QAction>
 #include <QLabel>
@@ -44,26 +45,26 @@ protected:
     // The program builds its addresses when its language loads; the fixture
     // loads none, so it builds them itself rather than rely on an earlier test.
     HelpPanelTest() : TRealWindowTest(QSize(1000, 620)) { TURLHelper::BuildURLs(); }
-    TFrame_Help& Help() const { return *window->HelpFrame(); }
+    TFrame_Help& Help() const { return *TMainWindowProbe::HelpFrame(*window); }
     QWindow* Screen() const { return window->windowHandle(); }
 
     // Help, then Help: the menu of the menu bar, then its item.
     void OpenHelpFromTheMenu()
     {
         QMenuBar* bar = window->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window->Mu_Help->menuAction()).center());
-        ASSERT_TRUE(window->Mu_Help->isVisible());
-        QTest::mouseClick(window->Mu_Help, Qt::LeftButton, {},
-                          window->Mu_Help->actionGeometry(window->Act_ShowHelpPanel).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window->findChild<QMenu*>(QStringLiteral("Mu_Help"))->menuAction()).center());
+        ASSERT_TRUE(window->findChild<QMenu*>(QStringLiteral("Mu_Help"))->isVisible());
+        QTest::mouseClick(window->findChild<QMenu*>(QStringLiteral("Mu_Help")), Qt::LeftButton, {},
+                          window->findChild<QMenu*>(QStringLiteral("Mu_Help"))->actionGeometry(window->findChild<QAction*>(QStringLiteral("Act_ShowHelpPanel"))).center());
         QCoreApplication::processEvents();
-        ASSERT_TRUE(window->Pnl_Help->isVisible());
-        ASSERT_FALSE(window->Pnl_Right->isVisible());
+        ASSERT_TRUE(window->findChild<QWidget*>(QStringLiteral("Pnl_Help"))->isVisible());
+        ASSERT_FALSE(window->findChild<QWidget*>(QStringLiteral("Pnl_Right"))->isVisible());
     }
     void ExpectPropertyArea(const char* after) const
     {
-        EXPECT_TRUE(window->Pnl_Right->isVisible()) << after;
-        EXPECT_FALSE(window->Pnl_Help->isVisible()) << after;
-        EXPECT_EQ(window->CurrentFuncPanelType(), TFuncPanelType::fpProject) << after;
+        EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("Pnl_Right"))->isVisible()) << after;
+        EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("Pnl_Help"))->isVisible()) << after;
+        EXPECT_EQ(TMainWindowProbe::CurrentFuncPanelType(*window), TFuncPanelType::fpProject) << after;
     }
     TRecordingUrlOpener opener;
 };
@@ -72,19 +73,19 @@ protected:
 
 TEST_F(HelpPanelTest, IsReachedInTheHelpPaneOfTheMainWindow)
 {
-    ASSERT_NE(window->HelpFrame(), nullptr);
-    EXPECT_EQ(window->HelpFrame()->parentWidget(), window->Pnl_Help);
-    window->Act_ProjectNew->trigger();
+    ASSERT_NE(TMainWindowProbe::HelpFrame(*window), nullptr);
+    EXPECT_EQ(TMainWindowProbe::HelpFrame(*window)->parentWidget(), window->findChild<QWidget*>(QStringLiteral("Pnl_Help")));
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     window->ShowHelpPanel();
-    EXPECT_TRUE(window->HelpFrame()->isVisible());
-    EXPECT_EQ(window->CurrentFuncPanelType(), TFuncPanelType::fpHelp);
+    EXPECT_TRUE(TMainWindowProbe::HelpFrame(*window)->isVisible());
+    EXPECT_EQ(TMainWindowProbe::CurrentFuncPanelType(*window), TFuncPanelType::fpHelp);
 }
 
 // The help pane borrows the right panel: choosing a component on the page,
 // the pane's own close, or a project opened again gives it back.
 TEST_F(HelpPanelTest, GivesTheRightPanelBackToThePropertyArea)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     const QList<TVellComponent*> page = FillMixedPage();
     ASSERT_FALSE(page.isEmpty());
     // A text input of the second row, where no later component covers it.
@@ -96,14 +97,14 @@ TEST_F(HelpPanelTest, GivesTheRightPanelBackToThePropertyArea)
     QCoreApplication::processEvents();
     ASSERT_EQ(window->PageWorker()->RootGroup()->SelItems(), QList<TVellComponent*>({chosen}));
     ExpectPropertyArea("a component chosen on the page");
-    EXPECT_TRUE(window->PropWindow()->isVisible());
+    EXPECT_TRUE(TMainWindowProbe::PropWindow(*window)->isVisible());
 
     ASSERT_NO_FATAL_FAILURE(OpenHelpFromTheMenu());
     QTest::mouseClick(Help().Btn_Close, Qt::LeftButton);
     ExpectPropertyArea("the pane's close");
 
     saveDialog.Answer = folder + QStringLiteral("/Help");
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     const QString file = window->ProjectManager()->FileName();
     ASSERT_NO_FATAL_FAILURE(OpenHelpFromTheMenu());
     ASSERT_TRUE(window->CloseProject(false));

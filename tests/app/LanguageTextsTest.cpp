@@ -48,6 +48,7 @@
 #include "platform/widgethost/TControlHost.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,6 +62,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 namespace {
 
@@ -102,7 +104,7 @@ protected:
         ASSERT_TRUE(languages->LoadDefaultLanguage());
         window->SetLanguageManager(languages.get());
         QAction* pseudo = nullptr;
-        for (QAction* item : window->Mu_Language->actions())
+        for (QAction* item : window->findChild<QMenu*>(QStringLiteral("Mu_Language"))->actions())
             if (item->data().toString() == "Pseudo")
                 pseudo = item;
         ASSERT_NE(pseudo, nullptr);
@@ -210,7 +212,7 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheAccountViewsAndTheMapsMessages)
     ASSERT_NO_FATAL_FAILURE(SwitchToPseudoLanguage());
 
     // The Account menu, renewed by the switch.
-    TAccountMenu& menu = *window->AccountMenu;
+    TAccountMenu& menu = *TMainWindowProbe::AccountMenu(*window);
     QStringList menuTexts{menu.Menu()->title()};
     for (QAction* item : menu.Menu()->actions())
         menuTexts << item->text();
@@ -258,7 +260,7 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheAccountViewsAndTheMapsMessages)
 
     // The maps' messages: a write-back the project no longer fits, and
     // exports that cannot be made.
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     UMindMapContent::TMindMapModel map([](const QString& title) { return 8.0 * title.size(); });
     map.BuildFromProject(document, true);
@@ -295,10 +297,10 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheProjectPanelsAndThePageTreesMessag
     ASSERT_NO_FATAL_FAILURE(SwitchToPseudoLanguage());
 
     // File > Open offers project files under the language's name for them.
-    window->Act_ProjectOpen->trigger();
+    window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
     ExpectNoEnglish("open dialog", {openDialog.Filter}, {"(*.vd)"});
 
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     TVellNodeList pages;
     for (int i = 0; i < 24; ++i)
@@ -307,7 +309,7 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheProjectPanelsAndThePageTreesMessag
     QCoreApplication::processEvents();
 
     // The project panel, then the recycle bin its button opens.
-    TFrame_ProjectPanel& panel = *window->ProjectPanel();
+    TFrame_ProjectPanel& panel = *TMainWindowProbe::ProjectPanel(*window);
     const QStringList keys{"(Ctrl+Enter)", "(Shift+Ctrl+Enter)"};
     ExpectNoEnglish("project panel", ShownTexts(panel), keys);
     QTest::mouseClick(panel.Btn_ShowPageTrash, Qt::LeftButton);
@@ -341,7 +343,7 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheProjectPanelsAndThePageTreesMessag
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), window.get());
     const auto treeItem = [this](const char* name) {
-        for (QAction* item : window->Pop_Projects->actions())
+        for (QAction* item : window->findChild<QMenu*>(QStringLiteral("Pop_Projects"))->actions())
             if (item->objectName() == QLatin1String(name))
                 return item;
         return static_cast<QAction*>(nullptr);
@@ -424,18 +426,18 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheEditorsDialogsAndPrompts)
 
     // Wide enough for the menu bar's longer words.
     window->resize(1400, 700);
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     // Help > Help opens the help panel.
     QTest::mouseClick(window->menuBar(), Qt::LeftButton, {},
-                      window->menuBar()->actionGeometry(window->Mu_Help->menuAction()).center());
-    ASSERT_TRUE(window->Mu_Help->isVisible());
-    QTest::mouseClick(window->Mu_Help, Qt::LeftButton, {},
-                      window->Mu_Help->actionGeometry(window->Act_ShowHelpPanel).center());
+                      window->menuBar()->actionGeometry(window->findChild<QMenu*>(QStringLiteral("Mu_Help"))->menuAction()).center());
+    ASSERT_TRUE(window->findChild<QMenu*>(QStringLiteral("Mu_Help"))->isVisible());
+    QTest::mouseClick(window->findChild<QMenu*>(QStringLiteral("Mu_Help")), Qt::LeftButton, {},
+                      window->findChild<QMenu*>(QStringLiteral("Mu_Help"))->actionGeometry(window->findChild<QAction*>(QStringLiteral("Act_ShowHelpPanel"))).center());
     QCoreApplication::processEvents();
-    ASSERT_TRUE(window->HelpFrame()->isVisible());
+    ASSERT_TRUE(TMainWindowProbe::HelpFrame(*window)->isVisible());
     // Its title keeps the language the window was made in.
-    QStringList helpTexts = ShownTexts(*window->HelpFrame());
-    helpTexts.removeOne(window->HelpFrame()->Label1->text());
+    QStringList helpTexts = ShownTexts(*TMainWindowProbe::HelpFrame(*window));
+    helpTexts.removeOne(TMainWindowProbe::HelpFrame(*window)->Label1->text());
     ExpectNoEnglish("help panel", helpTexts);
 
     QStringList dialogTexts;
@@ -497,24 +499,24 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheEditorsDialogsAndPrompts)
     canvas.HandleMouseMove({}, at);
     canvas.HandleMouseDown(Fmx::TMouseButton::Left, {}, at);
     const QPointF nowhere(window->width() - 5, window->height() - 5);
-    window->LinkDragManager()->SnifferHost()->HandleMouseMove({}, nowhere);
-    window->LinkDragManager()->SnifferHost()->HandleMouseUp(Fmx::TMouseButton::Left, {}, nowhere);
+    TMainWindowProbe::LinkDragManager(*window)->SnifferHost()->HandleMouseMove({}, nowhere);
+    TMainWindowProbe::LinkDragManager(*window)->SnifferHost()->HandleMouseUp(Fmx::TMouseButton::Left, {}, nowhere);
     AppOption()->Worker()->IsDisplayBadLinkFrm = badLinkPrompt;
     ExpectNoEnglish("link prompt", dialogTexts);
     dialogTexts.clear();
 
     // The property area's interaction-state button.
     QStringList stateHints;
-    for (QToolButton* button : window->PropWindow()->findChildren<QToolButton*>())
+    for (QToolButton* button : TMainWindowProbe::PropWindow(*window)->findChildren<QToolButton*>())
         stateHints << button->toolTip();
     stateHints.removeAll(QString());
     ExpectNoEnglish("property area hints", stateHints);
 
     // Export > Demo package, for a saved project.
     saveDialog.Answer = folder + "/Demo";
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     ASSERT_FALSE(window->ProjectManager()->FileName().isEmpty());
-    TMainSharingCommands sharing(*window); // as the program sets it up
+    TMainSharingCommands sharing(*window, *window, *window); // as the program sets it up
     QStringList exportTexts = ModalTexts([&] { window->Action("Act_ExportApp")->trigger(); });
     ExpectNoEnglish("demo package", exportTexts,
                     {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), "README.txt"});

@@ -3,6 +3,7 @@
 #include "app/UUserAvatarButton.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QLabel>
 
@@ -29,7 +30,7 @@ protected:
 
 TEST_F(MainWindowAccountTest, BadgeCountsUnreadNoticesAndImportantOnesBlink)
 {
-    TUserAvatarButton* avatar = window->Btn_UserAvatar;
+    TUserAvatarButton* avatar = TMainWindowProbe::UserAvatar(*window);
     ASSERT_NE(avatar, nullptr);
     EXPECT_TRUE(avatar->isVisible());
     EXPECT_EQ(avatar->toolTip(), "Login");
@@ -39,7 +40,7 @@ TEST_F(MainWindowAccountTest, BadgeCountsUnreadNoticesAndImportantOnesBlink)
     for (int i = 0; i < 9; ++i)
         notices.Add(Notice("Level1", false));
     notices.Add(Notice("Level2", true));
-    window->OnNoticesChanged(notices);
+    TMainWindowProbe::OnNoticesChanged(*window, notices);
     ASSERT_NE(avatar->NoticeBadge(), nullptr);
     EXPECT_TRUE(avatar->NoticeBadge()->isVisible());
     EXPECT_EQ(avatar->NoticeBadge()->text(), "9");
@@ -47,11 +48,11 @@ TEST_F(MainWindowAccountTest, BadgeCountsUnreadNoticesAndImportantOnesBlink)
 
     TCustomNotices important;
     important.Add(Notice("Level2", false));
-    window->OnNoticesChanged(important);
+    TMainWindowProbe::OnNoticesChanged(*window, important);
     EXPECT_EQ(avatar->NoticeBadge()->text(), "1");
     EXPECT_TRUE(avatar->IsBlinking());
 
-    window->OnNoticesChanged(TCustomNotices());
+    TMainWindowProbe::OnNoticesChanged(*window, TCustomNotices());
     EXPECT_FALSE(avatar->NoticeBadge()->isVisible());
     EXPECT_FALSE(avatar->IsBlinking());
 }

@@ -22,6 +22,7 @@
 #include "platform/widgethost/TControlHost.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -235,7 +236,7 @@ protected:
 
 TEST_F(MainWindowActionsTest, EveryCommandIsOneActionWithItsWordsAndKeys)
 {
-    EXPECT_EQ(window->Actions().size(), qsizetype(std::size(ActionRows)));
+    EXPECT_EQ(TMainWindowProbe::Actions(*window).size(), qsizetype(std::size(ActionRows)));
     for (const TActionRow& row : ActionRows) {
         SCOPED_TRACE(row.Name);
         QAction* action = Act(row.Name);
@@ -327,11 +328,11 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
             got[name] += state;
     };
     record();
-    window->Act_ProjectNew->trigger();
-    window->DoProjectClearCurrentPageEvent();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    ProjectListener(*window).DoProjectClearCurrentPageEvent();
     ASSERT_EQ(Worker().CurrentPage(), nullptr);
     record();
-    window->Act_ProjectClose->trigger();
+    window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
     OpenDesignedPage();
     record();
     Select({"G1"});
@@ -342,9 +343,9 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
     record();
     AppStatusManager()->RestoreAppStatus(TVellAppStatus::asPreview);
     Select({"G1"});
-    window->SetPageIsLocked(true);
+    TMainWindowProbe::SetPageIsLocked(*window, true);
     record();
-    window->SetPageIsLocked(false);
+    TMainWindowProbe::SetPageIsLocked(*window, false);
 
     for (const auto& [name, states] : want)
         EXPECT_EQ(got[name], states) << name.toStdString();
@@ -412,9 +413,9 @@ TEST_F(MainWindowActionsTest, ALetterKeyInsertsItsKindAndTheTextStyleCommandsRea
     ASSERT_TRUE(Act("Act_TextComBold")->isEnabled());
     Act("Act_TextComBold")->trigger();
     EXPECT_TRUE(label->TextFontStyles().testFlag(TFontStyle::fsBold));
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_FALSE(label->TextFontStyles().testFlag(TFontStyle::fsBold));
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(Root().Items().size(), before) << "the insertion was one step of its own";
 }
 
@@ -426,7 +427,7 @@ TEST_F(MainWindowActionsTest, LetterKeysInsertOnlyWhenSwitchedOnAndPointedAtTheP
     OpenDesignedPage();
     QWidget* view = window->WorkScrollArea()->viewport();
     const QPoint overPage = view->mapToGlobal(view->rect().center());
-    const QPoint besidePage = window->Lay_RightPanel->mapToGlobal(window->Lay_RightPanel->rect().center());
+    const QPoint besidePage = window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->mapToGlobal(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->rect().center());
     struct TCase {
         const char* Name;
         bool On;
@@ -467,7 +468,7 @@ TEST_F(MainWindowActionsTest, LetterKeysInsertOnlyWhenSwitchedOnAndPointedAtTheP
     // Typed into a text field, a letter is the field's.
     letterKeys.Set(true);
     QCursor::setPos(overPage);
-    auto* edit = new QLineEdit(window->Lay_RightPanel);
+    auto* edit = new QLineEdit(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel")));
     edit->show();
     edit->setFocus();
     const qsizetype before = Root().Items().size();
@@ -500,8 +501,8 @@ TEST_F(MainWindowActionsTest, TheTextSizeKeysStepTheSelectedTextAsOneStepPerRun)
     clock.Advance(5000);
     Act("Act_SetComSizeSmall")->trigger();
     EXPECT_EQ(label->TextSize(), size + 1);
-    window->Act_Undo->trigger();
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(label->TextSize(), size);
 }
 
@@ -520,13 +521,13 @@ TEST_F(MainWindowActionsTest, ShortcutsStepAsideWhileTextIsTyped)
     window->activateWindow();
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), window.get());
-    auto* edit = new QLineEdit(window->Lay_RightPanel);
+    auto* edit = new QLineEdit(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel")));
     edit->show();
     edit->setFocus();
     QCoreApplication::processEvents();
     for (const char* name : {"Act_CopyCom", "Act_DeleteCom", "Act_MoveComLeft", "Act_SelAllCom", "Act_PasteCom"})
         EXPECT_TRUE(Act(name)->shortcut().isEmpty()) << name;
-    EXPECT_EQ(window->Act_ProjectSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S))
+    EXPECT_EQ(window->Action(QStringLiteral("Act_ProjectSave"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S))
             << "window commands keep their keys";
 
     window->WorkScrollArea()->viewport()->setFocus();
@@ -548,7 +549,7 @@ TEST_F(MainWindowActionsTest, TheCanvasOffersTheSelectionsMenuOrThePagesMenu)
     QCoreApplication::sendEvent(viewport, &click);
     EXPECT_EQ(shown, QStringList({"Pop_WorkPageContent", "Pop_coms"}));
     EXPECT_FALSE(Act("Act_UnLockCom")->isVisible()) << "nothing locked under the point";
-    EXPECT_TRUE(window->Pop_coms->actions().contains(window->Act_Copy));
+    EXPECT_TRUE(window->findChild<QMenu*>(QStringLiteral("Pop_coms"))->actions().contains(window->Action(QStringLiteral("Act_CopyCom"))));
 }
 
 // While a connector is selected its curve adjuster lies over the page and
@@ -619,8 +620,8 @@ TEST_F(MainWindowActionsTest, TheCurveAdjusterOpensTheCanvasMenusWhoseCommandsAr
     ASSERT_TRUE(comMenu->Execute("Act_DeleteCom"));
     EXPECT_EQ(Root().GetComByID(lineID, false), nullptr);
     EXPECT_EQ(Worker().UndoManager()->CurrentPage()->Header(), steps + 2);
-    window->Act_Undo->trigger();
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     ASSERT_EQ(Root().Items().size(), 4);
     EXPECT_EQ(Root().Items().last()->TypeID(), "Line") << "each command was one step";
 }
@@ -629,12 +630,12 @@ TEST_F(MainWindowActionsTest, TheCurveAdjusterOpensTheCanvasMenusWhoseCommandsAr
 // name and left as it was.
 TEST_F(MainWindowActionsTest, ADroppedProjectOpensAndAForeignFileIsRefused)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     saveDialog.Answer = folder + "/Dropped";
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     const QString project = folder + "/Dropped.vd";
     ASSERT_TRUE(QFileInfo::exists(project));
-    window->Act_ProjectClose->trigger();
+    window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
     ASSERT_EQ(window->ProjectManager(), nullptr);
 
     auto drop = [&](const QString& file) {

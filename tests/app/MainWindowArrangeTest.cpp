@@ -9,6 +9,7 @@
 #include "ui/panels/UPercentComboEdit.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -19,10 +20,10 @@ namespace {
 
 class MainWindowArrangeTest : public TRealWindowTest {
 protected:
-    MainWindowArrangeTest() : TRealWindowTest(QSize(1200, 760)) { window->Act_ProjectNew->trigger(); }
+    MainWindowArrangeTest() : TRealWindowTest(QSize(1200, 760)) { window->Action(QStringLiteral("Act_ProjectNew"))->trigger(); }
 
     TVellRootGroup& Root() const { return *window->PageWorker()->RootGroup(); }
-    TLayoutPanel& Panel() const { return *window->LayoutPanel(); }
+    TLayoutPanel& Panel() const { return *TMainWindowProbe::LayoutPanel(*window); }
     TVellComponent* Add(const QPointF& at) { return window->InsertComAtContentPoint("Button", at); }
     void Select(const QList<TVellComponent*>& coms)
     {
@@ -43,8 +44,8 @@ protected:
 
 TEST_F(MainWindowArrangeTest, ButtonsFollowTheSelection)
 {
-    ASSERT_NE(window->LayoutPanel(), nullptr);
-    EXPECT_TRUE(window->LayoutPanel()->isVisibleTo(window.get()));
+    ASSERT_NE(TMainWindowProbe::LayoutPanel(*window), nullptr);
+    EXPECT_TRUE(TMainWindowProbe::LayoutPanel(*window)->isVisibleTo(window.get()));
     TVellComponent* low = Add({10, 10});
     TVellComponent* middle = Add({60, 60});
     TVellComponent* top = Add({110, 110});
@@ -96,7 +97,7 @@ TEST_F(MainWindowArrangeTest, AlignAndDistributeMoveTheSelectionAsOneStepEach)
     EXPECT_EQ(a->X(), 10);
     EXPECT_EQ(b->X(), 10);
     EXPECT_EQ(c->X(), 10);
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(b->X(), 50) << "one undo puts all back";
     EXPECT_EQ(c->X(), cx);
 
@@ -111,7 +112,7 @@ TEST_F(MainWindowArrangeTest, AlignAndDistributeMoveTheSelectionAsOneStepEach)
 
 TEST_F(MainWindowArrangeTest, ZoomBoxAndCanvasFollowEachOther)
 {
-    TPercentComboEdit* box = window->ZoomBox();
+    TPercentComboEdit* box = TMainWindowProbe::ZoomBox(*window);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->currentText(), "100%");
     box->lineEdit()->setText("200");
@@ -119,7 +120,7 @@ TEST_F(MainWindowArrangeTest, ZoomBoxAndCanvasFollowEachOther)
     EXPECT_FLOAT_EQ(window->WorkScrollArea()->ScaleValue(), 2);
     EXPECT_EQ(box->currentText(), "200%");
 
-    window->Act_ZoomIn->trigger();
+    window->Action(QStringLiteral("Act_ZoomIn"))->trigger();
     EXPECT_FLOAT_EQ(window->WorkScrollArea()->ScaleValue(), 3) << "the box's steps are the canvas's";
     EXPECT_EQ(box->currentText(), "300%");
 

@@ -55,20 +55,20 @@ TEST_F(MainWindowAutoFitTest, TheButtonTogglesThePanelOnceResourcesExist)
 {
     OpenDesignedPage();
     window->ActionListUpdate();
-    ASSERT_NE(window->Btn_AutoFit, nullptr);
-    EXPECT_FALSE(window->Btn_AutoFit->isVisibleTo(window.get()));
+    ASSERT_NE(window->findChild<QToolButton*>(QStringLiteral("Btn_AutoFit")), nullptr);
+    EXPECT_FALSE(window->findChild<QToolButton*>(QStringLiteral("Btn_AutoFit"))->isVisibleTo(window.get()));
 
     InstallMailCategory();
     window->ActionListUpdate();
-    EXPECT_TRUE(window->Btn_AutoFit->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->findChild<QToolButton*>(QStringLiteral("Btn_AutoFit"))->isVisibleTo(window.get()));
     EXPECT_TRUE(Act("Act_AutoFit")->isEnabled());
-    window->Btn_AutoFit->click();
+    window->findChild<QToolButton*>(QStringLiteral("Btn_AutoFit"))->click();
     EXPECT_TRUE(TAutoFitManager::I().IsPanelVisible());
     EXPECT_EQ(TAutoFitManager::I().PageWorker(), window->PageWorker());
-    window->Btn_AutoFit->click();
+    window->findChild<QToolButton*>(QStringLiteral("Btn_AutoFit"))->click();
     EXPECT_FALSE(TAutoFitManager::I().IsPanelVisible());
 
-    window->Btn_AutoFit->click();
+    window->findChild<QToolButton*>(QStringLiteral("Btn_AutoFit"))->click();
     ASSERT_TRUE(window->CloseProject(false));
     EXPECT_FALSE(TAutoFitManager::I().IsPanelVisible());
 }
@@ -82,7 +82,7 @@ TEST_F(MainWindowAutoFitTest, OpeningAPageMapPutsThePanelAway)
     window->ActionListUpdate();
     for (const char* map : {"Act_MindMap", "Act_ShowFlowChart"}) {
         SCOPED_TRACE(map);
-        window->Btn_AutoFit->click();
+        window->findChild<QToolButton*>(QStringLiteral("Btn_AutoFit"))->click();
         ASSERT_TRUE(TAutoFitManager::I().IsPanelVisible());
         ASSERT_TRUE(Act(map)->isEnabled());
         Act(map)->trigger();

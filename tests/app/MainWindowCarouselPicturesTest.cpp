@@ -105,7 +105,7 @@ protected:
 
 TEST_F(MainWindowCarouselPicturesTest, ADoubleClickTakesTheChosenPicturesAsOneUndoStep)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     FillMixedPage(30);
     auto* carousel = dynamic_cast<TVellImageCarousel*>(window->InsertComAtContentPoint("ImageCarousel", {420, 20}));
     ASSERT_TRUE(carousel);
@@ -170,7 +170,7 @@ TEST_F(MainWindowCarouselPicturesTest, ADoubleClickTakesTheChosenPicturesAsOneUn
     // One step takes it all back.
     const QString id = carousel->ID();
     ASSERT_TRUE(Worker().UndoManager()->CanUndo());
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     carousel = dynamic_cast<TVellImageCarousel*>(Worker().RootGroup()->GetComByID(id, true));
     ASSERT_TRUE(carousel);
     EXPECT_TRUE(carousel->ImageList().isEmpty());

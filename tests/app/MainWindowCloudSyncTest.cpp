@@ -88,7 +88,7 @@ protected:
             QApplication::processEvents();
             FillMixedPage(4);
             saveDialog.Answer = first.Folder + QStringLiteral("/Trip");
-            window->Act_ProjectSave->trigger();
+            window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
             WhenProgressShown("Btn_Upload", "share");
             PressCtrlF5();
             WaitForRunEnd(sync);
@@ -146,7 +146,7 @@ TEST_F(MainWindowCloudSync, TwoDataFoldersSyncThroughTheWindow)
         QApplication::processEvents();
         FillMixedPage(6);
         saveDialog.Answer = first.Folder + QStringLiteral("/Trip");
-        window->Act_ProjectSave->trigger();
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
         ASSERT_EQ(window->ProjectManager()->FileName(), first.Project());
 
         WhenProgressShown("Btn_Upload", "push");

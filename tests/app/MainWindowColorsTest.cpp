@@ -54,17 +54,17 @@ TEST_F(MainWindowColorsTest, OpenDropDownHoldsBackUndoAndSelectionChangesCloseIt
     TVellPageWorker& worker = *window->PageWorker();
     TVellComponent* com = worker.RootGroup()->Items().at(0);
     ASSERT_TRUE(worker.AssignComPropValue({com}, QStringLiteral("X"), 77.0));
-    ASSERT_TRUE(window->Act_Undo->isEnabled());
+    ASSERT_TRUE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
 
     auto* picker = new TQxComboColorBox(window.get());
     picker->move(300, 100);
     picker->show();
     QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_TRUE(picker->IsDropDownVisible());
-    EXPECT_FALSE(window->Act_Undo->isEnabled());
+    EXPECT_FALSE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
     worker.RootGroup()->SelNone(true);
     EXPECT_FALSE(picker->IsDropDownVisible());
-    EXPECT_TRUE(window->Act_Undo->isEnabled());
+    EXPECT_TRUE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "common/QtPrinters.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QAction>
 #include <QTest>
@@ -34,7 +35,7 @@ protected:
     MainWindowComEventsTest() : TRealWindowTest(QSize(1100, 700))
     {
         RegisterInteractions();
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellDocument& document = *window->ProjectManager()->VellDocument();
         home = Tree()->GetCurrentOpenPage();
         other = document.AddPage(document.MainModule(), "Other");
@@ -60,7 +61,7 @@ protected:
 
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
     TVellRootGroup& Root() const { return *Worker().RootGroup(); }
-    TVellLinkDragManager& Manager() const { return *window->LinkDragManager(); }
+    TVellLinkDragManager& Manager() const { return *TMainWindowProbe::LinkDragManager(*window); }
     TVellComponent* Com(const QString& id) const { return Root().GetComByID(id, true); }
     void SelectOnly(const QString& id)
     {
@@ -151,7 +152,7 @@ TEST_F(MainWindowComEventsTest, APageKnowsTheComponentsThatLinkToItAsTheyComeAnd
 
     DeleteCom(sourceID);
     EXPECT_EQ(LinkSourcesOf(other), QStringList()) << "a deleted component no longer links";
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     ASSERT_NE(Com(sourceID), nullptr);
     EXPECT_EQ(LinkSourcesOf(other), linked) << "bringing it back brings its link back";
 }

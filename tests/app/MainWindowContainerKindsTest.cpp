@@ -160,19 +160,19 @@ TEST_F(MainWindowContainerKindsTest, AddedLayersAndPicturesAreOneUndoStepEach)
 
     const QString contentId = content->ID(), sliderId = slider->ID();
     const auto find = [&](const QString& id) { return Root().GetComByID(id, true); };
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     slider = dynamic_cast<TVellImageSlider*>(find(sliderId));
     ASSERT_TRUE(slider);
     EXPECT_EQ(slider->Items().size(), 1);
     EXPECT_FALSE(slider->PictureOf(0)) << "the first panel is empty again";
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     content = dynamic_cast<TVellContentPanel*>(find(contentId));
     ASSERT_TRUE(content);
     EXPECT_EQ(content->Items().size(), 1);
     EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step each";
 
-    window->Act_Redo->trigger();
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     content = dynamic_cast<TVellContentPanel*>(find(contentId));
     slider = dynamic_cast<TVellImageSlider*>(find(sliderId));
     ASSERT_TRUE(content && slider);
@@ -232,13 +232,13 @@ TEST_F(MainWindowContainerKindsTest, ADoubleClickGoesOnIntoTheContainersContent)
         EXPECT_EQ(inside->ParentGroup(), static_cast<IVellGroup*>(content));
         // Entering is one step: taking it back leaves the content and the
         // container together (the drop is taken back first).
-        window->Act_Undo->trigger();
-        window->Act_Undo->trigger();
+        window->Action(QStringLiteral("Act_Undo"))->trigger();
+        window->Action(QStringLiteral("Act_Undo"))->trigger();
         QApplication::processEvents();
         EXPECT_EQ(Worker().ActiveGroup(), &Root());
         EXPECT_FALSE(c.container->IsEditing());
         // And doing it again enters both.
-        window->Act_Redo->trigger();
+        window->Action(QStringLiteral("Act_Redo"))->trigger();
         EXPECT_EQ(Worker().ActiveGroup(), content);
         Worker().EndEditAllGroup();
     }

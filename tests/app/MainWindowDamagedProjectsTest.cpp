@@ -3,6 +3,7 @@
 // stand-in, and written back exactly as it was stored
 // (tests/fixtures/archives, made by tools/make_damaged_project_fixtures.py).
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/kinds/tables/UVellComExtsGrids.h"
@@ -79,14 +80,14 @@ protected:
         const QString file = folder + "/" + fixture;
         EXPECT_TRUE(QFile::copy(TestSupport::FixturePath("archives/" + fixture), file));
         openDialog.Answer = file;
-        window->Act_ProjectOpen->trigger();
+        window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
         EXPECT_NE(window->ProjectManager(), nullptr) << AlertTexts().join("\n").toStdString();
         return file;
     }
     QString SaveAsThroughFileMenu(const QString& name)
     {
         saveDialog.Answer = folder + "/" + name;
-        window->Act_ProjectSaveAs->trigger();
+        window->Action(QStringLiteral("Act_ProjectSaveAs"))->trigger();
         EXPECT_EQ(window->ProjectManager()->FileName(), saveDialog.Answer) << AlertTexts().join("\n").toStdString();
         return saveDialog.Answer;
     }
@@ -155,7 +156,7 @@ TEST_F(MainWindowDamagedProjectsTest, AnUnreadablePictureIsToldOnceAndSaveAsKeep
     TVellComponent* image = Worker().RootGroup()->GetComByID(QStringLiteral("C-HOME"), true);
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(Worker().AssignComPropValue({image}, QStringLiteral("X"), QVariant(60.0f)));
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     EXPECT_FALSE(window->ProjectManager()->Document()->IsModified()) << AlertTexts().join("\n").toStdString();
     expectStored(opened);
 
@@ -167,9 +168,9 @@ TEST_F(MainWindowDamagedProjectsTest, AnUnreadablePictureIsToldOnceAndSaveAsKeep
         EXPECT_TRUE(EntryBytes(saved, "VBX/" + id + ".vbx").contains(("<URL>" + key + "</URL>").toUtf8()))
             << id.toStdString();
 
-    window->Act_ProjectClose->trigger();
+    window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
     openDialog.Answer = saved;
-    window->Act_ProjectOpen->trigger();
+    window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
     ASSERT_NE(window->ProjectManager(), nullptr);
     EXPECT_EQ(AlertTexts(key).size(), 2) << "the file written opens as the one read";
 }
@@ -196,14 +197,14 @@ TEST_F(MainWindowDamagedProjectsTest, ARefusedTableRefusesEditsAndSaveAsKeepsThe
     EXPECT_EQ(AlertTexts(QStringLiteral("insert a new table to replace it")).size(), 1) << "and the user hears why";
 
     ClickTable({300, 20}, 2);
-    TVellTextInputer* editor = window->EditingTools()->TextInputer();
+    TVellTextInputer* editor = TMainWindowProbe::EditingTools(*window)->TextInputer();
     EXPECT_FALSE(editor && editor->IsOpen()) << "typing into the stand-in would be lost";
 
     ASSERT_TRUE(Worker().AssignComPropValue({&Table()}, QStringLiteral("BorderVisible"), QVariant(false)));
     ASSERT_TRUE(Worker().AssignComPropValue({&Table()}, QStringLiteral("Width"), QVariant(640.0f)));
     ASSERT_EQ(Steps(), steps + 2);
-    window->Act_Undo->trigger();
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_FALSE(Table().TableLoadProblem().isEmpty()) << "undo gives back the stored table, not the stand-in";
 
     const QString saved = SaveAsThroughFileMenu(QStringLiteral("Saved.vd"));

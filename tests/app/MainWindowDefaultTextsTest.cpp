@@ -12,10 +12,12 @@
 #include "ui/props/UVellPropPanelContainer.h"
 
 #include "KindPageWindowTest.h"
+#include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 
 #include <QApplication>
 #include <QTest>
+#include <QListWidget>
 
 namespace {
 
@@ -144,9 +146,9 @@ TEST_F(MainWindowDefaultTextsTest, TheLinkTabListsTheSiteMapsBoxesAsTheCanvasLab
     QTest::mouseClick(host, Qt::LeftButton, {}, home);
     QApplication::processEvents();
     ASSERT_EQ(Root().SelItems(), QList<TVellComponent*>{map});
-    window->PropWindow()->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
+    TMainWindowProbe::PropWindow(*window)->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
     QTest::qWait(100);
-    TPageLinkPanel& panel = *window->PropWindow()->PageLinkPanel();
+    TPageLinkPanel& panel = *TMainWindowProbe::PropWindow(*window)->PageLinkPanel();
     QStringList rows;
     for (int i = 0; i < panel.LinkCount(); ++i)
         rows << panel.LinkTitle(i);

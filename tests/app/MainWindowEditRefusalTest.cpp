@@ -59,13 +59,13 @@ public:
     // A saved page of many kinds, one button selected and copied.
     void MakePage()
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         QApplication::processEvents();
         const QList<TVellComponent*> made = FillMixedPage(20);
         ASSERT_EQ(made.size(), 20);
         Selected = made.first();
         saveDialog.Answer = folder + QStringLiteral("/Refusals");
-        window->Act_ProjectSave->trigger();
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
         ASSERT_FALSE(window->ProjectManager()->Document()->IsModified());
         Select(*Selected);
         ASSERT_TRUE(Worker().Clipboard().CopyComToClipboard());
@@ -137,7 +137,7 @@ const TEditWay deleteCommand{"Delete", [](MainWindowEditRefusalTest& t) {
 const TEditWay propertyValue{"PropertyX", [](MainWindowEditRefusalTest& t) {
                                  t.Worker().AssignComPropValue({t.Selected}, QStringLiteral("X"), 333.0, nullptr, true);
                              }};
-const TEditWay paste{"Paste", [](MainWindowEditRefusalTest& t) { t.window->Act_Paste->trigger(); }};
+const TEditWay paste{"Paste", [](MainWindowEditRefusalTest& t) { t.window->Action(QStringLiteral("Act_PasteCom"))->trigger(); }};
 // A command handed to the page's gate, as a panel or tool does.
 const TEditWay handedCommand{"HandedCommand", [](MainWindowEditRefusalTest& t) {
                                  auto command = std::make_unique<TPropertyCmd>();

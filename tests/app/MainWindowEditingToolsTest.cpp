@@ -3,6 +3,7 @@
 // the layer, and the band of a tall phone page set by its handles is
 // stored in the page and comes back with the saved project.
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "common/ModifiedMarkAccess.h"
 
 #include "base/options/UPlotvaneOptions.h"
@@ -44,7 +45,7 @@ protected:
     MainWindowEditingToolsTest() : TRealWindowTest(QSize(1200, 900)) {}
 
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
-    TMainEditingTools& Tools() const { return *window->EditingTools(); }
+    TMainEditingTools& Tools() const { return *TMainWindowProbe::EditingTools(*window); }
     QWidget& Host() const { return *window->WorkScrollArea()->Host(); }
     TVellPage* OpenPage(const QByteArray& xml, const QString& title)
     {
@@ -60,7 +61,7 @@ protected:
     }
     TVellPage* DesignedPage()
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         QFile file(TestSupport::FixturePath("shell/buttons_and_label_page.xml"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return OpenPage(file.readAll(), "Sign in");
@@ -101,15 +102,15 @@ TEST_F(MainWindowEditingToolsTest, F2TypesIntoTheSelectedLabelAsOneUndoStep)
     auto* remove = dynamic_cast<TAcrossAction*>(window->Action("Act_DeleteCom"));
     ASSERT_NE(remove, nullptr);
     EXPECT_FALSE(remove->IsUseShortCut()) << "Delete belongs to the text while it is typed";
-    EXPECT_FALSE(window->Act_Undo->isEnabled());
+    EXPECT_FALSE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
 
     QTest::keyClicks(editor->Edit(), "Hello again");
     QTest::keyClick(editor->Edit(), Qt::Key_Return);
     EXPECT_FALSE(editor->IsOpen());
     EXPECT_EQ(dynamic_cast<IComTextInputer*>(Com("LB1"))->GetText(), "Hello again");
     EXPECT_TRUE(remove->IsUseShortCut());
-    ASSERT_TRUE(window->Act_Undo->isEnabled());
-    window->Act_Undo->trigger();
+    ASSERT_TRUE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(dynamic_cast<IComTextInputer*>(Com("LB1"))->GetText(), "Welcome to the shop");
 }
 
@@ -118,7 +119,7 @@ TEST_F(MainWindowEditingToolsTest, F2TypesIntoTheSelectedLabelAsOneUndoStep)
 // recorded and the page is not marked; a letter typed at its end is refused.
 TEST_F(MainWindowEditingToolsTest, ALongTextOpenedInPlaceAndLeftStaysWholeAndRecordsNothing)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     QString text;
     for (int line = 1; text.size() < 6000; ++line)
         text += QStringLiteral("Clause %1: the parcel is left at the door when nobody answers.\r\n").arg(line);
@@ -160,7 +161,7 @@ TEST_F(MainWindowEditingToolsTest, TheFormatPainterActionPaintsThroughItsLayerAn
     QAction* painterAction = window->Action("Act_FormatPainter");
     ASSERT_NE(painterAction, nullptr);
     EXPECT_FALSE(painterAction->isEnabled()) << "nothing selected";
-    EXPECT_TRUE(window->Mu_Edit->actions().contains(painterAction));
+    EXPECT_TRUE(window->findChild<QMenu*>(QStringLiteral("Mu_Edit"))->actions().contains(painterAction));
     Com("BT1")->SetComponentPropValue("Color", QVariant(quint32(0xFF2255AA)));
     Select("BT1");
     window->ActionListUpdate();
@@ -184,14 +185,14 @@ TEST_F(MainWindowEditingToolsTest, TheFormatPainterActionPaintsThroughItsLayerAn
     SendTo(*layer, QEvent::MouseButtonPress, target, Qt::LeftButton, Qt::LeftButton);
     SendTo(*layer, QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Com("BT2")->GetComponentPropValue("Color"), QVariant(quint32(0xFF2255AA)));
-    EXPECT_FALSE(window->Act_Undo->isEnabled()) << "Undo rests while the painter is open";
+    EXPECT_FALSE(window->Action(QStringLiteral("Act_Undo"))->isEnabled()) << "Undo rests while the painter is open";
 
     QTest::keyClick(layer, Qt::Key_Escape);
     EXPECT_FALSE(layer->IsOpen());
     EXPECT_TRUE(Tree()->IsFunctionEnabled());
     EXPECT_EQ(Worker().ActiveGroup()->SelItems().size(), 1) << "Escape only closed the painter";
-    ASSERT_TRUE(window->Act_Undo->isEnabled());
-    window->Act_Undo->trigger();
+    ASSERT_TRUE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_NE(Com("BT2")->GetComponentPropValue("Color"), QVariant(quint32(0xFF2255AA)));
 }
 
@@ -231,11 +232,11 @@ TEST_F(MainWindowEditingToolsTest, TheBandOfATallPhonePageIsStoredAndComesBackWi
     EXPECT_EQ(page->PageDocument()->ClipArea(), band);
 
     saveDialog.Answer = folder + "/Tall";
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     ASSERT_TRUE(QFileInfo::exists(folder + "/Tall.vd"));
-    window->Act_ProjectClose->trigger();
+    window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
     openDialog.Answer = folder + "/Tall.vd";
-    window->Act_ProjectOpen->trigger();
+    window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
     TVellPage* reopened = window->ProjectManager()->Document()->FindPageByID(pageID);
     ASSERT_NE(reopened, nullptr);
     Tree()->OpenPage(reopened);

@@ -113,7 +113,7 @@ TEST_F(MainWindowErrorReportTest, AFailingActionShowsTheReportAndTheWindowGoesOn
     EXPECT_FALSE(TVellErrorFeedBackManager::IsShowing());
 
     // The window still works, and the next failure is reported again.
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     ASSERT_NE(window->PageWorker(), nullptr);
     EXPECT_NE(window->PageWorker()->CurrentPage(), nullptr);
     whileOpen = nullptr;

@@ -29,8 +29,8 @@ protected:
     {
         window->BuildRecentProjectMenu();
         QStringList texts;
-        for (QAction* item : window->Mu_OpenRecent_Hot->actions())
-            if (!item->isSeparator() && item != window->Act_CleanRecent)
+        for (QAction* item : window->findChild<QMenu*>(QStringLiteral("Mu_OpenRecent_Hot"))->actions())
+            if (!item->isSeparator() && item != window->Action(QStringLiteral("Act_CleanRecent")))
                 texts << item->text();
         return texts;
     }
@@ -42,7 +42,7 @@ protected:
     }
     QAction* TreeItem(const char* name) const
     {
-        for (QAction* item : window->Pop_Projects->actions())
+        for (QAction* item : window->findChild<QMenu*>(QStringLiteral("Pop_Projects"))->actions())
             if (item->objectName() == QLatin1String(name))
                 return item;
         ADD_FAILURE() << name;
@@ -55,9 +55,9 @@ protected:
 // its title in braces.
 TEST_F(MainWindowFileMenusTest, RecentProjectsAreNumberedWithoutTheOpenOne)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     saveDialog.Answer = folder + "/Open";
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     const QString open = folder + "/Open.vd";
     ASSERT_EQ(HistoryProjectManager().HistoryList().value(0), open);
 
@@ -78,13 +78,13 @@ TEST_F(MainWindowFileMenusTest, RecentProjectsAreNumberedWithoutTheOpenOne)
     EXPECT_EQ(texts[8], "9  " + files[2]);
     EXPECT_EQ(texts[9], "10 " + files[1]);
     EXPECT_EQ(texts[10], "11 " + files[0]);
-    EXPECT_TRUE(window->Mu_OpenRecent_Hot->isEnabled());
+    EXPECT_TRUE(window->findChild<QMenu*>(QStringLiteral("Mu_OpenRecent_Hot"))->isEnabled());
 
     // Only the open project listed: nothing to offer.
     HistoryProjectManager().CleanAll();
     HistoryProjectManager().AddProject(open);
     EXPECT_TRUE(RecentTexts().isEmpty());
-    EXPECT_FALSE(window->Mu_OpenRecent_Hot->isEnabled());
+    EXPECT_FALSE(window->findChild<QMenu*>(QStringLiteral("Mu_OpenRecent_Hot"))->isEnabled());
 }
 
 // The chosen language's words reach the menus and the hints at once; with a
@@ -110,7 +110,7 @@ TEST_F(MainWindowFileMenusTest, SwitchingTheLanguageRenewsCaptionsAndHints)
 
     QStringList offered;
     QAction* french = nullptr;
-    for (QAction* item : window->Mu_Language->actions()) {
+    for (QAction* item : window->findChild<QMenu*>(QStringLiteral("Mu_Language"))->actions()) {
         offered << item->text();
         if (item->data().toString() == "French")
             french = item;
@@ -123,14 +123,14 @@ TEST_F(MainWindowFileMenusTest, SwitchingTheLanguageRenewsCaptionsAndHints)
     QCoreApplication::processEvents();
     EXPECT_EQ(manager.CurrentLanguageID().LangKey, "French");
     EXPECT_EQ(window->Action(QStringLiteral("Act_CopyCom"))->text(), "Copier");
-    EXPECT_EQ(window->Mu_Language->title(), "Langue");
-    EXPECT_EQ(GetHintManager().Find(window->Btn_Undo)->Hint, "Annuler (Ctrl+Z)");
-    for (QAction* item : window->Mu_Language->actions())
+    EXPECT_EQ(window->findChild<QMenu*>(QStringLiteral("Mu_Language"))->title(), "Langue");
+    EXPECT_EQ(GetHintManager().Find(window->findChild<QToolButton*>(QStringLiteral("Btn_Undo")))->Hint, "Annuler (Ctrl+Z)");
+    for (QAction* item : window->findChild<QMenu*>(QStringLiteral("Mu_Language"))->actions())
         EXPECT_EQ(item->isChecked(), item->data().toString() == "French") << item->text().toStdString();
 
-    window->Act_ProjectNew->trigger();
-    EXPECT_FALSE(window->Mu_Language->menuAction()->isVisible());
-    for (QAction* item : window->Mu_Language->actions())
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    EXPECT_FALSE(window->findChild<QMenu*>(QStringLiteral("Mu_Language"))->menuAction()->isVisible());
+    for (QAction* item : window->findChild<QMenu*>(QStringLiteral("Mu_Language"))->actions())
         EXPECT_FALSE(item->isEnabled());
 
 }
@@ -144,7 +144,7 @@ TEST_F(MainWindowFileMenusTest, TheTreeMenuFollowsWhatTheTreeCanDo)
     for (const char* name : {"Mu_ProjectNewPage", "Mu_ProjectPaste", "Mu_ExportFragment", "Mu_ProjectPageBack"})
         EXPECT_FALSE(TreeItem(name)->isEnabled()) << name << " without a project";
 
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     TVellPage* second = document.AddPage(document.MainModule(), "Second");
     Tree()->LoadProject(true);
@@ -203,7 +203,7 @@ TEST_F(MainWindowFileMenusTest, TheTreeMenuFollowsWhatTheTreeCanDo)
 // away, and in a personal project the page locks are not offered either.
 TEST_F(MainWindowFileMenusTest, TheTreesMenuOnARightClickShowsOnlyEntriesWithWords)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     TVellPage* page = document.AddPage(document.MainModule(), "Second");
     Tree()->LoadProject(true);

@@ -3,6 +3,7 @@
 // strokes, OK takes them as one undo step and the page shows them; Cancel,
 // Clear and an unchanged OK leave the page and its history alone.
 #include "KindPageWindowTest.h"
+#include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 
 #include "platform/widgethost/TControlHost.h"
@@ -35,7 +36,7 @@ protected:
         QApplication::processEvents();
     }
 
-    TGraffitiEditorHost& Host() const { return *window->EditingTools()->GraffitiEditor(); }
+    TGraffitiEditorHost& Host() const { return *TMainWindowProbe::EditingTools(*window)->GraffitiEditor(); }
     TGraffitiCanvas& Canvas() const { return *Host().Canvas(); }
 
     void OpenByDoubleClick()
@@ -82,7 +83,7 @@ protected:
 TEST_F(MainWindowGraffitiTest, DrawnStrokesAreTakenOnOkAsOneStepAndShowOnThePage)
 {
     OpenByDoubleClick();
-    EXPECT_FALSE(window->Act_Undo->isEnabled()) << "the history rests while the editor is open";
+    EXPECT_FALSE(window->Action(QStringLiteral("Act_Undo"))->isEnabled()) << "the history rests while the editor is open";
     EXPECT_EQ(Canvas().Surface().toRect(), QRect(InCanvas({0, 0}), QSize(200, 150)));
     const QImage open = window->grab().toImage();
     // tests/data/shell/graffiti_editor_open.png was rendered here and checked
@@ -112,11 +113,11 @@ TEST_F(MainWindowGraffitiTest, DrawnStrokesAreTakenOnOkAsOneStepAndShowOnThePage
     const QRgb onPage = page.pixel(InWindow(*graffiti, {42, 22}));
     EXPECT_TRUE(qRed(onPage) > 200 && qGreen(onPage) < 80) << "the page shows the stroke";
 
-    ASSERT_TRUE(window->Act_Undo->isEnabled());
-    window->Act_Undo->trigger();
+    ASSERT_TRUE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_TRUE(graffiti->PointListContent().isEmpty());
     EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step";
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     EXPECT_EQ(graffiti->PointList().size(), 4);
 
     // Opening again shows the points where they were drawn.
@@ -139,7 +140,7 @@ TEST_F(MainWindowGraffitiTest, CancelClearAndAnUnchangedOkLeaveThePageAlone)
     WaitClosed();
     EXPECT_EQ(graffiti->PointListContent(), before);
     EXPECT_FALSE(Worker().UndoManager()->CanUndo());
-    EXPECT_FALSE(window->Act_Undo->isEnabled());
+    EXPECT_FALSE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
 
     OpenByDoubleClick();
     Press(TGraffitiCanvas::TButton::Ok);
@@ -158,7 +159,7 @@ TEST_F(MainWindowGraffitiTest, CancelClearAndAnUnchangedOkLeaveThePageAlone)
     QTest::mouseClick(&Canvas(), Qt::LeftButton, {}, InCanvas({-20, 20}));
     WaitClosed();
     EXPECT_EQ(graffiti->PointListContent(), before + QStringLiteral("|(52,52,1)|(52,72,2)"));
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(graffiti->PointListContent(), before);
 }
 
@@ -225,7 +226,7 @@ TEST_F(MainWindowGraffitiTest, ATurnedDrawingIsEditedInItsOwnFrameAndTheWheelScr
         EXPECT_NEAR(point.Point.y(), kept[i].At.y(), 1) << i;
         EXPECT_EQ(point.Type, kept[i].Type) << i;
     }
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_TRUE(graffiti->PointListContent().isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "app/UMainIdleTimer.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QAction>
 #include <QEvent>
@@ -29,7 +30,7 @@ protected:
                 [this](TProjectManager&) { return std::make_unique<TRecordingBackups>(backupTimer); });
         });
         AppOption()->Project()->AutoBackupInternal = 5;
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         backupTimer.clear();
     }
     ~MainWindowIdleTest() override
@@ -58,10 +59,10 @@ TEST_F(MainWindowIdleTest, SixInactiveMinutesSuspendBackupsAndActivationResumesT
     EXPECT_TRUE(backupTimer.isEmpty()) << "not yet";
     clock.Advance(1);
     EXPECT_EQ(backupTimer, QList<bool>{false});
-    EXPECT_TRUE(window->IdleTimer()->IsSuspended());
+    EXPECT_TRUE(TMainWindowProbe::IdleTimer(*window)->IsSuspended());
     Send(QEvent::WindowActivate);
     EXPECT_EQ(backupTimer, (QList<bool>{false, true}));
-    EXPECT_FALSE(window->IdleTimer()->IsSuspended());
+    EXPECT_FALSE(TMainWindowProbe::IdleTimer(*window)->IsSuspended());
 }
 
 TEST_F(MainWindowIdleTest, ActivationBeforeTheTimeChangesNothing)

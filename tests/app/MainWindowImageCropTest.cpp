@@ -4,6 +4,7 @@
 // on the tool's bar, or the split lines follow the pointer and a click
 // splits. Each is one undo step; Escape gives up and changes nothing.
 #include "KindPageWindowTest.h"
+#include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 
 
@@ -49,7 +50,7 @@ protected:
         QApplication::processEvents();
     }
 
-    TImageCropManager& Crop() const { return *window->EditingTools()->CropManager(); }
+    TImageCropManager& Crop() const { return *TMainWindowProbe::EditingTools(*window)->CropManager(); }
     TCropFrame& Layer() const { return *Crop().CropLayer(); }
     TVellImage* Find() const { return dynamic_cast<TVellImage*>(Root().GetComByID(imageId, true)); }
     QList<TVellImage*> Images() const
@@ -89,7 +90,7 @@ TEST_F(MainWindowImageCropTest, TheQuickActionCropsToTheDraggedRectangleAsOneSte
     ASSERT_TRUE(Layer().isVisible());
     EXPECT_TRUE(Crop().CropBar()->isVisible());
     EXPECT_FALSE(Crop().BreakBar()->isVisible());
-    EXPECT_FALSE(window->Act_Undo->isEnabled()) << "the history rests while the tool runs";
+    EXPECT_FALSE(window->Action(QStringLiteral("Act_Undo"))->isEnabled()) << "the history rests while the tool runs";
 
     // The last size used, at the image's top-left corner.
     const QPoint corner = InWindow(*image, {0, 0});
@@ -128,14 +129,14 @@ TEST_F(MainWindowImageCropTest, TheQuickActionCropsToTheDraggedRectangleAsOneSte
     EXPECT_EQ(image->SourceBitmap()->pixel(0, 0), CropQuarter[0]);
     EXPECT_EQ(image->SourceBitmap()->pixel(39, 0), CropQuarter[1]);
 
-    ASSERT_TRUE(window->Act_Undo->isEnabled());
-    window->Act_Undo->trigger();
+    ASSERT_TRUE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     image = Find();
     ASSERT_TRUE(image);
     EXPECT_EQ(image->BoundsRect(), QRectF(440, 150, 160, 120));
     EXPECT_EQ(image->SourceBitmap()->size(), QSize(80, 60));
     EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step";
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     image = Find();
     EXPECT_EQ(image->BoundsRect(), QRectF(450, 150, 80, 60));
 }
@@ -174,12 +175,12 @@ TEST_F(MainWindowImageCropTest, TheMenuSlicesWhereThePointerClicksAndEscapeGives
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(pieces[i]->SourceBitmap()->pixel(0, 0), CropQuarter[i]) << i;
 
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(Images().size(), 1);
     ASSERT_TRUE(Find());
     EXPECT_EQ(Find()->BoundsRect(), QRectF(440, 150, 160, 120));
     EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step";
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     EXPECT_EQ(Images().size(), 4);
 }
 

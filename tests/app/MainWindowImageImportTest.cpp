@@ -40,7 +40,7 @@ protected:
     // A filled page and its first image component, selected.
     TVellImage* ImageOnFilledPage()
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellImage* image = nullptr;
         for (TVellComponent* com : FillMixedPage(30))
             if (!image)
@@ -139,13 +139,13 @@ TEST_F(MainWindowImageImportTest, ADoubleClickLoadsTheChosenPictureAsOneUndoStep
     const QString id = image->ID();
     const auto current = [&] { return dynamic_cast<TVellImage*>(Worker().RootGroup()->GetComByID(id, true)); };
     ASSERT_TRUE(Worker().UndoManager()->CanUndo());
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     image = current();
     ASSERT_TRUE(image);
     EXPECT_TRUE(image->URL().isEmpty());
     EXPECT_EQ(before, QSizeF(image->Width(), image->Height()));
     EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step in all";
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     image = current();
     ASSERT_TRUE(image);
     EXPECT_TRUE(image->IsLoadImage());
@@ -262,7 +262,7 @@ TEST_F(MainWindowImageImportTest, APictureThatCannotBeKeptIsToldAndChangesNothin
 // takes back both. A GIF past the frame limit is refused with its message.
 TEST_F(MainWindowImageImportTest, AChosenGifAndItsSizeAreOneUndoStepAndAnOverlongOneIsRefused)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     FillMixedPage(20);
     auto* gif = dynamic_cast<TVellGif*>(window->InsertComAtContentPoint("Gif", QPointF(420, 40)));
     ASSERT_TRUE(gif);
@@ -306,7 +306,7 @@ TEST_F(MainWindowImageImportTest, AChosenGifAndItsSizeAreOneUndoStepAndAnOverlon
     EXPECT_TRUE(gif->URL().startsWith(TVellDocument::ImageCacheFolder()));
     EXPECT_EQ(QSizeF(40, 30), QSizeF(gif->Width(), gif->Height()));
     const QString id = gif->ID();
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     gif = dynamic_cast<TVellGif*>(Worker().RootGroup()->GetComByID(id, true));
     ASSERT_TRUE(gif);
     EXPECT_TRUE(gif->URL().isEmpty());

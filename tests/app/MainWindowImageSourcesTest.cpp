@@ -111,7 +111,7 @@ protected:
 
     TVellImage* ImageOnFilledPage()
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellImage* image = nullptr;
         for (TVellComponent* com : FillMixedPage(30))
             if (!image)
@@ -231,7 +231,7 @@ TEST_F(MainWindowImageSourcesTest, AWebAddressLoadsItsPictureAndAFailureIsTold)
     EXPECT_TRUE(image->URL().startsWith(TVellDocument::ImageCacheFolder()));
     EXPECT_TRUE(image->URL().endsWith(QStringLiteral(".png"))) << "named by what it holds";
     EXPECT_EQ(QSizeF(image->Width(), image->Height()), QSizeF(60, 30));
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step";
 }
 

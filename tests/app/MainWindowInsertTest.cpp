@@ -23,6 +23,7 @@
 #include "app/UMainLibraryButtonBar.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "TestPaths.h"
 #include "common/KindOverride.h"
 
@@ -71,7 +72,7 @@ class MainWindowInsertTest : public TRealWindowTest {
 protected:
     MainWindowInsertTest() : TRealWindowTest(QSize(1200, 760))
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         QApplication::clipboard()->clear();
     }
     ~MainWindowInsertTest() override { QApplication::clipboard()->clear(); }
@@ -80,17 +81,17 @@ protected:
     TVellRootGroup& Root() const { return *Worker().RootGroup(); }
     int Count() const { return int(Root().Items().size()); }
     QList<TVellComponent*> Selection() const { return Root().SelItems(); }
-    QList<QListWidget*> LibraryLists() const { return window->Pnl_Coms->findChildren<QListWidget*>(); }
+    QList<QListWidget*> LibraryLists() const { return window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChildren<QListWidget*>(); }
 
     // Undo takes back exactly what the insertion made, and nothing before.
     void ExpectOneUndoStep(int countBefore, const QString& what)
     {
         ASSERT_TRUE(Worker().UndoManager()->CanUndo()) << what.toStdString();
-        window->Act_Undo->trigger();
+        window->Action(QStringLiteral("Act_Undo"))->trigger();
         EXPECT_EQ(Count(), countBefore) << what.toStdString() << ": one undo removes it";
-        window->Act_Redo->trigger();
+        window->Action(QStringLiteral("Act_Redo"))->trigger();
         EXPECT_EQ(Count(), countBefore + 1) << what.toStdString() << ": redo brings it back";
-        window->Act_Undo->trigger();
+        window->Action(QStringLiteral("Act_Undo"))->trigger();
     }
 
     void DropOnCanvas(const QMimeData& data, const QPoint& viewportPoint)
@@ -150,7 +151,7 @@ TEST_F(MainWindowInsertTest, EveryLibraryItemInsertsByDoubleClickAndByDragAsOneU
 
 TEST_F(MainWindowInsertTest, DropPointAndSnapToGridDecideWhereTheComponentLands)
 {
-    QListWidget* basic = window->Pnl_Coms->findChild<QListWidget*>("Lst_BasicComs");
+    QListWidget* basic = window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<QListWidget*>("Lst_BasicComs");
     ASSERT_NE(basic, nullptr);
     std::unique_ptr<QMimeData> data(basic->model()->mimeData({basic->model()->index(0, 0)}));
     const QPoint at(300, 200);
@@ -179,7 +180,7 @@ TEST_F(MainWindowInsertTest, SingleLetterKeyInsertsAtTheMouseAsOneUndoStep)
     EXPECT_EQ(Selection(), QList<TVellComponent*>({button}));
     ExpectOneUndoStep(before, "letter key");
 
-    window->SetPageIsLocked(true);
+    TMainWindowProbe::SetPageIsLocked(*window, true);
     EXPECT_EQ(window->InsertComAtContentPoint("Button", QPointF(120, 80)), nullptr) << "a locked page takes nothing";
     EXPECT_EQ(Count(), before);
 }
@@ -204,7 +205,7 @@ TEST_F(MainWindowInsertTest, DroppedPictureFilesBecomeImagesAndOthersAreRefused)
     EXPECT_NE(copy, png) << "the page keeps a copy of its own";
     EXPECT_TRUE(QFileInfo::exists(copy));
 
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(Count(), before) << "one drop, one undo step";
 }
 
@@ -291,7 +292,7 @@ TEST_F(MainWindowInsertTest, PastingSevenPictureFilesTakesFiveAsOneStep)
                 toasts << toast->Text();
     EXPECT_TRUE(toasts.contains("Paste no more than 5 images once.")) << toasts.join('|').toStdString();
     SetMainForm(nullptr);
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(Count(), 0);
 }
 
@@ -299,7 +300,7 @@ TEST_F(MainWindowInsertTest, CopiedComponentsPasteThroughTheCanvas)
 {
     TVellComponent* button = window->InsertComAtContentPoint("Button", QPointF(10, 10));
     ASSERT_NE(button, nullptr);
-    window->Act_Copy->trigger();
+    window->Action(QStringLiteral("Act_CopyCom"))->trigger();
     window->PasteAt(QPointF(200, 150));
     ASSERT_EQ(Count(), 2);
     EXPECT_EQ(Selection().size(), 1);
@@ -342,7 +343,7 @@ protected:
     MainWindowIconPanelTest()
     {
         QCoreApplication::processEvents();
-        QTest::mouseClick(window->LibsButtonBar()->LibButton(TLibType::LtIcon), Qt::LeftButton);
+        QTest::mouseClick(TMainWindowProbe::LibsButtonBar(*window)->LibButton(TLibType::LtIcon), Qt::LeftButton);
         for (QWidget* child : window->findChildren<QWidget*>())
             if (auto* found = dynamic_cast<TFrame_IconPanel*>(child))
                 panel = found;

@@ -17,6 +17,7 @@
 #include "ui/props/UVellPropPanelContainer.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 
 #include <QAction>
@@ -58,7 +59,7 @@ protected:
         UnregisterInteractions();
     }
     int Steps() const { return window->PageWorker()->UndoManager()->CurrentPage()->Header(); }
-    TFrame_InteractivePanel& Panel() const { return *window->PropWindow()->InteractivePanel(); }
+    TFrame_InteractivePanel& Panel() const { return *TMainWindowProbe::PropWindow(*window)->InteractivePanel(); }
     TInteractiveEvent* Click(TVellComponent* com) const
     {
         return TInteractiveEdits::EntryOf(com, 0)->Data->GetEvent("atClick");
@@ -128,7 +129,7 @@ protected:
 
 TEST_F(MainWindowInteractionPanelTest, TheTabEditsTheClickedComponentsInteractions)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     const QList<TVellComponent*> page = FillMixedPage();
     ASSERT_EQ(page.size(), 30);
     TVellComponent* source = page.at(0);   // a button
@@ -182,11 +183,11 @@ TEST_F(MainWindowInteractionPanelTest, TheTabEditsTheClickedComponentsInteractio
     EXPECT_EQ(Steps(), start + 5);
 
     // The window's undo takes the steps back one by one, the tab following.
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(Panel().TargetList()->count(), 2);
-    window->Act_Undo->trigger();
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     QCoreApplication::processEvents();
     move = Click(source)->BehaviourItems.At(0)->TargetItems.At(0)->CommandItems.At(0);
     EXPECT_NE(move->GetValue("ByX"), QVariant(150.0));
@@ -203,7 +204,7 @@ TEST_F(MainWindowInteractionPanelTest, TheTabEditsTheClickedComponentsInteractio
 
 TEST_F(MainWindowInteractionPanelTest, RowsAreReorderedByDraggingThemWithTheMouse)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     const QList<TVellComponent*> page = FillMixedPage();
     TVellComponent* source = page.at(0);
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, FormPointOfCom(*source, QPointF(8, 8)));
@@ -247,7 +248,7 @@ TEST_F(MainWindowInteractionPanelTest, RowsAreReorderedByDraggingThemWithTheMous
     DragRow(Panel().TargetList(), 2, 0);
     EXPECT_EQ(targets(), (QStringList{targetIDs[2], targetIDs[1], targetIDs[0]}));
     EXPECT_EQ(Steps(), start + 1);
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(targets(), targetIDs);
     EXPECT_EQ(rows(Panel().TargetList()), targetRows);
@@ -265,7 +266,7 @@ TEST_F(MainWindowInteractionPanelTest, RowsAreReorderedByDraggingThemWithTheMous
         return texts;
     };
     EXPECT_EQ(rows(Panel().CommandList()), titles({"Resize", "Rotate", "Move"}));
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(commands(), (QStringList{"Move", "Resize", "Rotate"}));
     EXPECT_EQ(rows(Panel().CommandList()), titles({"Move", "Resize", "Rotate"}));
@@ -278,7 +279,7 @@ TEST_F(MainWindowInteractionPanelTest, RowsAreReorderedByDraggingThemWithTheMous
 // click and typing change it as one step.
 TEST_F(MainWindowInteractionPanelTest, TheTabScrollsAboveTheOutlineToReachTheDelayRow)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     const QList<TVellComponent*> page = FillMixedPage();
     TVellComponent* source = page.at(0);
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, FormPointOfCom(*source, QPointF(8, 8)));
@@ -293,9 +294,9 @@ TEST_F(MainWindowInteractionPanelTest, TheTabScrollsAboveTheOutlineToReachTheDel
     auto inWindow = [this](const QWidget* widget) {
         return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
     };
-    const int outlineTop = inWindow(window->Lay_Outline).top();
+    const int outlineTop = inWindow(window->findChild<QWidget*>(QStringLiteral("Lay_Outline"))).top();
     const QRect viewport = inWindow(scroll->viewport());
-    ASSERT_TRUE(window->Lay_Outline->isVisible());
+    ASSERT_TRUE(window->findChild<QWidget*>(QStringLiteral("Lay_Outline"))->isVisible());
     EXPECT_LE(viewport.bottom(), outlineTop) << "the tab ends above the Outline";
     ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "the tab is longer than its room";
     auto* delay = Panel().ParamFrame()->findChild<QDoubleSpinBox*>("Spn_delay");
@@ -324,7 +325,7 @@ TEST_F(MainWindowInteractionPanelTest, TheTabScrollsAboveTheOutlineToReachTheDel
     TInteractiveCommand* move = Click(source)->BehaviourItems.At(0)->TargetItems.At(0)->CommandItems.At(0);
     EXPECT_EQ(move->GetValue("Delay").toDouble(), 350.0);
     EXPECT_EQ(Steps(), start + 1) << "one step for the typed number";
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     QCoreApplication::processEvents();
     move = Click(source)->BehaviourItems.At(0)->TargetItems.At(0)->CommandItems.At(0);
     EXPECT_NE(move->GetValue("Delay").toDouble(), 350.0);
@@ -337,7 +338,7 @@ TEST_F(MainWindowInteractionPanelTest, TheTargetPickerOpensOnTheScreenAndPicksWi
 {
     const QRect screen = PopupPlacement::ScreenArea(window.get());
     window->setGeometry(screen);
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     const QList<TVellComponent*> page = FillMixedPage(12);
     ASSERT_EQ(page.size(), 12);
     TVellComponent* source = page.at(0);

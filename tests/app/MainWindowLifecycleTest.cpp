@@ -10,6 +10,7 @@
 #include "platform/rtl/TScheduler.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -33,7 +34,7 @@ protected:
     {
         window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
         saveDialog.Answer = folder + "/" + name + ".vd";
-        window->Act_ProjectSave->trigger();
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
         return saveDialog.Answer;
     }
 
@@ -79,7 +80,7 @@ TEST_F(MainWindowLifecycleTest, FileNamedAtStartOpensAndAMissingOneIsIgnored)
     window->StartUp(file);
     ASSERT_NE(window->ProjectManager(), nullptr);
     EXPECT_EQ(window->ProjectManager()->FileName(), file);
-    EXPECT_EQ(window->ClaimedFile(), file);
+    EXPECT_EQ(TMainWindowProbe::ClaimedFile(*window), file);
     EXPECT_EQ(AppOption()->OpenProjectFilename, file) << "remembered until the project closes";
     TMultiInstanceManager other(records);
     EXPECT_TRUE(other.IsProjectOpened(file));
@@ -209,7 +210,7 @@ TEST_F(MainWindowLifecycleTest, AFileHeldByAnotherInstanceIsNeitherOpenedNorSave
     saveDialog.Answer = renamed;
     window->SaveProjectAs();
     ASSERT_EQ(window->ProjectManager()->FileName(), renamed);
-    EXPECT_TRUE(window->Lab_PageWokeStatus->text().startsWith("Renamed - ")) << window->Lab_PageWokeStatus->text().toStdString();
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("Lab_PageWokeStatus"))->text().startsWith("Renamed - ")) << window->findChild<QLabel*>(QStringLiteral("Lab_PageWokeStatus"))->text().toStdString();
     EXPECT_TRUE(other.ClaimProject(mine)) << "the old name is free after the save under a new one";
     EXPECT_TRUE(other.IsProjectOpened(renamed));
 }
@@ -222,7 +223,7 @@ TEST_F(MainWindowLifecycleTest, ASecondInstanceHandsItsPathToTheWindowThatHasItO
     const QString file = SavedProject("Handed");
     window->CloseProject(false);
     window->OpenProjectFromFile(file, true);
-    ASSERT_EQ(window->ClaimedFile(), file);
+    ASSERT_EQ(TMainWindowProbe::ClaimedFile(*window), file);
     window->showMinimized();
 
     TMultiInstanceManager starting(records);

@@ -28,6 +28,7 @@
 #include "common/QtPrinters.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 
 #include <QAction>
@@ -49,7 +50,7 @@ protected:
         // the pictures show the page links tab whatever ran before.
         savedTab = AppOption()->Properties()->ComPropertiesShow;
         AppOption()->Properties()->ComPropertiesShow = UPlotvaneOptionsTypes::TVellComPropPanelType::PtLink;
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellDocument& document = *window->ProjectManager()->VellDocument();
         home = Tree()->GetCurrentOpenPage();
         other = document.AddPage(document.MainModule(), "Other");
@@ -76,7 +77,7 @@ protected:
     }
 
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
-    TVellLinkDragManager& Manager() const { return *window->LinkDragManager(); }
+    TVellLinkDragManager& Manager() const { return *TMainWindowProbe::LinkDragManager(*window); }
     Fmx::TControlHost& CanvasHost() const { return dynamic_cast<Fmx::TControlHost&>(*Worker().Host()); }
     TVellLinkDragButton* LinkPoint() const
     {
@@ -139,7 +140,7 @@ protected:
     {
         QCoreApplication::processEvents();
         QImage shot = window->grab().toImage();
-        if (QWidget* props = window->PropWindow()) {
+        if (QWidget* props = TMainWindowProbe::PropWindow(*window)) {
             QPainter painter(&shot);
             painter.fillRect(QRect(props->mapTo(window.get(), QPoint()), props->size()), Qt::darkGray);
         }
@@ -220,9 +221,9 @@ TEST_F(MainWindowLinkDragTest, DroppingOnATreePageAimsTheLinkAsOneUndoStep)
     EXPECT_EQ(Target(), other->ID());
     EXPECT_EQ(dynamic_cast<TVellLinks&>(*source->Links()).Link(0)->Title, "Other");
 
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(Target(), before) << "one step takes the whole drag back";
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     EXPECT_EQ(Target(), other->ID());
 }
 
@@ -269,9 +270,9 @@ TEST_F(MainWindowLinkDragTest, DroppingAPageOnAContentPanelShowsItInItsLayerAsOn
     EXPECT_NE(panelPicture(), empty) << "the layer shows the page's title";
     const std::string after = pageXml();
 
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(pageXml(), before) << "one step takes the panel and its layer back";
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     EXPECT_EQ(pageXml(), after);
 
     // The page on the canvas dropped on its own panel changes nothing it shows.
@@ -393,7 +394,7 @@ TEST_F(MainWindowLinkDragTest, ALayerShowsItsIncludedPageWhichNeverGoesIntoTheSa
 
     ASSERT_TRUE(window->CloseProject(false));
     openDialog.Answer = first;
-    window->Act_ProjectOpen->trigger();
+    window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
     ASSERT_NE(Tree(), nullptr);
     Tree()->OpenPage(window->ProjectManager()->Document()->FindPageByID(homeID));
     EXPECT_TRUE(showsShape()) << "opened again";
@@ -449,16 +450,16 @@ TEST_F(MainWindowLinkDragTest, DroppingOnAComponentAddsAnInteractionAsOneUndoSte
     EXPECT_TRUE(Entry().IsValidEntry());
     EXPECT_EQ(source->LastInteractiveRec.Target->TargetID, target->ID());
 
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_FALSE(EntryTargets(*target)) << "one step takes the interaction back";
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     EXPECT_TRUE(EntryTargets(*target));
 }
 
 TEST_F(MainWindowLinkDragTest, DroppingOnNothingChangesNothingAndPromptsWhileAsked)
 {
     const QString links = source->LinkContent();
-    const bool couldUndo = window->Act_Undo->isEnabled();
+    const bool couldUndo = window->Action(QStringLiteral("Act_Undo"))->isEnabled();
     int prompts = 0;
     window->SetDialogRunner([&prompts](QDialog& dialog) {
         auto* prompt = dynamic_cast<TFrmSetLinkPrompt*>(&dialog);
@@ -485,7 +486,7 @@ TEST_F(MainWindowLinkDragTest, DroppingOnNothingChangesNothingAndPromptsWhileAsk
     EXPECT_EQ(prompts, 1) << "the tick keeps the prompt away the second time";
     EXPECT_EQ(source->LinkContent(), links);
     EXPECT_FALSE(EntryTargets(*target));
-    EXPECT_EQ(window->Act_Undo->isEnabled(), couldUndo) << "nothing was recorded";
+    EXPECT_EQ(window->Action(QStringLiteral("Act_Undo"))->isEnabled(), couldUndo) << "nothing was recorded";
 }
 
 TEST_F(MainWindowLinkDragTest, RightPressStartsNoDrag)
@@ -565,13 +566,13 @@ class MainWindowLinkListDragTest : public MainWindowLinkDragTest {
 protected:
     MainWindowLinkListDragTest()
     {
-        window->PropWindow()->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
+        TMainWindowProbe::PropWindow(*window)->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
         QCoreApplication::processEvents();
     }
 
     TLinkListDragButton* Handle() const
     {
-        const auto& handles = window->PropWindow()->LinkDragBtnItems();
+        const auto& handles = TMainWindowProbe::PropWindow(*window)->LinkDragBtnItems();
         return handles.isEmpty() ? nullptr : handles.first();
     }
     QPoint FormPointOfHandle() const
@@ -615,9 +616,9 @@ TEST_F(MainWindowLinkListDragTest, DroppingAHandleOnATreePageAimsThatLinkAsOneUn
     // Without the drop's step, undo would take the component itself away.
     ASSERT_EQ(Target(), other->ID());
     EXPECT_EQ(dynamic_cast<TVellLinks&>(*source->Links()).Link(0)->Title, "Other");
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(Target(), before) << "one step takes the whole drag back";
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     EXPECT_EQ(Target(), other->ID());
 }
 
@@ -625,7 +626,7 @@ TEST_F(MainWindowLinkListDragTest, DroppingAHandleOnAComponentAddsTheInteraction
 {
     ASSERT_NO_FATAL_FAILURE(DragHandleTo(FormPointOfCom(*target)));
     ASSERT_TRUE(EntryTargets(*target));
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_FALSE(EntryTargets(*target));
 }
 
@@ -633,13 +634,13 @@ TEST_F(MainWindowLinkListDragTest, ReleasingAHandleOverNothingChangesNothing)
 {
     AppOption()->Worker()->IsDisplayBadLinkFrm = false;
     const QString links = source->LinkContent();
-    const bool couldUndo = window->Act_Undo->isEnabled();
+    const bool couldUndo = window->Action(QStringLiteral("Act_Undo"))->isEnabled();
     DragHandleTo(QPointF(window->width() - 5, window->height() - 5));
     EXPECT_FALSE(Manager().IsDragging());
     EXPECT_FALSE(TAppRuntimeOptions::IsTrue(RuntimeOptionLinkDraging));
     EXPECT_EQ(source->LinkContent(), links);
     EXPECT_FALSE(EntryTargets(*target));
-    EXPECT_EQ(window->Act_Undo->isEnabled(), couldUndo) << "nothing was recorded";
+    EXPECT_EQ(window->Action(QStringLiteral("Act_Undo"))->isEnabled(), couldUndo) << "nothing was recorded";
 
     // The handle is free again: a later press starts a new drag.
     DragHandleTo(FormPointOfTreePage(other));

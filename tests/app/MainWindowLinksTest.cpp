@@ -28,7 +28,7 @@ protected:
     {
         // Components carry links only with the program's interactions.
         RegisterInteractions();
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         home = Tree()->GetCurrentOpenPage();
         button = window->InsertComAtContentPoint("Button", QPointF(20, 20));
         TAppOption& options = *AppOption();
@@ -82,14 +82,14 @@ TEST_F(MainWindowLinksTest, ChoosingATargetPageIsOneUndoableChange)
     const QString initial = Target();
     ASSERT_TRUE(window->SetSelectedComLinkTarget(-1, other));
     EXPECT_EQ(Target(), other->ID());
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(Target(), initial) << "undo takes the target away";
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     EXPECT_EQ(Target(), other->ID());
 
     ASSERT_TRUE(window->SetSelectedComLinkTarget(0, nullptr));
     EXPECT_EQ(Target(), "") << "no page chosen: the link loses its target";
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(Target(), other->ID());
 }
 
@@ -100,7 +100,7 @@ TEST_F(MainWindowLinksTest, GoBackLinkAsksOnlyWhileTheOptionSaysSo)
     EXPECT_EQ(Target(), BackCommandPageID);
     EXPECT_TRUE(alerts.PromptAgains.isEmpty());
 
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     AppOption()->IsPromptShowLinkedSourcePage = true;
     alerts.PromptAgainAnswers.push_back({mrOk, false});
     ASSERT_TRUE(window->CreateGoBackLink(-1));

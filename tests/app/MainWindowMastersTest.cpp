@@ -9,6 +9,7 @@
 #include "ui/editor/UVellPageWorker.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -64,9 +65,9 @@ TEST_F(MainWindowMastersTest, AMasterFromTheListIsPlacedAsOneStep)
     EXPECT_EQ(instance->MasterID(), master->ID());
     EXPECT_EQ(Root().SelItems(), QList<TVellComponent*>({instance}));
 
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(Root().Items().size(), before);
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     EXPECT_EQ(Root().Items().size(), before + 1);
 }
 
@@ -87,7 +88,7 @@ TEST_F(MainWindowMastersTest, AMasterIsRefusedInsideAnEditedGroupOrWhenUnknown)
     EXPECT_EQ(window->AddComponentFromLibrary(master->ID(), true)->TypeID(), "Master") << "a master's row still does";
 
     SelectOnly("G1");
-    window->Act_EditGroup->trigger();
+    window->Action(QStringLiteral("Act_EditGroup"))->trigger();
     ASSERT_NE(Worker().ActiveGroup(), static_cast<TVellGroup*>(&Root()));
     const qsizetype inGroup = Worker().ActiveGroup()->Items().size();
     const qsizetype onPage = Root().Items().size();

@@ -189,7 +189,7 @@ TEST_F(MainWindowMobileKindsTest, AStatusBarDroppedOnAPhonesOwnBarLandsUnderIt)
             EXPECT_GT(TestSupport::MatchingCount(shot, band, [](QRgb c) { return qGray(c) > 200; }), 20);
         }
         // Putting it down is one step.
-        window->Act_Undo->trigger();
+        window->Action(QStringLiteral("Act_Undo"))->trigger();
         QApplication::processEvents();
         EXPECT_EQ(std::size_t(Root().Items().size()), before);
     }

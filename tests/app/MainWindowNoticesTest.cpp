@@ -3,6 +3,7 @@
 // corner and the avatar counts it; closing the panel reports it read and the
 // count goes; logging out drops everything.
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include "app/UMainNotices.h"
 #include "app/UUserAvatarButton.h"
@@ -45,7 +46,7 @@ protected:
     }
 
     TMainNotices& Notices() const { return *window->findChild<TMainNotices*>(); }
-    QLabel* Badge() const { return window->Btn_UserAvatar->NoticeBadge(); }
+    QLabel* Badge() const { return TMainWindowProbe::UserAvatar(*window)->NoticeBadge(); }
 
     TServiceProcess service;
     QString savedBase;

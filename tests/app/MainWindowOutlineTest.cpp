@@ -36,7 +36,7 @@ class MainWindowOutlineTest : public TRealWindowTest {
 protected:
     MainWindowOutlineTest() : TRealWindowTest(QSize(1000, 620)) {}
 
-    TOutlineTreeView* Outline() const { return window->Lay_Outline->findChild<TOutlineTreeView*>(); }
+    TOutlineTreeView* Outline() const { return window->findChild<QWidget*>(QStringLiteral("Lay_Outline"))->findChild<TOutlineTreeView*>(); }
     QString Rows() const
     {
         QStringList ids;
@@ -53,7 +53,7 @@ protected:
 // never opens the name editor.
 TEST_F(MainWindowOutlineTest, ASlowSecondClickRenamesInPlaceAndADoubleClickEditsTheText)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     const QList<TVellComponent*> page = FillMixedPage();
     QCoreApplication::processEvents();
     QWidget* rows = Outline()->ScrollBox()->viewport();
@@ -94,7 +94,7 @@ TEST_F(MainWindowOutlineTest, ASlowSecondClickRenamesInPlaceAndADoubleClickEdits
 TEST_F(MainWindowOutlineTest, ShowsTheComponentsOfThePageOnTheCanvas)
 {
     ASSERT_NE(Outline(), nullptr);
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     ASSERT_NE(Tree(), nullptr);
     EXPECT_EQ(Outline()->PageWorker(), window->PageWorker());
     TVellPage* home = Tree()->GetCurrentOpenPage();
@@ -118,7 +118,7 @@ TEST_F(MainWindowOutlineTest, ShowsTheComponentsOfThePageOnTheCanvas)
 // it belongs to, and none shows the placeholder "Unknown...".
 TEST_F(MainWindowOutlineTest, APopupsRowsNameWhatTheyHold)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(20, 20));
     auto* popup =
         dynamic_cast<TVellPopupPanelBase*>(window->PageWorker()->ComEdits().PlacePopupContainer(QStringLiteral("PopupPanel")));

@@ -53,8 +53,8 @@ protected:
     }
     void Undo()
     {
-        ASSERT_TRUE(window->Act_Undo->isEnabled());
-        window->Act_Undo->trigger();
+        ASSERT_TRUE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
+        window->Action(QStringLiteral("Act_Undo"))->trigger();
         window->ActionListUpdate();
     }
     TVellComponent* Find(const QString& id) const { return Root().GetComByID(id, true); }
@@ -177,9 +177,9 @@ TEST_F(MainWindowPageCommandsTest, FittingAPictureIsOneStepAndShowsOnTheCanvas)
     const QString id = image->ID();
     Click(*image);
     // The component menu offers the fit for a picture that shows.
-    QMenu* fitMenu = window->Pop_coms->findChild<QMenu*>(QStringLiteral("Mu_Sp_ImageComFit"));
+    QMenu* fitMenu = window->findChild<QMenu*>(QStringLiteral("Pop_coms"))->findChild<QMenu*>(QStringLiteral("Mu_Sp_ImageComFit"));
     ASSERT_TRUE(fitMenu);
-    Q_EMIT window->Pop_coms->aboutToShow();
+    Q_EMIT window->findChild<QMenu*>(QStringLiteral("Pop_coms"))->aboutToShow();
     EXPECT_TRUE(fitMenu->menuAction()->isVisible());
     EXPECT_TRUE(fitMenu->isEnabled());
     EXPECT_TRUE(window->Action("Act_ImageComInsertPicture")->isVisible());
@@ -244,7 +244,7 @@ TEST_F(MainWindowPageCommandsTest, ImportImageFillsACoverFlowAsOneStep)
         return dialog.result();
     });
     Click(*flow);
-    Q_EMIT window->Pop_coms->aboutToShow();
+    Q_EMIT window->findChild<QMenu*>(QStringLiteral("Pop_coms"))->aboutToShow();
     QAction* insert = window->Action("Act_ImageComInsertPicture");
     ASSERT_TRUE(insert->isVisible());
     ASSERT_TRUE(insert->isEnabled());
@@ -326,7 +326,7 @@ TEST_F(MainWindowPageCommandsTest, CtrlF1ListsTheWindowsKeys)
 TEST_F(MainWindowPageCommandsTest, TheWechatAccountIsHiddenInEnglish)
 {
     QAction* wechat = window->Action("Act_VellWechat");
-    ASSERT_TRUE(window->Mu_Help->actions().contains(wechat));
+    ASSERT_TRUE(window->findChild<QMenu*>(QStringLiteral("Mu_Help"))->actions().contains(wechat));
     EXPECT_FALSE(wechat->isVisible());
     int shown = 0;
     window->SetDialogRunner([&](QDialog& dialog) {

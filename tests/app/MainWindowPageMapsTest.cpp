@@ -1,5 +1,6 @@
 // The mind map and the export-tree dialog reached from the real main window.
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include "ui/mindmap/FormExportTree.h"
 #include "ui/mindmap/FrameMindMap.h"
@@ -65,7 +66,7 @@ protected:
         Tree()->LoadProject(true);
         window->ActionListUpdate();
         QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("Btn_MindMap")), Qt::LeftButton);
-        TMindMapPresenter& map = *window->PageMaps()->MindMap();
+        TMindMapPresenter& map = *TMainWindowProbe::PageMaps(*window)->MindMap();
         map.MakeNodeMaker = [this](TVellAbstractDocument& doc) { return std::make_unique<TRefusingMaker>(doc, refusals); };
         UMindMapContent::TMindMapCanvas& canvas = *map.Canvas();
         QTest::mouseClick(canvas.Surface(), Qt::LeftButton, {}, NodeCentre(canvas, "About"));
@@ -104,7 +105,7 @@ TEST_F(MainWindowPageMapsTest, FailedWriteBackKeepsTheMapAndOffersRetryOrDiscard
                 asked.Buttons.Contains(TDialogButtonType::BtCancel));
     EXPECT_TRUE(asked.Text.contains("could not be written")) << qPrintable(asked.Text);
     QApplication::processEvents();
-    ASSERT_EQ(window->PageMaps()->MindMap(), &map);
+    ASSERT_EQ(TMainWindowProbe::PageMaps(*window)->MindMap(), &map);
     EXPECT_TRUE(map.ViewControl()->isVisible());
     EXPECT_EQ(MapNodes(map), nodes);
     EXPECT_FALSE(map.Canvas()->Readonly) << "the map can be edited again";
@@ -116,7 +117,7 @@ TEST_F(MainWindowPageMapsTest, FailedWriteBackKeepsTheMapAndOffersRetryOrDiscard
     alerts.MessageAnswers = {mrYes};
     QTest::keyClick(surface, Qt::Key_Escape);
     EXPECT_EQ(alerts.Messages.size(), 2);
-    QTRY_VERIFY(window->PageMaps()->MindMap() == nullptr);
+    QTRY_VERIFY(TMainWindowProbe::PageMaps(*window)->MindMap() == nullptr);
     EXPECT_EQ(about->ChildCount(), 1);
     EXPECT_EQ(AppStatusManager()->AppStatus(), TVellAppStatus::asNormal);
 }
@@ -128,8 +129,8 @@ TEST_F(MainWindowPageMapsTest, DiscardingAFailedWriteBackClosesTheMapAndLeavesTh
     const int pagesBefore = document.GetAllPages().size();
     refusals = 100;
     alerts.MessageAnswers = {mrNo};
-    QTest::keyClick(window->PageMaps()->MindMap()->Canvas()->Surface(), Qt::Key_Escape);
-    QTRY_VERIFY(window->PageMaps()->MindMap() == nullptr);
+    QTest::keyClick(TMainWindowProbe::PageMaps(*window)->MindMap()->Canvas()->Surface(), Qt::Key_Escape);
+    QTRY_VERIFY(TMainWindowProbe::PageMaps(*window)->MindMap() == nullptr);
     EXPECT_EQ(alerts.Messages.size(), 1);
     EXPECT_EQ(document.GetAllPages().size(), pagesBefore);
     EXPECT_EQ(about->ChildCount(), 0);
@@ -146,7 +147,7 @@ TEST_F(MainWindowPageMapsTest, ClosingTheWindowClosesTheMapFirst)
     alerts.MessageAnswers = {mrCancel};
     EXPECT_FALSE(window->close());
     EXPECT_EQ(alerts.Messages.size(), 1);
-    EXPECT_EQ(window->PageMaps()->MindMap(), &map);
+    EXPECT_EQ(TMainWindowProbe::PageMaps(*window)->MindMap(), &map);
     EXPECT_TRUE(map.ViewControl()->isVisible());
 
     // Written this time; the project's own question follows, and Cancel
@@ -154,7 +155,7 @@ TEST_F(MainWindowPageMapsTest, ClosingTheWindowClosesTheMapFirst)
     refusals = 0;
     alerts.MessageAnswers = {mrCancel};
     EXPECT_FALSE(window->close());
-    EXPECT_EQ(window->PageMaps()->MindMap(), nullptr);
+    EXPECT_EQ(TMainWindowProbe::PageMaps(*window)->MindMap(), nullptr);
     ASSERT_EQ(alerts.Messages.size(), 2);
     EXPECT_EQ(alerts.Messages.at(1).Text, MessageText(TVellMessageID::msgMainSaveProjectQuery));
     EXPECT_EQ(about->ChildCount(), 1);
@@ -187,7 +188,7 @@ TEST_F(MainWindowPageMapsTest, MindMapCoversTheWindowAndWritesBackOnEscape)
     ASSERT_TRUE(button);
     ASSERT_TRUE(button->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);
-    TMindMapPresenter* map = window->PageMaps()->MindMap();
+    TMindMapPresenter* map = TMainWindowProbe::PageMaps(*window)->MindMap();
     ASSERT_TRUE(map);
     EXPECT_EQ(map->ViewControl()->geometry(), window->rect());
     EXPECT_TRUE(map->ViewControl()->isVisible());
@@ -204,7 +205,7 @@ TEST_F(MainWindowPageMapsTest, MindMapCoversTheWindowAndWritesBackOnEscape)
     QTest::keyClicks(canvas.TitleEditor(), "Details");
     QTest::keyClick(canvas.TitleEditor(), Qt::Key_Return);
     QTest::keyClick(surface, Qt::Key_Escape);
-    QTRY_VERIFY(window->PageMaps()->MindMap() == nullptr);
+    QTRY_VERIFY(TMainWindowProbe::PageMaps(*window)->MindMap() == nullptr);
 
     ASSERT_EQ(about->ChildCount(), 1);
     TVellAbstractNode* details = about->AllNodeItems().at(0);
@@ -242,7 +243,7 @@ TEST_F(MainWindowPageMapsTest, MindMapZoomsFromItsButtonsAndFollowsTheWindowSize
     Tree()->LoadProject(true);
     window->ActionListUpdate();
     QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("Btn_MindMap")), Qt::LeftButton);
-    TMindMapPresenter* map = window->PageMaps()->MindMap();
+    TMindMapPresenter* map = TMainWindowProbe::PageMaps(*window)->MindMap();
     ASSERT_TRUE(map);
     auto* frame = dynamic_cast<TFrame_MindMap*>(map->ViewControl());
     ASSERT_TRUE(frame);
@@ -280,7 +281,7 @@ TEST_F(MainWindowPageMapsTest, MindMapZoomsFromItsButtonsAndFollowsTheWindowSize
     QApplication::processEvents();
     EXPECT_EQ(frame->geometry(), window->rect());
     QTest::mouseClick(frame->CloseButton(), Qt::LeftButton);
-    QTRY_VERIFY(window->PageMaps()->MindMap() == nullptr);
+    QTRY_VERIFY(TMainWindowProbe::PageMaps(*window)->MindMap() == nullptr);
     window->ActionListUpdate();
     EXPECT_TRUE(window->Action("Act_MindMap")->isEnabled()) << "the window has its commands back";
 }

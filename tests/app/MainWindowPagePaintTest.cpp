@@ -24,7 +24,7 @@ class MainWindowPagePaintTest : public TRealWindowTest {
 protected:
     MainWindowPagePaintTest() : TRealWindowTest(QSize(1400, 900))
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         window->activateWindow();
         QApplication::processEvents();
     }
@@ -111,7 +111,7 @@ TEST_F(MainWindowPagePaintTest, APageOfThirtyMixedComponentsShowsAsItPaints)
     // scrolled and zoomed in repaints other parts of it.
     Root().SelOneItem(Root().Items().at(3));
     ExpectScreenIsThePicture("thirty_mixed_components_selected");
-    window->Act_ZoomIn->trigger();
+    window->Action(QStringLiteral("Act_ZoomIn"))->trigger();
     Area().SetScrollValue(QPointF(120, 90));
     ExpectScreenIsThePicture("thirty_mixed_components_zoomed");
 }

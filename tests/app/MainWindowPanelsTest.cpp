@@ -73,7 +73,7 @@ T* FindWidget(QObject* root)
 
 TEST_F(MainWindowPanelsTest, TheRealPanelsShowTheProjectAndTheFileCommandsWorkThroughThem)
 {
-    Trigger(window->Act_ProjectNew);
+    Trigger(window->Action(QStringLiteral("Act_ProjectNew")));
     ASSERT_NE(Tree(), nullptr) << "the tree is the program's own";
     QWidget* layTree = window->findChild<QWidget*>("Lay_Tree");
     EXPECT_TRUE(layTree->isAncestorOf(Tree())) << "inside the project panel's tree area";
@@ -84,18 +84,18 @@ TEST_F(MainWindowPanelsTest, TheRealPanelsShowTheProjectAndTheFileCommandsWorkTh
     EXPECT_EQ(Tree()->GetCurrentOpenPage()->Title(), home);
 
     // A folder after the open page, and a page inside the new folder.
-    Trigger(window->Act_NewModule);
+    Trigger(window->findChild<QAction*>(QStringLiteral("Act_NewModule")));
     KeepProposedTitle();
-    Trigger(window->Act_NewPage);
+    Trigger(window->findChild<QAction*>(QStringLiteral("Act_NewPage")));
     KeepProposedTitle();
-    Trigger(window->Act_NewChildPage);
+    Trigger(window->findChild<QAction*>(QStringLiteral("Act_NewChildPage")));
     KeepProposedTitle();
     QStringList built = Captions();
     ASSERT_EQ(built.size(), 5);
     EXPECT_EQ(built[2], "Folder (2)");
 
     saveDialog.Answer = folder + "/Shop";
-    Trigger(window->Act_ProjectSave);
+    Trigger(window->Action(QStringLiteral("Act_ProjectSave")));
     const QString file = folder + "/Shop.vd";
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_FALSE(window->isWindowModified());
@@ -104,12 +104,12 @@ TEST_F(MainWindowPanelsTest, TheRealPanelsShowTheProjectAndTheFileCommandsWorkTh
         EXPECT_FALSE(item->IsModified()) << "saved: " << item->Caption().toStdString();
     EXPECT_TRUE(alerts.Messages.isEmpty());
 
-    Trigger(window->Act_ProjectClose);
+    Trigger(window->Action(QStringLiteral("Act_ProjectClose")));
     EXPECT_EQ(window->ProjectManager(), nullptr);
     EXPECT_EQ(FindWidget<TVellTreeView>(layTree), nullptr) << "the panels go with the project";
 
     openDialog.Answer = file;
-    Trigger(window->Act_ProjectOpen);
+    Trigger(window->Action(QStringLiteral("Act_ProjectOpen")));
     ASSERT_NE(Tree(), nullptr);
     // An opened project is named after its file.
     built[0] = "Shop (3)";
@@ -118,14 +118,14 @@ TEST_F(MainWindowPanelsTest, TheRealPanelsShowTheProjectAndTheFileCommandsWorkTh
 
     // Reload reads the file again: the unsaved rename is gone.
     window->ProjectManager()->Document()->MainModule()->SetTitle("Renamed in memory");
-    Trigger(window->Act_ProjectReload);
+    Trigger(window->findChild<QAction*>(QStringLiteral("Act_ProjectReload")));
     ASSERT_NE(Tree(), nullptr);
     EXPECT_EQ(Captions().join(" | ").toStdString(), built.join(" | ").toStdString());
     EXPECT_FALSE(window->isWindowModified());
     EXPECT_FALSE(Tree()->actions().isEmpty()) << "the tree keeps its pop-up menu across the reload";
 
     saveDialog.Answer = folder + "/Copy";
-    Trigger(window->Act_ProjectSaveAs);
+    Trigger(window->Action(QStringLiteral("Act_ProjectSaveAs")));
     EXPECT_TRUE(QFileInfo::exists(folder + "/Copy.vd"));
     EXPECT_EQ(window->ProjectManager()->FileName(), folder + "/Copy.vd");
     EXPECT_TRUE(alerts.Messages.isEmpty());
@@ -133,7 +133,7 @@ TEST_F(MainWindowPanelsTest, TheRealPanelsShowTheProjectAndTheFileCommandsWorkTh
 
 TEST_F(MainWindowPanelsTest, WindowWithAProjectOfModulesAndPagesRendersForReview)
 {
-    Trigger(window->Act_ProjectNew);
+    Trigger(window->Action(QStringLiteral("Act_ProjectNew")));
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     document.ProjectParam().Params.FIsShowIndexTitle = true;
     TVellAbstractNode* main = document.MainModule();

@@ -16,6 +16,7 @@
 #include "app/UMainRunMode.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 
 #include <QAction>
@@ -86,7 +87,7 @@ TEST_F(MainWindowPhonePreviewTest, RunCommandAndItsButtonAreForPhoneAndTabletPro
     // The page area and the side panels as a project without the button has them.
     NewProject(TVellPlatform::MtWeb);
     const QRect pageArea = window->WorkScrollArea()->geometry();
-    const int left = window->Rect_LeftPanel->width();
+    const int left = window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->width();
     const struct {
         TVellPlatform Platform;
         bool Offered;
@@ -101,7 +102,7 @@ TEST_F(MainWindowPhonePreviewTest, RunCommandAndItsButtonAreForPhoneAndTabletPro
         EXPECT_EQ(button->isVisible(), c.Offered);
         EXPECT_EQ(button->isEnabled(), c.Offered);
         EXPECT_EQ(window->WorkScrollArea()->geometry(), pageArea);
-        EXPECT_EQ(window->Rect_LeftPanel->width(), left);
+        EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->width(), left);
     }
     // Shown, it sits right of the run button and shows its code picture.
     NewProject(TVellPlatform::MtMobile);
@@ -119,11 +120,11 @@ TEST_F(MainWindowPhonePreviewTest, QRCodeButtonOffersTheSavedProjectToAPhone)
     NewProject(TVellPlatform::MtMobile);
     FillMixedPage(30);
     saveDialog.Answer = folder + QStringLiteral("/Travel");
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     const QString file = window->ProjectManager()->FileName();
     ASSERT_FALSE(file.isEmpty());
 
-    TMobilePreviewModule& module = window->PhonePreview()->Module();
+    TMobilePreviewModule& module = TMainWindowProbe::PhonePreview(*window)->Module();
     module.AddressSource = [] { return std::optional<QStringList>(QStringList{QStringLiteral("127.0.0.1")}); };
     module.TempFolder = folder + QStringLiteral("/temp");
     int notes = 0;
@@ -185,7 +186,7 @@ TEST_F(MainWindowPhonePreviewTest, UnsavedEditsAreSavedOnlyWhenTheUserAgrees)
     NewProject(TVellPlatform::MtMobile);
     FillMixedPage(10);
     saveDialog.Answer = folder + QStringLiteral("/Travel");
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     const QString file = window->ProjectManager()->FileName();
     ASSERT_FALSE(file.isEmpty());
     const QByteArray saved = ReadAll(file);
@@ -193,7 +194,7 @@ TEST_F(MainWindowPhonePreviewTest, UnsavedEditsAreSavedOnlyWhenTheUserAgrees)
     ASSERT_TRUE(window->ProjectManager()->Document()->IsModified());
     const QString caption = window->windowTitle();
 
-    TMobilePreviewModule& module = window->PhonePreview()->Module();
+    TMobilePreviewModule& module = TMainWindowProbe::PhonePreview(*window)->Module();
     module.AddressSource = [] { return std::optional<QStringList>(QStringList{QStringLiteral("127.0.0.1")}); };
     module.TempFolder = folder + QStringLiteral("/temp");
     module.RunDownloadDialog = [](TForm_DownloadApp&) { return int(mrOk); };
@@ -234,8 +235,8 @@ TEST_F(MainWindowPhonePreviewTest, PreviewEndsWithARunAndWithTheProject)
 {
     NewProject(TVellPlatform::MtPad);
     saveDialog.Answer = folder + QStringLiteral("/Tablet");
-    window->Act_ProjectSave->trigger();
-    TMobilePreviewModule& module = window->PhonePreview()->Module();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    TMobilePreviewModule& module = TMainWindowProbe::PhonePreview(*window)->Module();
     module.AddressSource = [] { return std::optional<QStringList>(QStringList{QStringLiteral("127.0.0.1")}); };
     module.TempFolder = folder + QStringLiteral("/temp");
     module.RunDownloadDialog = [](TForm_DownloadApp&) { return int(mrOk); };
@@ -245,13 +246,13 @@ TEST_F(MainWindowPhonePreviewTest, PreviewEndsWithARunAndWithTheProject)
     QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_F5);
     clock.Advance(1100);
     QApplication::processEvents();
-    ASSERT_TRUE(window->RunMode()->IsRunning());
+    ASSERT_TRUE(TMainWindowProbe::RunMode(*window)->IsRunning());
     EXPECT_EQ(Card(), nullptr);
     EXPECT_TRUE(instances.Used.isEmpty());
     QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_Escape);
     clock.Advance(1600);
     QApplication::processEvents();
-    EXPECT_FALSE(window->RunMode()->IsRunning());
+    EXPECT_FALSE(TMainWindowProbe::RunMode(*window)->IsRunning());
 
     window->Action(QStringLiteral("Act_Run"))->trigger();
     ASSERT_NE(Card(), nullptr);

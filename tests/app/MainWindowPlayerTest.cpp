@@ -14,6 +14,7 @@
 
 #include "ChildSandbox.h"
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "TestPaths.h"
 
 #include <QAction>
@@ -75,7 +76,7 @@ TEST_F(MainWindowPlayerTest, ExportedPlayerOpensItsProjectInRunMode)
     ASSERT_NE(window->ProjectManager(), nullptr);
     EXPECT_TRUE(exportApp->isEnabled());
 
-    TMainSharingCommands sharing(*window);
+    TMainSharingCommands sharing(*window, *window, *window);
     sharing.ExecutablePath = folder + QStringLiteral("/program");
     WriteAll(sharing.ExecutablePath, "#!/bin/sh\nexit 0\n");
     sharing.IconsFolder = folder + QStringLiteral("/icons");
@@ -137,10 +138,10 @@ TEST_F(MainWindowPlayerTest, PackagedProgramRunsItsProjectAndEndsWithTheRun)
     FillMixedPage(30);
     const QString folder = NewTempFolder();
     saveDialog.Answer = folder + QStringLiteral("/Travel");
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     ASSERT_FALSE(window->ProjectManager()->FileName().isEmpty());
 
-    TMainSharingCommands sharing(*window);
+    TMainSharingCommands sharing(*window, *window, *window);
     sharing.ExecutablePath = QStringLiteral(PLV_QUIT_CHILD);
     sharing.IconsFolder = folder + QStringLiteral("/icons");
     QDir().mkpath(sharing.IconsFolder);

@@ -28,6 +28,7 @@
 #include "common/QtPrinters.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -73,13 +74,13 @@ protected:
     {
         savedTab = AppOption()->Properties()->ComPropertiesShow;
         AppOption()->Properties()->ComPropertiesShow = TVellComPropPanelType::PtProperty;
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         button = window->InsertComAtContentPoint("Button", QPointF(40, 40));
         QCoreApplication::processEvents();
     }
     ~MainWindowPropertyAreaTest() override { AppOption()->Properties()->ComPropertiesShow = savedTab; }
 
-    TVellPropPanelContainer& Props() const { return *window->PropWindow(); }
+    TVellPropPanelContainer& Props() const { return *TMainWindowProbe::PropWindow(*window); }
     TPropLayout* Row(const QString& propName) const
     {
         for (TVellPropPanelBase* panel : Props().PropPanels())
@@ -135,7 +136,7 @@ protected:
 TEST_F(MainWindowPropertyAreaTest, AnInsertedButtonShowsPositionSizeAndTheBasicSection)
 {
     ASSERT_NE(button, nullptr);
-    ASSERT_NE(window->PropWindow(), nullptr);
+    ASSERT_NE(TMainWindowProbe::PropWindow(*window), nullptr);
     ASSERT_FALSE(Props().IsShowingPageProperties());
     EXPECT_EQ(Props().ComPropChildPanel(), TVellComPropPanelType::PtProperty);
 
@@ -197,7 +198,7 @@ TEST_F(MainWindowPropertyAreaTest, AGroupsRowsStackAtTheirOwnHeight)
     root.AddToSelection(button);
     root.AddToSelection(second);
     window->PageWorker()->UpdateSelection();
-    window->Act_Group->trigger();
+    window->Action(QStringLiteral("Act_Group"))->trigger();
     QCoreApplication::processEvents();
     ASSERT_EQ(root.SelItems().size(), 1);
     QList<int> tops;
@@ -324,7 +325,7 @@ TEST_F(MainWindowPropertyAreaTest, UngroupedComponentsShowTheirOwnPlaceAtOnce)
     window->SetPopupRunner([&](QMenu& menu, const QPoint&) {
         menus << menu.objectName();
         for (QAction* entry : menu.actions())
-            if (entry == window->Act_Group && entry->isEnabled())
+            if (entry == window->Action(QStringLiteral("Act_Group")) && entry->isEnabled())
                 entry->trigger();
     });
 

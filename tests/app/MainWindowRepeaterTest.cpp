@@ -167,10 +167,10 @@ TEST_F(MainWindowRepeaterTest, TheContextMenuTurnsTheSelectionIntoARepeaterAsOne
     const QString after = PageXml();
     EXPECT_LE(DifferentPixels(look, Canvas()), 40) << "the one cell shows what was there";
 
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(PageXml().toStdString(), before.toStdString());
     EXPECT_LE(DifferentPixels(look, Canvas()), 40);
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     EXPECT_EQ(PageXml().toStdString(), after.toStdString());
 
     // A table cannot be repeated: the command is offered greyed.
@@ -195,7 +195,7 @@ TEST_F(MainWindowRepeaterTest, TheContextMenuConvertsToAPopUpPanelAndToAPictureA
     EXPECT_EQ(Root().Items().size(), 29);
     EXPECT_EQ(AsVellGroup(panel->Content())->Items().size(), 2);
     EXPECT_EQ(Steps(), steps + 1);
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(PageXml().toStdString(), before.toStdString());
 
     // A text area without links into a picture of itself under the same ID:
@@ -210,7 +210,7 @@ TEST_F(MainWindowRepeaterTest, TheContextMenuConvertsToAPopUpPanelAndToAPictureA
     EXPECT_EQ(picture->Items().first()->TypeID(), "Image");
     EXPECT_EQ(Root().GetSelOneItem(), picture);
     EXPECT_EQ(Steps(), steps + 1);
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(PageXml().toStdString(), before.toStdString());
 }
 
@@ -243,7 +243,7 @@ TEST_F(MainWindowRepeaterTest, ARepeaterGrownOnTheCanvasShowsACopyInEveryCell)
         EXPECT_EQ(pixelAt(*item), first) << item->RowIndex() << "," << item->ColIndex();
     canvas.save(TestSupport::SandboxFolder() + QStringLiteral("/repeater_3x3.png"));
 
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(repeater->Cells().size(), 3);
 }
 
@@ -267,8 +267,8 @@ TEST_F(MainWindowRepeaterTest, TheHandleButtonsAddRowsAndColumnsAndDetachTheLast
     EXPECT_EQ(repeater->Rows(), 4);
     EXPECT_EQ(repeater->Cells().size(), 16);
     EXPECT_EQ(Steps(), steps + 2);
-    window->Act_Undo->trigger();
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(repeater->Cells().size(), 9);
 
     // While the mouse is held on the repeater no button shows; after the
@@ -294,9 +294,9 @@ TEST_F(MainWindowRepeaterTest, TheHandleButtonsAddRowsAndColumnsAndDetachTheLast
     EXPECT_TRUE(pressed->IsDetached());
     EXPECT_EQ(detach.Hint(), "Restore");
     const QString detached = PageXml();
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(PageXml().toStdString(), attached.toStdString());
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     EXPECT_EQ(PageXml().toStdString(), detached.toStdString());
 
     // The detached cell's own edit survives re-attaching only in the undo.
@@ -308,7 +308,7 @@ TEST_F(MainWindowRepeaterTest, TheHandleButtonsAddRowsAndColumnsAndDetachTheLast
     EXPECT_FALSE(cell->IsDetached());
     EXPECT_EQ(detach.Hint(), "Separate");
     EXPECT_NE(cell->Items().first()->GetComponentPropValue("TextSize"), QVariant(31));
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(PageXml().toStdString(), edited.toStdString());
     Root().SelNone(true);
     QApplication::processEvents();
@@ -344,7 +344,7 @@ TEST_F(MainWindowRepeaterTest, GapsAndCellSizesAreDraggedOnTheCanvasAsOneStepEac
     EXPECT_EQ(repeater->CellAt(0, 1)->Position().x(), w + gap + 15);
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_FALSE(Aids()->Gaper().Visible());
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(PageXml().toStdString(), before.toStdString());
 
     // A press and release on the edge without moving records nothing.
@@ -359,7 +359,7 @@ TEST_F(MainWindowRepeaterTest, GapsAndCellSizesAreDraggedOnTheCanvasAsOneStepEac
     Drag(cellEdge, cellEdge - QPoint(int(w) + 30, 0));
     EXPECT_EQ(repeater->ItemWidth(), 10);
     EXPECT_EQ(Steps(), steps + 1);
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(repeater->ItemWidth(), w);
 
     // The first row's end 12 lower makes the cells 12 higher.
@@ -370,7 +370,7 @@ TEST_F(MainWindowRepeaterTest, GapsAndCellSizesAreDraggedOnTheCanvasAsOneStepEac
     Drag(rowEnd, rowEnd + QPoint(0, 12));
     EXPECT_EQ(repeater->ItemHeight(), h + 12);
     EXPECT_EQ(repeater->Cells().size(), 9);
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(PageXml().toStdString(), before.toStdString());
 }
 
@@ -494,8 +494,8 @@ TEST_F(MainWindowRepeaterTest, WhatACellIsGivenAndHowItIsGroupedShowsInEveryCell
         EXPECT_EQ(AsVellGroup(other->Items().first())->Items().size(), 2);
     }
 
-    window->Act_Undo->trigger();
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(PageXml().toStdString(), before.toStdString());
 
     // Told once not to, the window no longer shows the notice.
@@ -568,7 +568,7 @@ TEST_F(MainWindowRepeaterTest, TheAppendButtonsFollowTheLayout)
         EXPECT_EQ(repeater->Rows(), rows + (c.rowButton ? 1 : 0));
         EXPECT_EQ(repeater->Cells().size(), repeater->Cols() * repeater->Rows());
         EXPECT_EQ(Steps(), steps + 1);
-        window->Act_Undo->trigger();
+        window->Action(QStringLiteral("Act_Undo"))->trigger();
         EXPECT_EQ(PageXml().toStdString(), before.toStdString());
     }
 }

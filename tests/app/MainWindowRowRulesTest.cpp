@@ -19,6 +19,7 @@
 #include "model/history/TUndoManager.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -40,7 +41,7 @@ protected:
     {
         savedTab = AppOption()->Properties()->ComPropertiesShow;
         AppOption()->Properties()->ComPropertiesShow = TVellComPropPanelType::PtProperty;
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         // A page of mixed kinds, six rows of four (kept apart: a component
         // that would leave the page is pushed back over its neighbours).
         const char* kinds[] = {"Button", "Label",    "TextInput", "Icon",   "Shape",    "CheckBox",
@@ -59,7 +60,7 @@ protected:
     ~MainWindowRowRulesTest() override { AppOption()->Properties()->ComPropertiesShow = savedTab; }
 
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
-    TVellPropPanelContainer& Props() const { return *window->PropWindow(); }
+    TVellPropPanelContainer& Props() const { return *TMainWindowProbe::PropWindow(*window); }
     TPropLayout* Row(const QString& propName) const
     {
         for (TVellPropPanelBase* panel : Props().PropPanels())

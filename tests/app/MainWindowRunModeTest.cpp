@@ -27,6 +27,7 @@
 #include "app/UMainRunMode.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "model/interactions/RunTimePage.h"
 #include "ReviewedImage.h"
 
@@ -94,7 +95,7 @@ protected:
     }
 
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
-    TMainRunMode& RunMode() const { return *window->RunMode(); }
+    TMainRunMode& RunMode() const { return *TMainWindowProbe::RunMode(*window); }
     TVellComponent* Com(const char* id) const { return Worker().RootGroup()->GetComByID(QLatin1String(id), true); }
     QWidget* Host() const { return window->WorkScrollArea()->Host(); }
     void Key(int key)
@@ -451,9 +452,9 @@ TEST_F(MainWindowRunModeTest, APopUpPanelPickedInTheInteractionsTabShowsAndHides
     // The button's Interactions tab: the click event, then "+" of the targets.
     Click("F10");
     ASSERT_EQ(Worker().RootGroup()->SelItems(), QList<TVellComponent*>({Com("F10")}));
-    window->PropWindow()->SwitchComPropChildPanel(TVellComPropPanelType::PtInteraction);
+    TMainWindowProbe::PropWindow(*window)->SwitchComPropChildPanel(TVellComPropPanelType::PtInteraction);
     QApplication::processEvents();
-    TFrame_InteractivePanel& panel = *window->PropWindow()->InteractivePanel();
+    TFrame_InteractivePanel& panel = *TMainWindowProbe::PropWindow(*window)->InteractivePanel();
     QListWidget* events = panel.EventList();
     int clickRow = -1;
     for (int row = 0; row < events->count(); ++row)
@@ -573,9 +574,9 @@ TEST_F(MainWindowRunModeTest, TheTransitionPickerSetsTheLinksTransition)
     OpenPrototype(TVellPlatform::MtMobile);
     Click("ToB");
     ASSERT_EQ(Worker().ActiveGroup()->SelItems().size(), 1);
-    window->PropWindow()->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
+    TMainWindowProbe::PropWindow(*window)->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
     QApplication::processEvents();
-    TPageLinkPanel& panel = *window->PropWindow()->PageLinkPanel();
+    TPageLinkPanel& panel = *TMainWindowProbe::PropWindow(*window)->PageLinkPanel();
     TAniSelector& picker = *panel.AniSelector();
     ASSERT_EQ(picker.Items().size(), 10u);
     ASSERT_NE(picker.SelItem(), nullptr);
@@ -592,8 +593,8 @@ TEST_F(MainWindowRunModeTest, TheTransitionPickerSetsTheLinksTransition)
     // checked by eye (the ten transition drawings in two rows, fade chosen).
     ExpectLooksAsReviewed(panel.grab().toImage(), "transition_picker");
     Wait(100); // the window's actions follow the history on the next pass
-    ASSERT_TRUE(window->Act_Undo->isEnabled());
-    window->Act_Undo->trigger();
+    ASSERT_TRUE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     QApplication::processEvents();
     EXPECT_EQ(Com("ToB")->Links()->Animate(), TVellLinkAnimateType::AmPushLeft);
 }

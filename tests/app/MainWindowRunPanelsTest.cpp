@@ -23,6 +23,7 @@
 #include "app/UMainRunMode.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 
 #include <QApplication>
@@ -110,7 +111,7 @@ protected:
     }
 
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
-    TMainRunMode& RunMode() const { return *window->RunMode(); }
+    TMainRunMode& RunMode() const { return *TMainWindowProbe::RunMode(*window); }
     TVellComponent* Com(const char* id) const { return Worker().RootGroup()->GetComByID(QLatin1String(id), true); }
     QWidget* Host() const { return window->WorkScrollArea()->Host(); }
     TFrame_PreviewControllerPanel& Panel() const { return *RunMode().Panels()->ControlPanel(); }

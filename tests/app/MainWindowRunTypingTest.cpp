@@ -4,6 +4,7 @@
 // that puts its text on the clipboard, C copying the whole page, a remark
 // under the mouse, and Esc giving the page back as it was stored.
 #include "KindPageWindowTest.h"
+#include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 
 #include "platform/widgethost/TControlHost.h"
@@ -75,7 +76,7 @@ protected:
         clock.Advance(ms);
         QApplication::processEvents();
     }
-    TVellPreviewController& Controller() const { return *window->RunMode()->Controller(); }
+    TVellPreviewController& Controller() const { return *TMainWindowProbe::RunMode(*window)->Controller(); }
     // The window as the user sees it: the remark note is a window of its own over it.
     QImage WithNote(QImage shot) const
     {

@@ -13,6 +13,7 @@
 #include "app/UMainSharingCommands.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "TestPaths.h"
 
 #include <QAction>
@@ -57,7 +58,7 @@ public:
         QApplication::processEvents();
         FillMixedPage(12);
         saveDialog.Answer = folder + QStringLiteral("/Travel");
-        window->Act_ProjectSave->trigger();
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
         ASSERT_FALSE(window->ProjectManager()->FileName().isEmpty());
         ASSERT_FALSE(Modified().Any());
     }
@@ -94,19 +95,19 @@ public:
 
 void SaveWithFileSave(MainWindowSavePathsTest& t)
 {
-    t.window->Act_ProjectSave->trigger();
+    t.window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
 }
 
 void SaveWithFileSaveAs(MainWindowSavePathsTest& t)
 {
     t.saveDialog.Answer = t.folder + QStringLiteral("/Copy");
-    t.window->Act_ProjectSaveAs->trigger();
+    t.window->Action(QStringLiteral("Act_ProjectSaveAs"))->trigger();
     ASSERT_TRUE(t.window->ProjectManager()->FileName().endsWith(QStringLiteral("Copy.vd")));
 }
 
 void SaveForThePlayer(MainWindowSavePathsTest& t)
 {
-    TMainSharingCommands sharing(*t.window);
+    TMainSharingCommands sharing(*t.window, *t.window, *t.window);
     sharing.ExecutablePath = QStringLiteral(PLV_QUIT_CHILD);
     sharing.IconsFolder = t.folder + QStringLiteral("/icons");
     QDir().mkpath(sharing.IconsFolder);
@@ -122,7 +123,7 @@ void SaveForThePlayer(MainWindowSavePathsTest& t)
 
 void SaveForThePhone(MainWindowSavePathsTest& t)
 {
-    TMobilePreviewModule& module = t.window->PhonePreview()->Module();
+    TMobilePreviewModule& module = TMainWindowProbe::PhonePreview(*t.window)->Module();
     module.AddressSource = [] { return std::optional<QStringList>(QStringList{QStringLiteral("127.0.0.1")}); };
     module.TempFolder = t.folder + QStringLiteral("/temp");
     module.RunDownloadDialog = [](TForm_DownloadApp&) { return int(mrOk); };
@@ -151,14 +152,14 @@ TEST_P(MainWindowSavePathsTest, UndoPastTheSaveShowsModifiedAndRedoShowsSaved)
     const QByteArray written = ReadAll(file);
     EXPECT_FALSE(Modified().Any()) << "the save made that way is a save";
 
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     const TShown undone = Modified();
     EXPECT_TRUE(undone.Caption);
     EXPECT_TRUE(undone.Tree);
     EXPECT_TRUE(undone.Document);
     EXPECT_TRUE(ClosePromptAsks());
 
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     const TShown redone = Modified();
     EXPECT_FALSE(redone.Caption);
     EXPECT_FALSE(redone.Tree);

@@ -39,6 +39,7 @@
 #include "app/UMainEditingTools.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "ShellTestSupport.h"
 
 #include <QAction>
@@ -104,7 +105,7 @@ public:
     // "Two" and "Three"; opened again from the file.
     void MakeProject()
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellDocument& document = *window->ProjectManager()->VellDocument();
         TVellPage* home = document.AddPage(document.MainModule(), "Home");
         ASSERT_NE(home, nullptr);
@@ -140,7 +141,7 @@ public:
         view->ContentPanel()->SetSize(QSizeF(view->Width(), view->Height() * 3));
         ASSERT_GE(Worker().RootGroup()->Items().size(), 12);
         saveDialog.Answer = folder + "/Sources";
-        window->Act_ProjectSave->trigger();
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
         file = folder + "/Sources.vd";
         ASSERT_TRUE(window->CloseProject(false));
         Reopen();
@@ -150,7 +151,7 @@ public:
     void Reopen()
     {
         openDialog.Answer = file;
-        window->Act_ProjectOpen->trigger();
+        window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
         ASSERT_NE(Tree(), nullptr);
         Show("Home");
     }
@@ -224,7 +225,7 @@ public:
     }
     TQxSpinBox* PropertyBox(const QString& propName) const
     {
-        for (TVellPropPanelBase* panel : window->PropWindow()->PropPanels())
+        for (TVellPropPanelBase* panel : TMainWindowProbe::PropWindow(*window)->PropPanels())
             if (TPropLayout* row = panel->FindRow(propName))
                 return dynamic_cast<TQxSpinBox*>(row->Editor());
         return nullptr;
@@ -242,7 +243,7 @@ public:
         Select(role);
         Host().setFocus();
         QTest::keyClick(&Host(), Qt::Key_F2);
-        TVellTextInputer* editor = window->EditingTools()->TextInputer();
+        TVellTextInputer* editor = TMainWindowProbe::EditingTools(*window)->TextInputer();
         ASSERT_TRUE(editor && editor->IsOpen());
         editor->Edit()->selectAll();
         QTest::keyClicks(editor->Edit(), text);
@@ -257,7 +258,7 @@ public:
         const QPointF at = point.LocalToAbsolute(point.LocalRect().center());
         Host().HandleMouseMove({}, at);
         Host().HandleMouseDown(Fmx::TMouseButton::Left, {}, at);
-        TVellLinkDragManager& links = *window->LinkDragManager();
+        TVellLinkDragManager& links = *TMainWindowProbe::LinkDragManager(*window);
         ASSERT_TRUE(links.IsDragging());
         TVellTreeViewItem* item = Tree()->FindTreeViewItem(Page(pageTitle));
         const QPointF over(Tree()->viewport()->mapTo(window.get(), Tree()->visualItemRect(item).center()));
@@ -401,19 +402,19 @@ public:
         EXPECT_TRUE(Unsaved()) << "an edit marks the project";
         EXPECT_EQ(TreeDisagreements(), QStringList()) << "the page tree says what changed";
         if (source.Recorded) {
-            window->Act_Undo->trigger();
+            window->Action(QStringLiteral("Act_Undo"))->trigger();
             EXPECT_EQ(source.State(*this).toStdString(), before.toStdString());
             EXPECT_FALSE(Unsaved()) << "undo is back at the step the file holds";
             EXPECT_FALSE(Page("Home")->IsModified());
-            window->Act_Redo->trigger();
+            window->Action(QStringLiteral("Act_Redo"))->trigger();
             EXPECT_EQ(source.State(*this).toStdString(), edited.toStdString());
             EXPECT_TRUE(Unsaved());
         } else {
-            EXPECT_FALSE(window->Act_Undo->isEnabled()) << "kept out of the history";
+            EXPECT_FALSE(window->Action(QStringLiteral("Act_Undo"))->isEnabled()) << "kept out of the history";
             if (source.KeepsComponents)
                 EXPECT_EQ(HomeXml().toStdString(), homeBefore.toStdString()) << "the page's components are untouched";
         }
-        window->Act_ProjectSave->trigger();
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
         EXPECT_FALSE(Unsaved()) << "saved";
         EXPECT_FALSE(TreeShowsModified());
         RefreshWithoutChange();
@@ -423,7 +424,7 @@ public:
         EXPECT_FALSE(Unsaved());
 
         alerts.MessageAnswers = {mrNo};
-        window->Act_ProjectClose->trigger();
+        window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
         alerts.MessageAnswers.clear();
         for (const TAlertMessageRequest& message : alerts.Messages)
             EXPECT_NE(message.Text, MessageText(TVellMessageID::msgMainSaveProjectQuery)) << "nothing was unsaved";
@@ -438,7 +439,7 @@ public:
         if (!source.Prepare)
             return;
         source.Prepare(*this);
-        window->Act_ProjectSave->trigger();
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     }
 
     QString file;
@@ -487,7 +488,7 @@ const TEditSource Sources[] = {
     {"LinkDrag", [](MainWindowSavedStateTest& t) { t.DragLinkTo("Button6", "Two"); }, PageXmlState, true},
     {"Outline",
      [](MainWindowSavedStateTest& t) {
-         TOutlineTreeView* outline = t.window->Lay_Outline->findChild<TOutlineTreeView*>();
+         TOutlineTreeView* outline = t.window->findChild<QWidget*>(QStringLiteral("Lay_Outline"))->findChild<TOutlineTreeView*>();
          ASSERT_NE(outline, nullptr);
          QCoreApplication::processEvents();
          outline->ShownRows();
@@ -513,7 +514,7 @@ const TEditSource Sources[] = {
      [](MainWindowSavedStateTest& t) { return t.Trash(); }, false},
     {"PageRemark",
      [](MainWindowSavedStateTest& t) {
-         TFrame_PageProperty* frame = t.window->PropWindow()->PagePropertyFrame();
+         TFrame_PageProperty* frame = TMainWindowProbe::PropWindow(*t.window)->PagePropertyFrame();
          ASSERT_NE(frame, nullptr);
          t.Worker().ActiveGroup()->SelNone(true);
          frame->RemarkEdit()->setPlainText("Checkout flow");

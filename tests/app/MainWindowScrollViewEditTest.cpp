@@ -21,6 +21,7 @@
 #include "ui/props/UVellPropPanelContainer.h"
 
 #include "KindPageWindowTest.h"
+#include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 
 #include <QApplication>
@@ -85,7 +86,7 @@ protected:
     template <class T>
     T* Editor(const QString& propName) const
     {
-        for (TVellPropPanelBase* panel : window->PropWindow()->PropPanels())
+        for (TVellPropPanelBase* panel : TMainWindowProbe::PropWindow(*window)->PropPanels())
             if (TPropLayout* row = panel->FindRow(propName); row && row->Editor())
                 return dynamic_cast<T*>(row->Editor());
         return nullptr;
@@ -181,9 +182,9 @@ TEST_F(MainWindowScrollViewEditTest, PlusButtonsLengthenTheContentOneStepPerHold
     EXPECT_GT(TestSupport::MatchingCount(shot, edge, Reddish), 20) << "the dashed edge of the mark";
 
     // Each hold is one step of the history.
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(content->Size(), start + QSizeF(0, 11));
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(content->Size(), start);
 }
 

@@ -2,6 +2,7 @@
 // and panels, the right panel's parts, the selection's name, the status
 // text, the page error hint and the shortcuts switched off while typing.
 #include "base/options/UPlotvaneOptions.h"
+#include "app/UMainWindowRules.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
@@ -14,6 +15,7 @@
 #include "app/UMainManager.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +39,7 @@ protected:
     // A new project with a page of two buttons and a label on the canvas.
     TVellPage* DesignedPage()
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellDocument& document = *window->ProjectManager()->VellDocument();
         TVellPage* page = document.AddPage(document.MainModule(), "Sign in");
         QFile file(TestSupport::FixturePath("shell/buttons_and_label_page.xml"));
@@ -59,41 +61,41 @@ protected:
                 group->AddToSelection(com);
         Worker().UpdateSelection();
     }
-    QString SelectionName() const { return window->Tx_SelComName->text(); }
+    QString SelectionName() const { return window->findChild<QLabel*>(QStringLiteral("Tx_SelComName"))->text(); }
 };
 
 TEST_F(MainWindowShellTest, TheLeftPanelHoldsTheProjectTreeAboveTheLibrariesAndTheRightPanelTheOutlineBelow)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(window->Rect_LeftPanel->isVisible());
-    EXPECT_EQ(window->Rect_LeftPanel->width(), AppOption()->LeftPanelExpandWidth);
+    ASSERT_TRUE(window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->isVisible());
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->width(), AppOption()->LeftPanelExpandWidth);
     QWidget* tree = window->findChild<QWidget*>("Lay_Tree");
-    EXPECT_EQ(window->QXSplitter_Project->widget(0), tree);
-    EXPECT_EQ(window->QXSplitter_Project->widget(1), window->Lay_Libs);
-    EXPECT_LT(tree->geometry().bottom(), window->Lay_Libs->geometry().top());
-    EXPECT_EQ(window->Lay_RightPanel->width(), 270);
-    EXPECT_GT(window->Lay_RightPanel->x(), window->WorkContainer()->mapTo(window.get(), QPoint()).x())
+    EXPECT_EQ(window->findChild<QSplitter*>(QStringLiteral("QXSplitter_Project"))->widget(0), tree);
+    EXPECT_EQ(window->findChild<QSplitter*>(QStringLiteral("QXSplitter_Project"))->widget(1), window->findChild<QWidget*>(QStringLiteral("Lay_Libs")));
+    EXPECT_LT(tree->geometry().bottom(), window->findChild<QWidget*>(QStringLiteral("Lay_Libs"))->geometry().top());
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->width(), 270);
+    EXPECT_GT(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->x(), window->WorkContainer()->mapTo(window.get(), QPoint()).x())
         << "left panel, work area, right panel";
-    EXPECT_LT(window->Pnl_Right->mapTo(window.get(), QPoint()).y(), window->Lay_Outline->mapTo(window.get(), QPoint()).y());
-    EXPECT_TRUE(window->Pnl_Right->isVisible());
-    EXPECT_FALSE(window->Pnl_Help->isVisible());
+    EXPECT_LT(window->findChild<QWidget*>(QStringLiteral("Pnl_Right"))->mapTo(window.get(), QPoint()).y(), window->findChild<QWidget*>(QStringLiteral("Lay_Outline"))->mapTo(window.get(), QPoint()).y());
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("Pnl_Right"))->isVisible());
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("Pnl_Help"))->isVisible());
     window->SwitchFuncPanel(TFuncPanelType::fpHelp);
-    EXPECT_FALSE(window->Pnl_Right->isVisible());
-    EXPECT_TRUE(window->Pnl_Help->isVisible());
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("Pnl_Right"))->isVisible());
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("Pnl_Help"))->isVisible());
 }
 
 TEST_F(MainWindowShellTest, TheLibraryBarShowsExactlyOneLibraryPanel)
 {
-    window->Act_ProjectNew->trigger();
-    TFrame_LibButtonBar& bar = *window->LibsButtonBar();
-    const std::pair<TLibType, QWidget*> panels[] = {{TLibType::LtCom, window->Pnl_Coms},
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    TFrame_LibButtonBar& bar = *TMainWindowProbe::LibsButtonBar(*window);
+    const std::pair<TLibType, QWidget*> panels[] = {{TLibType::LtCom, window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))},
                                                     {TLibType::LtIcon, window->findChild<QWidget*>("Pnl_Icons")},
                                                     {TLibType::LtMaster, window->findChild<QWidget*>("Pnl_Master")},
-                                                    {TLibType::LtUserLibs, window->Pnl_MyLibs}};
+                                                    {TLibType::LtUserLibs, window->findChild<QWidget*>(QStringLiteral("Pnl_MyLibs"))}};
     for (const auto& [type, panel] : panels) {
         bar.SetLibType(type);
-        EXPECT_EQ(window->CurrentLibType(), type);
+        EXPECT_EQ(TMainWindowProbe::CurrentLibType(*window), type);
         for (const auto& [other, otherPanel] : panels)
             EXPECT_EQ(otherPanel->isVisible(), other == type) << int(type) << " shows " << int(other);
     }
@@ -106,10 +108,10 @@ TEST_F(MainWindowShellTest, TheLibraryBarShowsExactlyOneLibraryPanel)
     EXPECT_EQ(AppOption()->MainView()->LibsPanelExpandState, TLibsExpandState::esNormal);
     // The catalogue fills the component library: the basic kinds on top,
     // the other groups in the drawer.
-    auto* basic = window->Pnl_Coms->findChild<QListWidget*>("Lst_BasicComs");
+    auto* basic = window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<QListWidget*>("Lst_BasicComs");
     ASSERT_NE(basic, nullptr);
     EXPECT_GT(basic->count(), 0);
-    EXPECT_EQ(window->Pnl_Coms->findChild<QToolBox*>()->count(), 7);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<QToolBox*>()->count(), 7);
 }
 
 TEST(LibButtonBar, AnnouncesEveryWriteToOneHandlerAndTogglesTheLargestArea)
@@ -136,14 +138,14 @@ TEST(LibButtonBar, AnnouncesEveryWriteToOneHandlerAndTogglesTheLargestArea)
 TEST_F(MainWindowShellTest, ASwitchWhileOneRunsIsIgnored)
 {
     int announced = 0;
-    window->LibsButtonBar()->OnLibTypeChanged = [&](TLibType type) {
+    TMainWindowProbe::LibsButtonBar(*window)->OnLibTypeChanged = [&](TLibType type) {
         ++announced;
         window->SwitchLibPanel(type);
         // Whatever the bar is told meanwhile comes back here and is dropped.
         window->SwitchLibPanel(TLibType::LtMaster);
     };
     window->SwitchLibPanel(TLibType::LtIcon);
-    EXPECT_EQ(window->CurrentLibType(), TLibType::LtIcon);
+    EXPECT_EQ(TMainWindowProbe::CurrentLibType(*window), TLibType::LtIcon);
     EXPECT_EQ(announced, 1);
 }
 
@@ -154,14 +156,14 @@ TEST(MainWindowPanels, SizesFollowTheOptions)
     const bool savedDefault = view.OutlinePanelUseDefaultHeight;
     view.OutlinePanelHeightRadio = 0;
     view.OutlinePanelUseDefaultHeight = false;
-    EXPECT_EQ(TFrm_Main::OutlineHeight(TLibsExpandState::esNormal, 1000), 300);
-    EXPECT_EQ(TFrm_Main::OutlineHeight(TLibsExpandState::esNormal, 500), 200) << "30 %, at least 200";
+    EXPECT_EQ(MainWindowRules::OutlineHeight(TLibsExpandState::esNormal, 1000), 300);
+    EXPECT_EQ(MainWindowRules::OutlineHeight(TLibsExpandState::esNormal, 500), 200) << "30 %, at least 200";
     EXPECT_TRUE(view.OutlinePanelUseDefaultHeight);
     view.OutlinePanelHeightRadio = 0.5f;
     view.OutlinePanelUseDefaultHeight = false;
-    EXPECT_EQ(TFrm_Main::OutlineHeight(TLibsExpandState::esNormal, 300), 150);
-    EXPECT_EQ(TFrm_Main::OutlineHeight(TLibsExpandState::esMax, 300), 300);
-    EXPECT_EQ(TFrm_Main::OutlineHeight(TLibsExpandState::esMin, 300), 0);
+    EXPECT_EQ(MainWindowRules::OutlineHeight(TLibsExpandState::esNormal, 300), 150);
+    EXPECT_EQ(MainWindowRules::OutlineHeight(TLibsExpandState::esMax, 300), 300);
+    EXPECT_EQ(MainWindowRules::OutlineHeight(TLibsExpandState::esMin, 300), 0);
     view.OutlinePanelHeightRadio = savedRatio;
     view.OutlinePanelUseDefaultHeight = savedDefault;
 
@@ -169,14 +171,14 @@ TEST(MainWindowPanels, SizesFollowTheOptions)
         int Width, Columns;
     } columns[] = {{120, 3}, {150, 4}, {200, 4}, {250, 9}};
     for (const auto& c : columns)
-        EXPECT_EQ(TFrm_Main::BasicComColumns(c.Width, 9), c.Columns) << c.Width;
+        EXPECT_EQ(MainWindowRules::BasicComColumns(c.Width, 9), c.Columns) << c.Width;
 }
 
 // The basic components all show at any width of the left panel; the drawer
 // of the other groups takes what is left below them.
 TEST_F(MainWindowShellTest, TheBasicComponentsAllShowAtAnyPanelWidth)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     auto* basic = window->findChild<QListWidget*>(QStringLiteral("Lst_BasicComs"));
     ASSERT_NE(basic, nullptr);
     ASSERT_GT(basic->count(), 4);
@@ -200,7 +202,7 @@ TEST_F(MainWindowShellTest, AnOpenedDrawerGroupOutOfRangeFallsBackToTheFirst)
 {
     AppOption()->ComClassifyOpenedIndex = 9;
     TFrm_Main other(std::make_shared<TMainPanelFactory>());
-    EXPECT_EQ(other.Pnl_Coms->findChild<QToolBox*>()->currentIndex(), 0);
+    EXPECT_EQ(other.findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<QToolBox*>()->currentIndex(), 0);
     EXPECT_EQ(AppOption()->ComClassifyOpenedIndex, 0);
 }
 
@@ -223,8 +225,8 @@ TEST_F(MainWindowShellTest, TheStatusBarNamesProjectPageAndSize)
 {
     DesignedPage();
     const QString project = window->ProjectManager()->GetProjectCaption();
-    EXPECT_TRUE(window->Lab_PageWokeStatus->text().startsWith(project + " - ")) << window->Lab_PageWokeStatus->text().toStdString();
-    EXPECT_TRUE(window->Lab_PageWokeStatus->text().contains("Sign in"));
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("Lab_PageWokeStatus"))->text().startsWith(project + " - ")) << window->findChild<QLabel*>(QStringLiteral("Lab_PageWokeStatus"))->text().toStdString();
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("Lab_PageWokeStatus"))->text().contains("Sign in"));
 
     TVellProjectParams params;
     params.VellPlatform = TVellPlatform::MtWeb;
@@ -257,7 +259,7 @@ TEST_F(MainWindowShellTest, TheStatusBarFollowsARenameOfTheOpenPage)
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     ASSERT_EQ(page->Title(), QStringLiteral("Checkout"));
-    const QString status = window->Lab_PageWokeStatus->text();
+    const QString status = window->findChild<QLabel*>(QStringLiteral("Lab_PageWokeStatus"))->text();
     EXPECT_TRUE(status.contains(QStringLiteral("Checkout"))) << status.toStdString();
     EXPECT_FALSE(status.contains(QStringLiteral("Sign in"))) << status.toStdString();
     EXPECT_EQ(SelectionName(), QStringLiteral("Checkout"));
@@ -272,12 +274,12 @@ TEST_F(MainWindowShellTest, ThePageErrorHintShowsOnlyWhileNoPageIsLoaded)
         return int(mrOk);
     });
     const qsizetype linksBefore = alerts.Links.size();
-    window->MainManager()->OnPageWorkerError("ErrLoadPage");
+    TMainWindowProbe::MainManager(*window)->OnPageWorkerError("ErrLoadPage");
     EXPECT_TRUE(shown.isEmpty()) << "a page is on the canvas";
     Worker().LoadPage(nullptr, false, false);
-    window->MainManager()->OnPageWorkerError("SomethingElse");
+    TMainWindowProbe::MainManager(*window)->OnPageWorkerError("SomethingElse");
     EXPECT_TRUE(shown.isEmpty());
-    window->MainManager()->OnPageWorkerError("ErrLoadPage");
+    TMainWindowProbe::MainManager(*window)->OnPageWorkerError("ErrLoadPage");
     // Asked through the alert service, never with a box of its own.
     EXPECT_TRUE(shown.isEmpty());
     ASSERT_EQ(alerts.Links.size(), linksBefore + 1);
@@ -289,18 +291,18 @@ TEST_F(MainWindowShellTest, ThePageErrorHintShowsOnlyWhileNoPageIsLoaded)
 
 TEST_F(MainWindowShellTest, ShortcutsSwitchedOffAreGivenBackAsTheSecondCallFoundThem)
 {
-    TMainManager& manager = *window->MainManager();
-    const QKeySequence save = window->Act_ProjectSave->shortcut();
+    TMainManager& manager = *TMainWindowProbe::MainManager(*window);
+    const QKeySequence save = window->Action(QStringLiteral("Act_ProjectSave"))->shortcut();
     manager.DisableActionShortCuts({"act_undo"});
-    EXPECT_TRUE(window->Act_ProjectSave->shortcut().isEmpty());
-    EXPECT_FALSE(window->Act_Undo->shortcut().isEmpty()) << "named actions keep theirs, in any letter case";
+    EXPECT_TRUE(window->Action(QStringLiteral("Act_ProjectSave"))->shortcut().isEmpty());
+    EXPECT_FALSE(window->Action(QStringLiteral("Act_Undo"))->shortcut().isEmpty()) << "named actions keep theirs, in any letter case";
     manager.DisableActionShortCuts({"Act_Undo"});
     manager.RestoreActionShortCuts();
-    EXPECT_TRUE(window->Act_ProjectSave->shortcut().isEmpty()) << "the second call found it switched off";
-    window->Act_ProjectSave->setShortcut(save);
+    EXPECT_TRUE(window->Action(QStringLiteral("Act_ProjectSave"))->shortcut().isEmpty()) << "the second call found it switched off";
+    window->Action(QStringLiteral("Act_ProjectSave"))->setShortcut(save);
     manager.DisableActionShortCuts({});
     manager.RestoreActionShortCuts();
-    EXPECT_EQ(window->Act_ProjectSave->shortcut(), save);
+    EXPECT_EQ(window->Action(QStringLiteral("Act_ProjectSave"))->shortcut(), save);
 }
 
 } // namespace

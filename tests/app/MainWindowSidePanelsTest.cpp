@@ -3,6 +3,7 @@
 // left panel's width kept in the options, and the component lists that let
 // go of their selection when another one is pressed.
 #include "ui/controls/UVellHints.h"
+#include "app/UMainWindowRules.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -16,6 +17,7 @@
 #include "model/document/UZipFileEx.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,7 +65,7 @@ protected:
     }
     void OpenProject()
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         QCoreApplication::processEvents();
     }
     // Drags a splitter's handle by delta, as the mouse does.
@@ -81,7 +83,7 @@ protected:
                             Qt::NoModifier);
         QCoreApplication::sendEvent(grip, &release);
     }
-    void DragHandle(int handle, int dx) { DragSplitter(*window->Lay_MainSplitter, handle, QPoint(dx, 0)); }
+    void DragHandle(int handle, int dx) { DragSplitter(*window->findChild<QSplitter*>(QStringLiteral("Lay_MainSplitter")), handle, QPoint(dx, 0)); }
 
     bool SavedLeft = AppOption()->IsLeftPanelVisible;
     bool SavedRight = AppOption()->IsRightPanelVisible;
@@ -97,23 +99,23 @@ TEST_F(MainWindowSidePanelsTest, HintsNameTheCommandAndItsKeys)
         const QWidget* Button;
         const char* Hint;
     } expected[] = {
-            {window->Btn_Undo, "Undo (Ctrl+Z)"},
-            {window->Btn_Redo, "Redo (Ctrl+Y)"},
-            {window->Btn_Run, "Preview (F5)"},
-            {window->Btn_FullScreen, "Fullscreen (F11)"},
-            {window->Btn_LayExpand, "Hide sidebar"},
+            {window->findChild<QToolButton*>(QStringLiteral("Btn_Undo")), "Undo (Ctrl+Z)"},
+            {window->findChild<QToolButton*>(QStringLiteral("Btn_Redo")), "Redo (Ctrl+Y)"},
+            {window->findChild<QToolButton*>(QStringLiteral("Btn_Run")), "Preview (F5)"},
+            {window->findChild<QToolButton*>(QStringLiteral("Btn_FullScreen")), "Fullscreen (F11)"},
+            {window->findChild<QToolButton*>(QStringLiteral("Btn_LayExpand")), "Hide sidebar"},
     };
     for (const auto& row : expected)
         EXPECT_EQ(HintOf(row.Button), row.Hint) << row.Hint;
 
     // The hint keeps the command's keys while its set steps aside for typing.
     OpenProject();
-    window->DeactiveAllComActionShortCuts();
+    TMainWindowProbe::DeactiveAllComActionShortCuts(*window);
     QAction* copy = window->Action(QStringLiteral("Act_CopyCom"));
     ASSERT_TRUE(copy->shortcut().isEmpty());
-    EXPECT_EQ(TFrm_Main::HintWithShortCut(QStringLiteral("Copy"), copy), "Copy (Ctrl+C)");
-    EXPECT_EQ(TFrm_Main::HintWithShortCut(QStringLiteral("Exit"), window->Action(QStringLiteral("Act_Exit"))), "Exit");
-    EXPECT_EQ(TFrm_Main::HintWithShortCut(QStringLiteral("Nothing"), nullptr), "Nothing");
+    EXPECT_EQ(MainWindowRules::HintWithShortCut(QStringLiteral("Copy"), copy), "Copy (Ctrl+C)");
+    EXPECT_EQ(MainWindowRules::HintWithShortCut(QStringLiteral("Exit"), window->Action(QStringLiteral("Act_Exit"))), "Exit");
+    EXPECT_EQ(MainWindowRules::HintWithShortCut(QStringLiteral("Nothing"), nullptr), "Nothing");
 }
 
 // The button hides both panels while either shows and shows both when none
@@ -122,19 +124,19 @@ TEST_F(MainWindowSidePanelsTest, TheSideBarButtonHidesBothThenShowsBoth)
 {
     OpenProject();
     window->CollapseLeftPanel(true);
-    ASSERT_FALSE(window->Rect_LeftPanel->isVisible());
-    ASSERT_TRUE(window->Lay_RightPanel->isVisible());
-    EXPECT_EQ(HintOf(window->Btn_LayExpand), "Hide sidebar");
+    ASSERT_FALSE(window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->isVisible());
+    ASSERT_TRUE(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->isVisible());
+    EXPECT_EQ(HintOf(window->findChild<QToolButton*>(QStringLiteral("Btn_LayExpand"))), "Hide sidebar");
 
-    window->Btn_LayExpand->click();
-    EXPECT_FALSE(window->Rect_LeftPanel->isVisible());
-    EXPECT_FALSE(window->Lay_RightPanel->isVisible());
+    window->findChild<QToolButton*>(QStringLiteral("Btn_LayExpand"))->click();
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->isVisible());
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->isVisible());
     EXPECT_FALSE(AppOption()->IsRightPanelVisible);
-    EXPECT_EQ(HintOf(window->Btn_LayExpand), "Show sidebar");
+    EXPECT_EQ(HintOf(window->findChild<QToolButton*>(QStringLiteral("Btn_LayExpand"))), "Show sidebar");
 
-    window->Btn_LayExpand->click();
-    EXPECT_TRUE(window->Rect_LeftPanel->isVisible());
-    EXPECT_TRUE(window->Lay_RightPanel->isVisible());
+    window->findChild<QToolButton*>(QStringLiteral("Btn_LayExpand"))->click();
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->isVisible());
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->isVisible());
     EXPECT_TRUE(AppOption()->IsLeftPanelVisible);
     EXPECT_TRUE(AppOption()->IsRightPanelVisible);
 }
@@ -144,10 +146,10 @@ TEST_F(MainWindowSidePanelsTest, TheSideBarButtonHidesBothThenShowsBoth)
 TEST_F(MainWindowSidePanelsTest, TheLeftPanelsWidthIsKeptAcrossCollapsing)
 {
     OpenProject();
-    const int before = window->Rect_LeftPanel->width();
+    const int before = window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->width();
     ASSERT_EQ(before, 280);
     DragHandle(1, 40);
-    const int dragged = window->Rect_LeftPanel->width();
+    const int dragged = window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->width();
     EXPECT_GT(dragged, before + 20);
     EXPECT_EQ(AppOption()->LeftPanelExpandWidth, dragged);
 
@@ -156,14 +158,14 @@ TEST_F(MainWindowSidePanelsTest, TheLeftPanelsWidthIsKeptAcrossCollapsing)
     EXPECT_EQ(AppOption()->LeftPanelExpandWidth, dragged);
     window->CollapseLeftPanel(false);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(window->Rect_LeftPanel->isVisible());
-    EXPECT_EQ(window->Rect_LeftPanel->width(), dragged);
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->isVisible());
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->width(), dragged);
 
     window->CollapseLeftPanel(true);
     AppOption()->LeftPanelExpandWidth = 150;
     window->CollapseLeftPanel(false);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->Rect_LeftPanel->width(), TFrm_Main::LeftPanelMinWidth);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->width(), TFrm_Main::LeftPanelMinWidth);
 }
 
 // The libraries' height and the outline's share of the right panel stay
@@ -171,44 +173,44 @@ TEST_F(MainWindowSidePanelsTest, TheLeftPanelsWidthIsKeptAcrossCollapsing)
 TEST_F(MainWindowSidePanelsTest, TheLibraryAndOutlineSplittersKeepWhereTheyWereLeft)
 {
     OpenProject();
-    DragSplitter(*window->QXSplitter_Project, 1, QPoint(0, -30));
-    EXPECT_EQ(AppOption()->MainView()->ProjectSpliterPosition, window->Lay_Libs->height());
+    DragSplitter(*window->findChild<QSplitter*>(QStringLiteral("QXSplitter_Project")), 1, QPoint(0, -30));
+    EXPECT_EQ(AppOption()->MainView()->ProjectSpliterPosition, window->findChild<QWidget*>(QStringLiteral("Lay_Libs"))->height());
 
     AppOption()->MainView()->OutlinePanelUseDefaultHeight = true;
-    DragSplitter(*window->Splitter_Outline, 1, QPoint(0, -40));
+    DragSplitter(*window->findChild<QSplitter*>(QStringLiteral("Splitter_Outline")), 1, QPoint(0, -40));
     const TMainLayoutData& view = *AppOption()->MainView();
     EXPECT_FALSE(view.OutlinePanelUseDefaultHeight);
     EXPECT_NEAR(view.OutlinePanelHeightRadio,
-                double(window->Lay_Outline->height()) / window->Lay_RightPanel->height(), 1e-6);
-    EXPECT_GT(window->Lay_Outline->height(), 0);
+                double(window->findChild<QWidget*>(QStringLiteral("Lay_Outline"))->height()) / window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->height(), 1e-6);
+    EXPECT_GT(window->findChild<QWidget*>(QStringLiteral("Lay_Outline"))->height(), 0);
 }
 
 TEST_F(MainWindowSidePanelsTest, ADoubleClickOnASplitterTogglesItsPanel)
 {
     OpenProject();
     auto doubleClick = [&](int handle) {
-        QWidget* grip = window->Lay_MainSplitter->handle(handle);
+        QWidget* grip = window->findChild<QSplitter*>(QStringLiteral("Lay_MainSplitter"))->handle(handle);
         QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(0, 10), grip->mapToGlobal(QPointF(0, 10)),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(grip, &click);
     };
     doubleClick(2);
-    EXPECT_FALSE(window->Lay_RightPanel->isVisible());
-    EXPECT_TRUE(window->Rect_LeftPanel->isVisible());
-    EXPECT_FALSE(window->PanelLayout().RightVisible) << "the layout is remembered for run mode";
-    EXPECT_TRUE(window->PanelLayout().LeftVisible);
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->isVisible());
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->isVisible());
+    EXPECT_FALSE(TMainWindowProbe::PanelLayout(*window).RightVisible) << "the layout is remembered for run mode";
+    EXPECT_TRUE(TMainWindowProbe::PanelLayout(*window).LeftVisible);
     doubleClick(2);
-    EXPECT_TRUE(window->Lay_RightPanel->isVisible());
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->isVisible());
     doubleClick(1);
-    EXPECT_FALSE(window->Rect_LeftPanel->isVisible());
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->isVisible());
 }
 
 // Pressing a component list clears what the other lists had chosen.
 TEST_F(MainWindowSidePanelsTest, PressingALibraryListClearsTheOthersChoice)
 {
     OpenProject();
-    auto* basic = window->Pnl_Coms->findChild<QListWidget*>(QStringLiteral("Lst_BasicComs"));
-    auto* second = window->Pnl_Coms->findChild<QListWidget*>(QStringLiteral("Lst_Coms1"));
+    auto* basic = window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<QListWidget*>(QStringLiteral("Lst_BasicComs"));
+    auto* second = window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<QListWidget*>(QStringLiteral("Lst_Coms1"));
     ASSERT_NE(basic, nullptr);
     ASSERT_NE(second, nullptr);
     ASSERT_GT(second->count(), 0);
@@ -348,7 +350,7 @@ TEST_F(MainWindowSidePanelsTest, TheOpenLibraryGroupKeepsTwoRowsOnAShortWindow)
     window->resize(1200, 700);
     OpenProject();
     QCoreApplication::processEvents();
-    auto* drawer = window->Pnl_Coms->findChild<QToolBox*>(QStringLiteral("VellComDrawer"));
+    auto* drawer = window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<QToolBox*>(QStringLiteral("VellComDrawer"));
     ASSERT_NE(drawer, nullptr);
     QAbstractButton* tab = nullptr;
     for (QAbstractButton* button : drawer->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
@@ -364,7 +366,7 @@ TEST_F(MainWindowSidePanelsTest, TheOpenLibraryGroupKeepsTwoRowsOnAShortWindow)
     EXPECT_GE(group->height(), 2 * group->gridSize().height());
 
     // Scrolled to it, the group's first row shows whole on the screen.
-    auto* scroll = window->Pnl_Coms->findChild<QScrollArea*>();
+    auto* scroll = window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
     scroll->ensureWidgetVisible(group, 0, 0);
     QCoreApplication::processEvents();

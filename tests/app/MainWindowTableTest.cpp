@@ -3,6 +3,7 @@
 // Shift-clicks and typing into a cell, each checked on the model, seen on the
 // window's picture and taken back with undo.
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "common/TestSupport.h"
 
 #include "model/document/UVellPageDocument.h"
@@ -76,7 +77,7 @@ protected:
     }
     void OpenBusyPage(const QString& tableCells = {})
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellDocument& document = *window->ProjectManager()->VellDocument();
         TVellPage* page = document.AddPage(document.MainModule(), QStringLiteral("Orders"));
         QBuffer buffer;
@@ -115,8 +116,8 @@ protected:
     }
     void Undo()
     {
-        ASSERT_TRUE(window->Act_Undo->isEnabled());
-        window->Act_Undo->trigger();
+        ASSERT_TRUE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
+        window->Action(QStringLiteral("Act_Undo"))->trigger();
     }
     QRgb WindowPixel(QPointF local) const
     {
@@ -246,7 +247,7 @@ TEST_F(MainWindowTableTest, ShiftClickSelectsARangeAndADoubleClickTypesIntoTheCe
 
     Click({270, 75});
     QTest::mouseDClick(&Host(), Qt::LeftButton, {}, At({270, 75}));
-    TVellTextInputer* editor = window->EditingTools()->TextInputer();
+    TVellTextInputer* editor = TMainWindowProbe::EditingTools(*window)->TextInputer();
     ASSERT_TRUE(editor && editor->IsOpen());
     ASSERT_TRUE(editor->IsMemoCurrent());
     QTest::keyClicks(editor->Memo(), "Total");
@@ -273,7 +274,7 @@ TEST_F(MainWindowTableTest, EachCellsEditorCoversItsCellAndKeepsItsTextThere)
     const auto inWindow = [this](QPointF local) {
         return Table().LocalToScreen(local).toPoint() - window->mapToGlobal(QPoint());
     };
-    TVellTextInputer* editor = window->EditingTools()->TextInputer();
+    TVellTextInputer* editor = TMainWindowProbe::EditingTools(*window)->TextInputer();
     ASSERT_NE(editor, nullptr);
     const struct {
         QPointF at;
@@ -433,7 +434,7 @@ TEST_F(MainWindowTableTest, TheTableAndItsOverlayLookAsReviewed)
                                    std::pair{QPointF(450, 75), "A longer note that wraps"}}) {
         Click(at);
         QTest::mouseDClick(&Host(), Qt::LeftButton, {}, At(at));
-        TVellTextInputer* editor = window->EditingTools()->TextInputer();
+        TVellTextInputer* editor = TMainWindowProbe::EditingTools(*window)->TextInputer();
         ASSERT_TRUE(editor && editor->IsOpen());
         QTest::keyClicks(editor->Memo(), text);
         editor->Close(TVellTextInputer::CommitResult);

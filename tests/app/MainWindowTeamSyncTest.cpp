@@ -137,7 +137,7 @@ protected:
         Anna.Make();
         Ben.Make();
         As(Anna);
-        Anna.Window->Act_ProjectNew->trigger();
+        Anna.Window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellDocument& doc = Anna.Doc();
         doc.AddPage(doc.MainModule(), QStringLiteral("Page 1"));
         doc.AddPage(doc.MainModule(), QStringLiteral("Page 2"));

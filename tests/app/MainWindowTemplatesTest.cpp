@@ -101,7 +101,7 @@ protected:
         for (int i = 1; i < pages; ++i)
             Tree()->ExecuteAction(TProjectAction::paNewPage, {});
         saveDialog.Answer = folder + QLatin1Char('/') + name;
-        window->Act_ProjectSave->trigger();
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
         return window->ProjectManager()->FileName();
     }
     std::string AlertTexts() const
@@ -259,7 +259,7 @@ TEST_F(MainWindowTemplatesTest, ANewUserStartsFromAPhoneTemplateAndOpensAnExampl
     ASSERT_NE(tour, nullptr);
     const QString catalogueFile = tour->LocalFilePath(GetTemplateManager()->TemplatesFolder());
     saveDialog.Answer = folder + QStringLiteral("/MyTour");
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     EXPECT_TRUE(window->ProjectManager()->FileName().endsWith(QStringLiteral("MyTour.vd")));
     EXPECT_EQ(TemplateFileBytes(catalogueFile), bytes) << "a save never writes the catalogue's file";
 }
@@ -283,7 +283,7 @@ TEST_F(MainWindowTemplatesTest, OnlyFittingPageTemplatesAreOfferedAndAnAdditionI
     window->ActionListUpdate();
     window->Action(QStringLiteral("Act_Master"))->trigger();
     ASSERT_EQ(window->ProjectManager()->Document()->MasterModule()->ChildCount(), 1);
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     const int width = window->ProjectManager()->VellDocument()->ProjectParam().Params.FDefaultPageSize.width();
     const TVellNodeList nodes = window->ProjectManager()->VellDocument()->MainModule()->NodeItems();
     const QByteArray fragment = window->ProjectManager()->Fragment().ExportNodes(nodes, true);
@@ -346,16 +346,16 @@ TEST_F(MainWindowTemplatesTest, OnlyFittingPageTemplatesAreOfferedAndAnAdditionI
         QApplication::processEvents();
         window->ActionListUpdate();
     };
-    ASSERT_TRUE(window->Act_Undo->isEnabled());
+    ASSERT_TRUE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
     key(Qt::Key_Z);
     EXPECT_EQ(PageCount(), 1);
     EXPECT_EQ(masters(), 0);
     EXPECT_FALSE(HasBluePicture());
     EXPECT_EQ(TreeLines(), 2) << "the folder and the page";
     EXPECT_EQ(window->PageWorker()->CurrentPage()->ID(), home);
-    EXPECT_FALSE(window->Act_Undo->isEnabled());
+    EXPECT_FALSE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
     // Ctrl+Y brings everything back, the picture included.
-    ASSERT_TRUE(window->Act_Redo->isEnabled());
+    ASSERT_TRUE(window->Action(QStringLiteral("Act_Redo"))->isEnabled());
     key(Qt::Key_Y);
     EXPECT_EQ(PageCount(), 3);
     EXPECT_EQ(masters(), 1);
@@ -364,7 +364,7 @@ TEST_F(MainWindowTemplatesTest, OnlyFittingPageTemplatesAreOfferedAndAnAdditionI
 
     // Undone again and saved: the file holds the project as before.
     key(Qt::Key_Z);
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     TVellDocument saved;
     saved.Open(window->ProjectManager()->FileName());
     EXPECT_EQ(saved.GetAllPageCount(), 1);

@@ -88,16 +88,16 @@ protected:
     // Through the menu, as the user would.
     void Trigger(QAction* action)
     {
-        ASSERT_TRUE(window.Mu_File->actions().contains(action) || window.Mu_OpenRecent_Hot->actions().contains(action));
+        ASSERT_TRUE(window.findChild<QMenu*>(QStringLiteral("Mu_File"))->actions().contains(action) || window.findChild<QMenu*>(QStringLiteral("Mu_OpenRecent_Hot"))->actions().contains(action));
         ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();
         action->trigger();
     }
 
     QString SavedProject(const QString& name)
     {
-        Trigger(window.Act_ProjectNew);
+        Trigger(window.Action(QStringLiteral("Act_ProjectNew")));
         saveDialog.Answer = folder + "/" + name;
-        Trigger(window.Act_ProjectSave);
+        Trigger(window.Action(QStringLiteral("Act_ProjectSave")));
         return folder + "/" + name + ".vd";
     }
 
@@ -125,30 +125,30 @@ protected:
 TEST_F(MainWindowTest, NewThenSaveAsksForANameWritesTheFileAndRenamesTheWindow)
 {
     EXPECT_EQ(window.windowTitle(), "Plotvane");
-    EXPECT_FALSE(window.Act_ProjectSave->isEnabled()) << "nothing to save without a project";
+    EXPECT_FALSE(window.Action(QStringLiteral("Act_ProjectSave"))->isEnabled()) << "nothing to save without a project";
 
-    Trigger(window.Act_ProjectNew);
+    Trigger(window.Action(QStringLiteral("Act_ProjectNew")));
     ASSERT_NE(window.ProjectManager(), nullptr);
     EXPECT_EQ(window.windowTitle(), TProjectManager::GetDefaultProjectName() + "[*]");
     EXPECT_TRUE(window.isWindowModified());
-    EXPECT_FALSE(window.Act_ProjectReload->isEnabled()) << "a project without a file has nothing to reload";
+    EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("Act_ProjectReload"))->isEnabled()) << "a project without a file has nothing to reload";
 
     saveDialog.Answer = folder + "/Shop";
-    Trigger(window.Act_ProjectSave);
+    Trigger(window.Action(QStringLiteral("Act_ProjectSave")));
     EXPECT_EQ(saveDialog.Shown, 1) << "the first save asks for a name";
     EXPECT_TRUE(QFileInfo::exists(folder + "/Shop.vd"));
     EXPECT_EQ(window.ProjectManager()->FileName(), folder + "/Shop.vd");
     EXPECT_EQ(window.windowTitle(), "Shop[*]");
     EXPECT_FALSE(window.isWindowModified());
-    EXPECT_TRUE(window.Act_ProjectSave->isEnabled()) << "enabled again after the save";
-    EXPECT_TRUE(window.Act_ProjectReload->isEnabled());
+    EXPECT_TRUE(window.Action(QStringLiteral("Act_ProjectSave"))->isEnabled()) << "enabled again after the save";
+    EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("Act_ProjectReload"))->isEnabled());
 }
 
 TEST_F(MainWindowTest, SaveAsWritesACopyUnderTheNewName)
 {
     const QString first = SavedProject("First");
     saveDialog.Answer = folder + "/Second.vd";
-    Trigger(window.Act_ProjectSaveAs);
+    Trigger(window.Action(QStringLiteral("Act_ProjectSaveAs")));
     EXPECT_EQ(window.ProjectManager()->FileName(), folder + "/Second.vd");
     EXPECT_TRUE(QFileInfo::exists(first));
     EXPECT_TRUE(QFileInfo::exists(folder + "/Second.vd"));
@@ -156,33 +156,33 @@ TEST_F(MainWindowTest, SaveAsWritesACopyUnderTheNewName)
 
     // Cancelling the dialog keeps the project where it is.
     saveDialog.Answer.clear();
-    Trigger(window.Act_ProjectSaveAs);
+    Trigger(window.Action(QStringLiteral("Act_ProjectSaveAs")));
     EXPECT_EQ(window.ProjectManager()->FileName(), folder + "/Second.vd");
 }
 
 TEST_F(MainWindowTest, OpenTakesTheDialogsFileAndListsItAmongTheRecentProjects)
 {
     const QString file = SavedProject("Catalog");
-    Trigger(window.Act_ProjectClose);
+    Trigger(window.Action(QStringLiteral("Act_ProjectClose")));
     EXPECT_EQ(window.ProjectManager(), nullptr);
     EXPECT_EQ(window.windowTitle(), "Plotvane");
 
     openDialog.Answer.clear();
-    Trigger(window.Act_ProjectOpen);
+    Trigger(window.Action(QStringLiteral("Act_ProjectOpen")));
     EXPECT_EQ(window.ProjectManager(), nullptr) << "a cancelled dialog opens nothing";
 
     openDialog.Answer = file;
-    Trigger(window.Act_ProjectOpen);
+    Trigger(window.Action(QStringLiteral("Act_ProjectOpen")));
     ASSERT_NE(window.ProjectManager(), nullptr);
     EXPECT_EQ(window.ProjectManager()->FileName(), file);
     EXPECT_EQ(window.windowTitle(), "Catalog[*]");
     EXPECT_FALSE(window.isWindowModified());
     EXPECT_TRUE(alerts.Messages.isEmpty());
 
-    Q_EMIT window.Mu_OpenRecent_Hot->aboutToShow();
+    Q_EMIT window.findChild<QMenu*>(QStringLiteral("Mu_OpenRecent_Hot"))->aboutToShow();
     QStringList recent;
-    for (QAction* item : window.Mu_OpenRecent_Hot->actions()) {
-        if (!item->isSeparator() && item != window.Act_CleanRecent)
+    for (QAction* item : window.findChild<QMenu*>(QStringLiteral("Mu_OpenRecent_Hot"))->actions()) {
+        if (!item->isSeparator() && item != window.Action(QStringLiteral("Act_CleanRecent")))
             recent << item->text();
     }
     EXPECT_TRUE(HistoryProjectManager().HistoryList().contains(file));
@@ -192,12 +192,12 @@ TEST_F(MainWindowTest, OpenTakesTheDialogsFileAndListsItAmongTheRecentProjects)
 TEST_F(MainWindowTest, ARecentProjectOpensFromItsMenuItem)
 {
     const QString file = SavedProject("Recent");
-    Trigger(window.Act_ProjectClose);
+    Trigger(window.Action(QStringLiteral("Act_ProjectClose")));
     HistoryProjectManager().AddProject(file);
 
-    Q_EMIT window.Mu_OpenRecent_Hot->aboutToShow();
+    Q_EMIT window.findChild<QMenu*>(QStringLiteral("Mu_OpenRecent_Hot"))->aboutToShow();
     QAction* item = nullptr;
-    for (QAction* candidate : window.Mu_OpenRecent_Hot->actions()) {
+    for (QAction* candidate : window.findChild<QMenu*>(QStringLiteral("Mu_OpenRecent_Hot"))->actions()) {
         if (candidate->data().toString() == file)
             item = candidate;
     }
@@ -209,22 +209,22 @@ TEST_F(MainWindowTest, ARecentProjectOpensFromItsMenuItem)
     ASSERT_NE(window.ProjectManager(), nullptr);
     EXPECT_EQ(window.ProjectManager()->FileName(), file);
 
-    Trigger(window.Act_CleanRecent);
-    Q_EMIT window.Mu_OpenRecent_Hot->aboutToShow();
-    EXPECT_EQ(window.Mu_OpenRecent_Hot->actions(), QList<QAction*>{window.Act_CleanRecent});
-    EXPECT_FALSE(window.Act_CleanRecent->isEnabled());
+    Trigger(window.Action(QStringLiteral("Act_CleanRecent")));
+    Q_EMIT window.findChild<QMenu*>(QStringLiteral("Mu_OpenRecent_Hot"))->aboutToShow();
+    EXPECT_EQ(window.findChild<QMenu*>(QStringLiteral("Mu_OpenRecent_Hot"))->actions(), QList<QAction*>{window.Action(QStringLiteral("Act_CleanRecent"))});
+    EXPECT_FALSE(window.Action(QStringLiteral("Act_CleanRecent"))->isEnabled());
 }
 
 TEST_F(MainWindowTest, FilesThatAreNoProjectsAreRefusedWithAMessage)
 {
-    Trigger(window.Act_ProjectNew);
+    Trigger(window.Action(QStringLiteral("Act_ProjectNew")));
     TProjectManager* before = window.ProjectManager();
     QFile text(folder + "/notes.txt");
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.close();
 
     openDialog.Answer = folder + "/notes.txt";
-    Trigger(window.Act_ProjectOpen);
+    Trigger(window.Action(QStringLiteral("Act_ProjectOpen")));
     ASSERT_EQ(alerts.Messages.size(), 1);
     EXPECT_EQ(alerts.Messages[0].Text,
               "Oops! Plotvane is incompatible with this file. Only the file with extension name\" .vd\" can be opened.");
@@ -239,19 +239,19 @@ TEST_F(MainWindowTest, FilesThatAreNoProjectsAreRefusedWithAMessage)
 
 TEST_F(MainWindowTest, ClosingAModifiedProjectAsksAndCancelKeepsItOpen)
 {
-    Trigger(window.Act_ProjectNew);
+    Trigger(window.Action(QStringLiteral("Act_ProjectNew")));
     ASSERT_TRUE(IsModified());
 
     alerts.MessageAnswers = {mrCancel};
-    Trigger(window.Act_ProjectClose);
+    Trigger(window.Action(QStringLiteral("Act_ProjectClose")));
     EXPECT_EQ(alerts.Messages.size(), 1);
     EXPECT_NE(window.ProjectManager(), nullptr);
 
     alerts.MessageAnswers = {mrNo};
-    Trigger(window.Act_ProjectClose);
+    Trigger(window.Action(QStringLiteral("Act_ProjectClose")));
     EXPECT_EQ(window.ProjectManager(), nullptr);
     EXPECT_EQ(window.windowTitle(), "Plotvane");
-    EXPECT_FALSE(window.Act_ProjectClose->isEnabled());
+    EXPECT_FALSE(window.Action(QStringLiteral("Act_ProjectClose"))->isEnabled());
 }
 
 TEST_F(MainWindowTest, ReloadReadsTheFileAgainAndDropsUnsavedChanges)
@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, ReloadReadsTheFileAgainAndDropsUnsavedChanges)
     ASSERT_TRUE(IsModified());
     EXPECT_TRUE(window.isWindowModified()) << "the caption follows the modified flag";
 
-    Trigger(window.Act_ProjectReload);
+    Trigger(window.findChild<QAction*>(QStringLiteral("Act_ProjectReload")));
     EXPECT_TRUE(alerts.Messages.isEmpty());
     EXPECT_NE(window.ProjectManager()->Document()->MainModule()->Title(), "Renamed in memory");
     EXPECT_FALSE(window.isWindowModified());
@@ -277,14 +277,14 @@ TEST_F(MainWindowTest, WindowWithAnOpenProjectRendersForReview)
     QCoreApplication::processEvents();
     const QImage shot = window.grab().toImage();
     EXPECT_EQ(shot.size(), window.size());
-    EXPECT_EQ(window.Mu_File->title(), "File");
+    EXPECT_EQ(window.findChild<QMenu*>(QStringLiteral("Mu_File"))->title(), "File");
     TestSupport::SaveImageForReview(shot, "main_window_open_project");
 
-    Q_EMIT window.Mu_OpenRecent_Hot->aboutToShow();
-    window.Mu_File->popup(window.mapToGlobal(QPoint(0, 20)));
+    Q_EMIT window.findChild<QMenu*>(QStringLiteral("Mu_OpenRecent_Hot"))->aboutToShow();
+    window.findChild<QMenu*>(QStringLiteral("Mu_File"))->popup(window.mapToGlobal(QPoint(0, 20)));
     QCoreApplication::processEvents();
-    TestSupport::SaveImageForReview(window.Mu_File->grab().toImage(), "main_window_file_menu");
-    window.Mu_File->hide();
+    TestSupport::SaveImageForReview(window.findChild<QMenu*>(QStringLiteral("Mu_File"))->grab().toImage(), "main_window_file_menu");
+    window.findChild<QMenu*>(QStringLiteral("Mu_File"))->hide();
 }
 
 } // namespace

@@ -24,7 +24,7 @@ class MainWindowTextReloadTest : public TRealWindowTest {
 protected:
     MainWindowTextReloadTest() : TRealWindowTest(QSize(1200, 800))
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellDocument& document = *window->ProjectManager()->VellDocument();
         home = Tree()->GetCurrentOpenPage();
         other = document.AddPage(document.MainModule(), "Other");

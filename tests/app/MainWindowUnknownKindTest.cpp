@@ -58,7 +58,7 @@ int InkIn(const QImage& image, const QRect& area)
 
 TEST_F(MainWindowUnknownKindTest, APageWithUnknownKindsOpensAndSavesThemBackAsStored)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     TVellPage* page = document.AddPage(document.MainModule(), QStringLiteral("From a newer version"));
     LoadFixturePage(*page, QStringLiteral("editor/unknown_kinds_page.xml"));
@@ -87,7 +87,7 @@ TEST_F(MainWindowUnknownKindTest, APageWithUnknownKindsOpensAndSavesThemBackAsSt
     EXPECT_EQ(Com("U1")->X(), 621);
 
     saveDialog.Answer = folder + "/Newer";
-    window->Act_ProjectSave->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     ASSERT_TRUE(QFileInfo::exists(folder + "/Newer.vd"));
     QString moved = storedU1;
     moved.replace(R"(x="620")", R"(x="621")");

@@ -41,7 +41,7 @@ protected:
     // stored in the file.
     void MakeProject()
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellDocument& document = *window->ProjectManager()->VellDocument();
         for (const char* title : {"One", "Two"}) {
             TVellPage* page = document.AddPage(document.MainModule(), title);
@@ -53,7 +53,7 @@ protected:
         Show("One");
         Show("Two");
         saveDialog.Answer = folder + "/Edits";
-        window->Act_ProjectSave->trigger();
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
         file = folder + "/Edits.vd";
         ASSERT_TRUE(window->CloseProject(false));
         Reopen();
@@ -66,7 +66,7 @@ protected:
     void Reopen()
     {
         openDialog.Answer = file;
-        window->Act_ProjectOpen->trigger();
+        window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
         ASSERT_NE(Tree(), nullptr);
         ASSERT_NE(window->PageWorker(), nullptr);
     }
@@ -114,7 +114,7 @@ protected:
         host.HandleMouseUp(Left, {}, from + offset);
     }
 
-    void Save() { window->Act_ProjectSave->trigger(); }
+    void Save() { window->Action(QStringLiteral("Act_ProjectSave"))->trigger(); }
     bool Unsaved() const { return window->isWindowModified(); }
 
     // Closes the project, answering No should the close question come;
@@ -128,7 +128,7 @@ protected:
         };
         const auto before = questions();
         alerts.MessageAnswers = {mrNo};
-        window->Act_ProjectClose->trigger();
+        window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
         alerts.MessageAnswers.clear();
         EXPECT_EQ(window->ProjectManager(), nullptr);
         return questions() > before;
@@ -147,9 +147,9 @@ TEST_F(MainWindowUnsavedEditsTest, DragUndoRedoSave)
     EXPECT_FALSE(Unsaved());
     Drag("G1", QPointF(30, 20));
     EXPECT_TRUE(Unsaved());
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_FALSE(Unsaved()) << "back at the step the file holds";
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     EXPECT_TRUE(Unsaved());
     Save();
     EXPECT_FALSE(Unsaved());
@@ -166,7 +166,7 @@ TEST_F(MainWindowUnsavedEditsTest, DragSaveUndoSave)
     Drag("G1", QPointF(30, 20));
     Save();
     EXPECT_FALSE(Unsaved());
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_TRUE(Unsaved()) << "the undo moved the component away from what the file holds";
     Save();
     EXPECT_FALSE(Unsaved());
@@ -181,9 +181,9 @@ TEST_F(MainWindowUnsavedEditsTest, DragSaveUndoRedoIsCleanAgain)
     Show("One");
     Drag("G1", QPointF(30, 20));
     Save();
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_TRUE(Unsaved());
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     EXPECT_FALSE(Unsaved()) << "the redo reached the saved step";
 
     EXPECT_FALSE(CloseAsks());
@@ -201,7 +201,7 @@ TEST_F(MainWindowUnsavedEditsTest, EditCloseWithoutSavingReopenReplaysNothing)
 
     Reopen();
     Show("One");
-    EXPECT_FALSE(window->Act_Undo->isEnabled());
+    EXPECT_FALSE(window->Action(QStringLiteral("Act_Undo"))->isEnabled());
     EXPECT_FALSE(Worker().UndoManager()->CanUndo());
     EXPECT_FALSE(Worker().UndoManager()->CanRedo());
     Worker().UndoManager()->Undo();
@@ -217,7 +217,7 @@ TEST_F(MainWindowUnsavedEditsTest, ReloadDropsTheStepsOfWhatTheCanvasHeld)
 {
     Show("One");
     Drag("G1", QPointF(30, 20));
-    window->Act_ProjectReload->trigger();
+    window->findChild<QAction*>(QStringLiteral("Act_ProjectReload"))->trigger();
     ASSERT_NE(window->PageWorker(), nullptr);
     Show("One");
     EXPECT_EQ(Com("G1")->Position(), QPointF(200, 40));
@@ -230,7 +230,7 @@ TEST_F(MainWindowUnsavedEditsTest, EditTwoPagesUndoOnOneSave)
     Drag("G1", QPointF(30, 20));
     Show("Two");
     Drag("G1", QPointF(-10, 10));
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_TRUE(Unsaved()) << "page One still holds an unsaved edit";
     EXPECT_FALSE(Page("Two")->IsModified());
     Save();
@@ -260,11 +260,11 @@ TEST_F(MainWindowUnsavedEditsTest, LockTogglesOfAMixedSelectionWithUndoAndRedo)
     ASSERT_FALSE(Com("B1")->Locked());
     EXPECT_TRUE(Unsaved());
 
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_FALSE(Com("G1")->Locked());
     EXPECT_TRUE(Com("B1")->Locked());
     EXPECT_FALSE(Unsaved());
-    window->Act_Redo->trigger();
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
     EXPECT_TRUE(Com("G1")->Locked());
     EXPECT_FALSE(Com("B1")->Locked());
     EXPECT_TRUE(Unsaved());

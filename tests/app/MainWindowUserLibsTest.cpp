@@ -3,6 +3,7 @@
 // another page as an editable copy, and the library survives the manager's
 // rename, export and import and a restart of the program.
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include "app/UMainLibraryButtonBar.h"
 #include "app/UMainUserLibs.h"
@@ -30,6 +31,8 @@
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
+#include <QLabel>
+#include <QMenu>
 
 namespace {
 
@@ -100,7 +103,7 @@ protected:
 
     void ShowLibrariesTab()
     {
-        QTest::mouseClick(window->LibsButtonBar()->LibButton(TLibType::LtUserLibs), Qt::LeftButton);
+        QTest::mouseClick(TMainWindowProbe::LibsButtonBar(*window)->LibButton(TLibType::LtUserLibs), Qt::LeftButton);
         QCoreApplication::processEvents();
     }
 
@@ -114,7 +117,7 @@ protected:
 TEST_F(MainWindowUserLibsTest, ASelectionAddedToALibraryIsDraggedOntoAnotherPageAsACopy)
 {
     // B1 (blue) and G1 (a red border in a group) are the two selected.
-    EXPECT_TRUE(window->Pop_coms->actions().contains(window->Action("Act_AddComToUserlib")))
+    EXPECT_TRUE(window->findChild<QMenu*>(QStringLiteral("Pop_coms"))->actions().contains(window->Action("Act_AddComToUserlib")))
         << "the selection's context menu offers it";
     Root().SelNone(false);
     window->ActionListUpdate();
@@ -182,7 +185,7 @@ TEST_F(MainWindowUserLibsTest, ASelectionAddedToALibraryIsDraggedOntoAnotherPage
     EXPECT_LE((topLeft - QPointF(viewport->mapToGlobal(dropAt))).manhattanLength(), 2)
         << "the copy's top left corner is where the drag was let go";
     ASSERT_TRUE(window->PageWorker()->UndoManager()->CanUndo());
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(int(Root().Items().size()), before) << "one undo takes both back";
 }
 

@@ -21,6 +21,7 @@
 #include "app/UMainEditingTools.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ protected:
     }
     TVellPage* OpenWidgetPage()
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellDocument& document = *window->ProjectManager()->VellDocument();
         TVellPage* page = document.AddPage(document.MainModule(), QStringLiteral("Account settings"));
         LoadFixturePage(*page, QStringLiteral("editor/widget_kinds_page.xml"));
@@ -132,7 +133,7 @@ TEST_F(MainWindowWidgetKindsTest, ItemKindsAreEditedInPlaceAsOneStepThatKeepsThe
     Tree()->LoadProject(true);
     Tree()->OpenPage(page);
     QCoreApplication::processEvents();
-    TVellTextInputer* editor = window->EditingTools()->TextInputer();
+    TVellTextInputer* editor = TMainWindowProbe::EditingTools(*window)->TextInputer();
     ASSERT_TRUE(editor);
     auto* listLinks = dynamic_cast<TVellLinks*>(Com("LS")->Links());
     ASSERT_TRUE(listLinks);
@@ -204,14 +205,14 @@ TEST_F(MainWindowWidgetKindsTest, ItemKindsAreEditedInPlaceAsOneStepThatKeepsThe
         EXPECT_EQ(com->Links()->Count(), c.ItemsAfter) << "one page link per item";
         EXPECT_EQ(com->InteractiveEntries()->Count(), c.ItemsAfter) << "one interaction entry per item";
         EXPECT_EQ(history.CurrentPage()->Header(), steps + 1) << "one step";
-        window->Act_Undo->trigger();
+        window->Action(QStringLiteral("Act_Undo"))->trigger();
         QCoreApplication::processEvents();
         com = TextCom(Com(c.Id));
         EXPECT_EQ(com->Text(), textBefore);
         EXPECT_EQ(com->Items(), itemsBefore);
         EXPECT_EQ(com->BoundsRect(), boundsBefore);
         EXPECT_EQ(com->Links()->Count(), itemsBefore.size());
-        window->Act_Redo->trigger();
+        window->Action(QStringLiteral("Act_Redo"))->trigger();
         QCoreApplication::processEvents();
         EXPECT_EQ(TextCom(Com(c.Id))->Items().size(), c.ItemsAfter);
     }
@@ -220,14 +221,14 @@ TEST_F(MainWindowWidgetKindsTest, ItemKindsAreEditedInPlaceAsOneStepThatKeepsThe
     const int steps = history.CurrentPage()->Header();
     ASSERT_EQ(steps, stepsBefore + 4);
     for (int i = 0; i < 4; ++i)
-        window->Act_Undo->trigger();
+        window->Action(QStringLiteral("Act_Undo"))->trigger();
     QCoreApplication::processEvents();
     listLinks = dynamic_cast<TVellLinks*>(Com("LS")->Links());
     ASSERT_TRUE(listLinks && listLinks->Items.Count() == 6);
     EXPECT_EQ(listLinks->Link(5)->TargetPageID(), target->ID()) << "the dropped row's link is back";
     EXPECT_TRUE(Com("LS")->InteractiveEntries()->HasEvents(5)) << "and its interaction";
     for (int i = 0; i < 4; ++i)
-        window->Act_Redo->trigger();
+        window->Action(QStringLiteral("Act_Redo"))->trigger();
 
     // What the canvas shows: the site map shrank to its three boxes, and the
     // place its lower boxes took is white again.

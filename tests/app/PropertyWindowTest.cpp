@@ -21,6 +21,7 @@
 #include "ui/props/UFontSelector.h"
 #include "ui/props/UVellPropPanelContainer.h"
 #include "app/FormMain.h"
+#include "MainWindowProbe.h"
 
 #include "RealWindowFixture.h"
 
@@ -43,7 +44,7 @@ protected:
     static void SetUpTestSuite() { LanguageManager().LoadDefaultLanguage(); }
 
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
-    TVellPropPanelContainer& Props() const { return *window->PropWindow(); }
+    TVellPropPanelContainer& Props() const { return *TMainWindowProbe::PropWindow(*window); }
     template <class T>
     T* Editor(const QString& propName) const
     {
@@ -103,8 +104,8 @@ protected:
 
 TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyArea)
 {
-    window->Act_ProjectNew->trigger();
-    ASSERT_NE(window->PropWindow(), nullptr);
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    ASSERT_NE(TMainWindowProbe::PropWindow(*window), nullptr);
     OpenPageWith(GroupTest::Controls(GroupTest::Ctl("Label", "L1", 40, 40, 120, 24, 0) +
                                      GroupTest::Ctl("Button", "B1", 40, 100, 100, 30, 1)));
     EXPECT_TRUE(Props().IsShowingPageProperties());
@@ -165,7 +166,7 @@ TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyA
 
 TEST_F(PropertyWindowTest, AColourIsChosenInTheDropDownOfTheSelectionsColourBox)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     const QList<TVellComponent*> coms = FillMixedPage();
     ASSERT_EQ(coms.size(), 30);
     TVellComponent* shape = coms.at(3);
@@ -203,6 +204,6 @@ TEST_F(PropertyWindowTest, AColourIsChosenInTheDropDownOfTheSelectionsColourBox)
     // Closed by a second click on the box; the choice is one step of history.
     ClickInWindow(*box, QPoint(10, 10));
     EXPECT_FALSE(box->IsDropDownVisible());
-    window->Act_Undo->trigger();
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(ColorOf(*shape, "Color"), before);
 }

@@ -102,7 +102,7 @@ protected:
     TVellPage* OpenFixturePage(const QString& title,
                                const QString& fixture = QStringLiteral("editor/three_coms_page.xml"))
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellDocument& document = *window->ProjectManager()->VellDocument();
         TVellPage* page = document.AddPage(document.MainModule(), title);
         LoadFixturePage(*page, fixture);

@@ -81,7 +81,7 @@ protected:
     // reopened, so that only the page on the canvas is loaded.
     void OpenShop()
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellDocument& document = Document();
         TVellMasterPage* footer = document.AddMaster(QStringLiteral("Footer"));
         Load(*footer,
@@ -99,8 +99,8 @@ protected:
         Load(*second,
              Page(Control(QStringLiteral("L2"), QStringLiteral("Label"), QStringLiteral("Welcome back to the shop, welcome"))));
         saveDialog.Answer = folder + QStringLiteral("/Shop");
-        window->Act_ProjectSave->trigger();
-        window->Act_ProjectClose->trigger();
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+        window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
         Reopen();
     }
 
@@ -157,8 +157,8 @@ TEST_F(ReplaceTextTest, TheCurrentPageAndItsMasterChangeAndSurviveSavingAndReope
     EXPECT_EQ(Texts(*Find(QStringLiteral("Footer"))), QStringList{QStringLiteral("store hours")});
     EXPECT_TRUE(Find(QStringLiteral("Footer"))->IsModified());
 
-    window->Act_ProjectSave->trigger();
-    window->Act_ProjectClose->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
     Reopen();
     EXPECT_EQ(Texts(*Find(QStringLiteral("Start"))).mid(0, 2),
               (QStringList{QStringLiteral("Welcome to the store"), QStringLiteral("Shop now")}))
@@ -179,8 +179,8 @@ TEST_F(ReplaceTextTest, AllPagesReachesUnloadedPagesAndCountsThem)
     EXPECT_EQ(Replace(QStringLiteral("nowhere"), QStringLiteral("x"), true),
               QStringLiteral("Cannot find the text you're searching for."));
 
-    window->Act_ProjectSave->trigger();
-    window->Act_ProjectClose->trigger();
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
     Reopen();
     EXPECT_EQ(Texts(*Find(QStringLiteral("Second"))), QStringList{QStringLiteral("Hello back to the shop, welcome")});
     EXPECT_EQ(Texts(*Find(QStringLiteral("Start"))).value(0), QStringLiteral("Hello to the shop"));

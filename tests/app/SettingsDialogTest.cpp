@@ -60,7 +60,7 @@ protected:
 
 TEST_F(SettingsDialogTest, EachCheckBoxWritesItsOptionAndTheCanvasFollows)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     ASSERT_NE(window->PageWorker(), nullptr);
     TVellWorkerParams& canvas = window->PageWorker()->WorkerParams();
     auto dialog = OpenDialog();
@@ -109,7 +109,7 @@ TEST_F(SettingsDialogTest, EachCheckBoxWritesItsOptionAndTheCanvasFollows)
 
 TEST_F(SettingsDialogTest, ListsColoursAndRadioButtonsWriteAndApply)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     TVellWorkerParams& canvas = window->PageWorker()->WorkerParams();
     auto dialog = OpenDialog();
 
@@ -172,7 +172,7 @@ TEST_F(SettingsDialogTest, WithoutAProjectTheShellGroupHidesAndTheLinkMarkIsAnno
     dialog->NumberEdit_BackupInternal->setValue(30);
     EXPECT_EQ(AppOption()->Project()->AutoBackupInternal, 30) << "stored only";
 
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     auto withProject = OpenDialog();
     withProject->show();
     EXPECT_TRUE(withProject->Lay_ShellFrame2->isVisible()) << "a phone project has a device frame";
@@ -180,7 +180,7 @@ TEST_F(SettingsDialogTest, WithoutAProjectTheShellGroupHidesAndTheLinkMarkIsAnno
 
 TEST_F(SettingsDialogTest, RestoringDefaultsAsksThenResetsEveryOptionAndTheCanvas)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     auto dialog = OpenDialog();
     dialog->Chk_Page_ShowGrid->setChecked(true);
     AppOption()->Print()->Copies = 3; // not shown in the dialog, restored all the same

@@ -67,19 +67,19 @@ void OpenSignInPage(TFrm_Main& window, TVellProjectTree& tree)
 // component tiles at the left.
 TEST_F(ShellScreenshotTest, TheMainWindowWithItsEditMenuOpenLooksAsReviewed)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     OpenSignInPage(*window, *Tree());
     QCoreApplication::processEvents();
     QMenuBar* bar = window->menuBar();
-    const QPoint at = bar->geometry().topLeft() + bar->actionGeometry(window->Mu_Edit->menuAction()).bottomLeft();
-    window->Mu_Edit->popup(window->mapToGlobal(at));
+    const QPoint at = bar->geometry().topLeft() + bar->actionGeometry(window->findChild<QMenu*>(QStringLiteral("Mu_Edit"))->menuAction()).bottomLeft();
+    window->findChild<QMenu*>(QStringLiteral("Mu_Edit"))->popup(window->mapToGlobal(at));
     QCoreApplication::processEvents();
     QImage shot = window->grab().toImage();
     {
         QPainter painter(&shot);
-        painter.drawImage(at, window->Mu_Edit->grab().toImage());
+        painter.drawImage(at, window->findChild<QMenu*>(QStringLiteral("Mu_Edit"))->grab().toImage());
     }
-    window->Mu_Edit->hide();
+    window->findChild<QMenu*>(QStringLiteral("Mu_Edit"))->hide();
     ExpectLooksAsReviewed(shot, "main_window_edit_menu");
 }
 
@@ -88,7 +88,7 @@ TEST_F(ShellScreenshotTest, TheMainWindowWithItsEditMenuOpenLooksAsReviewed)
 // whole and two rows of the open Interaction group.
 TEST_F(ShellScreenshotTest, TheMainWindowWithAPageLooksAsReviewed)
 {
-    window->Act_ProjectNew->trigger();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     TVellPage* page = document.AddPage(document.MainModule(), "Sign in");
     QFile file(TestSupport::FixturePath("shell/buttons_and_label_page.xml"));

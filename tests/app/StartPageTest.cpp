@@ -10,6 +10,7 @@
 #include "app/UBlogInfoManager.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,7 +23,7 @@ class StartPageTest : public TRealWindowTest {
 protected:
     StartPageTest() : TRealWindowTest(QSize(1100, 700)) {}
 
-    TFrameStartPage& Page() const { return *window->StartPage(); }
+    TFrameStartPage& Page() const { return *TMainWindowProbe::StartPage(*window); }
     QStringList EntryTexts() const
     {
         QStringList texts;
@@ -32,9 +33,9 @@ protected:
     }
     QString SavedAndClosedProject(const QString& name)
     {
-        window->Act_ProjectNew->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         saveDialog.Answer = folder + "/" + name;
-        window->Act_ProjectSave->trigger();
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
         EXPECT_TRUE(window->CloseProject(true));
         return folder + "/" + name + ".vd";
     }
@@ -42,29 +43,29 @@ protected:
 
 TEST_F(StartPageTest, ShowsWhileNoProjectIsOpenAndItsNewButtonCreatesOne)
 {
-    EXPECT_TRUE(window->IsStartPageShown());
+    EXPECT_TRUE(TMainWindowProbe::IsStartPageShown(*window));
     EXPECT_TRUE(Page().isVisible());
     Page().Btn_new->click();
     ASSERT_NE(window->ProjectManager(), nullptr);
-    EXPECT_FALSE(window->IsStartPageShown());
+    EXPECT_FALSE(TMainWindowProbe::IsStartPageShown(*window));
     ASSERT_TRUE(window->PageWorker() && window->PageWorker()->CurrentPage()) << "the first page is on the canvas";
     EXPECT_TRUE(window->WorkContainer()->isVisible());
     EXPECT_TRUE(window->CloseProject(false));
-    EXPECT_TRUE(window->IsStartPageShown());
+    EXPECT_TRUE(TMainWindowProbe::IsStartPageShown(*window));
 }
 
 TEST_F(StartPageTest, TheRecentListReopensASavedProject)
 {
     Rtl::TManualClockScope clock;
     const QString file = SavedAndClosedProject("Shop");
-    ASSERT_TRUE(window->IsStartPageShown());
+    ASSERT_TRUE(TMainWindowProbe::IsStartPageShown(*window));
     ASSERT_EQ(EntryTexts(), QStringList{"Shop"});
     Page().HistoryEntries().first()->OnClick();
     EXPECT_EQ(window->ProjectManager(), nullptr) << "the file opens once the click has finished";
     clock.Advance(20);
     ASSERT_NE(window->ProjectManager(), nullptr);
     EXPECT_EQ(window->ProjectManager()->FileName(), file);
-    EXPECT_FALSE(window->IsStartPageShown());
+    EXPECT_FALSE(TMainWindowProbe::IsStartPageShown(*window));
     EXPECT_TRUE(alerts.Messages.isEmpty());
 }
 
@@ -138,7 +139,7 @@ TEST_F(StartPageTest, ACachedArticleInAnotherLanguageLeavesTheDefaultOnScreen)
     EXPECT_EQ(reread.LastServerItem().FLanguage, "de");
     window.reset();
     window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
-    EXPECT_EQ(window->StartPage()->BlogTitle(), "Plotvane 3.2");
+    EXPECT_EQ(TMainWindowProbe::StartPage(*window)->BlogTitle(), "Plotvane 3.2");
     QFile::remove(reread.CacheFile());
 }
 

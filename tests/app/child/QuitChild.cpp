@@ -26,6 +26,7 @@
 #include "model/document/UVellPage.h"
 #include "ui/preview/UVellPreviewController.h"
 #include "app/FormMain.h"
+#include "../MainWindowProbe.h"
 #include "app/UMainRunMode.h"
 #include "app/UProgramBody.h"
 #include "app/UStandalonePlayer.h"
@@ -90,7 +91,7 @@ private:
         auto* window = dynamic_cast<TFrm_Main*>(&main);
         auto* poll = new QTimer(this);
         connect(poll, &QTimer::timeout, this, [this, window, poll] {
-            TMainRunMode* run = window ? window->RunMode() : nullptr;
+            TMainRunMode* run = window ? TMainWindowProbe::RunMode(*window) : nullptr;
             TVellPreviewController* controller = run ? run->Controller() : nullptr;
             TVellPageWorker* worker = window ? window->PageWorker() : nullptr;
             if (!controller || !controller->IsReady() || controller->IsChangingPage() || !worker ||

@@ -1,0 +1,19 @@
+#pragma once
+// The window's commands as its helpers see them: the actions and menus by
+// name, the one pass that renews every action's state, and the shortcut
+// sets of the canvas, which an editor over the canvas takes away while it
+// is open.
+class QAction;
+class QMenu;
+class QString;
+
+class IMainCommandHost {
+public:
+    virtual ~IMainCommandHost() = default;
+    // Null for an unknown name.
+    virtual QAction* Action(const QString& name) const = 0;
+    virtual QMenu* Menu(const QString& name) const = 0;
+    virtual void ActionListUpdate() = 0;
+    virtual void ActiveComActionShortCuts() = 0;
+    virtual void DeactiveAllComActionShortCuts() = 0;
+};

@@ -1,0 +1,77 @@
+#include "app/UMainWindowRules.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "ui/controls/QxAction.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QKeySequence>
+
+#include <cmath>
+
+namespace MainWindowRules {
+
+namespace {
+
+// Team files carry their title in their name until the team files have a
+// manager of their own that reads it from the file.
+QString TemplateFileTitle(const QString& path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+} // namespace
+
+int OutlineHeight(TLibsExpandState state, int panelHeight)
+{
+    TMainLayoutData& view = *AppOption()->MainView();
+    switch (state) {
+    case TLibsExpandState::esMax:
+        return panelHeight;
+    case TLibsExpandState::esMin:
+        return 0;
+    case TLibsExpandState::esNormal:
+        break;
+    }
+    double ratio = view.OutlinePanelHeightRadio;
+    if (ratio <= 0) {
+        ratio = 0.3;
+        view.OutlinePanelUseDefaultHeight = true;
+    }
+    int height = int(std::nearbyint(panelHeight * ratio));
+    if (view.OutlinePanelUseDefaultHeight)
+        height = qMax(height, 200);
+    return height;
+}
+
+int BasicComColumns(int leftPanelWidth, int itemCount)
+{
+    if (leftPanelWidth <= 120)
+        return 3;
+    if (leftPanelWidth <= 200)
+        return 4;
+    return qMax(1, itemCount);
+}
+
+QString RecentEntryText(int number, const QString& path)
+{
+    const QString separator = number < 10 ? QStringLiteral("  ") : QStringLiteral(" ");
+    const QString shown = path.endsWith(QLatin1String("vdt"))
+                                  ? QStringLiteral("{ ") + TemplateFileTitle(path) + QStringLiteral(" }")
+                                  : path;
+    return QString::number(number) + separator + shown;
+}
+
+QString HintWithShortCut(const QString& text, const QAction* action)
+{
+    QKeySequence keys;
+    // The keys the command owns, also while its set is switched off.
+    if (const auto* across = dynamic_cast<const TAcrossAction*>(action))
+        keys = across->WinShortCut();
+    else if (action)
+        keys = action->shortcut();
+    if (keys.isEmpty())
+        return text;
+    return text + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QStringLiteral(")");
+}
+
+} // namespace MainWindowRules
