@@ -147,9 +147,11 @@ TEST(TeamArchive, RefusesUpdatesItCannotTrustAndLeavesTheArchiveAlone)
         {"index that is no index", "<nothing", true},
     };
     const QByteArray local = LocalArchive();
+    // A deep copy: a second LocalArchive() would differ in its entries' times.
+    const QByteArray before(local.constData(), local.size());
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_ANY_THROW(TTeamArchive::ApplyUpdate(local, c.Update, c.IsIndex, {}));
     }
-    EXPECT_EQ(local, LocalArchive());
+    EXPECT_EQ(local, before);
 }
