@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QEventLoop>
+#include <QFileInfo>
 
 TMainCloudSync::TMainCloudSync(TFrm_Main& window, TCloudStateManager* record)
     : FWindow(window), FDisplay(&window),
@@ -48,16 +49,17 @@ void TMainCloudSync::SyncNow()
     if (!IsLoggedIn() && !GetUserManager().CheckLogin(true))
         return;
     FManager->MarkProjectStateToChange();
-    FManager->CheckSyncInfo(TSyncTrigger::stCustom);
+    FManager->CheckSyncInfo(TSyncTrigger::stCustom, [this] { StampFile(); });
 }
 
 void TMainCloudSync::ProjectOpened()
 {
+    StampFile();
     // A project that has never been saved has nothing in any cloud.
     if (!IsLoggedIn() || !HasProject() || FileName().isEmpty())
         return;
     FManager->MarkProjectStateToCreateNew();
-    FManager->CheckSyncInfo(TSyncTrigger::stOpen);
+    FManager->CheckSyncInfo(TSyncTrigger::stOpen, [this] { StampFile(); });
 }
 
 void TMainCloudSync::ProjectClosing()
@@ -65,7 +67,7 @@ void TMainCloudSync::ProjectClosing()
     if (!IsLoggedIn() || !HasProject() || FManager->IsRuning())
         return;
     const TVellAbstractDocument* document = FWindow.ProjectManager()->Document();
-    if (document && document->IsModified())
+    if ((document && document->IsModified()) || FileChangedSinceStamp())
         FManager->MarkProjectStateToChange();
     bool done = false;
     QEventLoop loop;
@@ -75,6 +77,16 @@ void TMainCloudSync::ProjectClosing()
     });
     if (!done)
         loop.exec();
+}
+
+void TMainCloudSync::StampFile()
+{
+    FStamp = HasProject() ? QFileInfo(FileName()).lastModified() : QDateTime();
+}
+
+bool TMainCloudSync::FileChangedSinceStamp() const
+{
+    return !FileName().isEmpty() && QFileInfo(FileName()).lastModified() != FStamp;
 }
 
 bool TMainCloudSync::HasProject() const

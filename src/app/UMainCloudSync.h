@@ -44,8 +44,15 @@ private:
     void SetPromptSyncWithClose(bool value) override;
     void CredentialsRefused() override;
     bool IsLoggedIn() const;
+    // The project file's time when the cloud and it were last in step (after
+    // the check at opening and after each run): a save since then is a
+    // change to offer at closing, though the document no longer looks
+    // modified.
+    void StampFile();
+    bool FileChangedSinceStamp() const;
 
     TFrm_Main& FWindow;
     TCloudSyncDisplay FDisplay;
     std::unique_ptr<TCloudProjectSyncManager> FManager;
+    QDateTime FStamp;
 };

@@ -196,6 +196,24 @@ TEST_F(MainWindowCloudSync, TwoDataFoldersSyncThroughTheWindow)
         OpenIn(second.Project());
         WaitForRunEnd(sync);
         EXPECT_EQ(ReadProject(first.Project()), ReadProject(second.Project())) << "the close-time upload reached the cloud";
+
+        // An edit saved before closing is still a change the cloud lacks:
+        // the close offers it though the document no longer looks modified.
+        window->InsertComAtContentPoint(QStringLiteral("Shape"), QPointF(300, 700));
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+        const auto asked = alerts.PromptAgains.size();
+        alerts.PromptAgainAnswers = {{mrYes, true}};
+        WhenProgressShown("Btn_Upload", "close-after-save");
+        ASSERT_TRUE(window->CloseProject(true));
+        EXPECT_EQ(alerts.PromptAgains.size(), asked + 1);
+        EXPECT_EQ(Steps(), PushSteps());
+    }
+    {
+        TMainCloudSync sync(*window, &first.Record);
+        WhenProgressShown("Btn_Download", "pull-saved");
+        OpenIn(first.Project());
+        WaitForRunEnd(sync);
+        EXPECT_EQ(ReadProject(first.Project()), ReadProject(second.Project())) << "the edit saved before closing reached the cloud";
     }
 }
 
