@@ -1,5 +1,6 @@
 #include "model/cloud/UCloudRequest.h"
 
+#include "base/web/UQuietRequest.h"
 #include "base/web/THTTP.h"
 #include "base/web/TMemoryDownloader.h"
 #include "base/web/UURLHelper.h"
@@ -8,26 +9,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// The address without its "?Token=%s" template: the request layer adds the
-// token itself, and a token never goes into an address that may be logged.
-QString PathOf(const QString& url)
-{
-    return url.section(QLatin1Char('?'), 0, 0);
-}
-
-void Send(Rtl::TFreeNotifier* owner, const QString& url, const THeaderParams& params, bool post, TCloudRequest::TOnReply success,
-          TCloudRequest::TOnFail fail)
-{
-    auto* call = new THTTP(owner, PathOf(url), params);
-    call->SetShowIndicator(false);
-    call->SetOnSuccess(std::move(success));
-    call->SetOnErrorCode(std::move(fail));
-    if (post)
-        call->Post();
-    else
-        call->Get();
-}
 
 QString Seconds(const QDateTime& time)
 {
@@ -46,7 +27,7 @@ void TCloudRequest::GetSyncInfo(Rtl::TFreeNotifier* owner, const TPreSync& info,
         MakeHeaderParam(QStringLiteral("id"), info.ProjectID),
         MakeHeaderParam(QStringLiteral("version"), QString::number(info.Version)),
     };
-    Send(owner, TURLHelper::SyncPreSyncURL, params, true, std::move(success), std::move(fail));
+    TQuietRequest::Send(owner, TURLHelper::SyncPreSyncURL, params, true, std::move(success), std::move(fail));
 }
 
 void TCloudRequest::PushPatch(Rtl::TFreeNotifier* owner, const TPush& push, TOnReply success, TOnFail fail)
@@ -60,7 +41,7 @@ void TCloudRequest::PushPatch(Rtl::TFreeNotifier* owner, const TPush& push, TOnR
         MakeHeaderParam(QStringLiteral("version"), QString::number(push.Version)),
         MakeHeaderParam(QStringLiteral("pageCount"), QString::number(push.PageCount)),
     };
-    Send(owner, TURLHelper::SyncPushURL, params, true, std::move(success), std::move(fail));
+    TQuietRequest::Send(owner, TURLHelper::SyncPushURL, params, true, std::move(success), std::move(fail));
 }
 
 void TCloudRequest::PullPatch(Rtl::TFreeNotifier* owner, const QString& title, const QString& projectId, const QString& diffJson,
@@ -72,19 +53,19 @@ void TCloudRequest::PullPatch(Rtl::TFreeNotifier* owner, const QString& title, c
         MakeHeaderParam(QStringLiteral("diff"), diffJson),
         MakeHeaderParam(QStringLiteral("version"), QString::number(version)),
     };
-    Send(owner, TURLHelper::SyncPullURL, params, true, std::move(success), std::move(fail));
+    TQuietRequest::Send(owner, TURLHelper::SyncPullURL, params, true, std::move(success), std::move(fail));
 }
 
 void TCloudRequest::CheckProjectExist(Rtl::TFreeNotifier* owner, const QString& title, const QString& projectId, TOnReply success,
                                       TOnFail fail)
 {
     const THeaderParams params = {MakeHeaderParam(QStringLiteral("title"), title), MakeHeaderParam(QStringLiteral("id"), projectId)};
-    Send(owner, TURLHelper::SyncExistsURL, params, true, std::move(success), std::move(fail));
+    TQuietRequest::Send(owner, TURLHelper::SyncExistsURL, params, true, std::move(success), std::move(fail));
 }
 
 void TCloudRequest::RequestDownloadURL(Rtl::TFreeNotifier* owner, const QString& cloudId, TOnReply success, TOnFail fail)
 {
-    Send(owner, TURLHelper::SyncDownloadURL, {MakeHeaderParam(QStringLiteral("ID"), cloudId)}, false, std::move(success),
+    TQuietRequest::Send(owner, TURLHelper::SyncDownloadURL, {MakeHeaderParam(QStringLiteral("ID"), cloudId)}, false, std::move(success),
          std::move(fail));
 }
 

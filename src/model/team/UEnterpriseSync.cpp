@@ -1,5 +1,6 @@
 #include "model/team/UEnterpriseSync.h"
 
+#include "base/web/UQuietRequest.h"
 #include "base/texts/UMessageID.h"
 #include "base/web/THTTP.h"
 #include "base/web/TMemoryDownloader.h"
@@ -19,24 +20,6 @@ TEnterpriseCallBackInfo Failure(const QString& message, int code, TFixedText fix
     if (code == THTTP::RequestFailedCode || code == THTTP::ReplyParseFailedCode || message.isEmpty())
         return {1, MessageText(fixed)};
     return {code, message};
-}
-
-QString PathOf(const QString& url)
-{
-    return url.section(QLatin1Char('?'), 0, 0);
-}
-
-void Send(Rtl::TFreeNotifier* owner, const QString& url, const THeaderParams& params, bool post, THTTP::TOnSuccess success,
-          THTTP::TOnErrorCode fail)
-{
-    auto* call = new THTTP(owner, PathOf(url), params);
-    call->SetShowIndicator(false);
-    call->SetOnSuccess(std::move(success));
-    call->SetOnErrorCode(std::move(fail));
-    if (post)
-        call->Post();
-    else
-        call->Get();
 }
 
 // The pull and merge replies name a patch, or a whole index when the patch is empty.
@@ -66,7 +49,7 @@ void SendPages(Rtl::TFreeNotifier* owner, const QString& url, const QString& syn
             done(pageIDs, {1, MessageText(failText)});
         return;
     }
-    Send(owner, url, {MakeHeaderParam(QStringLiteral("id"), syncID), MakeHeaderParam(QStringLiteral("pageIDs"), ids->join(QLatin1Char(',')))},
+    TQuietRequest::Send(owner, url, {MakeHeaderParam(QStringLiteral("id"), syncID), MakeHeaderParam(QStringLiteral("pageIDs"), ids->join(QLatin1Char(',')))},
          true,
          [done, pageIDs](const TJsonReply&) {
              if (done)
@@ -96,7 +79,7 @@ std::optional<QStringList> TVellEnterpriseSync::CleanPageIDs(const QString& page
 
 void TVellEnterpriseSync::Check(Rtl::TFreeNotifier* owner, const QString& indexFile, const QString& syncID, TCheckProc done)
 {
-    Send(owner, TURLHelper::CoProjectCheckURL,
+    TQuietRequest::Send(owner, TURLHelper::CoProjectCheckURL,
          {MakeHeaderParam(QStringLiteral("file"), indexFile, TFormHeaderType::FhFile), MakeHeaderParam(QStringLiteral("id"), syncID)}, true,
          [done](const TJsonReply& reply) { done(reply.Member(QStringLiteral("payload")), {0, reply.S(QStringLiteral("message"))}); },
          [done](const QString& message, int code) {
@@ -107,7 +90,7 @@ void TVellEnterpriseSync::Check(Rtl::TFreeNotifier* owner, const QString& indexF
 
 void TVellEnterpriseSync::CheckNewVersion(Rtl::TFreeNotifier* owner, const QString& syncID, int version, TNewVersionProc done)
 {
-    Send(owner, TURLHelper::CoProjectHasNewerVersionURL,
+    TQuietRequest::Send(owner, TURLHelper::CoProjectHasNewerVersionURL,
          {MakeHeaderParam(QStringLiteral("id"), syncID), MakeHeaderParam(QStringLiteral("version"), QString::number(version))}, false,
          [done](const TJsonReply& reply) {
              if (done)
@@ -122,7 +105,7 @@ void TVellEnterpriseSync::CheckNewVersion(Rtl::TFreeNotifier* owner, const QStri
 void TVellEnterpriseSync::GetPages(Rtl::TFreeNotifier* owner, const QString& syncID, const QString& comments, const QString& choose,
                                    int baseVersion, const QString& diffFile, TDownloadProc done)
 {
-    Send(owner, TURLHelper::CoProjectPullURL,
+    TQuietRequest::Send(owner, TURLHelper::CoProjectPullURL,
          {MakeHeaderParam(QStringLiteral("id"), syncID), MakeHeaderParam(QStringLiteral("message"), comments),
           MakeHeaderParam(QStringLiteral("baseVersion"), QString::number(baseVersion)), MakeHeaderParam(QStringLiteral("choose"), choose),
           MakeHeaderParam(QStringLiteral("diff"), diffFile, TFormHeaderType::FhFile)},
@@ -135,7 +118,7 @@ void TVellEnterpriseSync::GetPages(Rtl::TFreeNotifier* owner, const QString& syn
 void TVellEnterpriseSync::Merge(Rtl::TFreeNotifier* owner, const QString& syncID, const QString& comments, const QString& choose,
                                 int baseVersion, const QString& diffFile, const QString& patchFile, TDownloadProc done)
 {
-    Send(owner, TURLHelper::CoProjectMergeURL,
+    TQuietRequest::Send(owner, TURLHelper::CoProjectMergeURL,
          {MakeHeaderParam(QStringLiteral("id"), syncID), MakeHeaderParam(QStringLiteral("message"), comments),
           MakeHeaderParam(QStringLiteral("baseVersion"), QString::number(baseVersion)), MakeHeaderParam(QStringLiteral("choose"), choose),
           MakeHeaderParam(QStringLiteral("diff"), diffFile, TFormHeaderType::FhFile),
@@ -151,7 +134,7 @@ void TVellEnterpriseSync::Push(Rtl::TFreeNotifier* owner, const QString& comment
     const auto failed = [done](const QString& syncID) {
         done(syncID, {}, {1, MessageText(TVellMessageID::msgEnterpriseProjectUploadFailedHint)});
     };
-    Send(owner, TURLHelper::CoProjectPushURL,
+    TQuietRequest::Send(owner, TURLHelper::CoProjectPushURL,
          {MakeHeaderParam(QStringLiteral("file"), projectFile, TFormHeaderType::FhFile), MakeHeaderParam(QStringLiteral("message"), comments)},
          true,
          [owner, done, failed](const TJsonReply& reply) {
@@ -178,7 +161,7 @@ void TVellEnterpriseSync::Push(Rtl::TFreeNotifier* owner, const QString& comment
 
 void TVellEnterpriseSync::GetPagesLockInfo(Rtl::TFreeNotifier* owner, const QString& syncID, TLocksProc done)
 {
-    Send(owner, TURLHelper::CoProjectGetLocksURL, {MakeHeaderParam(QStringLiteral("id"), syncID)}, false,
+    TQuietRequest::Send(owner, TURLHelper::CoProjectGetLocksURL, {MakeHeaderParam(QStringLiteral("id"), syncID)}, false,
          [done](const TJsonReply& reply) {
              QList<TEnterprisePageLockInfo> locks;
              const TJsonReply list = reply.Member(QStringLiteral("locks"));
@@ -215,7 +198,7 @@ void TVellEnterpriseSync::UnLockPage(Rtl::TFreeNotifier* owner, const QString& s
 
 void TVellEnterpriseSync::FreeUserAllLockPages(Rtl::TFreeNotifier* owner, const QString& syncID, TInfoProc done)
 {
-    Send(owner, TURLHelper::CoProjectFreeAllURL, {MakeHeaderParam(QStringLiteral("id"), syncID)}, true,
+    TQuietRequest::Send(owner, TURLHelper::CoProjectFreeAllURL, {MakeHeaderParam(QStringLiteral("id"), syncID)}, true,
          [done](const TJsonReply&) {
              if (done)
                  done({0, QString()});
