@@ -83,6 +83,25 @@ QStringList EntriesOfNode(const TTeamNode& node)
     return names;
 }
 
+// Adding a page to a folder, taking one away or moving one changes the
+// folder too: the member who holds a folder is the only one who may change
+// what it holds, as the program's tree allows. The folders of a page before
+// and after the commit count as touched with it.
+QStringList FoldersChangedWith(const QString& id, const TTeamIndex& client, const TTeamIndex& current)
+{
+    const TTeamNode* before = current.Find(id);
+    const TTeamNode* after = client.Find(id);
+    const bool existed = before && before->Exists();
+    const bool exists = after && after->Exists();
+    if (existed && exists && before->Parent == after->Parent)
+        return {};
+    QStringList folders;
+    for (const TTeamNode* node : {before, after})
+        if (node && node->Kind == TTeamNodeKind::Page && !node->Parent.isEmpty() && !folders.contains(node->Parent))
+            folders << node->Parent;
+    return folders;
+}
+
 bool IsDeclaredBy(const QString& name, const TTeamIndex& index)
 {
     for (const TTeamNode& node : index.Nodes())
@@ -289,13 +308,13 @@ TServiceReply TTeamSyncHandler::Merge(const TRequestFields& fields)
             commit.Blobs.emplace(digest, bytes);
         }
         if (node->Kind == TTeamNodeKind::Page)
-            commit.TouchedPages << id;
+            commit.TouchedPages << id << FoldersChangedWith(id, *client, *current);
     }
     for (const QString& id : removed) {
         commit.Entries.remove(TTeamIndex::DataEntry(*current->Find(id)));
         commit.Entries.remove(TTeamIndex::ThumbEntry(id));
         if (current->Find(id)->Kind == TTeamNodeKind::Page)
-            commit.TouchedPages << id;
+            commit.TouchedPages << id << FoldersChangedWith(id, *client, *current);
     }
     qint64 version = base;
     if (!changed.isEmpty() || !removed.isEmpty()) {

@@ -236,6 +236,62 @@ TEST(TeamSyncEndpoint, APageIsLockedByOneMemberAndItsCommitsBelongToThatMember)
     EXPECT_EQ(s.Merge(s.Ben(), id, 1, DiffJson({}, {P1}), Archive(With(Start(), P1, "c"), 1, {P1})).Code(), 0);
 }
 
+// What a member holds, nobody else commits: a page the service does not
+// have yet, and what a held folder contains (adding to it, taking out of
+// it), while a page inside it that nobody holds stays free to change.
+TEST(TeamSyncEndpoint, ACommitTouchingWhatAnotherMemberHoldsIsRefused)
+{
+    const QString folder = P1, inside = Guid(4), added = Guid(5), fresh = Guid(6);
+    std::vector<TNode> start = Start();
+    start.push_back({inside, QStringLiteral("Inside"), QStringLiteral("a"), folder});
+    const auto remoteDiff = [](const QStringList& add, const QStringList& update, const QStringList& remove) {
+        const auto list = [](const QStringList& ids) {
+            QStringList quoted;
+            for (const QString& id : ids)
+                quoted << QLatin1Char('"') + id + QLatin1Char('"');
+            return QLatin1Char('[') + quoted.join(QLatin1Char(',')) + QLatin1Char(']');
+        };
+        return QStringLiteral(R"({"page":{"local":{"add":[],"update":[],"remove":[]},"remote":{"add":%1,"update":%2,"remove":%3}},)"
+                              R"("master":{"local":{"add":[],"update":[],"remove":[]},"remote":{"add":[],"update":[],"remove":[]}}})")
+            .arg(list(add), list(update), list(remove))
+            .toStdString();
+    };
+    struct TRow {
+        const char* Name;
+        QStringList AnnaHolds;
+        std::vector<TNode> BenSends;
+        std::string Diff;
+        QStringList Data;
+        int Code;
+    };
+    std::vector<TNode> withAdded = start;
+    withAdded.push_back({added, QStringLiteral("Added"), QStringLiteral("a"), folder});
+    std::vector<TNode> withFresh = start;
+    withFresh.push_back({fresh, QStringLiteral("Fresh"), QStringLiteral("a"), {}});
+    std::vector<TNode> moved = With(start, inside, QStringLiteral("b"));
+    for (TNode& n : moved)
+        if (n.ID == inside)
+            n.Parent.clear();
+    const std::vector<TRow> rows{
+        {"a new page held by another member before it reached the service", {fresh}, withFresh, remoteDiff({fresh}, {}, {}), {fresh}, 1023},
+        {"a page added to a held folder", {folder}, withAdded, remoteDiff({added}, {}, {}), {added}, 1023},
+        {"a page taken out of a held folder", {folder}, With(start, inside, QStringLiteral("a"), true), remoteDiff({}, {}, {inside}), {}, 1023},
+        {"a page moved out of a held folder", {folder}, moved, remoteDiff({}, {inside}, {}), {inside}, 1023},
+        {"a free page inside a held folder changed in place", {folder}, With(start, inside, QStringLiteral("b")), remoteDiff({}, {inside}, {}), {inside}, 0},
+    };
+    TTeamService s;
+    ASSERT_TRUE(s.IsRunning());
+    for (const TRow& row : rows) {
+        const std::string id = s.Push(start);
+        const TRawReply locked = s.Client().Post("/coprojectlock/lock?Token=" + s.Anna().Token,
+                                                 {TServiceClient::Field("id", id), TServiceClient::Field("pageIDs", row.AnnaHolds.join(',').toStdString())});
+        ASSERT_EQ(locked.Code(), 0) << row.Name;
+        const TRawReply merged = s.Merge(s.Ben(), id, 1, row.Diff, Archive(row.BenSends, 1, row.Data));
+        EXPECT_EQ(merged.Code(), row.Code) << row.Name << ": " << merged.Body;
+        EXPECT_EQ(s.Version(id), row.Code == 0 ? 2 : 1) << row.Name;
+    }
+}
+
 TEST(TeamSyncEndpoint, TwoMembersCommittingAtOnceMakeOneRevisionAndOneRefusal)
 {
     TTeamService s;
