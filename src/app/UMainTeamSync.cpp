@@ -1,11 +1,15 @@
 #include "app/UMainTeamSync.h"
 
 #include "app/FormMain.h"
+#include "app/UMainTeamTreeLocks.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/team/UEnterpriseSync.h"
+#include "ui/panels/UVellProjectTree.h"
 #include "ui/team/UTeamSyncWindowUI.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -46,7 +50,9 @@ private:
     TMainTeamSync& FOwner;
 };
 
-TMainTeamSync::TMainTeamSync(TFrm_Main& window) : FWindow(window), UI(std::make_shared<TTeamSyncWindowUI>(&window))
+TMainTeamSync::TMainTeamSync(TFrm_Main& window)
+    : FWindow(window), UI(std::make_shared<TTeamSyncWindowUI>(&window)),
+      FTreeLocks(std::make_unique<TMainTeamTreeLocks>([this] { return ProjectSync(); }))
 {
     window.SetManagerSetup([this](TProjectManager& manager) { Attach(manager); });
     if (QAction* action = window.Action(QStringLiteral("Act_EnterpriseSync")))
@@ -57,6 +63,32 @@ TMainTeamSync::~TMainTeamSync()
 {
     if (FManager && FManager == FWindow.ProjectManager() && FListener)
         FManager->Events()->RemoveEvents(FListener.get());
+    ReleaseAtEnd();
+}
+
+// The program ends: a close whose tree went without the deferred check
+// having run is handled now, and the locks still being given back (their
+// requests may have been stopped with every other) are asked for again and
+// waited for, briefly.
+void TMainTeamSync::ReleaseAtEnd()
+{
+    if (!FClosingSyncID.isEmpty() && (!FWindow.ProjectManager() || FWindow.ProjectManager() != FManager))
+        ProjectClosing();
+    if (FReleasing.empty())
+        return;
+    for (const auto& closing : FReleasing)
+        closing->RetryRelease();
+    QElapsedTimer waited;
+    waited.start();
+    const auto released = [this] {
+        for (const auto& closing : FReleasing)
+            if (!closing->IsReleased())
+                return false;
+        return true;
+    };
+    while (!released() && waited.elapsed() < ReleaseAtEndMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    FReleasing.clear();
 }
 
 void TMainTeamSync::Attach(TProjectManager& manager)
@@ -95,22 +127,54 @@ void TMainTeamSync::WatchClose()
     if (!tree || tree == FWatchedTree)
         return;
     FWatchedTree = tree;
-    connect(tree, &QObject::destroyed, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            if (FWindow.ProjectManager() && FWindow.ProjectManager() == FManager && FWindow.ProjectManager()->Display()) {
-                WatchClose();
-                return;
-            }
-            ProjectClosing();
-        });
+    OfferTreeLocks(tree);
+    connect(tree, &QObject::destroyed, this, [this] { TreeGone(); });
+}
+
+void TMainTeamSync::OfferTreeLocks(QObject* tree)
+{
+    auto* projectTree = dynamic_cast<TVellProjectTree*>(tree);
+    if (!projectTree)
+        return;
+    projectTree->SetTeamLocks([owner = QPointer<TMainTeamSync>(this)]() -> ITreeTeamLocks* {
+        return owner && owner->ProjectSync() ? owner->FTreeLocks.get() : nullptr;
+    });
+}
+
+// The window drops its manager before the manager frees the tree, so a tree
+// going while the window has no manager (or another one) is a close, handled
+// at once: at the program's end no later turn of the event loop may come.
+// With the same manager it may be a reload, which makes a new tree first.
+void TMainTeamSync::TreeGone()
+{
+    if (!FWindow.ProjectManager() || FWindow.ProjectManager() != FManager) {
+        ProjectClosing();
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (FWindow.ProjectManager() && FWindow.ProjectManager() == FManager && FWindow.ProjectManager()->Display()) {
+            WatchClose();
+            return;
+        }
+        ProjectClosing();
     });
 }
 
 void TMainTeamSync::ProjectClosing()
 {
-    // Owned by nobody: the project manager may already be gone.
-    if (!FClosingSyncID.isEmpty())
+    // The closed project's synchronisation lives on until its locks are
+    // given back; nothing of it touches the project any more.
+    if (FSync && !FClosingSyncID.isEmpty()) {
+        TTeamProjectSync* closing = FSync.get();
+        FReleasing.push_back(std::move(FSync));
+        closing->ReleaseOnClose(FClosingSyncID, [this, closing] {
+            QTimer::singleShot(0, this, [this, closing] {
+                std::erase_if(FReleasing, [closing](const auto& sync) { return sync.get() == closing; });
+            });
+        });
+    } else if (!FClosingSyncID.isEmpty()) {
         TVellEnterpriseSync::FreeUserAllLockPages(nullptr, FClosingSyncID, {});
+    }
     FClosingSyncID.clear();
     FWatchedTree = nullptr;
     Detach();

@@ -1,16 +1,19 @@
 #pragma once
 // The main window's team commands: "Sync" of the open team project, the lock
-// marks refreshed when a team project is shown, and every lock of the user
-// freed when the project closes. Kept apart from the window: it needs only
-// the window's action and project manager.
+// marks refreshed when a team project is shown, the project tree's lock
+// commands, and every lock of the user freed when the project closes, at the
+// latest when this object goes at the program's end. Kept apart from the
+// window: it needs only the window's action and project manager.
 #include "model/document/UProjectEvents.h"
 #include "model/team/UTeamProjectSync.h"
 
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 class TFrm_Main;
+class TMainTeamTreeLocks;
 
 class TMainTeamSync : public QObject {
 public:
@@ -26,6 +29,11 @@ public:
 
     // The program's windows by default; tests answer in their place.
     std::shared_ptr<ITeamSyncUI> UI;
+    // Closed projects whose locks are still being given back.
+    bool IsReleasingLocks() const { return !FReleasing.empty(); }
+
+    // How long the program's end waits for the locks to be given back.
+    static constexpr int ReleaseAtEndMs = 3000;
 
 private:
     class TListener;
@@ -33,11 +41,16 @@ private:
     void WatchClose();
     // Gives every lock of the user in the closed project back.
     void ProjectClosing();
+    void TreeGone();
+    void OfferTreeLocks(QObject* tree);
+    void ReleaseAtEnd();
 
     TFrm_Main& FWindow;
     TProjectManager* FManager = nullptr;
     std::unique_ptr<TTeamProjectSync> FSync;
     std::unique_ptr<TListener> FListener;
+    std::unique_ptr<TMainTeamTreeLocks> FTreeLocks;
+    std::vector<std::unique_ptr<TTeamProjectSync>> FReleasing;
     QString FClosingSyncID;
     QObject* FWatchedTree = nullptr;
 };

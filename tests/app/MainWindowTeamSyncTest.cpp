@@ -1,8 +1,10 @@
 // Two members, each with a main window and a project file in a folder of
-// their own, on one running service: Anna holds page 1 and Ben sees the lock
-// in his tree and the cover on his canvas; Anna's change reaches Ben through
-// "Sync..."; a page changed by both is resolved in the sync dialog; when
-// Anna closes the project her locks are freed and Ben can take page 1.
+// their own, on one running service: Anna takes page 1 by clicking its lock
+// mark and Ben sees the lock in his tree and the cover on his canvas; Ben
+// cannot lock while the service has a newer version; Anna's change reaches
+// Ben through "Sync..."; a page changed by both is resolved in the sync
+// dialog each way; when Anna closes the project, or the program ends, her
+// locks are freed and Ben can take page 1.
 #include "RealWindowFixture.h"
 
 #include "common/ModifiedMarkAccess.h"
@@ -16,7 +18,11 @@
 #include "model/document/UVellNodeDocument.h"
 #include "ui/editor/UVellPageWorkLockOverlay.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/controls/UToast.h"
+#include "ui/panels/UVellTreeItemDelegate.h"
 #include "ui/panels/UVellTreeViewItem.h"
+#include "model/components/core/UVellLockLayer.h"
+#include "platform/fmx/TRectangle.h"
 
 namespace {
 
@@ -172,6 +178,68 @@ protected:
     QString FSavedBase = ServiceBaseURL();
 };
 
+// The toasts a window shows, taken away so that they take no later click.
+QStringList TakeToasts(const QWidget& on)
+{
+    QStringList texts;
+    for (QWidget* child : on.findChildren<QWidget*>())
+        if (auto* toast = dynamic_cast<TToast*>(child)) {
+            texts << toast->Text();
+            delete toast;
+        }
+    return texts;
+}
+
+// A click on the page's lock mark in the member's tree, as the user makes it.
+void ClickLockMark(TMemberWindow& member, TVellPage* page)
+{
+    TVellProjectTree* tree = member.Tree();
+    TVellTreeViewItem* item = tree->FindTreeViewItem(page);
+    ASSERT_TRUE(item);
+    tree->scrollToItem(item);
+    const QRect mark = TVellTreeItemDelegate::LockRect(tree->visualItemRect(item));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, mark.center());
+}
+
+std::string ServiceLocks(TeamFixture::TTeamService& service, const std::string& id, const std::string& token)
+{
+    const TRawReply locks = service.Client().Get("/coprojectlock/getlocks?id=" + id + "&Token=" + token);
+    std::string out;
+    if (!locks.Json.IsObject() || !locks.Json.HasMember("locks"))
+        return "no answer";
+    for (const auto& lock : locks.Json["locks"].GetArray())
+        out += std::string(lock["pageID"].GetString()) + "=" + std::to_string(lock["userID"].GetInt64()) + ";";
+    return out;
+}
+
+// A click on the covered canvas brings up the panel that says why; it shows
+// in a grab of the window, where it was not before the click.
+void ExpectTheCoverExplainsOnAClick(TMemberWindow& member, TVellPageWorkLockOverlay& cover)
+{
+    const QImage before = member.Window->grab().toImage();
+    QTest::mouseClick(&cover, Qt::LeftButton, {}, cover.rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cover.LockLayer().PanelVisible(); }, 5000));
+    QTest::qWait(400); // the panel fades in
+    const QImage after = member.Window->grab().toImage();
+    const QRectF panel = cover.LockLayer().Panel().AbsoluteRect();
+    const QRect inWindow(cover.mapTo(member.Window.get(), panel.topLeft().toPoint()), panel.size().toSize());
+    ASSERT_FALSE(inWindow.isEmpty());
+    // The panel is white on the white page: its sign, its texts and its
+    // frame are what shows, dark where the empty page was light.
+    const auto darkIn = [&](const QImage& image) {
+        int dark = 0;
+        for (int y = inWindow.top(); y <= inWindow.bottom(); ++y)
+            for (int x = inWindow.left(); x <= inWindow.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_EQ(darkIn(before), 0) << "an empty page under the cover";
+    EXPECT_GT(darkIn(after), 500) << "the panel is painted in the window";
+    const QString shot = qEnvironmentVariable("PLV_SHOTS", TestSupport::NewTempFolder()) + QStringLiteral("/ben_tree_locked.png");
+    after.save(shot);
+    ::testing::Test::RecordProperty("screenshot", shot.toStdString());
+}
+
 TItemLockType LockMarkOf(TMemberWindow& member, TVellPage* page, bool& shown)
 {
     TItemLockType type = TItemLockType::ltUnlock;
@@ -186,15 +254,21 @@ TItemLockType LockMarkOf(TMemberWindow& member, TVellPage* page, bool& shown)
 TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
 {
     OpenShared();
-    // Anna takes page 1 and changes it.
+    const std::string id = Anna.Doc().EnterpriseParams().SyncID().toStdString();
+    // Anna's marks still show the whole project hers from the upload: a
+    // refresh shows it free, then she takes page 1 from its lock mark.
     As(Anna);
     TVellPage* annaPage1 = Anna.Page(QStringLiteral("Page 1"));
-    Anna.Team->ProjectSync()->EnterpriseLockPages(annaPage1->ID());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !annaPage1->IsLockRequest(); }, 20000));
-    ASSERT_EQ(annaPage1->LockEidtorInfo().UserID, Anna.Account.ID);
+    Anna.Team->ProjectSync()->EnterpriseGetPagesLockInfo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return annaPage1->LockEidtorInfo().UserID == 0; }, 20000));
+    ClickLockMark(Anna, annaPage1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return annaPage1->LockEidtorInfo().UserID == Anna.Account.ID && !annaPage1->IsLockRequest(); }, 20000))
+        << TakeToasts(*Anna.Window).join('|').toStdString();
+    EXPECT_EQ(ServiceLocks(Service, id, Anna.Account.Token), annaPage1->ID().toStdString() + "=" + std::to_string(Anna.Account.ID) + ";");
     Edit(Anna, QStringLiteral("Page 1"));
 
-    // Ben sees the lock in his tree and the cover on his canvas.
+    // Ben sees the lock in his tree and the cover on his canvas; his click
+    // on the lock mark is refused.
     As(Ben);
     TVellPage* benPage1 = Ben.Page(QStringLiteral("Page 1"));
     Ben.Team->ProjectSync()->EnterpriseGetPagesLockInfo();
@@ -204,38 +278,77 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     EXPECT_TRUE(shown);
     Ben.Tree()->OpenPage(benPage1);
     QTest::qWait(50);
-    EXPECT_TRUE(Ben.Window->WorkScrollArea()->LockOverlay()->IsLocked()) << "the canvas refuses edits";
-    // For a look by eye: the tree with Anna's page locked, the canvas covered.
-    const QString shot = qEnvironmentVariable("PLV_SHOTS", TestSupport::NewTempFolder()) + QStringLiteral("/ben_tree_locked.png");
-    Ben.Window->grab().save(shot);
-    RecordProperty("screenshot", shot.toStdString());
+    TVellPageWorkLockOverlay* cover = Ben.Window->WorkScrollArea()->LockOverlay();
+    EXPECT_TRUE(cover->IsLocked()) << "the canvas refuses edits";
+    ExpectTheCoverExplainsOnAClick(Ben, *cover);
+    TakeToasts(*Ben.Window);
+    ClickLockMark(Ben, benPage1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TakeToasts(*Ben.Window).contains(MessageText(TVellMessageID::msgTeamLockHeldByOthersHint)); }, 20000));
+    EXPECT_EQ(benPage1->LockEidtorInfo().UserID, Anna.Account.ID);
 
-    // Anna syncs; Ben syncs and gets page 1.
+    // Anna syncs; Ben's lock waits until he has the new version; he syncs and gets page 1.
     Sync(Anna);
     EXPECT_EQ(Anna.Doc().EnterpriseParams().SyncVersion(), 2) << Anna.UI->Messages.join('|').toStdString();
+    As(Ben);
+    TVellPage* benPage2 = Ben.Page(QStringLiteral("Page 2"));
+    ClickLockMark(Ben, benPage2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TakeToasts(*Ben.Window).contains(MessageText(TVellMessageID::msgTeamLockNewerVersionHint)); }, 20000));
+    EXPECT_EQ(benPage2->LockEidtorInfo().UserID, 0);
+    EXPECT_EQ(ServiceLocks(Service, id, Ben.Account.Token), Anna.Page(QStringLiteral("Page 1"))->ID().toStdString() + "=" + std::to_string(Anna.Account.ID) + ";");
     Sync(Ben);
     EXPECT_EQ(Ben.Page(QStringLiteral("Page 1"))->RandomCode(), Anna.Page(QStringLiteral("Page 1"))->RandomCode());
 
-    // Both change page 2; Ben takes Anna's version in the dialog.
-    Edit(Anna, QStringLiteral("Page 2"));
-    Edit(Ben, QStringLiteral("Page 2"));
-    Sync(Anna);
-    Ben.UI->KeepMine = false;
-    Sync(Ben);
-    EXPECT_EQ(Ben.UI->ConflictDialogs, 1);
-    EXPECT_EQ(Ben.Page(QStringLiteral("Page 2"))->RandomCode(), Anna.Page(QStringLiteral("Page 2"))->RandomCode());
+    // Both change page 2, twice: Ben keeps his version once, then takes Anna's.
+    for (const bool keepMine : {true, false}) {
+        Edit(Anna, QStringLiteral("Page 2"));
+        Edit(Ben, QStringLiteral("Page 2"));
+        const QString annaCode = Anna.Page(QStringLiteral("Page 2"))->RandomCode();
+        const QString benCode = Ben.Page(QStringLiteral("Page 2"))->RandomCode();
+        ASSERT_NE(annaCode, benCode);
+        Sync(Anna);
+        Ben.UI->KeepMine = keepMine;
+        Sync(Ben);
+        Sync(Anna);
+        EXPECT_EQ(Ben.Page(QStringLiteral("Page 2"))->RandomCode(), keepMine ? benCode : annaCode) << "keep mine " << keepMine;
+        EXPECT_EQ(Anna.Page(QStringLiteral("Page 2"))->RandomCode(), keepMine ? benCode : annaCode) << "keep mine " << keepMine;
+    }
+    EXPECT_EQ(Ben.UI->ConflictDialogs, 2);
 
-    // Anna closes the project: her locks are freed and Ben can take page 1.
+    // Anna closes the project: her locks are freed and Ben takes page 1 from its mark.
     As(Anna);
-    const std::string id = Ben.Doc().EnterpriseParams().SyncID().toStdString();
     ASSERT_TRUE(Anna.Window->CloseProject(false));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const TRawReply locks = Service.Client().Get("/coprojectlock/getlocks?id=" + id + "&Token=" + Ben.Account.Token);
-        return locks.Json.IsObject() && locks.Json["locks"].Size() == 0;
-    }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ServiceLocks(Service, id, Ben.Account.Token).empty(); }, 20000));
     As(Ben);
     TVellPage* benPage1Now = Ben.Page(QStringLiteral("Page 1"));
-    Ben.Team->ProjectSync()->EnterpriseLockPages(benPage1Now->ID());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !benPage1Now->IsLockRequest(); }, 20000));
-    EXPECT_EQ(benPage1Now->LockEidtorInfo().UserID, Ben.Account.ID) << Ben.UI->Messages.join('|').toStdString();
+    ClickLockMark(Ben, benPage1Now);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return benPage1Now->LockEidtorInfo().UserID == Ben.Account.ID && !benPage1Now->IsLockRequest(); }, 20000))
+        << TakeToasts(*Ben.Window).join('|').toStdString();
+    EXPECT_EQ(ServiceLocks(Service, id, Ben.Account.Token), benPage1Now->ID().toStdString() + "=" + std::to_string(Ben.Account.ID) + ";");
+    Ben.Tree()->OpenPage(benPage1Now);
+    QTest::qWait(50);
+    EXPECT_FALSE(cover->IsLocked()) << "his own page is editable";
+}
+
+// A lock still on its way when the project closes is answered before the
+// locks are given back, so none stays behind; and a program that ends gives
+// the locks back although no turn of the event loop follows the close.
+TEST_F(MainWindowTeamSync, ClosingOrQuittingGivesEveryLockBack)
+{
+    OpenShared();
+    const std::string id = Anna.Doc().EnterpriseParams().SyncID().toStdString();
+    As(Anna);
+    Anna.Team->ProjectSync()->EnterpriseLockPages(Anna.Page(QStringLiteral("Page 1"))->ID());
+    ASSERT_TRUE(Anna.Window->CloseProject(false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Anna.Team->IsReleasingLocks(); }, 20000));
+    EXPECT_EQ(ServiceLocks(Service, id, Ben.Account.Token), "");
+
+    Anna.Window->DoOpenProjectFromFile(Anna.Folder + QStringLiteral("/shop.vd"), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Team->ProjectSync() != nullptr; }, 20000));
+    TVellPage* page2 = Anna.Page(QStringLiteral("Page 2"));
+    Anna.Team->ProjectSync()->EnterpriseLockPages(page2->ID());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ServiceLocks(Service, id, Ben.Account.Token).empty() && !page2->IsLockRequest(); }, 20000));
+    // File > Exit, then the program's end: no event loop runs in between.
+    ASSERT_TRUE(Anna.Window->close());
+    Anna.Team.reset();
+    EXPECT_EQ(ServiceLocks(Service, id, Ben.Account.Token), "");
 }

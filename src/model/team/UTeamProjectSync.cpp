@@ -78,7 +78,8 @@ struct TTeamProjectSync::TRun {
     }
 };
 
-TTeamProjectSync::TTeamProjectSync(TProjectManager& manager, std::shared_ptr<ITeamSyncUI> ui) : FManager(manager), FUI(std::move(ui))
+TTeamProjectSync::TTeamProjectSync(TProjectManager& manager, std::shared_ptr<ITeamSyncUI> ui)
+    : FManager(manager), FUI(std::move(ui)), FOwner(std::make_unique<Rtl::TFreeNotifier>())
 {
 }
 
@@ -158,6 +159,8 @@ QSet<QString> TTeamProjectSync::IndexNodeIDs() const
 
 bool TTeamProjectSync::EnterpriseSync()
 {
+    if (FClosed)
+        return false;
     if (!FManager.Document() || !FManager.IsTeamProject())
         return false;
     if (FOperation == TEnterpriseProjectSyncOperation::psoSync) {
@@ -184,7 +187,7 @@ void TTeamProjectSync::Push()
         return;
     }
     FUI->ShowProgress(Text(TVellMessageID::msgEnterpriseProjectPushHint));
-    TVellEnterpriseSync::Push(&FOwner, comments, FManager.FileName(),
+    TVellEnterpriseSync::Push(FOwner.get(), comments, FManager.FileName(),
                               [this](const QString& syncID, const QByteArray& index, const TEnterpriseCallBackInfo& info) {
                                   Guarded([&] { AfterPush(syncID, index, info); });
                               });
@@ -218,7 +221,7 @@ void TTeamProjectSync::Check()
     if (index.isEmpty())
         throw EKarvexError(Text(TVellMessageID::msgEnterpriseProjectCheckSyncInfoFailedHint));
     const QString indexFile = WriteTempFile(index, QStringLiteral(".vdk"));
-    TVellEnterpriseSync::Check(&FOwner, indexFile, SyncID(), [this, indexFile](const TJsonReply& payload, const TEnterpriseCallBackInfo& info) {
+    TVellEnterpriseSync::Check(FOwner.get(), indexFile, SyncID(), [this, indexFile](const TJsonReply& payload, const TEnterpriseCallBackInfo& info) {
         QFile::remove(indexFile);
         Guarded([&] { AfterCheck(payload, info); });
     });
@@ -281,7 +284,7 @@ void TTeamProjectSync::StartMerge(const TSyncCheckInfo& info, bool keepMine, con
         return;
     }
     // The pulled pages are kept in memory: nothing is written before the merge succeeded.
-    TVellEnterpriseSync::GetPages(&FOwner, SyncID(), comments, run->Choose, info.BaseVersion, run->DiffFile,
+    TVellEnterpriseSync::GetPages(FOwner.get(), SyncID(), comments, run->Choose, info.BaseVersion, run->DiffFile,
                                   [this, run](const QByteArray& data, bool, const TEnterpriseCallBackInfo& result) {
                                       Guarded([&] {
                                           if (result.Code != 0 || data.isEmpty()) {
@@ -302,7 +305,7 @@ void TTeamProjectSync::SendMerge(const std::shared_ptr<TRun>& run)
     const QStringList pages = Unique(run->Lists.PageRemote.AddPages + run->Lists.PageRemote.UpdatePages);
     const QStringList masters = Unique(run->Lists.MasterRemote.AddPages + run->Lists.MasterRemote.UpdatePages);
     run->PatchFile = WriteTempFile(TTeamArchive::ExtractPages(ReadFile(FManager.FileName()), pages, masters), QStringLiteral(".zip"));
-    TVellEnterpriseSync::Merge(&FOwner, SyncID(), run->Comments, run->Choose, run->Info.BaseVersion, run->DiffFile, run->PatchFile,
+    TVellEnterpriseSync::Merge(FOwner.get(), SyncID(), run->Comments, run->Choose, run->Info.BaseVersion, run->DiffFile, run->PatchFile,
                                [this, run](const QByteArray& data, bool isIndex, const TEnterpriseCallBackInfo& info) {
                                    Guarded([&] { AfterMerge(run, data, isIndex, info); });
                                });
@@ -350,13 +353,15 @@ void TTeamProjectSync::ReplaceProjectFile(const QByteArray& archive)
 
 void TTeamProjectSync::EnterpriseCheckProjectSyncState()
 {
+    if (FClosed)
+        return;
     if (SyncID().isEmpty() || FManager.FileName().isEmpty()) {
         SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
         return;
     }
     try {
         const QString indexFile = WriteTempFile(TTeamArchive::UploadIndex(ReadFile(FManager.FileName())), QStringLiteral(".vdk"));
-        TVellEnterpriseSync::Check(&FOwner, indexFile, SyncID(), [this, indexFile](const TJsonReply&, const TEnterpriseCallBackInfo& info) {
+        TVellEnterpriseSync::Check(FOwner.get(), indexFile, SyncID(), [this, indexFile](const TJsonReply&, const TEnterpriseCallBackInfo& info) {
             QFile::remove(indexFile);
             SetSyncState(info.Code == 2 ? TEnterpriseProjectSyncState::psNone : TEnterpriseProjectSyncState::psNeedSync);
         });
@@ -367,14 +372,18 @@ void TTeamProjectSync::EnterpriseCheckProjectSyncState()
 
 void TTeamProjectSync::EnterpriseCheckNewVersion(TNewVersionProc done)
 {
+    if (FClosed)
+        return;
     const int version = FManager.Document() ? FManager.Document()->EnterpriseParams().SyncVersion() : 0;
-    TVellEnterpriseSync::CheckNewVersion(&FOwner, SyncID(), version, std::move(done));
+    TVellEnterpriseSync::CheckNewVersion(FOwner.get(), SyncID(), version, std::move(done));
 }
 
 // ---- Locks.
 
 void TTeamProjectSync::EnterpriseGetPagesLockInfo(TLocksProc done)
 {
+    if (FClosed)
+        return;
     if (!FManager.Document())
         return;
     if (SyncID().isEmpty()) {
@@ -382,7 +391,7 @@ void TTeamProjectSync::EnterpriseGetPagesLockInfo(TLocksProc done)
         return;
     }
     const QString asked = SyncID();
-    TVellEnterpriseSync::GetPagesLockInfo(&FOwner, asked, [this, asked, done](const auto& locks, const TEnterpriseCallBackInfo& info) {
+    TVellEnterpriseSync::GetPagesLockInfo(FOwner.get(), asked, [this, asked, done](const auto& locks, const TEnterpriseCallBackInfo& info) {
         if (done) {
             done(locks, info);
             return;
@@ -391,6 +400,21 @@ void TTeamProjectSync::EnterpriseGetPagesLockInfo(TLocksProc done)
         if (SyncID() != asked)
             return;
         ApplyLocks(info.Code == 0 && locks ? *locks : QList<TEnterprisePageLockInfo>{});
+    });
+}
+
+void TTeamProjectSync::RefreshLocks(std::function<void(bool ok)> done)
+{
+    const QString asked = FClosed ? QString() : SyncID();
+    if (asked.isEmpty()) {
+        done(false);
+        return;
+    }
+    TVellEnterpriseSync::GetPagesLockInfo(FOwner.get(), asked, [this, asked, done](const auto& locks, const TEnterpriseCallBackInfo& info) {
+        const bool ok = info.Code == 0 && locks && SyncID() == asked;
+        if (ok)
+            ApplyLocks(*locks);
+        done(ok);
     });
 }
 
@@ -425,9 +449,17 @@ void TTeamProjectSync::SetLockRequest(const QString& pageIDs, bool value)
 
 void TTeamProjectSync::EnterpriseLockPages(const QString& pageIDs, std::function<void(const QString&, const TEnterpriseCallBackInfo&)> done)
 {
+    if (FClosed)
+        return;
     SetLockRequest(pageIDs, true);
     const QString asked = SyncID();
-    TVellEnterpriseSync::LockPage(&FOwner, asked, pageIDs, [this, asked, done](const QString& ids, const TEnterpriseCallBackInfo& info) {
+    ++FLocksInFlight;
+    TVellEnterpriseSync::LockPage(&FLockOwner, asked, pageIDs, [this, asked, done](const QString& ids, const TEnterpriseCallBackInfo& info) {
+        --FLocksInFlight;
+        if (FClosed) {
+            ReleaseWhenIdle();
+            return;
+        }
         if (done) {
             done(ids, info);
             return;
@@ -444,9 +476,17 @@ void TTeamProjectSync::EnterpriseLockPages(const QString& pageIDs, std::function
 
 void TTeamProjectSync::EnterpriseUnLockPages(const QString& pageIDs)
 {
+    if (FClosed)
+        return;
     SetLockRequest(pageIDs, true);
     const QString asked = SyncID();
-    TVellEnterpriseSync::UnLockPage(&FOwner, asked, pageIDs, [this, asked](const QString& ids, const TEnterpriseCallBackInfo& info) {
+    ++FLocksInFlight;
+    TVellEnterpriseSync::UnLockPage(&FLockOwner, asked, pageIDs, [this, asked](const QString& ids, const TEnterpriseCallBackInfo& info) {
+        --FLocksInFlight;
+        if (FClosed) {
+            ReleaseWhenIdle();
+            return;
+        }
         SetLockRequest(ids, false);
         if (SyncID() != asked)
             return;
@@ -462,10 +502,60 @@ void TTeamProjectSync::EnterpriseUnLockPages(const QString& pageIDs)
 
 void TTeamProjectSync::EnterpriseFreeUserAllLockPages(bool refresh)
 {
-    if (SyncID().isEmpty())
+    if (FClosed || SyncID().isEmpty())
         return;
-    TVellEnterpriseSync::FreeUserAllLockPages(&FOwner, SyncID(), [this, refresh](const TEnterpriseCallBackInfo& info) {
+    TVellEnterpriseSync::FreeUserAllLockPages(FOwner.get(), SyncID(), [this, refresh](const TEnterpriseCallBackInfo& info) {
         if (refresh && info.Code == 0)
             EnterpriseGetPagesLockInfo();
     });
+}
+
+// ---- Closing.
+
+void TTeamProjectSync::ReleaseOnClose(const QString& syncID, std::function<void()> released)
+{
+    // Nothing but the lock requests may still reach the closed project.
+    FOwner.reset();
+    FClosed = true;
+    FClosedSyncID = syncID;
+    FOnReleased = std::move(released);
+    ReleaseWhenIdle();
+}
+
+// A lock still on its way could land after a "free all" sent now: the
+// service would keep it for hours. So every lock and unlock is answered
+// first, and only then are the user's locks given back.
+void TTeamProjectSync::ReleaseWhenIdle()
+{
+    if (!FClosed || FLocksInFlight > 0 || FReleaseSent)
+        return;
+    SendRelease();
+}
+
+void TTeamProjectSync::SendRelease()
+{
+    FReleaseSent = true;
+    if (FClosedSyncID.isEmpty()) {
+        EndRelease();
+        return;
+    }
+    TVellEnterpriseSync::FreeUserAllLockPages(&FLockOwner, FClosedSyncID, [this](const TEnterpriseCallBackInfo&) { EndRelease(); });
+}
+
+void TTeamProjectSync::EndRelease()
+{
+    FReleased = true;
+    if (FOnReleased)
+        FOnReleased();
+}
+
+// Stopped requests may have reported an end without reaching the service:
+// the locks are asked for again, which costs nothing when they are free.
+void TTeamProjectSync::RetryRelease()
+{
+    if (!FClosed)
+        return;
+    FLocksInFlight = 0;
+    FReleased = false;
+    SendRelease();
 }

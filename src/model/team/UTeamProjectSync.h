@@ -52,9 +52,21 @@ public:
 
     // Locks: without a callback the tree's lock marks are refreshed.
     void EnterpriseGetPagesLockInfo(TLocksProc done = {});
+    // The lock marks refreshed, then done(false) on a failure, which leaves
+    // the marks as they were.
+    void RefreshLocks(std::function<void(bool ok)> done);
     void EnterpriseLockPages(const QString& pageIDs, std::function<void(const QString&, const TEnterpriseCallBackInfo&)> done = {});
     void EnterpriseUnLockPages(const QString& pageIDs);
     void EnterpriseFreeUserAllLockPages(bool refresh);
+
+    // The project closed: no reply touches it any more; once every lock
+    // request has been answered the user's locks in the project (syncID)
+    // are given back, then released runs. The object must live until then.
+    void ReleaseOnClose(const QString& syncID, std::function<void()> released);
+    bool IsReleased() const { return FReleased; }
+    // The locks asked back again now, whatever is still on its way: the
+    // program ends, and its requests may have been stopped.
+    void RetryRelease();
 
     TEnterpriseProjectSyncOperation SyncOperationState() const { return FOperation; }
     TEnterpriseProjectSyncState SyncState() const;
@@ -83,11 +95,22 @@ private:
     void SetLockRequest(const QString& pageIDs, bool value);
     // Runs step, ending the synchronisation with a message if it throws.
     void Guarded(const std::function<void()>& step);
+    void ReleaseWhenIdle();
+    void SendRelease();
+    void EndRelease();
 
     TProjectManager& FManager;
     std::shared_ptr<ITeamSyncUI> FUI;
     TEnterpriseProjectSyncOperation FOperation = TEnterpriseProjectSyncOperation::psoNone;
     TEnterpriseProjectSyncState FSyncState = TEnterpriseProjectSyncState::psNone;
-    // Owner of the requests: they are cancelled with this object.
-    Rtl::TFreeNotifier FOwner;
+    // Owners of the requests: they are cancelled with their owner. The
+    // synchronisation's go when the project closes; the locks' answer first.
+    std::unique_ptr<Rtl::TFreeNotifier> FOwner;
+    Rtl::TFreeNotifier FLockOwner;
+    int FLocksInFlight = 0;
+    bool FClosed = false;
+    bool FReleaseSent = false;
+    bool FReleased = false;
+    QString FClosedSyncID;
+    std::function<void()> FOnReleased;
 };

@@ -7,6 +7,7 @@
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellDocumentParams.h"
+#include "model/document/UVellPage.h"
 #include "platform/rtl/TUrlOpener.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -153,7 +154,8 @@ void TMain::TProject::LockEditorCurrentPage()
         ShowToast(MessageText(TVellMessageID::msgEnterpriseProjectTreeCannotLockBySyncHint));
         return;
     }
-    ExecuteTreeAction(ProjectManager, TProjectAction::paLockPage);
+    TVellPage* page = ProjectManager->Display() ? ProjectManager->Display()->GetCurrentOpenPage() : nullptr;
+    ExecuteTreeAction(ProjectManager, TProjectAction::paLockPage, page ? page->ID() : QString());
 }
 
 void TMain::TProject::ImportFromTemplate(const QString& filePath)

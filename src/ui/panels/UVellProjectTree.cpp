@@ -299,22 +299,6 @@ bool TVellProjectTree::CanImportFragment()
     return IsMainItem(item) || IsEditableNode(item->DataSource());
 }
 
-// Team page locks need the team service, which this tree does not reach yet.
-bool TVellProjectTree::CanLockPage()
-{
-    return false;
-}
-
-bool TVellProjectTree::CanUnLockPage()
-{
-    return false;
-}
-
-bool TVellProjectTree::CanUnlockAllPages()
-{
-    return false;
-}
-
 bool TVellProjectTree::CanShowNode()
 {
     TVellTreeViewItem* item = CurrentClickItem() ? CurrentClickItem() : Selected();
@@ -487,8 +471,18 @@ QVariant TVellProjectTree::ExecuteAction(TProjectAction action, const QVariant& 
     case TProjectAction::paMoveTo:
         MoveTo();
         return {};
+    case TProjectAction::paLockPage:
+        // data: the ID of the page to lock (the canvas asks for its page);
+        // none: the selection.
+        LockNamedPage(data.toString());
+        return {};
+    case TProjectAction::paUnLockPage:
+        UnLockPage(nullptr);
+        return {};
+    case TProjectAction::paUnlockAllPages:
+        UnlockAllPages();
+        return {};
     default:
-        // Team locks are refused by their guards until team projects come.
         return {};
     }
 }
@@ -564,8 +558,10 @@ TVellTreeViewItem* TVellProjectTree::CreatePageItem(TVellAbstractNode* node, TVe
     item->SetOnItemRename([this](TVellTreeViewItem* sender, const QString& title) { OnItemRename(sender, title); });
     item->SetOnItemBeforeRename([this](TVellTreeViewItem*, bool& canRename) { canRename = CanRename(); });
     item->SetIsModified(node->IsModified());
-    if (isLockNew && IsTeamProject())
+    if (isLockNew && IsTeamProject()) {
         node->SetLockInfoIsMine();
+        RequestLocksOfNew(node);
+    }
     return item;
 }
 

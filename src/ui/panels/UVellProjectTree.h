@@ -4,6 +4,7 @@
 // moving among siblings. Menus, the command facade and the project panel
 // drive it through CanExecuteAction and ExecuteAction; every action is
 // refused while another one runs (the project status is not psNormal).
+#include "ui/panels/ITreeTeamLocks.h"
 #include "ui/panels/UPageZoomer.h"
 #include "ui/panels/UVellSimpleProjectTree.h"
 
@@ -79,6 +80,18 @@ public:
     void OpenPreviousPage();
     void OpenNextPage();
 
+    // ---- Team page locks (null node: the selection).
+    void LockPage(TVellAbstractNode* node);
+    // The node of that ID selected and locked; an empty ID locks the selection.
+    void LockNamedPage(const QString& nodeID);
+    void UnLockPage(TVellAbstractNode* node);
+    void UnlockAllPages();
+    // The team service of the open project, asked anew at each use: the
+    // program's synchronisation may change while the tree lives.
+    using TTeamLocksProvider = std::function<ITreeTeamLocks*()>;
+    void SetTeamLocks(TTeamLocksProvider provider) { FTeamLocks = std::move(provider); }
+    ITreeTeamLocks* TeamLocks() const { return FTeamLocks ? FTeamLocks() : nullptr; }
+
     // ---- Page clipboard: the tree's own items, never the system clipboard.
     void Copy(bool isCopyBranch);
     void Cut();
@@ -132,6 +145,7 @@ public:
     void SetPageZoomerParent(QWidget* parent);
 
 protected:
+    void DoLockImageClick(TVellTreeViewItem* item) override;
     void ItemDoubleClick(TVellTreeViewItem* item) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -182,8 +196,19 @@ private:
     void DropDraggedItems();
     void DropTrashNode(TVellAbstractNode* node);
 
+    // Team lock helpers.
+    QString SyncID() const;
+    bool HasUnsyncedChanges() const;
+    // Locks after the version check and a fresh lock list; nodeID empty: the selection.
+    void LockAfterChecks(const QString& nodeID);
+    void LockChecked(const QString& nodeID);
+    void RefuseLock(const TVellAbstractNode* node);
+    QString UnlockList(TVellAbstractNode* node) const;
+    void RequestLocksOfNew(TVellAbstractNode* node);
+
     bool FIsFunctionEnabled = true;
     TPasteTargetChooser FPasteTargetChooser;
+    TTeamLocksProvider FTeamLocks;
     const quint64 FClipboardSerial;
     // Owned by the tree though it sits on the form, which may go first.
     QPointer<TPageZoomer> FPageZoomer;
