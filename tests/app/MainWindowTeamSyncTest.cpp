@@ -190,6 +190,14 @@ QStringList TakeToasts(const QWidget& on)
     return texts;
 }
 
+QAction* TreeMenuItem(const TFrm_Main& window, const char* name)
+{
+    for (QAction* item : window.findChild<QMenu*>(QStringLiteral("Pop_Projects"))->actions())
+        if (item->objectName() == QLatin1String(name))
+            return item;
+    return nullptr;
+}
+
 // A click on the page's lock mark in the member's tree, as the user makes it.
 void ClickLockMark(TMemberWindow& member, TVellPage* page)
 {
@@ -327,6 +335,23 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     Ben.Tree()->OpenPage(benPage1Now);
     QTest::qWait(50);
     EXPECT_FALSE(cover->IsLocked()) << "his own page is editable";
+
+    // He gives it back from the tree's menu.
+    TVellProjectTree* benTree = Ben.Tree();
+    QTest::mouseClick(benTree->viewport(), Qt::LeftButton, {}, benTree->visualItemRect(benTree->FindTreeViewItem(benPage1Now)).center());
+    Ben.Window->Pop_ProjectsPopup();
+    QAction* lockItem = TreeMenuItem(*Ben.Window, "Mu_ProjectLockPage");
+    QAction* unlockItem = TreeMenuItem(*Ben.Window, "Mu_ProjectUnLockPage");
+    ASSERT_TRUE(lockItem && unlockItem);
+    EXPECT_TRUE(unlockItem->isVisible() && unlockItem->isEnabled());
+    EXPECT_FALSE(lockItem->isEnabled()) << "a page he holds";
+    unlockItem->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return benPage1Now->LockEidtorInfo().UserID == 0 && !benPage1Now->IsLockRequest(); }, 20000))
+        << TakeToasts(*Ben.Window).join('|').toStdString();
+    EXPECT_EQ(ServiceLocks(Service, id, Ben.Account.Token), "");
+    Ben.Window->Pop_ProjectsPopup();
+    EXPECT_TRUE(lockItem->isEnabled());
+    EXPECT_FALSE(unlockItem->isEnabled());
 }
 
 // A lock still on its way when the project closes is answered before the
