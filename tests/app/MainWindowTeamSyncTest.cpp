@@ -1,10 +1,10 @@
 // Two members, each with a main window and a project file in a folder of
 // their own, on one running service: Anna takes page 1 by clicking its lock
-// mark and Ben sees the lock in his tree and the cover on his canvas; Ben
-// cannot lock while the service has a newer version; Anna's change reaches
-// Ben through "Sync..."; a page changed by both is resolved in the sync
-// dialog each way; when Anna closes the project, or the program ends, her
-// locks are freed and Ben can take page 1.
+// mark and renames it; Ben sees the lock in his tree and the cover on his
+// canvas, and cannot rename it; Ben cannot lock while the service has a
+// newer version; Anna's change reaches Ben through "Sync..."; a page changed
+// by both is resolved in the sync dialog each way; when Anna closes the
+// project, or the program ends, her locks are freed and Ben can take page 1.
 #include "RealWindowFixture.h"
 
 #include "common/ModifiedMarkAccess.h"
@@ -198,6 +198,26 @@ QAction* TreeMenuItem(const TFrm_Main& window, const char* name)
     return nullptr;
 }
 
+// F2 on the page in the member's tree, the new title typed, Return.
+void RenameInTree(TMemberWindow& member, TVellPage* page, const QString& title)
+{
+    TVellProjectTree* tree = member.Tree();
+    member.Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(member.Window.get()));
+    TVellTreeViewItem* item = tree->FindTreeViewItem(page);
+    ASSERT_TRUE(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    if (editor && editor != tree) {
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, title);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QCoreApplication::processEvents();
+}
+
 // A click on the page's lock mark in the member's tree, as the user makes it.
 void ClickLockMark(TMemberWindow& member, TVellPage* page)
 {
@@ -273,7 +293,9 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     ASSERT_TRUE(QTest::qWaitFor([&] { return annaPage1->LockEidtorInfo().UserID == Anna.Account.ID && !annaPage1->IsLockRequest(); }, 20000))
         << TakeToasts(*Anna.Window).join('|').toStdString();
     EXPECT_EQ(ServiceLocks(Service, id, Anna.Account.Token), annaPage1->ID().toStdString() + "=" + std::to_string(Anna.Account.ID) + ";");
-    Edit(Anna, QStringLiteral("Page 1"));
+    RenameInTree(Anna, annaPage1, QStringLiteral("Checkout"));
+    ASSERT_EQ(annaPage1->Title(), QStringLiteral("Checkout")) << "she edits the page she holds";
+    ASSERT_TRUE(Anna.Window->ProjectManager()->Save());
 
     // Ben sees the lock in his tree and the cover on his canvas; his click
     // on the lock mark is refused.
@@ -293,6 +315,8 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     ClickLockMark(Ben, benPage1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return TakeToasts(*Ben.Window).contains(MessageText(TVellMessageID::msgTeamLockHeldByOthersHint)); }, 20000));
     EXPECT_EQ(benPage1->LockEidtorInfo().UserID, Anna.Account.ID);
+    RenameInTree(Ben, benPage1, QStringLiteral("Basket"));
+    EXPECT_EQ(benPage1->Title(), QStringLiteral("Page 1")) << "the tree refuses an edit of a page another member holds";
 
     // Anna syncs; Ben's lock waits until he has the new version; he syncs and gets page 1.
     Sync(Anna);
@@ -302,9 +326,10 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     ClickLockMark(Ben, benPage2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return TakeToasts(*Ben.Window).contains(MessageText(TVellMessageID::msgTeamLockNewerVersionHint)); }, 20000));
     EXPECT_EQ(benPage2->LockEidtorInfo().UserID, 0);
-    EXPECT_EQ(ServiceLocks(Service, id, Ben.Account.Token), Anna.Page(QStringLiteral("Page 1"))->ID().toStdString() + "=" + std::to_string(Anna.Account.ID) + ";");
+    EXPECT_EQ(ServiceLocks(Service, id, Ben.Account.Token), Anna.Page(QStringLiteral("Checkout"))->ID().toStdString() + "=" + std::to_string(Anna.Account.ID) + ";");
     Sync(Ben);
-    EXPECT_EQ(Ben.Page(QStringLiteral("Page 1"))->RandomCode(), Anna.Page(QStringLiteral("Page 1"))->RandomCode());
+    ASSERT_TRUE(Ben.Page(QStringLiteral("Checkout"))) << "Anna's edit reached Ben";
+    EXPECT_EQ(Ben.Page(QStringLiteral("Checkout"))->RandomCode(), Anna.Page(QStringLiteral("Checkout"))->RandomCode());
 
     // Both change page 2, twice: Ben keeps his version once, then takes Anna's.
     for (const bool keepMine : {true, false}) {
@@ -327,7 +352,7 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     ASSERT_TRUE(Anna.Window->CloseProject(false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ServiceLocks(Service, id, Ben.Account.Token).empty(); }, 20000));
     As(Ben);
-    TVellPage* benPage1Now = Ben.Page(QStringLiteral("Page 1"));
+    TVellPage* benPage1Now = Ben.Page(QStringLiteral("Checkout"));
     ClickLockMark(Ben, benPage1Now);
     ASSERT_TRUE(QTest::qWaitFor([&] { return benPage1Now->LockEidtorInfo().UserID == Ben.Account.ID && !benPage1Now->IsLockRequest(); }, 20000))
         << TakeToasts(*Ben.Window).join('|').toStdString();
