@@ -4,6 +4,7 @@
 #include "base/core/Logger.h"
 #include "base/core/TextCoding.h"
 #include "base/texts/UMessageID.h"
+#include "base/utils/UPinyinSpelling.h"
 #include "base/utils/USysUtils.h"
 #include "model/userlibs/UUserLibFormat.h"
 #include "model/userlibs/UVellUserLibGroup.h"
@@ -362,7 +363,8 @@ std::vector<TVellUserLibComAsset*> TVellUserLib::Search(const QString& text, boo
     for (const auto& asset : FAssets) {
         const QString& name = asset->Info.Name;
         if (name.contains(text, Qt::CaseInsensitive) ||
-            (withSpelling && TextToPinyinInitials(name).contains(text, Qt::CaseInsensitive)))
+            (withSpelling && (TextToPinyinInitials(name).contains(text, Qt::CaseInsensitive) ||
+                              PinyinSpellingContains(name, text))))
             found.push_back(asset.get());
     }
     return found;
