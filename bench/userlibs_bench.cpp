@@ -7,6 +7,8 @@
 #include "model/userlibs/UVellUserLibManager.h"
 #include "ui/userlibs/FrameUserLibs.h"
 
+#include "BenchRatios.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -109,9 +111,14 @@ int main(int argc, char** argv)
     std::printf("search over %d components with pinyin: %.2f ms (%zu found)\n", lib.GetAvailableComCount(),
                 spelledSearch, spelled);
 
+    // Every write of an addition is made durable before the next (file, then
+    // folder), so on a busy disk most of the wall time is waiting for it: the
+    // time the thread ran is printed beside it.
     timer.restart();
+    const auto cpuStart = BenchRatios::TThreadCpuClock::now();
     lib.Add({QStringLiteral("One more"), Sheet(ComCount), QImage(100, 100, QImage::Format_ARGB32)});
+    const double addCpu = BenchRatios::Ms(cpuStart, BenchRatios::TThreadCpuClock::now());
     const double add = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("add one component to %d: %.1f ms\n", ComCount, add);
+    std::printf("add one component to %d: %.1f ms (of it the thread ran %.1f ms)\n", ComCount, add, addCpu);
     return 0;
 }

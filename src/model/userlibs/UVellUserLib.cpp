@@ -362,9 +362,11 @@ std::vector<TVellUserLibComAsset*> TVellUserLib::Search(const QString& text, boo
     std::vector<TVellUserLibComAsset*> found;
     for (const auto& asset : FAssets) {
         const QString& name = asset->Info.Name;
+        // A name without Chinese characters is its own initials and spelling.
+        const bool spelled = withSpelling && std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() >= 0x80; });
         if (name.contains(text, Qt::CaseInsensitive) ||
-            (withSpelling && (TextToPinyinInitials(name).contains(text, Qt::CaseInsensitive) ||
-                              PinyinSpellingContains(name, text))))
+            (spelled && (TextToPinyinInitials(name).contains(text, Qt::CaseInsensitive) ||
+                         PinyinSpellingContains(name, text))))
             found.push_back(asset.get());
     }
     return found;
