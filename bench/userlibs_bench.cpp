@@ -1,10 +1,13 @@
 // A user library of 5,000 components with thumbnails: opening it and showing
 // the panel's first screen beside reading the same files alone, a search
-// over all its components, and adding one more component. Each figure is
+// over all its components (also as a Chinese interface searches, with the
+// names' pinyin), and adding one more component. Each figure is
 // printed with its floor and their ratio where there is one.
 #include "model/userlibs/UUserLibFormat.h"
 #include "model/userlibs/UVellUserLibManager.h"
 #include "ui/userlibs/FrameUserLibs.h"
+
+#include "BenchRatios.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,10 +104,21 @@ int main(int argc, char** argv)
     const size_t found = lib.Search(QStringLiteral("card 4999")).size();
     const double search = double(timer.nsecsElapsed()) / 1e6;
     std::printf("search over %d components: %.2f ms (%zu found)\n", lib.GetAvailableComCount(), search, found);
-
+    // A Chinese interface also matches every name's pinyin initials and spelling.
     timer.restart();
+    const size_t spelled = lib.Search(QString::fromUtf8("card 4999"), true).size();
+    const double spelledSearch = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("search over %d components with pinyin: %.2f ms (%zu found)\n", lib.GetAvailableComCount(),
+                spelledSearch, spelled);
+
+    // Every write of an addition is made durable before the next (file, then
+    // folder), so on a busy disk most of the wall time is waiting for it: the
+    // time the thread ran is printed beside it.
+    timer.restart();
+    const auto cpuStart = BenchRatios::TThreadCpuClock::now();
     lib.Add({QStringLiteral("One more"), Sheet(ComCount), QImage(100, 100, QImage::Format_ARGB32)});
+    const double addCpu = BenchRatios::Ms(cpuStart, BenchRatios::TThreadCpuClock::now());
     const double add = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("add one component to %d: %.1f ms\n", ComCount, add);
+    std::printf("add one component to %d: %.1f ms (of it the thread ran %.1f ms)\n", ComCount, add, addCpu);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/UMainDialogHost.h"
 #include "app/UMainCommandHost.h"
 #include "base/core/Logger.h"
+#include "base/instances/UMultiInstanceManager.h"
 #include "base/options/UAppFolders.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
@@ -78,15 +79,29 @@ void TMainUpdates::Checked(bool isLaunchCheck, int outcome, const QString& servi
 void TMainUpdates::ShowDialog()
 {
     TFrm_Update dialog(*FChecker, FFolder, &FWindow);
+    FDialogOpen = true;
     FDialogs.RunDialog(dialog);
+    FDialogOpen = false;
+}
+
+// Only one running instance fetches a minor update: several would write the
+// same file of the update folder at once, and each would offer it.
+bool TMainUpdates::OthersRun()
+{
+    TMultiInstanceManager* instances = MultiInstanceManager();
+    return instances && instances->GetProcessCount() > 1;
 }
 
 // Nothing is shown until the package is there and checked; a failure only
 // goes to the log.
 void TMainUpdates::RunMinorFlow()
 {
-    if (FBar || FChecker->IsDownloading())
+    if (FBar || FDialogOpen || FChecker->IsDownloading())
         return;
+    if (OthersRun()) {
+        TLogger::GetInstance()->Info(QStringLiteral("minor version update left to the only running instance."));
+        return;
+    }
     TLogger::GetInstance()->Info(QStringLiteral("start minor version update."));
     FChecker->Download(FFolder, {}, [this](bool ok, const QString& pathOrDetail) {
         if (!ok) {
@@ -100,6 +115,8 @@ void TMainUpdates::RunMinorFlow()
 
 void TMainUpdates::ShowMinorBar(const QString& file)
 {
+    if (FDialogOpen)
+        return;
     FMinorFile = file;
     FBar = new TFrame_MinorVersionUpdate(&FWindow);
     FBar->SetUpdateEntity(*FChecker);

@@ -46,6 +46,7 @@ public:
 private:
     void Checked(bool isLaunchCheck, int outcome, const QString& serviceMessage);
     void ShowDialog();
+    static bool OthersRun();
     void RunMinorFlow();
     void ShowMinorBar(const QString& file);
     void InstallMinor();
@@ -56,6 +57,8 @@ private:
     std::unique_ptr<TUpdateChecker> FChecker;
     QString FFolder;
     bool FChecking = false;
+    // The update dialog is up: no minor download starts and no bar shows.
+    bool FDialogOpen = false;
     QPointer<TFrame_MinorVersionUpdate> FBar;
     QString FMinorFile;
 };

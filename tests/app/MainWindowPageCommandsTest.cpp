@@ -6,6 +6,7 @@
 #include "KindPageWindowTest.h"
 
 #include "app/UMainPageCommands.h"
+#include "base/texts/UVellLanguage.h"
 #include "model/components/kinds/pictures/UVellComExtsCoverFlow.h"
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
 #include "model/document/UVellPageDocument.h"
@@ -321,7 +322,7 @@ TEST_F(MainWindowPageCommandsTest, CtrlF1ListsTheWindowsKeys)
     TestSupport::SaveImageForReview(shot, QStringLiteral("shortcut_list"));
 }
 
-// The build offers no Chinese interface, where the account is offered: in
+// The program offers no Chinese interface, where the account is offered: in
 // English the Help menu hides it; its dialog still opens from the command.
 TEST_F(MainWindowPageCommandsTest, TheWechatAccountIsHiddenInEnglish)
 {
@@ -335,4 +336,56 @@ TEST_F(MainWindowPageCommandsTest, TheWechatAccountIsHiddenInEnglish)
     });
     wechat->trigger();
     EXPECT_EQ(shown, 1);
+}
+
+// With the Chinese table this test program carries, the user picks Chinese in
+// the File menu: the Help menu then offers the WeChat account in Chinese and
+// a click on it shows the dialog in Chinese; English hides the entry again.
+TEST_F(MainWindowPageCommandsTest, TheChineseInterfaceOffersTheWechatAccountInTheHelpMenu)
+{
+    TLanguageManager& languages = LanguageManager();
+    struct TEnglishAgain {
+        TLanguageManager& Languages;
+        ~TEnglishAgain()
+        {
+            Languages.SwitchLanguage(QStringLiteral("English"));
+            Languages.SetChineseOffered(false);
+        }
+    } englishAgain{languages};
+    languages.SetChineseOffered(true);
+    window->CloseProject(false); // languages are chosen with no project open
+    window->SetLanguageManager(nullptr); // the menu lists what is offered now
+    QAction* chinese = window->findChild<QAction*>(QStringLiteral("Mu_Language_Chinese"));
+    ASSERT_NE(chinese, nullptr);
+    chinese->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return languages.CurrentLocale() == TVellLanguageLocale::mslChinese; }, 5000));
+
+    auto* help = window->findChild<QMenu*>(QStringLiteral("Mu_Help"));
+    QAction* wechat = window->Action("Act_VellWechat");
+    EXPECT_EQ(help->title(), QString::fromUtf8("帮助"));
+    EXPECT_TRUE(wechat->isVisible());
+    EXPECT_EQ(wechat->text(), QString::fromUtf8("Plotvane 官方微信"));
+    QStringList texts;
+    window->SetDialogRunner([&](QDialog& dialog) {
+        auto* shown = dynamic_cast<TFrm_VellWechat*>(&dialog);
+        EXPECT_NE(shown, nullptr);
+        if (!shown)
+            return int(QDialog::Rejected);
+        dialog.show();
+        QApplication::processEvents();
+        texts << shown->Title() << shown->Text1->text() << shown->Text2->text();
+        TestSupport::SaveImageForReview(dialog.grab().toImage(), QStringLiteral("wechat_dialog_chinese"));
+        return int(QDialog::Accepted);
+    });
+    help->popup(window->mapToGlobal(QPoint(100, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(wechat).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000));
+    EXPECT_EQ(texts, QStringList({QString::fromUtf8("微信号"), QString::fromUtf8("微信号: Plotvane"),
+                                  QString::fromUtf8("关注 Plotvane，享受原型设计的乐趣。")}));
+
+    ASSERT_TRUE(languages.SwitchLanguage(QStringLiteral("English")));
+    EXPECT_EQ(languages.CurrentLocale(), TVellLanguageLocale::mslEnglish);
+    EXPECT_FALSE(wechat->isVisible());
+    EXPECT_EQ(help->title(), QStringLiteral("Help"));
 }

@@ -8,6 +8,7 @@
 
 #include "ReleaseStore.h"
 #include "app/UMainUpdates.h"
+#include "base/instances/UMultiInstanceManager.h"
 #include "base/update/UUpdateChecker.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
@@ -233,4 +234,33 @@ TEST_F(MainWindowUpdateTest, AMinorReleaseIsFetchedQuietlyAndOfferedInTheCornerB
     EXPECT_EQ(Updates().MinorBar(), nullptr);
     EXPECT_EQ(dialogs, 0);
     AppOption()->Update()->NoneAlertVersion.clear();
+}
+
+// Two running instances would both fetch the same file and both offer it: the
+// quiet minor download waits until this instance runs alone.
+TEST_F(MainWindowUpdateTest, AMinorReleaseIsFetchedOnlyByTheOnlyRunningInstance)
+{
+    ASSERT_TRUE(service.IsRunning());
+    AppOption()->Update()->IsCheckUpdate = true;
+    AppOption()->Update()->NoneAlertVersion.clear();
+    AddRelease("3.2.9", "minor", true);
+    const QString records = folder + QStringLiteral("/run");
+    TMultiInstanceManager self(records);
+    self.IncrementProcessCount();
+    SetMultiInstanceManager(&self);
+    const std::unique_ptr<void, void (*)(void*)> unset(&self, [](void*) { SetMultiInstanceManager(nullptr); });
+    auto other = std::make_unique<TMultiInstanceManager>(records);
+    other->IncrementProcessCount();
+
+    Updates().CheckUpdate(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Updates().IsChecking(); }, KWaitMs));
+    QTest::qWait(300);
+    EXPECT_EQ(Updates().MinorBar(), nullptr);
+    EXPECT_FALSE(Updates().Checker().IsDownloading());
+    EXPECT_TRUE(QDir(updateFolder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing was fetched";
+
+    other.reset(); // the other instance quits
+    Updates().CheckUpdate(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Updates().MinorBar() != nullptr; }, KWaitMs));
+    EXPECT_EQ(TestSupport::ReadAll(Updates().MinorFile()), "minor");
 }

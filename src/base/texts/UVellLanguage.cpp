@@ -107,7 +107,7 @@ TVellLanguageIDList TLanguageManager::ListAppliedLanguages() const
 
 bool TLanguageManager::IsWithheldLanguage(const QString& key) const
 {
-    return ChineseKeys().contains(key);
+    return !FChineseOffered && ChineseKeys().contains(key);
 }
 
 bool TLanguageManager::IsDefaultLanguage(const QString& key) const
@@ -205,7 +205,9 @@ void TLanguageManager::ApplyLanguage(const TVellLanguageID& id)
     MessageTexts = std::move(*texts);
 
     FCurrenLanguage = id;
-    FCurrentLanguageLocale = TVellLanguageLocale::mslEnglish;
+    // Only a Chinese language that was offered gets this far as one.
+    FCurrentLanguageLocale =
+            ChineseKeys().contains(id.LangKey) ? TVellLanguageLocale::mslChinese : TVellLanguageLocale::mslEnglish;
     FConfig->SaveDefaultLanguage(id);
     NotifyLanguageChanged();
 }

@@ -136,6 +136,14 @@ public:
 
     void SetLanguageUi(std::shared_ptr<ILanguageUi> ui) { FUi = std::move(ui); }
 
+    // This edition runs in English: the Chinese languages are neither offered
+    // nor restored, and the locale stays English, so every choice between a
+    // Chinese and an international variant takes the international one. The
+    // Chinese interface's own paths are still there; a test that exercises
+    // them offers the Chinese languages (with a Chinese table it carries).
+    // The program never does.
+    void SetChineseOffered(bool offered) { FChineseOffered = offered; }
+
     // Loads the saved language, or English; false when no language could be
     // loaded, in which case the program cannot start.
     bool LoadDefaultLanguage();
@@ -155,7 +163,8 @@ protected:
 
 private:
     TVellLanguageIDList ListAppliedLanguages() const;
-    // Not offered in this edition: the built-in languages of the Chinese locale.
+    // Not offered in this edition (unless SetChineseOffered): the built-in
+    // languages of the Chinese locale.
     bool IsWithheldLanguage(const QString& key) const;
     TVellLanguageLocale SystemLanguageLocale() const;
     TVellLanguageID LanguageOfLocale(TVellLanguageLocale locale) const;
@@ -174,6 +183,7 @@ private:
     std::shared_ptr<IObservable> FObservable;
     QString FLastErrorInfo;
     std::shared_ptr<ILanguageUi> FUi;
+    bool FChineseOffered = false;
 };
 
 // The program's one language manager, created on first use.

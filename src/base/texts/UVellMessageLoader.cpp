@@ -242,8 +242,10 @@ std::unique_ptr<QIODevice> TLanguageMessageLoader::OpenResourceStream(const QStr
 std::unique_ptr<QIODevice> TLanguageMessageLoader::OpenLanguageStream(const QString& key, bool builtIn) const
 {
     if (builtIn) {
-        // This edition carries the English texts only.
-        if (FDefaultLocale->GetLanguageLocale(key) != TVellLanguageLocale::mslEnglish)
+        // This edition carries the English texts only; another built-in table
+        // is there only in a test that put it in.
+        if (FDefaultLocale->GetLanguageLocale(key) != TVellLanguageLocale::mslEnglish &&
+            !QFileInfo::exists(ResourcePathOf(FindResourceName(QStringLiteral("language_") + key))))
             throw EKarvexError(LanguageErrorTexts[letFileNotFound]);
         return OpenResourceStream(key);
     }

@@ -4,6 +4,7 @@
 #include "base/core/Logger.h"
 #include "base/core/TextCoding.h"
 #include "base/texts/UMessageID.h"
+#include "base/utils/UPinyinSpelling.h"
 #include "base/utils/USysUtils.h"
 #include "model/userlibs/UUserLibFormat.h"
 #include "model/userlibs/UVellUserLibGroup.h"
@@ -361,8 +362,11 @@ std::vector<TVellUserLibComAsset*> TVellUserLib::Search(const QString& text, boo
     std::vector<TVellUserLibComAsset*> found;
     for (const auto& asset : FAssets) {
         const QString& name = asset->Info.Name;
+        // A name without Chinese characters is its own initials and spelling.
+        const bool spelled = withSpelling && std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() >= 0x80; });
         if (name.contains(text, Qt::CaseInsensitive) ||
-            (withSpelling && TextToPinyinInitials(name).contains(text, Qt::CaseInsensitive)))
+            (spelled && (TextToPinyinInitials(name).contains(text, Qt::CaseInsensitive) ||
+                         PinyinSpellingContains(name, text))))
             found.push_back(asset.get());
     }
     return found;

@@ -51,7 +51,7 @@ public:
     const std::vector<std::unique_ptr<TVellUserLibComAsset>>& AssetList() const { return FAssets; }
     // Components whose name contains the text, ignoring case; with
     // withSpelling (a Chinese interface) also those whose name's pinyin
-    // initials do ("wd" finds a name written 我的).
+    // initials or full spelling do ("wd" and "wode" find a name written 我的).
     std::vector<TVellUserLibComAsset*> Search(const QString& text, bool withSpelling = false) const;
 
     // Hands the picture files one by one to add, which stores each as a

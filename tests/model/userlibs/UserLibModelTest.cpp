@@ -233,29 +233,41 @@ TEST(UserLibManagerTest, LoadsEachAccountOnceAndClears)
     EXPECT_EQ(manager.Group().UserLibList().size(), 1u);
 }
 
-TEST(UserLibGroupTest, AChineseInterfaceFindsNamesByTheirPinyinInitials)
+TEST(UserLibGroupTest, AChineseInterfaceFindsNamesByTheirPinyinInitialsOrSpelling)
 {
     TVellUserLibGroup group;
     OpenGroup(group);
     TVellUserLib* lib = group.CreateLib(QStringLiteral("Mine"), QString());
     ASSERT_TRUE(lib);
-    ASSERT_TRUE(lib->Add({QString::fromUtf8("我的A1"), Sheet(QStringLiteral("W")), Thumb(qRgb(1, 1, 1))}));
-    ASSERT_TRUE(lib->Add({QStringLiteral("Wide card"), Sheet(QStringLiteral("C")), Thumb(qRgb(1, 1, 1))}));
+    for (const char* name : {"我的A1", "Wide card", "数据表格", "绿色按钮", "长城"})
+        ASSERT_TRUE(lib->Add({QString::fromUtf8(name), Sheet(QStringLiteral("W")), Thumb(qRgb(1, 1, 1))}));
     const struct {
         const char* Text;
         bool WithSpelling;
-        int Found;
+        const char* Found; // the names found, joined by "|"
     } cases[] = {
-        {"wd", true, 1}, // 我的 by its initials
-        {"card", true, 1}, // a Latin name by itself
-        {"wda1", true, 1},
-        {"WDA", true, 1},
-        {"wda", false, 0}, // another interface language: the name alone
-        {"我的", false, 1},
-        {"xyz", true, 0},
+        {"wd", true, "我的A1"},          // 我的 by its initials
+        {"card", true, "Wide card"},      // a Latin name by itself
+        {"wda1", true, "我的A1"},
+        {"WDA", true, "我的A1"},
+        {"wode", true, "我的A1"},         // the full spelling
+        {"shuju", true, "数据表格"},
+        {"biaog", true, "数据表格"},      // from a later syllable, typed part way
+        {"sjbg", true, "数据表格"},
+        {"lvse", true, "绿色按钮"},
+        {"changcheng", true, "长城"},
+        {"hang", true, ""},               // not from inside a syllable
+        {"shuju", false, ""},             // another interface language: the name alone
+        {"wda", false, ""},
+        {"我的", false, "我的A1"},
+        {"xyz", true, ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(int(lib->Search(QString::fromUtf8(c.Text), c.WithSpelling).size()), c.Found) << c.Text;
+    for (const auto& c : cases) {
+        QStringList found;
+        for (const TVellUserLibComAsset* asset : lib->Search(QString::fromUtf8(c.Text), c.WithSpelling))
+            found << asset->Info.Name;
+        EXPECT_EQ(found.join(u'|'), QString::fromUtf8(c.Found)) << c.Text << " " << c.WithSpelling;
+    }
 }
 
 TEST(UserLibGroupTest, PicturesAreTakenAHundredAtATimeWhileTheLibraryHasRoom)
