@@ -59,7 +59,9 @@ void TUserAvatarButton::SetUnreadCount(int count)
         FBadge->setAttribute(Qt::WA_TransparentForMouseEvents);
         FBadge->setStyleSheet(QStringLiteral("background: #F95555; color: #FAFAFA; border-radius: 8px; font-size: 10px;"));
     }
-    FBadge->move(width() - 9, 0);
+    // Over the avatar's top-right corner, inside the button: a child past
+    // the button's edge would be cut off.
+    FBadge->move(width() - NoticeBadgeSize, 0);
     FBadge->setText(QString::number(FUnreadCount));
     FBadge->show();
     FBadge->raise();

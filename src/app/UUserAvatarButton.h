@@ -12,6 +12,10 @@ class TUserAvatarButton : public QToolButton {
 public:
     explicit TUserAvatarButton(QWidget* parent = nullptr);
 
+    // The menu bar places its corner widget by the size hint; a hint
+    // smaller than the fixed size would push the button past the edge.
+    QSize sizeHint() const override { return minimumSize(); }
+
     void SetAvatar(const QImage& avatar);
     // 0 hides the badge.
     void SetUnreadCount(int count);

@@ -45,6 +45,12 @@ TEST_F(MainWindowAccountTest, BadgeCountsUnreadNoticesAndImportantOnesBlink)
     EXPECT_TRUE(avatar->NoticeBadge()->isVisible());
     EXPECT_EQ(avatar->NoticeBadge()->text(), "9");
     EXPECT_FALSE(avatar->IsBlinking()) << "a read notice of level 2 does not count";
+    QLabel* badge = avatar->NoticeBadge();
+    EXPECT_TRUE(avatar->rect().contains(badge->geometry())) << "a badge past the button's edge is cut off";
+    const QRect onWindow(badge->mapTo(window.get(), QPoint(0, 0)), badge->size());
+    const QImage shot = window->grab().toImage();
+    EXPECT_TRUE(shot.rect().contains(onWindow)) << "the badge lies inside the window";
+    EXPECT_EQ(shot.pixelColor(onWindow.left() + 3, onWindow.center().y()).red(), 0xF9) << "the red badge shows in the window";
 
     TCustomNotices important;
     important.Add(Notice("Level2", false));
