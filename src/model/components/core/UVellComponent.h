@@ -105,6 +105,12 @@ class TVellComponent : public TVellDispatcherControl {
     Q_PROPERTY(bool ShowHorizontalScrollBar READ ShowHorizontalScrollBar WRITE SetShowHorizontalScrollBar
                DESIGNABLE false)
     Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar DESIGNABLE false)
+    Q_PROPERTY(TRange* HScrollProgress READ HScrollProgressRange WRITE SetHScrollProgressRange DESIGNABLE false)
+    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange DESIGNABLE false)
+    // Kinds on separate branches round their corners; each keeps its radius
+    // its own way and overrides the accessors below.
+    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius DESIGNABLE false)
+    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent DESIGNABLE false)
 
 public:
     TVellComponent(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -377,6 +383,17 @@ public:
     const TRange& VScrollProgress() const { return FVerticalProgress; }
     void SetHScrollProgress(const TRange* value);
     void SetVScrollProgress(const TRange* value);
+    // The scroll positions as their published properties read and write them.
+    TRange* HScrollProgressRange() const { return const_cast<TRange*>(&FHorizontalProgress); }
+    void SetHScrollProgressRange(TRange* value) { SetHScrollProgress(value); }
+    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&FVerticalProgress); }
+    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
+    // A kind without rounded corners never publishes these, so nothing reads
+    // or writes them through the property lookups.
+    virtual TRange* Radius() const { return nullptr; }
+    virtual void SetRadius(TRange* value) {}
+    virtual bool RadiusIsPercent() const { return false; }
+    virtual void SetRadiusIsPercent(bool value) {}
 
     QString RemarkText() const { return FRemarkText; }
     void SetRemarkText(const QString& value);

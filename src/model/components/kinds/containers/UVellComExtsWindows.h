@@ -10,7 +10,6 @@
 class TVellTitleWindow : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
     PLV_PAINTED_PROPERTY(bool, ShowDrag, false)
     PLV_PAINTED_PROPERTY(bool, ShowMin, false)
     PLV_PAINTED_PROPERTY(bool, ShowMax, false)
@@ -22,8 +21,6 @@ public:
     TVellTitleWindow(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                      int AZOrder);
 
-    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
-    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
 
     // Where the last drawing put the buttons (close, maximise, minimise; empty
     // when hidden) and the title text (empty when there was no room).
@@ -51,14 +48,11 @@ QString BrowserWindowAddress();
 class TVellBrowserWindow : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
 
 public:
     TVellBrowserWindow(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                        int AZOrder);
 
-    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
-    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
     const QStringList& Lines() const { return FLines; }
 
     // "(l,t,r,b)" as four numbers; nothing for any other text.

@@ -57,7 +57,6 @@ class TVellIconButtonBase : public TVellCompositeComBase, public IComIconAsset, 
     Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ IconRotation WRITE SetIconRotation DESIGNABLE false)
     Q_PROPERTY(UVellTypes::TVellIconLabelDirection TextDirection READ TextDirection WRITE SetTextDirection
                DESIGNABLE false)
-    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent DESIGNABLE false)
     Q_PROPERTY(bool ShowAlarm READ ShowAlarm WRITE SetShowAlarm DESIGNABLE false)
     Q_PROPERTY(bool ShowText READ ShowText WRITE SetShowText DESIGNABLE false)
     Q_PROPERTY(int TextSize READ TextSize WRITE SetTextSize DESIGNABLE false)
@@ -99,10 +98,10 @@ public:
     void SetBorderColor(Fmx::TAlphaColor value) override;
     TRange* Thickness() const;
     void SetThickness(TRange* value);
-    TRange* Radius() const;
-    void SetRadius(TRange* value);
-    bool RadiusIsPercent() const;
-    void SetRadiusIsPercent(bool value);
+    TRange* Radius() const override;
+    void SetRadius(TRange* value) override;
+    bool RadiusIsPercent() const override;
+    void SetRadiusIsPercent(bool value) override;
     QString Text() const;
     void SetTextValue(const QString& value);
     QString TextFontFamily() const;
@@ -182,7 +181,6 @@ class TVellIconButtonCommon : public TVellIconButtonBase {
     PLV_PUBLISHED
     Q_PROPERTY(Fmx::TAlphaColor BackgroundColor READ BackgroundColor WRITE SetBackgroundColor)
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
 
 public:
     TVellIconButtonCommon(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

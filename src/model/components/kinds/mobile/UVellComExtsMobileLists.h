@@ -47,17 +47,15 @@ class TVellScopeBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_RANGE(Thickness, 1, 1, 16, 1)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
-    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
 
 public:
     TVellScopeBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
-    TRange* Radius() const { return FRadiusObject.Radius(); }
-    void SetRadius(TRange* value);
-    bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
-    void SetRadiusIsPercent(bool value);
+    TRange* Radius() const override { return FRadiusObject.Radius(); }
+    void SetRadius(TRange* value) override;
+    bool RadiusIsPercent() const override { return FRadiusObject.IsPercent(); }
+    void SetRadiusIsPercent(bool value) override;
     bool ShowHover() const { return FShowHover; }
     void SetShowHover(bool value);
     Fmx::TAlphaColor HoveredColor() const { return FHoveredColor; }

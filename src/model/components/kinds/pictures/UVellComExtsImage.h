@@ -27,8 +27,6 @@ class TVellImage : public TVellComponent,
     PLV_PUBLISHED
     Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
     Q_PROPERTY(TShapeTypeEnum* ShapeTypeEnum READ ShapeTypeEnum WRITE SetShapeTypeEnum)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
-    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
     Q_PROPERTY(bool FlipHorizontal READ FlipHorizontal WRITE SetFlipHorizontal)
     Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)
     Q_PROPERTY(QString URL READ URL WRITE SetURL)
@@ -45,10 +43,10 @@ public:
     void SetShapeTypeEnum(TShapeTypeEnum* value);
     TShapeType ClipShape() const { return FShapeType; }
     void SetClipShape(TShapeType value);
-    TRange* Radius() const { return FRadiusObject.Radius(); }
-    void SetRadius(TRange* value);
-    bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
-    void SetRadiusIsPercent(bool value);
+    TRange* Radius() const override { return FRadiusObject.Radius(); }
+    void SetRadius(TRange* value) override;
+    bool RadiusIsPercent() const override { return FRadiusObject.IsPercent(); }
+    void SetRadiusIsPercent(bool value) override;
     bool FlipHorizontal() const { return FFlipHorizontal; }
     void SetFlipHorizontal(bool value);
     bool FlipVertical() const { return FFlipVertical; }

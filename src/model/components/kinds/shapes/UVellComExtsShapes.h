@@ -53,12 +53,10 @@ QPainterPath ShapeBorderPath(const QRectF& rect, TShapeBorderSides sides, float 
 class TVellShapeBase : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius DESIGNABLE false)
     Q_PROPERTY(TShapeTypeEnum* ShapeTypeEnum READ ShapeTypeEnum WRITE SetShapeTypeEnum DESIGNABLE false)
     Q_PROPERTY(UVellComExtsShapes::TShapeBorderSides BorderMode READ BorderMode WRITE SetBorderMode DESIGNABLE false)
     Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection
                DESIGNABLE false)
-    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent DESIGNABLE false)
     PLV_PAINTED_RANGE(Thickness, 1, 1, 16, 1)
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
     // Published by the shape kind alone.
@@ -74,10 +72,10 @@ public:
     TRotationAngle TriangleDirection() const { return FTriangleDirection; }
     // Taken only while the shape is a triangle.
     void SetTriangleDirection(TRotationAngle value);
-    TRange* Radius() const { return FRadiusObject.Radius(); }
-    void SetRadius(TRange* value);
-    bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
-    void SetRadiusIsPercent(bool value);
+    TRange* Radius() const override { return FRadiusObject.Radius(); }
+    void SetRadius(TRange* value) override;
+    bool RadiusIsPercent() const override { return FRadiusObject.IsPercent(); }
+    void SetRadiusIsPercent(bool value) override;
     const TRadiusObject& RadiusObject() const { return FRadiusObject; }
     // The outline rectangle: the bounds less half the border.
     QRectF OutlineRect() const;
@@ -123,15 +121,9 @@ private:
 class TVellShape : public TVellShapeBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* HScrollProgress READ HScrollRange WRITE SetHScrollRange)
-    Q_PROPERTY(TRange* VScrollProgress READ VScrollRange WRITE SetVScrollRange)
 
 public:
     using TVellShapeBase::TVellShapeBase;
-    TRange* HScrollRange() const { return const_cast<TRange*>(&HScrollProgress()); }
-    void SetHScrollRange(TRange* value) { SetHScrollProgress(value); }
-    TRange* VScrollRange() const { return const_cast<TRange*>(&VScrollProgress()); }
-    void SetVScrollRange(TRange* value) { SetVScrollProgress(value); }
 };
 
 // The shape created as an ellipse.

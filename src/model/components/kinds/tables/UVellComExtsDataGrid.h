@@ -11,7 +11,6 @@
 class TVellDataGrid : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, InterlaceColor, 0xFFEEEEEE)
     PLV_PAINTED_PROPERTY(bool, IsInterlace, true)
     PLV_PAINTED_RANGE(ItemHeight, 25, 16, 200, 1)
@@ -34,8 +33,6 @@ public:
     const QList<UVellDataGrid::TColumnConfig>& Columns() const { return FColumns; }
     // Drawn widths at the current size (a shown scroll bar takes its strip).
     QList<int> ColumnWidths() const;
-    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
-    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
     // The row rectangles of the last paint.
     const QList<QRectF>& RowRects() const { return FRowRects; }
 

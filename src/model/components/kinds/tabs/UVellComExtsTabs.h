@@ -13,11 +13,9 @@ class TVellTabBar : public TVellMultiLinksTextComponent {
     PLV_PAINTED_PROPERTY(UVellTypes::THoriAlign, TabPosition, THoriAlign::HaLeft)
     PLV_PAINTED_PROPERTY(UVellTypes::TVertDirection, HTabDirection, TVertDirection::VdTop)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TabColor, 0xFFDDDDDD)
-    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
     Q_PROPERTY(TRange* TabHeight READ TabHeight WRITE SetTabHeight)
     PLV_PAINTED_PROPERTY(UVellTypes::THoriTabBarTabStyle, TabStyle, THoriTabBarTabStyle::csSquare)
     Q_PROPERTY(TRange* TabEdge READ TabEdge WRITE SetTabEdge)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
     Q_PROPERTY(TRange* TabWidth READ TabWidth WRITE SetTabWidth)
 
 public:
@@ -28,12 +26,10 @@ public:
     void SetTabHeight(TRange* value);
     TRange* TabEdge() const { return &FTabEdge; }
     void SetTabEdge(TRange* value);
-    TRange* Radius() const { return &FRadius; }
-    void SetRadius(TRange* value);
+    TRange* Radius() const override { return &FRadius; }
+    void SetRadius(TRange* value) override;
     TRange* TabWidth() const { return &FTabWidth; }
     void SetTabWidth(TRange* value);
-    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
-    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
 
     // Each tab's width as the next drawing lays it out.
     QList<float> TabWidths() const;
@@ -69,13 +65,11 @@ class TVellVerticalTabBar : public TVellMultiLinksTextComponent, public IInvalid
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(UVellTypes::THoriDirection, VTabDirection, THoriDirection::HdLeft)
-    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
     Q_PROPERTY(TRange* TabHeight READ TabHeight WRITE SetTabHeight)
     Q_PROPERTY(TRange* TabWidth READ TabWidth WRITE SetTabWidth)
     // SmVert turns the titles by a quarter.
     PLV_PAINTED_PROPERTY(UVellTypes::TComSizeMode, TabDirection, TComSizeMode::SmHori)
     Q_PROPERTY(TRange* TabEdge READ TabEdge WRITE SetTabEdge)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TabColor, 0xFFDDDDDD)
 
 public:
@@ -89,10 +83,8 @@ public:
     void SetTabWidth(TRange* value);
     TRange* TabEdge() const { return &FTabEdge; }
     void SetTabEdge(TRange* value);
-    TRange* Radius() const { return &FRadius; }
-    void SetRadius(TRange* value);
-    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
-    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
+    TRange* Radius() const override { return &FRadius; }
+    void SetRadius(TRange* value) override;
 
     bool IsInvalidDragButtonOverRight() const override { return true; }
     // The strip's width of the last drawing.
@@ -125,7 +117,6 @@ private:
 class TVellAccordion : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
     PLV_PAINTED_PROPERTY(bool, ShowSeparator, true)
 
@@ -133,8 +124,6 @@ public:
     TVellAccordion(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
     float ItemHeight() const { return FItemHeight; }
-    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
-    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
 
     // The header item the selected item belongs to, -1 without items.
     int OpenHeader() const;

@@ -67,8 +67,6 @@ class TVellSearchBox : public TVellTextComponent, public IComEdit {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(UVellTypes::TVellComStatus1 Status READ SearchStatus WRITE SetSearchStatus)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
-    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
     PLV_PAINTED_PROPERTY(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdRight)
 public:
     TVellSearchBox(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -76,10 +74,10 @@ public:
     TVellComStatus1 SearchStatus() const { return FStatus; }
     void SetSearchStatus(TVellComStatus1 value);
     void SetBorderColor(Fmx::TAlphaColor value) override;
-    TRange* Radius() const { return FRadiusObject.Radius(); }
-    void SetRadius(TRange* value);
-    bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
-    void SetRadiusIsPercent(bool value);
+    TRange* Radius() const override { return FRadiusObject.Radius(); }
+    void SetRadius(TRange* value) override;
+    bool RadiusIsPercent() const override { return FRadiusObject.IsPercent(); }
+    void SetRadiusIsPercent(bool value) override;
     float UsedRadius() const { return FRadiusObject.UsedRadiusValue(); }
     // The magnifier as drawn next; null until the next paint makes it.
     const QImage& MagnifierPicture() const { return FIconDrawing; }
