@@ -3,6 +3,7 @@
 // mark with its text, and the radio group whose text lines are items laid
 // out in rows and columns, each with its own page link.
 #include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellComMarkItem.h"
 #include "model/components/core/UVellComMarkItemsGroup.h"
@@ -14,7 +15,9 @@ class TVellButton : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(UVellTypes::TButtonStatus, ButtonStatus, TButtonStatus::BsNormal)
+    PLV_TRAITS(ButtonStatus, "StyleCopy")
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     Q_PROPERTY(bool IsAutoTextColor READ IsAutoTextColor WRITE SetIsAutoTextColor)
 
 public:
@@ -59,6 +62,7 @@ class TVellRadioButton : public TVellMarkItemCom {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
+    PLV_TRAITS(Size, "PerState StyleCopy")
 
 public:
     TVellRadioButton(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -86,6 +90,7 @@ class TVellRadioButtonGroup : public TVellMarkItemsGroup {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
+    PLV_TRAITS(Size, "PerState StyleCopy")
 
 public:
     TVellRadioButtonGroup(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

@@ -3,6 +3,7 @@
 // buttons and bottom bar; a browser frame with its title and address lines;
 // horizontal and vertical rules.
 #include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellTextComponent.h"
 
 #include <QImage>
@@ -11,11 +12,17 @@ class TVellTitleWindow : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(bool, ShowDrag, false)
+    PLV_TRAITS(ShowDrag, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, ShowMin, false)
+    PLV_TRAITS(ShowMin, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, ShowMax, false)
+    PLV_TRAITS(ShowMax, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, ShowClose, false)
+    PLV_TRAITS(ShowClose, "StyleCopy")
     PLV_PAINTED_RANGE(TopHeight, 30, 20, 60, 1)
+    PLV_TRAITS(TopHeight, "StyleCopy")
     PLV_PAINTED_RANGE(BottomHeight, 24, 0, 40, 1)
+    PLV_TRAITS(BottomHeight, "StyleCopy")
 
 public:
     TVellTitleWindow(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -78,7 +85,9 @@ class TVellRuleBase : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness DESIGNABLE false)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode DESIGNABLE false)
+    PLV_TRAITS(DashMode, "PerState StyleCopy")
     PLV_PAINTED_FIELD(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
 
 public:

@@ -6,6 +6,7 @@
 // picture file that is missing keeps its reference (the project may be
 // opened where the file comes back) and draws a placeholder with a mark.
 #include "model/components/core/UAssistToolbarComIntf.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/kinds/shapes/UVellComExtsShapes.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellComponent.h"
@@ -26,12 +27,18 @@ class TVellImage : public TVellComponent,
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
+    PLV_TRAITS(RotationAngle, "PerState StyleCopy")
     Q_PROPERTY(TShapeTypeEnum* ShapeTypeEnum READ ShapeTypeEnum WRITE SetShapeTypeEnum)
+    PLV_TRAITS(ShapeTypeEnum, "StyleCopy")
     Q_PROPERTY(bool FlipHorizontal READ FlipHorizontal WRITE SetFlipHorizontal)
+    PLV_TRAITS(FlipHorizontal, "PerState StyleCopy")
     Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)
+    PLV_TRAITS(FlipVertical, "PerState StyleCopy")
     Q_PROPERTY(QString URL READ URL WRITE SetURL)
     Q_PROPERTY(UVellTypes::TImageFitMode FitMode READ FitMode WRITE SetFitMode)
+    PLV_TRAITS(FitMode, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, ShowText, true)
+    PLV_TRAITS(ShowText, "PerState StyleCopy")
 
 public:
     TVellImage(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

@@ -4,6 +4,7 @@
 // parallelogram, triangle) with centred text, the circle, and the
 // stand-alone triangle without text.
 #include "model/components/core/UVellComGraphics.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UWorkerTypes.h"
@@ -54,11 +55,16 @@ class TVellShapeBase : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TShapeTypeEnum* ShapeTypeEnum READ ShapeTypeEnum WRITE SetShapeTypeEnum DESIGNABLE false)
+    PLV_TRAITS(ShapeTypeEnum, "StyleCopy")
     Q_PROPERTY(UVellComExtsShapes::TShapeBorderSides BorderMode READ BorderMode WRITE SetBorderMode DESIGNABLE false)
+    PLV_TRAITS(BorderMode, "StyleCopy")
     Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection
                DESIGNABLE false)
+    PLV_TRAITS(TriangleDirection, "PerState StyleCopy")
     PLV_PAINTED_RANGE(Thickness, 1, 1, 16, 1)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy")
     // Published by the shape kind alone.
     PLV_PAINTED_FIELD(UVellComExtsShapes::TShapeBorderSides, BorderMode, AllBorderSides)
 
@@ -137,9 +143,13 @@ class TVellTriangle : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection)
+    PLV_TRAITS(TriangleDirection, "PerState StyleCopy")
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy")
     Q_PROPERTY(UVellTypes::TTriangleType TriangleType READ TriangleType WRITE SetTriangleType)
+    PLV_TRAITS(TriangleType, "StyleCopy")
 
 public:
     TVellTriangle(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

@@ -2,6 +2,7 @@
 // The everyday text kinds: the label, the one-line text input, the
 // multi-line text area and the label with an input box beside it.
 #include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UVellTextSizeMemo.h"
@@ -39,8 +40,11 @@ class TVellTextInput : public TVellTextComponent, public IComEdit {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(bool CanInput READ CanInput WRITE SetCanInput)
+    PLV_TRAITS(CanInput, "StyleCopy")
     Q_PROPERTY(QString PlaceHolder READ PlaceHolder WRITE SetPlaceHolder)
+    PLV_TRAITS(PlaceHolder, "StyleCopy")
     Q_PROPERTY(UVellTypes::TEditInputModel InputModel READ InputModel WRITE SetInputModel)
+    PLV_TRAITS(InputModel, "StyleCopy")
 
 public:
     TVellTextInput(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -122,6 +126,7 @@ class TVellLabelTextInput : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdLeft)
+    PLV_TRAITS(TextDirection, "StyleCopy")
 
 public:
     TVellLabelTextInput(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
