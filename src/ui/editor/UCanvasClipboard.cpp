@@ -18,6 +18,7 @@
 #include "model/document/UVellMasterDocument.h"
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellModules.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/document/UVellPage.h"
 #include "platform/rtl/TPublished.h"
 #include "platform/rtl/TSafeFile.h"
@@ -351,7 +352,7 @@ void TCanvasClipboard::CopyComStyle(TVellComponent* sourceCom, const QList<TVell
         return;
     QStringList style;
     for (const QString& name : PublishedPropertyNames(*sourceCom))
-        if (TPropMap::GetIsSupportStyleCopy(name))
+        if (PropertyTraits::IsStyleCopied(*sourceCom, name))
             style.append(name);
     auto command = std::make_unique<TPropertyCmd>();
     command->IsAutoSelected = false;

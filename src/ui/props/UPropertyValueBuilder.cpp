@@ -8,6 +8,7 @@
 #include "model/components/kinds/shapes/UVellComExtsConnectors.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellPropConsts.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "ui/editor/UVellPageWorker.h"
 
 #include <algorithm>
@@ -120,12 +121,12 @@ void TPropertyValueBuidler::ListMixedClass()
 
 TVellPropObject* TPropertyValueBuidler::AddPropObject(TVellComponent* com, const QString& propName)
 {
-    Q_UNUSED(com);
     const TPropMapEntry* entry = TPropMap::GetItem(propName);
     if (!entry)
         throw EPlainError(QStringLiteral("Property name ''APropName'' not found, please check the TPropMap."));
     auto object = std::make_unique<TVellPropObject>(propName);
     object->SetEntry(entry);
+    object->SetIsPerState(com && PropertyTraits::IsPerState(*com, propName));
     // Phone and tablet pages know only the tap as a link event.
     if (propName == QLatin1String("LinkEvent") && FPageWorker && IsMobileOrPad(FPageWorker->GetPageDocumentPlatform()))
         object->SetPropHiddenEnumEntry({QStringLiteral("LinkEvent"), QStringLiteral("2,1")});

@@ -243,7 +243,7 @@ void TVellPropPanelBase::LoadProperties(const QList<TVellComponent*>& coms)
         }
         row->SetPropObject(object.get());
         EnableSizeRow(row);
-        ShowStateButton(row, takesStates && object->Entry()->IsSupportState);
+        ShowStateButton(row, takesStates && object->IsPerState());
         SizePropLayout(row);
     }
     ReCalcLayout();

@@ -123,7 +123,7 @@ void TVellPropStateManager::AddStateRow(QWidget* panel, const TVellComStateReco&
 
     TVellPropObject* object = FBuilder.AddPropObject(com, FPropertyName);
     const TVellComState* existing = com->States().FindItem(FPropertyName, reco.StateType);
-    if (object->Entry()->IsSupportState) {
+    if (object->IsPerState()) {
         auto state = std::make_unique<TVellComState>(FPropertyName, reco.StateType);
         if (existing) {
             state->SetIsChecked(existing->IsChecked());

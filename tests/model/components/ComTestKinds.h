@@ -165,8 +165,8 @@ public:
 
     QString Text() const { return FText; }
     void SetText(const QString& value) { FText = value; }
-    TRange* Radius() const { return &FRadius; }
-    void SetRadius(TRange* value)
+    TRange* Radius() const override { return &FRadius; }
+    void SetRadius(TRange* value) override
     {
         FRadius.CopyFrom(value);
         ++RadiusSetterCalls;

@@ -9,6 +9,7 @@
 #include "common/TestSupport.h"
 #include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellPropConsts.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "platform/rtl/TPublished.h"
 
 #include <QCoreApplication>
@@ -31,14 +32,16 @@ struct TNoLanguage {
     ~TNoLanguage() { MessageTexts = Loaded; }
 };
 
-QString RowText(const QString& name)
+// The row that shows the property, and the traits the kind declares for it
+// (the list was written when the row carried them).
+QString RowText(const TVellComponent& com, const QString& name)
 {
     const TPropMapEntry* row = TPropMap::GetItem(name);
     if (!row)
         return QStringLiteral("no row");
     return QStringLiteral("%1 %2 state=%3 copy=%4")
-        .arg(row->CategoryKey, row->PropControlClassName, row->IsSupportState ? "yes" : "no",
-             row->IsSupportStyleCopy ? "yes" : "no");
+        .arg(row->CategoryKey, row->PropControlClassName, PropertyTraits::IsPerState(com, name) ? "yes" : "no",
+             PropertyTraits::IsStyleCopied(com, name) ? "yes" : "no");
 }
 
 // One line per kind, then one per published name (sorted): its declared
@@ -57,7 +60,7 @@ QString PublishedTable()
         for (const QString& name : names)
             text += QStringLiteral("  %1 : %2 = %3 | %4\n")
                         .arg(name, Rtl::PropertyTypeName(*com, name),
-                             com->GetComponentPropValue(name).toString(), RowText(name));
+                             com->GetComponentPropValue(name).toString(), RowText(*com, name));
     }
     return text;
 }

@@ -1,5 +1,8 @@
 #include "model/components/core/UVellPropConsts.h"
 #include "model/components/core/UVellPropertyTypes.h"
+#include "model/components/core/UVellComFactory.h"
+#include "model/components/core/UVellPropertyTraits.h"
+#include "platform/rtl/TPublished.h"
 
 #include "base/core/Error.h"
 #include "base/texts/UMessageID.h"
@@ -46,6 +49,20 @@ protected:
     TVellMessageStrs FSaved;
 };
 
+using PropertyTraits::TTrait;
+
+// The traits a row said for its name (the first row of a name answered):
+// every kind that publishes the name now declares them.
+void ExpectKindsDeclare(const QString& name, bool perState, bool styleCopy)
+{
+    for (const TVellComKindEntry& kind : TVellFactory::KindTable()) {
+        if (!kind.Meta || !Rtl::HasPublishedProperty(*kind.Meta, name))
+            continue;
+        EXPECT_EQ(perState, PropertyTraits::Has(*kind.Meta, name, TTrait::PerState)) << kind.TypeID.toStdString();
+        EXPECT_EQ(styleCopy, PropertyTraits::Has(*kind.Meta, name, TTrait::StyleCopy)) << kind.TypeID.toStdString();
+    }
+}
+
 } // namespace
 
 TEST_F(PropMapTest, EveryRowMatchesTheReferenceTable)
@@ -56,6 +73,7 @@ TEST_F(PropMapTest, EveryRowMatchesTheReferenceTable)
     in.setEncoding(QStringConverter::Utf8);
     const TPropMapEntries& items = TPropMap::GetItems();
     int row = 0;
+    QStringList traitsSeen;
     while (!in.atEnd()) {
         const QStringList f = in.readLine().split(QLatin1Char('\t'));
         ASSERT_EQ(f.size(), 9);
@@ -73,8 +91,10 @@ TEST_F(PropMapTest, EveryRowMatchesTheReferenceTable)
             EXPECT_EQ(e.Title, f[2]); // fixed in every language
         EXPECT_EQ(e.CategoryID, Text(QStringLiteral("L1"), f[3]));
         EXPECT_EQ(e.PropControlClassName, f[4]);
-        EXPECT_EQ(e.IsSupportState, f[5] == QLatin1String("yes"));
-        EXPECT_EQ(e.IsSupportStyleCopy, f[6] == QLatin1String("yes"));
+        if (!traitsSeen.contains(f[1], Qt::CaseInsensitive)) {
+            traitsSeen << f[1];
+            ExpectKindsDeclare(f[1], f[5] == QLatin1String("yes"), f[6] == QLatin1String("yes"));
+        }
         EXPECT_EQ(e.TitleWidth, f[7].toFloat());
         EXPECT_EQ(e.PropItemSize, f[8].toFloat());
         ++row;
@@ -106,9 +126,27 @@ TEST_F(PropMapTest, LookupsFollowTheirCaseRulesAndAnswerTheFirstRow)
               Text(QStringLiteral("L1"), QStringLiteral("msgForeColor")));
     EXPECT_EQ(TPropMap::GetItem(QStringLiteral("HCurlyDirection"))->Index, 86);
     EXPECT_EQ(TPropMap::GetItem(QStringLiteral("NoSuchProperty")), nullptr);
-    EXPECT_FALSE(TPropMap::GetIsSupportStyleCopy(QStringLiteral("Caption")));
-    EXPECT_TRUE(TPropMap::GetIsSupportStyleCopy(QStringLiteral("Color")));
-    EXPECT_FALSE(TPropMap::GetIsSupportStyleCopy(QStringLiteral("NoSuchProperty")));
+}
+
+// A base declares Color and its traits once for the kinds that show it: a
+// kind that does not show it has no such property, so no traits either.
+TEST(PropertyTraitsTest, TraitsAnswerForWhatTheKindPublishesInAnyLetterCase)
+{
+    const QMetaObject& button = *TVellFactory::FindKind(QStringLiteral("Button"))->Meta;
+    EXPECT_FALSE(PropertyTraits::Has(button, QStringLiteral("Caption"), TTrait::StyleCopy));
+    EXPECT_TRUE(PropertyTraits::Has(button, QStringLiteral("color"), TTrait::StyleCopy));
+    EXPECT_TRUE(PropertyTraits::Has(button, QStringLiteral("Width"), TTrait::PerState));
+    EXPECT_FALSE(PropertyTraits::Has(button, QStringLiteral("Width"), TTrait::StyleCopy));
+    EXPECT_FALSE(PropertyTraits::Has(button, QStringLiteral("NoSuchProperty"), TTrait::StyleCopy));
+    const QStringList showing = TVellFactory::KindsShowing(QStringLiteral("Color"));
+    int without = 0;
+    for (const TVellComKindEntry& kind : TVellFactory::KindTable())
+        if (kind.Meta && !showing.contains(kind.TypeID)) {
+            ++without;
+            EXPECT_FALSE(PropertyTraits::Has(*kind.Meta, QStringLiteral("Color"), TTrait::StyleCopy))
+                << kind.TypeID.toStdString();
+        }
+    EXPECT_GT(without, 0);
 }
 
 TEST(PropObject, StartsVisibleAndDisabled)

@@ -4,6 +4,7 @@
 // and how these are stored). The kinds pick the mark and how the box fits
 // its caption.
 #include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UVellTextDrawing.h"
 
@@ -11,7 +12,9 @@ class TVellMarkItemCom : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(UVellTypes::TVellComStatus CheckBoxStatus READ CheckBoxStatus WRITE SetCheckBoxStatus DESIGNABLE false)
+    PLV_TRAITS(CheckBoxStatus, "PerState StyleCopy")
     Q_PROPERTY(UVellTypes::TVellTextDirection TextDirection READ TextDirection WRITE SetTextDirection DESIGNABLE false)
+    PLV_TRAITS(TextDirection, "StyleCopy")
     PLV_PAINTED_FIELD(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdRight)
 
 public:

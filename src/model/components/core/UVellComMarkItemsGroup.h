@@ -5,6 +5,7 @@
 // height, the layout, the drawing walk and how these are stored. The kinds
 // pick the mark, the caption of a line and whether an item is checked.
 #include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UVellTextDrawing.h"
@@ -15,10 +16,15 @@ class TVellMarkItemsGroup : public TVellMultiLinksTextComponent,
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* ColumnCount READ ColumnCount WRITE SetColumnCount DESIGNABLE false)
+    PLV_TRAITS(ColumnCount, "StyleCopy")
     Q_PROPERTY(TRange* ColumnGap READ ColumnGap WRITE SetColumnGap DESIGNABLE false)
+    PLV_TRAITS(ColumnGap, "StyleCopy")
     Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight DESIGNABLE false)
+    PLV_TRAITS(ItemHeight, "StyleCopy")
     Q_PROPERTY(TRange* RowGap READ RowGap WRITE SetRowGap DESIGNABLE false)
+    PLV_TRAITS(RowGap, "StyleCopy")
     Q_PROPERTY(UVellTypes::TVellTextDirection TextDirection READ TextDirection WRITE SetTextDirection DESIGNABLE false)
+    PLV_TRAITS(TextDirection, "StyleCopy")
 public:
     TVellTextDirection TextDirection() const { return FTextDirection; }
     void SetTextDirection(TVellTextDirection value);

@@ -11,6 +11,7 @@
 // by TVellComponent::Construct<T> and placed in its parent group by
 // PlaceInParent (or both at once with Create<T>).
 #include "base/utils/UGlobalTypes.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "base/utils/UXmlKey.h"
 #include "platform/fmx/TBrush.h"
 #include "platform/rtl/THandler.h"
@@ -84,27 +85,49 @@ class TVellComponent : public TVellDispatcherControl {
     Q_PROPERTY(float ScaleX READ ScaleX WRITE SetScaleX)
     Q_PROPERTY(float ScaleY READ ScaleY WRITE SetScaleY)
     Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    PLV_TRAITS(Height, "PerState")
     Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    PLV_TRAITS(Width, "PerState")
     Q_PROPERTY(TRange* Alpha100 READ Alpha100 WRITE SetAlpha100)
+    PLV_TRAITS(Alpha100, "PerState StyleCopy")
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(QString LinkContent READ LinkContent WRITE SetLinkContent)
     Q_PROPERTY(float X READ X WRITE SetX)
+    PLV_TRAITS(X, "PerState")
     Q_PROPERTY(float Y READ Y WRITE SetY)
+    PLV_TRAITS(Y, "PerState")
     Q_PROPERTY(QString RemarkText READ RemarkText WRITE SetRemarkText)
     Q_PROPERTY(QString ExternalURL READ ExternalURL WRITE SetExternalURL)
     Q_PROPERTY(bool IsCommentCom READ IsCommentCom WRITE SetIsCommentCom)
     Q_PROPERTY(bool IsShow READ IsShow WRITE SetIsShow)
+    PLV_TRAITS(IsShow, "PerState")
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(float RotateAngle READ RotateAngle WRITE SetRotateAngle)
     Q_PROPERTY(QPointF RotationCenter READ RotationCenter WRITE SetRotationCenter)
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor DESIGNABLE false)
+    PLV_TRAITS(BorderColor, "PerState StyleCopy")
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor DESIGNABLE false)
+    PLV_TRAITS(Color, "PerState StyleCopy")
     Q_PROPERTY(UVellTypes::TVellComStatus2 Status READ Status WRITE SetStatus DESIGNABLE false)
+    PLV_TRAITS(Status, "PerState StyleCopy")
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible DESIGNABLE false)
+    PLV_TRAITS(BorderVisible, "PerState StyleCopy")
     Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize DESIGNABLE false)
     Q_PROPERTY(bool ShowHorizontalScrollBar READ ShowHorizontalScrollBar WRITE SetShowHorizontalScrollBar
                DESIGNABLE false)
+    PLV_TRAITS(ShowHorizontalScrollBar, "StyleCopy")
     Q_PROPERTY(bool ShowVerticalScrollBar READ ShowVerticalScrollBar WRITE SetShowVerticalScrollBar DESIGNABLE false)
+    PLV_TRAITS(ShowVerticalScrollBar, "StyleCopy")
+    Q_PROPERTY(TRange* HScrollProgress READ HScrollProgressRange WRITE SetHScrollProgressRange DESIGNABLE false)
+    PLV_TRAITS(HScrollProgress, "PerState StyleCopy")
+    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange DESIGNABLE false)
+    PLV_TRAITS(VScrollProgress, "PerState StyleCopy")
+    // Kinds on separate branches round their corners; each keeps its radius
+    // its own way and overrides the accessors below.
+    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius DESIGNABLE false)
+    PLV_TRAITS(Radius, "PerState StyleCopy")
+    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent DESIGNABLE false)
+    PLV_TRAITS(RadiusIsPercent, "StyleCopy")
 
 public:
     TVellComponent(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -377,6 +400,17 @@ public:
     const TRange& VScrollProgress() const { return FVerticalProgress; }
     void SetHScrollProgress(const TRange* value);
     void SetVScrollProgress(const TRange* value);
+    // The scroll positions as their published properties read and write them.
+    TRange* HScrollProgressRange() const { return const_cast<TRange*>(&FHorizontalProgress); }
+    void SetHScrollProgressRange(TRange* value) { SetHScrollProgress(value); }
+    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&FVerticalProgress); }
+    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
+    // A kind without rounded corners never publishes these, so nothing reads
+    // or writes them through the property lookups.
+    virtual TRange* Radius() const { return nullptr; }
+    virtual void SetRadius(TRange* value) {}
+    virtual bool RadiusIsPercent() const { return false; }
+    virtual void SetRadiusIsPercent(bool value) {}
 
     QString RemarkText() const { return FRemarkText; }
     void SetRemarkText(const QString& value);

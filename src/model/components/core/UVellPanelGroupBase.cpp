@@ -17,7 +17,7 @@ TVellPanelGroupBase::TVellPanelGroupBase(IVellGroup* AParentGroup, const QString
     SetSize(QSizeF(300, 300));
 }
 
-void TVellPanelGroupBase::SetRadius(float value)
+void TVellPanelGroupBase::SetCornerRadius(float value)
 {
     FRadius = value;
     Repaint();

@@ -10,8 +10,8 @@ public:
     TVellPanelGroupBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                         int AZOrder);
 
-    float Radius() const { return FRadius; }
-    void SetRadius(float value);
+    float CornerRadius() const { return FRadius; }
+    void SetCornerRadius(float value);
     const Fmx::TBrush& Fill() const { return FFill; }
     const Fmx::TStrokeBrush& Stroke() const { return FStroke; }
     bool BackgroundVisible() const { return FBackgroundVisible; }

@@ -24,8 +24,6 @@ struct TPropRowDef {
     TTitleSource Title;
     TVellMessageID Category;
     const char* Editor;
-    bool IsSupportState;
-    bool IsSupportStyleCopy;
     float TitleWidth;
     float PropItemSize;
 };
@@ -98,12 +96,6 @@ const TPropMapEntry* TPropMap::GetItem(const QString& propName)
     return FindFirst(propName, Qt::CaseInsensitive);
 }
 
-bool TPropMap::GetIsSupportStyleCopy(const QString& propName)
-{
-    const TPropMapEntry* entry = GetItem(propName);
-    return entry && entry->IsSupportStyleCopy;
-}
-
 QString TPropMap::FindPropControlClassName(const QString& propName)
 {
     const TPropMapEntry* entry = FindFirst(propName, Qt::CaseSensitive);
@@ -122,8 +114,6 @@ void TPropMap::Refill()
         entry->Title = TitleText(def.Title);
         entry->CategoryID = MessageText(def.Category);
         entry->CategoryKey = QString::fromLatin1(MessageIdName(def.Category));
-        entry->IsSupportState = def.IsSupportState;
-        entry->IsSupportStyleCopy = def.IsSupportStyleCopy;
         entry->PropControlClassName = QString::fromLatin1(def.Editor);
         entry->TitleWidth = def.TitleWidth;
         entry->PropItemSize = def.PropItemSize;

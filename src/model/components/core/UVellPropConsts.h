@@ -1,6 +1,8 @@
 #pragma once
 // The property map: how the property panel shows each published property,
-// one row per property name, the same for every component kind. The rows
+// one row per property name, the same for every component kind. Whether a
+// property takes a value per state or is copied as style is said where it
+// is declared (UVellPropertyTraits.h). The rows
 // follow the current language: they are rebuilt on every language change.
 #include <QString>
 
@@ -18,8 +20,6 @@ struct TPropMapEntry {
     // The category's message id name: the same in every language, so that
     // what is kept per category survives a language change.
     QString CategoryKey;
-    bool IsSupportState = false;
-    bool IsSupportStyleCopy = false;
     QString PropControlClassName;
     // Compact-row widths; 0 for the normal layout.
     float TitleWidth = 0;
@@ -38,7 +38,6 @@ public:
     // Lookups answer with the first row of a name: a few names repeat.
     // Letter case is ignored.
     static const TPropMapEntry* GetItem(const QString& propName);
-    static bool GetIsSupportStyleCopy(const QString& propName);
     // Case-sensitive; empty when there is no such row.
     static QString FindPropControlClassName(const QString& propName);
 

@@ -44,6 +44,10 @@ public:
     const TPropMapEntry* Entry() const { return FEntry; }
     void SetEntry(const TPropMapEntry* value) { FEntry = value; }
     const QString& PropName() const { return FPropName; }
+    // Whether the panel offers a value per state: the property's declaration
+    // on the component's kind says so.
+    bool IsPerState() const { return FIsPerState; }
+    void SetIsPerState(bool value) { FIsPerState = value; }
 
     // Takes the entry when its name starts with this property's name; a
     // longer name addresses a child property after one separator character.
@@ -59,6 +63,7 @@ private:
     QVariant FValue;
     QWidget* FTitleControl = nullptr;
     const TPropMapEntry* FEntry = nullptr;
+    bool FIsPerState = false;
     QString FPropName;
 };
 

@@ -2,6 +2,7 @@
 // Components that are decoration only: they take no mouse input and take
 // part in neither links nor interactions.
 #include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPaintedProperty.h"
 
 class TVellStaticComBase : public TVellComponent {
@@ -16,7 +17,9 @@ class TVellBorder : public TVellStaticComBase {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(float, Thickness, 1)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy")
 
 public:
     TVellBorder(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

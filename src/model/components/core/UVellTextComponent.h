@@ -6,6 +6,7 @@
 // and one page link and interaction entry per item for list-like kinds.
 // Drawing the text belongs to the kinds; FillComText is the common case.
 #include "base/utils/UBasicFontInfo.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "platform/rtl/THandler.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellComTextInputer.h"
@@ -129,19 +130,32 @@ class TVellTextComponent : public TVellComponent, public IComTextInputer {
     PLV_PUBLISHED
     Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
     Q_PROPERTY(QString TextFontFamily READ TextFontFamily WRITE SetTextFontFamily)
+    PLV_TRAITS(TextFontFamily, "StyleCopy")
     Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor)
+    PLV_TRAITS(TextColor, "PerState StyleCopy")
     Q_PROPERTY(int TextSize READ TextSize WRITE SetTextSize)
+    PLV_TRAITS(TextSize, "PerState StyleCopy")
     Q_PROPERTY(TFontStylesEnum* StylesEnum READ StylesEnum WRITE SetStylesEnum)
+    PLV_TRAITS(StylesEnum, "StyleCopy")
     Q_PROPERTY(QString FontWeightStyle READ FontWeightStyle WRITE SetFontWeightStyle)
+    PLV_TRAITS(FontWeightStyle, "StyleCopy")
     Q_PROPERTY(Fmx::TAlphaColor SelectedColor READ SelectedColor WRITE SetSelectedColor DESIGNABLE false)
+    PLV_TRAITS(SelectedColor, "StyleCopy")
     Q_PROPERTY(QString MultilineText READ MultiLineText WRITE SetMultiLineText DESIGNABLE false)
+    PLV_TRAITS(MultilineText, "PerState")
     Q_PROPERTY(QString Text READ Text WRITE SetText DESIGNABLE false)
+    PLV_TRAITS(Text, "PerState")
     Q_PROPERTY(TRange* LineSpacingMultiple READ LineSpacingMultiple WRITE SetLineSpacingMultiple DESIGNABLE false)
+    PLV_TRAITS(LineSpacingMultiple, "StyleCopy")
     Q_PROPERTY(TTextHAlignEnum* TextHAlignEnum READ TextHAlignEnum WRITE SetTextHAlignEnum DESIGNABLE false)
+    PLV_TRAITS(TextHAlignEnum, "StyleCopy")
     Q_PROPERTY(TTextVAlignEnum* TextVAlignEnum READ TextVAlignEnum WRITE SetTextVAlignEnum DESIGNABLE false)
+    PLV_TRAITS(TextVAlignEnum, "StyleCopy")
     Q_PROPERTY(bool TextWordWrap READ TextWordwrap WRITE SetTextWordwrap DESIGNABLE false)
+    PLV_TRAITS(TextWordWrap, "StyleCopy")
     Q_PROPERTY(int SelectedIndex READ SelectedIndex WRITE SetSelectedIndex DESIGNABLE false)
     Q_PROPERTY(int TextPadding READ TextPadding WRITE SetTextPadding DESIGNABLE false)
+    PLV_TRAITS(TextPadding, "StyleCopy")
 
 public:
     using TTextHAlignEnum = ::TTextHAlignEnum;

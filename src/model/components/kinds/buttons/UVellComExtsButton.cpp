@@ -332,7 +332,7 @@ void RegisterButtonKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Button", TVellButton,
                  PLV_SHOWS_BORDER, "Color", "IsAutoSize", "TextHAlignEnum", "TextVAlignEnum", "TextWordWrap",
-                 "MultilineText");
+                 "MultilineText", "Radius", "RadiusIsPercent");
     PLV_COM_KIND(registry, "RadioButton", TVellRadioButton,
                  "CheckBoxStatus", "TextDirection", "TextHAlignEnum", "BorderColor", "Text");
     PLV_COM_KIND(registry, "RadioButtonGroup", TVellRadioButtonGroup,

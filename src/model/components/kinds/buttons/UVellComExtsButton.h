@@ -3,6 +3,7 @@
 // mark with its text, and the radio group whose text lines are items laid
 // out in rows and columns, each with its own page link.
 #include "model/components/core/UVellComExts.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellComMarkItem.h"
 #include "model/components/core/UVellComMarkItemsGroup.h"
@@ -14,18 +15,18 @@ class TVellButton : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(UVellTypes::TButtonStatus, ButtonStatus, TButtonStatus::BsNormal)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
-    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
+    PLV_TRAITS(ButtonStatus, "StyleCopy")
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     Q_PROPERTY(bool IsAutoTextColor READ IsAutoTextColor WRITE SetIsAutoTextColor)
 
 public:
     TVellButton(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
-    TRange* Radius() const { return FRadiusObject.Radius(); }
-    void SetRadius(TRange* value);
-    bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
-    void SetRadiusIsPercent(bool value);
+    TRange* Radius() const override { return FRadiusObject.Radius(); }
+    void SetRadius(TRange* value) override;
+    bool RadiusIsPercent() const override { return FRadiusObject.IsPercent(); }
+    void SetRadiusIsPercent(bool value) override;
     const TRadiusObject& RadiusObject() const { return FRadiusObject; }
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
@@ -61,6 +62,7 @@ class TVellRadioButton : public TVellMarkItemCom {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
+    PLV_TRAITS(Size, "PerState StyleCopy")
 
 public:
     TVellRadioButton(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -88,6 +90,7 @@ class TVellRadioButtonGroup : public TVellMarkItemsGroup {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
+    PLV_TRAITS(Size, "PerState StyleCopy")
 
 public:
     TVellRadioButtonGroup(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

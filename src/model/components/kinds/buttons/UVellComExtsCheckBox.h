@@ -3,6 +3,7 @@
 // lines ("[x]Done", "[]Open", "-[]Locked-") are items laid out in columns,
 // each toggling on its own in run mode with its own link.
 #include "model/components/core/UVellComMarkItem.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellComMarkItemsGroup.h"
 #include "model/components/core/UVellTextSizeMemo.h"
 
@@ -10,7 +11,9 @@ class TVellCheckBox : public TVellMarkItemCom {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
+    PLV_TRAITS(Size, "PerState StyleCopy")
     Q_PROPERTY(TRange* GAP READ Gap WRITE SetGap)
+    PLV_TRAITS(GAP, "PerState StyleCopy")
 
 public:
     TVellCheckBox(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -50,6 +53,7 @@ class TVellCheckBoxGroup : public TVellMarkItemsGroup {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
+    PLV_TRAITS(Size, "PerState StyleCopy")
 
 public:
     TVellCheckBoxGroup(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

@@ -3,6 +3,7 @@
 // UVellChartText.h for the text), and the older chart kinds, which draw a
 // fixed picture.
 #include "model/components/kinds/charts/UVellChartText.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
 
@@ -10,6 +11,7 @@ class TVellChartBase : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(bool, AxisVisible, true)
+    PLV_TRAITS(AxisVisible, "StyleCopy")
 
 public:
     TVellChartBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

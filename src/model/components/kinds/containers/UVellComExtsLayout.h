@@ -2,6 +2,7 @@
 // Pictures of window furniture that designers lay out on a page: the two
 // splitter bars, the two scroll bars and the framed group box.
 #include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellTextComponent.h"
 
 // A horizontal splitter: two long edge lines and a three-dot grip. Only its
@@ -34,6 +35,7 @@ class TVellHorizontalScrollBar : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Progress READ Progress WRITE SetProgress)
+    PLV_TRAITS(Progress, "PerState StyleCopy")
 public:
     TVellHorizontalScrollBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                              int AZOrder);

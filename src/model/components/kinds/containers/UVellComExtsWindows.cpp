@@ -343,8 +343,10 @@ QLineF TVellVRule::RuleLine() const
 
 void RegisterWindowComKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "TitleWindow", TVellTitleWindow, PLV_SHOWS_BORDER, "Color", "ShowVerticalScrollBar", "Text");
-    PLV_COM_KIND(registry, "BrowserWindow", TVellBrowserWindow, "Color", "ShowVerticalScrollBar", "MultilineText");
+    PLV_COM_KIND(registry, "TitleWindow", TVellTitleWindow, PLV_SHOWS_BORDER, "Color", "ShowVerticalScrollBar", "Text",
+                 "VScrollProgress");
+    PLV_COM_KIND(registry, "BrowserWindow", TVellBrowserWindow, "Color", "ShowVerticalScrollBar", "MultilineText",
+                 "VScrollProgress");
     PLV_COM_KIND(registry, "HRule", TVellHRule, "Color", "DashMode", "Thickness");
     PLV_COM_KIND(registry, "VRule", TVellVRule, "Color", "DashMode", "Thickness");
 }

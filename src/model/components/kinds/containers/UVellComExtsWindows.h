@@ -3,6 +3,7 @@
 // buttons and bottom bar; a browser frame with its title and address lines;
 // horizontal and vertical rules.
 #include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellTextComponent.h"
 
 #include <QImage>
@@ -10,20 +11,23 @@
 class TVellTitleWindow : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
     PLV_PAINTED_PROPERTY(bool, ShowDrag, false)
+    PLV_TRAITS(ShowDrag, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, ShowMin, false)
+    PLV_TRAITS(ShowMin, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, ShowMax, false)
+    PLV_TRAITS(ShowMax, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, ShowClose, false)
+    PLV_TRAITS(ShowClose, "StyleCopy")
     PLV_PAINTED_RANGE(TopHeight, 30, 20, 60, 1)
+    PLV_TRAITS(TopHeight, "StyleCopy")
     PLV_PAINTED_RANGE(BottomHeight, 24, 0, 40, 1)
+    PLV_TRAITS(BottomHeight, "StyleCopy")
 
 public:
     TVellTitleWindow(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                      int AZOrder);
 
-    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
-    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
 
     // Where the last drawing put the buttons (close, maximise, minimise; empty
     // when hidden) and the title text (empty when there was no room).
@@ -51,14 +55,11 @@ QString BrowserWindowAddress();
 class TVellBrowserWindow : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
 
 public:
     TVellBrowserWindow(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                        int AZOrder);
 
-    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
-    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
     const QStringList& Lines() const { return FLines; }
 
     // "(l,t,r,b)" as four numbers; nothing for any other text.
@@ -84,7 +85,9 @@ class TVellRuleBase : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness DESIGNABLE false)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode DESIGNABLE false)
+    PLV_TRAITS(DashMode, "PerState StyleCopy")
     PLV_PAINTED_FIELD(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
 
 public:

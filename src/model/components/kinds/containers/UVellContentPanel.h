@@ -4,6 +4,7 @@
 // content panel ("ContentPanel") whose layers are scroll areas that can show
 // another page of the project.
 #include "model/components/core/UAssistToolbarComIntf.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellMultiPanelIntf.h"
 #include "model/components/core/UVellPaintedProperty.h"
@@ -77,6 +78,7 @@ class TVellContentPanel : public TVellContentPanelBase, public IAssistToolbarCom
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(UVellTypes::TVellContentLayout ContentLayout READ ContentLayout WRITE SetContentLayout)
+    PLV_TRAITS(ContentLayout, "StyleCopy")
     Q_PROPERTY(bool CanHoriScroll READ CanHoriScroll WRITE SetCanHoriScroll)
     Q_PROPERTY(bool CanVertScroll READ CanVertScroll WRITE SetCanVertScroll)
     Q_PROPERTY(bool ShowScrollBars READ ShowScrollBars WRITE SetShowScrollBars)

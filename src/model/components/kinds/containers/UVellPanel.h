@@ -4,6 +4,7 @@
 // front of the other children except while the panel is being edited, so
 // that the frame stays on top of whatever the user placed inside.
 #include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellPanelGroupBase.h"
 
@@ -13,7 +14,9 @@ class TVellPanel : public TVellPanelGroupBase, public ICompositeCom {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
+    PLV_TRAITS(DashMode, "PerState StyleCopy")
 
 public:
     // The thickest border a panel takes, new or stored.

@@ -6,6 +6,7 @@
 // edited the container is a small icon; opened (double-click) it covers the
 // page so that the user edits its content in place.
 #include "model/components/core/UVellInvisualInteractiveCom.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellRunTimeTargetsIntf.h"
 #include "model/components/core/UVellTypes.h"
 
@@ -38,7 +39,9 @@ class TVellPopupPanelBase : public TVellInvisualInteractiveCom, public IVellCmdP
     PLV_PUBLISHED
     Q_PROPERTY(UVellPopupPanels::TPopupPanelAniType AniType READ AniType WRITE SetAniType)
     Q_PROPERTY(bool IsBackgroundFade READ IsBackgroundFade WRITE SetIsBackgroundFade)
+    PLV_TRAITS(IsBackgroundFade, "StyleCopy")
     Q_PROPERTY(bool IsShowBackground READ IsShowBackground WRITE SetIsShowBackground)
+    PLV_TRAITS(IsShowBackground, "StyleCopy")
     Q_PROPERTY(TRange* DelayBeforePopup READ DelayBeforePopup WRITE SetDelayBeforePopup)
     Q_PROPERTY(UVellTypes::TPopupPanelCloseByClickMode CloseByClickMode READ CloseByClickMode WRITE
                        SetCloseByClickMode)

@@ -4,6 +4,7 @@
 // the cell size lay the cells out. Edits inside one cell are repeated in the
 // others by the repeater's mirror (UVellRepeaterMirror).
 #include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPanelGroupBase.h"
 #include "model/components/kinds/containers/UVellRepeaterGrid.h"
 
@@ -60,17 +61,29 @@ class TVellRepeater : public TVellPanelGroupBase {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* CellWidth READ CellWidth WRITE SetCellWidth)
+    PLV_TRAITS(CellWidth, "StyleCopy")
     Q_PROPERTY(TRange* CellHeight READ CellHeight WRITE SetCellHeight)
+    PLV_TRAITS(CellHeight, "StyleCopy")
     Q_PROPERTY(UVellTypes::TRepeatLayout RepeatLayout READ RepeatLayout WRITE SetRepeatLayout)
+    PLV_TRAITS(RepeatLayout, "StyleCopy")
     Q_PROPERTY(TRange* RowGap READ RowGap WRITE SetRowGap)
+    PLV_TRAITS(RowGap, "StyleCopy")
     Q_PROPERTY(TRange* ColumnGap READ ColumnGap WRITE SetColumnGap)
+    PLV_TRAITS(ColumnGap, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, ShowSeparator, false)
+    PLV_TRAITS(ShowSeparator, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFFD0D0D0)
+    PLV_TRAITS(SeparatorColor, "StyleCopy")
     PLV_PAINTED_RANGE(SeparatorThickness, 1, 1, 5, 1)
+    PLV_TRAITS(SeparatorThickness, "StyleCopy")
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, SeparatorDashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(SeparatorDashMode, "StyleCopy")
     PLV_PAINTED_RANGE(SeparatorMargin, 0, 0, 10000, 1)
+    PLV_TRAITS(SeparatorMargin, "StyleCopy")
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
 public:
     TVellRepeater(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     ~TVellRepeater() override;

@@ -4,6 +4,7 @@
 // older documents, stretch a catalogue picture of the device over the
 // component. Snapping aligns other components to the screen area.
 #include "model/components/kinds/devices/UShellBox.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTypes.h"
@@ -51,6 +52,7 @@ class TVellMobileShellBase : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TScreenDirectionEnum* ScreenDirection READ ScreenDirectionEnum WRITE SetScreenDirectionEnum)
+    PLV_TRAITS(ScreenDirection, "StyleCopy")
 
 public:
     TVellMobileShellBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -89,7 +91,9 @@ class TVellVectorPhoneBase : public TVellMobileShellBase {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(bool IsFullScreen READ IsFullScreen WRITE SetIsFullScreen)
+    PLV_TRAITS(IsFullScreen, "PerState StyleCopy")
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    PLV_TRAITS(Transparent, "PerState StyleCopy")
 public:
     TVellVectorPhoneBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                          int AZOrder);
@@ -133,10 +137,14 @@ class TVellPictureShell : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TScreenDirectionEnum* ScreenDirection READ ScreenDirectionEnum WRITE SetScreenDirectionEnum)
+    PLV_TRAITS(ScreenDirection, "StyleCopy")
     Q_PROPERTY(TPhoneStatusEnum* PhoneStatus READ PhoneStatusEnum WRITE SetPhoneStatusEnum)
+    PLV_TRAITS(PhoneStatus, "StyleCopy")
     PLV_PAINTED_FIELD(UVellComExtsDeviceShells::TPhoneScreenType, PhoneStatus, TPhoneScreenType::PtAllWhite)
     PLV_PAINTED_PROPERTY(bool, IsFullScreen, false)
+    PLV_TRAITS(IsFullScreen, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(bool, Transparent, false)
+    PLV_TRAITS(Transparent, "PerState StyleCopy")
 
 public:
     TVellPictureShell(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

@@ -619,8 +619,8 @@ void RegisterIconButtonKinds(TVellComKindRegistry& registry)
     PLV_COM_KIND(registry, "IconButtonCommon", TVellIconButtonCommon,
                  "Style", "Color", "IconSize", "IconData", "SvgData", "BorderVisible", "Thickness", "RadiusIsPercent",
                  "RotationAngle", "ShowText", "TextDirection", "Text", "TextFontFamily", "TextColor", "TextSize",
-                 "StylesEnum", "ShowAlarm", "AlarmColor", "AlarmText");
-    PLV_COM_KIND(registry, "IconLabel2", TVellIconLabel2);
-    PLV_COM_KIND(registry, "IconButton2", TVellIconButton2);
-    PLV_COM_KIND(registry, "AlarmIcon2", TVellAlarmIcon2);
+                 "StylesEnum", "ShowAlarm", "AlarmColor", "AlarmText", "Radius");
+    PLV_COM_KIND(registry, "IconLabel2", TVellIconLabel2, "Radius");
+    PLV_COM_KIND(registry, "IconButton2", TVellIconButton2, "Radius");
+    PLV_COM_KIND(registry, "AlarmIcon2", TVellAlarmIcon2, "Radius");
 }

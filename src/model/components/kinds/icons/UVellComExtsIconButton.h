@@ -4,6 +4,7 @@
 // icon size, the frame style and the side the text sits on. The parts keep
 // what they show in their own elements; the composite keeps the layout.
 #include "model/components/core/UVellComGraphics.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellComTextInputer.h"
 #include "model/components/core/UVellCompositeComBase.h"
 #include "model/components/core/UVellTextComponent.h"
@@ -44,23 +45,36 @@ class TVellIconButtonBase : public TVellCompositeComBase, public IComIconAsset, 
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(Fmx::TAlphaColor AlarmColor READ AlarmColor WRITE SetAlarmColor DESIGNABLE false)
+    PLV_TRAITS(AlarmColor, "PerState StyleCopy")
     Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor DESIGNABLE false)
+    PLV_TRAITS(TextColor, "PerState StyleCopy")
     Q_PROPERTY(QString AlarmText READ AlarmText WRITE SetAlarmText DESIGNABLE false)
+    PLV_TRAITS(AlarmText, "PerState")
     Q_PROPERTY(QString Text READ Text WRITE SetTextValue DESIGNABLE false)
+    PLV_TRAITS(Text, "PerState")
     Q_PROPERTY(QString TextFontFamily READ TextFontFamily WRITE SetTextFontFamily DESIGNABLE false)
+    PLV_TRAITS(TextFontFamily, "StyleCopy")
     Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue DESIGNABLE false)
     Q_PROPERTY(QVariant SvgData READ SvgDataValue WRITE SetSvgDataValue DESIGNABLE false)
     Q_PROPERTY(TFontStylesEnum* StylesEnum READ StylesEnum WRITE SetStylesEnum DESIGNABLE false)
+    PLV_TRAITS(StylesEnum, "StyleCopy")
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize DESIGNABLE false)
+    PLV_TRAITS(IconSize, "PerState StyleCopy")
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness DESIGNABLE false)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     Q_PROPERTY(UVellComExtsIconButton::TVellIconButtonStyle2 Style READ Style WRITE SetStyle DESIGNABLE false)
+    PLV_TRAITS(Style, "StyleCopy")
     Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ IconRotation WRITE SetIconRotation DESIGNABLE false)
+    PLV_TRAITS(RotationAngle, "PerState StyleCopy")
     Q_PROPERTY(UVellTypes::TVellIconLabelDirection TextDirection READ TextDirection WRITE SetTextDirection
                DESIGNABLE false)
-    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent DESIGNABLE false)
+    PLV_TRAITS(TextDirection, "StyleCopy")
     Q_PROPERTY(bool ShowAlarm READ ShowAlarm WRITE SetShowAlarm DESIGNABLE false)
+    PLV_TRAITS(ShowAlarm, "PerState StyleCopy")
     Q_PROPERTY(bool ShowText READ ShowText WRITE SetShowText DESIGNABLE false)
+    PLV_TRAITS(ShowText, "PerState StyleCopy")
     Q_PROPERTY(int TextSize READ TextSize WRITE SetTextSize DESIGNABLE false)
+    PLV_TRAITS(TextSize, "PerState StyleCopy")
 public:
     TVellIconButtonBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                         int AZOrder);
@@ -99,10 +113,10 @@ public:
     void SetBorderColor(Fmx::TAlphaColor value) override;
     TRange* Thickness() const;
     void SetThickness(TRange* value);
-    TRange* Radius() const;
-    void SetRadius(TRange* value);
-    bool RadiusIsPercent() const;
-    void SetRadiusIsPercent(bool value);
+    TRange* Radius() const override;
+    void SetRadius(TRange* value) override;
+    bool RadiusIsPercent() const override;
+    void SetRadiusIsPercent(bool value) override;
     QString Text() const;
     void SetTextValue(const QString& value);
     QString TextFontFamily() const;
@@ -181,8 +195,9 @@ class TVellIconButtonCommon : public TVellIconButtonBase {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(Fmx::TAlphaColor BackgroundColor READ BackgroundColor WRITE SetBackgroundColor)
+    PLV_TRAITS(BackgroundColor, "PerState StyleCopy")
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
+    PLV_TRAITS(BorderColor, "PerState StyleCopy")
 
 public:
     TVellIconButtonCommon(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

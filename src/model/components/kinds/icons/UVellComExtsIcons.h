@@ -3,6 +3,7 @@
 // a vector glyph, drawn in one colour, flipped either way and, for bitmap
 // icons, turned in quarter turns.
 #include "model/components/core/UVellComGraphics.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UWorkerTypes.h"
 
@@ -12,6 +13,7 @@ class TVellIcon : public TVellComponent, public IComIconAsset {
     Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)
     Q_PROPERTY(QVariant SvgData READ SvgDataValue WRITE SetSvgDataValue)
     Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
+    PLV_TRAITS(RotationAngle, "PerState StyleCopy")
 
 public:
     TVellIcon(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

@@ -5,6 +5,7 @@
 // controls: in run mode they offer the component's own link and events and
 // change nothing.
 #include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellTextComponent.h"
 
 namespace UVellComExtsExtended {
@@ -63,9 +64,13 @@ class TVellProgressBar : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Progress READ Progress WRITE SetProgress)
+    PLV_TRAITS(Progress, "PerState StyleCopy")
     Q_PROPERTY(UVellComExtsExtended::TVellProgressStyle BarStyle READ BarStyle WRITE SetBarStyle)
+    PLV_TRAITS(BarStyle, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IndicatorColor, 0xFF999999)
+    PLV_TRAITS(IndicatorColor, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFFFFFFFF)
+    PLV_TRAITS(TrackColor, "StyleCopy")
 public:
     TVellProgressBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                      int AZOrder);
@@ -97,9 +102,13 @@ class TVellCircleProgresser : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Progress READ Progress WRITE SetProgress)
+    PLV_TRAITS(Progress, "PerState StyleCopy")
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IndicatorColor, 0xFF41C7DB)
+    PLV_TRAITS(IndicatorColor, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFFDDDDDD)
+    PLV_TRAITS(TrackColor, "StyleCopy")
 public:
     TVellCircleProgresser(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                           int AZOrder);

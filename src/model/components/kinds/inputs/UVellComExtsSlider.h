@@ -2,6 +2,7 @@
 // The horizontal and the vertical slider: a thin track with a thumb at a
 // progress from 0 to 100, dragged with the mouse in run mode.
 #include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPaintedProperty.h"
 
 namespace UVellComExtsSlider {
@@ -17,9 +18,13 @@ class TVellSliderExBase : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Progress READ Progress WRITE SetProgress)
+    PLV_TRAITS(Progress, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFF666666)
+    PLV_TRAITS(TrackColor, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SliderColor, 0xFF666666)
+    PLV_TRAITS(SliderColor, "StyleCopy")
     PLV_PAINTED_PROPERTY(UVellComExtsSlider::TSliderShapeType, SliderShapeType, TSliderShapeType::SIncisive)
+    PLV_TRAITS(SliderShapeType, "StyleCopy")
 
 public:
     TVellSliderExBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

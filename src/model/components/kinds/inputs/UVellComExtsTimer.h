@@ -4,6 +4,7 @@
 // runs its interactions of the load event, once. On the canvas it is the
 // small tile of the invisible components.
 #include "platform/rtl/TScheduler.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellInvisualInteractiveCom.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellPaintedProperty.h"
@@ -14,6 +15,7 @@ class TVellTimer : public TVellInvisualInteractiveCom, public IComponentDelayRel
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Interval READ Interval WRITE SetInterval)
+    PLV_TRAITS(Interval, "StyleCopy")
 public:
     // The longest wait a stored timer keeps: one day.
     static constexpr float MaxStoredInterval = 86'400'000;

@@ -6,6 +6,7 @@
 // which replaces the chosen item's text. Whatever run mode changes is given
 // back when run mode ends, so that a run leaves the page as it was.
 #include "model/components/core/UVellCompositeComBase.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellTextComponent.h"
 
 #include <string>
@@ -20,10 +21,15 @@ class TCompositeComboBox : public TVellCompositeComBase {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(bool CanInput READ CanInput WRITE SetCanInput)
+    PLV_TRAITS(CanInput, "StyleCopy")
     Q_PROPERTY(Fmx::TAlphaColor TextColor READ TextColor WRITE SetTextColor)
+    PLV_TRAITS(TextColor, "PerState StyleCopy")
     Q_PROPERTY(int TextSize READ TextSize WRITE SetTextSize)
+    PLV_TRAITS(TextSize, "PerState StyleCopy")
     Q_PROPERTY(QString TextFontFamily READ TextFontFamily WRITE SetTextFontFamily)
+    PLV_TRAITS(TextFontFamily, "StyleCopy")
     Q_PROPERTY(QString Text READ Text WRITE SetText)
+    PLV_TRAITS(Text, "PerState")
 public:
     static constexpr float ButtonWidth = 24;
 

@@ -5,17 +5,24 @@
 // Drawing stores each item's rectangle as its link area, so that a press in
 // run mode reaches the item that is drawn there.
 #include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellTextComponent.h"
 
 class TVellList : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, InterlaceColor, 0xFFEEEEEE)
+    PLV_TRAITS(InterlaceColor, "PerState StyleCopy")
     Q_PROPERTY(bool IsInterlace READ IsInterlace WRITE SetIsInterlace)
+    PLV_TRAITS(IsInterlace, "StyleCopy")
     Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight)
+    PLV_TRAITS(ItemHeight, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, ShowSeparator, false)
+    PLV_TRAITS(ShowSeparator, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
+    PLV_TRAITS(SeparatorColor, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
+    PLV_TRAITS(SelectedTextColor, "StyleCopy")
 public:
     TVellList(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
@@ -61,6 +68,7 @@ class TVellBreadCrumbs : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* GAP READ Gap WRITE SetGap)
+    PLV_TRAITS(GAP, "PerState StyleCopy")
 public:
     TVellBreadCrumbs(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                      int AZOrder);
@@ -88,6 +96,7 @@ class TVellLinkBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* GAP READ Gap WRITE SetGap)
+    PLV_TRAITS(GAP, "PerState StyleCopy")
 public:
     TVellLinkBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
@@ -114,7 +123,9 @@ class TVellButtonBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
+    PLV_TRAITS(SelectedTextColor, "StyleCopy")
 public:
     TVellButtonBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                    int AZOrder);

@@ -4,6 +4,7 @@
 // written in the line itself), one bar title per comma-separated item. Every
 // row and title carries its own page link and interaction entry.
 #include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellTextComponent.h"
 
 // One line of a menu's text as the menu shows it.
@@ -28,7 +29,9 @@ class TVellMenu : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight)
+    PLV_TRAITS(ItemHeight, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
+    PLV_TRAITS(SeparatorColor, "StyleCopy")
 public:
     TVellMenu(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 

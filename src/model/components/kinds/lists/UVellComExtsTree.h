@@ -4,6 +4,7 @@
 // expanders open and close folders and the check boxes tick; that state lives
 // in the nodes only and is never written to the page.
 #include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "model/components/kinds/lists/UVellTreeLayout.h"
 #include "model/components/kinds/lists/UVellTreeNodes.h"
@@ -12,12 +13,19 @@ class TVellTreeEx : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
+    PLV_TRAITS(IconSize, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(UVellTypes::TTreeIconStyle, NodeIconStyle, TTreeIconStyle::isSquare)
+    PLV_TRAITS(NodeIconStyle, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IconColor, 0xFF666666)
+    PLV_TRAITS(IconColor, "PerState StyleCopy")
     Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight)
+    PLV_TRAITS(ItemHeight, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, IconVisible, true)
+    PLV_TRAITS(IconVisible, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, CheckBoxVisible, false)
+    PLV_TRAITS(CheckBoxVisible, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, TreeLineVisible, false)
+    PLV_TRAITS(TreeLineVisible, "StyleCopy")
 
 public:
     TVellTreeEx(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

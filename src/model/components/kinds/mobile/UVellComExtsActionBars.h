@@ -3,6 +3,7 @@
 // a back icon and a menu icon that each have their own page link, and the
 // contextual bar with its check mark, selection count and edit icons.
 #include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellTextComponent.h"
 
 #include <QImage>
@@ -11,8 +12,11 @@ class TVellTopActionBar : public TVellTextComponent, public IInnerInteractiveCom
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(bool, ShowBack, true)
+    PLV_TRAITS(ShowBack, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, ShowMenu, true)
+    PLV_TRAITS(ShowMenu, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IconColor, 0xFF000000)
+    PLV_TRAITS(IconColor, "PerState StyleCopy")
 
 public:
     TVellTopActionBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

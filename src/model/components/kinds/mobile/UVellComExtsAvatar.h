@@ -3,6 +3,7 @@
 // square or round plate with a border and a person glyph of the built-in
 // vector icons standing on it.
 #include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTypes.h"
 #include "model/components/core/UWorkerTypes.h"
@@ -25,11 +26,17 @@ class TVellAvatarEx : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TAvatarTypeEnum* AvatarTypeEnum READ AvatarTypeEnum WRITE SetAvatarTypeEnum)
+    PLV_TRAITS(AvatarTypeEnum, "StyleCopy")
     Q_PROPERTY(UVellTypes::TVellAvatarShapeStyle AvatarShapeStyle READ AvatarShapeStyle WRITE SetAvatarShapeStyle)
+    PLV_TRAITS(AvatarShapeStyle, "StyleCopy")
     Q_PROPERTY(UVellTypes::TVellAvatarColorStyle IconColorStyle READ IconColorStyle WRITE SetIconColorStyle)
+    PLV_TRAITS(IconColorStyle, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, AvatarBorderColor, 0xFF999999)
+    PLV_TRAITS(AvatarBorderColor, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, AvatarColor, 0xFFFFFFFF)
+    PLV_TRAITS(AvatarColor, "StyleCopy")
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
 
 public:
     TVellAvatarEx(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

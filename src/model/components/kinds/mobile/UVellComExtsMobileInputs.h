@@ -3,6 +3,7 @@
 // mode (with place holder, password and number modes and a send icon), the
 // drop-down field and the button whose side ends in a point.
 #include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UVellTypes.h"
@@ -13,9 +14,13 @@ class TVellTextField : public TVellTextComponent, public IComEdit {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(bool, ShowIcon, true)
+    PLV_TRAITS(ShowIcon, "PerState StyleCopy")
     Q_PROPERTY(bool CanInput READ CanInput WRITE SetCanInput)
+    PLV_TRAITS(CanInput, "StyleCopy")
     Q_PROPERTY(QString PlaceHolder READ PlaceHolder WRITE SetPlaceHolder)
+    PLV_TRAITS(PlaceHolder, "StyleCopy")
     Q_PROPERTY(UVellTypes::TEditInputModel InputModel READ InputModel WRITE SetInputModel)
+    PLV_TRAITS(InputModel, "StyleCopy")
 
 public:
     TVellTextField(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -82,7 +87,9 @@ class TVellPointyButton : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(bool ShowMenu READ ShowMenu WRITE SetShowMenu)
+    PLV_TRAITS(ShowMenu, "StyleCopy")
     Q_PROPERTY(TPointyTypeEnum* PointyDirection READ PointyDirectionEnum WRITE SetPointyDirectionEnum)
+    PLV_TRAITS(PointyDirection, "StyleCopy")
     PLV_PAINTED_FIELD(UVellTypes::THoriAlign, PointyDirection, THoriAlign::HaRight)
 
 public:

@@ -570,7 +570,7 @@ void RegisterMobileListKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Control PopOver", TVellControlPopOver, "SelectedIndex", "Text");
     PLV_COM_KIND(registry, "ScopeBar", TVellScopeBar,
-                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text");
+                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text", "Radius", "RadiusIsPercent");
     PLV_COM_KIND(registry, "TableView", TVellTableView,
                  PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "MultilineText");
     PLV_COM_KIND(registry, "Tabs", TVellAndroidTabs,

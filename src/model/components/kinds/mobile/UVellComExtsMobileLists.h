@@ -5,6 +5,7 @@
 // each item's rectangle as its link area, so that a press in run mode reaches
 // the link of the item under it.
 #include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UWorkerTypes.h"
 
@@ -47,17 +48,17 @@ class TVellScopeBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_RANGE(Thickness, 1, 1, 16, 1)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
-    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
+    PLV_TRAITS(SelectedTextColor, "StyleCopy")
 
 public:
     TVellScopeBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
-    TRange* Radius() const { return FRadiusObject.Radius(); }
-    void SetRadius(TRange* value);
-    bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
-    void SetRadiusIsPercent(bool value);
+    TRange* Radius() const override { return FRadiusObject.Radius(); }
+    void SetRadius(TRange* value) override;
+    bool RadiusIsPercent() const override { return FRadiusObject.IsPercent(); }
+    void SetRadiusIsPercent(bool value) override;
     bool ShowHover() const { return FShowHover; }
     void SetShowHover(bool value);
     Fmx::TAlphaColor HoveredColor() const { return FHoveredColor; }
@@ -99,10 +100,15 @@ class TVellTableView : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight)
+    PLV_TRAITS(ItemHeight, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
+    PLV_TRAITS(SeparatorColor, "StyleCopy")
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
+    PLV_TRAITS(IconSize, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(bool, ShowSeparator, true)
+    PLV_TRAITS(ShowSeparator, "StyleCopy")
     Q_PROPERTY(Fmx::TAlphaColor IconColor READ IconColor WRITE SetIconColor)
+    PLV_TRAITS(IconColor, "PerState StyleCopy")
 
 public:
     TVellTableView(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -143,11 +149,17 @@ class TVellAndroidTabs : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_RANGE(Thickness, 1, 1, 16, 1)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     PLV_PAINTED_RANGE(IndicatorPercentWidth, 100, 0, 100, 1)
+    PLV_TRAITS(IndicatorPercentWidth, "StyleCopy")
     PLV_PAINTED_RANGE(IndicatorHeight, 3, 0, 10000, 1)
+    PLV_TRAITS(IndicatorHeight, "StyleCopy")
     PLV_PAINTED_RANGE(DividerPercentHeight, 50, 0, 100, 10)
+    PLV_TRAITS(DividerPercentHeight, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, DividerColor, 0xFF666666)
+    PLV_TRAITS(DividerColor, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
+    PLV_TRAITS(SelectedTextColor, "StyleCopy")
 
 public:
     TVellAndroidTabs(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

@@ -3,6 +3,7 @@
 // picture follows its type and direction, the contact avatar with its corner
 // mark, and the quick-contact and time-picker pictures.
 #include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellTypes.h"
 
 #include <QImage>
@@ -25,7 +26,9 @@ class TVellKeyboard : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TKeyboardEnum* KeyBoardDirection READ KeyBoardDirectionEnum WRITE SetKeyBoardDirectionEnum)
+    PLV_TRAITS(KeyBoardDirection, "StyleCopy")
     Q_PROPERTY(UVellTypes::TVellKeyboardType KeyboardType READ KeyboardType WRITE SetKeyboardType)
+    PLV_TRAITS(KeyboardType, "StyleCopy")
 
 public:
     TVellKeyboard(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

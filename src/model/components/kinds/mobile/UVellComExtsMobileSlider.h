@@ -2,11 +2,13 @@
 // The mobile slider, a track with a round thumb dragged in run mode, and the
 // A-to-Z letter strip at the edge of a phone list.
 #include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPropertyTraits.h"
 
 class TVellSlider : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Progress READ Progress WRITE SetProgress)
+    PLV_TRAITS(Progress, "PerState StyleCopy")
 
 public:
     TVellSlider(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

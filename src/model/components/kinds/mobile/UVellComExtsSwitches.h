@@ -3,6 +3,7 @@
 // and the system bars, whose picture is recoloured to stay readable on the
 // bar's colour.
 #include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPaintedProperty.h"
 
 #include <QImage>
@@ -11,8 +12,11 @@ class TVellAbstractSwitch : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(bool, IsOpen, true)
+    PLV_TRAITS(IsOpen, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, OnColor, 0xFF41C7DB)
+    PLV_TRAITS(OnColor, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, OffColor, 0xFFC0C0C0)
+    PLV_TRAITS(OffColor, "StyleCopy")
 
 public:
     TVellAbstractSwitch(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -69,6 +73,7 @@ class TVellSystemBar : public TVellComponent {
     PLV_PUBLISHED
     Q_PROPERTY(bool IsAutoTextColor READ IsAutoTextColor WRITE SetIsAutoTextColor)
     Q_PROPERTY(Fmx::TAlphaColor ForegroundColor READ ForegroundColor WRITE SetForegroundColor)
+    PLV_TRAITS(ForegroundColor, "PerState StyleCopy")
 
 public:
     TVellSystemBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

@@ -5,6 +5,7 @@
 // They open, draw and save back as they were; newer kinds replace them in the
 // library.
 #include "model/components/core/UVellComGraphics.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UWorkerTypes.h"
@@ -76,6 +77,7 @@ class TVellFormComponent : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* GAP READ Gap WRITE SetGap)
+    PLV_TRAITS(GAP, "PerState StyleCopy")
 
 public:
     TVellFormComponent(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -113,6 +115,7 @@ class TVellComboBox : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(bool IsUnfolded READ IsUnfolded WRITE SetIsUnfolded)
+    PLV_TRAITS(IsUnfolded, "PerState")
 
 public:
     TVellComboBox(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -180,8 +183,10 @@ class TVellIconButton : public TVellComponent, public IComIconAsset {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
+    PLV_TRAITS(IconSize, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(UVellComExtsOlder::TVellIconButtonStyle, IconBorderMode, TVellIconButtonStyle::ISCircle)
     Q_PROPERTY(Fmx::TAlphaColor IconColor READ IconColor WRITE SetIconColor)
+    PLV_TRAITS(IconColor, "PerState StyleCopy")
     PLV_OLDER_ICON_LOOK
 
 public:
@@ -214,7 +219,9 @@ class TVellIconLabel : public TVellTextComponent, public IComIconAsset {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
+    PLV_TRAITS(IconSize, "PerState StyleCopy")
     Q_PROPERTY(UVellTypes::TVellIconLabelDirection TextDirection READ TextDirection WRITE SetTextDirection)
+    PLV_TRAITS(TextDirection, "StyleCopy")
     PLV_OLDER_ICON_LOOK
 
 public:
@@ -249,6 +256,7 @@ class TVellAlarmIcon : public TVellComponent, public IComIconAsset {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Size READ SizeRange WRITE SetSizeRange)
+    PLV_TRAITS(Size, "PerState StyleCopy")
     PLV_OLDER_ICON_LOOK
 
 public:

@@ -14,12 +14,16 @@
 // rotation row follows it. Like the one-line property forms, the macro ends
 // in the private section.
 #include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellPropertyTraits.h"
 
 #define PLV_OLDER_ICON_LOOK                                                                             \
     Q_PROPERTY(QVariant IconData READ IconDataValue WRITE SetIconDataValue)                             \
     Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle) \
+    PLV_TRAITS(RotationAngle, "PerState StyleCopy")                                                     \
     Q_PROPERTY(bool FlipHorizontal READ FlipHorizontal WRITE SetFlipHorizontal)                         \
+    PLV_TRAITS(FlipHorizontal, "PerState StyleCopy")                                                    \
     Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)                               \
+    PLV_TRAITS(FlipVertical, "PerState StyleCopy")                                                      \
                                                                                                         \
 public:                                                                                                 \
     TRotationAngle RotationAngle() const { return FIcon.Rotation; }                                     \

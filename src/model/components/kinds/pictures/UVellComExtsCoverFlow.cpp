@@ -109,5 +109,5 @@ bool TVellCoverFlow::DoExecuteReturnKey()
 
 void RegisterCoverFlowComKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "CoverFlow", TVellCoverFlow, "ShowHorizontalScrollBar");
+    PLV_COM_KIND(registry, "CoverFlow", TVellCoverFlow, "ShowHorizontalScrollBar", "HScrollProgress");
 }

@@ -14,7 +14,6 @@ class TVellCoverFlow : public TVellComponent, public IVellImageLoadable {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(QString URL READ URL WRITE SetURL)
-    Q_PROPERTY(TRange* HScrollProgress READ HScrollRange WRITE SetHScrollRange)
 
 public:
     // The front slot in pixels of the catalogue art.
@@ -25,8 +24,6 @@ public:
     QString URL() const { return FURL; }
     void SetURL(const QString& value);
     // Where the scroll bar's thumb stands; its row is live while the bar shows.
-    TRange* HScrollRange() const { return const_cast<TRange*>(&HScrollProgress()); }
-    void SetHScrollRange(TRange* value) { SetHScrollProgress(value); }
     const QImage& Picture() const { return FPicture; }
     // Where the picture is drawn in the component, for the art of that size.
     QRectF PictureRect(QSizeF art) const;

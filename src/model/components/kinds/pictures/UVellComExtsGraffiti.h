@@ -6,6 +6,7 @@
 // no finite numbers, are dropped without failing the page; the drawing
 // bitmap never grows past the component, however far a point lies.
 #include "model/components/core/UVellImageFitter.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellPaintedProperty.h"
 
@@ -30,6 +31,7 @@ class TVellGraffiti : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* StrokeThickness READ StrokeThickness WRITE SetStrokeThickness)
+    PLV_TRAITS(StrokeThickness, "StyleCopy")
     Q_PROPERTY(QString PointListContent READ PointListContent WRITE SetPointListContent)
 
 public:

@@ -517,5 +517,5 @@ bool TVellImage::DoExecuteReturnKey()
 
 void RegisterImageComKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Image", TVellImage, "IsAutoSize");
+    PLV_COM_KIND(registry, "Image", TVellImage, "IsAutoSize", "Radius", "RadiusIsPercent");
 }

@@ -6,6 +6,7 @@
 // picture file that is missing keeps its reference (the project may be
 // opened where the file comes back) and draws a placeholder with a mark.
 #include "model/components/core/UAssistToolbarComIntf.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/kinds/shapes/UVellComExtsShapes.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellComponent.h"
@@ -26,14 +27,18 @@ class TVellImage : public TVellComponent,
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ RotationAngle WRITE SetRotationAngle)
+    PLV_TRAITS(RotationAngle, "PerState StyleCopy")
     Q_PROPERTY(TShapeTypeEnum* ShapeTypeEnum READ ShapeTypeEnum WRITE SetShapeTypeEnum)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
-    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
+    PLV_TRAITS(ShapeTypeEnum, "StyleCopy")
     Q_PROPERTY(bool FlipHorizontal READ FlipHorizontal WRITE SetFlipHorizontal)
+    PLV_TRAITS(FlipHorizontal, "PerState StyleCopy")
     Q_PROPERTY(bool FlipVertical READ FlipVertical WRITE SetFlipVertical)
+    PLV_TRAITS(FlipVertical, "PerState StyleCopy")
     Q_PROPERTY(QString URL READ URL WRITE SetURL)
     Q_PROPERTY(UVellTypes::TImageFitMode FitMode READ FitMode WRITE SetFitMode)
+    PLV_TRAITS(FitMode, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, ShowText, true)
+    PLV_TRAITS(ShowText, "PerState StyleCopy")
 
 public:
     TVellImage(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -45,10 +50,10 @@ public:
     void SetShapeTypeEnum(TShapeTypeEnum* value);
     TShapeType ClipShape() const { return FShapeType; }
     void SetClipShape(TShapeType value);
-    TRange* Radius() const { return FRadiusObject.Radius(); }
-    void SetRadius(TRange* value);
-    bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
-    void SetRadiusIsPercent(bool value);
+    TRange* Radius() const override { return FRadiusObject.Radius(); }
+    void SetRadius(TRange* value) override;
+    bool RadiusIsPercent() const override { return FRadiusObject.IsPercent(); }
+    void SetRadiusIsPercent(bool value) override;
     bool FlipHorizontal() const { return FFlipHorizontal; }
     void SetFlipHorizontal(bool value);
     bool FlipVertical() const { return FFlipVertical; }

@@ -5,6 +5,7 @@
 // itself and follows clicks on them and sideways swipes; a plain click
 // reaches the image shown, which may carry a page link.
 #include "model/components/core/UAssistToolbarComIntf.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/kinds/containers/UVellContentPanel.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/kinds/pictures/UVellSlideIndicators.h"
@@ -41,11 +42,16 @@ class TVellImageCarousel : public TVellContentPanelBase, public IAssistToolbarCo
     PLV_PUBLISHED
     Q_PROPERTY(bool IsAutoPlay READ IsAutoPlay WRITE SetIsAutoPlay)
     Q_PROPERTY(bool IsShowIndicator READ IsShowIndicator WRITE SetIsShowIndicator)
+    PLV_TRAITS(IsShowIndicator, "StyleCopy")
     PLV_PAINTED_PROPERTY(UGlobalTypes::TImageSliderIndicatorType, IndicatorType, TImageSliderIndicatorType::SiCircle)
+    PLV_TRAITS(IndicatorType, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IndicatorColor, 0xFFFFFFFF)
+    PLV_TRAITS(IndicatorColor, "PerState StyleCopy")
     Q_PROPERTY(UGlobalTypes::TImageSliderIndicatorDirection IndicatorDirection READ IndicatorDirection WRITE
                        SetIndicatorDirection)
+    PLV_TRAITS(IndicatorDirection, "StyleCopy")
     Q_PROPERTY(UVellTypes::TImageCarouselFitMode FitMode READ FitMode WRITE SetFitMode)
+    PLV_TRAITS(FitMode, "StyleCopy")
 
 public:
     TVellImageCarousel(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

@@ -4,6 +4,7 @@
 // each switch played by the stack panel's own commands, and lays marks and
 // arrows over itself; marks, arrows and sideways swipes pick a panel.
 #include "model/components/kinds/pictures/UVellSlideIndicators.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/kinds/containers/UVellStackPanel.h"
 #include "platform/rtl/TMessageManager.h"
 #include "platform/rtl/TScheduler.h"
@@ -17,10 +18,13 @@ class TVellImageSlider : public TVellStackPanel {
     PLV_PUBLISHED
     Q_PROPERTY(TRange* PlayInterval READ PlayInterval WRITE SetPlayInterval)
     Q_PROPERTY(UGlobalTypes::TImageSliderIndicatorType IndicatorType READ IndicatorType WRITE SetIndicatorType)
+    PLV_TRAITS(IndicatorType, "StyleCopy")
     Q_PROPERTY(Fmx::TAlphaColor IndicatorColor READ IndicatorColor WRITE SetIndicatorColor)
+    PLV_TRAITS(IndicatorColor, "PerState StyleCopy")
     Q_PROPERTY(bool IsAutoPlay READ IsAutoPlay WRITE SetIsAutoPlay)
     Q_PROPERTY(UGlobalTypes::TImageSliderIndicatorDirection IndicatorDirection READ IndicatorDirection WRITE
                        SetIndicatorDirection)
+    PLV_TRAITS(IndicatorDirection, "StyleCopy")
 
 public:
     TVellImageSlider(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

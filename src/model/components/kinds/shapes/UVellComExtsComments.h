@@ -4,6 +4,7 @@
 // the red cross and the scratch-out. All are comment components, which
 // exports and the page view may leave out.
 #include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
 
@@ -24,6 +25,7 @@ class TVellStickyNote : public TVellTextComponent, public ICommentCom {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(bool, IsShowTabBar, true)
+    PLV_TRAITS(IsShowTabBar, "StyleCopy")
 public:
     TVellStickyNote(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
@@ -64,6 +66,7 @@ class TVellHCurly : public TVellTextComponent, public ICommentCom {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(UVellComExtsComments::TVellHCurlyDir, HCurlyDirection, TVellHCurlyDir::DrTop)
+    PLV_TRAITS(HCurlyDirection, "StyleCopy")
 public:
     TVellHCurly(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
@@ -83,6 +86,7 @@ class TVellVCurly : public TVellTextComponent, public ICommentCom {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(UVellComExtsComments::TVellVCurlyDir, VCurlyDirection, TVellVCurlyDir::DrLeft)
+    PLV_TRAITS(VCurlyDirection, "StyleCopy")
 public:
     TVellVCurly(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 

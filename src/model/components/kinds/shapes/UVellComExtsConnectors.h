@@ -5,6 +5,7 @@
 // its three points; on the canvas the points are dragged with the curve
 // adjuster, which reports each step to the connector it was opened for.
 #include "model/components/core/UVellComEditorWorkerIntf.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
@@ -28,15 +29,22 @@ class TVellArrowBase : public TVellTextComponent, public IVellCurveAdjustable {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TextBackgroundColor, 0xFFFFFFFF)
+    PLV_TRAITS(TextBackgroundColor, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TextBorderColor, 0xFF666666)
+    PLV_TRAITS(TextBorderColor, "StyleCopy")
     Q_PROPERTY(QString CoordinateContent READ CoordinateContent WRITE SetCoordinateContent)
     Q_PROPERTY(bool IsCurved READ IsCurved WRITE SetIsCurved)
+    PLV_TRAITS(IsCurved, "StyleCopy")
     // clang-format off
     Q_PROPERTY(UVellComExtsConnectors::TVellArrowPointShowModes ArrowPointShowModes READ ArrowPointShowModes WRITE SetArrowPointShowModes)
+    PLV_TRAITS(ArrowPointShowModes, "StyleCopy")
     // clang-format on
     PLV_PAINTED_PROPERTY(bool, IsTextPosCenter, true)
+    PLV_TRAITS(IsTextPosCenter, "StyleCopy")
 
 public:
     // The number of curve samples.

@@ -479,7 +479,7 @@ void RegisterShapeKinds(TVellComKindRegistry& registry)
     PLV_COM_KIND(registry, "Shape", TVellShape,
                  PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "ShapeTypeEnum", "TriangleDirection",
                  "ShowHorizontalScrollBar", "ShowVerticalScrollBar", "Radius", "RadiusIsPercent", "BorderMode",
-                 "TextHAlignEnum", "TextVAlignEnum");
+                 "TextHAlignEnum", "TextVAlignEnum", "VScrollProgress", "HScrollProgress");
     PLV_COM_KIND(registry, "Circle", TVellCircle,
                  PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "TextHAlignEnum", "TextVAlignEnum");
     PLV_COM_KIND(registry, "Triangle", TVellTriangle, PLV_SHOWS_BORDER, "Color");

@@ -4,6 +4,7 @@
 // parallelogram, triangle) with centred text, the circle, and the
 // stand-alone triangle without text.
 #include "model/components/core/UVellComGraphics.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UWorkerTypes.h"
@@ -53,14 +54,17 @@ QPainterPath ShapeBorderPath(const QRectF& rect, TShapeBorderSides sides, float 
 class TVellShapeBase : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius DESIGNABLE false)
     Q_PROPERTY(TShapeTypeEnum* ShapeTypeEnum READ ShapeTypeEnum WRITE SetShapeTypeEnum DESIGNABLE false)
+    PLV_TRAITS(ShapeTypeEnum, "StyleCopy")
     Q_PROPERTY(UVellComExtsShapes::TShapeBorderSides BorderMode READ BorderMode WRITE SetBorderMode DESIGNABLE false)
+    PLV_TRAITS(BorderMode, "StyleCopy")
     Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection
                DESIGNABLE false)
-    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent DESIGNABLE false)
+    PLV_TRAITS(TriangleDirection, "PerState StyleCopy")
     PLV_PAINTED_RANGE(Thickness, 1, 1, 16, 1)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy")
     // Published by the shape kind alone.
     PLV_PAINTED_FIELD(UVellComExtsShapes::TShapeBorderSides, BorderMode, AllBorderSides)
 
@@ -74,10 +78,10 @@ public:
     TRotationAngle TriangleDirection() const { return FTriangleDirection; }
     // Taken only while the shape is a triangle.
     void SetTriangleDirection(TRotationAngle value);
-    TRange* Radius() const { return FRadiusObject.Radius(); }
-    void SetRadius(TRange* value);
-    bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
-    void SetRadiusIsPercent(bool value);
+    TRange* Radius() const override { return FRadiusObject.Radius(); }
+    void SetRadius(TRange* value) override;
+    bool RadiusIsPercent() const override { return FRadiusObject.IsPercent(); }
+    void SetRadiusIsPercent(bool value) override;
     const TRadiusObject& RadiusObject() const { return FRadiusObject; }
     // The outline rectangle: the bounds less half the border.
     QRectF OutlineRect() const;
@@ -123,15 +127,9 @@ private:
 class TVellShape : public TVellShapeBase {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* HScrollProgress READ HScrollRange WRITE SetHScrollRange)
-    Q_PROPERTY(TRange* VScrollProgress READ VScrollRange WRITE SetVScrollRange)
 
 public:
     using TVellShapeBase::TVellShapeBase;
-    TRange* HScrollRange() const { return const_cast<TRange*>(&HScrollProgress()); }
-    void SetHScrollRange(TRange* value) { SetHScrollProgress(value); }
-    TRange* VScrollRange() const { return const_cast<TRange*>(&VScrollProgress()); }
-    void SetVScrollRange(TRange* value) { SetVScrollProgress(value); }
 };
 
 // The shape created as an ellipse.
@@ -145,9 +143,13 @@ class TVellTriangle : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection)
+    PLV_TRAITS(TriangleDirection, "PerState StyleCopy")
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy")
     Q_PROPERTY(UVellTypes::TTriangleType TriangleType READ TriangleType WRITE SetTriangleType)
+    PLV_TRAITS(TriangleType, "StyleCopy")
 
 public:
     TVellTriangle(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

@@ -438,5 +438,5 @@ void RegisterDataGridKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "DataGrid", TVellDataGrid,
                  PLV_SHOWS_BORDER, "Color", "SelectedColor", "ShowVerticalScrollBar", "SelectedIndex", "TextHAlignEnum",
-                 "IsAutoSize", "MultilineText");
+                 "IsAutoSize", "MultilineText", "VScrollProgress");
 }

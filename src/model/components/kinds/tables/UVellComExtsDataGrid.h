@@ -5,23 +5,33 @@
 // optional last line in braces sets column ratios and alignments. Every row
 // carries its own page link and interaction entry.
 #include "model/components/kinds/tables/UVellDataGridModel.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
 
 class TVellDataGrid : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, InterlaceColor, 0xFFEEEEEE)
+    PLV_TRAITS(InterlaceColor, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(bool, IsInterlace, true)
+    PLV_TRAITS(IsInterlace, "StyleCopy")
     PLV_PAINTED_RANGE(ItemHeight, 25, 16, 200, 1)
+    PLV_TRAITS(ItemHeight, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, ShowVLine, true)
+    PLV_TRAITS(ShowVLine, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, ShowHLine, false)
+    PLV_TRAITS(ShowHLine, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, IsShowHead, true)
+    PLV_TRAITS(IsShowHead, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
+    PLV_TRAITS(SeparatorColor, "StyleCopy")
     PLV_PAINTED_RANGE(DataGridHeaderHeight, 22, 1, 1000, 1)
+    PLV_TRAITS(DataGridHeaderHeight, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, HeaderColor, 0xFF999999)
+    PLV_TRAITS(HeaderColor, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, HeaderTextColor, 0xFF000000)
+    PLV_TRAITS(HeaderTextColor, "StyleCopy")
 
 public:
     TVellDataGrid(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -34,8 +44,6 @@ public:
     const QList<UVellDataGrid::TColumnConfig>& Columns() const { return FColumns; }
     // Drawn widths at the current size (a shown scroll bar takes its strip).
     QList<int> ColumnWidths() const;
-    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
-    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
     // The row rectangles of the last paint.
     const QList<QRectF>& RowRects() const { return FRowRects; }
 

@@ -7,6 +7,7 @@
 // one page link and interaction entry per row, and is edited on the canvas
 // through ITable by the table editing overlay.
 #include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellComTextStylesInputer.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/kinds/tables/UVellTablePropertyService.h"
@@ -20,17 +21,29 @@ class TVellTable : public TVellTextComponent, public ITable, public IComTextStyl
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_RANGE(Thickness, 1, 1, 5, 1)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy")
     Q_PROPERTY(bool TextWordWrap READ CellWordWrap WRITE SetCellWordWrap)
+    PLV_TRAITS(TextWordWrap, "StyleCopy")
     Q_PROPERTY(Fmx::TAlphaColor Color READ CellColor WRITE SetCellColor)
+    PLV_TRAITS(Color, "PerState StyleCopy")
     Q_PROPERTY(bool CellLineVisible READ CellLineVisible WRITE SetCellLineVisible)
+    PLV_TRAITS(CellLineVisible, "StyleCopy")
     Q_PROPERTY(Fmx::TAlphaColor CellLineColor READ CellLineColor WRITE SetCellLineColor)
+    PLV_TRAITS(CellLineColor, "StyleCopy")
     Q_PROPERTY(UVellTypes::TVellStrokeDash CellLineDashMode READ CellLineDashMode WRITE SetCellLineDashMode)
+    PLV_TRAITS(CellLineDashMode, "StyleCopy")
     Q_PROPERTY(TRange* CellLineWidth READ CellLineWidth WRITE SetCellLineWidth)
+    PLV_TRAITS(CellLineWidth, "StyleCopy")
     Q_PROPERTY(QString TextFontFamily READ CellFontFamily WRITE SetCellFontFamily)
+    PLV_TRAITS(TextFontFamily, "StyleCopy")
     Q_PROPERTY(Fmx::TAlphaColor TextColor READ CellTextColor WRITE SetCellTextColor)
+    PLV_TRAITS(TextColor, "PerState StyleCopy")
     Q_PROPERTY(int TextSize READ CellTextSize WRITE SetCellTextSize)
+    PLV_TRAITS(TextSize, "PerState StyleCopy")
     Q_PROPERTY(TFontStylesEnum* StylesEnum READ CellStylesEnum WRITE SetCellStylesEnum)
+    PLV_TRAITS(StylesEnum, "StyleCopy")
     Q_PROPERTY(QString TableContent READ TableContent WRITE SetTableContent)
 
 public:

@@ -4,6 +4,7 @@
 // has a number of dots, their size and gap, round or square dots, colours
 // and a selected dot, each dot with its own link and interactions.
 #include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellUnmadeItemLinks.h"
@@ -20,12 +21,17 @@ class TVellPageControl2 : public TVellComponent, public IInnerInteractiveCom {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedColor, 0xFF41C7DB)
+    PLV_TRAITS(SelectedColor, "StyleCopy")
     Q_PROPERTY(TRange* ColumnCount READ ColumnCount WRITE SetColumnCount)
+    PLV_TRAITS(ColumnCount, "StyleCopy")
     PLV_PAINTED_PROPERTY(int, SelectedIndex, 3)
     Q_PROPERTY(QStringList Items READ Items)
     Q_PROPERTY(TRange* Gap READ Gap WRITE SetGap)
+    PLV_TRAITS(Gap, "PerState StyleCopy")
     Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
+    PLV_TRAITS(Size, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(UVellTypes::TVellPageControlShape, PageContrlShape, TVellPageControlShape::stRound)
+    PLV_TRAITS(PageContrlShape, "StyleCopy")
 
 public:
     TVellPageControl2(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

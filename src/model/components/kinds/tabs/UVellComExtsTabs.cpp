@@ -773,10 +773,12 @@ void TVellAccordion::XMLToProperty(pugi::xml_node comNode)
 void RegisterTabComKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Tab", TVellTabBar,
-                 PLV_SHOWS_BORDER, "Color", "SelectedIndex", "ShowVerticalScrollBar", "Text");
+                 PLV_SHOWS_BORDER, "Color", "SelectedIndex", "ShowVerticalScrollBar", "Text",
+                 "Radius", "VScrollProgress");
     PLV_COM_KIND(registry, "VerticalTabBar", TVellVerticalTabBar,
-                 PLV_SHOWS_BORDER, "ShowVerticalScrollBar", "Color", "SelectedIndex", "Text");
+                 PLV_SHOWS_BORDER, "ShowVerticalScrollBar", "Color", "SelectedIndex", "Text",
+                 "Radius", "VScrollProgress");
     PLV_COM_KIND(registry, "Accordion", TVellAccordion,
                  PLV_SHOWS_BORDER, "SelectedIndex", "IsAutoSize", "ShowVerticalScrollBar", "Color", "SelectedColor",
-                 "TextHAlignEnum", "MultilineText");
+                 "TextHAlignEnum", "MultilineText", "VScrollProgress");
 }

@@ -4,6 +4,7 @@
 // the accordion. Every drawing stores each item's rectangle as its link area,
 // so that hit-testing in run mode follows what is drawn.
 #include "model/components/core/UVellPaintedProperty.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UWorkerTypes.h"
 
@@ -11,14 +12,19 @@ class TVellTabBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(UVellTypes::THoriAlign, TabPosition, THoriAlign::HaLeft)
+    PLV_TRAITS(TabPosition, "StyleCopy")
     PLV_PAINTED_PROPERTY(UVellTypes::TVertDirection, HTabDirection, TVertDirection::VdTop)
+    PLV_TRAITS(HTabDirection, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TabColor, 0xFFDDDDDD)
-    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
+    PLV_TRAITS(TabColor, "StyleCopy")
     Q_PROPERTY(TRange* TabHeight READ TabHeight WRITE SetTabHeight)
+    PLV_TRAITS(TabHeight, "StyleCopy")
     PLV_PAINTED_PROPERTY(UVellTypes::THoriTabBarTabStyle, TabStyle, THoriTabBarTabStyle::csSquare)
+    PLV_TRAITS(TabStyle, "StyleCopy")
     Q_PROPERTY(TRange* TabEdge READ TabEdge WRITE SetTabEdge)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
+    PLV_TRAITS(TabEdge, "StyleCopy")
     Q_PROPERTY(TRange* TabWidth READ TabWidth WRITE SetTabWidth)
+    PLV_TRAITS(TabWidth, "StyleCopy")
 
 public:
     TVellTabBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -28,12 +34,10 @@ public:
     void SetTabHeight(TRange* value);
     TRange* TabEdge() const { return &FTabEdge; }
     void SetTabEdge(TRange* value);
-    TRange* Radius() const { return &FRadius; }
-    void SetRadius(TRange* value);
+    TRange* Radius() const override { return &FRadius; }
+    void SetRadius(TRange* value) override;
     TRange* TabWidth() const { return &FTabWidth; }
     void SetTabWidth(TRange* value);
-    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
-    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
 
     // Each tab's width as the next drawing lays it out.
     QList<float> TabWidths() const;
@@ -69,14 +73,18 @@ class TVellVerticalTabBar : public TVellMultiLinksTextComponent, public IInvalid
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(UVellTypes::THoriDirection, VTabDirection, THoriDirection::HdLeft)
-    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
+    PLV_TRAITS(VTabDirection, "StyleCopy")
     Q_PROPERTY(TRange* TabHeight READ TabHeight WRITE SetTabHeight)
+    PLV_TRAITS(TabHeight, "StyleCopy")
     Q_PROPERTY(TRange* TabWidth READ TabWidth WRITE SetTabWidth)
+    PLV_TRAITS(TabWidth, "StyleCopy")
     // SmVert turns the titles by a quarter.
     PLV_PAINTED_PROPERTY(UVellTypes::TComSizeMode, TabDirection, TComSizeMode::SmHori)
+    PLV_TRAITS(TabDirection, "StyleCopy")
     Q_PROPERTY(TRange* TabEdge READ TabEdge WRITE SetTabEdge)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
+    PLV_TRAITS(TabEdge, "StyleCopy")
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TabColor, 0xFFDDDDDD)
+    PLV_TRAITS(TabColor, "StyleCopy")
 
 public:
     TVellVerticalTabBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -89,10 +97,8 @@ public:
     void SetTabWidth(TRange* value);
     TRange* TabEdge() const { return &FTabEdge; }
     void SetTabEdge(TRange* value);
-    TRange* Radius() const { return &FRadius; }
-    void SetRadius(TRange* value);
-    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
-    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
+    TRange* Radius() const override { return &FRadius; }
+    void SetRadius(TRange* value) override;
 
     bool IsInvalidDragButtonOverRight() const override { return true; }
     // The strip's width of the last drawing.
@@ -125,16 +131,15 @@ private:
 class TVellAccordion : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
     PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
+    PLV_TRAITS(SeparatorColor, "StyleCopy")
     PLV_PAINTED_PROPERTY(bool, ShowSeparator, true)
+    PLV_TRAITS(ShowSeparator, "StyleCopy")
 
 public:
     TVellAccordion(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
     float ItemHeight() const { return FItemHeight; }
-    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
-    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
 
     // The header item the selected item belongs to, -1 without items.
     int OpenHeader() const;

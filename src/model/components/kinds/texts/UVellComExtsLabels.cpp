@@ -491,9 +491,10 @@ void RegisterLabelKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Label", TVellLabel, "IsAutoSize", "TextHAlignEnum", "Color", "Text");
     PLV_COM_KIND(registry, "TextInput", TVellTextInput,
-                 PLV_SHOWS_BORDER, "Color", "IsAutoSize", "TextHAlignEnum", "Text");
+                 PLV_SHOWS_BORDER, "Color", "IsAutoSize", "TextHAlignEnum", "Text", "Radius", "RadiusIsPercent");
     PLV_COM_KIND(registry, "TextArea", TVellTextArea,
-                 PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "ShowVerticalScrollBar", "TextHAlignEnum", "TextVAlignEnum");
+                 PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "ShowVerticalScrollBar", "TextHAlignEnum", "TextVAlignEnum",
+                 "VScrollProgress");
     PLV_COM_KIND(registry, "LabelTextInput", TVellLabelTextInput,
-                 PLV_SHOWS_BORDER, "Status", "Color", "TextVAlignEnum", "MultilineText");
+                 PLV_SHOWS_BORDER, "Status", "Color", "TextVAlignEnum", "MultilineText", "Radius", "RadiusIsPercent");
 }

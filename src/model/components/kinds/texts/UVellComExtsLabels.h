@@ -2,6 +2,7 @@
 // The everyday text kinds: the label, the one-line text input, the
 // multi-line text area and the label with an input box beside it.
 #include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UVellTextSizeMemo.h"
@@ -39,10 +40,11 @@ class TVellTextInput : public TVellTextComponent, public IComEdit {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(bool CanInput READ CanInput WRITE SetCanInput)
+    PLV_TRAITS(CanInput, "StyleCopy")
     Q_PROPERTY(QString PlaceHolder READ PlaceHolder WRITE SetPlaceHolder)
+    PLV_TRAITS(PlaceHolder, "StyleCopy")
     Q_PROPERTY(UVellTypes::TEditInputModel InputModel READ InputModel WRITE SetInputModel)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
-    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
+    PLV_TRAITS(InputModel, "StyleCopy")
 
 public:
     TVellTextInput(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -54,10 +56,10 @@ public:
     void SetPlaceHolder(const QString& value);
     TEditInputModel InputModel() const override { return FInputModel; }
     void SetInputModel(TEditInputModel value);
-    TRange* Radius() const { return FRadiusObject.Radius(); }
-    void SetRadius(TRange* value);
-    bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
-    void SetRadiusIsPercent(bool value);
+    TRange* Radius() const override { return FRadiusObject.Radius(); }
+    void SetRadius(TRange* value) override;
+    bool RadiusIsPercent() const override { return FRadiusObject.IsPercent(); }
+    void SetRadiusIsPercent(bool value) override;
     const TRadiusObject& RadiusObject() const { return FRadiusObject; }
     QSizeF DefaultSize() const { return {FDefaultWidth, FDefaultHeight}; }
 
@@ -94,7 +96,6 @@ class TVellTextArea : public TVellTextComponent,
                       public ITextAutoFill {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* VScrollProgress READ VScrollProgressRange WRITE SetVScrollProgressRange)
 
 public:
     TVellTextArea(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -107,8 +108,6 @@ public:
     void AutoFill() override;
     void ClearFill() override { SetMultiLineText(QString()); }
 
-    TRange* VScrollProgressRange() const { return const_cast<TRange*>(&VScrollProgress()); }
-    void SetVScrollProgressRange(TRange* value) { SetVScrollProgress(value); }
     // Where the text is drawn: the component less the border and the bars.
     QRectF TextRect() const;
 
@@ -127,17 +126,16 @@ class TVellLabelTextInput : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdLeft)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
-    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
+    PLV_TRAITS(TextDirection, "StyleCopy")
 
 public:
     TVellLabelTextInput(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                         int AZOrder);
 
-    TRange* Radius() const { return FRadiusObj.Radius(); }
-    void SetRadius(TRange* value);
-    bool RadiusIsPercent() const { return FRadiusObj.IsPercent(); }
-    void SetRadiusIsPercent(bool value);
+    TRange* Radius() const override { return FRadiusObj.Radius(); }
+    void SetRadius(TRange* value) override;
+    bool RadiusIsPercent() const override { return FRadiusObj.IsPercent(); }
+    void SetRadiusIsPercent(bool value) override;
     void SetStatus(TVellComStatus2 value) override;
     const QString& LabelText() const { return FLabelText; }
     const QString& InputText() const { return FInputText; }

@@ -501,6 +501,7 @@ void RegisterTipSearchAlertKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "ToolTip", TVellTooltip,
                  PLV_SHOWS_BORDER, "Color", "TextHAlignEnum", "TextVAlignEnum", "MultilineText");
-    PLV_COM_KIND(registry, "Search", TVellSearchBox, PLV_SHOWS_BORDER, "IsAutoSize", "Color", "Text");
+    PLV_COM_KIND(registry, "Search", TVellSearchBox, PLV_SHOWS_BORDER, "IsAutoSize", "Color", "Text",
+                 "Radius", "RadiusIsPercent");
     PLV_COM_KIND(registry, "Alert", TVellAlert, "TextHAlignEnum", "TextVAlignEnum", "MultilineText");
 }

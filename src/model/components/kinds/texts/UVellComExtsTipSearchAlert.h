@@ -4,6 +4,7 @@
 // into in run mode), and the alert box with a title, a message and up to
 // two buttons, each button with its own page link and interaction entry.
 #include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UVellTypes.h"
@@ -45,6 +46,7 @@ class TVellTooltip : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TToolTipDirectionEnum* TooltipDirection READ TooltipDirectionEnum WRITE SetTooltipDirectionEnum)
+    PLV_TRAITS(TooltipDirection, "StyleCopy")
     PLV_PAINTED_FIELD(UVellComExtsTipSearchAlert::TTooltipDirection, TooltipDirection, TTooltipDirection::AdLeftBottom)
 public:
     TVellTooltip(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -67,19 +69,19 @@ class TVellSearchBox : public TVellTextComponent, public IComEdit {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(UVellTypes::TVellComStatus1 Status READ SearchStatus WRITE SetSearchStatus)
-    Q_PROPERTY(TRange* Radius READ Radius WRITE SetRadius)
-    Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent)
+    PLV_TRAITS(Status, "PerState StyleCopy")
     PLV_PAINTED_PROPERTY(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdRight)
+    PLV_TRAITS(TextDirection, "StyleCopy")
 public:
     TVellSearchBox(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
     TVellComStatus1 SearchStatus() const { return FStatus; }
     void SetSearchStatus(TVellComStatus1 value);
     void SetBorderColor(Fmx::TAlphaColor value) override;
-    TRange* Radius() const { return FRadiusObject.Radius(); }
-    void SetRadius(TRange* value);
-    bool RadiusIsPercent() const { return FRadiusObject.IsPercent(); }
-    void SetRadiusIsPercent(bool value);
+    TRange* Radius() const override { return FRadiusObject.Radius(); }
+    void SetRadius(TRange* value) override;
+    bool RadiusIsPercent() const override { return FRadiusObject.IsPercent(); }
+    void SetRadiusIsPercent(bool value) override;
     float UsedRadius() const { return FRadiusObject.UsedRadiusValue(); }
     // The magnifier as drawn next; null until the next paint makes it.
     const QImage& MagnifierPicture() const { return FIconDrawing; }
@@ -117,6 +119,7 @@ class TVellAlert : public TVellTextComponent, public IInvalidDragButtonOverTopRu
     Q_GADGET
     PLV_PUBLISHED
     PLV_PAINTED_PROPERTY(UVellTypes::TVellYesAndNo, BtnSelection, TVellYesAndNo::MBNone)
+    PLV_TRAITS(BtnSelection, "StyleCopy")
 public:
     TVellAlert(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
