@@ -4,6 +4,7 @@
 #include "base/utils/UXmlHelpers.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellAbstractPageDocument.h"
+#include "model/document/UVellDocument.h"
 #include "model/document/UZipFileEx.h"
 
 #include <QBuffer>
@@ -100,5 +101,19 @@ std::optional<QByteArray> TPersonalArchive::PersonalCopy(const QByteArray& bytes
     check.open(QIODevice::ReadOnly);
     if (!TProjectManager::ValidateFileFormat(&check))
         return std::nullopt;
+    // Only what opens whole as a project counts: an index naming entries
+    // the archive lacks, or no project index at all, is refused.
+    QByteArray probe = copy;
+    QBuffer stream(&probe);
+    stream.open(QIODevice::ReadOnly);
+    try {
+        TVellDocument document;
+        document.SetDocumentType(TDocumentType::dtFragment);
+        document.Open(stream, TDocumentOpenMode::omRead, QString());
+        if (!document.OpenNotices().isEmpty() || document.GetAllPages().isEmpty())
+            return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
     return copy;
 }

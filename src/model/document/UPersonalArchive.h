@@ -19,7 +19,7 @@ public:
     // A team archive becomes a personal one, any other bytes stay as they
     // are; errors raise.
     static void ExportAsPersonalProject(QByteArray& bytes);
-    // The same without raising: the personal archive, checked to be a
-    // readable project, or nothing for anything that cannot be converted.
+    // The same without raising: the personal archive, checked to open whole
+    // as a project of at least one page, or nothing for anything else.
     static std::optional<QByteArray> PersonalCopy(const QByteArray& bytes);
 };

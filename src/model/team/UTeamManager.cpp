@@ -1,5 +1,7 @@
 #include "model/team/UTeamManager.h"
 
+#include "base/utils/UCloudTypes.h"
+
 #include <QHash>
 
 TTeamManager& TTeamManager::Instance()
@@ -71,4 +73,14 @@ void TTeamManager::CredentialsRefused()
 {
     if (OnCredentialsRefused)
         OnCredentialsRefused();
+}
+
+bool TTeamManager::IsMemberEmail(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 254 || text.count(QLatin1Char('@')) != 1)
+        return false;
+    for (const QChar c : text)
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return false;
+    return IsValidEmail(text);
 }

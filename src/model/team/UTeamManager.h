@@ -43,6 +43,10 @@ public:
     // MaxFileTitleLength characters; never empty.
     static QString SafeFileTitle(const QString& title);
 
+    // An address the members dialog may send: one "@", no blanks, at most
+    // 254 characters, and the program's e-mail pattern.
+    static bool IsMemberEmail(const QString& text);
+
     // The service refused the login (1011): only then is the user logged out.
     std::function<void()> OnCredentialsRefused;
     void CredentialsRefused();
