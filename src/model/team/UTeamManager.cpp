@@ -2,6 +2,8 @@
 
 #include "base/utils/UCloudTypes.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 
 TTeamManager& TTeamManager::Instance()
@@ -33,14 +35,20 @@ QList<TProjectInfo> TTeamManager::MergeProjects(const QList<TProjectInfo>& local
 {
     QList<TProjectInfo> out = local;
     QHash<QString, qsizetype> byID;
-    const TEnterpriseFileManager files = FileManager();
+    // The team folder read once, not once per project: "title_guid_syncid.vdt".
+    QHash<QString, QString> fileBySyncID;
+    for (const QFileInfo& info : QDir(TeamFolder()).entryInfoList({QStringLiteral("*.vdt")}, QDir::Files, QDir::Name)) {
+        const QStringList parts = info.completeBaseName().trimmed().split(QLatin1Char('_'));
+        if (parts.size() == 3 && !parts[2].isEmpty() && !fileBySyncID.contains(parts[2]))
+            fileBySyncID.insert(parts[2], info.absoluteFilePath());
+    }
     for (const TProjectInfo& project : remote) {
         if (project.ID.isEmpty())
             continue;
         if (const auto it = byID.constFind(project.ID); it != byID.cend())
             continue; // listed twice: the first entry stands
         TProjectInfo merged = project;
-        merged.LocalPath = files.GetFilePathBySyncID(project.ID);
+        merged.LocalPath = fileBySyncID.value(project.ID);
         byID.insert(project.ID, out.size());
         out << merged;
     }

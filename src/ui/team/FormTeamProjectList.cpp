@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -184,18 +185,24 @@ void TFormTeamProjectList::LoadProjects()
 
 void TFormTeamProjectList::Fill(const QList<TProjectInfo>& projects)
 {
+    // One layout for the whole table, not one per row.
+    Tbl_Projects->setUpdatesEnabled(false);
+    const QSignalBlocker quiet(Tbl_Projects);
     FProjects.clear();
     Tbl_Projects->setRowCount(0);
+    Tbl_Projects->setRowCount(int(projects.size()));
     for (const TProjectInfo& project : projects)
         AddRow(project);
+    Tbl_Projects->setUpdatesEnabled(true);
     SelectionChanged();
 }
 
 void TFormTeamProjectList::AddRow(const TProjectInfo& project)
 {
-    const int row = Tbl_Projects->rowCount();
+    const int row = int(FProjects.size());
     FProjects << project;
-    Tbl_Projects->insertRow(row);
+    if (row >= Tbl_Projects->rowCount())
+        Tbl_Projects->insertRow(row);
     Tbl_Projects->setItem(row, ColName, Cell(project.Title));
     Tbl_Projects->setItem(row, ColType, Cell(project.ID.isEmpty() ? QString() : MessageText(TVellMessageID::msgProjectTypeTeam)));
     Tbl_Projects->setItem(row, ColUpdated, Cell(ListTime(project.UpdateTime)));
