@@ -12,6 +12,7 @@
 #include "model/document/UVellModules.h"
 #include "model/team/UTeamManager.h"
 #include "model/team/UTeamProjectInfo.h"
+#include "ui/accounts/UUserManager.h"
 #include "ui/controls/UToast.h"
 #include "ui/team/FormEnterpriseContributorsDlg.h"
 #include "ui/team/FormTeamProjectList.h"
@@ -102,6 +103,8 @@ TMainTeamProjects::TMainTeamProjects(TFrm_Main& window) : QObject(&window), FWin
         dialog.exec();
         return saved;
     };
+    // Only the service's refusal of the login ends it, never a refused membership.
+    TTeamManager::Instance().OnCredentialsRefused = [] { GetUserManager().Logout(); };
     Connect("Act_EnterpriseNew", &TMainTeamProjects::NewTeamProject);
     Connect("Act_EnterpriseProjects", &TMainTeamProjects::ShowTeamProjectList);
     Connect("Act_EnterpriseTeam", &TMainTeamProjects::ShowTeamProjectList);
@@ -109,6 +112,11 @@ TMainTeamProjects::TMainTeamProjects(TFrm_Main& window) : QObject(&window), FWin
     Connect("Act_EnterpriseRevision", &TMainTeamProjects::ShowRevisions);
     Connect("Act_EnterpriseExportVD", &TMainTeamProjects::ExportPersonalFile);
     Connect("Act_EnterpriseUpdateToTeamFile", &TMainTeamProjects::UpdateToTeamFile);
+}
+
+TMainTeamProjects::~TMainTeamProjects()
+{
+    TTeamManager::Instance().OnCredentialsRefused = nullptr;
 }
 
 void TMainTeamProjects::Connect(const char* action, void (TMainTeamProjects::*handler)())

@@ -15,6 +15,7 @@ struct TProjectInfo;
 class TMainTeamProjects : public QObject {
 public:
     explicit TMainTeamProjects(TFrm_Main& window);
+    ~TMainTeamProjects() override;
 
     void NewTeamProject();
     void ShowTeamProjectList();

@@ -9,6 +9,7 @@
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
 #include "model/document/UVellNodeDocument.h"
+#include "model/team/USyncManager.h"
 #include "model/team/UTeamManager.h"
 #include "ui/team/FormEnterpriseContributorsDlg.h"
 #include "ui/team/FormTeamProjectList.h"
@@ -219,4 +220,26 @@ TEST_F(TeamProjectDialogs, TheListMergesLocalAndServiceProjectsAndGuardsDeletion
     QTest::keyClick(&list, Qt::Key_Return);
     EXPECT_EQ(list.result(), int(mrOk));
     EXPECT_EQ(list.ChosenFile(), localOnly);
+}
+
+TEST_F(TeamProjectDialogs, OnlyARefusedLoginEndsTheSessionNotARefusedMembership)
+{
+    const std::string id = PushNodes();
+    int refusals = 0;
+    TTeamManager::Instance().OnCredentialsRefused = [&] { ++refusals; };
+    Rtl::TFreeNotifier owner;
+    int failedCode = 0;
+    As(Service.Carl(), QStringLiteral("carl")); // no member
+    TSyncManager::GetContributorsInfo(&owner, QString::fromStdString(id), nullptr, [&](const QString&, int code) { failedCode = code; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failedCode != 0; }, 10000));
+    EXPECT_EQ(failedCode, 1022);
+    EXPECT_EQ(refusals, 0);
+
+    As(TeamFixture::TAccount{0, "dead-token"}, QStringLiteral("nobody"));
+    failedCode = 0;
+    TSyncManager::LoadProjectInfoList(&owner, nullptr, [&](const QString&, int code) { failedCode = code; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failedCode != 0; }, 10000));
+    EXPECT_EQ(failedCode, 1011);
+    EXPECT_EQ(refusals, 1);
+    TTeamManager::Instance().OnCredentialsRefused = nullptr;
 }
