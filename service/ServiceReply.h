@@ -48,6 +48,15 @@ enum class TReplyCode : int {
     TeamNotMember = 1022,
     TeamPageLocked = 1023,
     TeamBadIndex = 1024,
+    // Team members and revisions: a request only the project's owner may
+    // make, a revision number that is no number or out of range, an e-mail
+    // that is no address or names the owner or no member, a display name
+    // that is empty or too long, a share password that breaks its rule.
+    TeamOwnerOnly = 1025,
+    TeamNoRevision = 1026,
+    TeamBadMember = 1027,
+    TeamBadName = 1028,
+    TeamBadPassword = 1029,
     InternalError = 1099,
 };
 

@@ -18,6 +18,8 @@
 #include "SyncHandler.h"
 #include "SyncStore.h"
 #include "TeamLockHandler.h"
+#include "TeamMemberStore.h"
+#include "TeamProjectHandler.h"
 #include "TeamStore.h"
 #include "TeamSyncHandler.h"
 
@@ -108,6 +110,7 @@ struct TServiceServer::TImpl {
           Releases(Database),
           Sync(Database),
           Teams(Database),
+          TeamMembers(Database),
           NoticeHandler(Notices),
           AccountHandler(Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           ReportHandler(Reports),
@@ -122,6 +125,8 @@ struct TServiceServer::TImpl {
                       options.UploadQuotaBytes),
           TeamSync(Teams, Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           TeamLocks(Teams, Accounts),
+          TeamProjects(Teams, TeamMembers, Accounts,
+                       [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           Router(Signer, QStringLiteral("/v5"))
     {
         Notices.Open();
@@ -132,6 +137,7 @@ struct TServiceServer::TImpl {
         Releases.Open();
         Sync.Open();
         Teams.Open();
+        TeamMembers.Open();
         AddRoutes();
         ConfigureServer();
     }
@@ -145,7 +151,7 @@ struct TServiceServer::TImpl {
         Router.Add(post, QStringLiteral("/feedback/error"), [this](const TRequestFields& f) { return ReportHandler.Post(f); });
         Router.Add(post, QStringLiteral("/feedback/user"), [this](const TRequestFields& f) { return FeedbackHandler.Post(f); });
         // The account calls must be signed: their replies carry tokens.
-        Router.Add(post, QStringLiteral("/user/register"), [this](const TRequestFields& f) { return AccountHandler.Register(f); }, true);
+        Router.Add(post, QStringLiteral("/user/register"), [this](const TRequestFields& f) { return Register(f); }, true);
         Router.Add(post, QStringLiteral("/user/login"), [this](const TRequestFields& f) { return AccountHandler.Login(f); }, true);
         Router.Add(get, QStringLiteral("/user/userinfo"), [this](const TRequestFields& f) { return AccountHandler.UserInfo(f); }, true);
         Router.Add(post, QStringLiteral("/user/logout"), [this](const TRequestFields& f) { return AccountHandler.Logout(f); });
@@ -158,6 +164,33 @@ struct TServiceServer::TImpl {
         for (const char* path : KNotYetServed)
             Router.AddNotAvailable(QLatin1String(path));
         AddTeamRoutes();
+        AddTeamProjectRoutes();
+    }
+
+    void AddTeamProjectRoutes()
+    {
+        const QString get = QStringLiteral("GET");
+        const QString post = QStringLiteral("POST");
+        Router.Add(get, QStringLiteral("/coproject/list"), [this](const TRequestFields& f) { return TeamProjects.List(f); });
+        Router.Add(get, QStringLiteral("/coprojectsync/contributors"), [this](const TRequestFields& f) { return TeamProjects.Contributors(f); });
+        Router.Add(post, QStringLiteral("/coprojectsync/addcontributor"), [this](const TRequestFields& f) { return TeamProjects.AddContributor(f); });
+        Router.Add(post, QStringLiteral("/coprojectsync/removecontributor"),
+                   [this](const TRequestFields& f) { return TeamProjects.RemoveContributor(f); });
+        Router.Add(post, QStringLiteral("/user/updatecontractname"), [this](const TRequestFields& f) { return TeamProjects.UpdateName(f); });
+        Router.Add(get, QStringLiteral("/user/contacts"), [this](const TRequestFields& f) { return TeamProjects.Contacts(f); });
+        Router.Add(get, QStringLiteral("/coprojectsync/revisions"), [this](const TRequestFields& f) { return TeamProjects.Revisions(f); });
+        Router.Add(get, QStringLiteral("/coprojectsync/download"), [this](const TRequestFields& f) { return TeamProjects.Download(f); });
+        Router.Add(post, QStringLiteral("/coprojectsync/remove"), [this](const TRequestFields& f) { return TeamProjects.Remove(f); });
+    }
+
+    // Team invitations waiting for the e-mail become membership as it registers.
+    TServiceReply Register(const TRequestFields& fields)
+    {
+        TServiceReply reply = AccountHandler.Register(fields);
+        if (reply.Code() == 0)
+            if (const std::optional<qint64> account = TeamMembers.AccountOfEmail(fields.Value(QStringLiteral("email"))))
+                TeamMembers.AcceptInvitations(*account, fields.Value(QStringLiteral("email")));
+        return reply;
     }
 
     // After the list of endpoints not served yet, whose entries these replace.
@@ -318,6 +351,14 @@ struct TServiceServer::TImpl {
             else
                 Answer(r, TServiceRouter::Failure(404, TReplyCode::NotFound, QStringLiteral("No such file")));
         });
+        // Revision archives, assembled when fetched: the unguessable key is the permission.
+        Server.Get(R"(/v5/coprojectsync/revision/([0-9a-f]{32})\.zip)", [this](const httplib::Request& q, httplib::Response& r) {
+            const std::optional<std::string> bytes = TeamProjects.RevisionFile(QString::fromStdString(q.matches[1].str()));
+            if (bytes)
+                r.set_content(*bytes, "application/zip");
+            else
+                Answer(r, TServiceRouter::Failure(404, TReplyCode::NotFound, QStringLiteral("No such revision")));
+        });
         Server.Get(".*", serve);
         Server.Post(".*", serve);
         Server.set_error_handler([this](const httplib::Request& q, httplib::Response& r) { AnswerHttpError(q, r); });
@@ -338,6 +379,7 @@ struct TServiceServer::TImpl {
     TReleaseStore Releases;
     TSyncStore Sync;
     TTeamStore Teams;
+    TTeamMemberStore TeamMembers;
     TNoticeHandler NoticeHandler;
     TAccountHandler AccountHandler;
     TErrorReportHandler ReportHandler;
@@ -350,6 +392,7 @@ struct TServiceServer::TImpl {
     TSyncHandler SyncHandler;
     TTeamSyncHandler TeamSync;
     TTeamLockHandler TeamLocks;
+    TTeamProjectHandler TeamProjects;
     TServiceRouter Router;
     Net::TDeadlineServer Server{std::chrono::milliseconds(Options.RequestDeadlineMs), std::chrono::seconds(5)};
     int Port = -1;

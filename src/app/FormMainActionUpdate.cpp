@@ -70,6 +70,7 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
     case TActionRule::TeamlessProject:
         return s.Project && !s.Team;
     case TActionRule::TeamProject: return s.Project && s.Team;
+    case TActionRule::UploadedTeamProject: return s.Team && !FProjectManager->Document()->EnterpriseParams().SyncID().isEmpty();
     case TActionRule::Page:
         return s.Page;
     case TActionRule::Edit:

@@ -82,7 +82,7 @@ void TFrm_Main::CreateMenus()
     Mu_CloudProject_Hot->addSeparator();
     for (const char* name : {"Act_EnterpriseNew", "Act_EnterpriseProjects", "Act_EnterpriseSync",
                              "Act_EnterpriseShare", "Act_EnterpriseRevision", "Act_EnterpriseContributors",
-                             "Act_EnterpriseUpdateToTeamFile", "Act_EnterpriseHelp"})
+                             "Act_EnterpriseUpdateToTeamFile", "Act_EnterpriseTeam", "Act_EnterpriseHelp"})
         Mu_CloudProject_Hot->addAction(act(name));
     Mu_Help = AddNamedMenu(menuBar(), "Mu_Help");
     // The help pane in the right panel: search and links to the tutorials.

@@ -197,17 +197,17 @@ void AddCloudActions(TActionTableBuilder& t)
     t.Add("Act_CloudProjectVersion", M::msgCloudProjectsVersion, "", R::Unavailable, S::None, X::Dots);
     t.Add("Act_CloudProjectHelp", M::msgCloudProjectHelp, "", R::Always);
     t.Category = C::Enterprise;
-    t.Add("Act_EnterpriseNew", M::msgEnterpriseActionProjectNew, "", R::Unavailable, S::None, X::Dots);
-    t.Add("Act_EnterpriseProjects", M::msgMainOpenTeamProject, "", R::Unavailable, S::None, X::Dots);
+    t.Add("Act_EnterpriseNew", M::msgEnterpriseActionProjectNew, "", R::Always, S::None, X::Dots);
+    t.Add("Act_EnterpriseProjects", M::msgMainOpenTeamProject, "", R::Always, S::None, X::Dots);
     // Ctrl+F5 belongs to the personal sync; a team project would move it here.
     t.Add("Act_EnterpriseSync", M::msgEnterpriseActionProjectSync, "", R::TeamProject);
     t.Add("Act_EnterpriseShare", M::msgEnterpriseActionShare, "", R::Unavailable);
-    t.Add("Act_EnterpriseRevision", M::msgEnterpriseActionRevision, "", R::Unavailable);
-    t.Add("Act_EnterpriseContributors", M::msgEnterpriseActionProjectContributorManager, "", R::Unavailable);
-    t.Add("Act_EnterpriseExportVD", M::msgEnterpriseActionProjectExportPersionalFile, "", R::Unavailable);
-    t.Add("Act_EnterpriseUpdateToTeamFile", M::msgEnterpriseActionUpdateToTeamFile, "", R::Unavailable);
+    t.Add("Act_EnterpriseRevision", M::msgEnterpriseActionRevision, "", R::UploadedTeamProject);
+    t.Add("Act_EnterpriseContributors", M::msgEnterpriseActionProjectContributorManager, "", R::UploadedTeamProject);
+    t.Add("Act_EnterpriseExportVD", M::msgEnterpriseActionProjectExportPersionalFile, "", R::TeamProject);
+    t.Add("Act_EnterpriseUpdateToTeamFile", M::msgEnterpriseActionUpdateToTeamFile, "", R::TeamlessProject);
     t.Add("Act_EnterpriseHelp", M::msgHelp, "", R::Always);
-    t.Add("Act_EnterpriseTeam", M::msgEnterpriseActionTeamManager, "", R::Unavailable);
+    t.Add("Act_EnterpriseTeam", M::msgEnterpriseActionTeamManager, "", R::Always);
 }
 
 std::vector<TMainActionInfo> BuildMainActionTable()

@@ -46,6 +46,7 @@ enum class TActionRule {
     EditSingle,     // editable page with exactly one component selected
     CropImage,      // editable page with one image showing a picture selected
     TeamProject,    // a team project is open
+    UploadedTeamProject, // a team project that the team service has is open
 };
 
 // Caption suffixes: "..." after a caption that opens a dialog.

@@ -22,6 +22,7 @@
 #include "app/UMainPanelFactory.h"
 #include "app/UMainCloudSync.h"
 #include "app/UMainSharingCommands.h"
+#include "app/UMainTeamProjects.h"
 #include "app/UMainTeamSync.h"
 #include "app/UPlayerAppResource.h"
 #include "app/UStandalonePlayer.h"
@@ -147,6 +148,7 @@ int TProgramBody::Run()
         TMainSharingCommands sharing(window, window, window);
         TMainCloudSync cloudSync(window);
         TMainTeamSync teamSync(window);
+        TMainTeamProjects teamProjects(window);
         window.AttachInstanceService();
         window.ConnectUserManager();
         // The last user is back at once, and confirmed with the service meanwhile.

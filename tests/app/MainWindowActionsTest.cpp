@@ -279,6 +279,7 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
              {"Act_ProjectNew", "Act_ProjectOpen", "Act_Exit", "Act_FullScreen", "Act_About", "Act_Login",
               "Act_Tutorial", "Act_Support", "Act_Blog", "Act_HomePage", "Act_Facebook", "Act_LinkedIn", "Act_Slack",
               "Act_ImportSketch", "Act_CloudProjectHelp", "Act_EnterpriseHelp", "Act_ProjectHistory",
+              "Act_EnterpriseNew", "Act_EnterpriseProjects", "Act_EnterpriseTeam",
               "Act_Display_Setting", "Act_UserFeedback", "Act_ShowPropWindow", "Act_shortCuts", "Act_CheckForUpdate"}},
             {"0111101",
              {"Act_ProjectSave", "Act_ProjectSaveAs", "Act_ProjectClose", "Act_ShowGuideLines", "Act_ShowRuler",
@@ -311,7 +312,8 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
             {"0001000", {"Act_EditGroup", "Act_FormatPainter"}},
             {"0001101", {"Act_ExportControlFragment"}},
             {"0011100", {"Act_ImportControlFragment"}},
-            {"0111101", {"Act_ShowFlowChart", "Act_ProjectTemplateUpload", "Act_ProjectExampleUpload", "Act_ChangeScreenOrint"}},
+            {"0111101", {"Act_ShowFlowChart", "Act_ProjectTemplateUpload", "Act_ProjectExampleUpload", "Act_ChangeScreenOrint",
+                         "Act_EnterpriseUpdateToTeamFile"}},
     };
     std::map<QString, std::string> want;
     for (const TActionRow& row : ActionRows)

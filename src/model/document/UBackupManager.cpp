@@ -9,6 +9,7 @@
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
+#include "model/document/UPersonalArchive.h"
 #include "model/document/UVellAbstractPageDocument.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
@@ -89,67 +90,6 @@ std::unique_ptr<pugi::xml_document> ReadIndex(TZipFileEx& zip)
     if (!index || !index->document_element())
         throw EPlainError(QStringLiteral("The project index is damaged."));
     return index;
-}
-
-void RemoveDeletedNodes(pugi::xml_node parent)
-{
-    for (pugi::xml_node child = parent.first_child(); child;) {
-        const pugi::xml_node next = child.next_sibling();
-        if (child.type() == pugi::node_element && GetXmlAttrBool(child, QStringLiteral("isdeleted"), false))
-            parent.remove_child(child);
-        else
-            RemoveDeletedNodes(child);
-        child = next;
-    }
-}
-
-// A team project's index as a personal project's: its own ID, no team data,
-// and none of the deleted nodes a team project keeps for synchronising.
-void MakePersonalIndex(pugi::xml_node root)
-{
-    SetXmlAttrText(root, QStringLiteral("ID"), NewGUIDText());
-    root.remove_child("enterprise");
-    if (pugi::xml_node projectParam = root.child("params").child("projectParam"))
-        SetXmlAttrText(projectParam, QStringLiteral("projectType"), QStringLiteral("ptPersonalProject"));
-    for (const char* tree : {"pages", "trash", "masters"})
-        RemoveDeletedNodes(root.child(tree));
-    if (pugi::xml_node deletes = root.child("deletes"))
-        while (deletes.first_child())
-            deletes.remove_child(deletes.first_child());
-}
-
-void StripTeamProjectInfo(TZipFileEx& zip)
-{
-    auto index = ReadIndex(zip);
-    MakePersonalIndex(index->document_element());
-    PutEntry(zip, BackupIndexEntry, TVellAbstractPageDocument::DocumentBytes(*index));
-}
-
-void StripTeamProjectInfo(QIODevice& stream)
-{
-    TZipFileEx zip;
-    zip.Open(&stream, TZipMode::zmReadWrite);
-    StripTeamProjectInfo(zip);
-    zip.Close();
-}
-
-bool IsTeamArchive(TZipFileEx& zip)
-{
-    // The document must live while its nodes are read.
-    const auto index = ReadIndex(zip);
-    const pugi::xml_node root = index->document_element();
-    return root.child("enterprise") ||
-           GetXmlAttrText(root.child("params").child("projectParam"), QStringLiteral("projectType"), QString()) ==
-               QLatin1String("ptTeamProject");
-}
-
-// A team archive becomes a personal one; any other stays as it is.
-void ExportAsPersonalProject(QByteArray& bytes)
-{
-    ChangeArchive(bytes, [](TZipFileEx& zip) {
-        if (IsTeamArchive(zip))
-            StripTeamProjectInfo(zip);
-    });
 }
 
 // The project's own ID and title, from the index of its archive.
@@ -639,7 +579,7 @@ void TBackupManager::WriteRestoredProject(const TRestoreRequest& request, QByteA
         RemoveEntry(bytes, TBackupEntry::PropertyEntryName);
         QString target = FManager->FileName();
         if (request.ProjectType == TVellProjectType::ptTeamProject) {
-            ExportAsPersonalProject(bytes);
+            TPersonalArchive::ExportAsPersonalProject(bytes);
             target = request.ProjectPath;
             CheckTargetPath(target);
             ForceFileDirectory(target);
@@ -687,7 +627,7 @@ void TBackupManager::RestoreProjectByGlobal(TBackupEntry* entry, const TRestoreP
         CheckTargetPath(target);
         ForceFileDirectory(target);
         RemoveEntry(bytes, TBackupEntry::PropertyEntryName);
-        ExportAsPersonalProject(bytes);
+        TPersonalArchive::ExportAsPersonalProject(bytes);
         TProjectManager::WriteFileSafely(target, bytes);
         if (entry->ProjectType() == TVellProjectType::ptTeamProject) {
             const int answer = TAlert::YesNo(MessageText(TVellMessageID::msgBackupExportCompleteAlert));
@@ -734,7 +674,7 @@ std::unique_ptr<TBackupManager> TBackupFactory::CreateBackupManager(TProjectMana
     });
     backups->SetBackupAfterCallback([&manager](QIODevice& stream) {
         if (manager.IsTeamProject())
-            StripTeamProjectInfo(stream);
+            TPersonalArchive::StripTeamProjectInfo(stream);
     });
     backups->SetLoadCompleteCallback([] {});
     return backups;

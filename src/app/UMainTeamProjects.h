@@ -1,0 +1,48 @@
+#pragma once
+// The main window's team project commands besides "Sync": a new team
+// project, the team project list, the open project's members and revision
+// history, its export to a personal file, and the upgrade of the open
+// personal project to a team project. Kept apart from the window: it needs
+// only the window's actions, its project manager and its open command.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class TFrm_Main;
+struct TProjectInfo;
+
+class TMainTeamProjects : public QObject {
+public:
+    explicit TMainTeamProjects(TFrm_Main& window);
+    ~TMainTeamProjects() override;
+
+    void NewTeamProject();
+    void ShowTeamProjectList();
+    void ShowContributors();
+    void ShowRevisions();
+    // The open team project written as a personal project file.
+    void ExportPersonalFile();
+    // The open personal project as a new team project; the personal file
+    // is left as it was.
+    void UpdateToTeamFile();
+
+    // The program's dialogs and boxes by default; tests answer in their place.
+    std::function<QString(const QString& proposed)> AskSavePath;
+    std::function<bool(const QString& text)> AskYesNo;
+    std::function<void(const QString& text)> Toast;
+    // Each returns the file to open afterwards, or nothing.
+    std::function<QString()> RunProjectList;
+    std::function<void(const TProjectInfo& project)> RunContributors;
+    std::function<QString(const TProjectInfo& project)> RunRevisions;
+
+private:
+    void Connect(const char* action, void (TMainTeamProjects::*handler)());
+    // The open project as the dialogs see it; ID empty when it was never uploaded.
+    TProjectInfo OpenProjectInfo() const;
+    void OpenAfterDialog(const QString& path);
+    // Reloads the open project when the file is its own, else opens the file.
+    void OpenOrReload(const QString& path);
+
+    TFrm_Main& FWindow;
+};

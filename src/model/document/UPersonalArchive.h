@@ -1,0 +1,25 @@
+#pragma once
+// A team project's archive as a personal project's: a new project ID, no
+// team data, and none of the deleted nodes a team project keeps for
+// synchronising. The backups of team projects and the exports of team
+// projects to personal files both go through here.
+#include <QByteArray>
+
+#include <optional>
+
+class QIODevice;
+class TZipFileEx;
+
+class TPersonalArchive {
+public:
+    // Rewrites the archive's index in place; errors raise.
+    static void StripTeamProjectInfo(TZipFileEx& zip);
+    static void StripTeamProjectInfo(QIODevice& stream);
+    static bool IsTeamArchive(TZipFileEx& zip);
+    // A team archive becomes a personal one, any other bytes stay as they
+    // are; errors raise.
+    static void ExportAsPersonalProject(QByteArray& bytes);
+    // The same without raising: the personal archive, checked to open whole
+    // as a project of at least one page, or nothing for anything else.
+    static std::optional<QByteArray> PersonalCopy(const QByteArray& bytes);
+};

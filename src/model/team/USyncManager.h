@@ -1,0 +1,53 @@
+#pragma once
+// The team service's calls around synchronisation: the user's team
+// projects, members and contacts, revisions, downloads and removal. Each is
+// asynchronous and reports exactly one outcome on the main thread, unless
+// its owner dies first, which cancels it silently. A failure carries the
+// service's message and code; a reply that cannot be read fails with code
+// UnreadableCode. A refused login (1011) is also told to the team manager.
+#include "model/team/UTeamProjectInfo.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace Rtl {
+class TFreeNotifier;
+}
+
+class TSyncManager {
+public:
+    static constexpr int UnreadableCode = -2;
+    static constexpr int TokenRefusedCode = 1011;
+
+    using TFail = std::function<void(const QString& message, int code)>;
+    using TProgress = std::function<void(int percent)>;
+    using TDone = std::function<void()>;
+
+    static void LoadProjectInfoList(Rtl::TFreeNotifier* owner, std::function<void(const TTeamList<TProjectInfo>&)> success, TFail fail);
+    static void GetProjectDownloadURL(Rtl::TFreeNotifier* owner, const QString& syncID, std::function<void(const QString& url)> success,
+                                      TFail fail);
+    // Downloads a team project archive into target: written beside it under
+    // a temporary name, checked to be a team project, then renamed, so that
+    // a failed or foreign download never replaces a file.
+    static void DownladProject(Rtl::TFreeNotifier* owner, const QString& target, const QString& url,
+                               std::function<void(const QString& fileName)> success, TProgress progress, TFail fail);
+    static void GetProjectHistoryVersion(Rtl::TFreeNotifier* owner, const QString& syncID,
+                                         std::function<void(const TTeamList<TProjectHistoryVersionInfo>&)> success, TFail fail);
+    // The bytes as they come; the caller checks them.
+    static void DownloadRevision(Rtl::TFreeNotifier* owner, const QString& url, std::function<void(const QByteArray&)> success,
+                                 TProgress progress, TFail fail);
+    static void GetContributorsInfo(Rtl::TFreeNotifier* owner, const QString& syncID,
+                                    std::function<void(const TTeamList<TEnterpriseMemberInfo>&)> success, TFail fail);
+    static void GetRecentAddContributorsInfo(Rtl::TFreeNotifier* owner, std::function<void(const TTeamList<TEnterpriseMemberInfo>&)> success,
+                                             TFail fail);
+    static void AddProjectContributor(Rtl::TFreeNotifier* owner, const QString& syncID, const QString& email,
+                                      std::function<void(const QString& email)> success, TFail fail);
+    static void RemoveProjectContributor(Rtl::TFreeNotifier* owner, const QString& syncID, const QString& email,
+                                         std::function<void(const QString& email)> success, TFail fail);
+    // The member's display name in that project.
+    static void SetContributorName(Rtl::TFreeNotifier* owner, const QString& syncID, const TEnterpriseMemberInfo& member,
+                                   std::function<void(const TEnterpriseMemberInfo&)> success, TFail fail);
+    static void RemoveCloudProject(Rtl::TFreeNotifier* owner, const QString& syncID, TDone success, TFail fail);
+};

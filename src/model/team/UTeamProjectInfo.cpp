@@ -1,0 +1,153 @@
+#include "model/team/UTeamProjectInfo.h"
+
+#include <QSet>
+#include <QTimeZone>
+#include <QUrl>
+#include <QUuid>
+
+#include <climits>
+
+namespace {
+
+// Nothing when "payload" is there but no array.
+std::optional<TJsonReply> PayloadArray(const TJsonReply& reply)
+{
+    const TJsonReply payload = reply.Member(QStringLiteral("payload"));
+    if (payload.IsNull() || payload.IsArray())
+        return payload;
+    return std::nullopt;
+}
+
+bool IsWebAddress(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+// Text meant for display only: one line, no control characters.
+QString PlainText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        out += c.category() == QChar::Other_Control ? QLatin1Char(' ') : c;
+    return out.trimmed();
+}
+
+std::optional<TProjectInfo> ReadProject(const TJsonReply& item)
+{
+    TProjectInfo info;
+    info.ID = item.S(QStringLiteral("ID")).trimmed();
+    const std::optional<qint64> version = TTeamReplies::Number(item.Member(QStringLiteral("Version")));
+    // The ID becomes part of a file name: only a GUID is taken.
+    if (!item.IsObject() || QUuid::fromString(info.ID).isNull() || (!item.Member(QStringLiteral("Version")).IsNull() && !version))
+        return std::nullopt;
+    info.Version = version.value_or(0);
+    info.Title = PlainText(item.S(QStringLiteral("Title")));
+    info.Key = PlainText(item.S(QStringLiteral("Key")));
+    info.Platform = int(TTeamReplies::Number(item.Member(QStringLiteral("Platform"))).value_or(0));
+    info.UpdateTime = TTeamReplies::ParseTime(item.S(QStringLiteral("UpdateTime")));
+    info.IsPublished = item.B(QStringLiteral("Published"));
+    info.ShareURL = item.S(QStringLiteral("ShareURL"));
+    info.Password = item.S(QStringLiteral("Password"));
+    info.IsMine = item.B(QStringLiteral("IsMine"));
+    return info;
+}
+
+} // namespace
+
+std::optional<qint64> TTeamReplies::Number(const TJsonReply& value)
+{
+    if (value.IsInteger())
+        return value.AsInteger() >= 0 ? std::optional<qint64>(value.AsInteger()) : std::nullopt;
+    if (!value.IsString())
+        return std::nullopt;
+    const QString text = value.AsString().trimmed();
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    if (!ok || text.isEmpty() || !text.front().isDigit())
+        return std::nullopt;
+    return number;
+}
+
+QDateTime TTeamReplies::ParseTime(const QString& text)
+{
+    QDateTime time = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+    if (!time.isValid())
+        time = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (time.isValid() && time.timeSpec() == Qt::LocalTime && !text.contains(QLatin1Char('+')))
+        time.setTimeSpec(Qt::UTC);
+    return time;
+}
+
+std::optional<TTeamList<TProjectInfo>> TTeamReplies::Projects(const TJsonReply& reply)
+{
+    const std::optional<TJsonReply> list = PayloadArray(reply);
+    if (!list)
+        return std::nullopt;
+    TTeamList<TProjectInfo> out;
+    QSet<QString> seen;
+    for (int i = 0; i < list->Count(); ++i) {
+        std::optional<TProjectInfo> info = ReadProject(list->At(i));
+        // The same project twice is shown once, as first listed.
+        if (!info || seen.contains(info->ID)) {
+            ++out.Skipped;
+            continue;
+        }
+        seen.insert(info->ID);
+        out.Items << *info;
+    }
+    return out;
+}
+
+std::optional<TTeamList<TEnterpriseMemberInfo>> TTeamReplies::Members(const TJsonReply& reply)
+{
+    const std::optional<TJsonReply> list = PayloadArray(reply);
+    if (!list)
+        return std::nullopt;
+    TTeamList<TEnterpriseMemberInfo> out;
+    for (int i = 0; i < list->Count(); ++i) {
+        const TJsonReply item = list->At(i);
+        TEnterpriseMemberInfo member;
+        member.FEmail = item.S(QStringLiteral("email")).trimmed();
+        const std::optional<qint64> id = Number(item.Member(QStringLiteral("id")));
+        if (!item.IsObject() || member.FEmail.isEmpty() || (!item.Member(QStringLiteral("id")).IsNull() && !id) || id.value_or(0) > INT_MAX) {
+            ++out.Skipped;
+            continue;
+        }
+        member.FID = int(id.value_or(0));
+        member.FName = PlainText(item.S(QStringLiteral("name")));
+        member.FRole = item.S(QStringLiteral("role"));
+        out.Items << member;
+    }
+    return out;
+}
+
+std::optional<TTeamList<TProjectHistoryVersionInfo>> TTeamReplies::Revisions(const TJsonReply& reply)
+{
+    const std::optional<TJsonReply> list = PayloadArray(reply);
+    if (!list)
+        return std::nullopt;
+    TTeamList<TProjectHistoryVersionInfo> out;
+    const int n = list->Count();
+    for (int i = 0; i < n; ++i) {
+        const TJsonReply item = list->At(i);
+        TProjectHistoryVersionInfo revision;
+        const TJsonReply number = item.Member(QStringLiteral("Version"));
+        const std::optional<qint64> version = number.IsNull() ? std::optional<qint64>(n - i) : Number(number);
+        revision.DownloadURL = item.S(QStringLiteral("URL")).trimmed();
+        if (!item.IsObject() || !version || !IsWebAddress(revision.DownloadURL)) {
+            ++out.Skipped;
+            continue;
+        }
+        revision.Version = *version;
+        revision.SyncTime = ParseTime(item.S(QStringLiteral("AddTime")));
+        revision.Owner = PlainText(item.S(QStringLiteral("Author")));
+        revision.Comments = PlainText(item.S(QStringLiteral("Message")));
+        revision.PreviewURL = item.S(QStringLiteral("PreviewURL"), QStringLiteral("-"));
+        if (revision.PreviewURL != QLatin1String("-") && !IsWebAddress(revision.PreviewURL))
+            revision.PreviewURL = QStringLiteral("-");
+        out.Items << revision;
+    }
+    return out;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The members of one team project: the list with its count, and for the
+// project's owner adding by e-mail, removing (after asking) and renaming.
+// Nobody removes or renames themself; the owner cannot be removed. Names
+// and e-mails from the service are shown as plain text.
+#include "model/team/UTeamProjectInfo.h"
+#include "platform/rtl/TFreeNotifier.h"
+#include "ui/controls/UDialogForm.h"
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class TFrm_EnterpriseContributorsDlg : public TFrm_Dialog {
+public:
+    explicit TFrm_EnterpriseContributorsDlg(QWidget* parent = nullptr);
+
+    const TProjectInfo& ProjectInfo() const { return FProjectInfo; }
+    void SetProjectInfo(const TProjectInfo& value);
+    // Loads the members; showing the dialog does it too.
+    void LoadMembers();
+    const QList<TEnterpriseMemberInfo>& Members() const { return FMemberList; }
+
+    // Every loaded member list, for the open project's document.
+    std::function<void(const QList<TEnterpriseMemberInfo>&)> OnMembersLoaded;
+    // The program's boxes by default; tests answer in their place.
+    std::function<bool(const QString& text)> AskYesNo;
+    std::function<void(const QString& text)> Toast;
+    std::function<QString(const QString& current)> AskName;
+
+    QListWidget* MemberList() const { return Lst_Member; }
+    QLineEdit* EmailEdit() const { return Edt_Email; }
+    QLabel* CountText() const { return Txt_Count; }
+    QLabel* NoticeText() const { return Txt_Notice; }
+    QPushButton* AddButton() const { return Btn_Add; }
+    QPushButton* RemoveButton() const { return Btn_Remove; }
+    QPushButton* RenameButton() const { return Btn_ModifyName; }
+
+protected:
+    void LoadLanguageTexts() override;
+    void showEvent(QShowEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void CreateParts();
+    void FillList(const TTeamList<TEnterpriseMemberInfo>& members);
+    void UpdateCount();
+    void SelectionChanged();
+    const TEnterpriseMemberInfo* SelectedMember() const;
+    void AddClick();
+    void RemoveClick();
+    void RenameClick();
+
+    TProjectInfo FProjectInfo;
+    QList<TEnterpriseMemberInfo> FMemberList;
+    bool FShownOnce = false;
+    Rtl::TFreeNotifier FLife;
+
+    QLabel* Txt_Count = nullptr;
+    QLabel* Txt_Notice = nullptr;
+    QWidget* Lay_Input = nullptr;
+    QLineEdit* Edt_Email = nullptr;
+    QPushButton* Btn_Add = nullptr;
+    QListWidget* Lst_Member = nullptr;
+    QWidget* Lay_Actions = nullptr;
+    QPushButton* Btn_Remove = nullptr;
+    QPushButton* Btn_ModifyName = nullptr;
+    QPushButton* Btn_Close = nullptr;
+};

@@ -1,0 +1,354 @@
+#include "ui/team/FormTeamProjectList.h"
+
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageFormat.h"
+#include "model/team/USyncManager.h"
+#include "model/team/UTeamManager.h"
+#include "ui/controls/UToast.h"
+#include "ui/team/FormEnterpriseContributorsDlg.h"
+#include "ui/team/FormTeamProjectRevisions.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString ListTime(const QDateTime& time)
+{
+    const QDateTime local = time.toLocalTime();
+    return local.isValid() ? local.toString(QStringLiteral("MM/dd/yyyy hh:mm")) : QString();
+}
+
+QTableWidgetItem* Cell(const QString& text)
+{
+    // Table items show their text as plain text: a title from the service is never markup.
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+TFormTeamProjectList::TFormTeamProjectList(QWidget* parent) : TFrm_Dialog(parent)
+{
+    setObjectName(QStringLiteral("TFormTeamProjectList"));
+    ShowMessage = [](const QString& text) { TAlert::Ok(text); };
+    Toast = [](const QString& text) { TToast::ShowToast(text); };
+    AskDeleteWord = [](const QString& text) { return TAlert::CheckInput(text, QString(), QStringLiteral("delete")); };
+    OpenMembers = [this](const TProjectInfo& project) {
+        TFrm_EnterpriseContributorsDlg dialog(this);
+        dialog.SetProjectInfo(project);
+        dialog.exec();
+    };
+    OpenHistory = [this](const TProjectInfo& project) {
+        TFormTeamProjectRevisions dialog(this);
+        dialog.SetProjectID(project.ID);
+        dialog.SetProjectName(project.Title);
+        QString saved;
+        dialog.OnDownloaded = [&saved](const QString& path) { saved = path; };
+        dialog.exec();
+        return saved;
+    };
+    CreateParts();
+    DoCreateInitia({}, {TDialogShortKeyType::StEscape}, false);
+    SetClientSize(1000, 560);
+    LoadLanguageTexts();
+}
+
+void TFormTeamProjectList::CreateParts()
+{
+    auto* column = new QVBoxLayout(ClientArea());
+    column->setContentsMargins(16, 12, 16, 12);
+    Tbl_Projects = new QTableWidget(0, ColumnCount, ClientArea());
+    Tbl_Projects->setObjectName(QStringLiteral("Tbl_Projects"));
+    Tbl_Projects->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Tbl_Projects->setSelectionMode(QAbstractItemView::SingleSelection);
+    Tbl_Projects->verticalHeader()->hide();
+    const int widths[] = {220, 80, 140, 220, 80, 0};
+    for (int c = 0; c < ColumnCount; ++c)
+        if (widths[c] > 0)
+            Tbl_Projects->setColumnWidth(c, widths[c]);
+    Tbl_Projects->horizontalHeader()->setStretchLastSection(true);
+    column->addWidget(Tbl_Projects, 1);
+    Txt_Notice = new QLabel(ClientArea());
+    Txt_Notice->setTextFormat(Qt::PlainText);
+    Txt_Notice->hide();
+    column->addWidget(Txt_Notice);
+    auto* bottom = new QHBoxLayout;
+    Pb_Progress = new QProgressBar(ClientArea());
+    Pb_Progress->setRange(0, 100);
+    Pb_Progress->hide();
+    bottom->addWidget(Pb_Progress, 1);
+    Btn_Open = new QPushButton(ClientArea());
+    Btn_Members = new QPushButton(ClientArea());
+    Btn_History = new QPushButton(ClientArea());
+    Btn_Delete = new QPushButton(ClientArea());
+    Btn_Refresh = new QPushButton(ClientArea());
+    Btn_Close = new QPushButton(ClientArea());
+    const std::pair<QPushButton*, const char*> named[] = {{Btn_Open, "Btn_Open"},       {Btn_Members, "Btn_Members"},
+                                                         {Btn_History, "Btn_History"}, {Btn_Delete, "Btn_Delete"},
+                                                         {Btn_Refresh, "Btn_Refresh"}, {Btn_Close, "Btn_Close"}};
+    for (const auto& [button, name] : named) {
+        button->setObjectName(QLatin1String(name));
+        bottom->addWidget(button);
+    }
+    column->addLayout(bottom);
+    connect(Btn_Open, &QPushButton::clicked, this, [this] { OpenProject(SelectedRow()); });
+    connect(Btn_Members, &QPushButton::clicked, this, [this] { ShowMembers(SelectedRow()); });
+    connect(Btn_History, &QPushButton::clicked, this, [this] { ShowHistory(SelectedRow()); });
+    connect(Btn_Delete, &QPushButton::clicked, this, [this] { RemoveProject(SelectedRow()); });
+    connect(Btn_Refresh, &QPushButton::clicked, this, [this] { LoadProjects(); });
+    connect(Btn_Close, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(Tbl_Projects, &QTableWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
+    connect(Tbl_Projects, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenProject(row); });
+    SelectionChanged();
+}
+
+void TFormTeamProjectList::LoadLanguageTexts()
+{
+    if (!Btn_Close)
+        return;
+    SetTitle(MessageText(TVellMessageID::msgTeamProjectListTitle));
+    Tbl_Projects->setHorizontalHeaderLabels({MessageText(TVellMessageID::msgCloudPublishProjectName),
+                                             MessageText(TVellMessageID::msgTeamProjectColumnType),
+                                             MessageText(TVellMessageID::msgCloudPublishLastUpdateDate),
+                                             MessageText(TVellMessageID::msgTeamProjectColumnURL),
+                                             MessageText(TVellMessageID::msgTeamProjectColumnMember),
+                                             MessageText(TVellMessageID::msgTeamProjectColumnState)});
+    Btn_Open->setText(MessageText(TVellMessageID::msgTemplateOpen));
+    Btn_Open->setToolTip(MessageText(TVellMessageID::msgTeamProjectOpenHint));
+    Btn_Members->setText(MessageText(TVellMessageID::msgProjectManageMembers));
+    Btn_History->setText(MessageText(TVellMessageID::msgTeamProjectHistoryHint));
+    Btn_Delete->setText(MessageText(TVellMessageID::msgDelete));
+    Btn_Delete->setToolTip(MessageText(TVellMessageID::msgTeamProjectDeleteHint));
+    Btn_Refresh->setText(MessageText(TVellMessageID::msgRefresh));
+    Btn_Close->setText(MessageText(TVellMessageID::msgClose));
+}
+
+void TFormTeamProjectList::showEvent(QShowEvent* event)
+{
+    TFrm_Dialog::showEvent(event);
+    if (!FShownOnce) {
+        FShownOnce = true;
+        LoadProjects();
+    }
+}
+
+void TFormTeamProjectList::SetBusy(bool busy)
+{
+    for (QWidget* w : {static_cast<QWidget*>(Tbl_Projects), static_cast<QWidget*>(Btn_Refresh)})
+        w->setEnabled(!busy);
+    if (busy) {
+        for (QPushButton* b : {Btn_Open, Btn_Members, Btn_History, Btn_Delete})
+            b->setEnabled(false);
+    } else {
+        Pb_Progress->hide();
+        Pb_Progress->setValue(0);
+        SelectionChanged();
+    }
+}
+
+void TFormTeamProjectList::LoadProjects()
+{
+    const QList<TProjectInfo> local = TTeamManager::Instance().LocalProjects();
+    Fill(local);
+    SetBusy(true);
+    TSyncManager::LoadProjectInfoList(
+        &FLife,
+        [this, local](const TTeamList<TProjectInfo>& remote) {
+            SetBusy(false);
+            Fill(TTeamManager::Instance().MergeProjects(local, remote.Items));
+            Txt_Notice->setVisible(remote.Skipped > 0);
+            Txt_Notice->setText(MessageFormat(TVellMessageID::msgTeamListSkipped, {QString::number(remote.Skipped)}));
+            if (!FProjects.isEmpty()) {
+                Tbl_Projects->selectRow(0);
+                Tbl_Projects->setFocus();
+            }
+        },
+        [this](const QString& message, int) {
+            SetBusy(false);
+            QTimer::singleShot(1, this, [this, message] {
+                if (Toast)
+                    Toast(message);
+            });
+        });
+}
+
+void TFormTeamProjectList::Fill(const QList<TProjectInfo>& projects)
+{
+    // One layout for the whole table, not one per row.
+    Tbl_Projects->setUpdatesEnabled(false);
+    const QSignalBlocker quiet(Tbl_Projects);
+    FProjects.clear();
+    Tbl_Projects->setRowCount(0);
+    Tbl_Projects->setRowCount(int(projects.size()));
+    for (const TProjectInfo& project : projects)
+        AddRow(project);
+    Tbl_Projects->setUpdatesEnabled(true);
+    SelectionChanged();
+}
+
+void TFormTeamProjectList::AddRow(const TProjectInfo& project)
+{
+    const int row = int(FProjects.size());
+    FProjects << project;
+    if (row >= Tbl_Projects->rowCount())
+        Tbl_Projects->insertRow(row);
+    Tbl_Projects->setItem(row, ColName, Cell(project.Title));
+    Tbl_Projects->setItem(row, ColType, Cell(project.ID.isEmpty() ? QString() : MessageText(TVellMessageID::msgProjectTypeTeam)));
+    Tbl_Projects->setItem(row, ColUpdated, Cell(ListTime(project.UpdateTime)));
+    Tbl_Projects->setItem(row, ColURL, Cell(project.IsPublished ? project.ShareURL : QString()));
+    Tbl_Projects->setItem(row, ColMember, Cell(project.ID.isEmpty() ? QString() : QStringLiteral("\u2026")));
+    QTableWidgetItem* state = Cell(project.ID.isEmpty() ? QStringLiteral("\u26A0") : (project.IsPublished ? QStringLiteral("\u2713") : QString()));
+    if (project.ID.isEmpty())
+        state->setToolTip(MessageText(TVellMessageID::msgTeamProjectUnsynchronized));
+    Tbl_Projects->setItem(row, ColState, state);
+}
+
+int TFormTeamProjectList::SelectedRow() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = Tbl_Projects->selectedRanges();
+    return ranges.isEmpty() ? -1 : ranges.first().topRow();
+}
+
+void TFormTeamProjectList::SelectionChanged()
+{
+    const int row = SelectedRow();
+    const TProjectInfo* project = row >= 0 && row < FProjects.size() ? &FProjects[row] : nullptr;
+    Btn_Open->setEnabled(project);
+    Btn_Members->setEnabled(project && !project->ID.isEmpty());
+    Btn_History->setEnabled(project && !project->ID.isEmpty());
+    Btn_Delete->setEnabled(project && project->IsMine);
+}
+
+void TFormTeamProjectList::keyPressEvent(QKeyEvent* event)
+{
+    const int row = SelectedRow();
+    if (row >= 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        OpenProject(row);
+        return;
+    }
+    if (row >= 0 && event->key() == Qt::Key_Delete) {
+        RemoveProject(row);
+        return;
+    }
+    TFrm_Dialog::keyPressEvent(event);
+}
+
+void TFormTeamProjectList::Finish(const QString& path)
+{
+    SetBusy(false);
+    FChosenFile = path;
+    done(mrOk);
+}
+
+void TFormTeamProjectList::OpenProject(int row)
+{
+    if (row < 0 || row >= FProjects.size())
+        return;
+    const TProjectInfo project = FProjects[row];
+    const QString local = project.ID.isEmpty() ? project.LocalPath : TTeamManager::Instance().FileManager().GetFilePathBySyncID(project.ID);
+    if (!local.isEmpty() && QFileInfo::exists(local)) {
+        Finish(local);
+        return;
+    }
+    if (project.ID.isEmpty())
+        return;
+    const QString target = TTeamManager::Instance().LocalPathFor(project);
+    SetBusy(true);
+    const auto failed = [this](const QString& message, int) {
+        SetBusy(false);
+        if (ShowMessage)
+            ShowMessage(message);
+    };
+    TSyncManager::GetProjectDownloadURL(
+        &FLife, project.ID,
+        [this, target, failed](const QString& url) {
+            TSyncManager::DownladProject(
+                &FLife, target, url, [this](const QString& path) { Finish(path); },
+                [this](int percent) {
+                    Pb_Progress->show();
+                    Pb_Progress->setValue(percent);
+                },
+                failed);
+        },
+        failed);
+}
+
+void TFormTeamProjectList::ShowMembers(int row)
+{
+    if (row >= 0 && row < FProjects.size() && !FProjects[row].ID.isEmpty() && OpenMembers)
+        OpenMembers(FProjects[row]);
+}
+
+void TFormTeamProjectList::ShowHistory(int row)
+{
+    if (row < 0 || row >= FProjects.size() || FProjects[row].ID.isEmpty() || !OpenHistory)
+        return;
+    const QString saved = OpenHistory(FProjects[row]);
+    if (!saved.isEmpty())
+        Finish(saved);
+}
+
+void TFormTeamProjectList::RemoveProject(int row)
+{
+    if (row < 0 || row >= FProjects.size() || !FProjects[row].IsMine)
+        return;
+    const TProjectInfo project = FProjects[row];
+    const TTeamManager& manager = TTeamManager::Instance();
+    const bool open = project.ID.isEmpty() ? (!project.LocalPath.isEmpty() && project.LocalPath == manager.OpenProjectFileName())
+                                           : project.ID == manager.OpenProjectID();
+    if (open) {
+        if (ShowMessage)
+            ShowMessage(MessageText(TVellMessageID::msgTeamProjectDeleteBeingEdited));
+        return;
+    }
+    const TVellMessageID question =
+        project.ID.isEmpty() ? TVellMessageID::msgTeamProjectDeleteLocalConfirm : TVellMessageID::msgTeamProjectDeleteConfirm;
+    if (!AskDeleteWord || !AskDeleteWord(MessageText(question)))
+        return;
+    if (project.ID.isEmpty()) {
+        RemoveLocally(row);
+        return;
+    }
+    SetBusy(true);
+    TSyncManager::RemoveCloudProject(
+        &FLife, project.ID,
+        [this, id = project.ID] {
+            SetBusy(false);
+            for (int i = 0; i < FProjects.size(); ++i)
+                if (FProjects[i].ID == id)
+                    RemoveLocally(i);
+        },
+        [this](const QString& message, int) {
+            SetBusy(false);
+            if (ShowMessage)
+                ShowMessage(message);
+        });
+}
+
+void TFormTeamProjectList::RemoveLocally(int row)
+{
+    const TProjectInfo project = FProjects[row];
+    const TEnterpriseFileManager files = TTeamManager::Instance().FileManager();
+    if (project.ID.isEmpty())
+        TEnterpriseFileManager::DeleteFileByFilePath(project.LocalPath);
+    else
+        files.DeleteFileBySyncID(project.ID);
+    FProjects.removeAt(row);
+    Tbl_Projects->removeRow(row);
+    if (!FProjects.isEmpty()) {
+        Tbl_Projects->selectRow(std::min(row, int(FProjects.size()) - 1));
+        Tbl_Projects->setFocus();
+    }
+    SelectionChanged();
+}

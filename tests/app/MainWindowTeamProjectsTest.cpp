@@ -1,0 +1,238 @@
+// Team projects through the real main windows of two members on one running
+// service, as a new user would go: Anna upgrades her personal project to a
+// team project (her personal file untouched) and uploads it, invites Ben in
+// the members dialog; Ben finds it in the team project list and opens it
+// (downloaded); Anna opens the first revision as a personal file and exports
+// the project to a personal file.
+#include "RealWindowFixture.h"
+
+#include "service/TTeamServiceFixture.h"
+
+#include "app/UMainTeamProjects.h"
+#include "app/UMainTeamSync.h"
+#include "base/utils/UGlobalTypes.h"
+#include "base/web/HttpHooks.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/UURLHelper.h"
+#include "model/document/UVellNodeDocument.h"
+#include "model/team/UTeamManager.h"
+#include "ui/team/FormEnterpriseContributorsDlg.h"
+#include "ui/team/FormTeamProjectList.h"
+#include "ui/team/FormTeamProjectRevisions.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace {
+
+class TQuietSyncUI : public ITeamSyncUI {
+public:
+    QStringList Messages;
+    bool AskPush(const QString&, QString&) override { return true; }
+    bool AskSync(const TSyncCheckInfo&, const QString&, bool&, QString&) override { return true; }
+    void ShowProgress(const QString&) override {}
+    void HideProgress() override {}
+    void Toast(const QString& text) override { Messages << text; }
+    void Alert(const QString& text) override { Messages << text; }
+};
+
+struct TMemberWindow {
+    TeamFixture::TAccount Account;
+    QString Nick;
+    QString Folder = TestSupport::NewTempFolder();
+    std::unique_ptr<TFrm_Main> Window;
+    std::unique_ptr<TMainTeamSync> Sync;
+    std::unique_ptr<TMainTeamProjects> Projects;
+    std::shared_ptr<TQuietSyncUI> UI = std::make_shared<TQuietSyncUI>();
+    QStringList Toasts;
+
+    void Make()
+    {
+        Window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
+        AnswerDialogsWithOk(*Window);
+        Sync = std::make_unique<TMainTeamSync>(*Window);
+        Sync->UI = UI;
+        Projects = std::make_unique<TMainTeamProjects>(*Window);
+        Projects->AskYesNo = [](const QString&) { return true; };
+        Projects->Toast = [this](const QString& text) { Toasts << text; };
+        Window->SetManagerSetup([this](TProjectManager& manager) {
+            manager.SetBackupManagerFactory([](TProjectManager&) { return std::make_unique<TYesBackups>(); });
+            Sync->Attach(manager);
+        });
+        Window->resize(1200, 800);
+        Window->show();
+    }
+    TVellDocument& Doc() const { return *Window->ProjectManager()->VellDocument(); }
+    QAction* Action(const char* name) const
+    {
+        Window->ActionListUpdate();
+        return Window->Action(QLatin1String(name));
+    }
+};
+
+class MainWindowTeamProjects : public ::testing::Test {
+protected:
+    MainWindowTeamProjects()
+    {
+        QxComsTest::LoadEnglishTexts();
+        TProjectManagerFactory::FreeCurrentFactory();
+        TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
+        SetServiceBaseURL(Service.Process().Address());
+        TURLHelper::BuildURLs();
+        SetUserTokenProvider([this] { return QString::fromStdString(Current->Account.Token); });
+        Anna.Account = Service.Anna();
+        Anna.Nick = QStringLiteral("anna");
+        Ben.Account = Service.Ben();
+        Ben.Nick = QStringLiteral("ben");
+    }
+    ~MainWindowTeamProjects() override
+    {
+        for (TMemberWindow* m : {&Anna, &Ben}) {
+            m->Projects.reset();
+            m->Sync.reset();
+            m->Window.reset();
+        }
+        TTeamManager::Instance().SetTeamFolder(QString());
+        SetUserTokenProvider(nullptr);
+        SetServiceBaseURL(FSavedBase);
+        TURLHelper::BuildURLs();
+        SetCurrentProjectType(TVellProjectType::ptPersonalProject);
+        TProjectManagerFactory::FreeCurrentFactory();
+    }
+
+    void As(TMemberWindow& member)
+    {
+        Current = &member;
+        TTeamManager::Instance().SetTeamFolder(member.Folder + QStringLiteral("/team"));
+        TVellNodeEnvironment::CurrentUser() = {QString::number(member.Account.ID), member.Nick, member.Nick + QStringLiteral("@example.org")};
+        const bool team = member.Window && member.Window->ProjectManager() && member.Window->ProjectManager()->IsTeamProject();
+        SetCurrentProjectType(team ? TVellProjectType::ptTeamProject : TVellProjectType::ptPersonalProject);
+    }
+
+    void SyncNow(TMemberWindow& member)
+    {
+        As(member);
+        TTeamProjectSync* sync = member.Sync->ProjectSync();
+        ASSERT_TRUE(sync);
+        bool finished = false;
+        sync->OnFinished = [&] { finished = true; };
+        QAction* action = member.Action("Act_EnterpriseSync");
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000)) << member.UI->Messages.join('|').toStdString();
+        if (TTeamProjectSync* after = member.Sync->ProjectSync())
+            after->OnFinished = nullptr;
+    }
+
+    TeamFixture::TTeamService Service;
+    TMemberWindow Anna, Ben;
+    TMemberWindow* Current = &Anna;
+    QString FSavedBase = ServiceBaseURL();
+};
+
+} // namespace
+
+TEST_F(MainWindowTeamProjects, ANewUserSharesAPersonalProjectWithATeam)
+{
+    Anna.Make();
+    Ben.Make();
+    As(Anna);
+    EXPECT_TRUE(Anna.Action("Act_EnterpriseNew")->isEnabled());
+    EXPECT_TRUE(Anna.Action("Act_EnterpriseProjects")->isEnabled());
+    Anna.Action("Act_ProjectNew")->trigger();
+    Anna.Doc().AddPage(Anna.Doc().MainModule(), QStringLiteral("Cart"));
+    const QString personal = Anna.Folder + QStringLiteral("/shop.vd");
+    Anna.Window->ProjectManager()->SaveProjectToFile(personal, TProjectSaveStorageType::sstNormal);
+    const QByteArray personalBytes = TestSupport::ReadAll(personal);
+    EXPECT_FALSE(Anna.Action("Act_EnterpriseContributors")->isEnabled());
+    EXPECT_FALSE(Anna.Action("Act_EnterpriseExportVD")->isEnabled());
+
+    // The upgrade: a team file in the team folder, the personal file as it was.
+    ASSERT_TRUE(Anna.Action("Act_EnterpriseUpdateToTeamFile")->isEnabled());
+    Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 5000))
+        << Anna.Toasts.join('|').toStdString();
+    EXPECT_TRUE(Anna.Window->ProjectManager()->FileName().startsWith(Anna.Folder + QStringLiteral("/team/")));
+    EXPECT_EQ(TestSupport::ReadAll(personal), personalBytes);
+    EXPECT_FALSE(Anna.Action("Act_EnterpriseUpdateToTeamFile")->isEnabled());
+    EXPECT_FALSE(Anna.Action("Act_EnterpriseRevision")->isEnabled()); // not uploaded yet
+    SyncNow(Anna);
+    const QString syncID = Anna.Doc().EnterpriseParams().SyncID();
+    ASSERT_FALSE(syncID.isEmpty()) << Anna.UI->Messages.join('|').toStdString();
+
+    // Anna invites Ben in the members dialog.
+    ASSERT_TRUE(Anna.Action("Act_EnterpriseContributors")->isEnabled());
+    int shownMembers = 0;
+    Anna.Projects->RunContributors = [&](const TProjectInfo& project) {
+        TFrm_EnterpriseContributorsDlg dialog(Anna.Window.get());
+        dialog.SetProjectInfo(project);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 1; }, 10000));
+        QTest::keyClicks(dialog.EmailEdit(), QStringLiteral("ben@example.org"));
+        QTest::mouseClick(dialog.AddButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 10000));
+        shownMembers = dialog.MemberList()->count();
+    };
+    Anna.Action("Act_EnterpriseContributors")->trigger();
+    EXPECT_EQ(shownMembers, 2);
+
+    // Ben finds it in his team project list and opens it, downloaded.
+    As(Ben);
+    Ben.Projects->RunProjectList = [&] {
+        TFormTeamProjectList list(Ben.Window.get());
+        list.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 10000));
+        if (list.Projects().size() != 1)
+            return QString();
+        EXPECT_EQ(list.Projects()[0].ID, syncID);
+        EXPECT_FALSE(list.DeleteButton()->isEnabled());
+        QTest::keyClick(&list, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == int(mrOk); }, 10000));
+        return list.ChosenFile();
+    };
+    Ben.Action("Act_EnterpriseProjects")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Window->ProjectManager() != nullptr; }, 10000));
+    As(Ben);
+    EXPECT_TRUE(Ben.Window->ProjectManager()->IsTeamProject());
+    EXPECT_EQ(Ben.Doc().EnterpriseParams().SyncID(), syncID);
+    EXPECT_TRUE(Ben.Window->ProjectManager()->FileName().endsWith(syncID + QStringLiteral(".vdt")));
+
+    // Anna opens the first revision as a personal file.
+    As(Anna);
+    const QString revisionFile = Anna.Folder + QStringLiteral("/first.vd");
+    Anna.Projects->RunRevisions = [&](const TProjectInfo& project) {
+        TFormTeamProjectRevisions dialog(Anna.Window.get());
+        dialog.SetProjectID(project.ID);
+        dialog.AskSavePath = [&](const QString&) { return revisionFile; };
+        QString saved;
+        dialog.OnDownloaded = [&](const QString& path) { saved = path; };
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.RevisionList()->topLevelItemCount() == 1; }, 10000));
+        dialog.DownloadRevision(0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty(); }, 10000));
+        return saved;
+    };
+    const QString teamFile = Anna.Window->ProjectManager()->FileName();
+    Anna.Action("Act_EnterpriseRevision")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->FileName() == revisionFile; },
+                                10000));
+    SetCurrentProjectType(TVellProjectType::ptPersonalProject);
+    EXPECT_FALSE(Anna.Window->ProjectManager()->IsTeamProject());
+    EXPECT_TRUE(Anna.Doc().EnterpriseParams().SyncID().isEmpty());
+
+    // Back in the team project, Anna exports it to a personal file.
+    Anna.Window->DoOpenProjectFromFile(teamFile, false);
+    As(Anna);
+    ASSERT_TRUE(Anna.Window->ProjectManager()->IsTeamProject());
+    const QString exported = Anna.Folder + QStringLiteral("/export.vd");
+    Anna.Projects->AskSavePath = [&](const QString&) { return exported; };
+    Anna.Action("Act_EnterpriseExportVD")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(exported)) << Anna.Toasts.join('|').toStdString();
+    Anna.Window->DoOpenProjectFromFile(exported, false);
+    SetCurrentProjectType(TVellProjectType::ptPersonalProject);
+    EXPECT_EQ(Anna.Window->ProjectManager()->FileName(), exported);
+    EXPECT_TRUE(Anna.Doc().EnterpriseParams().SyncID().isEmpty());
+}

@@ -1,0 +1,138 @@
+// The team service's lists as the program reads them: unreadable replies
+// fail, unusable elements are left out and counted, numbers are numbers, and
+// titles from the service never steer a file name.
+#include "model/document/UPersonalArchive.h"
+#include "model/document/UZipFileEx.h"
+#include "model/team/UTeamManager.h"
+#include "model/team/UTeamProjectInfo.h"
+
+#include "common/TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString KIdA = QStringLiteral("0E3A1B7C-1111-4C4C-8A8A-000000000001");
+const QString KIdB = QStringLiteral("0E3A1B7C-1111-4C4C-8A8A-000000000002");
+
+TJsonReply Reply(const QString& json)
+{
+    return TJsonReply::Parse(json);
+}
+
+} // namespace
+
+TEST(TeamReplies, UnreadableListsFailAndMissingPayloadIsEmpty)
+{
+    EXPECT_FALSE(TTeamReplies::Projects(Reply(QStringLiteral(R"({"code":0,"payload":"x"})"))));
+    EXPECT_FALSE(TTeamReplies::Members(Reply(QStringLiteral(R"({"code":0,"payload":{"a":1}})"))));
+    EXPECT_FALSE(TTeamReplies::Revisions(Reply(QStringLiteral(R"({"code":0,"payload":7})"))));
+    const auto none = TTeamReplies::Projects(Reply(QStringLiteral(R"({"code":0})")));
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->Items.isEmpty());
+}
+
+TEST(TeamReplies, ProjectListKeepsTheSoundEntriesOnce)
+{
+    const QString json = QStringLiteral(R"({"code":0,"payload":[
+        {"ID":"%1","Title":"Shop <b>app</b>\u0007","Version":"10","IsMine":true},
+        {"ID":"%1","Title":"the same again"},
+        {"ID":"../../etc","Title":"climbs"},
+        {"ID":"%2","Title":"bad version","Version":"9x"},
+        {"Title":"no id"},
+        "no object",
+        {"ID":"%2","Title":"Second","Version":9,"UpdateTime":"2026-12-15T10:00:00Z"}]})").arg(KIdA, KIdB);
+    const auto list = TTeamReplies::Projects(Reply(json));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->Items.size(), 2);
+    EXPECT_EQ(list->Skipped, 5);
+    EXPECT_EQ(list->Items[0].Title, QStringLiteral("Shop <b>app</b>")); // shown as plain text by the views
+    EXPECT_EQ(list->Items[0].Version, 10);
+    EXPECT_TRUE(list->Items[0].IsMine);
+    EXPECT_EQ(list->Items[1].Version, 9);
+    EXPECT_EQ(list->Items[1].UpdateTime, QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
+}
+
+TEST(TeamReplies, MembersAndRevisionsLeaveOutWhatCannotBeUsed)
+{
+    const auto members = TTeamReplies::Members(Reply(QStringLiteral(R"({"payload":[
+        {"id":1,"email":"anna@example.org","name":"Anna","role":"owner"},
+        {"id":2,"email":"","name":"nobody"},
+        {"id":"x","email":"x@example.org"},
+        {"email":"dora@example.org","role":"invited"}]})")));
+    ASSERT_TRUE(members);
+    ASSERT_EQ(members->Items.size(), 2);
+    EXPECT_EQ(members->Skipped, 2);
+    EXPECT_EQ(members->Items[1].FID, 0);
+
+    const auto revisions = TTeamReplies::Revisions(Reply(QStringLiteral(R"({"payload":[
+        {"Version":10,"URL":"http://127.0.0.1:1/v5/a.zip","Author":"Ben","Message":"ten"},
+        {"URL":"http://127.0.0.1:1/v5/b.zip"},
+        {"Version":"8","URL":"file:///etc/passwd"},
+        {"Version":"seven","URL":"http://127.0.0.1:1/v5/c.zip"},
+        {"URL":"http://127.0.0.1:1/v5/d.zip","PreviewURL":"javascript:alert"}]})")));
+    ASSERT_TRUE(revisions);
+    ASSERT_EQ(revisions->Items.size(), 3);
+    EXPECT_EQ(revisions->Skipped, 2);
+    EXPECT_EQ(revisions->Items[0].Version, 10);
+    EXPECT_EQ(revisions->Items[1].Version, 4); // by its place: 5 listed, second
+    EXPECT_EQ(revisions->Items[0].PreviewURL, QStringLiteral("-"));
+    EXPECT_EQ(revisions->Items[2].PreviewURL, QStringLiteral("-"));
+}
+
+TEST(TeamManager, TitlesFromTheServiceAreSafeFileNames)
+{
+    struct TCase {
+        QString Title;
+        QString Expected;
+    };
+    const std::vector<TCase> cases{
+        {QStringLiteral("Shop"), QStringLiteral("Shop")},
+        {QStringLiteral("../../etc/passwd"), QStringLiteral("-..-etc-passwd")},
+        {QStringLiteral("a\\b:c*d?e\"f<g>h|i"), QStringLiteral("a-b-c-d-e-f-g-h-i")},
+        {QStringLiteral("line\nbreak\ttab"), QStringLiteral("line break tab")},
+        {QStringLiteral("..."), QStringLiteral("Team project")},
+        {QString(200, QLatin1Char('x')), QString(TTeamManager::MaxFileTitleLength, QLatin1Char('x'))},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TTeamManager::SafeFileTitle(c.Title), c.Expected) << c.Title.toStdString();
+}
+
+TEST(TeamManager, LocalAndServiceListsMergeByID)
+{
+    const QString folder = TestSupport::NewTempFolder();
+    TTeamManager& manager = TTeamManager::Instance();
+    manager.SetTeamFolder(folder);
+    QFile(folder + QStringLiteral("/Local_G1_.vdt")).open(QIODevice::WriteOnly);
+    QFile(folder + QStringLiteral("/Shop_G2_") + KIdA + QStringLiteral(".vdt")).open(QIODevice::WriteOnly);
+    TProjectInfo a;
+    a.ID = KIdA;
+    a.Title = QStringLiteral("Shop");
+    TProjectInfo twice = a;
+    twice.Title = QStringLiteral("Shop again");
+    TProjectInfo b;
+    b.ID = KIdB;
+    b.Title = QStringLiteral("../Other");
+    const QList<TProjectInfo> merged = manager.MergeProjects(manager.LocalProjects(), {a, twice, b});
+    ASSERT_EQ(merged.size(), 3);
+    EXPECT_EQ(merged[0].Title, QStringLiteral("Local"));
+    EXPECT_TRUE(merged[0].ID.isEmpty());
+    EXPECT_EQ(merged[1].Title, QStringLiteral("Shop"));
+    EXPECT_TRUE(merged[1].LocalPath.endsWith(KIdA + QStringLiteral(".vdt")));
+    EXPECT_TRUE(merged[2].LocalPath.isEmpty());
+    const QString target = manager.LocalPathFor(merged[2]);
+    EXPECT_EQ(QFileInfo(target).absolutePath(), QDir(folder).absolutePath());
+    EXPECT_TRUE(QFileInfo(target).fileName().startsWith(QStringLiteral("-Other_")));
+    manager.SetTeamFolder(QString());
+}
+
+TEST(PersonalArchive, AnythingThatIsNoProjectGivesNothing)
+{
+    EXPECT_FALSE(TPersonalArchive::PersonalCopy(QByteArray()));
+    EXPECT_FALSE(TPersonalArchive::PersonalCopy(QByteArray("PK\x03\x04 broken")));
+    EXPECT_FALSE(TPersonalArchive::PersonalCopy(QByteArray("plain text")));
+}

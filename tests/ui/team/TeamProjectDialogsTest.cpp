@@ -1,0 +1,245 @@
+// The team project dialogs against the running service: the members dialog
+// as owner and as member, the revision history saving a revision as a
+// personal file (a failed download changes nothing), and the project list
+// merging local and service projects.
+#include "model/document/TProjectManagerFixture.h"
+#include "service/TTeamServiceFixture.h"
+
+#include "base/web/HttpHooks.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/UURLHelper.h"
+#include "model/document/UVellNodeDocument.h"
+#include "model/team/USyncManager.h"
+#include "model/team/UTeamManager.h"
+#include "ui/team/FormEnterpriseContributorsDlg.h"
+#include "ui/team/FormTeamProjectList.h"
+#include "ui/team/FormTeamProjectRevisions.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace ProjectManagerTest;
+
+class TeamProjectDialogs : public TProjectManagerTest {
+protected:
+    void SetUp() override
+    {
+        TProjectManagerTest::SetUp();
+        ASSERT_TRUE(Service.IsRunning());
+        SetServiceBaseURL(Service.Process().Address());
+        TURLHelper::BuildURLs();
+        SetUserTokenProvider([this] { return QString::fromStdString(Who.Token); });
+        TTeamManager::Instance().SetTeamFolder(Folder + QStringLiteral("/team"));
+        As(Service.Anna(), QStringLiteral("anna"));
+    }
+
+    void TearDown() override
+    {
+        TTeamManager::Instance().SetTeamFolder(QString());
+        SetUserTokenProvider(nullptr);
+        SetServiceBaseURL(FSavedBase);
+        TURLHelper::BuildURLs();
+        TProjectManagerTest::TearDown();
+    }
+
+    void As(const TeamFixture::TAccount& account, const QString& nick)
+    {
+        Who = account;
+        TVellNodeEnvironment::CurrentUser() = {QString::number(account.ID), nick, nick + QStringLiteral("@example.org")};
+    }
+
+    std::string PushNodes()
+    {
+        return Service.Push({{TeamFixture::Guid(1), QStringLiteral("Home"), QStringLiteral("a"), {}}});
+    }
+
+    TeamFixture::TTeamService Service;
+    TeamFixture::TAccount Who;
+    QString FSavedBase = ServiceBaseURL();
+};
+
+QStringList Rows(const QListWidget* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows << list->item(i)->text();
+    return rows;
+}
+
+} // namespace
+
+TEST_F(TeamProjectDialogs, TheOwnerManagesMembersAndOthersOnlySeeThem)
+{
+    const std::string id = PushNodes(); // Anna owns it, Ben is a member
+    TProjectInfo project;
+    project.ID = QString::fromStdString(id);
+    project.Title = QStringLiteral("Shop");
+    project.IsMine = true;
+    TFrm_EnterpriseContributorsDlg dialog;
+    QStringList toasts;
+    dialog.Toast = [&](const QString& text) { toasts << text; };
+    bool answer = false;
+    dialog.AskYesNo = [&](const QString&) { return answer; };
+    QList<TEnterpriseMemberInfo> documentMembers;
+    dialog.OnMembersLoaded = [&](const QList<TEnterpriseMemberInfo>& members) { documentMembers = members; };
+    dialog.SetProjectInfo(project);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 10000));
+    EXPECT_EQ(dialog.CountText()->text(), QStringLiteral("2 member(s) in total."));
+    EXPECT_EQ(documentMembers.size(), 2);
+
+    dialog.MemberList()->setCurrentRow(0); // Anna herself
+    EXPECT_FALSE(dialog.RemoveButton()->isEnabled());
+    EXPECT_FALSE(dialog.RenameButton()->isEnabled());
+    dialog.MemberList()->setCurrentRow(1);
+    EXPECT_TRUE(dialog.RemoveButton()->isEnabled());
+
+    for (const QString& bad : {QStringLiteral("a@b@example.org"), QString(290, QLatin1Char('a')) + QStringLiteral("@example.org"),
+                               QStringLiteral("no address")}) {
+        dialog.EmailEdit()->setText(bad);
+        QTest::mouseClick(dialog.AddButton(), Qt::LeftButton);
+        EXPECT_EQ(toasts.value(toasts.size() - 1), QStringLiteral("Please enter a correct email account."));
+    }
+    dialog.EmailEdit()->setText(QStringLiteral("carl@example.org"));
+    QTest::mouseClick(dialog.AddButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 3; }, 10000));
+    EXPECT_TRUE(dialog.EmailEdit()->text().isEmpty());
+
+    dialog.MemberList()->setCurrentRow(1);
+    QTest::mouseClick(dialog.RemoveButton(), Qt::LeftButton); // answered No
+    QTest::qWait(300);
+    EXPECT_EQ(dialog.MemberList()->count(), 3);
+    answer = true;
+    QTest::mouseClick(dialog.RemoveButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 10000));
+    EXPECT_EQ(dialog.CountText()->text(), QStringLiteral("2 member(s) in total."));
+    EXPECT_FALSE(Rows(dialog.MemberList()).join(' ').contains(QStringLiteral("ben")));
+
+    // Carl, a member now, sees the list but none of the owner's controls.
+    As(Service.Carl(), QStringLiteral("carl"));
+    TFrm_EnterpriseContributorsDlg asMember;
+    project.IsMine = false;
+    asMember.SetProjectInfo(project);
+    asMember.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asMember.MemberList()->count() == 2; }, 10000));
+    EXPECT_FALSE(asMember.EmailEdit()->isVisible());
+    EXPECT_FALSE(asMember.RemoveButton()->isVisible());
+}
+
+TEST_F(TeamProjectDialogs, ARevisionIsSavedAsAPersonalProjectAndAFailedDownloadChangesNothing)
+{
+    // A real project uploaded as a team project: its revision is a project.
+    const QString personal = MakeProjectFile(QStringLiteral("Shop.vd"));
+    const TRawReply pushed = Service.Client().Post("/coprojectsync/push?Token=" + Service.Anna().Token,
+                                                   {TServiceClient::File("file", Bytes(personal).toStdString(), "Shop.vdt"),
+                                                    TServiceClient::Field("message", "first")});
+    ASSERT_EQ(pushed.Code(), 0) << pushed.Body;
+    const QString id = QString::fromUtf8(pushed.Json["payload"]["projectID"].GetString());
+
+    TFormTeamProjectRevisions dialog;
+    dialog.SetProjectID(id);
+    dialog.SetProjectName(QStringLiteral("../Shop"));
+    QStringList toasts, proposed;
+    dialog.Toast = [&](const QString& text) { toasts << text; };
+    const QString target = Path(QStringLiteral("Revision.vd"));
+    dialog.AskSavePath = [&](const QString& name) {
+        proposed << name;
+        return target;
+    };
+    QString downloaded;
+    dialog.OnDownloaded = [&](const QString& path) { downloaded = path; };
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.RevisionList()->topLevelItemCount() == 1; }, 10000));
+    EXPECT_EQ(dialog.RevisionList()->topLevelItem(0)->text(0), QStringLiteral("1"));
+    EXPECT_EQ(dialog.RevisionList()->topLevelItem(0)->text(2), QStringLiteral("anna"));
+    dialog.DownloadRevision(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !downloaded.isEmpty() || !toasts.isEmpty(); }, 10000));
+    EXPECT_EQ(proposed, QStringList{QStringLiteral("-Shop.vd")});
+    EXPECT_EQ(downloaded, target) << toasts.join('\n').toStdString();
+    ASSERT_TRUE(Open(target));
+    EXPECT_EQ(Doc().ProjectParam().ProjectType, TVellProjectType::ptPersonalProject);
+    EXPECT_TRUE(PageTitles().contains(QStringLiteral("Second")));
+
+    // A download that fails leaves the chosen file as it was and the dialog open.
+    const std::string otherID = PushNodes();
+    TestSupport::WriteAll(target, "my own file");
+    TFormTeamProjectRevisions failing;
+    failing.SetProjectID(QString::fromStdString(otherID));
+    QStringList boxes;
+    failing.ShowMessage = [&](const QString& text) { boxes << text; };
+    failing.AskSavePath = [&](const QString&) { return target; };
+    failing.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failing.RevisionList()->topLevelItemCount() == 1; }, 10000));
+    ASSERT_EQ(Service.Client()
+                  .Post("/coprojectsync/remove?Token=" + Service.Anna().Token, {TServiceClient::Field("id", otherID)})
+                  .Code(),
+              0);
+    failing.DownloadRevision(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 10000));
+    EXPECT_EQ(boxes.first(), Text(TVellMessageID::msgRequestFileDownloadError));
+    EXPECT_EQ(Bytes(target), QByteArray("my own file"));
+    EXPECT_TRUE(failing.isVisible());
+    EXPECT_FALSE(failing.Progress()->isVisible());
+}
+
+TEST_F(TeamProjectDialogs, TheListMergesLocalAndServiceProjectsAndGuardsDeletion)
+{
+    const std::string id = PushNodes();
+    const QString teamFolder = TTeamManager::Instance().TeamFolder();
+    QDir().mkpath(teamFolder);
+    const QString localOnly = teamFolder + QStringLiteral("/Draft_G1_.vdt");
+    TestSupport::WriteAll(localOnly, "draft");
+
+    As(Service.Ben(), QStringLiteral("ben")); // a member, not the owner
+    TFormTeamProjectList list;
+    QStringList messages;
+    list.ShowMessage = [&](const QString& text) { messages << text; };
+    int asked = 0;
+    list.AskDeleteWord = [&](const QString&) { return ++asked, true; };
+    list.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 2; }, 10000));
+    EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColName)->text(), QStringLiteral("Draft"));
+    EXPECT_EQ(list.Projects()[1].ID, QString::fromStdString(id));
+    EXPECT_EQ(list.Table()->currentRow(), 0);
+
+    list.Table()->selectRow(1);
+    EXPECT_FALSE(list.DeleteButton()->isEnabled()); // Ben does not own it
+    list.RemoveProject(1);
+    EXPECT_EQ(asked, 0);
+
+    // Return on the local-only project opens its file without a request.
+    list.Table()->selectRow(0);
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(list.result(), int(mrOk));
+    EXPECT_EQ(list.ChosenFile(), localOnly);
+}
+
+TEST_F(TeamProjectDialogs, OnlyARefusedLoginEndsTheSessionNotARefusedMembership)
+{
+    const std::string id = PushNodes();
+    int refusals = 0;
+    TTeamManager::Instance().OnCredentialsRefused = [&] { ++refusals; };
+    Rtl::TFreeNotifier owner;
+    int failedCode = 0;
+    As(Service.Carl(), QStringLiteral("carl")); // no member
+    TSyncManager::GetContributorsInfo(&owner, QString::fromStdString(id), nullptr, [&](const QString&, int code) { failedCode = code; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failedCode != 0; }, 10000));
+    EXPECT_EQ(failedCode, 1022);
+    EXPECT_EQ(refusals, 0);
+
+    As(TeamFixture::TAccount{0, "dead-token"}, QStringLiteral("nobody"));
+    failedCode = 0;
+    TSyncManager::LoadProjectInfoList(&owner, nullptr, [&](const QString&, int code) { failedCode = code; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failedCode != 0; }, 10000));
+    EXPECT_EQ(failedCode, 1011);
+    EXPECT_EQ(refusals, 1);
+    TTeamManager::Instance().OnCredentialsRefused = nullptr;
+}
