@@ -3,6 +3,7 @@
 #include "app/UMainUserLibs.h"
 #include "app/UStandalonePlayer.h"
 #include "app/UMainLinkDrag.h"
+#include "app/UMainComponentFollower.h"
 #include "app/UMainRunMode.h"
 #include "app/UMainEditingTools.h"
 #include "app/UMainExportCommands.h"
@@ -338,7 +339,9 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     FPageWorker->OnRotateScreen = [this](Fmx::TControl*) { Action(QStringLiteral("Act_ChangeScreenOrint"))->trigger(); };
     FPageWorker->WorkerParams().LoadFromOptions();
     AttachLinkDrag();
-    BindRootGroupEvents();
+    if (!FComFollower)
+        FComFollower = std::make_unique<TMainComponentFollower>(*this, *this);
+    FComFollower->AttachWorker(FPageWorker.get());
     ConnectIconLibrary();
     Lay_WorkContainer->SetWorker(FPageWorker.get());
     AttachOutline();
@@ -374,6 +377,8 @@ void TFrm_Main::ClosePageWorker()
         DetachPictureCache();
         Lay_WorkContainer->SetWorker(nullptr);
         FMainManager->DetachWorker(*FPageWorker);
+        if (FComFollower)
+            FComFollower->AttachWorker(nullptr);
         FContentChanged.Reset();
         FPageWorker->UndoManager()->OnHistoryChanged = nullptr;
         FPageWorker->OnShowPopupMenu = nullptr;

@@ -76,7 +76,7 @@ class TMainPageMaps;
 class TMainLinkDrag;
 class TMainRunMode;
 class TMainPhonePreview;
-struct TTriggerRecord;
+class TMainComponentFollower;
 
 // Which function panel the right panel shows.
 enum class TFuncPanelType { fpProject, fpHelp };
@@ -621,18 +621,8 @@ private:
     // pointed at each new one (FormMainLinkDrag.cpp).
     void AttachLinkDrag();
     std::unique_ptr<TMainLinkDrag> FLinkDrag;
-    // Component events (FormMainComEvents.cpp): the canvas's components
-    // report link hovering and command parameter changes, its groups report
-    // created and deleted components, and the window keeps the pages' link
-    // sources and the interactions of the page in step.
-    void BindRootGroupEvents();
-    void BindComEvents(TVellComponent* com, bool isIncludeChildren);
-    void BindGroupEvents(TVellGroup& group);
-    void ComLinkEnter(TVellComponent* com, const TTriggerRecord& trigger);
-    void ComCreated(TVellComponent* com, bool isIncludeChildren);
-    void BeforeDeleteCom(TVellComponent* com, bool isUpdateInteraction);
-    void BeforeDeleteSelComs(const QList<TVellComponent*>& coms);
-    void UpdateLinkSourcesOfTree(TVellComponent* com, bool add);
+    // The project follows the canvas's components (UMainComponentFollower).
+    std::unique_ptr<TMainComponentFollower> FComFollower;
     TVellPropPanelContainer* FPropWindow = nullptr;
     QWidget* FPropHost = nullptr;
     bool FIconPanelCreated = false;

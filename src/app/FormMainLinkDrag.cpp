@@ -3,6 +3,7 @@
 
 #include "ui/editor/UVellPageWorker.h"
 #include "app/UMainLinkDrag.h"
+#include "base/options/UPlotvaneOptions.h"
 
 void TFrm_Main::AttachLinkDrag()
 {
@@ -17,6 +18,9 @@ void TFrm_Main::AttachLinkDrag()
         host.RunDialog = [this](QDialog& dialog) { return RunDialog(dialog); };
         host.Alert = [this](const QString& text) { Alert(text); };
         host.OnChanged = [this] { UpdateCaption(); };
+        host.ProjectTreeShown = [this] {
+            return FCurrentFuncPanelType == TFuncPanelType::fpProject && AppOption()->IsRightPanelVisible;
+        };
         FLinkDrag = std::make_unique<TMainLinkDrag>(std::move(host));
     }
     FLinkDrag->AttachWorker(*FPageWorker);

@@ -14,6 +14,7 @@
 #include "ui/editor/UPageAssist.h"
 #include "ui/editor/UCanvasClipboard.h"
 #include "ui/editor/UPageComponentEdits.h"
+#include "ui/editor/UPageComponentRelay.h"
 #include "ui/editor/UPageKeyEdits.h"
 #include "ui/editor/UPagePanning.h"
 #include "ui/editor/UPageScrollViewEditing.h"
@@ -68,6 +69,7 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     FShellFrame->OnShellChange = [this](TVellShellFrame*) { LayoutFromShell(); };
     FContent = &Add<TVellPageWorkerContent>();
     FRootGroup = &TVellRootGroup::CreateRootIn(*FContent, this);
+    (FComRelay = std::make_unique<TPageComponentRelay>(FEvents))->BindRoot(*FRootGroup);
     FSelectFrame = &FContent->Add<TVellSelectFrame>();
     FSelectFrame->SetWorker(this);
     FSnapping = std::make_unique<TVellWorkerSnapping>(*this);

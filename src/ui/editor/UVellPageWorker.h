@@ -74,6 +74,7 @@ class TCanvasSnapshot;
 class TVellUserLibAsset;
 class TScrollViewController;
 class TVellPageRunMode;
+class TPageComponentRelay;
 class TPageSession;
 
 enum class TPageWorkerStatus {
@@ -539,6 +540,8 @@ private:
     TPageEvents FEvents;
     friend class TPageSession;
     std::unique_ptr<TPageSession> FSession;
+    // The components' own handlers raise FEvents (UPageComponentRelay).
+    std::unique_ptr<TPageComponentRelay> FComRelay;
     TUndoManager FUndoManager;
     TUndoRecorder FRecorder;
     TIncludedPages FIncludedPages;
