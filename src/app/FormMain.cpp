@@ -4,6 +4,7 @@
 #include "app/UStandalonePlayer.h"
 #include "app/UMainLinkDrag.h"
 #include "app/UMainComponentFollower.h"
+#include "app/UMainLinkCommands.h"
 #include "app/UMainRunMode.h"
 #include "app/UMainEditingTools.h"
 #include "app/UMainExportCommands.h"
@@ -334,7 +335,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     };
     // A Ctrl- or Shift-press on a link flag opens the link's page.
     FPageWorker->OnSkipToTargetPage = [this](TVellPageWorker*, const QString& comID, const QString& targetPageID) {
-        SkipToLinkTargetPage(comID, targetPageID);
+        LinkCommands().SkipToLinkTargetPage(comID, targetPageID);
     };
     FPageWorker->OnRotateScreen = [this](Fmx::TControl*) { Action(QStringLiteral("Act_ChangeScreenOrint"))->trigger(); };
     FPageWorker->WorkerParams().LoadFromOptions();
@@ -558,6 +559,13 @@ void TFrm_Main::UpdateCaption()
 void TFrm_Main::UpdateActions()
 {
     ActionListUpdate();
+}
+
+TMainLinkCommands& TFrm_Main::LinkCommands()
+{
+    if (!FLinkCommands)
+        FLinkCommands = std::make_unique<TMainLinkCommands>(*this, *this, *this, this);
+    return *FLinkCommands;
 }
 
 void TFrm_Main::Alert(const QString& text)

@@ -3,6 +3,7 @@
 
 #include "ui/editor/UVellPageWorker.h"
 #include "app/UMainLinkDrag.h"
+#include "app/UMainLinkCommands.h"
 #include "base/options/UPlotvaneOptions.h"
 
 void TFrm_Main::AttachLinkDrag()
@@ -14,7 +15,7 @@ void TFrm_Main::AttachLinkDrag()
         host.ProjectManager = [this] { return FProjectManager.get(); };
         host.PropWindow = [this] { return FPropWindow; };
         host.Outline = [this] { return FOutline; };
-        host.SingleSelectedCom = [this] { return SingleSelectedCom(); };
+        host.SingleSelectedCom = [this] { return LinkCommands().SingleSelectedCom(); };
         host.RunDialog = [this](QDialog& dialog) { return RunDialog(dialog); };
         host.Alert = [this](const QString& text) { Alert(text); };
         host.OnChanged = [this] { UpdateCaption(); };
