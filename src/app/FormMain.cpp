@@ -3,6 +3,8 @@
 #include "app/UMainUserLibs.h"
 #include "app/UStandalonePlayer.h"
 #include "app/UMainLinkDrag.h"
+#include "app/UMainComponentFollower.h"
+#include "app/UMainLinkCommands.h"
 #include "app/UMainRunMode.h"
 #include "app/UMainEditingTools.h"
 #include "app/UMainExportCommands.h"
@@ -333,12 +335,14 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
     };
     // A Ctrl- or Shift-press on a link flag opens the link's page.
     FPageWorker->OnSkipToTargetPage = [this](TVellPageWorker*, const QString& comID, const QString& targetPageID) {
-        SkipToLinkTargetPage(comID, targetPageID);
+        LinkCommands().SkipToLinkTargetPage(comID, targetPageID);
     };
     FPageWorker->OnRotateScreen = [this](Fmx::TControl*) { Action(QStringLiteral("Act_ChangeScreenOrint"))->trigger(); };
     FPageWorker->WorkerParams().LoadFromOptions();
     AttachLinkDrag();
-    BindRootGroupEvents();
+    if (!FComFollower)
+        FComFollower = std::make_unique<TMainComponentFollower>(*this, *this);
+    FComFollower->AttachWorker(FPageWorker.get());
     ConnectIconLibrary();
     Lay_WorkContainer->SetWorker(FPageWorker.get());
     AttachOutline();
@@ -374,6 +378,8 @@ void TFrm_Main::ClosePageWorker()
         DetachPictureCache();
         Lay_WorkContainer->SetWorker(nullptr);
         FMainManager->DetachWorker(*FPageWorker);
+        if (FComFollower)
+            FComFollower->AttachWorker(nullptr);
         FContentChanged.Reset();
         FPageWorker->UndoManager()->OnHistoryChanged = nullptr;
         FPageWorker->OnShowPopupMenu = nullptr;
@@ -553,6 +559,13 @@ void TFrm_Main::UpdateCaption()
 void TFrm_Main::UpdateActions()
 {
     ActionListUpdate();
+}
+
+TMainLinkCommands& TFrm_Main::LinkCommands()
+{
+    if (!FLinkCommands)
+        FLinkCommands = std::make_unique<TMainLinkCommands>(*this, *this, *this, this);
+    return *FLinkCommands;
 }
 
 void TFrm_Main::Alert(const QString& text)

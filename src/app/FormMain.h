@@ -76,7 +76,8 @@ class TMainPageMaps;
 class TMainLinkDrag;
 class TMainRunMode;
 class TMainPhonePreview;
-struct TTriggerRecord;
+class TMainComponentFollower;
+class TMainLinkCommands;
 
 // Which function panel the right panel shows.
 enum class TFuncPanelType { fpProject, fpHelp };
@@ -220,20 +221,6 @@ public:
     // null: at the mouse, or where copied components belong.
     void PasteAt(const QPointF& point = {});
 
-    // ---- Page links from the canvas (FormMainLinks.cpp). linkIndex -1 is
-    // the component's first link, made over the whole component when it
-    // has none. Each change is one undo step of the component's links.
-    // The one selected component's link goes to the page (null: no target).
-    bool SetSelectedComLinkTarget(int linkIndex, TVellPage* page);
-    // The link goes back to the page left last; asks first while the
-    // option says so.
-    bool CreateGoBackLink(int linkIndex);
-    // The new-page dialog: a page after the current one, which the
-    // component's link targets; null when none was made.
-    TVellPage* CreatePageWithLink(const QString& sourceComID, int linkIndex);
-    // Opens the link's page; a page that is gone is told and the
-    // component's links to it are cleared.
-    void SkipToLinkTargetPage(const QString& comID, const QString& targetPageID);
     // Makes the source's entry target the component with the event and
     // command chosen in the settings dialog, one undo step. False, changing
     // nothing, when the dialog is cancelled or the target refuses.
@@ -569,8 +556,9 @@ private:
     void CreateStartupFrame();
     void ConnectLibraryInsertion();
     void InitUserAvatar();
-    TVellComponent* SingleSelectedCom() const;
-    bool SetComLinkTarget(TVellComponent& com, int linkIndex, const QString& targetID, const QString& title);
+    // Page links made from the canvas (UMainLinkCommands), made on first use.
+    TMainLinkCommands& LinkCommands();
+    std::unique_ptr<TMainLinkCommands> FLinkCommands;
     void CreateLayoutPanel(QWidget* parent);
     void CreateZoomBox(QWidget* statusBar);
     TLayoutPanel* FLayoutPanel = nullptr;
@@ -621,18 +609,8 @@ private:
     // pointed at each new one (FormMainLinkDrag.cpp).
     void AttachLinkDrag();
     std::unique_ptr<TMainLinkDrag> FLinkDrag;
-    // Component events (FormMainComEvents.cpp): the canvas's components
-    // report link hovering and command parameter changes, its groups report
-    // created and deleted components, and the window keeps the pages' link
-    // sources and the interactions of the page in step.
-    void BindRootGroupEvents();
-    void BindComEvents(TVellComponent* com, bool isIncludeChildren);
-    void BindGroupEvents(TVellGroup& group);
-    void ComLinkEnter(TVellComponent* com, const TTriggerRecord& trigger);
-    void ComCreated(TVellComponent* com, bool isIncludeChildren);
-    void BeforeDeleteCom(TVellComponent* com, bool isUpdateInteraction);
-    void BeforeDeleteSelComs(const QList<TVellComponent*>& coms);
-    void UpdateLinkSourcesOfTree(TVellComponent* com, bool add);
+    // The project follows the canvas's components (UMainComponentFollower).
+    std::unique_ptr<TMainComponentFollower> FComFollower;
     TVellPropPanelContainer* FPropWindow = nullptr;
     QWidget* FPropHost = nullptr;
     bool FIconPanelCreated = false;

@@ -3,6 +3,8 @@
 
 #include "ui/editor/UVellPageWorker.h"
 #include "app/UMainLinkDrag.h"
+#include "app/UMainLinkCommands.h"
+#include "base/options/UPlotvaneOptions.h"
 
 void TFrm_Main::AttachLinkDrag()
 {
@@ -13,10 +15,13 @@ void TFrm_Main::AttachLinkDrag()
         host.ProjectManager = [this] { return FProjectManager.get(); };
         host.PropWindow = [this] { return FPropWindow; };
         host.Outline = [this] { return FOutline; };
-        host.SingleSelectedCom = [this] { return SingleSelectedCom(); };
+        host.SingleSelectedCom = [this] { return LinkCommands().SingleSelectedCom(); };
         host.RunDialog = [this](QDialog& dialog) { return RunDialog(dialog); };
         host.Alert = [this](const QString& text) { Alert(text); };
         host.OnChanged = [this] { UpdateCaption(); };
+        host.ProjectTreeShown = [this] {
+            return FCurrentFuncPanelType == TFuncPanelType::fpProject && AppOption()->IsRightPanelVisible;
+        };
         FLinkDrag = std::make_unique<TMainLinkDrag>(std::move(host));
     }
     FLinkDrag->AttachWorker(*FPageWorker);

@@ -1,6 +1,7 @@
 // The property area on the right: it follows the canvas's selection and page,
 // and its edits go to the canvas's page worker.
 #include "app/FormMain.h"
+#include "app/UMainLinkCommands.h"
 #include "app/UMainLinkDrag.h"
 
 #include "base/texts/UAlert.h"
@@ -42,10 +43,10 @@ void TFrm_Main::EnsurePropWindow()
         return document ? document->GetAllPages() : QList<TVellPage*>();
     };
     FPropWindow->PageLinkPanel()->OnCreateNewPageFromLink = [this](const QString& comID, int linkIndex) {
-        CreatePageWithLink(comID, linkIndex);
+        LinkCommands().CreatePageWithLink(comID, linkIndex);
     };
     FPropWindow->PageLinkPanel()->OnSkipToTargetPage = [this](const QString& comID, const QString& pageID) {
-        SkipToLinkTargetPage(comID, pageID);
+        LinkCommands().SkipToLinkTargetPage(comID, pageID);
     };
     FPropWindow->InteractivePanel()->OnInteractiveTargetSelect =
         [this](TVellComponent* source, TInteractiveEntry* entry, const QString& targetID, const QString& paramName,

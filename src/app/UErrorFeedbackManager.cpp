@@ -4,7 +4,7 @@
 #include "ui/controls/UFormUtils.h"
 #include "ui/controls/UReportingApplication.h"
 #include "app/FormErrorFeedback.h"
-#include "app/FormMain.h"
+#include "app/UMainDialogHost.h"
 
 #include <QApplication>
 
@@ -12,12 +12,14 @@ namespace {
 
 bool GShowing = false;
 
-TFrm_Main* ReportOwnerWindow()
+// The window that runs dialogs for its helpers runs the report too, so that
+// tests answer it like any other; any window will do, the main one first.
+IMainDialogHost* ReportOwnerWindow()
 {
-    if (auto* window = dynamic_cast<TFrm_Main*>(MainForm()))
+    if (auto* window = dynamic_cast<IMainDialogHost*>(MainForm()))
         return window;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = dynamic_cast<TFrm_Main*>(widget))
+        if (auto* window = dynamic_cast<IMainDialogHost*>(widget))
             return window;
     return nullptr;
 }
@@ -50,7 +52,7 @@ void TVellErrorFeedBackManager::Show(const QString& errorStr)
     } scope;
     TFrm_ErrorFeedback dialog;
     dialog.SetErrorStr(errorStr);
-    if (TFrm_Main* window = ReportOwnerWindow())
+    if (IMainDialogHost* window = ReportOwnerWindow())
         window->RunDialog(dialog);
     else
         dialog.exec();

@@ -37,6 +37,26 @@ void TMainLinkDrag::AttachWorker(TVellPageWorker& worker)
         if (FManager)
             FManager->HideLinkTargetIndicator();
     });
+    FLinkHoverEnter = worker.Events().LinkHoverEnter.Subscribe(
+        [this](TVellComponent* com, const TTriggerRecord& trigger) { LinkHoverEnter(com, trigger); });
+    FLinkHoverLeave = worker.Events().LinkHoverLeave.Subscribe([this](TVellComponent*) {
+        if (FManager)
+            FManager->HideLinkTargetIndicator();
+    });
+}
+
+void TMainLinkDrag::LinkHoverEnter(TVellComponent* com, const TTriggerRecord& trigger)
+{
+    // In run mode a link is followed, not pointed at or dragged.
+    TVellPageWorker* worker = FHost.Worker();
+    if (!FManager || !worker || worker->GetIsPreview())
+        return;
+    FManager->SetPageWorker(worker);
+    FManager->SetProjectManager(FHost.ProjectManager());
+    // The arrows start at the project tree and end on the canvas: both have
+    // to be on screen.
+    if (FHost.ProjectTreeShown && FHost.ProjectTreeShown())
+        FManager->ShowLinkTargetIndicator(com, trigger, true, true);
 }
 
 void TMainLinkDrag::CreateManager()

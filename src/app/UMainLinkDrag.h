@@ -24,6 +24,7 @@ class TVellOutlineLinkDrag;
 class TVellPageWorker;
 class TVellProjectTreeLinkDrag;
 class TVellPropPanelContainer;
+struct TTriggerRecord;
 
 // What link dragging needs of the main window.
 struct TMainLinkDragHost {
@@ -38,6 +39,9 @@ struct TMainLinkDragHost {
     std::function<void(const QString&)> Alert;
     // Told after a drag changed the project.
     std::function<void()> OnChanged;
+    // Whether the project tree is on screen: hovering a link points from
+    // the tree to the canvas only then.
+    std::function<bool()> ProjectTreeShown;
 };
 
 class TMainLinkDrag {
@@ -66,10 +70,13 @@ private:
     void HookLinkDragButtons();
     void AttachPanels();
     void ShowNoTargetPrompt(int dragType);
+    void LinkHoverEnter(TVellComponent* com, const TTriggerRecord& trigger);
 
     TMainLinkDragHost FHost;
     std::unique_ptr<TVellLinkDragManager> FManager;
     TEvent<TVellPage*>::TSubscription FBeforePageLoad;
+    TEvent<TVellComponent*, const TTriggerRecord&>::TSubscription FLinkHoverEnter;
+    TEvent<TVellComponent*>::TSubscription FLinkHoverLeave;
     // The property area filled its link rows again: their handles are new.
     TEvent<>::TSubscription FPropertiesShown;
     std::unique_ptr<TVellProjectTreeLinkDrag> FTree;

@@ -141,7 +141,7 @@ protected:
 TEST_F(MainWindowComEventsTest, APageKnowsTheComponentsThatLinkToItAsTheyComeAndGo)
 {
     SelectOnly(sourceID);
-    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
     const QStringList linked{home->ID() + "/" + sourceID};
 
     Reopen(home);
@@ -160,7 +160,7 @@ TEST_F(MainWindowComEventsTest, APageKnowsTheComponentsThatLinkToItAsTheyComeAnd
 TEST_F(MainWindowComEventsTest, AGroupTakesTheLinksOfItsChildrenAlong)
 {
     SelectOnly(sourceID);
-    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
     Root().SelNone(false);
     Root().AddComToSelItems(Com(sourceID));
     Root().AddComToSelItems(Com(targetID));
@@ -178,7 +178,7 @@ TEST_F(MainWindowComEventsTest, AGroupTakesTheLinksOfItsChildrenAlong)
 TEST_F(MainWindowComEventsTest, HoveringALinkedComponentPointsAtItsTargetsWhereBothPanelsShow)
 {
     SelectOnly(sourceID);
-    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
     ASSERT_TRUE(window->CompleteInteractiveTarget(source, &EntryOf(*source), targetID, QString(), QVariant()));
     Root().SelNone(false);
     AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
@@ -217,7 +217,7 @@ TEST_F(MainWindowComEventsTest, HoveringALinkedComponentPointsAtItsTargetsWhereB
 TEST_F(MainWindowComEventsTest, CrossingAPageWithThePointerMakesLinksForNoComponentWithoutAny)
 {
     SelectOnly(sourceID);
-    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
     ASSERT_TRUE(window->CompleteInteractiveTarget(source, &EntryOf(*source), targetID, QString(), QVariant()));
     static const char* const kinds[] = {"Menu",  "List",  "Tab",       "Tree",     "ComboBox", "BreadCrumbs",
                                         "Label", "Shape", "TextInput", "CheckBox", "MenuBar",  "RadioButtonGroup"};
@@ -294,7 +294,7 @@ TEST_F(MainWindowComEventsTest, HoveringTablesMakesNoLinksAndALinkedRowKeepsItsM
     linked->SetBounds(195, 260, 175, 90);
     const QString plainID = plain->ID(), linkedID = linked->ID(), dotsID = dots->ID();
     SelectOnly(linkedID);
-    ASSERT_TRUE(window->SetSelectedComLinkTarget(1, other));
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(1, other));
     Root().SelNone(false);
     Reopen(home);
     ASSERT_TRUE(Com(linkedID)->HasLinks());

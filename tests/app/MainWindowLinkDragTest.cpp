@@ -498,7 +498,7 @@ TEST_F(MainWindowLinkDragTest, RightPressStartsNoDrag)
 
 TEST_F(MainWindowLinkDragTest, HoveringALinkPointPointsAtItsTargetsWhileTheOptionIsOn)
 {
-    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
     ASSERT_TRUE(window->CompleteInteractiveTarget(source, &Entry(), target->ID(), QString(), QVariant()));
     AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
     HoverLinkPoint();
@@ -523,7 +523,7 @@ TEST_F(MainWindowLinkDragTest, HoveringALinkPointPointsAtItsTargetsWhileTheOptio
 
 TEST_F(MainWindowLinkDragTest, ALinkIntoACollapsedModuleFramesTheModule)
 {
-    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, cart));
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, cart));
     AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
     HoverLinkPoint();
     ASSERT_GE(Manager().Indicators().size(), 1);
@@ -549,7 +549,7 @@ TEST_F(MainWindowLinkDragTest, ClickingTheTargetPageCardOpensThePage)
 TEST_F(MainWindowLinkDragTest, IndicatorsAndALinkDraggedOverAPageLookAsReviewed)
 {
     ASSERT_TRUE(window->CompleteInteractiveTarget(source, &Entry(), target->ID(), QString(), QVariant()));
-    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, cart));
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, cart));
     AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
     HoverLinkPoint();
     ExpectLooksAsReviewed(ReviewShot(), "link_target_indicators");
@@ -649,7 +649,7 @@ TEST_F(MainWindowLinkListDragTest, ReleasingAHandleOverNothingChangesNothing)
 
 TEST_F(MainWindowLinkListDragTest, HoveringAHandlePointsAtTheLinksTargetPage)
 {
-    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
     QCoreApplication::processEvents();
     AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
     ASSERT_NE(Handle(), nullptr);

@@ -11,6 +11,7 @@
 #include "ui/editor/UVellPageWorker.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "model/interactions/UVellLinksData.h"
+#include "MainWindowProbe.h"
 #include "app/FormNewPageWithLink.h"
 
 #include "RealWindowFixture.h"
@@ -80,14 +81,14 @@ TEST_F(MainWindowLinksTest, ChoosingATargetPageIsOneUndoableChange)
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     TVellPage* other = document.AddPage(document.MainModule(), "Other");
     const QString initial = Target();
-    ASSERT_TRUE(window->SetSelectedComLinkTarget(-1, other));
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(-1, other));
     EXPECT_EQ(Target(), other->ID());
     window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(Target(), initial) << "undo takes the target away";
     window->Action(QStringLiteral("Act_Redo"))->trigger();
     EXPECT_EQ(Target(), other->ID());
 
-    ASSERT_TRUE(window->SetSelectedComLinkTarget(0, nullptr));
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, nullptr));
     EXPECT_EQ(Target(), "") << "no page chosen: the link loses its target";
     window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(Target(), other->ID());
@@ -96,14 +97,14 @@ TEST_F(MainWindowLinksTest, ChoosingATargetPageIsOneUndoableChange)
 TEST_F(MainWindowLinksTest, GoBackLinkAsksOnlyWhileTheOptionSaysSo)
 {
     AppOption()->IsPromptShowLinkedSourcePage = false;
-    ASSERT_TRUE(window->CreateGoBackLink(-1));
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).CreateGoBackLink(-1));
     EXPECT_EQ(Target(), BackCommandPageID);
     EXPECT_TRUE(alerts.PromptAgains.isEmpty());
 
     window->Action(QStringLiteral("Act_Undo"))->trigger();
     AppOption()->IsPromptShowLinkedSourcePage = true;
     alerts.PromptAgainAnswers.push_back({mrOk, false});
-    ASSERT_TRUE(window->CreateGoBackLink(-1));
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).CreateGoBackLink(-1));
     ASSERT_EQ(alerts.PromptAgains.size(), 1);
     EXPECT_EQ(alerts.PromptAgains.first().Text,
               "You will create a link redirected back to the page just skipped from.");
@@ -115,7 +116,7 @@ TEST_F(MainWindowLinksTest, NewPageFromTheDialogIsLinkedAndKnowsItsSource)
     // Opening the new page frees the button's page: its id outlives it.
     const QString buttonID = button->ID();
     AnswerNewPageDialog(" a/b.c ", false);
-    TVellPage* made = window->CreatePageWithLink(buttonID, -1);
+    TVellPage* made = TMainWindowProbe::LinkCommands(*window).CreatePageWithLink(buttonID, -1);
     ASSERT_NE(made, nullptr);
     EXPECT_FALSE(okWhenEmpty) << "OK waits for a title";
     EXPECT_EQ(made->Title(), "abc") << "characters a file name cannot hold are dropped";
@@ -129,13 +130,14 @@ TEST_F(MainWindowLinksTest, NewPageFromTheDialogIsLinkedAndKnowsItsSource)
     EXPECT_EQ(sources->ComLinkSources().front()->ComID(), buttonID);
 
     AnswerNewPageDialog("Next", true);
-    TVellPage* opened = window->CreatePageWithLink(buttonID, 0);
+    TVellPage* opened = TMainWindowProbe::LinkCommands(*window).CreatePageWithLink(buttonID, 0);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(window->PageWorker()->CurrentPage(), opened) << "the jump option opens the new page";
 
     AnswerNewPageDialog("/.:", false);
     const int pages = window->ProjectManager()->Document()->GetAllPageCount();
-    EXPECT_EQ(window->CreatePageWithLink(buttonID, 0), nullptr) << "a title of forbidden characters only";
+    EXPECT_EQ(TMainWindowProbe::LinkCommands(*window).CreatePageWithLink(buttonID, 0), nullptr)
+        << "a title of forbidden characters only";
     EXPECT_EQ(window->ProjectManager()->Document()->GetAllPageCount(), pages);
 }
 
@@ -144,7 +146,7 @@ TEST_F(MainWindowLinksTest, FollowingALinkToADeletedPageTellsAndClearsIt)
     TVellDocument& document = *window->ProjectManager()->VellDocument();
     TVellPage* other = document.AddPage(document.MainModule(), "Other");
     Tree()->LoadProject(true);
-    window->SkipToLinkTargetPage(button->ID(), other->ID());
+    TMainWindowProbe::LinkCommands(*window).SkipToLinkTargetPage(button->ID(), other->ID());
     EXPECT_EQ(window->PageWorker()->CurrentPage(), other) << "an existing page opens";
     EXPECT_TRUE(alerts.Messages.isEmpty());
 
@@ -152,7 +154,7 @@ TEST_F(MainWindowLinksTest, FollowingALinkToADeletedPageTellsAndClearsIt)
     button = window->PageWorker()->RootGroup()->Items().first();
     const QString goneID = "no-such-page";
     button->AddLink(goneID);
-    window->SkipToLinkTargetPage(button->ID(), goneID);
+    TMainWindowProbe::LinkCommands(*window).SkipToLinkTargetPage(button->ID(), goneID);
     ASSERT_EQ(alerts.Messages.size(), 1);
     EXPECT_EQ(alerts.Messages.first().Text, "Target page doesn't exist. Please check if it has been deleted.");
     for (int i = 0; i < button->Links()->Count(); ++i)

@@ -3,6 +3,7 @@
 // program reaches only from inside the window. Widgets, menus and actions
 // are found by their object names instead (QObject::findChild).
 #include "app/FormMain.h"
+#include "app/UMainLinkCommands.h"
 #include "model/document/UProjectEvents.h"
 
 class TMainWindowProbe {
@@ -23,6 +24,7 @@ public:
     static TPercentComboEdit* ZoomBox(const TFrm_Main& w) { return w.ZoomBox(); }
     static TMainEditingTools* EditingTools(const TFrm_Main& w) { return w.EditingTools(); }
     static TVellLinkDragManager* LinkDragManager(const TFrm_Main& w) { return w.LinkDragManager(); }
+    static TMainLinkCommands& LinkCommands(TFrm_Main& w) { return w.LinkCommands(); }
     static TMainRunMode* RunMode(const TFrm_Main& w) { return w.RunMode(); }
     static TMainPhonePreview* PhonePreview(const TFrm_Main& w) { return w.PhonePreview(); }
     static TVellPropPanelContainer* PropWindow(const TFrm_Main& w) { return w.PropWindow(); }

@@ -3,6 +3,7 @@
 // Shift-clicks and typing into a cell, each checked on the model, seen on the
 // window's picture and taken back with undo.
 #include "RealWindowFixture.h"
+#include "base/options/UAppRuntimeOptions.h"
 #include "MainWindowProbe.h"
 #include "common/TestSupport.h"
 
@@ -27,6 +28,7 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <functional>
 
 
 namespace {
@@ -154,6 +156,34 @@ TEST_F(MainWindowTableTest, HeadersSelectAndTheAppendButtonsAddRowsAndColumns)
     Undo();
     EXPECT_EQ(original, Table().TableContent()) << "each append is one step, undone exactly";
     EXPECT_EQ(QSizeF(540, 90), Table().Size());
+}
+
+// A page that may not be edited now refuses the overlay's edits before the
+// table changes: the table and the history stay as they were.
+TEST_F(MainWindowTableTest, ARefusedPageKeepsTheTableAsItWasWhenTheOverlayIsUsed)
+{
+    OpenBusyPage();
+    SelectTable();
+    const QString content = Table().TableContent();
+    const int steps = Worker().UndoManager()->CurrentPage()->CommandCount();
+    struct TRefusal {
+        const char* Name;
+        std::function<void(bool)> Refuse;
+    };
+    const TRefusal refusals[] = {
+        {"PageLocked", [this](bool on) { Worker().SetIsEditLocked(on); }},
+        {"Exporting", [](bool on) { TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, on); }},
+    };
+    for (const TRefusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.Name);
+        refusal.Refuse(true);
+        Click(Overlay()->AppendRowBtnRect().center());
+        Click(Overlay()->AppendColBtnRect().center());
+        refusal.Refuse(false);
+        EXPECT_EQ(content, Table().TableContent());
+        EXPECT_EQ(QSizeF(540, 90), Table().Size());
+        EXPECT_EQ(steps, Worker().UndoManager()->CurrentPage()->CommandCount());
+    }
 }
 
 TEST_F(MainWindowTableTest, RightClickMenuInsertsAboveAndDeletes)

@@ -7,9 +7,11 @@
 
 #include <QList>
 #include <QStringList>
+#include <QVariant>
 
 class TVellComponent;
 class TVellPage;
+struct TTriggerRecord;
 
 struct TPageEvents {
     // Another page is about to take the canvas (null: the canvas empties).
@@ -26,4 +28,20 @@ struct TPageEvents {
     // mode's controller follows it. The component may go with its page
     // while the event runs.
     TEvent<TVellComponent*, int> LinkTriggered;
+
+    // What the page's components report while the page is edited
+    // (UPageComponentRelay): the mouse entered or left a link area.
+    TEvent<TVellComponent*, const TTriggerRecord&> LinkHoverEnter;
+    TEvent<TVellComponent*> LinkHoverLeave;
+    // A component changed a parameter of one of its commands; interactions
+    // aimed at it follow.
+    TEvent<TVellComponent*, const QString& /*cmdName*/, const QString& /*paramName*/, const QVariant&>
+        InteractionParamChanged;
+    // A component (with its children when withChildren) came onto the page.
+    TEvent<TVellComponent*, bool /*withChildren*/> ComCreated;
+    // A component is about to go; updateInteractions is false when only the
+    // canvas lets go of it (the page is emptied, not edited).
+    TEvent<TVellComponent*, bool /*updateInteractions*/> BeforeDeleteCom;
+    // The selection is about to be deleted.
+    TEvent<const QList<TVellComponent*>&> BeforeDeleteSelComs;
 };

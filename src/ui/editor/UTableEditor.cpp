@@ -257,10 +257,13 @@ bool TTableEditor::PointInObjectLocal(qreal x, qreal y) const
 
 // ---------------------------------------------------------------- edits
 
+// The page is asked before the table changes: a refused edit (a locked
+// page, an export drawing it) would otherwise stay on the canvas unrecorded
+// and be written with the page's next save.
 bool TTableEditor::RecordTableEdit(const std::function<bool()>& edit)
 {
     ITable* table = Table();
-    if (!table)
+    if (!table || FWorker.RefuseLockedPageEdit())
         return false;
     TVellComponent* com = FMasterCom;
     const QString before = table->TableContent();

@@ -1,33 +1,30 @@
 #include "ui/editor/UVellPageWorker.h"
 
 #include "base/core/Logger.h"
-#include "base/utils/UAlertService.h"
 #include "base/options/UAppRuntimeOptions.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellAbstractDocument.h"
-#include "model/history/TPageHistories.h"
 #include "model/document/UVellMasterDocument.h"
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellPage.h"
 #include "model/document/UVellRootGroupPageComponents.h"
 #include "platform/widgethost/THostUpdateHold.h"
-#include "platform/rtl/TMessageManager.h"
 #include "model/components/core/UVellComFactory.h"
-#include "model/components/core/UVellPageWorkerCopyHelper.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UPageAssist.h"
 #include "ui/editor/UCanvasClipboard.h"
 #include "ui/editor/UPageComponentEdits.h"
+#include "ui/editor/UPageComponentRelay.h"
 #include "ui/editor/UPageKeyEdits.h"
 #include "ui/editor/UPagePanning.h"
 #include "ui/editor/UPageScrollViewEditing.h"
+#include "ui/editor/UPageSession.h"
 #include "ui/editor/UCanvasSnapshot.h"
 #include "ui/editor/UPageLinkBars.h"
 #include "ui/editor/UVellPageRunMode.h"
 #include "ui/editor/UVellPageWorkerContent.h"
 #include "ui/editor/UVellSelectFrame.h"
 #include "ui/editor/UVellShellFrame.h"
-#include "ui/editor/UVellStoredControls.h"
 #include "ui/editor/UVellTopLayer.h"
 
 #include <sstream>
@@ -44,22 +41,6 @@ void ReportError(const QString& where, const QString& text)
     TLogger::GetInstance()->Error(where + ": " + text);
 }
 
-bool HasUnreadStates(const TVellComponent& com)
-{
-    if (com.HasUnreadStates())
-        return true;
-    // A group's members are among its child controls. Most components have
-    // none, and asking those whether they are a group costs more than the
-    // rest of the walk.
-    if (com.ChildrenCount() == 0)
-        return false;
-    if (const auto* group = dynamic_cast<const TVellGroup*>(&com))
-        for (const TVellComponent* child : group->Items())
-            if (HasUnreadStates(*child))
-                return true;
-    return false;
-}
-
 QString NodeText(pugi::xml_node node)
 {
     std::ostringstream out;
@@ -73,6 +54,7 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     : FProjectParams(projectParams), FUndoManager(this), FRecorder(*this)
 {
     SetName(QStringLiteral("PageWorker"));
+    FSession = std::make_unique<TPageSession>(*this);
     FLinkBars = std::make_unique<TPageLinkBars>(*this);
     FClipboard = std::make_unique<TCanvasClipboard>(*this);
     FKeyEdits = std::make_unique<TPageKeyEdits>(*this);
@@ -87,6 +69,7 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     FShellFrame->OnShellChange = [this](TVellShellFrame*) { LayoutFromShell(); };
     FContent = &Add<TVellPageWorkerContent>();
     FRootGroup = &TVellRootGroup::CreateRootIn(*FContent, this);
+    (FComRelay = std::make_unique<TPageComponentRelay>(FEvents))->BindRoot(*FRootGroup);
     FSelectFrame = &FContent->Add<TVellSelectFrame>();
     FSelectFrame->SetWorker(this);
     FSnapping = std::make_unique<TVellWorkerSnapping>(*this);
@@ -137,142 +120,31 @@ TVellPageWorker::~TVellPageWorker()
     } catch (const std::exception& error) {
         ReportError(QStringLiteral("TVellPageWorker.Destroy"), QString::fromUtf8(error.what()));
     }
-    SetCurrentPage(nullptr);
+    FSession->SetCurrentPage(nullptr);
     // The root group goes while the worker it asks on its way out is whole.
     RemoveObject(FContent).reset();
 }
 
-// ---- Loading.
+// ---- The page shown (UPageSession).
 
 bool TVellPageWorker::LoadPage(TVellPage* page, bool delayFreeCom, bool needSave)
 {
-    try {
-        DoLoad(page, delayFreeCom, needSave);
-    } catch (const std::exception&) {
-        if (OnError)
-            OnError(this, QStringLiteral("ErrLoadPage"));
-        return false;
-    }
-    return page;
+    return FSession->LoadPage(page, delayFreeCom, needSave);
 }
 
-void TVellPageWorker::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
+void TVellPageWorker::Clear(bool delayFreeCom, bool needSave)
 {
-    // The canvas shows the page once it is built, with one update.
-    Fmx::THostUpdateHold held(*this);
-    if (FCurrentPage && FScrollView)
-        FCurrentPage->SetLastPagePosition(FScrollView->ScrollValue());
-    FEvents.BeforePageLoad.Raise(page);
-    FWorkerStatus = TPageWorkerStatus::WsChangePage;
-    EndEditAllGroup();
-    FWorkerStatus = TPageWorkerStatus::WsNormal;
-    Clear(delayFreeCom, needSave);
-    if (!page) {
-        FUndoManager.UseHistories(nullptr);
-        return;
-    }
-
-    FWorkerStatus = TPageWorkerStatus::WsLoadingPage;
-    FIncludedPages.BeginLoad();
-    try {
-        // Loads the content first: a page in the worker is kept loaded.
-        TVellPageDocument* document = page->PageDocument();
-        SetCurrentPage(page);
-        FIsLoaded = true;
-        if (!document)
-            throw EKarvexError(QStringLiteral("The page has no content document."));
-        FShellFrame->DefaultScreenOrientation = FProjectParams.ScreenOrientation;
-        FShellFrame->ProjectDefaultPageSize = ProjectDefaultPageSize(FProjectParams);
-        FShellFrame->SetCurrentPage(page);
-        SizeFromPageDocument();
-        BuildComponents(*document);
-        FillMissingPageValues(*document);
-        // Members copied from masters may point at components of the
-        // master page that this page does not have.
-        const QList<TVellComponent*> members = std::exchange(FAllMasterChildItems, {});
-        if (!members.isEmpty())
-            ClearInvalidInteractiveTarget(members);
-    } catch (const std::exception& error) {
-        FAllMasterChildItems.clear();
-        FailLoad(QString::fromUtf8(error.what()));
-    }
-    // A notice waits for the user: the page shows behind it.
-    held.Release();
-    TellUnreadStates(*page);
-    TellHeldNotices(*page);
-    // What the page's handlers place shows with one more update.
-    const Fmx::THostUpdateHold placing(*this);
-    if (auto* project = dynamic_cast<TVellAbstractDocument*>(page->Document()))
-        FUndoManager.UseHistories(&TPageHistories::Of(*project));
-    FUndoManager.SetPageID(page->ID());
-    FEvents.PageLoaded.Raise(page);
-    RestoreScrollPosition();
-    SetVisible(true);
-    FWorkerStatus = TPageWorkerStatus::WsNormal;
+    FSession->Clear(delayFreeCom, needSave);
 }
 
-void TVellPageWorker::FailLoad(const QString& reason)
+void TVellPageWorker::SavePageComsData(bool endGroupEdit)
 {
-    SetVisible(false);
-    FHeldNotices.clear();
-    ReportError(QStringLiteral("TVellPageWorker.Load"), reason);
-    FWorkerStatus = TPageWorkerStatus::WsNormal;
-    // What was built so far goes; the page document keeps what it stored.
-    Clear(false, false);
-    SetCurrentPage(nullptr);
-    throw EWorkerLoadPageException(QStringLiteral("Parse page XML data error!"));
-}
-
-void TVellPageWorker::BuildComponents(TVellPageDocument& document)
-{
-    pugi::xml_node controls = document.ControlsData();
-    if (!controls)
-        return;
-    TVellStoredControls stored(controls);
-    TVellRootGroupPageComponents(*FRootGroup).CreateComsFromCountedControls(stored.BuildFrom(), stored.GroupLevels());
-    stored.KeepRenumbering();
-}
-
-// Once per page: each later open would say the same again.
-void TVellPageWorker::TellUnreadStates(const TVellPage& page)
-{
-    if (FToldUnreadStatePages.contains(page.ID()) ||
-        std::none_of(FRootGroup->Items().begin(), FRootGroup->Items().end(),
-                     [](const TVellComponent* com) { return HasUnreadStates(*com); }))
-        return;
-    FToldUnreadStatePages.insert(page.ID());
-    TAlertMessageRequest request;
-    request.Buttons = TDialogButtonTypes{TDialogButtonType::BtOk};
-    request.Text = QString(MessageText(TVellMessageID::msgPageUnreadStatesKept)).replace(QStringLiteral("%s"), page.Title());
-    AlertService().ShowMessage(request);
+    FSession->SavePageComsData(endGroupEdit);
 }
 
 void TVellPageWorker::NoticeUser(const QString& text)
 {
-    if (FWorkerStatus == TPageWorkerStatus::WsLoadingPage) {
-        FHeldNotices.append(text);
-        return;
-    }
-    if (OnError)
-        OnError(this, text);
-}
-
-void TVellPageWorker::TellHeldNotices(const TVellPage& page)
-{
-    const QStringList notices = std::exchange(FHeldNotices, {});
-    if (notices.isEmpty() || !OnError)
-        return;
-    OnError(this, QStringLiteral("Page \"%1\": %2").arg(page.Title(), notices.join(QLatin1Char('\n'))));
-}
-
-void TVellPageWorker::FillMissingPageValues(TVellPageDocument& document)
-{
-    if (document.DefaultPageSize().isEmpty())
-        document.SetDefaultPageSize(ProjectDefaultPageSize(FProjectParams));
-    if (document.PageSize().isEmpty())
-        document.SetPageSize(FContent->Size().toSize());
-    if (document.MobilePageRatio() == 0)
-        document.SetMobilePageRatio(FProjectParams.PageRatio);
+    FSession->NoticeUser(text);
 }
 
 void TVellPageWorker::LayoutFromShell()
@@ -291,106 +163,6 @@ void TVellPageWorker::LayoutFromShell()
         FScrollView->WorkerLayoutChanged();
     if (old != size)
         FEvents.ContentSizeChanged.Raise();
-}
-
-void TVellPageWorker::RestoreScrollPosition()
-{
-    if (!FScrollView || !FCurrentPage)
-        return;
-    FScrollView->WorkerLayoutChanged();
-    const QPointF stored = FCurrentPage->LastPagePosition();
-    if (FScrollView->ScrollValue() == stored)
-        return;
-    FScrollView->SetScrollValue(stored);
-    FEvents.ContentSizeChanged.Raise();
-}
-
-void TVellPageWorker::SetCurrentPage(TVellPage* page)
-{
-    if (FCurrentPage == page)
-        return;
-    if (FCurrentPage) {
-        FCurrentPage->Observable().UnRegObserver(this);
-        if (FCurrentPage->IsLoaded())
-            FCurrentPage->SetIsLoadToWorker(false);
-    }
-    FCurrentPage = page;
-    if (FCurrentPage) {
-        FCurrentPage->Observable().RegObserver(this);
-        if (FCurrentPage->IsLoaded())
-            FCurrentPage->SetIsLoadToWorker(true);
-    }
-}
-
-void TVellPageWorker::DoObserverNotify(Rtl::TMessage& message)
-{
-    auto* release = dynamic_cast<TVellNodeReleaseMessage*>(&message);
-    if (!release || !FCurrentPage || release->Node() != FCurrentPage)
-        return;
-    // The page is dying: its components must not be written into it, and
-    // nothing may escape into the page's destructor.
-    FCurrentPage = nullptr;
-    try {
-        ClearComponents(false, false);
-    } catch (const std::exception&) {
-        // Reported by ClearComponents.
-    }
-}
-
-// ---- Clearing and saving.
-
-void TVellPageWorker::Clear(bool delayFreeCom, bool needSave)
-{
-    if (!FCurrentPage)
-        return;
-    ClearComponents(delayFreeCom, needSave);
-    SetCurrentPage(nullptr);
-}
-
-void TVellPageWorker::ClearComponents(bool delayFreeCom, bool needSave)
-{
-    const TPageWorkerStatus before = FWorkerStatus;
-    FWorkerStatus = TPageWorkerStatus::WsClearingPage;
-    try {
-        Rtl::TMessageManager::DefaultManager().SendMessage(this, TClearPageWorkerMessage());
-        if (needSave)
-            SavePageComsData(true);
-        FSelectFrame->Reset();
-        FLinkBars->RemoveLinkDragButtonbars();
-        // Nothing may point into the components while they go.
-        FGroupChainItems.clear();
-        FAllMasterChildItems.clear();
-        FActiveGroup = FRootGroup;
-        RefreshEditGroupMaskLayer(false);
-        FRootGroup->DestroyDelayedFreeComs();
-        FRootGroup->DeleteAllComs(delayFreeCom, false);
-        CopyHelper().ResetCounter();
-        FShellFrame->SetCurrentPage(nullptr);
-    } catch (const std::exception& error) {
-        FWorkerStatus = before == TPageWorkerStatus::WsDestroy ? before : TPageWorkerStatus::WsNormal;
-        ReportError(QStringLiteral("TVellPageWorker.Clear"), QString::fromUtf8(error.what()));
-        throw;
-    }
-    FWorkerStatus = before == TPageWorkerStatus::WsDestroy ? before : TPageWorkerStatus::WsNormal;
-}
-
-void TVellPageWorker::SavePageComsData(bool endGroupEdit)
-{
-    if (!FCurrentPage)
-        return;
-    if (endGroupEdit)
-        EndEditAllGroup();
-    TVellPageDocument* document = FCurrentPage->PageDocument();
-    FCurrentPage->BeforeUpdateData();
-    try {
-        // The document swaps its components in only once all wrote
-        // themselves, so a failing component leaves the stored page whole.
-        document->WriteComponents(TVellRootGroupPageComponents(*FRootGroup));
-    } catch (...) {
-        FCurrentPage->AfterUpdateData();
-        throw;
-    }
-    FCurrentPage->AfterUpdateData();
 }
 
 // ---- Components by group ID path.

@@ -74,6 +74,8 @@ class TCanvasSnapshot;
 class TVellUserLibAsset;
 class TScrollViewController;
 class TVellPageRunMode;
+class TPageComponentRelay;
+class TPageSession;
 
 enum class TPageWorkerStatus {
     WsInitialling,
@@ -117,8 +119,7 @@ class TVellPageWorker : public Fmx::TControl,
                         public IVellGroupPageWorker,
                         public IVellComEditorWorker,
                         public IUndoPageWorker,
-                        private IPageWorkerParams,
-                        private IObserver {
+                        private IPageWorkerParams {
 public:
     using TErrorEvent = std::function<void(TVellPageWorker* sender, const QString& errorMsg)>;
     using TNotifyEvent = std::function<void(TVellPageWorker* sender)>;
@@ -126,7 +127,8 @@ public:
     explicit TVellPageWorker(const TVellProjectParams& projectParams);
     ~TVellPageWorker() override;
 
-    // ---- Loading and saving.
+    // ---- Loading and saving: forwards to the page session (UPageSession),
+    // which many parts call.
     // True when page was given and loaded. On failure OnError is told
     // "ErrLoadPage" and false is returned.
     bool LoadPage(TVellPage* page, bool delayFreeCom, bool needSave);
@@ -381,7 +383,6 @@ private:
     bool OfferToRecreateLostMaster(TVellGroup& group);
     float SnapAlignMargin() const override;
     // Reaches the window through OnError; notices of a page being loaded are
-    // Reaches the window through OnError; notices of a page being loaded are
     // told together, naming the page, once it is open.
     void NoticeUser(const QString& text) override;
     QSizeF ViewAreaSize() const { return FViewAreaSize; }
@@ -465,21 +466,9 @@ private:
     bool EditsPage() const;
     bool PassGate(std::unique_ptr<TCommandBase> command, bool applied, std::optional<TPageContentChangedType> change,
                   const TCommandBase* replacing);
-    void DoLoad(TVellPage* page, bool delayFreeCom, bool needSave);
-    void BuildComponents(TVellPageDocument& document);
-    void FillMissingPageValues(TVellPageDocument& document);
-    // Tells the user that components of the page hold states that could not
-    // be read (they are kept and saved unchanged).
-    void TellUnreadStates(const TVellPage& page);
-    void TellHeldNotices(const TVellPage& page);
     // Places the device shell and the page inside it from the shell's
     // geometry, and sizes the worker around them.
     void LayoutFromShell();
-    void ClearComponents(bool delayFreeCom, bool needSave);
-    void FailLoad(const QString& reason);
-    void SetCurrentPage(TVellPage* page);
-    void RestoreScrollPosition();
-    void DoObserverNotify(Rtl::TMessage& message) override;
     // Grouping helpers (UVellPageWorkerGroups.cpp).
     TVellGroup* NewGroupAround(TVellGroup& parent, QList<TVellComponent*>& items, const QString& typeID,
                                const QString& newID);
@@ -548,9 +537,11 @@ private:
     TVellMenuModelPtr FAdjusterPageMenu;
     TVellTopLayer* FTopLayer = nullptr;
     TCurvedLineAdujster* FCurveAdjuster = nullptr;
-    QSet<QString> FToldUnreadStatePages;
-    QStringList FHeldNotices;
     TPageEvents FEvents;
+    friend class TPageSession;
+    std::unique_ptr<TPageSession> FSession;
+    // The components' own handlers raise FEvents (UPageComponentRelay).
+    std::unique_ptr<TPageComponentRelay> FComRelay;
     TUndoManager FUndoManager;
     TUndoRecorder FRecorder;
     TIncludedPages FIncludedPages;

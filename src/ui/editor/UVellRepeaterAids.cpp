@@ -99,8 +99,11 @@ void TVellRepeaterAids::Append(TComSizeMode mode)
         FWorker.AssignComPropValue({repeater}, QStringLiteral("Height"), repeater->HeightWithAnotherRow());
 }
 
+// Asked before the cell changes, as every edit of the page is.
 void TVellRepeaterAids::ToggleDetached(TVellRepeaterItem& cell, bool detach)
 {
+    if (FWorker.RefuseLockedPageEdit())
+        return;
     auto command = std::make_unique<TRepeaterDetachCmd>(cell, detach);
     if (command->Apply(cell))
         FWorker.RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);

@@ -1,25 +1,24 @@
-// Page links made from the canvas: the selected component's link gets a
-// target page, the way back, or a new page made for it in the dialog; a
-// link whose page is gone is cleared when followed. Link edits go through
-// the component's "LinkContent" property, so each is one undo step.
-#include "app/FormMain.h"
+#include "app/UMainLinkCommands.h"
 
-#include "base/core/Logger.h"
-#include "base/utils/USysUtils.h"
+#include "app/FormNewPageWithLink.h"
+#include "app/UMainCanvasHost.h"
+#include "app/UMainDialogHost.h"
+#include "app/UMainDocumentHost.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
-#include "model/document/UProjectDisplayIntf.h"
-#include "model/document/UVellAbstractDocument.h"
-#include "model/document/UVellComLinkSources.h"
-#include "model/document/UVellPage.h"
+#include "base/utils/USysUtils.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
-#include "ui/editor/UVellPageWorker.h"
+#include "model/document/UProjectDisplayIntf.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellComLinkSources.h"
+#include "model/document/UVellPage.h"
 #include "model/interactions/UVellLinksData.h"
+#include "ui/editor/UVellPageWorker.h"
 #include "ui/panels/UVellProjectTree.h"
-#include "app/FormNewPageWithLink.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -48,28 +47,30 @@ QString LinksWithTarget(TVellComponent& com, int linkIndex, const QString& targe
 
 } // namespace
 
-TVellComponent* TFrm_Main::SingleSelectedCom() const
+TVellComponent* TMainLinkCommands::SingleSelectedCom() const
 {
-    TVellGroup* group = FPageWorker && FPageWorker->CurrentPage() ? FPageWorker->ActiveGroup() : nullptr;
+    TVellPageWorker* worker = FCanvas.PageWorker();
+    TVellGroup* group = worker && worker->CurrentPage() ? worker->ActiveGroup() : nullptr;
     return group && group->SelItems().size() == 1 ? group->SelItems().first() : nullptr;
 }
 
-bool TFrm_Main::SetComLinkTarget(TVellComponent& com, int linkIndex, const QString& targetID, const QString& title)
+bool TMainLinkCommands::SetComLinkTarget(TVellComponent& com, int linkIndex, const QString& targetID, const QString& title)
 {
+    TVellPageWorker* worker = FCanvas.PageWorker();
     const QString xml = LinksWithTarget(com, linkIndex, targetID, title);
-    if (xml.isEmpty() || !com.Links() || FPageWorker->IsEditLocked())
+    if (xml.isEmpty() || !com.Links() || !worker || worker->IsEditLocked())
         return false;
     // The links change first; the step records them against the old ones.
     TUndoValueImpl before;
     before.SetPropName(QStringLiteral("LinkContent"));
     before.AddValue(com.LinkContent());
     com.SetLinkContent(xml);
-    const bool done = FPageWorker->AssignComPropValue({&com}, QStringLiteral("LinkContent"), xml, &before);
-    UpdateCaption();
+    const bool done = worker->AssignComPropValue({&com}, QStringLiteral("LinkContent"), xml, &before);
+    FDocument.UpdateCaption();
     return done;
 }
 
-bool TFrm_Main::SetSelectedComLinkTarget(int linkIndex, TVellPage* page)
+bool TMainLinkCommands::SetSelectedComLinkTarget(int linkIndex, TVellPage* page)
 {
     TVellComponent* com = SingleSelectedCom();
     if (!com)
@@ -77,7 +78,7 @@ bool TFrm_Main::SetSelectedComLinkTarget(int linkIndex, TVellPage* page)
     return SetComLinkTarget(*com, linkIndex, page ? page->ID() : QString(), page ? page->Title() : QString());
 }
 
-bool TFrm_Main::CreateGoBackLink(int linkIndex)
+bool TMainLinkCommands::CreateGoBackLink(int linkIndex)
 {
     TVellComponent* com = SingleSelectedCom();
     if (!com)
@@ -95,23 +96,24 @@ bool TFrm_Main::CreateGoBackLink(int linkIndex)
     return SetComLinkTarget(*com, linkIndex, BackCommandPageID, QString());
 }
 
-TVellPage* TFrm_Main::CreatePageWithLink(const QString& sourceComID, int linkIndex)
+TVellPage* TMainLinkCommands::CreatePageWithLink(const QString& sourceComID, int linkIndex)
 {
-    auto* tree = FProjectManager ? dynamic_cast<TVellProjectTree*>(FProjectManager->Display()) : nullptr;
-    TVellComponent* com = FPageWorker && FPageWorker->RootGroup() ? FPageWorker->RootGroup()->GetComByID(sourceComID, true)
-                                                                    : nullptr;
-    if (!tree || !com || FPageWorker->IsEditLocked())
+    TProjectManager* manager = FDocument.ProjectManager();
+    TVellPageWorker* worker = FCanvas.PageWorker();
+    auto* tree = manager ? dynamic_cast<TVellProjectTree*>(manager->Display()) : nullptr;
+    TVellComponent* com = worker && worker->RootGroup() ? worker->RootGroup()->GetComByID(sourceComID, true) : nullptr;
+    if (!tree || !com || worker->IsEditLocked())
         return nullptr;
     const bool isIncludePage = dynamic_cast<IIncludePage*>(com) != nullptr;
     TAppOption& options = *AppOption();
-    TFrm_CreateNewPageWithLink dialog(this);
+    TFrm_CreateNewPageWithLink dialog(FDialogParent);
     dialog.Chk_Clone->setChecked(options.IsCreatePageWithLinkByClone);
     dialog.Edt_PageTitle->setText(options.CreatePageWithLinkTitle);
     dialog.Chk_CreateNewPageAfterSkip->setChecked(options.IsCreatePageAfterOpenPage);
     // Copying the current page is not offered until the tree can clone it
     // under a new title.
     dialog.SetShowClone(false);
-    if (RunDialog(dialog) != mrOk)
+    if (FDialogs.RunDialog(dialog) != mrOk)
         return nullptr;
     options.IsCreatePageWithLinkByClone = dialog.GetIsClone();
     options.CreatePageWithLinkTitle = dialog.GetPageTitle();
@@ -119,19 +121,21 @@ TVellPage* TFrm_Main::CreatePageWithLink(const QString& sourceComID, int linkInd
     const QString title = RemoveInvalidFileNameChars(dialog.GetPageTitle()).remove(QLatin1Char('.'));
     if (title.isEmpty())
         return nullptr;
-    const QString sourcePageID = FPageWorker->CurrentPage()->ID();
+    const QString sourcePageID = worker->CurrentPage()->ID();
     const auto openType = dialog.GetIsAfterOpenPage() ? TCreateNewPageAfterOpenType::cnpOpenNewPage
                                                       : TCreateNewPageAfterOpenType::cnpNotOpenNewPage;
     // Runs before the new page is opened, while the source is on the canvas.
     auto linkToNewPage = [this, sourceComID, linkIndex, isIncludePage, sourcePageID, title](TVellPage* page) {
         page->SetTitle(title);
-        TVellComponent* source = FPageWorker->RootGroup()->GetComByID(sourceComID, true);
+        TVellPageWorker* canvas = FCanvas.PageWorker();
+        TVellComponent* source = canvas ? canvas->RootGroup()->GetComByID(sourceComID, true) : nullptr;
         if (!source)
             return;
         SetComLinkTarget(*source, isIncludePage ? 0 : linkIndex, page->ID(), page->Title());
         if (isIncludePage)
             return;
-        TVellAbstractDocument* document = FProjectManager->Document();
+        TProjectManager* project = FDocument.ProjectManager();
+        TVellAbstractDocument* document = project ? project->Document() : nullptr;
         if (document) {
             TVellComLinkSource* record = document->LinkSources(page).CreateComLinkSource();
             record->SetSourcePageID(sourcePageID);
@@ -141,22 +145,23 @@ TVellPage* TFrm_Main::CreatePageWithLink(const QString& sourceComID, int linkInd
     return tree->CreateNewPage(TCreatePositionType::cpAfter, openType, linkToNewPage);
 }
 
-void TFrm_Main::SkipToLinkTargetPage(const QString& comID, const QString& targetPageID)
+void TMainLinkCommands::SkipToLinkTargetPage(const QString& comID, const QString& targetPageID)
 {
-    TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
+    TProjectManager* manager = FDocument.ProjectManager();
+    TVellPageWorker* worker = FCanvas.PageWorker();
+    TVellAbstractDocument* document = manager ? manager->Document() : nullptr;
     if (document && !targetPageID.isEmpty() && document->FindPageByID(targetPageID)) {
-        if (FPageWorker && FPageWorker->ActiveGroup())
-            FPageWorker->ActiveGroup()->SelNone(true);
-        if (IProjectDisplay* display = FProjectManager->Display())
+        if (worker && worker->ActiveGroup())
+            worker->ActiveGroup()->SelNone(true);
+        if (IProjectDisplay* display = manager->Display())
             display->OpenPage(targetPageID);
         return;
     }
-    TVellComponent* com = FPageWorker && FPageWorker->RootGroup() ? FPageWorker->RootGroup()->GetComByID(comID, true)
-                                                                    : nullptr;
+    TVellComponent* com = worker && worker->RootGroup() ? worker->RootGroup()->GetComByID(comID, true) : nullptr;
     if (!com)
         return;
-    Alert(MessageText(TVellMessageID::msgPreviewPageNotExist));
+    TAlert::Ok(MessageText(TVellMessageID::msgPreviewPageNotExist));
     // Emptying a dead link is no step of the history.
-    if (TVellAbstractDocument::EmptyDeadLink(FPageWorker->CurrentPage(), *com, targetPageID))
+    if (TVellAbstractDocument::EmptyDeadLink(worker->CurrentPage(), *com, targetPageID))
         com->Repaint();
 }
