@@ -1,5 +1,6 @@
 #include "SyncHandler.h"
 
+#include "EndpointCheck.h"
 #include "SafePath.h"
 #include "SyncArchive.h"
 
@@ -23,16 +24,6 @@ struct TSyncBadInput {
 TServiceReply SyncRefuse(const TSyncBadInput& bad)
 {
     return TServiceReply::Failure(bad.Code, bad.Message);
-}
-
-TServiceReply SyncNoLogin()
-{
-    return TServiceReply::Failure(TReplyCode::BadToken, QStringLiteral("Your login has expired. Please log in again."));
-}
-
-TServiceReply SyncMissing(const char* field)
-{
-    return TServiceReply::Failure(TReplyCode::MissingField, QStringLiteral("Missing field: %1").arg(QLatin1String(field)));
 }
 
 TServiceReply SyncNoProject()
@@ -204,12 +195,10 @@ TSyncHandler::TSyncHandler(TSyncStore& store, TAccountStore& accounts, std::func
 
 TServiceReply TSyncHandler::Exists(const TRequestFields& fields)
 {
-    const std::optional<TAccountRecord> account = FAccounts.AccountOfToken(fields.Token());
-    if (!account)
-        return SyncNoLogin();
+    std::optional<TAccountRecord> account;
+    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account, {"id"}))
+        return std::move(*refusal);
     const QString id = fields.Value(QStringLiteral("id"));
-    if (id.isEmpty())
-        return SyncMissing("id");
     const std::optional<TSyncProject> project = FStore.FindByLocal(account->ID, id);
     TServiceReply reply = TServiceReply::Success();
     reply.Add("exist", rapidjson::Value(project.has_value()));
@@ -219,12 +208,10 @@ TServiceReply TSyncHandler::Exists(const TRequestFields& fields)
 
 TServiceReply TSyncHandler::PreSync(const TRequestFields& fields)
 {
-    const std::optional<TAccountRecord> account = FAccounts.AccountOfToken(fields.Token());
-    if (!account)
-        return SyncNoLogin();
+    std::optional<TAccountRecord> account;
+    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account, {"id"}))
+        return std::move(*refusal);
     const QString id = fields.Value(QStringLiteral("id"));
-    if (id.isEmpty())
-        return SyncMissing("id");
     try {
         const TSyncIndex local = SyncParseIndex(fields.Value(QStringLiteral("index")));
         const qint64 baseVersion = SyncVersionField(fields);
@@ -262,18 +249,13 @@ TSyncIndex TSyncHandler::BaseOf(const std::optional<TSyncProject>& project, qint
 
 TServiceReply TSyncHandler::Push(const TRequestFields& fields)
 {
-    const std::optional<TAccountRecord> account = FAccounts.AccountOfToken(fields.Token());
-    if (!account)
-        return SyncNoLogin();
+    std::optional<TAccountRecord> account;
+    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account, {"id"}))
+        return std::move(*refusal);
     const QString id = fields.Value(QStringLiteral("id"));
-    if (id.isEmpty())
-        return SyncMissing("id");
     const TUploadedFile* patchFile = nullptr;
-    for (const TUploadedFile& file : fields.Files())
-        if (file.Field == QLatin1String("patch"))
-            patchFile = &file;
-    if (!patchFile)
-        return SyncMissing("patch");
+    if (std::optional<TServiceReply> refusal = TEndpointCheck::Uploaded(fields, "patch", patchFile))
+        return std::move(*refusal);
     try {
         const TSyncSyncDiff diff = SyncParseDiff(fields.Value(QStringLiteral("diff")));
         TSyncCommit commit;
@@ -335,12 +317,10 @@ TServiceReply TSyncHandler::Push(const TRequestFields& fields)
 
 TServiceReply TSyncHandler::Pull(const TRequestFields& fields)
 {
-    const std::optional<TAccountRecord> account = FAccounts.AccountOfToken(fields.Token());
-    if (!account)
-        return SyncNoLogin();
+    std::optional<TAccountRecord> account;
+    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account, {"id"}))
+        return std::move(*refusal);
     const QString id = fields.Value(QStringLiteral("id"));
-    if (id.isEmpty())
-        return SyncMissing("id");
     try {
         const TSyncSyncDiff diff = SyncParseDiff(fields.Value(QStringLiteral("diff")));
         const std::optional<TSyncProject> project = FStore.FindByLocal(account->ID, id);
@@ -361,9 +341,9 @@ TServiceReply TSyncHandler::Pull(const TRequestFields& fields)
 
 TServiceReply TSyncHandler::Download(const TRequestFields& fields)
 {
-    const std::optional<TAccountRecord> account = FAccounts.AccountOfToken(fields.Token());
-    if (!account)
-        return SyncNoLogin();
+    std::optional<TAccountRecord> account;
+    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account))
+        return std::move(*refusal);
     const std::optional<TSyncProject> project = FStore.FindByCloud(account->ID, fields.Value(QStringLiteral("ID")));
     if (!project)
         return SyncNoProject();
@@ -413,17 +393,17 @@ std::optional<std::string> TSyncHandler::PatchFile(const QString& key)
 
 TServiceReply TSyncHandler::Delete(const TRequestFields& fields)
 {
-    const std::optional<TAccountRecord> account = FAccounts.AccountOfToken(fields.Token());
-    if (!account)
-        return SyncNoLogin();
+    std::optional<TAccountRecord> account;
+    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account))
+        return std::move(*refusal);
     return FStore.Delete(account->ID, fields.Value(QStringLiteral("ID"))) ? TServiceReply::Success() : SyncNoProject();
 }
 
 TServiceReply TSyncHandler::Config(const TRequestFields& fields)
 {
-    const std::optional<TAccountRecord> account = FAccounts.AccountOfToken(fields.Token());
-    if (!account)
-        return SyncNoLogin();
+    std::optional<TAccountRecord> account;
+    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account))
+        return std::move(*refusal);
     const QString config = fields.Value(QStringLiteral("config"));
     if (config.size() > 65536)
         return TServiceReply::Failure(TReplyCode::PayloadTooLarge, QStringLiteral("The configuration is too long"));
@@ -432,9 +412,9 @@ TServiceReply TSyncHandler::Config(const TRequestFields& fields)
 
 TServiceReply TSyncHandler::List(const TRequestFields& fields)
 {
-    const std::optional<TAccountRecord> account = FAccounts.AccountOfToken(fields.Token());
-    if (!account)
-        return SyncNoLogin();
+    std::optional<TAccountRecord> account;
+    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account))
+        return std::move(*refusal);
     TServiceReply reply = TServiceReply::Success();
     auto& a = reply.Allocator();
     rapidjson::Value projects(rapidjson::kArrayType);

@@ -1,5 +1,6 @@
 #include "TeamLockHandler.h"
 
+#include "EndpointCheck.h"
 #include "TeamAccess.h"
 #include "TeamIndex.h"
 
@@ -23,7 +24,7 @@ std::optional<QStringList> TTeamLockHandler::PageIDs(const TRequestFields& field
             ids << id;
     }
     if (ids.isEmpty()) {
-        refusal = TServiceReply::Failure(TReplyCode::MissingField, QStringLiteral("The field pageIDs is missing"));
+        refusal = TEndpointCheck::Missing("pageIDs");
         return std::nullopt;
     }
     if (ids.size() > MaxPages) {

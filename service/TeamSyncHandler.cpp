@@ -1,5 +1,6 @@
 #include "TeamSyncHandler.h"
 
+#include "EndpointCheck.h"
 #include "TeamAccess.h"
 #include "ZipArchiveCheck.h"
 
@@ -20,14 +21,6 @@ QString Digest(const std::string& bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
                                                         QCryptographicHash::Md5).toHex());
-}
-
-const TUploadedFile* FileField(const TRequestFields& fields, const QString& name)
-{
-    for (const TUploadedFile& file : fields.Files())
-        if (file.Field == name)
-            return &file;
-    return nullptr;
 }
 
 TServiceReply Refuse(TReplyCode code, const QString& message)
@@ -125,9 +118,9 @@ std::optional<TServiceReply> TTeamSyncHandler::ReadBaseVersion(const TRequestFie
 
 std::optional<TServiceReply> TTeamSyncHandler::ReadDiff(const TRequestFields& fields, TClientDiff& diff)
 {
-    const TUploadedFile* file = FileField(fields, QStringLiteral("diff"));
-    if (!file)
-        return Refuse(TReplyCode::MissingField, QStringLiteral("The field diff is missing"));
+    const TUploadedFile* file = nullptr;
+    if (std::optional<TServiceReply> refusal = TEndpointCheck::Uploaded(fields, "diff", file))
+        return refusal;
     rapidjson::Document json;
     json.Parse(file->Content.c_str(), file->Content.size());
     if (json.HasParseError() || !json.IsObject())
@@ -173,9 +166,9 @@ TServiceReply TTeamSyncHandler::Check(const TRequestFields& fields)
     TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
     if (access.Refusal)
         return std::move(*access.Refusal);
-    const TUploadedFile* file = FileField(fields, QStringLiteral("file"));
-    if (!file)
-        return Refuse(TReplyCode::MissingField, QStringLiteral("The field file is missing"));
+    const TUploadedFile* file = nullptr;
+    if (std::optional<TServiceReply> refusal = TEndpointCheck::Uploaded(fields, "file", file))
+        return std::move(*refusal);
     QString error;
     const std::optional<TTeamIndex> client = TTeamIndex::Parse(file->Content, error);
     if (!client)
@@ -259,9 +252,9 @@ TServiceReply TTeamSyncHandler::Merge(const TRequestFields& fields)
     TClientDiff diff;
     if (std::optional<TServiceReply> refusal = ReadDiff(fields, diff))
         return std::move(*refusal);
-    const TUploadedFile* file = FileField(fields, QStringLiteral("file"));
-    if (!file)
-        return Refuse(TReplyCode::MissingField, QStringLiteral("The field file is missing"));
+    const TUploadedFile* file = nullptr;
+    if (std::optional<TServiceReply> refusal = TEndpointCheck::Uploaded(fields, "file", file))
+        return std::move(*refusal);
     std::vector<TSyncArchiveEntry> patch;
     try {
         patch = TSyncArchive::Read(file->Content, MaxInflatedBytes);
@@ -357,9 +350,9 @@ TServiceReply TTeamSyncHandler::Push(const TRequestFields& fields)
     TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields, false);
     if (access.Refusal)
         return std::move(*access.Refusal);
-    const TUploadedFile* file = FileField(fields, QStringLiteral("file"));
-    if (!file)
-        return Refuse(TReplyCode::MissingField, QStringLiteral("The field file is missing"));
+    const TUploadedFile* file = nullptr;
+    if (std::optional<TServiceReply> refusal = TEndpointCheck::Uploaded(fields, "file", file))
+        return std::move(*refusal);
     std::vector<TSyncArchiveEntry> archive;
     try {
         archive = TSyncArchive::Read(file->Content, MaxInflatedBytes);

@@ -61,7 +61,10 @@ bool TPageTemplateAddition::Run(TProjectManager& manager, const QString& file)
     IProjectDisplay* display = manager.Display();
     if (!document || !display)
         return false;
-    const QSet<QString> nodesBefore = IDsOf(document->MainModule()->GetAllNodes(true, PagesAndFolders));
+    // The project's root is a target too (its folder type is none of
+    // PagesAndFolders): pages added under it have it as their parent.
+    QSet<QString> nodesBefore = IDsOf(document->MainModule()->GetAllNodes(false, PagesAndFolders));
+    nodesBefore.insert(document->MainModule()->ID());
     const QSet<QString> mastersBefore = IDsOf(document->MasterModule()->NodeItems());
     if (!display->ExecuteAction(TProjectAction::paImportTemplate, file).toBool())
         return false;

@@ -318,7 +318,10 @@ TEST_F(MainWindowTemplatesTest, OnlyFittingPageTemplatesAreOfferedAndAnAdditionI
         EXPECT_TRUE(dialog.Zoomer->isVisible()) << "the bubble over the item";
         EXPECT_EQ(dialog.Zoomer->ShownID(), static_cast<TTemplateListItem*>(dialog.Lst_Template->item(0))->Template().ID);
         const QRect bubble = dialog.Zoomer->geometry();
-        EXPECT_TRUE(dialog.rect().contains(bubble)) << "the bubble stays inside the dialog";
+        const auto inDialog = [&dialog](QWidget* w) { return QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size()); };
+        EXPECT_TRUE(inDialog(viewport).contains(bubble)) << "the bubble over the first row stays inside the list";
+        for (QWidget* above : {static_cast<QWidget*>(dialog.Cmb_Category), static_cast<QWidget*>(dialog.Edt_Search)})
+            EXPECT_FALSE(bubble.intersects(inDialog(above))) << above->objectName().toStdString() << " stays uncovered";
         Shot(dialog, "new-page-from-template");
         QTest::mouseClick(viewport, Qt::LeftButton, {}, row.center());
         QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
@@ -392,6 +395,31 @@ TEST_F(MainWindowTemplatesTest, OnlyFittingPageTemplatesAreOfferedAndAnAdditionI
     ASSERT_TRUE(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(scripted, 2);
+    EXPECT_EQ(PageCount(), 3);
+
+    // With the project's own line selected the pages go to the top level,
+    // and that addition too is one step that undo takes back.
+    Script<TFrm_NewTemplatePage>([](TFrm_NewTemplatePage& dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Lst_Template->count() > 0; }, WaitMs));
+        QWidget* viewport = dialog.Lst_Template->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, dialog.Lst_Template->visualItemRect(dialog.Lst_Template->item(0)).center());
+        QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+    });
+    QTreeWidgetItem* projectLine = Tree()->topLevelItem(0);
+    ASSERT_EQ(static_cast<TVellTreeViewItem*>(projectLine)->DataSource(), window->ProjectManager()->Document()->MainModule());
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(projectLine).center());
+    QApplication::processEvents();
+    const int topLevel = window->ProjectManager()->Document()->MainModule()->ChildCount();
+    alerts.MessageAnswers = {mrYes, mrYes};
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(scripted, 3);
+    ASSERT_EQ(PageCount(), 5) << AlertTexts();
+    EXPECT_EQ(window->ProjectManager()->Document()->MainModule()->ChildCount(), topLevel + 2);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->ActionListUpdate();
+    ASSERT_TRUE(window->Action(QStringLiteral("Act_Undo"))->isEnabled()) << "the addition is a step of the history";
+    key(Qt::Key_Z);
     EXPECT_EQ(PageCount(), 3);
 }
 

@@ -280,6 +280,12 @@ TEST_F(SyncModel, BadOrStalePushesAreRefusedAndChangeNothing)
         {"over the quota", PushPatch(id, bigDiff, {{"big.vdp", big}}, 1), TReplyCode::QuotaExceeded},
         {"name leaving the project", PushPatch(id, climbing, {}, 1), TReplyCode::BadPath},
         {"no login", PushPatch(id, diff, patch, 1, QStringLiteral("nobody")), TReplyCode::BadToken},
+        {"a blank id", PushPatch(QStringLiteral("  "), diff, patch, 1), TReplyCode::MissingField},
+        {"no patch file",
+         Call(&TSyncHandler::Push, Accounts().Ann,
+              {{QStringLiteral("id"), id}, {QStringLiteral("diff"), QString::fromUtf8(QJsonDocument(diff).toJson())},
+               {QStringLiteral("version"), QStringLiteral("1")}}),
+         TReplyCode::MissingField},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(c.Reply[QStringLiteral("code")].toInt(), int(c.Code)) << c.Name << ": "

@@ -190,6 +190,16 @@ TEST(TeamSyncEndpoint, RefusesBadRequestsWithTheirCodesAndStoresNothing)
                                     {TServiceClient::Field("id", stranger), TServiceClient::Field("pageIDs", P1.toStdString())});
          }, 1022},
         {"no login", [&] { return s.Check({0, "nobody"}, id, anna, 2); }, 1011},
+        {"check naming no project", [&] { return s.Check(s.Anna(), " ", anna, 2); }, 1001},
+        {"merge without its patch file", [&] {
+             return s.Client().Post("/coprojectsync/merge?Token=" + s.Anna().Token,
+                                    {TServiceClient::Field("id", id), TServiceClient::Field("baseVersion", "2"),
+                                     TServiceClient::File("diff", DiffJson({}, {P2}), "d.json")});
+         }, 1001},
+        {"lock naming no page", [&] {
+             return s.Client().Post("/coprojectlock/lock?Token=" + s.Anna().Token,
+                                    {TServiceClient::Field("id", id), TServiceClient::Field("pageIDs", " , ")});
+         }, 1001},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -94,6 +94,14 @@ void CheckContent(const QString& name, const QByteArray& bytes)
     }
 }
 
+// The folders a library holds, made before its entries are written.
+void MakeLibraryFolders(const QString& folder)
+{
+    for (const QString& dir : {QString(), QStringLiteral("thumbs"), QStringLiteral("images")})
+        if (!QDir().mkpath(QDir(folder).filePath(dir)))
+            Refuse(QStringLiteral("(cannot write)"));
+}
+
 void UnpackInto(TZipFileEx& zip, const QString& folder, TUserLibPackage::TUnpacked& out)
 {
     const QStringList names = zip.FileNames();
@@ -101,9 +109,7 @@ void UnpackInto(TZipFileEx& zip, const QString& folder, TUserLibPackage::TUnpack
     CheckSizes(zip);
     QSet<QString> nameSet(names.begin(), names.end());
     CheckIndex(zip.Read(QStringLiteral("index.xml")), nameSet, out);
-    for (const QString& dir : {QString(), QStringLiteral("thumbs"), QStringLiteral("images")})
-        if (!QDir().mkpath(QDir(folder).filePath(dir)))
-            Refuse(QStringLiteral("(cannot write)"));
+    MakeLibraryFolders(folder);
     for (const QString& name : names) {
         if (name.endsWith(QLatin1Char('/')))
             continue;
@@ -165,9 +171,7 @@ void UnpackOldInto(TZipFileEx& zip, const QString& folder, TUserLibPackage::TOld
     if (libType.isEmpty())
         Refuse(QStringLiteral("(not a library)"));
     out.IsTemplate = libType == QLatin1String("LtTemplete");
-    for (const QString& dir : {QString(), QStringLiteral("thumbs"), QStringLiteral("images")})
-        if (!QDir().mkpath(QDir(folder).filePath(dir)))
-            Refuse(QStringLiteral("(cannot write)"));
+    MakeLibraryFolders(folder);
     for (const QString& name : names) {
         if (!IsOldCollectionEntry(name))
             continue;
@@ -206,6 +210,29 @@ void OpenForReading(TZipFileEx& zip, const QString& fileName)
     }
 }
 
+// The one way either kind of package is read: into (the kind's own checks)
+// unpacks it into a new hidden folder inside parentFolder, which becomes the
+// result only when every check passed; on any failure it goes and the
+// user's text is set.
+template <class TResult>
+TResult UnpackChecked(const QString& fileName, const QString& parentFolder,
+                      void (*into)(TZipFileEx&, const QString&, TResult&))
+{
+    TResult out;
+    const QString folder = QDir(parentFolder).filePath(QStringLiteral(".import-") + NewGUIDText());
+    try {
+        TZipFileEx zip;
+        OpenForReading(zip, fileName);
+        into(zip, folder, out);
+        out.Folder = folder;
+    } catch (const std::exception& e) {
+        out.Error = FailureText(e);
+    }
+    if (!out.Error.isEmpty())
+        QDir(folder).removeRecursively();
+    return out;
+}
+
 } // namespace
 
 bool TUserLibPackage::IsOldPackageName(const QString& fileName)
@@ -215,19 +242,7 @@ bool TUserLibPackage::IsOldPackageName(const QString& fileName)
 
 TUserLibPackage::TOldUnpacked TUserLibPackage::UnpackOld(const QString& fileName, const QString& parentFolder)
 {
-    TOldUnpacked out;
-    const QString folder = QDir(parentFolder).filePath(QStringLiteral(".import-") + NewGUIDText());
-    try {
-        TZipFileEx zip;
-        OpenForReading(zip, fileName);
-        UnpackOldInto(zip, folder, out);
-        out.Folder = folder;
-    } catch (const std::exception& e) {
-        out.Error = FailureText(e);
-    }
-    if (!out.Error.isEmpty())
-        QDir(folder).removeRecursively();
-    return out;
+    return UnpackChecked<TOldUnpacked>(fileName, parentFolder, UnpackOldInto);
 }
 
 bool TUserLibPackage::IsPackageName(const QString& fileName)
@@ -257,17 +272,5 @@ bool TUserLibPackage::Export(const QString& libFolder, const QString& fileName)
 
 TUserLibPackage::TUnpacked TUserLibPackage::Unpack(const QString& fileName, const QString& parentFolder)
 {
-    TUnpacked out;
-    const QString folder = QDir(parentFolder).filePath(QStringLiteral(".import-") + NewGUIDText());
-    try {
-        TZipFileEx zip;
-        OpenForReading(zip, fileName);
-        UnpackInto(zip, folder, out);
-        out.Folder = folder;
-    } catch (const std::exception& e) {
-        out.Error = FailureText(e);
-    }
-    if (!out.Error.isEmpty())
-        QDir(folder).removeRecursively();
-    return out;
+    return UnpackChecked<TUnpacked>(fileName, parentFolder, UnpackInto);
 }

@@ -246,7 +246,9 @@ bool TFrm_NewTemplatePage::eventFilter(QObject* watched, QEvent* event)
             } else {
                 const QRect area = Lst_Template->visualItemRect(item);
                 Zoomer->SetSource(&item->Template());
-                Zoomer->ShowControl(QRect(Lst_Template->viewport()->mapTo(this, area.topLeft()), area.size()));
+                QWidget* viewport = Lst_Template->viewport();
+                Zoomer->ShowControl(QRect(viewport->mapTo(this, area.topLeft()), area.size()),
+                                    QRect(viewport->mapTo(this, QPoint(0, 0)), viewport->size()));
             }
         } else if (event->type() == QEvent::Leave) {
             Zoomer->SetSource(nullptr);

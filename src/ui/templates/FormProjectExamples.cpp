@@ -280,7 +280,9 @@ bool TFrm_ProjectExamples::eventFilter(QObject* watched, QEvent* event)
             } else {
                 const QRect area = Lst_Examples->visualItemRect(item);
                 Zoomer->SetSource(&item->Template());
-                Zoomer->ShowControl(QRect(Lst_Examples->viewport()->mapTo(this, area.topLeft()), area.size()));
+                QWidget* viewport = Lst_Examples->viewport();
+                Zoomer->ShowControl(QRect(viewport->mapTo(this, area.topLeft()), area.size()),
+                                    QRect(viewport->mapTo(this, QPoint(0, 0)), viewport->size()));
             }
         } else if (event->type() == QEvent::Leave) {
             Zoomer->SetSource(nullptr);

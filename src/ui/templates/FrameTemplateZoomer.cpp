@@ -25,14 +25,17 @@ TFrame_TemplateZoomer::TFrame_TemplateZoomer(TTemplateManager& catalogue, QWidge
     hide();
 }
 
-void TFrame_TemplateZoomer::ShowControl(const QRect& area)
+void TFrame_TemplateZoomer::ShowControl(const QRect& area, const QRect& within)
 {
     adjustSize();
+    QRect bounds = within;
+    if (bounds.isEmpty() && parentWidget())
+        bounds = parentWidget()->rect();
     int x = area.left() + (area.width() - width()) / 2;
     int y = area.top() + 30 - height();
-    if (QWidget* host = parentWidget()) {
-        x = qBound(0, x, qMax(0, host->width() - width()));
-        y = qBound(0, y, qMax(0, host->height() - height()));
+    if (!bounds.isEmpty()) {
+        x = qBound(bounds.left(), x, qMax(bounds.left(), bounds.right() + 1 - width()));
+        y = qBound(bounds.top(), y, qMax(bounds.top(), bounds.bottom() + 1 - height()));
     }
     move(x, y);
 }

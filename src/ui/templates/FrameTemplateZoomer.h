@@ -1,7 +1,8 @@
 #pragma once
 // The bubble over a template list: the category and the author of the
 // template under the pointer, standing centred above its item and kept
-// inside the dialog.
+// inside the list, so that it never hides the rows above the list (the
+// category and the search) that the pointer is on its way to.
 #include "model/templates/UAbstractTemplate.h"
 
 #include <QFrame>
@@ -13,8 +14,9 @@ class TFrame_TemplateZoomer : public QFrame {
 public:
     TFrame_TemplateZoomer(TTemplateManager& catalogue, QWidget* parent);
 
-    // Places the bubble over an area given in the parent's coordinates.
-    void ShowControl(const QRect& area);
+    // Places the bubble over an area given in the parent's coordinates,
+    // inside within (the parent's whole area when empty).
+    void ShowControl(const QRect& area, const QRect& within = {});
     // Fills and shows the bubble; an empty template hides it.
     void SetSource(const TAbstractTemplate* entry);
     const QString& ShownID() const { return FShownID; }

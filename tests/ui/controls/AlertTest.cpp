@@ -7,6 +7,7 @@
 #include "base/texts/UAlert.h"
 
 #include "QxComsTestSupport.h"
+#include "QxModalWatch.h"
 #include "TScriptedAlertService.h"
 #include "platform/rtl/TRecordingUrlOpener.h"
 #include "common/TestSupport.h"
@@ -182,7 +183,7 @@ TEST_F(AlertTest, MessageBoxAnswersByKeysAndButtons)
          mrCancel},
     };
     for (const Case& c : cases) {
-        WhenModalShown(c.Act);
+        WhenModalShownWithin(OpensAtOnceMs, c.Act);
         EXPECT_EQ(c.Call(), c.Expected) << c.Name;
         EXPECT_EQ(TAlert::ModalResult, c.Expected) << c.Name;
     }
@@ -193,7 +194,7 @@ TEST_F(AlertTest, MessageBoxShowsTextTitleAndSize)
     QString title, text;
     QSize size;
     QStringList buttons;
-    WhenModalShown([&](QDialog* d) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* d) {
         auto* box = static_cast<TFrm_ConfirmDlg*>(d);
         title = box->TitleLabel()->text();
         text = box->Label1->text();
@@ -210,14 +211,14 @@ TEST_F(AlertTest, MessageBoxShowsTextTitleAndSize)
     EXPECT_EQ(size, QSize(572, 324));
     EXPECT_EQ(buttons, (QStringList{"Yes", "No"}));
 
-    WhenModalShown([&](QDialog* d) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* d) {
         size = d->size();
         title = static_cast<TFrm_ConfirmDlg*>(d)->TitleLabel()->text();
         static_cast<TFrm_ConfirmDlg*>(d)->ButtonOK()->click();
     });
     TAlert::Show({TDialogButtonType::BtOk}, "x", "");
     EXPECT_EQ(title, "");
-    WhenModalShown([&](QDialog* d) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* d) {
         size = d->size();
         QTest::keyClick(d->windowHandle(), Qt::Key_Return);
     });
@@ -229,7 +230,7 @@ TEST_F(AlertTest, LinkBoxOpensItsLinkOnlyForWebAddresses)
 {
     TestSupport::TRecordingUrlOpener opener;
     bool linkShown = false;
-    WhenModalShown([&](QDialog* d) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* d) {
         auto* box = static_cast<TFrmAlert*>(d);
         linkShown = box->Layout2->isVisible();
         QTest::mouseClick(box->Text_Link, Qt::LeftButton);
@@ -241,7 +242,7 @@ TEST_F(AlertTest, LinkBoxOpensItsLinkOnlyForWebAddresses)
     EXPECT_EQ(TAlert::ModalResult, 42);
     EXPECT_EQ(opener.Opened, (QList<QUrl>{QUrl("https://example.com/download")}));
 
-    WhenModalShown([&](QDialog* d) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* d) {
         auto* box = static_cast<TFrmAlert*>(d);
         linkShown = box->Layout2->isVisible();
         box->LinkClick();
@@ -255,7 +256,7 @@ TEST_F(AlertTest, LinkBoxOpensItsLinkOnlyForWebAddresses)
 TEST_F(AlertTest, InputBoxReturnsTypedTextWhateverTheAnswer)
 {
     QString title;
-    WhenModalShown([&](QDialog* d) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* d) {
         auto* box = static_cast<TFrm_Input*>(d);
         title = box->TitleLabel()->text();
         QTest::keyClick(box->Edit, Qt::Key_End);
@@ -268,7 +269,7 @@ TEST_F(AlertTest, InputBoxReturnsTypedTextWhateverTheAnswer)
 
     QSize size;
     bool memoShown = false;
-    WhenModalShown([&](QDialog* d) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* d) {
         auto* box = static_cast<TFrm_Input*>(d);
         size = box->size();
         title = box->TitleLabel()->text();
@@ -305,7 +306,7 @@ TEST_F(AlertTest, ConfirmByTypingEnablesOkOnlyOnTheExactWord)
     for (const Case& c : cases) {
         bool enabled = false;
         bool openAfterReturn = false;
-        WhenModalShown([&](QDialog* d) {
+        WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* d) {
             auto* box = static_cast<TFrm_Input*>(d);
             QTest::keyClicks(box->Edit, c.Typed);
             enabled = box->ButtonOK()->isEnabled();
@@ -325,7 +326,7 @@ TEST_F(AlertTest, ConfirmByTypingWithoutAWordNeverEnablesOk)
 {
     bool enabled = true;
     QString title;
-    WhenModalShown([&](QDialog* d) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* d) {
         auto* box = static_cast<TFrm_Input*>(d);
         title = box->TitleLabel()->text();
         QTest::keyClicks(box->Edit, "anything");
@@ -348,7 +349,7 @@ TEST_F(AlertTest, PromptAgainTicksOffTheQuestion)
     for (const Case& c : cases) {
         bool startedUnchecked = false;
         QString title;
-        WhenModalShown([&](QDialog* d) {
+        WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* d) {
             auto* box = static_cast<TFrm_PromptAgain*>(d);
             startedUnchecked = !box->CheckBox()->isChecked();
             title = box->TitleLabel()->text();
@@ -371,7 +372,7 @@ TEST_F(AlertTest, PromptAgainShowsTitleAndHelpLink)
     QString title;
     bool helpShown = false;
     QSize size;
-    WhenModalShown([&](QDialog* d) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* d) {
         auto* box = static_cast<TFrm_PromptAgain*>(d);
         title = box->TitleLabel()->text();
         helpShown = box->Lay_Help->isVisible();

@@ -6,6 +6,7 @@
 #include "platform/rtl/TMessageManager.h"
 
 #include "QxComsTestSupport.h"
+#include "QxModalWatch.h"
 #include "common/TestSupport.h"
 
 #include <QApplication>
@@ -106,7 +107,7 @@ TEST_F(DialogFormTest, ButtonsCarryTheLanguageTextsAndFixedAnswers)
     const std::pair<QPushButton*, int> answers[] = {
         {dialog.ButtonYes(), mrYes}, {dialog.ButtonNo(), mrNo}, {dialog.ButtonCancel(), mrCancel}};
     for (const auto& [button, answer] : answers) {
-        WhenModalShown([target = button](QDialog*) { target->click(); });
+        WhenModalShownWithin(OpensAtOnceMs, [target = button](QDialog*) { target->click(); });
         EXPECT_EQ(dialog.exec(), answer) << button->objectName().toStdString();
     }
 }
@@ -180,7 +181,7 @@ TEST_F(DialogFormTest, ShortKeysAndTheCloseButtonGiveTheirAnswers)
     for (const Case& c : cases) {
         TTestDialog dialog;
         dialog.DoCreateInitia(c.Buttons, c.Keys, false);
-        WhenModalShown([&](QDialog*) { c.Act(dialog); });
+        WhenModalShownWithin(OpensAtOnceMs, [&](QDialog*) { c.Act(dialog); });
         EXPECT_EQ(dialog.exec(), c.Expected) << c.Name;
     }
 }
@@ -190,7 +191,7 @@ TEST_F(DialogFormTest, ShortKeysOutsideTheSetDoNotClose)
     TTestDialog dialog;
     dialog.DoCreateInitia({TDialogButtonType::BtOk}, {TDialogShortKeyType::StReturn}, false);
     bool stillOpen = false;
-    WhenModalShown([&](QDialog*) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog*) {
         QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
         stillOpen = dialog.isVisible();
         dialog.ButtonOK()->click();
@@ -205,7 +206,7 @@ TEST_F(DialogFormTest, ReturnDoesNotBypassADisabledOkButton)
     dialog.DoCreateInitia({TDialogButtonType::BtOk, TDialogButtonType::BtCancel}, kBothKeys, false);
     dialog.ButtonOK()->setEnabled(false);
     bool stillOpen = false;
-    WhenModalShown([&](QDialog*) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog*) {
         QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
         stillOpen = dialog.isVisible();
         QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
@@ -220,7 +221,7 @@ TEST_F(DialogFormTest, ClosingIsRefusedWhileFormCanCloseIsOff)
     dialog.DoCreateInitia({TDialogButtonType::BtOk}, kBothKeys, false);
     bool stillOpen = false;
     bool closeButtonEnabled = true;
-    WhenModalShown([&](QDialog*) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog*) {
         dialog.SetFormCanClose(false);
         closeButtonEnabled = dialog.BtnCloseWin()->isEnabled();
         dialog.ButtonOK()->click();

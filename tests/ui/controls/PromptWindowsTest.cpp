@@ -8,6 +8,7 @@
 #include "platform/rtl/TScheduler.h"
 
 #include "QxComsTestSupport.h"
+#include "QxModalWatch.h"
 #include "common/TestSupport.h"
 
 #include <QFontMetrics>
@@ -114,7 +115,7 @@ TEST_F(PromptWindowsTest, ToastGoesOnTheModalDialogWhenOneIsActive)
     dialog.resize(400, 200);
     dialog.DoCreateInitia({TDialogButtonType::BtOk}, {TDialogShortKeyType::StEscape}, false);
     QWidget* toastParent = nullptr;
-    WhenModalShown([&](QDialog* d) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* d) {
         toastParent = TToast::ShowToast("Inside")->parentWidget();
         d->reject();
     });

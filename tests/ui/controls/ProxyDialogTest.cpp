@@ -4,6 +4,7 @@
 #include "base/options/UPlotvaneOptions.h"
 
 #include "QxComsTestSupport.h"
+#include "QxModalWatch.h"
 #include "TScriptedAlertService.h"
 #include "common/TestSupport.h"
 
@@ -86,7 +87,7 @@ TEST_F(ProxyDialogTest, NoProxyDisablesTheFieldsAndConnectsDirectly)
     bool enabledBefore = false;
     bool disabledAfter = false;
     QStringList items;
-    WhenModalShown([&](QDialog* dialog) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* dialog) {
         auto* d = static_cast<TFrmNetworkProxy*>(dialog);
         enabledBefore = d->Edt_IpAddress->isEnabled() && d->Btn_Test->isEnabled();
         for (int i = 0; i < d->Cmb_ProxyType->count(); ++i)
@@ -107,7 +108,7 @@ TEST_F(ProxyDialogTest, NoProxyDisablesTheFieldsAndConnectsDirectly)
 TEST_F(ProxyDialogTest, ConfirmingStoresTrimmedValuesAndHandsThemToRequests)
 {
     QString title;
-    WhenModalShown([&](QDialog* dialog) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* dialog) {
         auto* d = static_cast<TFrmNetworkProxy*>(dialog);
         title = d->TitleLabel()->text();
         Fill(d, 2, "  10.1.2.3 ", "1080");
@@ -138,7 +139,7 @@ TEST_F(ProxyDialogTest, PortsOutsideTheRangeAreRefused)
 {
     for (const QString& port : {QString("0"), QString("65536"), QString("")}) {
         bool stillOpen = false;
-        WhenModalShown([&](QDialog* dialog) {
+        WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* dialog) {
             auto* d = static_cast<TFrmNetworkProxy*>(dialog);
             Fill(d, 1, "proxy.local", port);
             d->ButtonOK()->click();
@@ -184,7 +185,7 @@ TEST_F(ProxyDialogTest, TestReportsSuccessOnlyForCodeZero)
         Alerts.Messages.clear();
         bool disabledWhileTesting = false;
         bool enabledAfter = false;
-        WhenModalShown([&](QDialog* dialog) {
+        WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* dialog) {
             auto* d = static_cast<TFrmNetworkProxy*>(dialog);
             Fill(d, 1, "proxy.local", "3128");
             d->Btn_Test->click();
@@ -207,7 +208,7 @@ TEST_F(ProxyDialogTest, ClosingDuringATestShowsNothingLater)
 {
     Tester.Hold = true;
     Tester.Reply = R"({"code":0})";
-    WhenModalShown([&](QDialog* dialog) {
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* dialog) {
         auto* d = static_cast<TFrmNetworkProxy*>(dialog);
         Fill(d, 1, "proxy.local", "3128");
         d->Btn_Test->click();

@@ -70,6 +70,11 @@ inline void Poll(std::shared_ptr<TWatch> watch)
 
 } // namespace ModalWatchDetail
 
+// The bound for a dialog that the call opens at once: it only keeps a test
+// from hanging when none shows, so it leaves room for a loaded machine
+// running the sanitizers.
+constexpr int OpensAtOnceMs = 10000;
+
 // Runs action on the modal dialog once it is shown and active; call it
 // before the call that shows the dialog.
 inline void WhenModalShownWithin(int timeoutMs, std::function<void(QDialog*)> action)

@@ -116,6 +116,11 @@ TEST(TemplateZoomer, StaysInsideItsDialogAtTheEdges)
     zoomer.ShowControl(QRect(200, 100, 220, 240));
     EXPECT_EQ(zoomer.x(), 200 + (220 - zoomer.width()) / 2) << "centred above the item";
     EXPECT_EQ(zoomer.y() + zoomer.height(), 130) << "its lower 30 pixels over the item";
+    // Over the list's first row it moves down rather than leave the list.
+    const QRect list(20, 60, 560, 320);
+    zoomer.ShowControl(QRect(20, 62, 220, 240), list);
+    EXPECT_TRUE(list.contains(zoomer.geometry()));
+    EXPECT_EQ(zoomer.y(), 60);
 }
 
 TEST(ProjectExamplesDialog, EscapeDuringADownloadCancelsItAndLeavesNoFile)
