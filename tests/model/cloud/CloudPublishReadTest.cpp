@@ -4,6 +4,7 @@
 #include "model/cloud/UCloudDownloadFile.h"
 #include "model/cloud/UCloudProjectList.h"
 #include "model/cloud/UCloudRevisionList.h"
+#include "ui/cloud/UPublishManager.h"
 
 #include "model/cloud/TCloudTestSupport.h"
 #include "base/texts/UVellLanguage.h"
@@ -105,6 +106,23 @@ TEST_F(CloudPublishRead, ShareAddressesAndPublishRepliesAreCheckedBeforeTheyCoun
         EXPECT_EQ(info.PublishedState, c.Published) << c.Name;
         EXPECT_EQ(error.isEmpty(), c.Published) << c.Name;
     }
+}
+
+// A password change or a notice counts as done only on a reply that says so.
+TEST_F(CloudPublishRead, OnlyACompleteReplyIsASuccess)
+{
+    const struct {
+        const char* Reply;
+        bool Complete;
+    } cases[] = {
+        {R"({"code":0,"message":"OK"})", true},
+        {R"({"message":"OK"})", false},
+        {R"({"code":"0"})", false},
+        {R"({"code":1041,"message":"no"})", false},
+        {R"([0])", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TPublishManager::IsComplete(Json(c.Reply)), c.Complete) << c.Reply;
 }
 
 TEST_F(CloudPublishRead, NamesFromServiceTitlesStayInTheirFolder)
