@@ -64,6 +64,20 @@ std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& argumen
             options.PhotosFolder = value;
         } else if (name == QLatin1String("--import-templates")) {
             options.ImportTemplatesFolder = value;
+        } else if (name == QLatin1String("--export-tool")) {
+            options.ExportTool = value;
+        } else if (name == QLatin1String("--export-timeout")) {
+            if (!ReadNumber(value, 3600ull * 1000, number) || number == 0) {
+                error = QStringLiteral("bad export timeout: %1").arg(value);
+                return std::nullopt;
+            }
+            options.ExportTimeoutMs = int(number);
+        } else if (name == QLatin1String("--export-memory")) {
+            if (!ReadNumber(value, 1ull << 40, number) || number < 64ull * 1024 * 1024) {
+                error = QStringLiteral("bad export memory limit: %1").arg(value);
+                return std::nullopt;
+            }
+            options.ExportMemoryBytes = qint64(number);
         } else {
             error = QStringLiteral("unknown option: %1").arg(name);
             return std::nullopt;
@@ -81,6 +95,7 @@ QString TServiceOptions::Usage()
     return QStringLiteral(
         "usage: plotvane-service --data DIR [--port N] [--secret-file PATH] [--max-body BYTES]\n"
         "                        [--request-deadline MS] [--upload-quota BYTES] [--photos DIR]\n"
+        "                        [--export-tool PATH] [--export-timeout MS] [--export-memory BYTES]\n"
         "       plotvane-service --data DIR --mark-abnormal EMAIL\n"
         "       plotvane-service --data DIR --list-pending-templates\n"
         "       plotvane-service --data DIR --approve-template ID\n"

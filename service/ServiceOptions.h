@@ -29,6 +29,11 @@ struct TServiceOptions {
     bool ListPendingTemplates = false;
     // Set: add the templates that FOLDER/catalogue.json describes and exit.
     QString ImportTemplatesFolder;
+    // The HTML export tool that makes published previews (empty: the one
+    // beside this program), and the limits of one run.
+    QString ExportTool;
+    int ExportTimeoutMs = 120000;
+    qint64 ExportMemoryBytes = 2048ll * 1024 * 1024;
 
     // arguments without the program name; on failure returns nothing and sets error.
     static std::optional<TServiceOptions> Parse(const QStringList& arguments, QString& error);

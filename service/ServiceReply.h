@@ -57,6 +57,15 @@ enum class TReplyCode : int {
     TeamBadMember = 1027,
     TeamBadName = 1028,
     TeamBadPassword = 1029,
+    // Publishing personal cloud projects: a project of another account, a
+    // share password out of bounds, a review notice to too many people or
+    // too long, a revision the project never had, a preview the export tool
+    // could not make (the previous preview stays).
+    CloudNotOwner = 1040,
+    BadSharePassword = 1041,
+    TooManyRecipients = 1042,
+    NoSuchRevision = 1043,
+    PreviewFailed = 1044,
     InternalError = 1099,
 };
 

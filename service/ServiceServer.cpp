@@ -10,6 +10,7 @@
 #include "PhotoSearchHandler.h"
 #include "ReleaseHandler.h"
 #include "ProxyTestHandler.h"
+#include "PublishService.h"
 #include "TemplateHandler.h"
 #include "TemplateStore.h"
 #include "platform/net/TDeadlineServer.h"
@@ -165,6 +166,7 @@ struct TServiceServer::TImpl {
             Router.AddNotAvailable(QLatin1String(path));
         AddTeamRoutes();
         AddTeamProjectRoutes();
+        TeamProjects.ReviewContacts = TPublishService::Install(Router, Server, Database, Accounts, Sync, SyncHandler, DataFolder, Options, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); });
     }
 
     void AddTeamProjectRoutes()
@@ -244,9 +246,6 @@ struct TServiceServer::TImpl {
         Router.Add(post, QStringLiteral("/sync/push"), [this](const TRequestFields& f) { return SyncHandler.Push(f); });
         Router.Add(post, QStringLiteral("/sync/pull"), [this](const TRequestFields& f) { return SyncHandler.Pull(f); });
         Router.Add(get, QStringLiteral("/sync/download"), [this](const TRequestFields& f) { return SyncHandler.Download(f); });
-        Router.Add(get, QStringLiteral("/sync/delete"), [this](const TRequestFields& f) { return SyncHandler.Delete(f); });
-        Router.Add(post, QStringLiteral("/sync/config"), [this](const TRequestFields& f) { return SyncHandler.Config(f); });
-        Router.Add(get, QStringLiteral("/sync/list"), [this](const TRequestFields& f) { return SyncHandler.List(f); });
     }
 
     void Serve(const httplib::Request& request, httplib::Response& response)

@@ -264,6 +264,7 @@ TServiceReply TSyncHandler::Push(const TRequestFields& fields)
         commit.Title = fields.Value(QStringLiteral("title")).left(200);
         commit.BaseVersion = SyncVersionField(fields);
         commit.PageCount = qMax(0LL, fields.Value(QStringLiteral("pageCount")).toLongLong());
+        commit.Comment = fields.Value(QStringLiteral("message")).left(500);
         commit.Now = QDateTime::currentSecsSinceEpoch();
         const std::optional<TSyncProject> project = FStore.FindByLocal(account->ID, id);
         if ((project ? project->Version : 0) != commit.BaseVersion)
@@ -309,6 +310,8 @@ TServiceReply TSyncHandler::Push(const TRequestFields& fields)
             return SyncStale();
         TServiceReply reply = TServiceReply::Success();
         SyncAddProjectState(reply, stored);
+        if (AfterPush)
+            AfterPush(stored, reply);
         return reply;
     } catch (const TSyncBadInput& bad) {
         return SyncRefuse(bad);
@@ -347,7 +350,15 @@ TServiceReply TSyncHandler::Download(const TRequestFields& fields)
     const std::optional<TSyncProject> project = FStore.FindByCloud(account->ID, fields.Value(QStringLiteral("ID")));
     if (!project)
         return SyncNoProject();
-    TServiceReply reply = Offer(*project, FStore.IndexAt(project->Row, project->Version));
+    // Without "version" the current state; with it, that revision's.
+    qint64 version = project->Version;
+    if (fields.Has(QStringLiteral("version"))) {
+        bool ok = false;
+        version = fields.Value(QStringLiteral("version")).toLongLong(&ok);
+        if (!ok || version <= 0 || !FStore.HasRevision(project->Row, version))
+            return TServiceReply::Failure(TReplyCode::NoSuchRevision, QStringLiteral("The cloud project has no such revision."));
+    }
+    TServiceReply reply = Offer(*project, FStore.IndexAt(project->Row, version));
     reply.AddText("localID", project->LocalID);
     reply.AddText("title", project->Title);
     return reply;
@@ -430,6 +441,19 @@ TServiceReply TSyncHandler::List(const TRequestFields& fields)
     }
     reply.Add("projects", std::move(projects));
     return reply;
+}
+
+std::optional<std::string> TSyncHandler::StateArchive(const TSyncProject& project, qint64 version)
+{
+    const TSyncIndex index = FStore.IndexAt(project.Row, version);
+    std::vector<TSyncArchiveEntry> entries;
+    for (auto it = index.cbegin(); it != index.cend(); ++it) {
+        std::optional<std::string> bytes = FStore.Blob(project.Row, it.value());
+        if (!bytes)
+            return std::nullopt;
+        entries.push_back({it.key(), std::move(*bytes)});
+    }
+    return TSyncArchive::Write(entries);
 }
 
 } // namespace PlvService

@@ -1,7 +1,8 @@
 #pragma once
 // The personal cloud: "/sync/exists", "/sync/preSync", "/sync/push",
-// "/sync/pull", "/sync/download", "/sync/delete", "/sync/config" and
-// "/sync/list", and the patch archives their replies point to. Every call
+// "/sync/pull", "/sync/download" (the current state or a revision),
+// "/sync/delete" and "/sync/config", and the patch archives their replies
+// point to. Every call
 // names its user by the query's token; a user only ever sees projects of
 // their own account.
 #include "AccountStore.h"
@@ -36,7 +37,15 @@ public:
     TServiceReply Download(const TRequestFields& fields);
     TServiceReply Delete(const TRequestFields& fields);
     TServiceReply Config(const TRequestFields& fields);
+    // The projects without their publication state; the "/sync/list" route
+    // is the publishing handler's, which adds it.
     TServiceReply List(const TRequestFields& fields);
+
+    // Called after a push committed, with its reply: what depends on a
+    // project's current state (its published preview) follows it there.
+    std::function<void(const TSyncProject& project, TServiceReply& reply)> AfterPush;
+    // The archive of one stored state, assembled from its entries.
+    std::optional<std::string> StateArchive(const TSyncProject& project, qint64 version);
 
     // The archive behind a patch link's key, while it lives.
     std::optional<std::string> PatchFile(const QString& key);

@@ -29,6 +29,12 @@ CREATE TABLE IF NOT EXISTS sync_blobs (
     digest TEXT NOT NULL,
     bytes BLOB NOT NULL,
     PRIMARY KEY (project_id, digest));
+CREATE TABLE IF NOT EXISTS sync_revisions (
+    project_id INTEGER NOT NULL,
+    version INTEGER NOT NULL,
+    time INTEGER NOT NULL,
+    comment TEXT NOT NULL DEFAULT '',
+    PRIMARY KEY (project_id, version));
 )sql";
 
 const char* const KSelectProject = "SELECT id, cloud_id, account_id, local_id, title, version, page_count, updated, config FROM sync_projects ";
@@ -159,6 +165,8 @@ TSyncCommitOutcome TSyncStore::Commit(const TSyncCommit& commit, TSyncProject& p
         entry.Bind(1, int64_t(project.Row)).Bind(2, int64_t(project.Version)).Bind(3, it.key()).Bind(4, it.value()).Execute();
         entry.Reset();
     }
+    TSqliteStatement revision(FDb, "INSERT OR REPLACE INTO sync_revisions (project_id, version, time, comment) VALUES (?1, ?2, ?3, ?4)");
+    revision.Bind(1, int64_t(project.Row)).Bind(2, int64_t(project.Version)).Bind(3, int64_t(commit.Now)).Bind(4, commit.Comment).Execute();
     project.Title = commit.Title;
     project.PageCount = commit.PageCount;
     project.Updated = commit.Now;
@@ -175,8 +183,10 @@ bool TSyncStore::Delete(qint64 account, const QString& cloudId)
     const std::optional<TSyncProject> found = FindByCloud(account, cloudId);
     if (!found)
         return false;
+    if (DeleteAlsoHook)
+        DeleteAlsoHook(found->Row);
     for (const char* sql : {"DELETE FROM sync_index WHERE project_id = ?1", "DELETE FROM sync_blobs WHERE project_id = ?1",
-                            "DELETE FROM sync_projects WHERE id = ?1"}) {
+                            "DELETE FROM sync_revisions WHERE project_id = ?1", "DELETE FROM sync_projects WHERE id = ?1"}) {
         TSqliteStatement statement(FDb, sql);
         statement.Bind(1, int64_t(found->Row)).Execute();
     }
@@ -190,6 +200,39 @@ bool TSyncStore::SetConfig(qint64 account, const QString& cloudId, const QString
     TSqliteStatement update(FDb, "UPDATE sync_projects SET config = ?1 WHERE account_id = ?2 AND cloud_id = ?3");
     update.Bind(1, config).Bind(2, int64_t(account)).Bind(3, cloudId).Execute();
     return FDb.Changes() > 0;
+}
+
+std::vector<TSyncRevision> TSyncStore::Revisions(qint64 projectRow)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    // Versions committed before revisions were recorded still have their
+    // index: they are listed with no time and no note.
+    TSqliteStatement row(FDb, "SELECT i.version, COALESCE(r.time, 0), COALESCE(r.comment, '') FROM "
+                              "(SELECT version FROM sync_index WHERE project_id = ?1 UNION SELECT version FROM sync_revisions WHERE project_id = ?1) i "
+                              "LEFT JOIN sync_revisions r ON r.project_id = ?1 AND r.version = i.version "
+                              "ORDER BY i.version DESC");
+    row.Bind(1, int64_t(projectRow));
+    std::vector<TSyncRevision> list;
+    while (row.Step())
+        list.push_back({row.ColumnInt(0), row.ColumnInt(1), row.ColumnText(2)});
+    return list;
+}
+
+bool TSyncStore::HasRevision(qint64 projectRow, qint64 version)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement row(FDb, "SELECT 1 FROM sync_revisions WHERE project_id = ?1 AND version = ?2 "
+                              "UNION SELECT 1 FROM sync_index WHERE project_id = ?1 AND version = ?2");
+    return row.Bind(1, int64_t(projectRow)).Bind(2, int64_t(version)).Step();
+}
+
+std::optional<TSyncProject> TSyncStore::FindAnyByCloud(const QString& cloudId)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement row(FDb, (std::string(KSelectProject) + "WHERE cloud_id = ?1").c_str());
+    if (!row.Bind(1, cloudId).Step())
+        return std::nullopt;
+    return ReadProject(row);
 }
 
 } // namespace PlvService

@@ -41,6 +41,15 @@ struct TSyncCommit {
     std::map<QString, std::string> Blobs; // digest -> bytes, new entries only
     qint64 PageCount = 0;
     qint64 Now = 0;
+    QString Comment; // the uploader's note, kept with the revision
+};
+
+// One committed push: its number, when, and the uploader's note. Its state
+// is the entry index kept under the same version.
+struct TSyncRevision {
+    qint64 Version = 0;
+    qint64 Time = 0; // Unix seconds
+    QString Comment;
 };
 
 enum class TSyncCommitOutcome { Ok, Stale };
@@ -64,6 +73,16 @@ public:
     TSyncCommitOutcome Commit(const TSyncCommit& commit, TSyncProject& project);
     bool Delete(qint64 account, const QString& cloudId);
     bool SetConfig(qint64 account, const QString& cloudId, const QString& config);
+    // Newest first.
+    std::vector<TSyncRevision> Revisions(qint64 projectRow);
+    bool HasRevision(qint64 projectRow, qint64 version);
+    // A project of any account, for the owner check of the endpoints that
+    // must tell "not yours" from "no such project".
+    std::optional<TSyncProject> FindAnyByCloud(const QString& cloudId);
+
+    // Rows of other tables that belong to a project go in the same delete
+    // transaction; called inside it with the project's row.
+    std::function<void(qint64 projectRow)> DeleteAlsoHook;
 
     // Tests cut a commit here, after the blobs and before the new index.
     std::function<void()> MidCommitHook;

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QTimeZone>
 
 #include <functional>
@@ -191,8 +192,16 @@ TServiceReply TTeamProjectHandler::Contacts(const TRequestFields& fields)
     if (!account)
         return std::move(*refusal);
     return TeamListReply([&](rapidjson::Value& payload, auto& a) {
-        for (const TTeamMember& contact : FMembers.Contacts(account->ID))
+        QSet<QString> listed;
+        for (const TTeamMember& contact : FMembers.Contacts(account->ID)) {
+            listed.insert(contact.Email.toLower());
             payload.PushBack(TeamMemberJson(contact, a), a);
+        }
+        if (!ReviewContacts)
+            return;
+        for (const QString& email : ReviewContacts(account->ID))
+            if (!listed.contains(email.toLower()))
+                payload.PushBack(TeamMemberJson(TTeamMember{0, email, QString(), QString()}, a), a);
     });
 }
 

@@ -12,6 +12,8 @@
 #include "TeamMemberStore.h"
 #include "TeamStore.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +37,9 @@ public:
     TServiceReply RemoveContributor(const TRequestFields& fields);
     TServiceReply UpdateName(const TRequestFields& fields);
     TServiceReply Contacts(const TRequestFields& fields);
+    // Addresses the account sent review notices to: they are recent
+    // contacts too, listed after the team ones.
+    std::function<QStringList(qint64 account)> ReviewContacts;
     TServiceReply Revisions(const TRequestFields& fields);
     TServiceReply Download(const TRequestFields& fields);
     TServiceReply Remove(const TRequestFields& fields);

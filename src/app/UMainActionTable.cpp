@@ -192,9 +192,9 @@ void AddCloudActions(TActionTableBuilder& t)
 {
     t.Category = C::Clound;
     t.Add("Act_CloudProjectSync", M::msgCloudProjectSync, "Ctrl+F5", R::TeamlessProject, S::None, X::Dots);
-    t.Add("Act_CloudProjectShare", M::msgCloudRelease, "", R::Unavailable, S::None, X::Dots);
-    t.Add("Act_CloudProjectManage", M::msgMainOpenCloudProject, "", R::Unavailable, S::None, X::Dots);
-    t.Add("Act_CloudProjectVersion", M::msgCloudProjectsVersion, "", R::Unavailable, S::None, X::Dots);
+    t.Add("Act_CloudProjectShare", M::msgCloudRelease, "", R::TeamlessProject, S::None, X::Dots);
+    t.Add("Act_CloudProjectManage", M::msgMainOpenCloudProject, "", R::Always, S::None, X::Dots);
+    t.Add("Act_CloudProjectVersion", M::msgCloudProjectsVersion, "", R::TeamlessProject, S::None, X::Dots);
     t.Add("Act_CloudProjectHelp", M::msgCloudProjectHelp, "", R::Always);
     t.Category = C::Enterprise;
     t.Add("Act_EnterpriseNew", M::msgEnterpriseActionProjectNew, "", R::Always, S::None, X::Dots);

@@ -20,6 +20,7 @@
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "app/FormMain.h"
 #include "app/UMainPanelFactory.h"
+#include "app/UMainCloudProjects.h"
 #include "app/UMainCloudSync.h"
 #include "app/UMainSharingCommands.h"
 #include "app/UMainTeamProjects.h"
@@ -147,6 +148,7 @@ int TProgramBody::Run()
         SetMainForm(&window);
         TMainSharingCommands sharing(window, window, window);
         TMainCloudSync cloudSync(window);
+        TMainCloudProjects cloudProjects(window, cloudSync);
         TMainTeamSync teamSync(window);
         TMainTeamProjects teamProjects(window);
         window.AttachInstanceService();

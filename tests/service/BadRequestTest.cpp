@@ -35,7 +35,7 @@ TEST_F(BadRequest, GetsAJsonErrorWithStatusAndCode)
         {"outside the base", [&] { return Client.Send("GET", "/message/all"); }, 404, 1007},
         {"wrong method", [&] { return Client.Get("/message/setreaded"); }, 405, 1007},
         {"other method", [&] { return Client.Send("DELETE", "/v5/message/all"); }, 405, 1007},
-        {"not served yet", [&] { return Client.Get("/sync/revisions2?Token=t"); }, 200, 1008},
+        {"not served yet", [&] { return Client.Get("/foo/bar?Token=t"); }, 200, 1008},
         {"path climbing", [&] { return Client.Send("GET", "/v5/../v5/message/all/../../etc/passwd"); }, 404, 1007},
     };
     for (const TCase& c : cases) {

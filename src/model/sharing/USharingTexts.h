@@ -55,6 +55,8 @@ inline constexpr M ReviewTitle = M::msgEnterpriseReviewTitle;
 inline constexpr M ReviewURL = M::msgEnterpriseReviewURL;
 inline constexpr M ReviewPassword = M::msgEnterpriseReviewPassword;
 inline constexpr M SentSuccessfully = M::msgEnterpriseReviewNodifySuccess;
+// The service records a personal project's notice; it does not say it was delivered.
+inline constexpr M ReviewRecorded = M::msgCloudReviewRecorded;
 inline constexpr M SharePassword = M::msgCloudSharePassword;
 
 } // namespace SharingText

@@ -93,12 +93,13 @@ void TFormSendReview::Send()
     if (!NotifyProc || !Btn_Send->isEnabled())
         return;
     QPointer<TFormSendReview> self(this);
+    const bool team = Project.IsTeamProject;
     NotifyProc(
         Project.ID, Addresses(), Memo_Msg->toPlainText(),
-        [self] {
+        [self, team] {
             if (!self)
                 return;
-            self->Messages.Alert(ST::Text(ST::SentSuccessfully));
+            self->Messages.Alert(ST::Text(team ? ST::SentSuccessfully : ST::ReviewRecorded));
             self->done(mrOk);
         },
         [self](const QString& message) {

@@ -529,7 +529,7 @@ TEST(SendReviewTest, SendsTheValidAddressesAndTheNotice)
     QTest::mouseClick(review.SendButton(), Qt::LeftButton);
     EXPECT_EQ(emails, QStringLiteral("anna@example.com,bob@example.org"));
     EXPECT_TRUE(content.startsWith(QStringLiteral("The prototype")));
-    EXPECT_EQ(alerts, QStringList{QStringLiteral("Sent successfully")});
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("The review notice was recorded.")}) << "a personal project's notice is only recorded";
     EXPECT_EQ(review.result(), QDialog::Accepted);
 
     // No valid address left: the notice still goes, to nobody; the box empty disables Send.

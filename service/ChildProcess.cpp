@@ -1,0 +1,111 @@
+#include "ChildProcess.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace PlvService {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool KChildSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool KChildSanitized = true;
+#else
+constexpr bool KChildSanitized = false;
+#endif
+#else
+constexpr bool KChildSanitized = false;
+#endif
+
+// Between fork and exec only async-signal-safe calls: the service has many
+// threads, and any lock one of them held is frozen in the child.
+[[noreturn]] void ChildBecome(const char* program, char* const* argv, int output, qint64 memoryBytes)
+{
+    ::setpgid(0, 0);
+    if (memoryBytes > 0) {
+        const rlimit limit{rlim_t(memoryBytes), rlim_t(memoryBytes)};
+        ::setrlimit(RLIMIT_AS, &limit);
+    }
+    ::dup2(output, STDOUT_FILENO);
+    ::dup2(output, STDERR_FILENO);
+    const int devNull = ::open("/dev/null", O_RDONLY);
+    if (devNull >= 0)
+        ::dup2(devNull, STDIN_FILENO);
+    // The service's sockets and database stay with the service.
+    for (int fd = 3; fd < 1024; ++fd)
+        ::close(fd);
+    ::execve(program, argv, environ);
+    ::_exit(127);
+}
+
+TChildResult ChildWait(pid_t pid, int timeoutMs)
+{
+    TChildResult result;
+    result.Started = true;
+    QElapsedTimer clock;
+    clock.start();
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
+            return result;
+        if (clock.elapsed() > timeoutMs) {
+            ::kill(-pid, SIGKILL);
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            result.TimedOut = true;
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    result.Exited = WIFEXITED(status);
+    result.ExitCode = result.Exited ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+} // namespace
+
+bool TChildProcess::CanLimitMemory()
+{
+    return !KChildSanitized;
+}
+
+TChildResult TChildProcess::Run(const QString& program, const QStringList& arguments, int timeoutMs, qint64 memoryBytes,
+                                const QString& outputFile)
+{
+    const QByteArray path = program.toLocal8Bit();
+    std::vector<QByteArray> texts{path};
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    const int output = ::open(outputFile.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (output < 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ChildBecome(path.constData(), argv.data(), output, CanLimitMemory() ? memoryBytes : 0);
+    ::close(output);
+    if (pid < 0)
+        return {};
+    return ChildWait(pid, timeoutMs);
+}
+
+} // namespace PlvService

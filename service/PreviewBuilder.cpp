@@ -1,0 +1,125 @@
+#include "PreviewBuilder.h"
+
+#include "ChildProcess.h"
+#include "PasswordHash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+namespace PlvService {
+
+namespace {
+
+const char* const KPreviewIndexEntry = "Main.vdk";
+
+bool PreviewWriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The tool's last words, for the reply: one line, short, printable.
+QString PreviewToolMessage(const QString& outputFile)
+{
+    QFile file(outputFile);
+    QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+    text = text.section(QLatin1Char('\n'), -3);
+    for (QChar& c : text)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    return text.right(300);
+}
+
+} // namespace
+
+TPreviewBuilder::TPreviewBuilder(TSyncStore& sync, TSyncHandler& syncHandler, TPublishStore& publications,
+                                 QString previewsFolder, TPreviewLimits limits)
+    : FSync(sync), FSyncHandler(syncHandler), FPublications(publications), FFolder(std::move(previewsFolder)),
+      FLimits(std::move(limits))
+{
+    QDir().mkpath(FFolder);
+}
+
+QString TPreviewBuilder::FolderPath(const QString& folder) const
+{
+    return FFolder + QLatin1Char('/') + folder;
+}
+
+void TPreviewBuilder::Discard(const QString& folder)
+{
+    if (!folder.isEmpty() && !folder.contains(QLatin1Char('/')) && !folder.startsWith(QLatin1Char('.')))
+        QDir(FolderPath(folder)).removeRecursively();
+}
+
+QString TPreviewBuilder::PlatformOf(const TSyncProject& project)
+{
+    const QString digest = FSync.IndexAt(project.Row, project.Version).value(QLatin1String(KPreviewIndexEntry));
+    const std::optional<std::string> xml = digest.isEmpty() ? std::nullopt : FSync.Blob(project.Row, digest);
+    pugi::xml_document document;
+    if (!xml || !document.load_buffer(xml->data(), xml->size()))
+        return QStringLiteral("MtWeb");
+    const QString platform = QString::fromUtf8(
+            document.document_element().child("params").child("projectParam").attribute("platform").as_string());
+    static const QStringList known{QStringLiteral("MtMobile"), QStringLiteral("MtPad"), QStringLiteral("MtWeb"),
+                                   QStringLiteral("MtDesktop"), QStringLiteral("MtBlank"), QStringLiteral("MtCustom")};
+    return known.contains(platform) ? platform : QStringLiteral("MtWeb");
+}
+
+std::optional<QString> TPreviewBuilder::Export(const TSyncProject& project, const QString& work, QString& packageFolder)
+{
+    const std::optional<std::string> archive = FSyncHandler.StateArchive(project, project.Version);
+    if (!archive)
+        return QStringLiteral("A stored entry of the project is missing.");
+    const QString source = work + QStringLiteral("/preview.vd");
+    const QString output = work + QStringLiteral("/out");
+    QStringList arguments{source, output};
+    if (!PreviewWriteAll(source, QByteArray::fromStdString(*archive)))
+        return QStringLiteral("The project could not be written for the export.");
+    if (!project.Config.trimmed().isEmpty()) {
+        arguments << work + QStringLiteral("/config.json");
+        if (!PreviewWriteAll(arguments.last(), project.Config.toUtf8()))
+            return QStringLiteral("The preview options could not be written for the export.");
+    }
+    arguments << QStringLiteral("--folder");
+    const QString log = work + QStringLiteral("/export.log");
+    const TChildResult result = TChildProcess::Run(FLimits.ToolPath, arguments, FLimits.TimeoutMs, FLimits.MemoryBytes, log);
+    if (!result.Started)
+        return QStringLiteral("The HTML export tool could not be started.");
+    if (result.TimedOut)
+        return QStringLiteral("The HTML export took longer than %1 seconds and was stopped.").arg(FLimits.TimeoutMs / 1000);
+    if (!result.Exited || result.ExitCode != 0)
+        return QStringLiteral("The HTML export failed: %1").arg(PreviewToolMessage(log));
+    const QStringList made = QDir(output).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (made.size() != 1 || !QFileInfo::exists(output + QLatin1Char('/') + made.first() + QStringLiteral("/index.html")))
+        return QStringLiteral("The HTML export made no player package.");
+    packageFolder = output + QLatin1Char('/') + made.first();
+    return std::nullopt;
+}
+
+std::optional<QString> TPreviewBuilder::Build(const TSyncProject& project)
+{
+    const std::lock_guard<std::mutex> hold(FExportLock);
+    const QString work = FolderPath(QStringLiteral(".work-") + QString::fromLatin1(TPasswordHash::RandomBytes(8).toHex()));
+    QDir().mkpath(work);
+    QString package;
+    std::optional<QString> error = Export(project, work, package);
+    const QString name = QStringLiteral("%1-%2-%3").arg(project.Row).arg(project.Version)
+                                 .arg(QString::fromLatin1(TPasswordHash::RandomBytes(8).toHex()));
+    if (!error && !QDir().rename(package, FolderPath(name)))
+        error = QStringLiteral("The preview could not be put in place.");
+    QDir(work).removeRecursively();
+    if (error) {
+        FPublications.SetPreviewError(project.Row, *error);
+        return error;
+    }
+    const std::optional<TPublication> before = FPublications.Of(project.Row);
+    FPublications.SetPreview(project.Row, name, project.Version);
+    if (before)
+        Discard(before->PreviewFolder);
+    return std::nullopt;
+}
+
+} // namespace PlvService

@@ -1,0 +1,178 @@
+#include "PublishService.h"
+
+#include "PreviewBuilder.h"
+#include "PublishHandler.h"
+#include "PublishStore.h"
+#include "SafePath.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <httplib.h>
+
+#include <climits>
+#include <unistd.h>
+
+namespace PlvService {
+
+namespace {
+
+const char* const KShareJsonType = "application/json; charset=utf-8";
+const char* const KShareCookie = "plv_share";
+
+struct TPublishParts {
+    TPublishParts(TSqliteDatabase& db, TAccountStore& accounts, TSyncStore& sync, TSyncHandler& syncHandler,
+                  const QString& dataFolder, const TPreviewLimits& limits, std::function<QString()> serviceBase)
+        : Store(db),
+          Previews(sync, syncHandler, Store, dataFolder + QStringLiteral("/previews"), limits),
+          Handler(sync, syncHandler, Store, accounts, Previews, std::move(serviceBase), dataFolder + QStringLiteral("/images"))
+    {
+        Store.Open();
+    }
+    TPublishStore Store;
+    TPreviewBuilder Previews;
+    TPublishHandler Handler;
+};
+
+QString PublishProgramFolder()
+{
+    char path[PATH_MAX] = {};
+    const ssize_t size = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return size > 0 ? QFileInfo(QString::fromLocal8Bit(path, int(size))).absolutePath() : QString();
+}
+
+QString ShareHtmlEscaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+std::string SharePasswordPage(bool wrong)
+{
+    const QString page = QStringLiteral(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Password protect</title>"
+            "<meta name=\"viewport\" content=\"width=device-width\"></head><body>"
+            "<form id=\"plv-password\" method=\"post\"><p>This prototype is protected by a password.</p>%1"
+            "<p><label>Password <input type=\"password\" name=\"password\" autofocus></label> "
+            "<button type=\"submit\">OK</button></p></form></body></html>")
+            .arg(wrong ? QStringLiteral("<p class=\"error\">%1</p>").arg(ShareHtmlEscaped(QStringLiteral("The password is not right.")))
+                       : QString());
+    return page.toStdString();
+}
+
+const char* ShareContentType(const QString& path)
+{
+    static const std::pair<const char*, const char*> types[] = {
+        {".html", "text/html; charset=utf-8"}, {".js", "application/javascript"}, {".css", "text/css"},
+        {".png", "image/png"}, {".jpg", "image/jpeg"}, {".gif", "image/gif"}, {".svg", "image/svg+xml"},
+        {".json", "application/json"}, {".xml", "application/xml"}, {".ico", "image/x-icon"},
+        {".woff", "font/woff"}, {".woff2", "font/woff2"}, {".ttf", "font/ttf"}};
+    for (const auto& [extension, type] : types)
+        if (path.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+            return type;
+    return "application/octet-stream";
+}
+
+void ShareRefuse(httplib::Response& response, int status, const QString& message)
+{
+    const TRouteResult result = TServiceRouter::Failure(status, TReplyCode::NotFound, message);
+    response.status = result.HttpStatus;
+    response.set_content(result.Body, KShareJsonType);
+}
+
+QString ShareCookieValue(const httplib::Request& request)
+{
+    const QString header = QString::fromStdString(request.get_header_value("Cookie"));
+    for (const QString& part : header.split(QLatin1Char(';'))) {
+        const QString pair = part.trimmed();
+        if (pair.startsWith(QLatin1String(KShareCookie) + QLatin1Char('=')))
+            return pair.mid(int(qstrlen(KShareCookie)) + 1);
+    }
+    return QString();
+}
+
+// GET or POST of "/v5/share/<id>/<path>".
+void ServeShare(TPublishParts& parts, const httplib::Request& request, httplib::Response& response)
+{
+    const QString shareId = QString::fromStdString(request.matches[1].str());
+    QString path = QString::fromStdString(request.matches[2].str()).mid(1);
+    if (path.isEmpty())
+        path = QStringLiteral("index.html");
+    const std::optional<TPublication> publication = parts.Store.ByShareID(shareId);
+    if (!publication || publication->PreviewFolder.isEmpty())
+        return ShareRefuse(response, 404, QStringLiteral("This prototype is not published."));
+    const QString base = QStringLiteral("/v5/share/") + shareId + QLatin1Char('/');
+    if (publication->HasPassword() && !parts.Handler.HasSession(shareId, ShareCookieValue(request))) {
+        const bool posted = request.method == "POST";
+        const QString password = posted ? QString::fromStdString(request.get_param_value("password")) : QString();
+        if (posted && parts.Handler.CheckPassword(*publication, password)) {
+            const QString session = parts.Handler.NewSession(shareId);
+            response.set_header("Set-Cookie", (QLatin1String(KShareCookie) + QLatin1Char('=') + session + QStringLiteral("; Path=") + base
+                                               + QStringLiteral("; HttpOnly; SameSite=Strict")).toStdString());
+            response.set_redirect((base + path).toStdString(), 303);
+            return;
+        }
+        response.status = 401;
+        response.set_header("Cache-Control", "no-store");
+        response.set_content(SharePasswordPage(posted), "text/html; charset=utf-8");
+        return;
+    }
+    if (!IsSafeRelativePath(path))
+        return ShareRefuse(response, 404, QStringLiteral("No such file"));
+    QFile file(parts.Previews.FolderPath(publication->PreviewFolder) + QLatin1Char('/') + path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ShareRefuse(response, 404, QStringLiteral("No such file"));
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(file.readAll().toStdString(), ShareContentType(path));
+}
+
+} // namespace
+
+std::function<QStringList(qint64)> TPublishService::Install(TServiceRouter& router, httplib::Server& server, TSqliteDatabase& db, TAccountStore& accounts,
+                              TSyncStore& sync, TSyncHandler& syncHandler, const QString& dataFolder,
+                              const TServiceOptions& options, std::function<QString()> serviceBase)
+{
+    TPreviewLimits limits;
+    limits.ToolPath = options.ExportTool.isEmpty() ? PublishProgramFolder() + QStringLiteral("/plotvane-export-html") : options.ExportTool;
+    limits.TimeoutMs = options.ExportTimeoutMs;
+    limits.MemoryBytes = options.ExportMemoryBytes;
+    const auto parts = std::make_shared<TPublishParts>(db, accounts, sync, syncHandler, dataFolder, limits, std::move(serviceBase));
+    TPublishStore* store = &parts->Store;
+    sync.DeleteAlsoHook = [store](qint64 row) { store->DeleteRows(row); };
+    syncHandler.AfterPush = [parts](const TSyncProject& project, TServiceReply& reply) { parts->Handler.Refresh(project, reply); };
+
+    const QString get = QStringLiteral("GET");
+    const QString post = QStringLiteral("POST");
+    using TMethod = TServiceReply (TPublishHandler::*)(const TRequestFields&);
+    const auto add = [&](const QString& method, const char* path, TMethod call) {
+        router.Add(method, QLatin1String(path), [parts, call](const TRequestFields& f) { return (parts->Handler.*call)(f); });
+    };
+    add(get, "/sync/list", &TPublishHandler::List);
+    add(get, "/sync/publish", &TPublishHandler::Publish);
+    add(get, "/sync/unpublish", &TPublishHandler::Unpublish);
+    add(post, "/sync/setpassword", &TPublishHandler::SetPassword);
+    add(post, "/sync/config", &TPublishHandler::Config);
+    add(get, "/sync/delete", &TPublishHandler::Delete);
+    add(get, "/sync/revisions2", &TPublishHandler::Revisions);
+    add(post, "/project/reviewnotify", &TPublishHandler::ReviewNotify);
+    add(post, "/upload/image", &TPublishHandler::UploadImage);
+
+    // Files, not JSON replies; the unguessable key in the link is the permission.
+    server.Get(R"(/v5/sync/revision/([0-9a-f]{32})\.vd)", [parts](const httplib::Request& q, httplib::Response& r) {
+        const std::optional<std::string> bytes = parts->Handler.RevisionFile(QString::fromStdString(q.matches[1].str()));
+        if (!bytes)
+            return ShareRefuse(r, 404, QStringLiteral("No such revision"));
+        r.set_content(*bytes, "application/zip");
+    });
+    server.Get(R"(/v5/upload/file/([0-9a-f]{32}\.(png|jpg|gif|ico)))", [parts](const httplib::Request& q, httplib::Response& r) {
+        const std::optional<std::string> bytes = parts->Handler.ImageFile(QString::fromStdString(q.matches[1].str()));
+        if (!bytes)
+            return ShareRefuse(r, 404, QStringLiteral("No such image"));
+        r.set_content(*bytes, ShareContentType(QString::fromStdString(q.matches[1].str())));
+    });
+    const auto share = [parts](const httplib::Request& q, httplib::Response& r) { ServeShare(*parts, q, r); };
+    server.Get(R"(/v5/share/([0-9a-f]{32})(/.*)?)", share);
+    server.Post(R"(/v5/share/([0-9a-f]{32})(/.*)?)", share);
+    return [parts](qint64 account) { return parts->Store.Contacts(account, 20); };
+}
+
+} // namespace PlvService

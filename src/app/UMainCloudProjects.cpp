@@ -1,0 +1,99 @@
+#include "app/UMainCloudProjects.h"
+
+#include "app/FormMain.h"
+#include "app/UMainCloudSync.h"
+#include "base/web/HttpHooks.h"
+#include "model/cloud/UCloudProjectSyncManager.h"
+#include "model/cloud/UCloudStateManager.h"
+#include "model/document/UProjectManager.h"
+#include "ui/accounts/UUserManager.h"
+#include "ui/cloud/FormCloudProjects.h"
+#include "ui/cloud/UPublishManager.h"
+#include "ui/controls/UToast.h"
+#include "ui/editor/UVellPageWorker.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaEnum>
+
+TMainCloudProjects::TMainCloudProjects(TFrm_Main& window, TMainCloudSync& sync)
+    : FWindow(window), FSync(sync), FPublisher(std::make_unique<TPublishManager>(&window))
+{
+    const auto connectAction = [&](const char* name, void (TMainCloudProjects::*call)()) {
+        if (QAction* action = window.Action(QLatin1String(name)))
+            connect(action, &QAction::triggered, this, [this, call] { (this->*call)(); });
+    };
+    connectAction("Act_CloudProjectShare", &TMainCloudProjects::ShareProject);
+    connectAction("Act_CloudProjectManage", &TMainCloudProjects::ShowCloudProjectList);
+    connectAction("Act_CloudProjectVersion", &TMainCloudProjects::ShowRevisions);
+}
+
+TMainCloudProjects::~TMainCloudProjects() = default;
+
+bool TMainCloudProjects::EnsureLogin()
+{
+    return !UserToken().isEmpty() || GetUserManager().CheckLogin(true);
+}
+
+QString TMainCloudProjects::Platform() const
+{
+    const TVellPageWorker* worker = FWindow.PageWorker();
+    const TVellPlatform platform = worker ? worker->GetPageDocumentPlatform() : TVellPlatform::MtWeb;
+    return QString::fromLatin1(QMetaEnum::fromType<TVellPlatform>().valueToKey(int(platform)));
+}
+
+void TMainCloudProjects::ShareProject()
+{
+    if (!FWindow.ProjectManager() || FSync.Manager().IsRuning() || !EnsureLogin())
+        return;
+    // What is published is the cloud copy: the project is synced first.
+    FSync.Manager().MarkProjectStateToChange();
+    FSync.Manager().CheckSyncInfo(TSyncTrigger::stCustom, [this] { PublishSynced(); });
+}
+
+void TMainCloudProjects::PublishSynced()
+{
+    TCloudProjectInfo info = FSync.Manager().ProjectInfo();
+    if (info.ID.isEmpty())
+        return;
+    info.Platform = Platform();
+    FPublisher->PublishProject(info, [this](const TCloudProjectInfo& published) { FPublisher->ShowPublishCompleteForm(published); },
+                               [](const QString& message) { TToast::ShowToast(message); });
+}
+
+void TMainCloudProjects::ShowCloudProjectList()
+{
+    if (!EnsureLogin())
+        return;
+    TFrm_CloudProjects dialog(&FWindow);
+    if (FPublisher->RunDialog(dialog) == QDialog::Accepted && !dialog.CurrentDownloadFile().isEmpty())
+        OnOpenDownloadProject(dialog.CurrentDownloadFile());
+}
+
+void TMainCloudProjects::ShowRevisions()
+{
+    const TProjectManager* project = FWindow.ProjectManager();
+    if (!project || !EnsureLogin())
+        return;
+    TCloudProjectInfo info;
+    info.ID = TCloudStateManager::I().GetCloudIDBy(project->ID(), project->Name());
+    info.Name = project->Name();
+    if (info.ID.isEmpty())
+        info.ID = FSync.Manager().ProjectInfo().ID;
+    if (info.ID.isEmpty())
+        return;
+    FPublisher->ShowReversionForm(info, [this](const QString& file) { OnOpenDownloadProject(file); });
+}
+
+void TMainCloudProjects::OnOpenDownloadProject(const QString& fileName)
+{
+    TProjectManager* project = FWindow.ProjectManager();
+    const auto same = [](const QString& a, const QString& b) {
+        return !a.isEmpty() && QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+    };
+    if (project && same(project->FileName(), fileName))
+        project->ReloadProject();
+    else
+        FWindow.OpenProjectFromFile(fileName, true);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The main window's share, cloud-project and revision commands: publishing
+// the open project after a sync, "My cloud projects" and the open project's
+// revision history. A project file downloaded from either is opened, or,
+// when it is the open project's own file, reloaded.
+#include <QObject>
+
+#include <memory>
+
+class TFrm_Main;
+class TMainCloudSync;
+class TPublishManager;
+struct TCloudProjectInfo;
+
+class TMainCloudProjects : public QObject {
+public:
+    TMainCloudProjects(TFrm_Main& window, TMainCloudSync& sync);
+    ~TMainCloudProjects() override;
+
+    void ShareProject();
+    void ShowCloudProjectList();
+    void ShowRevisions();
+    void OnOpenDownloadProject(const QString& fileName);
+    TPublishManager& Publisher() { return *FPublisher; }
+
+private:
+    bool EnsureLogin();
+    QString Platform() const;
+    void PublishSynced();
+
+    TFrm_Main& FWindow;
+    TMainCloudSync& FSync;
+    std::unique_ptr<TPublishManager> FPublisher;
+};

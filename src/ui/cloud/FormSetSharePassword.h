@@ -1,0 +1,42 @@
+#pragma once
+// Sets or removes the password that protects a published project's
+// address. An empty field removes it; otherwise the trimmed text may hold
+// no blanks. The password goes to the service and is never logged.
+#include "model/cloud/UCloudProjectInfo.h"
+#include "ui/controls/UDialogForm.h"
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TForm_SetSharePassword : public TFrm_Dialog {
+public:
+    explicit TForm_SetSharePassword(QWidget* parent = nullptr);
+
+    void SetProject(const TCloudProjectInfo& project);
+    const QString& NewPassword() const { return FNewPassword; }
+    void DoSetPassword();
+    // The trimmed password, or false when it holds a blank.
+    static bool ValidatePassword(const QString& text, QString& password);
+
+    // Sends the password; replaced in tests. The default goes through the
+    // publish manager's request.
+    std::function<void(const QString& cloudId, const QString& password, std::function<void()> success,
+                       std::function<void(const QString&)> fail)>
+            SendProc;
+    QLineEdit* PasswordEdit() const { return Edt_Password; }
+    QPushButton* SettingButton() const { return Btn_Setting; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TCloudProjectInfo FProject;
+    QString FNewPassword;
+    QLabel* Txt_Name = nullptr;
+    QLineEdit* Edt_Password = nullptr;
+    QPushButton* Btn_Setting = nullptr;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// Downloads a cloud project or one of its revisions into a file the user
+// chooses: the proposed name is made safe from the service's title, an
+// existing file is replaced only after the user agreed, and the bytes reach
+// the file only through a temporary file the project reader accepted.
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace Rtl {
+class TFreeNotifier;
+}
+
+class TCloudProjectDownload {
+public:
+    using TDone = std::function<void(const QString& file)>;
+    using TFail = std::function<void(const QString& message)>;
+    using TProgress = std::function<void(int percent)>;
+
+    explicit TCloudProjectDownload(QWidget* parent);
+    ~TCloudProjectDownload();
+
+    // The save dialog (proposed path in, chosen path out, empty: cancelled)
+    // and the question before replacing a file. Tests replace the program's.
+    static std::function<QString(QWidget* parent, const QString& proposed)> AskSaveFile;
+    static std::function<bool(QWidget* parent, const QString& file)> ConfirmReplace;
+
+    // The file to download into, or empty when the user cancelled.
+    QString ChooseTarget(const QString& title);
+    void FromURL(const QString& url, const QString& target, TDone done, TFail fail, TProgress progress);
+    void FromCloud(const QString& cloudId, const QString& target, TDone done, TFail fail, TProgress progress);
+
+private:
+    QWidget* FParent;
+    bool FReplaceConfirmed = false;
+    std::unique_ptr<Rtl::TFreeNotifier> FRequests;
+};

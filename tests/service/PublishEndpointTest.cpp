@@ -1,0 +1,401 @@
+// Publishing personal cloud projects through the real service on a free
+// port: a phone project is pushed, published (address and access code),
+// its preview follows the next sync, a share password turns the address
+// into a password page, unpublishing makes it refuse. Revisions download
+// entry for entry as they were pushed; a delete takes revisions and preview
+// with it; a broken or slow export tool leaves the last good preview.
+#include "ServiceClient.h"
+
+#include "AccountStore.h"
+#include "SyncArchive.h"
+
+#include "common/TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace PlvService;
+
+namespace {
+
+using TPublishEntries = std::map<QString, std::string>;
+
+QString PublishMd5(const std::string& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Md5).toHex().toUpper());
+}
+
+// A small saved project with three pages and a master; its platform and the
+// name of one page are what the tests change between syncs.
+TPublishEntries PublishProject(const char* platform, const char* pageName = "Detail")
+{
+    QFile file(QStringLiteral(PLV_SOURCE_DIR "/tests/fixtures/archives/python-zipfile.vd"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    TPublishEntries entries;
+    for (TSyncArchiveEntry& e : TSyncArchive::Read(file.readAll().toStdString(), 1 << 24))
+        entries[e.Name] = std::move(e.Bytes);
+    QString index = QString::fromStdString(entries.at(QStringLiteral("Main.vdk")));
+    index.replace(QStringLiteral("platform=\"MtWeb\""), QStringLiteral("platform=\"%1\"").arg(QLatin1String(platform)));
+    index.replace(QStringLiteral("name=\"Detail\""), QStringLiteral("name=\"%1\"").arg(QLatin1String(pageName)));
+    entries[QStringLiteral("Main.vdk")] = index.toStdString();
+    return entries;
+}
+
+struct TPublishAccountsData {
+    QString Folder = TestSupport::NewTempFolder();
+    std::string Ann, Bob;
+    TPublishAccountsData()
+    {
+        TSqliteDatabase db(Folder + QStringLiteral("/service.sqlite"));
+        TAccountStore store(db);
+        store.Open();
+        for (std::string* token : {&Ann, &Bob}) {
+            TAccountRecord account;
+            account.Email = token == &Ann ? QStringLiteral("ann@example.com") : QStringLiteral("bob@example.com");
+            *token = store.IssueToken(store.Register(account, QStringLiteral("password"))->ID).toStdString();
+        }
+    }
+};
+
+TPublishAccountsData& PublishAccounts()
+{
+    static TPublishAccountsData accounts;
+    return accounts;
+}
+
+// A service of its own per test (its data copied from the accounts folder),
+// with the client calls of the program.
+class PublishService : public ::testing::Test {
+protected:
+    explicit PublishService(const QStringList& extra = {}) : Service(DataWithAccounts(), extra), Client(Service) {}
+
+    static QString DataWithAccounts()
+    {
+        const QString folder = TestSupport::NewTempFolder();
+        QFile::copy(PublishAccounts().Folder + QStringLiteral("/service.sqlite"), folder + QStringLiteral("/service.sqlite"));
+        return folder;
+    }
+
+    QJsonObject Json(const TRawReply& reply) { return QJsonDocument::fromJson(QByteArray::fromStdString(reply.Body)).object(); }
+    QJsonObject Get(const std::string& path, const std::string& token = PublishAccounts().Ann)
+    {
+        return Json(Client.Get(path + (path.find('?') == std::string::npos ? "?" : "&") + "Token=" + token));
+    }
+    QJsonObject Post(const std::string& path, const httplib::MultipartFormDataItems& items, const std::string& token = PublishAccounts().Ann)
+    {
+        return Json(Client.Post(path + "?Token=" + token, items));
+    }
+
+    // Pushes the whole change from the last pushed state; the push reply.
+    QJsonObject Push(const TPublishEntries& entries, const std::string& message = "", const std::string& token = PublishAccounts().Ann)
+    {
+        QJsonArray changed, removed;
+        std::vector<TSyncArchiveEntry> patch;
+        for (const auto& [name, bytes] : entries)
+            if (!Pushed.count(name) || Pushed.at(name) != bytes) {
+                changed.append(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("MD5"), PublishMd5(bytes)}});
+                patch.push_back({name, bytes});
+            }
+        for (const auto& [name, bytes] : Pushed)
+            if (!entries.count(name))
+                removed.append(QJsonObject{{QStringLiteral("name"), name}});
+        const QJsonObject diff{{QStringLiteral("index"), QJsonObject{{QStringLiteral("updated"), changed}, {QStringLiteral("removed"), removed}}}};
+        const QJsonObject reply = Post("/sync/push", {TServiceClient::Field("id", "LOCAL-1"), TServiceClient::Field("title", "Shop"),
+                                                      TServiceClient::Field("diff", QJsonDocument(diff).toJson(QJsonDocument::Compact).toStdString()),
+                                                      TServiceClient::Field("version", std::to_string(Version)),
+                                                      TServiceClient::Field("message", message),
+                                                      TServiceClient::File("patch", TSyncArchive::Write(patch), "patch.zip")},
+                                       token);
+        if (reply[QStringLiteral("code")].toInt() == 0) {
+            Pushed = entries;
+            Version = reply[QStringLiteral("version")].toInteger();
+            CloudID = reply[QStringLiteral("ID")].toString().toStdString();
+        }
+        return reply;
+    }
+
+    // GET of a share address (below the host), with a cookie header.
+    httplib::Result Share(const QString& url, const std::string& cookie = std::string())
+    {
+        httplib::Client browser("127.0.0.1", Service.Port());
+        httplib::Headers headers;
+        if (!cookie.empty())
+            headers.emplace("Cookie", cookie);
+        return browser.Get(url.mid(Service.Address().size()).toStdString(), headers);
+    }
+
+    TServiceProcess Service;
+    TServiceClient Client;
+    TPublishEntries Pushed;
+    qint64 Version = 0;
+    std::string CloudID;
+};
+
+// The export tool behind a wrapper that fails while a flag file exists or
+// sleeps far beyond any limit.
+class PublishServiceWithFlakyTool : public PublishService {
+protected:
+    explicit PublishServiceWithFlakyTool(const QString& timeoutMs = QStringLiteral("120000"))
+        : PublishService({QStringLiteral("--export-tool"), Wrapper(), QStringLiteral("--export-timeout"), timeoutMs})
+    {
+    }
+
+    static QString WrapperFolder()
+    {
+        static const QString folder = TestSupport::NewTempFolder();
+        return folder;
+    }
+    static QString Wrapper()
+    {
+        const QString path = WrapperFolder() + QStringLiteral("/export.sh");
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\n[ -e '%1/fail' ] && { echo 'broken on purpose' >&2; exit 3; }\n"
+                                    "[ -e '%1/hang' ] && exec sleep 60\nexec '%2' \"$@\"\n")
+                             .arg(WrapperFolder(), RealTool())
+                             .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    static QString RealTool() { return QFileInfo(QStringLiteral(PLV_SERVICE_BIN)).absolutePath() + QStringLiteral("/plotvane-export-html"); }
+    static void SetFlag(const char* name, bool on)
+    {
+        const QString path = WrapperFolder() + QLatin1Char('/') + QLatin1String(name);
+        if (on)
+            QFile(path).open(QIODevice::WriteOnly);
+        else
+            QFile::remove(path);
+    }
+};
+
+// The same wrapper with a time limit that a sleeping tool runs into.
+class PublishServiceWithSlowTool : public PublishServiceWithFlakyTool {
+protected:
+    PublishServiceWithSlowTool() : PublishServiceWithFlakyTool(QStringLiteral("1500")) {}
+};
+
+} // namespace
+
+TEST_F(PublishService, PhoneProjectPublishesFollowsSyncsTakesAPasswordAndUnpublishes)
+{
+    ASSERT_TRUE(Service.IsRunning());
+    ASSERT_EQ(Push(PublishProject("MtMobile"), "first")[QStringLiteral("code")].toInt(), 0);
+    const QJsonObject published = Get("/sync/publish?ID=" + CloudID);
+    ASSERT_EQ(published[QStringLiteral("code")].toInt(), 0) << published[QStringLiteral("message")].toString().toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{6}$")).match(published[QStringLiteral("Key")].toString()).hasMatch());
+    const QString url = published[QStringLiteral("ShareURL")].toString();
+    EXPECT_FALSE(url.contains(QString::fromStdString(CloudID))) << "the address never names the project";
+    auto page = Share(url);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("Detail"), std::string::npos);
+
+    // The next sync of a published project refreshes its preview.
+    const QJsonObject pushed = Push(PublishProject("MtMobile", "Checkout"), "second");
+    ASSERT_EQ(pushed[QStringLiteral("code")].toInt(), 0);
+    EXPECT_EQ(pushed[QStringLiteral("previewError")].toString(), QString());
+    page = Share(url);
+    EXPECT_NE(page->body.find("Checkout"), std::string::npos);
+
+    // Password on: the password page, a wrong password, the right one.
+    ASSERT_EQ(Post("/sync/setpassword", {TServiceClient::Field("ID", CloudID), TServiceClient::Field("password", "Tulip-42")})
+                      [QStringLiteral("code")].toInt(), 0);
+    page = Share(url);
+    EXPECT_EQ(page->status, 401);
+    EXPECT_NE(page->body.find("type=\"password\""), std::string::npos);
+    EXPECT_EQ(page->body.find("Checkout"), std::string::npos);
+    httplib::Client browser("127.0.0.1", Service.Port());
+    const std::string path = url.mid(Service.Address().size()).toStdString();
+    auto wrong = browser.Post(path, "password=tulip-42", "application/x-www-form-urlencoded");
+    EXPECT_EQ(wrong->status, 401);
+    auto right = browser.Post(path, "password=Tulip-42", "application/x-www-form-urlencoded");
+    ASSERT_EQ(right->status, 303);
+    const std::string cookie = right->get_header_value("Set-Cookie").substr(0, right->get_header_value("Set-Cookie").find(';'));
+    EXPECT_EQ(Share(url, cookie)->status, 200);
+    const QJsonObject listed = Get("/sync/list")[QStringLiteral("projects")].toArray().first().toObject();
+    EXPECT_TRUE(listed[QStringLiteral("HasPassword")].toBool());
+    EXPECT_EQ(listed[QStringLiteral("Password")].toString(), QString()) << "only a digest is kept";
+
+    // Password off: open again, without the cookie.
+    ASSERT_EQ(Post("/sync/setpassword", {TServiceClient::Field("ID", CloudID), TServiceClient::Field("password", "")})
+                      [QStringLiteral("code")].toInt(), 0);
+    EXPECT_EQ(Share(url)->status, 200);
+
+    ASSERT_EQ(Get("/sync/unpublish?ID=" + CloudID)[QStringLiteral("code")].toInt(), 0);
+    EXPECT_EQ(Share(url)->status, 404);
+    EXPECT_EQ(Share(url, cookie)->status, 404);
+    EXPECT_FALSE(Get("/sync/list")[QStringLiteral("projects")].toArray().first()[QStringLiteral("Published")].toBool());
+    EXPECT_FALSE(Service.ErrorOutput().contains(QStringLiteral("Tulip"))) << "the password never reaches the log";
+}
+
+TEST_F(PublishService, WebProjectsGetNoAccessCodeAndCodesAreUniqueAmongLivePublications)
+{
+    ASSERT_EQ(Push(PublishProject("MtWeb"))[QStringLiteral("code")].toInt(), 0);
+    const QJsonObject published = Get("/sync/publish?ID=" + CloudID);
+    ASSERT_EQ(published[QStringLiteral("code")].toInt(), 0);
+    EXPECT_EQ(published[QStringLiteral("Key")].toString(), QString());
+    const QJsonObject again = Get("/sync/publish?ID=" + CloudID);
+    EXPECT_EQ(again[QStringLiteral("ShareURL")].toString(), published[QStringLiteral("ShareURL")].toString())
+        << "publishing a published project keeps its address";
+}
+
+TEST_F(PublishService, RevisionsListNewestFirstAndDownloadEntryForEntryAsPushed)
+{
+    const TPublishEntries first = PublishProject("MtPad");
+    ASSERT_EQ(Push(first, "one")[QStringLiteral("code")].toInt(), 0);
+    ASSERT_EQ(Push(PublishProject("MtPad", "Two"), "two")[QStringLiteral("code")].toInt(), 0);
+    TPublishEntries third = PublishProject("MtPad", "Three");
+    third.erase(QStringLiteral("Config/Colors.xml"));
+    ASSERT_EQ(Push(third, "three")[QStringLiteral("code")].toInt(), 0);
+
+    const QJsonArray revisions = Get("/sync/revisions2?title=Shop&ID=" + CloudID)[QStringLiteral("revisions")].toArray();
+    ASSERT_EQ(revisions.size(), 3);
+    QStringList order;
+    for (const QJsonValue& r : revisions)
+        order << QStringLiteral("%1:%2").arg(r[QStringLiteral("Version")].toInteger()).arg(r[QStringLiteral("Message")].toString());
+    EXPECT_EQ(order, (QStringList{QStringLiteral("3:three"), QStringLiteral("2:two"), QStringLiteral("1:one")}));
+
+    const QString link = revisions.last()[QStringLiteral("URL")].toString();
+    httplib::Client browser("127.0.0.1", Service.Port());
+    auto file = browser.Get(link.mid(Service.Address().size()).toStdString());
+    ASSERT_EQ(file->status, 200);
+    TPublishEntries downloaded;
+    for (TSyncArchiveEntry& e : TSyncArchive::Read(file->body, 1 << 24))
+        downloaded[e.Name] = std::move(e.Bytes);
+    EXPECT_EQ(downloaded, first) << "revision 1 is the state of the first sync, byte for byte";
+
+    const QJsonObject viaDownload = Get("/sync/download?ID=" + CloudID + "&version=2");
+    EXPECT_EQ(viaDownload[QStringLiteral("code")].toInt(), 0);
+    EXPECT_FALSE(viaDownload[QStringLiteral("URL")].toString().isEmpty());
+}
+
+TEST_F(PublishService, DeleteTakesRevisionsPreviewAndLinksWithIt)
+{
+    ASSERT_EQ(Push(PublishProject("MtMobile"), "one")[QStringLiteral("code")].toInt(), 0);
+    ASSERT_EQ(Push(PublishProject("MtMobile", "Two"), "two")[QStringLiteral("code")].toInt(), 0);
+    const QString url = Get("/sync/publish?ID=" + CloudID)[QStringLiteral("ShareURL")].toString();
+    const QString link = Get("/sync/revisions2?ID=" + CloudID)[QStringLiteral("revisions")][0][QStringLiteral("URL")].toString();
+    ASSERT_EQ(Share(url)->status, 200);
+
+    ASSERT_EQ(Get("/sync/delete?ID=" + CloudID)[QStringLiteral("code")].toInt(), 0);
+    EXPECT_EQ(Get("/sync/list")[QStringLiteral("projects")].toArray().size(), 0);
+    EXPECT_EQ(Share(url)->status, 404);
+    EXPECT_EQ(Share(link)->status, 404);
+    EXPECT_EQ(QDir(Service.DataFolder() + QStringLiteral("/previews")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    TSqliteDatabase db(Service.DataFolder() + QStringLiteral("/service.sqlite"));
+    for (const char* sql : {"SELECT COUNT(*) FROM sync_revisions", "SELECT COUNT(*) FROM sync_publications", "SELECT COUNT(*) FROM sync_index"}) {
+        TSqliteStatement count(db, sql);
+        ASSERT_TRUE(count.Step());
+        EXPECT_EQ(count.ColumnInt(0), 0) << sql;
+    }
+}
+
+// Each bad request is refused with its own code and changes nothing.
+TEST_F(PublishService, BadRequestsAreRefusedWithTheirCodes)
+{
+    ASSERT_EQ(Push(PublishProject("MtMobile"))[QStringLiteral("code")].toInt(), 0);
+    std::string many;
+    for (int i = 0; i < 500; ++i)
+        many += "r" + std::to_string(i) + "@example.com,";
+    const std::string id = CloudID;
+    const struct {
+        const char* Name;
+        std::function<QJsonObject()> Call;
+        int Code;
+    } cases[] = {
+        {"publish another user's project", [&] { return Get("/sync/publish?ID=" + id, PublishAccounts().Bob); }, 1040},
+        {"password of another user's project", [&] { return Post("/sync/setpassword", {TServiceClient::Field("ID", id), TServiceClient::Field("password", "x")}, PublishAccounts().Bob); }, 1040},
+        {"delete another user's project", [&] { return Get("/sync/delete?ID=" + id, PublishAccounts().Bob); }, 1040},
+        {"password of 300 characters", [&] { return Post("/sync/setpassword", {TServiceClient::Field("ID", id), TServiceClient::Field("password", std::string(300, 'a'))}); }, 1041},
+        {"password with a blank inside", [&] { return Post("/sync/setpassword", {TServiceClient::Field("ID", id), TServiceClient::Field("password", "a b")}); }, 1041},
+        {"password field missing", [&] { return Post("/sync/setpassword", {TServiceClient::Field("ID", id)}); }, 1001},
+        {"review notice to 500 addresses", [&] { return Post("/project/reviewnotify", {TServiceClient::Field("id", id), TServiceClient::Field("emails", many), TServiceClient::Field("content", "see")}); }, 1042},
+        {"revision that does not exist", [&] { return Get("/sync/download?ID=" + id + "&version=99"); }, 1043},
+        {"revision number that is no number", [&] { return Get("/sync/download?ID=" + id + "&version=1x"); }, 1043},
+        {"publish without login", [&] { return Get("/sync/publish?ID=" + id, "nobody"); }, 1011},
+        {"publish of no project", [&] { return Get("/sync/publish?ID=NOPE"); }, 1004},
+        {"preview options that are no JSON object", [&] { return Post("/sync/config", {TServiceClient::Field("ID", id), TServiceClient::Field("config", "[1]")}); }, 1002},
+        {"logo that is no image", [&] { return Post("/upload/image", {TServiceClient::File("file", "<script>", "logo.png")}); }, 1002},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Call()[QStringLiteral("code")].toInt(), c.Code) << c.Name;
+    EXPECT_EQ(Get("/sync/list")[QStringLiteral("projects")].toArray().size(), 1) << "Bob's delete left Ann's project";
+    EXPECT_EQ(Get("/user/contacts")[QStringLiteral("payload")].toArray().size(), 0) << "the refused notice recorded nobody";
+}
+
+TEST_F(PublishService, ReviewNoticesAreRecordedAndProposeTheirAddressesAgain)
+{
+    ASSERT_EQ(Push(PublishProject("MtMobile"))[QStringLiteral("code")].toInt(), 0);
+    const QJsonObject sent = Post("/project/reviewnotify", {TServiceClient::Field("id", CloudID),
+                                                            TServiceClient::Field("emails", "lee@example.com,kim@example.org"),
+                                                            TServiceClient::Field("content", "Please review.")});
+    ASSERT_EQ(sent[QStringLiteral("code")].toInt(), 0);
+    EXPECT_EQ(sent[QStringLiteral("recorded")].toInt(), 2);
+    QStringList emails;
+    for (const QJsonValue& c : Get("/user/contacts")[QStringLiteral("payload")].toArray())
+        emails << c[QStringLiteral("email")].toString();
+    emails.sort();
+    EXPECT_EQ(emails, (QStringList{QStringLiteral("kim@example.org"), QStringLiteral("lee@example.com")}));
+    EXPECT_EQ(Get("/user/contacts", PublishAccounts().Bob)[QStringLiteral("payload")].toArray().size(), 0);
+    EXPECT_FALSE(Service.ErrorOutput().contains(QStringLiteral("example.org"))) << "addresses never reach the log";
+
+    const std::string png("\x89PNG\r\n\x1A\n0000", 12);
+    const QString logo = Post("/upload/image", {TServiceClient::File("file", png, "logo.png")})[QStringLiteral("URL")].toString();
+    ASSERT_TRUE(logo.endsWith(QLatin1String(".png")));
+    EXPECT_EQ(Share(logo)->body, png);
+}
+
+TEST_F(PublishServiceWithFlakyTool, AFailedExportKeepsTheLastGoodPreview)
+{
+    SetFlag("fail", false);
+    SetFlag("hang", false);
+    ASSERT_EQ(Push(PublishProject("MtMobile"))[QStringLiteral("code")].toInt(), 0);
+    const QJsonObject published = Get("/sync/publish?ID=" + CloudID);
+    ASSERT_EQ(published[QStringLiteral("code")].toInt(), 0) << published[QStringLiteral("message")].toString().toStdString();
+    const QString url = published[QStringLiteral("ShareURL")].toString();
+
+    SetFlag("fail", true);
+    const QJsonObject pushed = Push(PublishProject("MtMobile", "Broken"));
+    EXPECT_EQ(pushed[QStringLiteral("code")].toInt(), 0) << "the sync itself stands";
+    EXPECT_TRUE(pushed[QStringLiteral("previewError")].toString().contains(QStringLiteral("broken on purpose")));
+    auto page = Share(url);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("Detail"), std::string::npos) << "the previous preview stays";
+    SetFlag("fail", false);
+
+    // A first publication whose export fails is no publication.
+    Pushed.clear();
+    Version = 0;
+    ASSERT_EQ(Push(PublishProject("MtMobile"), "", PublishAccounts().Bob)[QStringLiteral("code")].toInt(), 0);
+    SetFlag("fail", true);
+    EXPECT_EQ(Get("/sync/publish?ID=" + CloudID, PublishAccounts().Bob)[QStringLiteral("code")].toInt(), 1044);
+    SetFlag("fail", false);
+    EXPECT_FALSE(Get("/sync/list", PublishAccounts().Bob)[QStringLiteral("projects")][0][QStringLiteral("Published")].toBool());
+}
+
+TEST_F(PublishServiceWithSlowTool, AnExportOverItsTimeIsStoppedAndPublishesNothing)
+{
+    SetFlag("fail", false);
+    SetFlag("hang", true);
+    ASSERT_EQ(Push(PublishProject("MtMobile"))[QStringLiteral("code")].toInt(), 0);
+    QElapsedTimer clock;
+    clock.start();
+    const QJsonObject slow = Get("/sync/publish?ID=" + CloudID);
+    EXPECT_LT(clock.elapsed(), 8000) << "the tool was stopped at its limit, not waited for";
+    EXPECT_EQ(slow[QStringLiteral("code")].toInt(), 1044);
+    EXPECT_TRUE(slow[QStringLiteral("message")].toString().contains(QStringLiteral("longer than")));
+    EXPECT_FALSE(Get("/sync/list")[QStringLiteral("projects")][0][QStringLiteral("Published")].toBool());
+    SetFlag("hang", false);
+}
