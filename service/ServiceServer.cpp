@@ -5,6 +5,7 @@
 #include "ArticleStore.h"
 #include "AccountStore.h"
 #include "ErrorReportHandler.h"
+#include "LibraryService.h"
 #include "UserFeedbackHandler.h"
 #include "NoticeHandler.h"
 #include "PhotoSearchHandler.h"
@@ -158,6 +159,7 @@ struct TServiceServer::TImpl {
         for (const char* path : KNotYetServed)
             Router.AddNotAvailable(QLatin1String(path));
         AddTeamRoutes();
+        Libraries.Install(Router, Server);
     }
 
     // After the list of endpoints not served yet, whose entries these replace.
@@ -351,6 +353,7 @@ struct TServiceServer::TImpl {
     TTeamSyncHandler TeamSync;
     TTeamLockHandler TeamLocks;
     TServiceRouter Router;
+    TLibraryService Libraries{Database, Accounts, DataFolder, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }, Options.UploadQuotaBytes};
     Net::TDeadlineServer Server{std::chrono::milliseconds(Options.RequestDeadlineMs), std::chrono::seconds(5)};
     int Port = -1;
 };
