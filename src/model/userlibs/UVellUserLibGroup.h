@@ -38,6 +38,9 @@ public:
     bool ShowLib(const QString& libGuid, bool isShow);
     bool EditLibInfo(const QString& libGuid, const QString& name, const QString& description, bool isThumbMotified);
     bool MarkModified(const QString& libGuid);
+    // The library is in step with its cloud copy at that version: the
+    // entry gets the cloud id and version and loses its modified marks.
+    bool RecordCloudState(const QString& libGuid, const QString& libId, qint64 version);
     // Moves a library to another place of the list; the order is kept in
     // the group index.
     bool MoveLib(const QString& libGuid, int newIndex);

@@ -1,0 +1,56 @@
+#pragma once
+// The client of the service's library endpoints for one library at a time:
+// a library without a cloud id is uploaded whole, any other is synchronised
+// (its index sent, the components the service lacks uploaded, the ones it
+// holds newer downloaded). Each library has its own operation: syncing one
+// never blocks, cancels or reports for another. Nothing on disk changes
+// until every download and upload of the sync succeeded and was checked;
+// then the files are written, the new index saved and the group entry takes
+// the new version. A reply that cannot be read is a failure, never "synced".
+#include "platform/rtl/TFreeNotifier.h"
+
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TVellUserLibGroup;
+class TJsonReply;
+
+struct TUserLibSyncCallBackInfo {
+    QString LibGuid;
+    int Code = 0; // 0: success
+    QString ServerMessage;
+};
+
+class TVellUserLibSync : public Rtl::TFreeNotifier {
+public:
+    using TCallBack = std::function<void(const TUserLibSyncCallBackInfo& info)>;
+
+    explicit TVellUserLibSync(TVellUserLibGroup& group);
+    ~TVellUserLibSync() override;
+
+    void SyncUserLib(const QString& libGuid, TCallBack done);
+    // Makes a local library of a cloud library the account may read; the
+    // callback's LibGuid names the new library. The archive is checked
+    // whole before anything joins the group.
+    void DownloadUserLib(const QString& libId, TCallBack done);
+    bool IsSyncing(const QString& libGuid) const { return FOperations.contains(libGuid); }
+
+private:
+    struct TOperation;
+
+    void Publish(TOperation& op);
+    void Sync(TOperation& op);
+    void OnSyncReply(const QString& libGuid, const TJsonReply& reply);
+    void FetchPatch(const QString& libGuid, const QString& url);
+    void UploadPatch(const QString& libGuid);
+    void Commit(const QString& libGuid, const QByteArray& newIndex, qint64 version);
+    void Finish(const QString& libGuid, int code, const QString& message);
+    void AdoptDownload(const QString& key, const QString& libId, qint64 version, const QByteArray& archive);
+    TOperation* Find(const QString& libGuid);
+
+    TVellUserLibGroup& FGroup;
+    QMap<QString, std::shared_ptr<TOperation>> FOperations;
+};

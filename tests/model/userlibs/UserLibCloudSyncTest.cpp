@@ -1,0 +1,196 @@
+// Library sync against the real service, as two installations of one account
+// see it (two data folders, one service): a library made in the first is
+// uploaded, found by the second, changed there and brought back. Patches
+// from the service are checked before anything reaches a library.
+#include "UserLibTestSupport.h"
+#include "service/TServiceProcess.h"
+
+#include "AccountStore.h"
+#include "SqliteDatabase.h"
+#include "base/web/HttpHooks.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/TNetworkServiceGroup.h"
+#include "base/web/UURLHelper.h"
+#include "model/userlibs/UUserLibCloudPatch.h"
+#include "model/userlibs/UVellUserLibSync.h"
+
+#include "common/TestSupport.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A service with one registered user, logged in for the requests.
+struct TLibSyncService {
+    QString Folder = TestSupport::NewTempFolder();
+    QString Token;
+    std::unique_ptr<TServiceProcess> Service;
+    QString SavedBase = ServiceBaseURL();
+
+    TLibSyncService()
+    {
+        {
+            PlvService::TSqliteDatabase db(Folder + QStringLiteral("/service.sqlite"));
+            PlvService::TAccountStore store(db);
+            store.Open();
+            PlvService::TAccountRecord account;
+            account.Email = QStringLiteral("ann@example.com");
+            Token = store.IssueToken(store.Register(account, QStringLiteral("password"))->ID);
+        }
+        Service = std::make_unique<TServiceProcess>(Folder);
+        SetServiceBaseURL(Service->Address());
+        TURLHelper::BuildURLs();
+        const QString token = Token;
+        SetUserTokenProvider([token] { return token; });
+    }
+    ~TLibSyncService()
+    {
+        NetworkServiceGroup().AbortAllRequest();
+        SetUserTokenProvider(nullptr);
+        SetServiceBaseURL(SavedBase);
+        TURLHelper::BuildURLs();
+    }
+};
+
+TUserLibSyncCallBackInfo Await(const std::function<void(TVellUserLibSync::TCallBack)>& start)
+{
+    TUserLibSyncCallBackInfo result;
+    bool done = false;
+    start([&](const TUserLibSyncCallBackInfo& info) {
+        result = info;
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    return result;
+}
+
+QStringList Names(TVellUserLib& lib)
+{
+    QStringList names;
+    for (const auto& asset : lib.AssetList())
+        names << asset->Info.Name;
+    names.sort();
+    return names;
+}
+
+TVellUserLibComAsset* Add(TVellUserLib& lib, const QString& name)
+{
+    return lib.Add({name, UserLibTest::Sheet(name), UserLibTest::Thumb(qRgb(10, 20, 30))});
+}
+
+} // namespace
+
+TEST(UserLibCloudSync, TwoInstallationsOfOneAccountKeepOneLibraryInStep)
+{
+    TLibSyncService service;
+    ASSERT_TRUE(service.Service->IsRunning());
+    TVellUserLibGroup first, second;
+    UserLibTest::OpenGroup(first);
+    UserLibTest::OpenGroup(second);
+    TVellUserLibSync firstSync(first), secondSync(second);
+
+    TVellUserLib* mine = first.CreateLib(QStringLiteral("Buttons"), QStringLiteral("Round ones"));
+    ASSERT_NE(mine, nullptr);
+    for (const char* name : {"OK", "Cancel", "Help"})
+        ASSERT_NE(Add(*mine, QString::fromLatin1(name)), nullptr);
+    const QString guid = mine->Info.ID;
+    const TUserLibSyncCallBackInfo published = Await([&](auto done) { firstSync.SyncUserLib(guid, done); });
+    ASSERT_EQ(published.Code, 0) << published.ServerMessage.toStdString();
+    EXPECT_EQ(mine->Info.Version, QStringLiteral("1"));
+    EXPECT_FALSE(mine->Info.IsMotified);
+    const QString cloudId = mine->Info.LibID;
+    ASSERT_FALSE(cloudId.isEmpty());
+
+    const TUserLibSyncCallBackInfo fetched = Await([&](auto done) { secondSync.DownloadUserLib(cloudId, done); });
+    ASSERT_EQ(fetched.Code, 0) << fetched.ServerMessage.toStdString();
+    TVellUserLib* theirs = second.FindLib(fetched.LibGuid);
+    ASSERT_NE(theirs, nullptr);
+    theirs->Load();
+    EXPECT_EQ(Names(*theirs), (QStringList{"Cancel", "Help", "OK"}));
+    EXPECT_EQ(theirs->Info.LibID, cloudId);
+
+    // Changed in the second installation: one component added.
+    ASSERT_NE(Add(*theirs, QStringLiteral("Back")), nullptr);
+    const TUserLibSyncCallBackInfo pushed = Await([&](auto done) { secondSync.SyncUserLib(theirs->Info.ID, done); });
+    ASSERT_EQ(pushed.Code, 0) << pushed.ServerMessage.toStdString();
+    EXPECT_EQ(theirs->Info.Version, QStringLiteral("2"));
+
+    // The first installation gets it, and removes one of its own.
+    const TUserLibSyncCallBackInfo pulled = Await([&](auto done) { firstSync.SyncUserLib(guid, done); });
+    ASSERT_EQ(pulled.Code, 0) << pulled.ServerMessage.toStdString();
+    EXPECT_EQ(Names(*mine), (QStringList{"Back", "Cancel", "Help", "OK"}));
+    EXPECT_EQ(mine->Info.Version, QStringLiteral("2"));
+    ASSERT_TRUE(mine->Remove(mine->FindComAsset([&] {
+        for (const auto& asset : mine->AssetList())
+            if (asset->Info.Name == QLatin1String("Help"))
+                return asset->Info.ID;
+        return QString();
+    }())));
+    ASSERT_EQ(Await([&](auto done) { firstSync.SyncUserLib(guid, done); }).Code, 0);
+    ASSERT_EQ(Await([&](auto done) { secondSync.SyncUserLib(theirs->Info.ID, done); }).Code, 0);
+    EXPECT_EQ(Names(*theirs), (QStringList{"Back", "Cancel", "OK"}));
+    EXPECT_EQ(theirs->Info.Version, mine->Info.Version);
+}
+
+TEST(UserLibCloudSync, EachLibraryHasItsOwnOperation)
+{
+    TLibSyncService service;
+    TVellUserLibGroup group;
+    UserLibTest::OpenGroup(group);
+    TVellUserLibSync sync(group);
+    TVellUserLib* a = group.CreateLib(QStringLiteral("A"), QString());
+    TVellUserLib* b = group.CreateLib(QStringLiteral("B"), QString());
+    ASSERT_TRUE(a && b);
+    std::map<QString, TUserLibSyncCallBackInfo> results;
+    int calls = 0;
+    const auto record = [&](const TUserLibSyncCallBackInfo& info) {
+        results[info.LibGuid] = info;
+        ++calls;
+    };
+    sync.SyncUserLib(a->Info.ID, record);
+    sync.SyncUserLib(b->Info.ID, record);
+    TUserLibSyncCallBackInfo busy;
+    sync.SyncUserLib(a->Info.ID, [&](const TUserLibSyncCallBackInfo& info) { busy = info; });
+    EXPECT_EQ(busy.Code, 1) << "a second sync of the same library is refused, not merged into the first";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 2; }, 20000));
+    EXPECT_EQ(results[a->Info.ID].Code, 0);
+    EXPECT_EQ(results[b->Info.ID].Code, 0);
+    EXPECT_NE(a->Info.LibID, b->Info.LibID);
+}
+
+// A patch from the service names only files a library folder holds, of
+// components the new index lists live; anything else refuses it whole.
+TEST(UserLibCloudPatch, PatchesFromTheServiceAreCheckedWhole)
+{
+    const QSet<QString> live{QStringLiteral("c1")};
+    struct TRow {
+        const char* Name;
+        QList<QPair<QString, QByteArray>> Entries;
+        bool Accepted;
+    };
+    const std::vector<TRow> rows = {
+        {"a component of the index", {{"c1.xml", "<x/>"}, {"thumbs/c1.png", "p"}, {"images/i1.png", "p"}}, true},
+        {"an entry leaving the folder", {{"../c1.xml", "<x/>"}}, false},
+        {"an absolute entry", {{"/etc/c1.xml", "<x/>"}}, false},
+        {"a folder in a name", {{"sub/c1.xml", "<x/>"}}, false},
+        {"a component the index does not list", {{"c2.xml", "<x/>"}}, false},
+        {"a thumbnail of such a component", {{"thumbs/c2.png", "p"}}, false},
+        {"a name twice", {{"c1.xml", "<x/>"}, {"c1.xml", "<y/>"}}, false},
+    };
+    for (const TRow& row : rows) {
+        const QString path = TestSupport::NewTempFolder() + QStringLiteral("/p.zip");
+        UserLibTest::WriteZip(path, row.Entries);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QMap<QString, QByteArray> files;
+        QString error;
+        EXPECT_EQ(TUserLibCloudPatch::Read(file.readAll(), live, files, error), row.Accepted) << row.Name;
+        if (!row.Accepted)
+            EXPECT_TRUE(files.isEmpty()) << row.Name;
+    }
+    QMap<QString, QByteArray> files;
+    QString error;
+    EXPECT_FALSE(TUserLibCloudPatch::Read("no zip at all", live, files, error));
+}
