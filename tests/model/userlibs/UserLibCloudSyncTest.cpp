@@ -19,6 +19,13 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -193,4 +200,109 @@ TEST(UserLibCloudPatch, PatchesFromTheServiceAreCheckedWhole)
     QMap<QString, QByteArray> files;
     QString error;
     EXPECT_FALSE(TUserLibCloudPatch::Read("no zip at all", live, files, error));
+}
+
+namespace {
+
+// Answers "/lib/sync" and the patch link with what the test sets.
+class TLyingLibService {
+public:
+    TLyingLibService()
+    {
+        FServer.Post("/v5/lib/sync", [this](const httplib::Request&, httplib::Response& r) {
+            std::string body = SyncReply;
+            const std::string mark = "PATCH";
+            if (const size_t at = body.find(mark); at != std::string::npos)
+                body.replace(at, mark.size(), "http://127.0.0.1:" + std::to_string(FPort) + "/p.zip");
+            r.set_content(body, "application/json");
+        });
+        FServer.Post("/v5/lib/patch", [this](const httplib::Request&, httplib::Response& r) {
+            ++Patches;
+            r.set_content("{\"code\":0,\"version\":2,\"newIndex\":\"<lib/>\"}", "application/json");
+        });
+        FServer.Get("/p.zip", [this](const httplib::Request&, httplib::Response& r) { r.set_content(Patch.toStdString(), "application/zip"); });
+        FPort = FServer.bind_to_any_port("127.0.0.1");
+        FThread = std::thread([this] { FServer.listen_after_bind(); });
+        SetServiceBaseURL(QStringLiteral("http://127.0.0.1:%1").arg(FPort));
+        TURLHelper::BuildURLs();
+        SetUserTokenProvider([] { return QStringLiteral("token"); });
+    }
+    ~TLyingLibService()
+    {
+        NetworkServiceGroup().AbortAllRequest();
+        FServer.stop();
+        FThread.join();
+        SetUserTokenProvider(nullptr);
+        SetServiceBaseURL(FSavedBase);
+        TURLHelper::BuildURLs();
+    }
+
+    std::string SyncReply;
+    QByteArray Patch;
+    std::atomic<int> Patches{0};
+
+private:
+    httplib::Server FServer;
+    std::thread FThread;
+    int FPort = 0;
+    QString FSavedBase = ServiceBaseURL();
+};
+
+QByteArray LyingLibZip(const QList<QPair<QString, QByteArray>>& entries)
+{
+    const QString path = TestSupport::NewTempFolder() + QStringLiteral("/p.zip");
+    UserLibTest::WriteZip(path, entries);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace
+
+// Each lie ends the sync as a failure, and the library, its files and its
+// version stay exactly as they were.
+TEST(UserLibCloudSync, RepliesThatLieLeaveTheLibraryAsItWas)
+{
+    TLyingLibService service;
+    TVellUserLibGroup group;
+    UserLibTest::OpenGroup(group);
+    TVellUserLib* lib = group.CreateLib(QStringLiteral("Kept"), QString());
+    ASSERT_NE(lib, nullptr);
+    TVellUserLibComAsset* asset = Add(*lib, QStringLiteral("Only"));
+    ASSERT_NE(asset, nullptr);
+    const QString id = asset->Info.ID;
+    ASSERT_TRUE(group.RecordCloudState(lib->Info.ID, QStringLiteral("0123456789abcdef0123456789abcdef"), 1));
+    const QMap<QString, QByteArray> before = UserLibTest::Snapshot(group.GetPath());
+    const std::string index = "<lib id=\\\"x\\\"><component id=\\\"" + id.toStdString() + "\\\" isdeleted=\\\"False\\\"/><component id=\\\"n1\\\" isdeleted=\\\"False\\\"/></lib>";
+    const auto reply = [&](const std::string& toDelete, const std::string& patchPath, const std::string& newIndex, const std::string& version) {
+        return "{\"code\":0,\"toDelete\":" + toDelete + ",\"toUpload\":[],\"newIndex\":\"" + newIndex + "\",\"version\":" + version +
+               ",\"patchPath\":\"" + patchPath + "\"}";
+    };
+    struct TRow {
+        const char* Name;
+        std::string Reply;
+        QByteArray Patch;
+    };
+    const std::vector<TRow> rows = {
+        {"no JSON", "this is no reply", {}},
+        {"a patch link outside the service", reply("[]", "http://example.invalid/p.zip", index, "2"), {}},
+        {"a new index that does not parse", reply("[]", "", "<lib><broken", "2"), {}},
+        {"a version that is text", reply("[]", "", index, "\"2\""), {}},
+        {"removals naming another library's components", reply("[\"zz-not-here\"]", "", index, "2"), {}},
+        {"a patch entry leaving the folder", reply("[]", "PATCH", index, "2"), LyingLibZip({{"../n1.xml", "<x/>"}})},
+        {"a patch component the index does not list", reply("[]", "PATCH", index, "2"), LyingLibZip({{"n2.xml", "<x/>"}})},
+        {"a patch that is no zip", reply("[]", "PATCH", index, "2"), "garbage"},
+    };
+    TVellUserLibSync sync(group);
+    for (const TRow& row : rows) {
+        service.SyncReply = row.Reply;
+        service.Patch = row.Patch;
+        const TUserLibSyncCallBackInfo info = Await([&](auto done) { sync.SyncUserLib(lib->Info.ID, done); });
+        EXPECT_NE(info.Code, 0) << row.Name;
+        EXPECT_FALSE(info.ServerMessage.isEmpty()) << row.Name;
+        EXPECT_EQ(UserLibTest::Snapshot(group.GetPath()), before) << row.Name;
+        EXPECT_EQ(lib->Info.Version, QStringLiteral("1")) << row.Name;
+    }
+    EXPECT_EQ(service.Patches, 0);
+    EXPECT_FALSE(QFile::exists(QDir(group.GetPath()).filePath(QStringLiteral("n1.xml"))));
 }
