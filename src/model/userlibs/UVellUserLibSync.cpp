@@ -264,6 +264,25 @@ void TVellUserLibSync::Commit(const QString& libGuid, const QByteArray& newIndex
     Finish(libGuid, 0, LibSyncText(TVellMessageID::msgUserLibSyncSucceedHint, "Libraries have been synchronized successfully."));
 }
 
+void TVellUserLibSync::GetAllCloudUserLibInfo(TOnList done)
+{
+    auto shared = std::make_shared<TOnList>(std::move(done));
+    TQuietRequest::Send(
+        this, TURLHelper::LibListURL, {}, false,
+        [shared](const TJsonReply& reply) {
+            const TJsonReply libs = reply[QStringLiteral("libs")];
+            QStringList ids;
+            bool ok = libs.IsArray();
+            for (int i = 0; ok && i < libs.Count(); ++i) {
+                const QString id = libs.At(i).S(QStringLiteral("id"));
+                ok = TUserLibFormat::IsSafeId(id);
+                ids << id;
+            }
+            (*shared)(ok, ok ? ids : QStringList());
+        },
+        [shared](const QString&, int) { (*shared)(false, {}); });
+}
+
 void TVellUserLibSync::DownloadUserLib(const QString& libId, TCallBack done)
 {
     // The operation is keyed by the cloud id until the library exists.

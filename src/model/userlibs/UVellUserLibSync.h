@@ -10,6 +10,7 @@
 #include "platform/rtl/TFreeNotifier.h"
 
 #include <QMap>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -36,6 +37,10 @@ public:
     // callback's LibGuid names the new library. The archive is checked
     // whole before anything joins the group.
     void DownloadUserLib(const QString& libId, TCallBack done);
+    // The cloud ids of the libraries the account may read; a reply that
+    // cannot be read is a failure (ok false), never an empty list.
+    using TOnList = std::function<void(bool ok, const QStringList& libIds)>;
+    void GetAllCloudUserLibInfo(TOnList done);
     bool IsSyncing(const QString& libGuid) const { return FOperations.contains(libGuid); }
 
 private:

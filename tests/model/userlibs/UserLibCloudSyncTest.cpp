@@ -12,6 +12,7 @@
 #include "base/web/TNetworkServiceGroup.h"
 #include "base/web/UURLHelper.h"
 #include "model/userlibs/UUserLibCloudPatch.h"
+#include "model/userlibs/UUserLibSyncAll.h"
 #include "model/userlibs/UVellUserLibSync.h"
 
 #include "common/TestSupport.h"
@@ -305,4 +306,42 @@ TEST(UserLibCloudSync, RepliesThatLieLeaveTheLibraryAsItWas)
     }
     EXPECT_EQ(service.Patches, 0);
     EXPECT_FALSE(QFile::exists(QDir(group.GetPath()).filePath(QStringLiteral("n1.xml"))));
+}
+
+// "Sync" of all libraries in the second installation finds the library made
+// in the first; a library the cloud list omits is kept (and uploaded), and
+// a failing library does not stop the others.
+TEST(UserLibCloudSync, SyncAllFindsCloudLibrariesAndDeletesNothingTheListOmits)
+{
+    TLibSyncService service;
+    TVellUserLibGroup first, second;
+    UserLibTest::OpenGroup(first);
+    UserLibTest::OpenGroup(second);
+    TVellUserLibSync firstSync(first), secondSync(second);
+    TUserLibSyncAll firstAll(first, firstSync), secondAll(second, secondSync);
+    TVellUserLib* shared = first.CreateLib(QStringLiteral("Forms"), QString());
+    ASSERT_TRUE(shared && Add(*shared, QStringLiteral("Field")));
+    const auto runAll = [](TUserLibSyncAll& all) {
+        TUserLibSyncAllResult result;
+        bool done = false;
+        all.Run([&](const TUserLibSyncAllResult& r) {
+            result = r;
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        return result;
+    };
+    EXPECT_TRUE(runAll(firstAll).IsSuccess());
+
+    TVellUserLib* localOnly = second.CreateLib(QStringLiteral("Drafts"), QString());
+    ASSERT_NE(localOnly, nullptr);
+    const TUserLibSyncAllResult result = runAll(secondAll);
+    EXPECT_TRUE(result.IsSuccess()) << result.Failed.join(QLatin1Char(',')).toStdString();
+    QStringList names;
+    for (const auto& lib : second.UserLibList())
+        names << lib->Info.Name;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Drafts", "Forms"})) << "the list did not name Drafts before, and it stays";
+    EXPECT_FALSE(localOnly->Info.LibID.isEmpty()) << "a library only here is uploaded";
+    EXPECT_EQ(runAll(firstAll).Synced.size(), 2) << "and reaches the first installation";
 }
