@@ -2,6 +2,7 @@
 
 #include "model/userlibs/UVellUserLibGroup.h"
 
+#include <QDir>
 #include <QSet>
 
 TUserLibSyncAll::TUserLibSyncAll(TVellUserLibGroup& group, TVellUserLibSync& sync) : FGroup(group), FSync(sync)
@@ -62,16 +63,23 @@ void TUserLibSyncAll::Next()
     }
     if (!FPending.isEmpty()) {
         const QString guid = FPending.takeFirst();
-        FSync.SyncUserLib(guid, [this, alive](const TUserLibSyncCallBackInfo& info) {
+        TVellUserLib* lib = FGroup.FindLib(guid);
+        const QString name = lib ? lib->Info.Name : guid;
+        FSync.SyncUserLib(guid, [this, alive, name](const TUserLibSyncCallBackInfo& info) {
             if (alive.expired())
                 return;
-            TVellUserLib* lib = FGroup.FindLib(info.LibGuid);
-            (info.Code == 0 ? FResult.Synced : FResult.Failed) << (lib ? lib->Info.Name : info.LibGuid);
+            if (info.Code == TVellUserLibSync::CloudGoneCode && !FGroup.FindLib(info.LibGuid))
+                FResult.Removed << name;
+            else
+                (info.Code == 0 ? FResult.Synced : FResult.Failed) << name;
             Next();
         });
         return;
     }
     FRunning = false;
+    // Copies of removed libraries are kept until a whole run succeeds.
+    if (FResult.IsSuccess() && FResult.Removed.isEmpty())
+        QDir(FSync.TrashFolder()).removeRecursively();
     if (FDone)
         FDone(FResult);
 }

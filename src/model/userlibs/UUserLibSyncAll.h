@@ -16,6 +16,7 @@ struct TUserLibSyncAllResult {
     bool ListFailed = false;
     QStringList Synced;  // library names
     QStringList Failed;  // library names (or cloud ids of failed downloads)
+    QStringList Removed; // libraries the service no longer has for this account
     bool IsSuccess() const { return !ListFailed && Failed.isEmpty(); }
 };
 

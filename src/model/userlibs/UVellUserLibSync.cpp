@@ -159,7 +159,11 @@ void TVellUserLibSync::Sync(TOperation& op)
     const QString guid = op.Guid;
     TQuietRequest::Send(
         this, TURLHelper::LibSyncURL, params, true, [this, guid](const TJsonReply& reply) { OnSyncReply(guid, reply); },
-        [this, guid](const QString& message, int code) { Finish(guid, code, message.isEmpty() ? LibSyncFailed() : message); });
+        [this, guid](const QString& message, int code) {
+            if (code == CloudGoneCode)
+                return DropGoneLibrary(guid, message);
+            Finish(guid, code, message.isEmpty() ? LibSyncFailed() : message);
+        });
 }
 
 void TVellUserLibSync::OnSyncReply(const QString& libGuid, const TJsonReply& reply)
@@ -332,6 +336,27 @@ void TVellUserLibSync::AdoptDownload(const QString& key, const QString& libId, q
     done->Temp.reset();
     if (done->Done)
         done->Done({lib->Info.ID, 0, LibSyncText(TVellMessageID::msgUserLibDownloadSucceedHint, "Download complete.")});
+}
+
+QString TVellUserLibSync::TrashFolder() const
+{
+    return QDir(FGroup.GetPath()).filePath(QStringLiteral(".trash"));
+}
+
+// The service says this library left the account: its folder moves to the
+// trash (replacing an older copy of it) before the group forgets it.
+void TVellUserLibSync::DropGoneLibrary(const QString& libGuid, const QString& message)
+{
+    TVellUserLib* lib = FGroup.FindLib(libGuid);
+    if (!lib || !TUserLibFormat::IsSafeId(libGuid))
+        return Finish(libGuid, CloudGoneCode, message);
+    const QString copy = QDir(TrashFolder()).filePath(libGuid);
+    QDir(copy).removeRecursively();
+    if (!QDir().mkpath(TrashFolder()) || !QDir().rename(lib->GetPath(), copy) || !FGroup.RemoveLib(lib)) {
+        qWarning("library sync: a library the service no longer has could not be moved to the trash");
+        return Finish(libGuid, 1, LibSyncFailed());
+    }
+    Finish(libGuid, CloudGoneCode, message);
 }
 
 void TVellUserLibSync::Finish(const QString& libGuid, int code, const QString& message)

@@ -41,6 +41,12 @@ public:
     // cannot be read is a failure (ok false), never an empty list.
     using TOnList = std::function<void(bool ok, const QStringList& libIds)>;
     void GetAllCloudUserLibInfo(TOnList done);
+    // The code of a reply saying the cloud copy is gone: removed by its owner
+    // or no longer shared with this account. Only then is a local library
+    // deleted, and a copy of it stays in TrashFolder() until the next sync
+    // of all libraries succeeds.
+    static constexpr int CloudGoneCode = 404;
+    QString TrashFolder() const;
     bool IsSyncing(const QString& libGuid) const { return FOperations.contains(libGuid); }
 
 private:
@@ -53,6 +59,7 @@ private:
     void UploadPatch(const QString& libGuid);
     void Commit(const QString& libGuid, const QByteArray& newIndex, qint64 version);
     void Finish(const QString& libGuid, int code, const QString& message);
+    void DropGoneLibrary(const QString& libGuid, const QString& message);
     void AdoptDownload(const QString& key, const QString& libId, qint64 version, const QByteArray& archive);
     TOperation* Find(const QString& libGuid);
 

@@ -3,7 +3,7 @@
 // uploaded, found by the second, changed there and brought back. Patches
 // from the service are checked before anything reaches a library.
 #include "UserLibTestSupport.h"
-#include "service/TServiceProcess.h"
+#include "service/ServiceClient.h"
 
 #include "AccountStore.h"
 #include "SqliteDatabase.h"
@@ -344,4 +344,45 @@ TEST(UserLibCloudSync, SyncAllFindsCloudLibrariesAndDeletesNothingTheListOmits)
     EXPECT_EQ(names, (QStringList{"Drafts", "Forms"})) << "the list did not name Drafts before, and it stays";
     EXPECT_FALSE(localOnly->Info.LibID.isEmpty()) << "a library only here is uploaded";
     EXPECT_EQ(runAll(firstAll).Synced.size(), 2) << "and reaches the first installation";
+}
+
+// Only the service's word that a library left the account deletes it here,
+// and a copy stays in the trash until a later sync of all libraries succeeds.
+TEST(UserLibCloudSync, LibraryRemovedInTheCloudLeavesACopyInTheTrash)
+{
+    TLibSyncService service;
+    TVellUserLibGroup first, second;
+    UserLibTest::OpenGroup(first);
+    UserLibTest::OpenGroup(second);
+    TVellUserLibSync firstSync(first), secondSync(second);
+    TUserLibSyncAll secondAll(second, secondSync);
+    TVellUserLib* gone = first.CreateLib(QStringLiteral("Old"), QString());
+    ASSERT_TRUE(gone && Add(*gone, QStringLiteral("A")));
+    ASSERT_EQ(Await([&](auto done) { firstSync.SyncUserLib(gone->Info.ID, done); }).Code, 0);
+    const auto runAll = [&] {
+        TUserLibSyncAllResult result;
+        bool done = false;
+        secondAll.Run([&](const TUserLibSyncAllResult& r) {
+            result = r;
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        return result;
+    };
+    ASSERT_TRUE(runAll().IsSuccess());
+    ASSERT_EQ(second.UserLibList().size(), 1u);
+    const QString guid = second.UserLibList().front()->Info.ID;
+    TVellUserLib* kept = second.CreateLib(QStringLiteral("Kept"), QString());
+    ASSERT_NE(kept, nullptr);
+
+    TServiceClient owner(*service.Service);
+    ASSERT_EQ(owner.Post("/lib/remove?Token=" + service.Token.toStdString(),
+                         {TServiceClient::Field("id", gone->Info.LibID.toStdString())}).Code(), 0);
+    const TUserLibSyncAllResult result = runAll();
+    EXPECT_EQ(result.Removed, QStringList{QStringLiteral("Old")});
+    EXPECT_EQ(second.FindLib(guid), nullptr);
+    ASSERT_NE(second.FindLib(kept->Info.ID), nullptr) << "the other library stays";
+    EXPECT_TRUE(QFile::exists(QDir(secondSync.TrashFolder()).filePath(guid + QStringLiteral("/index.xml"))));
+    EXPECT_TRUE(runAll().IsSuccess());
+    EXPECT_FALSE(QDir(secondSync.TrashFolder()).exists()) << "emptied by the next successful sync";
 }
