@@ -22,13 +22,13 @@ void TUserLibSyncAll::Run(TOnDone done)
     FDone = std::move(done);
     FResult = {};
     const std::weak_ptr<bool> alive = FAlive;
-    FSync.GetAllCloudUserLibInfo([this, alive](bool ok, const QStringList& ids) {
+    FSync.GetAllCloudUserLibInfo([this, alive](bool ok, const QList<TVellUserLibSync::TCloudLib>& libs) {
         if (!alive.expired())
-            OnList(ok, ids);
+            OnList(ok, libs);
     });
 }
 
-void TUserLibSyncAll::OnList(bool ok, const QStringList& ids)
+void TUserLibSyncAll::OnList(bool ok, const QList<TVellUserLibSync::TCloudLib>& libs)
 {
     FResult.ListFailed = !ok;
     QSet<QString> local;
@@ -41,9 +41,9 @@ void TUserLibSyncAll::OnList(bool ok, const QStringList& ids)
             local.insert(lib->Info.LibID);
     }
     FDownloads.clear();
-    for (const QString& id : ids)
-        if (!local.contains(id))
-            FDownloads << id;
+    for (const TVellUserLibSync::TCloudLib& lib : libs)
+        if (!local.contains(lib.ID))
+            FDownloads << lib;
     Next();
 }
 
@@ -51,14 +51,18 @@ void TUserLibSyncAll::Next()
 {
     const std::weak_ptr<bool> alive = FAlive;
     if (!FDownloads.isEmpty()) {
-        const QString id = FDownloads.takeFirst();
-        FSync.DownloadUserLib(id, [this, alive, id](const TUserLibSyncCallBackInfo& info) {
-            if (alive.expired())
-                return;
-            TVellUserLib* lib = info.Code == 0 ? FGroup.FindLib(info.LibGuid) : nullptr;
-            (lib ? FResult.Synced : FResult.Failed) << (lib ? lib->Info.Name : id);
-            Next();
-        });
+        const TVellUserLibSync::TCloudLib cloud = FDownloads.takeFirst();
+        const QString id = cloud.ID;
+        FSync.DownloadUserLib(
+            id,
+            [this, alive, id](const TUserLibSyncCallBackInfo& info) {
+                if (alive.expired())
+                    return;
+                TVellUserLib* lib = info.Code == 0 ? FGroup.FindLib(info.LibGuid) : nullptr;
+                (lib ? FResult.Synced : FResult.Failed) << (lib ? lib->Info.Name : id);
+                Next();
+            },
+            cloud.OwnerEmail);
         return;
     }
     if (!FPending.isEmpty()) {

@@ -32,14 +32,14 @@ public:
     void Run(TOnDone done);
 
 private:
-    void OnList(bool ok, const QStringList& ids);
+    void OnList(bool ok, const QList<TVellUserLibSync::TCloudLib>& libs);
     void Next();
 
     TVellUserLibGroup& FGroup;
     TVellUserLibSync& FSync;
     TOnDone FDone;
     bool FRunning = false;
-    QStringList FDownloads; // cloud ids still to download
+    QList<TVellUserLibSync::TCloudLib> FDownloads; // cloud libraries still to download
     QStringList FPending;   // library guids still to synchronise
     TUserLibSyncAllResult FResult;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);

@@ -275,19 +275,19 @@ void TVellUserLibSync::GetAllCloudUserLibInfo(TOnList done)
         this, TURLHelper::LibListURL, {}, false,
         [shared](const TJsonReply& reply) {
             const TJsonReply libs = reply[QStringLiteral("libs")];
-            QStringList ids;
+            QList<TCloudLib> list;
             bool ok = libs.IsArray();
             for (int i = 0; ok && i < libs.Count(); ++i) {
-                const QString id = libs.At(i).S(QStringLiteral("id"));
-                ok = TUserLibFormat::IsSafeId(id);
-                ids << id;
+                const TCloudLib lib{libs.At(i).S(QStringLiteral("id")), libs.At(i).S(QStringLiteral("ownerEmail"))};
+                ok = TUserLibFormat::IsSafeId(lib.ID);
+                list << lib;
             }
-            (*shared)(ok, ok ? ids : QStringList());
+            (*shared)(ok, ok ? list : QList<TCloudLib>());
         },
         [shared](const QString&, int) { (*shared)(false, {}); });
 }
 
-void TVellUserLibSync::DownloadUserLib(const QString& libId, TCallBack done)
+void TVellUserLibSync::DownloadUserLib(const QString& libId, TCallBack done, const QString& ownerEmail)
 {
     // The operation is keyed by the cloud id until the library exists.
     const QString key = QStringLiteral("cloud:") + libId;
@@ -302,20 +302,21 @@ void TVellUserLibSync::DownloadUserLib(const QString& libId, TCallBack done)
     FOperations.insert(key, op);
     TQuietRequest::Send(
         this, TURLHelper::LibDownloadURL, {MakeHeaderParam(QStringLiteral("id"), libId)}, false,
-        [this, key, libId](const TJsonReply& reply) {
+        [this, key, libId, ownerEmail](const TJsonReply& reply) {
             const QString link = reply.S(QStringLiteral("URL"));
             if (!LibSyncIsServiceLink(link) || !reply[QStringLiteral("version")].IsInteger())
                 return Finish(key, 1, LibSyncBadReply());
             const qint64 version = reply.I(QStringLiteral("version"));
             auto* download = new TMemoryDownloader(this);
             download->Download(
-                link, [this, key, libId, version](const QByteArray& data) { AdoptDownload(key, libId, version, data); },
+                link, [this, key, libId, version, ownerEmail](const QByteArray& data) { AdoptDownload(key, libId, version, data, ownerEmail); },
                 [this, key](const QString&) { Finish(key, 1, LibSyncFailed()); });
         },
         [this, key](const QString& message, int code) { Finish(key, code, message.isEmpty() ? LibSyncFailed() : message); });
 }
 
-void TVellUserLibSync::AdoptDownload(const QString& key, const QString& libId, qint64 version, const QByteArray& archive)
+void TVellUserLibSync::AdoptDownload(const QString& key, const QString& libId, qint64 version, const QByteArray& archive,
+                                     const QString& ownerEmail)
 {
     TOperation* op = Find(key);
     if (!op)
@@ -330,12 +331,49 @@ void TVellUserLibSync::AdoptDownload(const QString& key, const QString& libId, q
         return Finish(key, 1, LibSyncFailed());
     }
     TVellUserLib* lib = FGroup.AdoptLibFolder(unpacked.Folder, unpacked.Name, unpacked.Description);
-    if (!lib || !FGroup.RecordCloudState(lib->Info.ID, libId, version))
+    if (!lib || !FGroup.RecordCloudState(lib->Info.ID, libId, version) ||
+        (!ownerEmail.isEmpty() && !FGroup.RecordOwner(lib->Info.ID, ownerEmail)))
         return Finish(key, 1, LibSyncFailed());
     const std::shared_ptr<TOperation> done = FOperations.take(key);
     done->Temp.reset();
     if (done->Done)
         done->Done({lib->Info.ID, 0, LibSyncText(TVellMessageID::msgUserLibDownloadSucceedHint, "Download complete.")});
+}
+
+void TVellUserLibSync::ShareCall(const QString& url, const THeaderParams& params, bool post, TOnShare done)
+{
+    auto shared = std::make_shared<TOnShare>(std::move(done));
+    TQuietRequest::Send(
+        this, url, params, post,
+        [shared](const TJsonReply& reply) {
+            QList<TShareUser> users;
+            const TJsonReply list = reply.Has(QStringLiteral("users")) ? reply[QStringLiteral("users")] : TJsonReply();
+            for (int i = 0; i < list.Count(); ++i)
+                users << TShareUser{QString::number(list.At(i).I(QStringLiteral("id"))), list.At(i).S(QStringLiteral("email"))};
+            if (reply.Has(QStringLiteral("user")))
+                users << TShareUser{QString::number(reply[QStringLiteral("user")].I(QStringLiteral("id"))),
+                                    reply[QStringLiteral("user")].S(QStringLiteral("email"))};
+            (*shared)(0, reply.S(QStringLiteral("message")), users);
+        },
+        [shared](const QString& message, int code) { (*shared)(code, message, {}); });
+}
+
+void TVellUserLibSync::GetShareUserList(const QString& libId, TOnShare done)
+{
+    ShareCall(TURLHelper::LibSharedUsersURL, {MakeHeaderParam(QStringLiteral("id"), libId)}, false, std::move(done));
+}
+
+void TVellUserLibSync::ShareUser(const QString& libId, const QString& email, TOnShare done)
+{
+    ShareCall(TURLHelper::LibShareURL,
+              {MakeHeaderParam(QStringLiteral("id"), libId), MakeHeaderParam(QStringLiteral("email"), email.trimmed())}, true,
+              std::move(done));
+}
+
+void TVellUserLibSync::DeleteShareUser(const QString& libId, const QString& userId, TOnShare done)
+{
+    ShareCall(TURLHelper::LibUnshareURL, {MakeHeaderParam(QStringLiteral("id"), libId), MakeHeaderParam(QStringLiteral("userID"), userId)},
+              true, std::move(done));
 }
 
 QString TVellUserLibSync::TrashFolder() const

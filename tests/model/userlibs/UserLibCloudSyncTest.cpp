@@ -33,8 +33,12 @@ namespace {
 // A service with one registered user, logged in for the requests.
 struct TLibSyncService {
     QString Folder = TestSupport::NewTempFolder();
-    QString Token;
+    QString Token, BobToken;
     std::unique_ptr<TServiceProcess> Service;
+    static void LogIn(const QString& token)
+    {
+        SetUserTokenProvider([token] { return token; });
+    }
     QString SavedBase = ServiceBaseURL();
 
     TLibSyncService()
@@ -46,6 +50,8 @@ struct TLibSyncService {
             PlvService::TAccountRecord account;
             account.Email = QStringLiteral("ann@example.com");
             Token = store.IssueToken(store.Register(account, QStringLiteral("password"))->ID);
+            account.Email = QStringLiteral("bob@example.com");
+            BobToken = store.IssueToken(store.Register(account, QStringLiteral("password"))->ID);
         }
         Service = std::make_unique<TServiceProcess>(Folder);
         SetServiceBaseURL(Service->Address());
@@ -385,4 +391,73 @@ TEST(UserLibCloudSync, LibraryRemovedInTheCloudLeavesACopyInTheTrash)
     EXPECT_TRUE(QFile::exists(QDir(secondSync.TrashFolder()).filePath(guid + QStringLiteral("/index.xml"))));
     EXPECT_TRUE(runAll().IsSuccess());
     EXPECT_FALSE(QDir(secondSync.TrashFolder()).exists()) << "emptied by the next successful sync";
+}
+
+// Ann shares one of her libraries with Bob: his "Sync" brings it, read-only
+// for him; when she withdraws the share his next "Sync" takes it away, and
+// only it.
+TEST(UserLibCloudSync, SharedLibraryArrivesReadOnlyAndLeavesWhenWithdrawn)
+{
+    TLibSyncService service;
+    TVellUserLibGroup annGroup, bobGroup;
+    UserLibTest::OpenGroup(annGroup);
+    UserLibTest::OpenGroup(bobGroup);
+    bobGroup.SetOwner({QStringLiteral("2"), QStringLiteral("bob@example.com"), QStringLiteral("bob")});
+    TVellUserLibSync annSync(annGroup), bobSync(bobGroup);
+    TUserLibSyncAll annAll(annGroup, annSync), bobAll(bobGroup, bobSync);
+    const auto runAll = [](TUserLibSyncAll& all) {
+        TUserLibSyncAllResult result;
+        bool done = false;
+        all.Run([&](const TUserLibSyncAllResult& r) {
+            result = r;
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        return result;
+    };
+    const auto share = [](const std::function<void(TVellUserLibSync::TOnShare)>& start) {
+        int code = -1;
+        QList<TVellUserLibSync::TShareUser> users;
+        start([&](int c, const QString&, const QList<TVellUserLibSync::TShareUser>& u) {
+            code = c;
+            users = u;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return code != -1; }, 20000));
+        return std::make_pair(code, users);
+    };
+    TVellUserLib* shared = annGroup.CreateLib(QStringLiteral("Shared"), QString());
+    ASSERT_TRUE(shared && Add(*shared, QStringLiteral("Card")));
+    ASSERT_TRUE(annGroup.CreateLib(QStringLiteral("Private"), QString()));
+    ASSERT_TRUE(runAll(annAll).IsSuccess());
+    const QString libId = shared->Info.LibID;
+
+    EXPECT_NE(share([&](auto done) { annSync.ShareUser(libId, QStringLiteral("nobody@example.com"), done); }).first, 0);
+    const auto added = share([&](auto done) { annSync.ShareUser(libId, QStringLiteral(" Bob@example.com "), done); });
+    ASSERT_EQ(added.first, 0);
+    ASSERT_EQ(added.second.size(), 1);
+    EXPECT_EQ(added.second[0].UserEmail, QStringLiteral("bob@example.com"));
+    const auto listed = share([&](auto done) { annSync.GetShareUserList(libId, done); });
+    ASSERT_EQ(listed.second.size(), 1);
+
+    TLibSyncService::LogIn(service.BobToken);
+    TVellUserLib* bobs = bobGroup.CreateLib(QStringLiteral("Mine"), QString());
+    ASSERT_NE(bobs, nullptr);
+    ASSERT_TRUE(runAll(bobAll).IsSuccess());
+    ASSERT_EQ(bobGroup.UserLibList().size(), 2u) << "Ann's private library stays hers";
+    TVellUserLib* received = nullptr;
+    for (const auto& lib : bobGroup.UserLibList())
+        if (lib->Info.LibID == libId)
+            received = lib.get();
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(received->Info.OwnerEmail, QStringLiteral("ann@example.com"));
+    EXPECT_FALSE(received->CheckPermission(QStringLiteral("bob@example.com"))) << "read-only for Bob";
+    EXPECT_TRUE(bobs->CheckPermission(QStringLiteral("bob@example.com")));
+
+    TLibSyncService::LogIn(service.Token);
+    EXPECT_EQ(share([&](auto done) { annSync.DeleteShareUser(libId, listed.second[0].UserID, done); }).first, 0);
+    TLibSyncService::LogIn(service.BobToken);
+    const TUserLibSyncAllResult after = runAll(bobAll);
+    EXPECT_EQ(after.Removed, QStringList{QStringLiteral("Shared")});
+    ASSERT_EQ(bobGroup.UserLibList().size(), 1u);
+    EXPECT_EQ(bobGroup.UserLibList().front()->Info.Name, QStringLiteral("Mine"));
 }
