@@ -220,8 +220,14 @@ void TVellUserLibSync::UploadPatch(const QString& libGuid)
     TVellUserLib* lib = FGroup.FindLib(libGuid);
     if (!op || !lib)
         return Finish(libGuid, 1, LibSyncFailed());
-    if (op->ToUpload.isEmpty() && !op->ThumbChanged)
+    if (op->ToUpload.isEmpty() && !op->ThumbChanged) {
+        // Same version, nothing sent or received: the library is in step
+        // already, and rewriting and reloading it would only cost time.
+        if (op->Files.isEmpty() && QString::number(op->Version) == lib->Info.Version && !lib->Info.IsMotified)
+            return Finish(libGuid, 0, LibSyncText(TVellMessageID::msgUserLibSyncSucceedHint,
+                                                  "Libraries have been synchronized successfully."));
         return Commit(libGuid, op->NewIndex, op->Version);
+    }
     op->Temp = std::make_unique<QTemporaryDir>();
     const QString archive = op->Temp->filePath(QStringLiteral("upload.zip"));
     if (!op->Temp->isValid() || !TUserLibCloudPatch::Write(lib->GetPath(), op->ToUpload, op->ThumbChanged, archive))
