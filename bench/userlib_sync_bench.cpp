@@ -120,7 +120,9 @@ QString StartService(QProcess& process, const QString& data)
         token = store.IssueToken(store.Register(account, QStringLiteral("password"))->ID);
     }
     process.start(QStringLiteral(PLV_SERVICE_BIN), {QStringLiteral("--data"), data, QStringLiteral("--port"), QStringLiteral("0"),
-                                                    QStringLiteral("--upload-quota"), QStringLiteral("4000000000")});
+                                                    QStringLiteral("--upload-quota"), QStringLiteral("4000000000"),
+                                                    // A busy machine may take longer than the default deadline to send a big library.
+                                                    QStringLiteral("--request-deadline"), QStringLiteral("120000")});
     process.waitForStarted(10000);
     const QDeadlineTimer deadline(20000);
     while (!process.canReadLine() && process.state() == QProcess::Running && !deadline.hasExpired())
