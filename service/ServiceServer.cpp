@@ -5,6 +5,7 @@
 #include "ArticleStore.h"
 #include "AccountStore.h"
 #include "ErrorReportHandler.h"
+#include "LibraryService.h"
 #include "UserFeedbackHandler.h"
 #include "NoticeHandler.h"
 #include "PhotoSearchHandler.h"
@@ -167,6 +168,7 @@ struct TServiceServer::TImpl {
         AddTeamRoutes();
         AddTeamProjectRoutes();
         TeamProjects.ReviewContacts = TPublishService::Install(Router, Server, Database, Accounts, Sync, SyncHandler, DataFolder, Options, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); });
+        Libraries.Install(Router, Server);
     }
 
     void AddTeamProjectRoutes()
@@ -393,6 +395,7 @@ struct TServiceServer::TImpl {
     TTeamLockHandler TeamLocks;
     TTeamProjectHandler TeamProjects;
     TServiceRouter Router;
+    TLibraryService Libraries{Database, Accounts, DataFolder, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }, Options.UploadQuotaBytes};
     Net::TDeadlineServer Server{std::chrono::milliseconds(Options.RequestDeadlineMs), std::chrono::seconds(5)};
     int Port = -1;
 };

@@ -316,6 +316,45 @@ bool TVellUserLibGroup::MarkModified(const QString& libGuid)
     return true;
 }
 
+bool TVellUserLibGroup::RecordCloudState(const QString& libGuid, const QString& libId, qint64 version)
+{
+    TVellUserLib* lib = FindLib(libGuid);
+    if (!lib || !EditEntry(libGuid, [&](pugi::xml_node node) {
+            TUserLibFormat::SetAttr(node, "libid", libId);
+            TUserLibFormat::SetAttr(node, "version", QString::number(version));
+            TUserLibFormat::SetAttr(node, "share", QStringLiteral("True"));
+            TUserLibFormat::SetAttr(node, "ismotified", QStringLiteral("False"));
+            TUserLibFormat::SetAttr(node, "isthumbmotified", QStringLiteral("False"));
+        }))
+        return false;
+    lib->Info.LibID = libId;
+    lib->Info.Version = QString::number(version);
+    lib->Info.IsShared = true;
+    lib->Info.IsMotified = false;
+    lib->Info.IsThumbMotified = false;
+    return true;
+}
+
+bool TVellUserLibGroup::RecordOwner(const QString& libGuid, const QString& ownerEmail)
+{
+    TVellUserLib* lib = FindLib(libGuid);
+    const bool plain = ownerEmail.size() <= 254 && std::none_of(ownerEmail.cbegin(), ownerEmail.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QLatin1Char('/') || c == QLatin1Char('\\');
+    });
+    if (!lib || !plain || ownerEmail == lib->Info.OwnerEmail)
+        return lib && plain;
+    if (!EditEntry(libGuid, [&](pugi::xml_node node) {
+            TUserLibFormat::SetAttr(node, "owneremail", ownerEmail);
+            TUserLibFormat::SetAttr(node, "ownerid", QString());
+            TUserLibFormat::SetAttr(node, "ownername", QString());
+        }))
+        return false;
+    lib->Info.OwnerEmail = ownerEmail;
+    lib->Info.OwnerID.clear();
+    lib->Info.OwnerName.clear();
+    return true;
+}
+
 bool TVellUserLibGroup::MoveLib(const QString& libGuid, int newIndex)
 {
     const auto it = std::find_if(FLibs.begin(), FLibs.end(), [&](const auto& l) { return l->Info.ID == libGuid; });

@@ -5,7 +5,9 @@
 // client, when there is one, plugs in through the same group and events.
 #include "model/userlibs/IUserLibDisplay.h"
 #include "model/userlibs/UVellUserLibEvent.h"
+#include "model/userlibs/UUserLibSyncAll.h"
 #include "model/userlibs/UVellUserLibGroup.h"
+#include "model/userlibs/UVellUserLibSync.h"
 
 class TVellUserLibManager {
 public:
@@ -24,12 +26,17 @@ public:
 
     TVellUserLibGroup& Group() { return FGroup; }
     TVellUserLibEvent& Event() { return FEvent; }
+    // The cloud client of the group, and the panel's "Sync" of all libraries.
+    TVellUserLibSync& UserLibSync() { return FSync; }
+    TUserLibSyncAll& SyncAll() { return FSyncAll; }
 
     bool IsNeedBuildLibrary = false;
 
 private:
     TVellUserLibGroup FGroup;
     TVellUserLibEvent FEvent;
+    TVellUserLibSync FSync{FGroup};
+    TUserLibSyncAll FSyncAll{FGroup, FSync};
     IUserLibDisplay* FDisplay = nullptr;
     QString FEmail;
 };

@@ -9,6 +9,7 @@
 #include "ui/userlibs/FormUserLibManagerDlg.h"
 #include "ui/userlibs/UUserLibCommands.h"
 #include "ui/userlibs/UUserLibDialogRunner.h"
+#include "ui/userlibs/UUserLibSyncCommand.h"
 #include "ui/userlibs/UUserLibThumbIcon.h"
 
 #include <QKeyEvent>
@@ -72,16 +73,22 @@ void TFrame_UserLibs::CreateHeader(QVBoxLayout& column)
     Btn_Manager->setObjectName(QStringLiteral("Btn_Manager"));
     Btn_Manager->setText(MessageText(TVellMessageID::msgUserLibManage));
     Btn_Manager->setToolTip(Btn_Manager->text());
+    Btn_Sync = new QToolButton(this);
+    Btn_Sync->setObjectName(QStringLiteral("Btn_Sync"));
+    Btn_Sync->setText(MessageText(TVellMessageID::msgCloudProjectSync));
+    Btn_Sync->setToolTip(Btn_Sync->text());
     Edt_SearchComs = new QLineEdit(this);
     Edt_SearchComs->setObjectName(QStringLiteral("Edt_SearchComs"));
     Edt_SearchComs->setPlaceholderText(MessageText(TVellMessageID::msgUserLibSearchPrompt));
     Edt_SearchComs->setClearButtonEnabled(true);
     row->addWidget(Btn_Menu);
     row->addWidget(Btn_Manager);
+    row->addWidget(Btn_Sync);
     row->addWidget(Edt_SearchComs, 1);
     column.addWidget(Lab_LibsTitle);
     column.addLayout(row);
     connect(Btn_Manager, &QToolButton::clicked, this, [this] { ShowManager(); });
+    connect(Btn_Sync, &QToolButton::clicked, this, [this] { TUserLibSyncCommand::SyncAll(FManager, Btn_Sync); });
     connect(Edt_SearchComs, &QLineEdit::textChanged, this, [this](const QString& text) { Search(text); });
 }
 

@@ -54,6 +54,7 @@ public:
     QLabel* Lab_LibsTitle = nullptr;
     QToolButton* Btn_Menu = nullptr;
     QToolButton* Btn_Manager = nullptr;
+    QToolButton* Btn_Sync = nullptr;
     QLineEdit* Edt_SearchComs = nullptr;
     QMenu* Pop_MyLib = nullptr;
     QMenu* Pop_UserLib = nullptr;

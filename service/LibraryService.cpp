@@ -1,0 +1,60 @@
+#include "LibraryService.h"
+
+#include "ServiceRouter.h"
+
+#include <httplib.h>
+
+namespace PlvService {
+
+namespace {
+
+void LibAnswerFile(httplib::Response& response, const std::optional<std::string>& bytes, const char* type)
+{
+    if (bytes) {
+        response.set_content(*bytes, type);
+        return;
+    }
+    const TRouteResult result = TServiceRouter::Failure(404, TReplyCode::NotFound, QStringLiteral("No such file"));
+    response.status = result.HttpStatus;
+    response.set_content(result.Body, "application/json; charset=utf-8");
+}
+
+} // namespace
+
+TLibraryService::TLibraryService(TSqliteDatabase& db, TAccountStore& accounts, const QString& dataFolder,
+                                 std::function<QString()> serviceBase, qint64 quotaBytes)
+    : FStore(db, dataFolder + QStringLiteral("/libraries")),
+      FSync(FStore, accounts, serviceBase, quotaBytes),
+      FShare(FStore, accounts, serviceBase)
+{
+}
+
+void TLibraryService::Install(TServiceRouter& router, httplib::Server& server)
+{
+    FStore.Open();
+    const QString get = QStringLiteral("GET");
+    const QString post = QStringLiteral("POST");
+    router.Add(get, QStringLiteral("/lib/check"), [this](const TRequestFields& f) { return FSync.Check(f); });
+    router.Add(post, QStringLiteral("/lib/sync"), [this](const TRequestFields& f) { return FSync.Sync(f); });
+    router.Add(post, QStringLiteral("/lib/patch"), [this](const TRequestFields& f) { return FSync.Patch(f); });
+    router.Add(get, QStringLiteral("/lib/download"), [this](const TRequestFields& f) { return FSync.Download(f); });
+    router.Add(post, QStringLiteral("/lib/upload"), [this](const TRequestFields& f) { return FSync.Upload(f); });
+    router.Add(get, QStringLiteral("/lib/list"), [this](const TRequestFields& f) { return FShare.List(f); });
+    router.Add(post, QStringLiteral("/lib/remove"), [this](const TRequestFields& f) { return FShare.Remove(f); });
+    router.Add(post, QStringLiteral("/lib/share"), [this](const TRequestFields& f) { return FShare.Share(f); });
+    router.Add(post, QStringLiteral("/lib/unshare"), [this](const TRequestFields& f) { return FShare.Unshare(f); });
+    router.Add(get, QStringLiteral("/lib/sharedusers"), [this](const TRequestFields& f) { return FShare.SharedUsers(f); });
+    router.Add(get, QStringLiteral("/lib/publiclibs"), [this](const TRequestFields& f) { return FShare.PublicLibs(f); });
+    router.Add(post, QStringLiteral("/lib/addpubliclib"), [this](const TRequestFields& f) { return FShare.AddPublicLib(f); });
+    router.Add(post, QStringLiteral("/lib/removepubliclib"), [this](const TRequestFields& f) { return FShare.RemovePublicLib(f); });
+    // Archives and pictures are bytes, not JSON replies; the unguessable key
+    // of an archive link is its permission, as for the other download links.
+    server.Get(R"(/v5/lib/file/([0-9a-f]{32})\.zip)", [this](const httplib::Request& q, httplib::Response& r) {
+        LibAnswerFile(r, FSync.LinkedFile(QString::fromStdString(q.matches[1].str())), "application/zip");
+    });
+    server.Get(R"(/v5/lib/thumb/([0-9a-f]{32})\.png)", [this](const httplib::Request& q, httplib::Response& r) {
+        LibAnswerFile(r, FSync.PublicPicture(QString::fromStdString(q.matches[1].str())), "image/png");
+    });
+}
+
+} // namespace PlvService

@@ -1,0 +1,102 @@
+#pragma once
+// The user libraries' storage: per library its owner, version, the index of
+// every version, the files of its current state (each by the SHA-256 of its
+// bytes, kept once in the data folder's "libraries" folder under that name),
+// the accounts it is shared with and, for public libraries, who added them.
+// A version is committed in one transaction after the files it names were
+// written, so an upload cut anywhere leaves the previous version whole.
+#include "LibraryIndex.h"
+#include "SqliteDatabase.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace PlvService {
+
+struct TLibRecord {
+    qint64 Row = 0;
+    QString CloudID;
+    qint64 Owner = 0;
+    QString Name;        // URL-encoded, as the index holds it
+    QString Description; // URL-encoded
+    qint64 Version = 0;
+    qint64 ThumbVersion = 0; // the version that last changed the library's picture
+    bool IsPublic = false;
+    bool Removed = false;
+    QString PreviewURL;
+};
+
+// One file of a library's current state; Component is empty for the
+// library's own files (its picture, the pictures its components share).
+struct TLibFile {
+    QString Component;
+    QString Path;
+    QString Blob;
+    qint64 Size = 0;
+};
+
+// What an account may do with a library: Gone when it could see it once and
+// the library was removed or the share withdrawn since.
+enum class TLibAccess { None, Owner, Reader, Gone };
+
+struct TLibAccount {
+    qint64 ID = 0;
+    QString Email;
+    QString Name;
+};
+
+enum class TLibCommitOutcome { Ok, Stale };
+
+class TLibraryStore {
+public:
+    TLibraryStore(TSqliteDatabase& db, QString folder);
+    void Open();
+
+    std::optional<TLibRecord> Find(const QString& cloudId);
+    TLibAccess AccessOf(const TLibRecord& library, qint64 account);
+    // The libraries an account sees: its own, those shared with it and the
+    // public ones it added.
+    std::vector<TLibRecord> List(qint64 account);
+    std::vector<TLibRecord> PublicLibs();
+
+    QByteArray IndexAt(qint64 row, qint64 version);
+    std::vector<TLibFile> Files(qint64 row);
+    std::optional<std::string> BlobBytes(const QString& blob);
+    // Writes the bytes under their digest (once); raises on failure.
+    TLibFile StoreBlob(const QString& component, const QString& path, const std::string& bytes);
+    // Bytes of the distinct files of the account's libraries.
+    qint64 StoredBytes(qint64 account);
+
+    TLibRecord Create(qint64 owner, const TLibraryIndex& index, const std::vector<TLibFile>& files);
+    // Stale when the library is no longer at version base.
+    TLibCommitOutcome Commit(qint64 row, qint64 base, const TLibraryIndex& merged, const std::vector<TLibFile>& files,
+                             bool pictureChanged, TLibRecord& stored);
+    void Remove(qint64 row);
+
+    std::optional<TLibAccount> AccountByEmail(const QString& email);
+    std::optional<TLibAccount> AccountById(qint64 id);
+    void Share(qint64 row, qint64 account);
+    bool Unshare(qint64 row, qint64 account);
+    std::vector<TLibAccount> SharedUsers(qint64 row);
+    void SetPublic(qint64 row, bool isPublic);
+    void SetPublicAdded(qint64 row, qint64 account, bool added);
+    bool IsPublicAdded(qint64 row, qint64 account);
+
+    // Tests cut a commit here, after the file rows and before the new index.
+    std::function<void()> MidCommitHook;
+
+private:
+    void WriteFiles(qint64 row, const std::vector<TLibFile>& files);
+    void WriteVersion(qint64 row, qint64 version, const TLibraryIndex& index);
+    std::vector<TLibRecord> Select(const char* sql, qint64 account);
+
+    TSqliteDatabase& FDb;
+    QString FFolder;
+};
+
+} // namespace PlvService

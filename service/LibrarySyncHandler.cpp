@@ -1,0 +1,322 @@
+#include "LibrarySyncHandler.h"
+
+#include "LibraryPatch.h"
+#include "SyncArchive.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QSet>
+
+namespace PlvService {
+
+namespace {
+
+TLibraryIndex LibClientIndex(const QByteArray& xml)
+{
+    try {
+        return TLibraryIndex::Parse(xml);
+    } catch (const ELibraryIndexError& error) {
+        throw TLibRefusal{LibCode::BadIndex, QString::fromUtf8(error.what())};
+    }
+}
+
+rapidjson::Value LibTextArray(const QStringList& items, rapidjson::Document::AllocatorType& a)
+{
+    rapidjson::Value array(rapidjson::kArrayType);
+    for (const QString& item : items)
+        array.PushBack(JsonText(item, a), a);
+    return array;
+}
+
+QStringList LibLiveComponents(const TLibraryIndex& index)
+{
+    QStringList ids;
+    for (auto it = index.Components.cbegin(); it != index.Components.cend(); ++it)
+        if (it->IsLive())
+            ids << it.key();
+    return ids;
+}
+
+// The components a patch brings: each live, each with its files (checked
+// when they are stored); no index at all brings none.
+TLibraryIndex LibPatchIndex(const std::optional<QByteArray>& text)
+{
+    if (!text)
+        return TLibraryIndex();
+    TLibraryIndex index;
+    try {
+        index = TLibraryIndex::Parse(*text);
+    } catch (const ELibraryIndexError& error) {
+        throw TLibRefusal{LibCode::BadPatch, QString::fromUtf8(error.what())};
+    }
+    for (auto it = index.Components.cbegin(); it != index.Components.cend(); ++it)
+        if (!it->IsLive())
+            throw TLibRefusal{LibCode::BadPatch, QStringLiteral("A patch cannot remove components; sync instead")};
+    return index;
+}
+
+qint64 LibNowSeconds()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+} // namespace
+
+TLibrarySyncHandler::TLibrarySyncHandler(TLibraryStore& store, TAccountStore& accounts, std::function<QString()> serviceBase,
+                                         qint64 quotaBytes)
+    : FStore(store), FAccess(store, accounts), FServiceBase(std::move(serviceBase)), FQuotaBytes(quotaBytes)
+{
+}
+
+std::shared_ptr<std::mutex> TLibrarySyncHandler::LibraryLock(qint64 row)
+{
+    std::lock_guard<std::mutex> guard(FGuard);
+    std::shared_ptr<std::mutex>& lock = FLibraryLocks[row];
+    if (!lock)
+        lock = std::make_shared<std::mutex>();
+    return lock;
+}
+
+TLibraryIndex TLibrarySyncHandler::StoredIndex(const TLibRecord& library, qint64 version)
+{
+    const QByteArray text = FStore.IndexAt(library.Row, version);
+    return text.isEmpty() ? TLibraryIndex() : TLibraryIndex::Parse(text);
+}
+
+QString TLibrarySyncHandler::Link(std::string bytes)
+{
+    const QString key = QStringLiteral("%1%2%3%4")
+                            .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
+                            .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
+                            .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
+                            .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    const qint64 now = LibNowSeconds();
+    std::lock_guard<std::mutex> guard(FGuard);
+    for (auto it = FLinks.begin(); it != FLinks.end();)
+        it = it->Expires < now ? FLinks.erase(it) : std::next(it);
+    FLinks.insert(key, TLink{std::move(bytes), now + LinkLifeSeconds});
+    return FServiceBase() + QStringLiteral("/lib/file/") + key + QStringLiteral(".zip");
+}
+
+std::optional<std::string> TLibrarySyncHandler::LinkedFile(const QString& key)
+{
+    std::lock_guard<std::mutex> guard(FGuard);
+    const auto found = FLinks.constFind(key);
+    if (found == FLinks.cend() || found->Expires < LibNowSeconds())
+        return std::nullopt;
+    return found->Bytes;
+}
+
+std::optional<std::string> TLibrarySyncHandler::PublicPicture(const QString& cloudId)
+{
+    const std::optional<TLibRecord> library = FStore.Find(cloudId);
+    if (!library || !library->IsPublic || library->Removed)
+        return std::nullopt;
+    for (const TLibFile& file : FStore.Files(library->Row))
+        if (file.Path == QLatin1String("thumb.png"))
+            return FStore.BlobBytes(file.Blob);
+    return std::nullopt;
+}
+
+qint64 TLibrarySyncHandler::Room(qint64 account)
+{
+    return FQuotaBytes - FStore.StoredBytes(account);
+}
+
+// The components the client lacks, the pictures they refer to and, when it
+// changed since the client's version, the library's own picture.
+std::string TLibrarySyncHandler::PatchArchive(const TLibRecord& library, const TLibMerge& merge, qint64 version, qint64 clientVersion)
+{
+    const bool picture = clientVersion < library.ThumbVersion;
+    if (merge.ToDownload.isEmpty() && !picture)
+        return std::string();
+    QHash<QString, TLibFile> byPath;
+    for (const TLibFile& file : FStore.Files(library.Row))
+        byPath.insert(file.Path, file);
+    std::vector<TSyncArchiveEntry> entries{{QStringLiteral("index.xml"), merge.Merged.Write(version).toStdString()}};
+    QSet<QString> added;
+    const auto add = [&](const QString& path) {
+        const auto found = byPath.constFind(path);
+        if (found == byPath.cend() || added.contains(path))
+            return std::string();
+        std::optional<std::string> bytes = FStore.BlobBytes(found->Blob);
+        if (!bytes)
+            throw std::runtime_error("a stored library file is missing");
+        added.insert(path);
+        entries.push_back({path, *bytes});
+        return *bytes;
+    };
+    for (const QString& id : merge.ToDownload) {
+        const std::string data = add(TLibraryPatch::DataPath(id));
+        add(QStringLiteral("thumbs/") + id + QStringLiteral(".png"));
+        for (const QString& image : TLibraryPatch::ImagesOf(data))
+            add(image);
+    }
+    if (picture)
+        add(QStringLiteral("thumb.png"));
+    return TSyncArchive::Write(entries);
+}
+
+TServiceReply TLibrarySyncHandler::Check(const TRequestFields& fields)
+{
+    return TLibraryAccess::Run([&] {
+        const TLibCall call = FAccess.Open(fields, false);
+        const qint64 version = TLibraryAccess::Number(fields, "version").value_or(0);
+        TServiceReply reply = TServiceReply::Success();
+        reply.Add("needSync", rapidjson::Value(version != call.Library.Version));
+        reply.Add("version", rapidjson::Value(int64_t(call.Library.Version)));
+        return reply;
+    });
+}
+
+// Commits at once what needs no files (removals, renames of the library,
+// components the service already holds as the client does), keeping the
+// stored state of the components still to be uploaded: their patch commits
+// them, so a patch that never arrives loses nothing.
+TLibRecord TLibrarySyncHandler::CommitWithoutFiles(const TLibRecord& library, const TLibraryIndex& stored, const TLibMerge& merge)
+{
+    TLibraryIndex now = merge.Merged;
+    for (const QString& id : merge.ToUpload) {
+        if (stored.Components.contains(id))
+            now.Components.insert(id, stored.Components.value(id));
+        else
+            now.Components.remove(id);
+    }
+    if (now.Components == stored.Components && now.Name == stored.Name && now.Description == stored.Description)
+        return library;
+    TLibRecord committed;
+    if (FStore.Commit(library.Row, library.Version, now, {}, false, committed) != TLibCommitOutcome::Ok)
+        throw TLibRefusal{LibCode::Stale, QStringLiteral("The library changed meanwhile. Please sync again.")};
+    return committed;
+}
+
+TServiceReply TLibrarySyncHandler::Sync(const TRequestFields& fields)
+{
+    return TLibraryAccess::Run([&] {
+        const TLibCall call = FAccess.Open(fields, false);
+        const qint64 clientVersion = TLibraryAccess::Number(fields, "version").value_or(0);
+        const TLibraryIndex local = LibClientIndex(QByteArray::fromStdString(TLibraryAccess::File(fields, "file").Content));
+        const std::shared_ptr<std::mutex> libraryLock = LibraryLock(call.Library.Row);
+        std::lock_guard<std::mutex> serial(*libraryLock);
+        // The version may have moved while this call waited for the lock.
+        TLibRecord library = FStore.Find(call.Library.CloudID).value_or(call.Library);
+        const TLibraryIndex stored = StoredIndex(library, library.Version);
+        const bool known = clientVersion > 0 && clientVersion <= library.Version;
+        const TLibraryIndex base = known ? StoredIndex(library, clientVersion) : TLibraryIndex();
+        const TLibMerge merge = TLibraryMerger::Merge(local, base, stored, call.Access == TLibAccess::Owner);
+        if (call.Access == TLibAccess::Owner)
+            library = CommitWithoutFiles(library, stored, merge);
+        std::string patch = PatchArchive(library, merge, library.Version, clientVersion);
+        TServiceReply reply = TServiceReply::Success();
+        auto& a = reply.Allocator();
+        reply.Add("toDelete", LibTextArray(merge.ToDelete, a));
+        reply.Add("toUpload", LibTextArray(merge.ToUpload, a));
+        reply.AddText("newIndex", QString::fromUtf8(merge.Merged.Write(library.Version)));
+        reply.Add("version", rapidjson::Value(int64_t(library.Version)));
+        reply.AddText("patchPath", patch.empty() ? QString() : Link(std::move(patch)));
+        return reply;
+    });
+}
+
+// Checks an uploaded archive against the components it was announced for and
+// stores its files; nothing of the library's index changes here.
+std::vector<TLibFile> TLibrarySyncHandler::StoreFiles(const TLibCall& call, const std::string& archive, const QStringList& announced,
+                                                      bool& pictureChanged)
+{
+    const qint64 room = Room(call.Library.Owner ? call.Library.Owner : call.Account.ID);
+    TLibPatchContent content = TLibraryPatch::Read(archive, room);
+    const QSet<QString> expected(announced.cbegin(), announced.cend());
+    QSet<QString> delivered;
+    for (const TLibPatchEntry& entry : content.Files) {
+        if (!entry.Component.isEmpty() && !expected.contains(entry.Component))
+            throw TLibRefusal{LibCode::BadPatch, QStringLiteral("The archive holds %1, which was not asked for").arg(entry.Path)};
+        if (entry.Path == TLibraryPatch::DataPath(entry.Component))
+            delivered.insert(entry.Component);
+    }
+    for (const QString& id : announced)
+        if (!delivered.contains(id))
+            throw TLibRefusal{LibCode::BadPatch, QStringLiteral("The archive lacks the component %1").arg(id)};
+    if (content.Bytes > room)
+        throw TLibRefusal{TReplyCode::QuotaExceeded, QStringLiteral("The cloud storage of this account is full.")};
+    std::vector<TLibFile> files;
+    pictureChanged = false;
+    for (const TLibPatchEntry& entry : content.Files) {
+        pictureChanged = pictureChanged || entry.Path == QLatin1String("thumb.png");
+        files.push_back(FStore.StoreBlob(entry.Component, entry.Path, entry.Bytes));
+    }
+    return files;
+}
+
+// A patch names its components in its own "index.xml" and carries their
+// files; they replace the stored state of those components.
+TServiceReply TLibrarySyncHandler::Patch(const TRequestFields& fields)
+{
+    return TLibraryAccess::Run([&] {
+        const TLibCall call = FAccess.Open(fields, true);
+        const std::optional<qint64> based = TLibraryAccess::Number(fields, "version");
+        const std::string& archive = TLibraryAccess::File(fields, "file").Content;
+        const std::shared_ptr<std::mutex> libraryLock = LibraryLock(call.Library.Row);
+        std::lock_guard<std::mutex> serial(*libraryLock);
+        TLibRecord library = FStore.Find(call.Library.CloudID).value_or(call.Library);
+        if (based && *based != library.Version)
+            throw TLibRefusal{LibCode::Stale, QStringLiteral("The library changed meanwhile. Please sync again.")};
+        const TLibraryIndex sent = LibPatchIndex(TLibraryPatch::Read(archive, Room(library.Owner)).Index);
+        TLibraryIndex merged = StoredIndex(library, library.Version);
+        for (auto it = sent.Components.cbegin(); it != sent.Components.cend(); ++it)
+            merged.Components.insert(it.key(), *it);
+        bool pictureChanged = false;
+        const std::vector<TLibFile> files = StoreFiles(call, archive, sent.Components.keys(), pictureChanged);
+        if (!files.empty() &&
+            FStore.Commit(library.Row, library.Version, merged, files, pictureChanged, library) != TLibCommitOutcome::Ok)
+            throw TLibRefusal{LibCode::Stale, QStringLiteral("The library changed meanwhile. Please sync again.")};
+        TServiceReply reply = TServiceReply::Success();
+        reply.AddText("newIndex", QString::fromUtf8(merged.Write(library.Version)));
+        reply.Add("version", rapidjson::Value(int64_t(library.Version)));
+        return reply;
+    });
+}
+
+TServiceReply TLibrarySyncHandler::Download(const TRequestFields& fields)
+{
+    return TLibraryAccess::Run([&] {
+        const TLibCall call = FAccess.Open(fields, false);
+        const TLibRecord& library = call.Library;
+        const QByteArray indexText = FStore.IndexAt(library.Row, library.Version);
+        const TLibraryIndex index = TLibraryIndex::Parse(indexText);
+        std::vector<TSyncArchiveEntry> entries{{QStringLiteral("index.xml"), indexText.toStdString()}};
+        for (const TLibFile& file : FStore.Files(library.Row)) {
+            if (!file.Component.isEmpty() && !(index.Components.contains(file.Component) && index.Components[file.Component].IsLive()))
+                continue;
+            std::optional<std::string> bytes = FStore.BlobBytes(file.Blob);
+            if (!bytes)
+                throw std::runtime_error("a stored library file is missing");
+            entries.push_back({file.Path, std::move(*bytes)});
+        }
+        TServiceReply reply = TServiceReply::Success();
+        reply.AddText("URL", Link(TSyncArchive::Write(entries)));
+        reply.Add("version", rapidjson::Value(int64_t(library.Version)));
+        return reply;
+    });
+}
+
+TServiceReply TLibrarySyncHandler::Upload(const TRequestFields& fields)
+{
+    return TLibraryAccess::Run([&] {
+        TLibCall call;
+        call.Account = FAccess.Login(fields);
+        const std::string& archive = TLibraryAccess::File(fields, "file").Content;
+        const TLibPatchContent content = TLibraryPatch::Read(archive, Room(call.Account.ID));
+        if (!content.Index)
+            throw TLibRefusal{LibCode::BadIndex, QStringLiteral("The library archive holds no index.xml")};
+        const TLibraryIndex index = LibClientIndex(*content.Index);
+        bool picture = false;
+        const std::vector<TLibFile> files = StoreFiles(call, archive, LibLiveComponents(index), picture);
+        const TLibRecord library = FStore.Create(call.Account.ID, index, files);
+        TServiceReply reply = TServiceReply::Success();
+        reply.AddText("id", library.CloudID);
+        reply.Add("version", rapidjson::Value(int64_t(library.Version)));
+        return reply;
+    });
+}
+
+} // namespace PlvService

@@ -1,0 +1,60 @@
+#pragma once
+// The library sync endpoints: "/lib/check", "/lib/sync", "/lib/patch",
+// "/lib/download" and "/lib/upload", and the archives their replies point to.
+// Calls that change one library are serialised per library, and a version
+// is committed only once the files it names are stored.
+#include "LibraryAccess.h"
+#include "LibraryMerge.h"
+#include "LibraryStore.h"
+
+#include <QHash>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace PlvService {
+
+class TLibrarySyncHandler {
+public:
+    // serviceBase: the address links start with ("http://127.0.0.1:PORT/v5").
+    TLibrarySyncHandler(TLibraryStore& store, TAccountStore& accounts, std::function<QString()> serviceBase, qint64 quotaBytes);
+
+    static constexpr qint64 LinkLifeSeconds = 600;
+
+    TServiceReply Check(const TRequestFields& fields);
+    TServiceReply Sync(const TRequestFields& fields);
+    TServiceReply Patch(const TRequestFields& fields);
+    TServiceReply Download(const TRequestFields& fields);
+    TServiceReply Upload(const TRequestFields& fields);
+
+    // The archive behind a link's key, while it lives.
+    std::optional<std::string> LinkedFile(const QString& key);
+    // A public library's picture.
+    std::optional<std::string> PublicPicture(const QString& cloudId);
+
+private:
+    std::shared_ptr<std::mutex> LibraryLock(qint64 row);
+    TLibraryIndex StoredIndex(const TLibRecord& library, qint64 version);
+    QString Link(std::string bytes);
+    std::string PatchArchive(const TLibRecord& library, const TLibMerge& merge, qint64 version, qint64 clientVersion);
+    TLibRecord CommitWithoutFiles(const TLibRecord& library, const TLibraryIndex& stored, const TLibMerge& merge);
+    std::vector<TLibFile> StoreFiles(const TLibCall& call, const std::string& archive, const QStringList& announced,
+                                     bool& pictureChanged);
+    qint64 Room(qint64 account);
+
+    TLibraryStore& FStore;
+    TLibraryAccess FAccess;
+    std::function<QString()> FServiceBase;
+    qint64 FQuotaBytes;
+
+    std::mutex FGuard; // the maps below
+    std::map<qint64, std::shared_ptr<std::mutex>> FLibraryLocks;
+    struct TLink {
+        std::string Bytes;
+        qint64 Expires = 0;
+    };
+    QHash<QString, TLink> FLinks;
+};
+
+} // namespace PlvService

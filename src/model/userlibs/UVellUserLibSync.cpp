@@ -1,0 +1,414 @@
+#include "model/userlibs/UVellUserLibSync.h"
+
+#include "base/texts/UMessageID.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/TMemoryDownloader.h"
+#include "base/web/UQuietRequest.h"
+#include "base/web/UURLHelper.h"
+#include "model/userlibs/UUserLibCloudPatch.h"
+#include "model/userlibs/UUserLibFormat.h"
+#include "model/userlibs/UUserLibPackage.h"
+#include "model/userlibs/UVellUserLibGroup.h"
+#include "platform/rtl/TSafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+// One library's sync in flight: what the service answered, and the files
+// that arrived, kept until the whole sync succeeded.
+struct TVellUserLibSync::TOperation {
+    QString Guid;
+    TCallBack Done;
+    QString LibID;
+    QByteArray NewIndex;
+    qint64 Version = 0;
+    QStringList ToUpload;
+    bool ThumbChanged = false;
+    QMap<QString, QByteArray> Files;
+    // Holds "templib.zip" or "upload.zip"; removed with the operation,
+    // whatever its outcome.
+    std::unique_ptr<QTemporaryDir> Temp;
+};
+
+namespace {
+
+QString LibSyncText(TVellMessageID id, const char* english)
+{
+    const QString text = MessageText(id);
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
+}
+
+QString LibSyncFailed()
+{
+    return LibSyncText(TVellMessageID::msgUserLibSyncFailedHint, "Failed to sync.");
+}
+
+// The user reads "Failed to sync."; the log says why.
+QString LibSyncBadReply()
+{
+    qWarning("library sync: the service's reply cannot be read; nothing was changed");
+    return LibSyncFailed();
+}
+
+QString LibSyncUnsafe()
+{
+    qWarning("library sync: the service named files or components that are not this library's; nothing was changed");
+    return LibSyncFailed();
+}
+
+QStringList LibSyncTexts(const TJsonReply& array, bool& ok)
+{
+    QStringList items;
+    ok = array.IsNull() || array.IsArray();
+    for (int i = 0; ok && i < array.Count(); ++i) {
+        ok = array.At(i).IsString();
+        items << array.At(i).AsString();
+    }
+    return items;
+}
+
+// Archive links must point at the service the program talks to.
+bool LibSyncIsServiceLink(const QString& link)
+{
+    const QUrl url(link);
+    const QUrl base(ServiceBaseURL());
+    return url.isValid() && url.scheme() == base.scheme() && url.host() == base.host() && url.port() == base.port();
+}
+
+} // namespace
+
+TVellUserLibSync::TVellUserLibSync(TVellUserLibGroup& group) : FGroup(group)
+{
+}
+
+TVellUserLibSync::~TVellUserLibSync()
+{
+    // Requests tied to this object are cancelled silently.
+    NotifyFreeing();
+}
+
+TVellUserLibSync::TOperation* TVellUserLibSync::Find(const QString& libGuid)
+{
+    const auto found = FOperations.constFind(libGuid);
+    return found == FOperations.cend() ? nullptr : found->get();
+}
+
+void TVellUserLibSync::SyncUserLib(const QString& libGuid, TCallBack done)
+{
+    TVellUserLib* lib = FGroup.FindLib(libGuid);
+    if (!lib) {
+        done({libGuid, 1, LibSyncFailed()});
+        return;
+    }
+    if (IsSyncing(libGuid)) {
+        qWarning("library sync: this library is being synchronized already");
+        done({libGuid, 1, LibSyncFailed()});
+        return;
+    }
+    auto op = std::make_shared<TOperation>();
+    op->Guid = libGuid;
+    op->Done = std::move(done);
+    op->LibID = lib->Info.LibID;
+    op->ThumbChanged = lib->Info.IsThumbMotified;
+    FOperations.insert(libGuid, op);
+    if (op->LibID.isEmpty())
+        Publish(*op);
+    else
+        Sync(*op);
+}
+
+void TVellUserLibSync::Publish(TOperation& op)
+{
+    TVellUserLib* lib = FGroup.FindLib(op.Guid);
+    op.Temp = std::make_unique<QTemporaryDir>();
+    const QString archive = op.Temp->filePath(QStringLiteral("templib.zip"));
+    if (!op.Temp->isValid() || !TUserLibPackage::Export(lib->GetPath(), archive)) {
+        Finish(op.Guid, 1, LibSyncFailed());
+        return;
+    }
+    const QString guid = op.Guid;
+    TQuietRequest::Send(
+        this, TURLHelper::LibUploadURL, {MakeHeaderParam(QStringLiteral("file"), archive, TFormHeaderType::FhFile)}, true,
+        [this, guid](const TJsonReply& reply) {
+            const QString id = reply.S(QStringLiteral("id"));
+            if (!TUserLibFormat::IsSafeId(id) || !reply[QStringLiteral("version")].IsInteger()) {
+                Finish(guid, 1, LibSyncBadReply());
+                return;
+            }
+            const bool recorded = FGroup.RecordCloudState(guid, id, reply.I(QStringLiteral("version")));
+            Finish(guid, recorded ? 0 : 1, recorded ? LibSyncText(TVellMessageID::msgUserLibSyncSucceedHint,
+                                                                  "Libraries have been synchronized successfully.")
+                                                    : LibSyncFailed());
+        },
+        [this, guid](const QString& message, int code) { Finish(guid, code, message.isEmpty() ? LibSyncFailed() : message); });
+}
+
+void TVellUserLibSync::Sync(TOperation& op)
+{
+    TVellUserLib* lib = FGroup.FindLib(op.Guid);
+    bool isNumber = false;
+    const qint64 version = lib->Info.Version.toLongLong(&isNumber);
+    const THeaderParams params = {
+        MakeHeaderParam(QStringLiteral("id"), op.LibID),
+        MakeHeaderParam(QStringLiteral("version"), QString::number(isNumber ? version : 0)),
+        MakeHeaderParam(QStringLiteral("file"), lib->GetIndexPath(), TFormHeaderType::FhFile),
+    };
+    const QString guid = op.Guid;
+    TQuietRequest::Send(
+        this, TURLHelper::LibSyncURL, params, true, [this, guid](const TJsonReply& reply) { OnSyncReply(guid, reply); },
+        [this, guid](const QString& message, int code) {
+            if (code == CloudGoneCode)
+                return DropGoneLibrary(guid, message);
+            Finish(guid, code, message.isEmpty() ? LibSyncFailed() : message);
+        });
+}
+
+void TVellUserLibSync::OnSyncReply(const QString& libGuid, const TJsonReply& reply)
+{
+    TOperation* op = Find(libGuid);
+    TVellUserLib* lib = FGroup.FindLib(libGuid);
+    if (!op || !lib)
+        return Finish(libGuid, 1, LibSyncFailed());
+    QFile indexFile(lib->GetIndexPath());
+    const QSet<QString> localIds = TUserLibCloudPatch::AllIds(indexFile.open(QIODevice::ReadOnly) ? indexFile.readAll() : QByteArray());
+    bool indexOk = false, deleteOk = false, uploadOk = false;
+    op->NewIndex = reply.S(QStringLiteral("newIndex")).toUtf8();
+    TUserLibCloudPatch::LiveIds(op->NewIndex, &indexOk);
+    const QStringList toDelete = LibSyncTexts(reply[QStringLiteral("toDelete")], deleteOk);
+    op->ToUpload = LibSyncTexts(reply[QStringLiteral("toUpload")], uploadOk);
+    if (!indexOk || !deleteOk || !uploadOk || !reply[QStringLiteral("version")].IsInteger())
+        return Finish(libGuid, 1, LibSyncBadReply());
+    op->Version = reply.I(QStringLiteral("version"));
+    const QString link = reply.S(QStringLiteral("patchPath"));
+    for (const QString& id : toDelete + op->ToUpload)
+        if (!localIds.contains(id))
+            return Finish(libGuid, 1, LibSyncUnsafe());
+    if (!link.isEmpty() && !LibSyncIsServiceLink(link))
+        return Finish(libGuid, 1, LibSyncUnsafe());
+    if (link.isEmpty())
+        UploadPatch(libGuid);
+    else
+        FetchPatch(libGuid, link);
+}
+
+void TVellUserLibSync::FetchPatch(const QString& libGuid, const QString& url)
+{
+    auto* download = new TMemoryDownloader(this);
+    download->Download(
+        url,
+        [this, libGuid](const QByteArray& data) {
+            TOperation* op = Find(libGuid);
+            if (!op)
+                return;
+            QString error;
+            if (!TUserLibCloudPatch::Read(data, TUserLibCloudPatch::LiveIds(op->NewIndex), op->Files, error)) {
+                qWarning("library patch refused: %s", qPrintable(error));
+                return Finish(libGuid, 1, LibSyncUnsafe());
+            }
+            op->Files.remove(QStringLiteral("index.xml"));
+            UploadPatch(libGuid);
+        },
+        [this, libGuid](const QString&) { Finish(libGuid, 1, LibSyncFailed()); });
+}
+
+void TVellUserLibSync::UploadPatch(const QString& libGuid)
+{
+    TOperation* op = Find(libGuid);
+    TVellUserLib* lib = FGroup.FindLib(libGuid);
+    if (!op || !lib)
+        return Finish(libGuid, 1, LibSyncFailed());
+    if (op->ToUpload.isEmpty() && !op->ThumbChanged) {
+        // Same version, nothing sent or received: the library is in step
+        // already, and rewriting and reloading it would only cost time.
+        if (op->Files.isEmpty() && QString::number(op->Version) == lib->Info.Version && !lib->Info.IsMotified)
+            return Finish(libGuid, 0, LibSyncText(TVellMessageID::msgUserLibSyncSucceedHint,
+                                                  "Libraries have been synchronized successfully."));
+        return Commit(libGuid, op->NewIndex, op->Version);
+    }
+    op->Temp = std::make_unique<QTemporaryDir>();
+    const QString archive = op->Temp->filePath(QStringLiteral("upload.zip"));
+    if (!op->Temp->isValid() || !TUserLibCloudPatch::Write(lib->GetPath(), op->ToUpload, op->ThumbChanged, archive))
+        return Finish(libGuid, 1, LibSyncFailed());
+    const THeaderParams params = {
+        MakeHeaderParam(QStringLiteral("id"), op->LibID),
+        MakeHeaderParam(QStringLiteral("version"), QString::number(op->Version)),
+        MakeHeaderParam(QStringLiteral("file"), archive, TFormHeaderType::FhFile),
+    };
+    TQuietRequest::Send(
+        this, TURLHelper::LibPatchURL, params, true,
+        [this, libGuid](const TJsonReply& reply) {
+            const QByteArray index = reply.S(QStringLiteral("newIndex")).toUtf8();
+            bool indexOk = false;
+            TUserLibCloudPatch::LiveIds(index, &indexOk);
+            if (!indexOk || !reply[QStringLiteral("version")].IsInteger())
+                return Finish(libGuid, 1, LibSyncBadReply());
+            Commit(libGuid, index, reply.I(QStringLiteral("version")));
+        },
+        [this, libGuid](const QString& message, int code) { Finish(libGuid, code, message.isEmpty() ? LibSyncFailed() : message); });
+}
+
+// Everything arrived and was checked: the downloaded files are written, then
+// the new index replaces the old one, then the group entry takes the version.
+void TVellUserLibSync::Commit(const QString& libGuid, const QByteArray& newIndex, qint64 version)
+{
+    TOperation* op = Find(libGuid);
+    TVellUserLib* lib = FGroup.FindLib(libGuid);
+    pugi::xml_document index;
+    if (!op || !lib || !TUserLibFormat::LoadXmlText(newIndex, index))
+        return Finish(libGuid, 1, LibSyncFailed());
+    const QDir dir(lib->GetPath());
+    for (auto it = op->Files.cbegin(); it != op->Files.cend(); ++it) {
+        const QString target = dir.filePath(it.key());
+        if (!QDir().mkpath(QFileInfo(target).path()) || !Rtl::WriteFileSafely(target, it.value()))
+            return Finish(libGuid, 1, LibSyncFailed());
+    }
+    // The local library keeps its own id whatever the service's index says.
+    TUserLibFormat::SetAttr(index.document_element(), "id", lib->Info.ID);
+    TUserLibFormat::SetAttr(index.document_element(), "version", QString::number(version));
+    if (!TUserLibFormat::SaveXml(index, lib->GetIndexPath()) || !FGroup.RecordCloudState(libGuid, op->LibID, version))
+        return Finish(libGuid, 1, LibSyncFailed());
+    lib->ReLoad();
+    Finish(libGuid, 0, LibSyncText(TVellMessageID::msgUserLibSyncSucceedHint, "Libraries have been synchronized successfully."));
+}
+
+void TVellUserLibSync::GetAllCloudUserLibInfo(TOnList done)
+{
+    auto shared = std::make_shared<TOnList>(std::move(done));
+    TQuietRequest::Send(
+        this, TURLHelper::LibListURL, {}, false,
+        [shared](const TJsonReply& reply) {
+            const TJsonReply libs = reply[QStringLiteral("libs")];
+            QList<TCloudLib> list;
+            bool ok = libs.IsArray();
+            for (int i = 0; ok && i < libs.Count(); ++i) {
+                const TCloudLib lib{libs.At(i).S(QStringLiteral("id")), libs.At(i).S(QStringLiteral("ownerEmail"))};
+                ok = TUserLibFormat::IsSafeId(lib.ID);
+                list << lib;
+            }
+            (*shared)(ok, ok ? list : QList<TCloudLib>());
+        },
+        [shared](const QString&, int) { (*shared)(false, {}); });
+}
+
+void TVellUserLibSync::DownloadUserLib(const QString& libId, TCallBack done, const QString& ownerEmail)
+{
+    // The operation is keyed by the cloud id until the library exists.
+    const QString key = QStringLiteral("cloud:") + libId;
+    if (!TUserLibFormat::IsSafeId(libId) || IsSyncing(key)) {
+        done({QString(), 1, LibSyncFailed()});
+        return;
+    }
+    auto op = std::make_shared<TOperation>();
+    op->Guid = key;
+    op->Done = std::move(done);
+    op->LibID = libId;
+    FOperations.insert(key, op);
+    TQuietRequest::Send(
+        this, TURLHelper::LibDownloadURL, {MakeHeaderParam(QStringLiteral("id"), libId)}, false,
+        [this, key, libId, ownerEmail](const TJsonReply& reply) {
+            const QString link = reply.S(QStringLiteral("URL"));
+            if (!LibSyncIsServiceLink(link) || !reply[QStringLiteral("version")].IsInteger())
+                return Finish(key, 1, LibSyncBadReply());
+            const qint64 version = reply.I(QStringLiteral("version"));
+            auto* download = new TMemoryDownloader(this);
+            download->Download(
+                link, [this, key, libId, version, ownerEmail](const QByteArray& data) { AdoptDownload(key, libId, version, data, ownerEmail); },
+                [this, key](const QString&) { Finish(key, 1, LibSyncFailed()); });
+        },
+        [this, key](const QString& message, int code) { Finish(key, code, message.isEmpty() ? LibSyncFailed() : message); });
+}
+
+void TVellUserLibSync::AdoptDownload(const QString& key, const QString& libId, qint64 version, const QByteArray& archive,
+                                     const QString& ownerEmail)
+{
+    TOperation* op = Find(key);
+    if (!op)
+        return;
+    op->Temp = std::make_unique<QTemporaryDir>();
+    const QString file = op->Temp->filePath(QStringLiteral("download.vkl"));
+    if (!op->Temp->isValid() || !Rtl::WriteFileSafely(file, archive))
+        return Finish(key, 1, LibSyncFailed());
+    const TUserLibPackage::TUnpacked unpacked = TUserLibPackage::Unpack(file, FGroup.GetPath());
+    if (!unpacked.Error.isEmpty()) {
+        qWarning("library download refused: %s", qPrintable(unpacked.Error));
+        return Finish(key, 1, LibSyncFailed());
+    }
+    TVellUserLib* lib = FGroup.AdoptLibFolder(unpacked.Folder, unpacked.Name, unpacked.Description);
+    if (!lib || !FGroup.RecordCloudState(lib->Info.ID, libId, version) ||
+        (!ownerEmail.isEmpty() && !FGroup.RecordOwner(lib->Info.ID, ownerEmail)))
+        return Finish(key, 1, LibSyncFailed());
+    const std::shared_ptr<TOperation> done = FOperations.take(key);
+    done->Temp.reset();
+    if (done->Done)
+        done->Done({lib->Info.ID, 0, LibSyncText(TVellMessageID::msgUserLibDownloadSucceedHint, "Download complete.")});
+}
+
+void TVellUserLibSync::ShareCall(const QString& url, const THeaderParams& params, bool post, TOnShare done)
+{
+    auto shared = std::make_shared<TOnShare>(std::move(done));
+    TQuietRequest::Send(
+        this, url, params, post,
+        [shared](const TJsonReply& reply) {
+            QList<TShareUser> users;
+            const TJsonReply list = reply.Has(QStringLiteral("users")) ? reply[QStringLiteral("users")] : TJsonReply();
+            for (int i = 0; i < list.Count(); ++i)
+                users << TShareUser{QString::number(list.At(i).I(QStringLiteral("id"))), list.At(i).S(QStringLiteral("email"))};
+            if (reply.Has(QStringLiteral("user")))
+                users << TShareUser{QString::number(reply[QStringLiteral("user")].I(QStringLiteral("id"))),
+                                    reply[QStringLiteral("user")].S(QStringLiteral("email"))};
+            (*shared)(0, reply.S(QStringLiteral("message")), users);
+        },
+        [shared](const QString& message, int code) { (*shared)(code, message, {}); });
+}
+
+void TVellUserLibSync::GetShareUserList(const QString& libId, TOnShare done)
+{
+    ShareCall(TURLHelper::LibSharedUsersURL, {MakeHeaderParam(QStringLiteral("id"), libId)}, false, std::move(done));
+}
+
+void TVellUserLibSync::ShareUser(const QString& libId, const QString& email, TOnShare done)
+{
+    ShareCall(TURLHelper::LibShareURL,
+              {MakeHeaderParam(QStringLiteral("id"), libId), MakeHeaderParam(QStringLiteral("email"), email.trimmed())}, true,
+              std::move(done));
+}
+
+void TVellUserLibSync::DeleteShareUser(const QString& libId, const QString& userId, TOnShare done)
+{
+    ShareCall(TURLHelper::LibUnshareURL, {MakeHeaderParam(QStringLiteral("id"), libId), MakeHeaderParam(QStringLiteral("userID"), userId)},
+              true, std::move(done));
+}
+
+QString TVellUserLibSync::TrashFolder() const
+{
+    return QDir(FGroup.GetPath()).filePath(QStringLiteral(".trash"));
+}
+
+// The service says this library left the account: its folder moves to the
+// trash (replacing an older copy of it) before the group forgets it.
+void TVellUserLibSync::DropGoneLibrary(const QString& libGuid, const QString& message)
+{
+    TVellUserLib* lib = FGroup.FindLib(libGuid);
+    if (!lib || !TUserLibFormat::IsSafeId(libGuid))
+        return Finish(libGuid, CloudGoneCode, message);
+    const QString copy = QDir(TrashFolder()).filePath(libGuid);
+    QDir(copy).removeRecursively();
+    if (!QDir().mkpath(TrashFolder()) || !QDir().rename(lib->GetPath(), copy) || !FGroup.RemoveLib(lib)) {
+        qWarning("library sync: a library the service no longer has could not be moved to the trash");
+        return Finish(libGuid, 1, LibSyncFailed());
+    }
+    Finish(libGuid, CloudGoneCode, message);
+}
+
+void TVellUserLibSync::Finish(const QString& libGuid, int code, const QString& message)
+{
+    const std::shared_ptr<TOperation> op = FOperations.take(libGuid);
+    if (!op)
+        return;
+    op->Temp.reset();
+    if (op->Done)
+        op->Done({libGuid, code, message});
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The client of the service's library endpoints for one library at a time:
+// a library without a cloud id is uploaded whole, any other is synchronised
+// (its index sent, the components the service lacks uploaded, the ones it
+// holds newer downloaded). Each library has its own operation: syncing one
+// never blocks, cancels or reports for another. Nothing on disk changes
+// until every download and upload of the sync succeeded and was checked;
+// then the files are written, the new index saved and the group entry takes
+// the new version. A reply that cannot be read is a failure, never "synced".
+#include "base/web/THeaderParam.h"
+#include "platform/rtl/TFreeNotifier.h"
+
+#include <QMap>
+#include <QList>
+#include <QStringList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TVellUserLibGroup;
+class TJsonReply;
+
+struct TUserLibSyncCallBackInfo {
+    QString LibGuid;
+    int Code = 0; // 0: success
+    QString ServerMessage;
+};
+
+class TVellUserLibSync : public Rtl::TFreeNotifier {
+public:
+    using TCallBack = std::function<void(const TUserLibSyncCallBackInfo& info)>;
+
+    explicit TVellUserLibSync(TVellUserLibGroup& group);
+    ~TVellUserLibSync() override;
+
+    void SyncUserLib(const QString& libGuid, TCallBack done);
+    // Makes a local library of a cloud library the account may read; the
+    // callback's LibGuid names the new library. The archive is checked
+    // whole before anything joins the group.
+    void DownloadUserLib(const QString& libId, TCallBack done, const QString& ownerEmail = {});
+
+    // Sharing, for the library's owner. Addresses never reach the log.
+    struct TShareUser {
+        QString UserID;
+        QString UserEmail;
+    };
+    using TOnShare = std::function<void(int code, const QString& message, const QList<TShareUser>& users)>;
+    void GetShareUserList(const QString& libId, TOnShare done);
+    void ShareUser(const QString& libId, const QString& email, TOnShare done);
+    void DeleteShareUser(const QString& libId, const QString& userId, TOnShare done);
+    // The cloud ids of the libraries the account may read; a reply that
+    // cannot be read is a failure (ok false), never an empty list.
+    struct TCloudLib {
+        QString ID;
+        QString OwnerEmail;
+    };
+    using TOnList = std::function<void(bool ok, const QList<TCloudLib>& libs)>;
+    void GetAllCloudUserLibInfo(TOnList done);
+    // The code of a reply saying the cloud copy is gone: removed by its owner
+    // or no longer shared with this account. Only then is a local library
+    // deleted, and a copy of it stays in TrashFolder() until the next sync
+    // of all libraries succeeds.
+    static constexpr int CloudGoneCode = 404;
+    QString TrashFolder() const;
+    bool IsSyncing(const QString& libGuid) const { return FOperations.contains(libGuid); }
+
+private:
+    struct TOperation;
+
+    void Publish(TOperation& op);
+    void Sync(TOperation& op);
+    void OnSyncReply(const QString& libGuid, const TJsonReply& reply);
+    void FetchPatch(const QString& libGuid, const QString& url);
+    void UploadPatch(const QString& libGuid);
+    void Commit(const QString& libGuid, const QByteArray& newIndex, qint64 version);
+    void Finish(const QString& libGuid, int code, const QString& message);
+    void DropGoneLibrary(const QString& libGuid, const QString& message);
+    void AdoptDownload(const QString& key, const QString& libId, qint64 version, const QByteArray& archive, const QString& ownerEmail);
+    void ShareCall(const QString& url, const THeaderParams& params, bool post, TOnShare done);
+    TOperation* Find(const QString& libGuid);
+
+    TVellUserLibGroup& FGroup;
+    QMap<QString, std::shared_ptr<TOperation>> FOperations;
+};
