@@ -13,8 +13,9 @@ public:
     explicit TUserAvatarButton(QWidget* parent = nullptr);
 
     // The menu bar places its corner widget by the size hint; a hint
-    // smaller than the fixed size would push the button past the edge.
-    QSize sizeHint() const override { return minimumSize(); }
+    // narrower than the fixed width would push the button past the edge.
+    // The height stays the tool button's own, which sets the bar's height.
+    QSize sizeHint() const override { return {minimumWidth(), QToolButton::sizeHint().height()}; }
 
     void SetAvatar(const QImage& avatar);
     // 0 hides the badge.
