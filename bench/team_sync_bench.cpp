@@ -210,13 +210,35 @@ void AddMember(const QString& data, const QString& syncID, qint64 account)
 }
 
 // The other member renames 20 pages and sends them.
+RealisticPage::TLayout ChangedLayout()
+{
+    RealisticPage::TLayout layout;
+    layout.Count = 24;
+    layout.Columns = 4;
+    layout.CellW = 90;
+    layout.CellH = 60;
+    layout.ComW = 80;
+    return layout;
+}
+
+QString ChangedPrefix(int round)
+{
+    return QStringLiteral("R%1C").arg(round);
+}
+
 void ChangePages(TMember& member, int round)
 {
     As(member);
-    int renamed = 0;
+    // Each changed page gets new content (another set of components), not
+    // only a new name, so the sync carries whole pages.
+    int changed = 0;
     for (TVellPage* page : member.Manager->VellDocument()->GetAllPages())
-        if (renamed < ChangedPages) {
-            member.Manager->VellDocument()->RenameNode(page, QStringLiteral("Changed %1 %2").arg(round).arg(renamed++));
+        if (changed < ChangedPages) {
+            member.Manager->VellDocument()->RenameNode(page, QStringLiteral("Changed %1 %2").arg(round).arg(changed++));
+            QBuffer in;
+            in.setData(RealisticPage::PageXml(ChangedLayout(), RealisticPage::MixedKinds(), QSize(375, 667), ChangedPrefix(round)));
+            in.open(QIODevice::ReadOnly);
+            page->AbstractPageDocument()->LoadFromStream(in);
         }
     member.Manager->Save();
     TimedSync(member);
@@ -290,7 +312,11 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ChangePages(ben, round);
         changes.push_back(TimedSync(anna));
-        if (anna.Manager->VellDocument()->GetFirstPage()->Title() != ben.Manager->VellDocument()->GetFirstPage()->Title())
+        QBuffer annaPage;
+        annaPage.open(QIODevice::ReadWrite);
+        anna.Manager->VellDocument()->GetFirstPage()->AbstractPageDocument()->SaveToStream(annaPage);
+        if (anna.Manager->VellDocument()->GetFirstPage()->Title() != ben.Manager->VellDocument()->GetFirstPage()->Title()
+            || !annaPage.data().contains(ChangedPrefix(round).toUtf8()))
             std::fprintf(stderr, "the changed pages did not arrive\n");
     }
     std::printf("first upload, %d pages: %.0f ms; floor (zip and send the same bytes) %.0f ms; ratio %.2f (aim: within 2)\n", Pages,
