@@ -194,7 +194,7 @@ void TFrm_Main::UpdateGroupActions()
         if (selectedGroup && !dynamic_cast<TVellMaster*>(selectedGroup)) {
             editTag = 0;
             canEdit = true;
-        } else if (FPageWorker->ActiveGroup() != FPageWorker->RootGroup() && FPageWorker->ActiveGroupIsInEdit()) {
+        } else if (FPageWorker->Selection().IsInsideGroup()) {
             editTag = 1;
             canEdit = true;
         }

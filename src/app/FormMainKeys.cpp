@@ -175,7 +175,7 @@ void TFrm_Main::DoEscapeKey()
             ActionListUpdate();
             return;
         }
-        if (active != FPageWorker->RootGroup() && FPageWorker->ActiveGroupIsInEdit()) {
+        if (active != FPageWorker->RootGroup() && FPageWorker->Selection().IsInsideGroup()) {
             GetMain().Edit_LeaveGroup();
             ActionListUpdate();
             return;

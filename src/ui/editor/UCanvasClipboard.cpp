@@ -158,9 +158,9 @@ QString TCanvasClipboard::WithCarriedData(const QString& sheet)
 
 bool TCanvasClipboard::CopyComToClipboard()
 {
-    if (!FW.FCurrentPage || !FW.FActiveGroup)
+    if (!FW.FCurrentPage || !FW.FSelection.ActiveGroup())
         return false;
-    const QList<TVellComponent*> selection = FW.FActiveGroup->SelItems();
+    const QList<TVellComponent*> selection = FW.FSelection.ActiveGroup()->SelItems();
     FStyleSource = selection.size() == 1 ? selection.first() : nullptr;
     FStyleSourceLife = FStyleSource ? FStyleSource->LifeToken() : std::weak_ptr<const void>();
     if (selection.isEmpty())
@@ -169,7 +169,7 @@ bool TCanvasClipboard::CopyComToClipboard()
     const QString sheet = ComSheetPacker().PackCopyData(face, selection);
     if (sheet.isEmpty())
         return false;
-    CopyHelper().Copy(WithCarriedData(sheet), FW.FActiveGroup->GetAvailableComsRect(selection));
+    CopyHelper().Copy(WithCarriedData(sheet), FW.FSelection.ActiveGroup()->GetAvailableComsRect(selection));
     return true;
 }
 
@@ -177,7 +177,7 @@ bool TCanvasClipboard::CutComToClipboard()
 {
     if (FW.IsEditLocked() || !CopyComToClipboard())
         return false;
-    FW.FActiveGroup->DeleteSelComs(true);
+    FW.FSelection.ActiveGroup()->DeleteSelComs(true);
     FW.UpdateSelection();
     FW.ContentChanged(TPageContentChangedType::CcContentPropChanged);
     return true;
@@ -256,9 +256,9 @@ void TCanvasClipboard::PasteComFromClipboard(QList<TVellComponent*>* list, bool 
 void TCanvasClipboard::PasteComSheet(const QString& sheet, QList<TVellComponent*>* list, bool isAutoLocalPoint,
                                     const QPointF& offsetPos)
 {
-    if (!FW.FCurrentPage || !FW.FActiveGroup || FW.IsEditLocked() || !TCopyHelper::IsWellFormedSheet(sheet))
+    if (!FW.FCurrentPage || !FW.FSelection.ActiveGroup() || FW.IsEditLocked() || !TCopyHelper::IsWellFormedSheet(sheet))
         return;
-    if (FW.FActiveGroup->EditMode() == TModeGroupEditMode::emCreateDeleteChildDeny && !FW.FActiveGroup->IsForceCreateChild())
+    if (FW.FSelection.ActiveGroup()->EditMode() == TModeGroupEditMode::emCreateDeleteChildDeny && !FW.FSelection.ActiveGroup()->IsForceCreateChild())
         return;
     TVellPageWorkerCopyPaste face(FW);
     QList<TVellComponent*> pasted;
@@ -280,7 +280,7 @@ void TCanvasClipboard::RecordPasted(const QList<TVellComponent*>& coms)
         return;
     TGroupUndoCommand add;
     add.Kind = TGroupUndoCommand::TKind::Add;
-    add.GroupPath = FW.FActiveGroup->ChildGroupPath();
+    add.GroupPath = FW.FSelection.ActiveGroup()->ChildGroupPath();
     for (TVellComponent* com : coms) {
         pugi::xml_document doc;
         pugi::xml_node element = doc.append_child("control");
@@ -296,9 +296,9 @@ void TCanvasClipboard::RecordPasted(const QList<TVellComponent*>& coms)
 
 QImage TCanvasClipboard::SelectionPicture()
 {
-    if (!FW.FActiveGroup)
+    if (!FW.FSelection.ActiveGroup())
         return {};
-    const QList<TVellComponent*> selection = FW.FActiveGroup->SelItems();
+    const QList<TVellComponent*> selection = FW.FSelection.ActiveGroup()->SelItems();
     QList<TVellComponent*> shown;
     for (TVellComponent* com : selection)
         if (com->IsShow())
@@ -307,16 +307,16 @@ QImage TCanvasClipboard::SelectionPicture()
         return {};
     // Selected components paint their selection marks: the picture is taken
     // without them.
-    FW.FActiveGroup->SelNone(false);
-    const QRectF area = FW.FActiveGroup->GetAvailableComsRect(shown);
+    FW.FSelection.ActiveGroup()->SelNone(false);
+    const QRectF area = FW.FSelection.ActiveGroup()->GetAvailableComsRect(shown);
     QImage image(std::max(1, int(std::ceil(area.width()))), std::max(1, int(std::ceil(area.height()))),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(0);
     for (TVellComponent* com : shown)
         com->PaintTo(image, 1, com->Position() - area.topLeft());
     for (TVellComponent* com : selection)
-        FW.FActiveGroup->AddComToSelItems(com);
-    FW.FActiveGroup->SelCurrentItems();
+        FW.FSelection.ActiveGroup()->AddComToSelItems(com);
+    FW.FSelection.ActiveGroup()->SelCurrentItems();
     FW.RefreshSelectFrame();
     return image;
 }
@@ -379,8 +379,8 @@ void TCanvasClipboard::CopyComStyle(TVellComponent* sourceCom, const QList<TVell
 
 void TCanvasClipboard::PasteComStyleFromCurrent()
 {
-    if (FW.FActiveGroup)
-        CopyComStyle(CurrentSourceStyleCom(), FW.FActiveGroup->SelItems(), true);
+    if (FW.FSelection.ActiveGroup())
+        CopyComStyle(CurrentSourceStyleCom(), FW.FSelection.ActiveGroup()->SelItems(), true);
 }
 
 // ---- Library icons.

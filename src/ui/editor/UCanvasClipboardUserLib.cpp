@@ -95,7 +95,7 @@ QString UserLibSheetOf(TVellComponent& com, TVellPlatform platform)
 
 bool TCanvasClipboard::AddComToUserLib(TVellUserLibAsset& assetComLib, const QString& comName)
 {
-    if (!FW.FCurrentPage || !FW.FActiveGroup || FW.FActiveGroup->SelItems().isEmpty())
+    if (!FW.FCurrentPage || !FW.FSelection.ActiveGroup() || FW.FSelection.ActiveGroup()->SelItems().isEmpty())
         return false;
     FW.SavePageComsData(false);
     TVellPageWorkerCopyPaste face(FW);
@@ -103,8 +103,8 @@ bool TCanvasClipboard::AddComToUserLib(TVellUserLibAsset& assetComLib, const QSt
     entry.Name = comName;
     // The masters and images the components use travel with them, so that
     // the entry still works in another project.
-    entry.Source = WithCarriedData(ComSheetPacker().PackLibraryData(face, FW.FActiveGroup->SelItems()));
-    entry.Thumb = UserLibThumbnail(UserLibSnapKeepingSelection(*FW.FActiveGroup));
+    entry.Source = WithCarriedData(ComSheetPacker().PackLibraryData(face, FW.FSelection.ActiveGroup()->SelItems()));
+    entry.Thumb = UserLibThumbnail(UserLibSnapKeepingSelection(*FW.FSelection.ActiveGroup()));
     FW.RefreshSelectFrame();
     if (entry.Source.isEmpty()) {
         TellUserLibFailure(TVellMessageID::msgAssetAddFavError);
@@ -115,7 +115,7 @@ bool TCanvasClipboard::AddComToUserLib(TVellUserLibAsset& assetComLib, const QSt
 
 bool TCanvasClipboard::AddImageToUserLib(TVellUserLibAsset& assetComLib, const QString& fileName)
 {
-    if (!FW.FCurrentPage || !FW.FActiveGroup)
+    if (!FW.FCurrentPage || !FW.FSelection.ActiveGroup())
         return false;
     const QFileInfo file(fileName);
     if (!file.isFile()) {
@@ -123,12 +123,12 @@ bool TCanvasClipboard::AddImageToUserLib(TVellUserLibAsset& assetComLib, const Q
         return false;
     }
     FW.SavePageComsData(false);
-    const QList<TVellComponent*> selection = FW.FActiveGroup->SelItems();
-    FW.FActiveGroup->SelNone(false);
+    const QList<TVellComponent*> selection = FW.FSelection.ActiveGroup()->SelItems();
+    FW.FSelection.ActiveGroup()->SelNone(false);
     // The entry is made from a short-lived picture component, never recorded.
     TVellComponent* image = nullptr;
     try {
-        image = FW.FActiveGroup->CreateNewCom(QStringLiteral("Image"), QPointF(0, 0), false, QString());
+        image = FW.FSelection.ActiveGroup()->CreateNewCom(QStringLiteral("Image"), QPointF(0, 0), false, QString());
     } catch (const std::exception&) {
         image = nullptr;
     }
@@ -138,11 +138,11 @@ bool TCanvasClipboard::AddImageToUserLib(TVellUserLibAsset& assetComLib, const Q
         picture->ActualSize();
         if (picture->IsLoadImage()) {
             image->SetCaption(file.completeBaseName());
-            FW.FActiveGroup->SelOneItem(image);
+            FW.FSelection.ActiveGroup()->SelOneItem(image);
             TVellUserLibComAssetEntry entry;
             entry.Name = file.completeBaseName();
             entry.Source = UserLibSheetOf(*image, FW.FProjectParams.VellPlatform);
-            entry.Thumb = UserLibThumbnail(FW.FActiveGroup->MakeScreenShotForSelComs());
+            entry.Thumb = UserLibThumbnail(FW.FSelection.ActiveGroup()->MakeScreenShotForSelComs());
             added = AddUserLibEntry(assetComLib, entry);
         } else {
             TellUserLibFailure(TVellMessageID::msgAssetAddFavError);
@@ -151,12 +151,12 @@ bool TCanvasClipboard::AddImageToUserLib(TVellUserLibAsset& assetComLib, const Q
         TellUserLibFailure(TVellMessageID::msgAssetAddFavError);
     }
     if (image) {
-        FW.FActiveGroup->SelNone(false);
-        FW.FActiveGroup->DeleteCom2(image, false, false, false);
+        FW.FSelection.ActiveGroup()->SelNone(false);
+        FW.FSelection.ActiveGroup()->DeleteCom2(image, false, false, false);
     }
     for (TVellComponent* com : selection)
-        FW.FActiveGroup->AddComToSelItems(com);
-    FW.FActiveGroup->SelCurrentItems();
+        FW.FSelection.ActiveGroup()->AddComToSelItems(com);
+    FW.FSelection.ActiveGroup()->SelCurrentItems();
     // The short-lived picture was never recorded, so the page's mark is
     // untouched.
     FW.RefreshSelectFrame();

@@ -16,6 +16,6 @@ void TMain::Edit_EnterGroup()
 
 void TMain::Edit_LeaveGroup()
 {
-    if (FPageWorker && FPageWorker->ActiveGroupIsInEdit())
+    if (FPageWorker && FPageWorker->Selection().IsInsideGroup())
         FPageWorker->EndEditGroup(FPageWorker->ActiveGroup(), true, false);
 }

@@ -60,7 +60,7 @@ void TPageAssist::ExecuteAssistAction(TVellComponent* com, TVellComAssistActionK
     FW.FUndoManager.BeginCompound();
     try {
         assist->ExecuteAssistAction(kind, value);
-        if (FW.FActiveGroup->Items().contains(com)) {
+        if (FW.FSelection.ActiveGroup()->Items().contains(com)) {
             const QString after = TComponentCommandBase::ComElementXml(*com);
             if (after != before) {
                 FW.FUndoManager.ClearCompound();
@@ -88,7 +88,7 @@ bool TPageAssist::CanStepTextSize() const
 {
     if (!FW.FCurrentPage || FW.IsEditLocked())
         return false;
-    const QList<TVellComponent*>& selection = FW.FActiveGroup->SelItems();
+    const QList<TVellComponent*>& selection = FW.FSelection.ActiveGroup()->SelItems();
     return std::any_of(selection.begin(), selection.end(), TakesTextSizeKeys);
 }
 
@@ -99,7 +99,7 @@ void TPageAssist::StepTextSize(int delta)
     QList<TVellComponent*> coms;
     QList<int> before;
     bool changed = false;
-    for (TVellComponent* com : FW.FActiveGroup->SelItems()) {
+    for (TVellComponent* com : FW.FSelection.ActiveGroup()->SelItems()) {
         if (!TakesTextSizeKeys(com))
             continue;
         auto* text = static_cast<TVellTextComponent*>(com);

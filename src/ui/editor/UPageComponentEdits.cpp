@@ -129,8 +129,8 @@ QVariant TPageComponentEdits::ClampBoundValue(const QString& propName, const QVa
 // live in the content's coordinates, which the page's area says nothing about.
 bool TPageComponentEdits::IsInScrollViewContent() const
 {
-    return FW.FActiveGroup && FW.FActiveGroup != FW.FRootGroup && FW.FActiveGroup->IsEditing() &&
-           dynamic_cast<IScrollViewEditContent*>(FW.FActiveGroup);
+    return FW.FSelection.ActiveGroup() && FW.FSelection.ActiveGroup() != FW.FRootGroup && FW.FSelection.ActiveGroup()->IsEditing() &&
+           dynamic_cast<IScrollViewEditContent*>(FW.FSelection.ActiveGroup());
 }
 
 bool TPageComponentEdits::AssignOneProp(TVellComponent& com, const QString& propName, const QVariant& value)

@@ -50,9 +50,9 @@ QList<TVellComponent*> StyleTargets(const QList<TVellComponent*>& selection)
 
 bool TPageComponentEdits::SetSelectedTextComponentFontStyle(TFontStyle fontStyle)
 {
-    if (!FW.FCurrentPage || !FW.FActiveGroup || FW.IsEditLocked())
+    if (!FW.FCurrentPage || !FW.FSelection.ActiveGroup() || FW.IsEditLocked())
         return false;
-    const QList<TVellComponent*> targets = StyleTargets(FW.FActiveGroup->SelItems());
+    const QList<TVellComponent*> targets = StyleTargets(FW.FSelection.ActiveGroup()->SelItems());
     if (targets.isEmpty())
         return false;
     const bool turnOn = !StylesOfValue(targets.first()->GetComponentPropValue(StylesEnumProp)).testFlag(fontStyle);

@@ -46,18 +46,18 @@ bool TPageKeyEdits::HandleEditKey(int key, Fmx::TShiftState shift)
     if (key == Qt::Key_Escape) {
         if (FW.FSelectFrame->CancelGesture())
             return true;
-        if (!FW.ActiveGroupIsInEdit())
+        if (!FW.Selection().IsInsideGroup())
             return false;
-        FW.EndEditGroup(FW.FActiveGroup, true, false);
+        FW.EndEditGroup(FW.FSelection.ActiveGroup(), true, false);
         return true;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) && FW.FCurrentPage
-        && FW.FActiveGroup->SelItems().size() == 1 && !FW.FSelectFrame->IsDragging()) {
+        && FW.FSelection.ActiveGroup()->SelItems().size() == 1 && !FW.FSelectFrame->IsDragging()) {
         if (!FW.IsEditLocked())
             key == Qt::Key_F2 ? ExecuteF2Key() : ExecuteReturnKey();
         return true;
     }
-    if (!IsArrow(key) || !FW.FCurrentPage || FW.FActiveGroup->SelItems().isEmpty() || FW.FSelectFrame->IsDragging())
+    if (!IsArrow(key) || !FW.FCurrentPage || FW.FSelection.ActiveGroup()->SelItems().isEmpty() || FW.FSelectFrame->IsDragging())
         return false;
     // The key is the canvas's even when the page refuses it.
     if (FW.IsEditLocked()) {
@@ -74,14 +74,14 @@ bool TPageKeyEdits::HandleEditKey(int key, Fmx::TShiftState shift)
 QList<TPageKeyEdits::TKeyEditStart> TPageKeyEdits::SelectionBounds() const
 {
     QList<TKeyEditStart> bounds;
-    for (TVellComponent* com : FW.FActiveGroup->SelItems())
+    for (TVellComponent* com : FW.FSelection.ActiveGroup()->SelItems())
         bounds << TKeyEditStart{com->BoundsRect(), SizeBoundValuesOf(com)};
     return bounds;
 }
 
 void TPageKeyEdits::MoveCom(TPosDirection direction, bool isSnapGridStep)
 {
-    const QList<TVellComponent*> selection = FW.FActiveGroup->SelItems();
+    const QList<TVellComponent*> selection = FW.FSelection.ActiveGroup()->SelItems();
     if (selection.isEmpty() || FW.IsEditLocked())
         return;
     for (const TVellComponent* com : selection)
@@ -118,7 +118,7 @@ void TPageKeyEdits::MoveCom(TPosDirection direction, bool isSnapGridStep)
 
 void TPageKeyEdits::SizeComByOnePixel(TPosDirection direction)
 {
-    const QList<TVellComponent*> selection = FW.FActiveGroup->SelItems();
+    const QList<TVellComponent*> selection = FW.FSelection.ActiveGroup()->SelItems();
     if (selection.isEmpty() || FW.IsEditLocked())
         return;
     const TComSizeMode mode = IsHori(direction) ? TComSizeMode::SmHori : TComSizeMode::SmVert;
@@ -170,7 +170,7 @@ void TPageKeyEdits::SizeComByOnePixel(TPosDirection direction)
 // long, is taken back at once.
 void TPageKeyEdits::RecordKeyEdit(const QList<TKeyEditStart>& before)
 {
-    const QList<TVellComponent*> selection = FW.FActiveGroup->SelItems();
+    const QList<TVellComponent*> selection = FW.FSelection.ActiveGroup()->SelItems();
     const qint64 now = Rtl::TScheduler::Instance().NowMs();
     const bool continues = FNudgeCommand && FNudgeCommand == FW.FUndoManager.LastCommand()
                         && FNudgeSelection == selection && now - FNudgeTime <= NudgeRunMs;
@@ -221,7 +221,7 @@ IComTextInputer* TextOf(TVellComponent* com)
 
 void TPageKeyEdits::ShowTextInputer()
 {
-    const QList<TVellComponent*>& selection = FW.FActiveGroup->SelItems();
+    const QList<TVellComponent*>& selection = FW.FSelection.ActiveGroup()->SelItems();
     TVellComponent* com = selection.size() == 1 ? selection.first() : nullptr;
     IComTextInputer* text = TextOf(com);
     if (!text || !FTextInputer || FW.IsEditLocked())
@@ -237,7 +237,7 @@ void TPageKeyEdits::HideTextInputer(int closeResult)
 
 void TPageKeyEdits::ExecuteReturnKey()
 {
-    const QList<TVellComponent*>& selection = FW.FActiveGroup->SelItems();
+    const QList<TVellComponent*>& selection = FW.FSelection.ActiveGroup()->SelItems();
     TVellComponent* com = selection.size() == 1 ? selection.first() : nullptr;
     if (!com || !com->DoExecuteReturnKey())
         return;
@@ -252,7 +252,7 @@ void TPageKeyEdits::ExecuteReturnKey()
 
 void TPageKeyEdits::ExecuteF2Key()
 {
-    if (FW.FActiveGroup->SelItems().size() == 1)
+    if (FW.FSelection.ActiveGroup()->SelItems().size() == 1)
         ShowTextInputer();
 }
 

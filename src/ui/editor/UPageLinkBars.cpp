@@ -41,9 +41,9 @@ bool IsLinkBarOnMaster(const TVellComponent& com)
 
 TVellComponent* TPageLinkBars::LinkDragSelCom() const
 {
-    if (!FW.FCurrentPage || !FW.FActiveGroup || FW.FActiveGroup->SelItems().size() != 1)
+    if (!FW.FCurrentPage || !FW.FSelection.ActiveGroup() || FW.FSelection.ActiveGroup()->SelItems().size() != 1)
         return nullptr;
-    return FW.FActiveGroup->SelItems().first();
+    return FW.FSelection.ActiveGroup()->SelItems().first();
 }
 
 void TPageLinkBars::CreateLinkDragButtonbars()

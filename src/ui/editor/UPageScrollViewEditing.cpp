@@ -30,7 +30,7 @@ IScrollViewEditContent* ScrollableEditContent(TVellGroup* active, TVellGroup* ro
 
 void TPageScrollViewEditing::RefreshScrollViewController()
 {
-    IScrollViewEditContent* content = ScrollableEditContent(FW.FActiveGroup, FW.FRootGroup);
+    IScrollViewEditContent* content = ScrollableEditContent(FW.FSelection.ActiveGroup(), FW.FRootGroup);
     FIsEditingScrollBox = content != nullptr;
     if (!content) {
         if (FScrolViewController)
@@ -45,7 +45,7 @@ void TPageScrollViewEditing::RefreshScrollViewController()
         FScrolViewController->OnScrollStart = [this](TScrollViewController*, float h, float v) {
             FScrollViewControllerBeforeValue = QPointF(h, v);
             FScrollContentSizeCommand = nullptr;
-            FScrollContentSizeStart = FW.FActiveGroup->BoundsRect();
+            FScrollContentSizeStart = FW.FSelection.ActiveGroup()->BoundsRect();
         };
         FScrolViewController->OnContentSizeChange = [this](TScrollViewController*, const QSizeF& size) {
             ScrollViewContentSized(size);
@@ -59,7 +59,7 @@ void TPageScrollViewEditing::RefreshScrollViewController()
     controller.SetIsShowHScrollBar(content->CanHoriScroll());
     controller.SetIsShowVScrollBar(content->CanVertScroll());
     controller.SetBoundRect(FW.AbsoluteToLocal(content->ViewAbsoluteRect()).adjusted(1, 1, -1, -1));
-    controller.SetContentSize(QSizeF(FW.FActiveGroup->Width(), FW.FActiveGroup->Height()));
+    controller.SetContentSize(QSizeF(FW.FSelection.ActiveGroup()->Width(), FW.FSelection.ActiveGroup()->Height()));
     controller.SetScaleValue(FW.FScaleValue);
     const QPointF stored = content->ScrollPosition();
     controller.SetHScrollValue(float(stored.x()));
@@ -73,7 +73,7 @@ void TPageScrollViewEditing::RefreshScrollViewController()
 
 void TPageScrollViewEditing::ScrollViewContentScrolled(float h, float v)
 {
-    IScrollViewEditContent* content = ScrollableEditContent(FW.FActiveGroup, FW.FRootGroup);
+    IScrollViewEditContent* content = ScrollableEditContent(FW.FSelection.ActiveGroup(), FW.FRootGroup);
     if (!content)
         return;
     // A scroll view's position is kept out of the history.
@@ -84,13 +84,13 @@ void TPageScrollViewEditing::ScrollViewContentScrolled(float h, float v)
 
 void TPageScrollViewEditing::ScrollViewContentSized(const QSizeF& size)
 {
-    IScrollViewEditContent* content = ScrollableEditContent(FW.FActiveGroup, FW.FRootGroup);
+    IScrollViewEditContent* content = ScrollableEditContent(FW.FSelection.ActiveGroup(), FW.FRootGroup);
     if (!content || !FScrolViewController)
         return;
-    FW.FActiveGroup->SetSize(QSizeF(std::round(size.width()), std::round(size.height())));
+    FW.FSelection.ActiveGroup()->SetSize(QSizeF(std::round(size.width()), std::round(size.height())));
     // A smaller content must not leave a gap at the view's right or bottom:
     // the controller keeps the values in range, the panel follows them.
-    FScrolViewController->SetContentSize(FW.FActiveGroup->Size());
+    FScrolViewController->SetContentSize(FW.FSelection.ActiveGroup()->Size());
     const QPointF kept(FScrolViewController->HScrollValue(), FScrolViewController->VScrollValue());
     if (kept != content->ScrollPosition())
         content->SetScrollPosition(kept);
@@ -100,13 +100,13 @@ void TPageScrollViewEditing::ScrollViewContentSized(const QSizeF& size)
 
 void TPageScrollViewEditing::RecordScrollContentSize()
 {
-    const QRectF now = FW.FActiveGroup->BoundsRect();
+    const QRectF now = FW.FSelection.ActiveGroup()->BoundsRect();
     const QRectF& was = FScrollContentSizeStart;
     auto command = std::make_unique<TPropertyCmd>();
-    command->AddPropValue(FW.FActiveGroup, QStringLiteral("X"), float(was.x()), float(now.x()), false, true);
-    command->AddPropValue(FW.FActiveGroup, QStringLiteral("Y"), float(was.y()), float(now.y()), false, true);
-    command->AddPropValue(FW.FActiveGroup, QStringLiteral("Width"), float(was.width()), float(now.width()), false, true);
-    command->AddPropValue(FW.FActiveGroup, QStringLiteral("Height"), float(was.height()), float(now.height()), false,
+    command->AddPropValue(FW.FSelection.ActiveGroup(), QStringLiteral("X"), float(was.x()), float(now.x()), false, true);
+    command->AddPropValue(FW.FSelection.ActiveGroup(), QStringLiteral("Y"), float(was.y()), float(now.y()), false, true);
+    command->AddPropValue(FW.FSelection.ActiveGroup(), QStringLiteral("Width"), float(was.width()), float(now.width()), false, true);
+    command->AddPropValue(FW.FSelection.ActiveGroup(), QStringLiteral("Height"), float(was.height()), float(now.height()), false,
                           true);
     const TCommandBase* made = command.get();
     std::unique_ptr<TCommandBase> step = std::move(command);

@@ -67,6 +67,11 @@ bool TPageSession::LoadPage(TVellPage* page, bool delayFreeCom, bool needSave)
     return page;
 }
 
+bool TPageSession::Reload()
+{
+    return LoadPage(FW.FCurrentPage, true, false);
+}
+
 void TPageSession::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
 {
     // The canvas shows the page once it is built, with one update.
@@ -255,9 +260,8 @@ void TPageSession::ClearComponents(bool delayFreeCom, bool needSave)
         FW.FSelectFrame->Reset();
         FW.FLinkBars->RemoveLinkDragButtonbars();
         // Nothing may point into the components while they go.
-        FW.FGroupChainItems.clear();
+        FW.FSelection.Reset(FW.FRootGroup);
         FW.FAllMasterChildItems.clear();
-        FW.FActiveGroup = FW.FRootGroup;
         FW.RefreshEditGroupMaskLayer(false);
         FW.FRootGroup->DestroyDelayedFreeComs();
         FW.FRootGroup->DeleteAllComs(delayFreeCom, false);

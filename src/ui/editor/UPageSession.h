@@ -23,10 +23,16 @@ public:
     // True when page was given and loaded. On failure the worker's OnError
     // is told "ErrLoadPage" and false is returned.
     bool LoadPage(TVellPage* page, bool delayFreeCom, bool needSave);
+    // Reads the page shown again, dropping what the canvas holds.
+    bool Reload();
     // Writes the components back first when needSave; the canvas then
     // holds no page.
     void Clear(bool delayFreeCom, bool needSave);
     void SavePageComsData(bool endGroupEdit);
+
+private:
+    // The worker's own entries.
+    friend class TVellPageWorker;
     // The page's components go from the canvas; the page stays shown.
     void ClearComponents(bool delayFreeCom, bool needSave);
     void SetCurrentPage(TVellPage* page);
@@ -34,7 +40,6 @@ public:
     // naming the page, once it is open.
     void NoticeUser(const QString& text);
 
-private:
     void DoLoad(TVellPage* page, bool delayFreeCom, bool needSave);
     void BuildComponents(TVellPageDocument& document);
     void FillMissingPageValues(TVellPageDocument& document);

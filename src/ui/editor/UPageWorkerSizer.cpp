@@ -76,7 +76,7 @@ TPageWorkerSizer::TGripRects TPageWorkerSizer::GripRects() const
 bool TPageWorkerSizer::HitTestGrips()
 {
     DisableAllGrips();
-    if (FPageWorker.ActiveGroupIsInEdit())
+    if (FPageWorker.Selection().IsInsideGroup())
         return false;
     const TGripRects grips = GripRects();
     if (grips.Corner.contains(FMouseDownPos))

@@ -74,7 +74,7 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     FSelectFrame->SetWorker(this);
     FSnapping = std::make_unique<TVellWorkerSnapping>(*this);
     FWorkerParams.SetParams(this);
-    FActiveGroup = FRootGroup;
+    FSelection.Reset(FRootGroup);
     QSize size = ProjectDefaultPageSize(FProjectParams);
     FShellFrame->SetContentSize(size.isEmpty() ? QSizeF(1024, 768) : QSizeF(size));
     LayoutFromShell();
@@ -183,9 +183,9 @@ TVellComponent* TVellPageWorker::GetComByGroupIDPath(const QString& groupIDPath,
     }
     if (!found && createIfNotExist) {
         std::unique_ptr<TVellComponent> made = ComFactory().CreateComponent(
-            QStringLiteral("__group__"), FActiveGroup, FActiveGroup->PageLayer(), FActiveGroup->Items().size());
+            QStringLiteral("__group__"), FSelection.ActiveGroup(), FSelection.ActiveGroup()->PageLayer(), FSelection.ActiveGroup()->Items().size());
         found = made.get();
-        FActiveGroup->InsertItem(FActiveGroup->Items().size(), std::move(made));
+        FSelection.ActiveGroup()->InsertItem(FSelection.ActiveGroup()->Items().size(), std::move(made));
     }
     if (found && !comID.isEmpty()) {
         auto* group = AsVellGroup(found);
@@ -206,34 +206,6 @@ void TVellPageWorker::CreateComInSpecifiedGroup(const QString& groupIDPath, cons
     group->CreateComItemsByXMLStr(comXml, made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
     if (comList)
         comList->append(made);
-}
-
-void TVellPageWorker::SelComsInSpecifiedGroup(const QString& groupIDPath, const QString& comIDs)
-{
-    auto* group = AsVellGroup(GetComByGroupIDPath(groupIDPath, QString(), false));
-    if (!group)
-        return;
-    if (group != FRootGroup && !group->IsEditing())
-        EditGroup(group, true, nullptr);
-    QList<TVellComponent*> found;
-    for (const QString& id : comIDs.split(',', Qt::SkipEmptyParts))
-        if (TVellComponent* com = group->GetComByID(id, false))
-            found << com;
-    if (found.isEmpty())
-        return;
-    group->SelNone(false);
-    for (TVellComponent* com : found)
-        group->AddComToSelItems(com);
-    group->SelCurrentItems();
-    UpdateSelection();
-    group->NotificationComsSelecteChanged();
-    Repaint();
-}
-
-void TVellPageWorker::SelNoneInSpecifiedGroup(const QString& groupIDPath)
-{
-    if (auto* group = AsVellGroup(GetComByGroupIDPath(groupIDPath, QString(), false)))
-        group->SelNone(true);
 }
 
 // ---- Interfaces.
@@ -266,9 +238,9 @@ void TVellPageWorker::NotifyPropertiesChange(TVellComponent* com, const QStringL
     if (FWorkerStatus != TPageWorkerStatus::WsNormal && FWorkerStatus != TPageWorkerStatus::WsPreview)
         return;
     FEvents.PropertiesChanged.Raise(propNames);
-    if (FIsValueFromInspector && FActiveGroup && FActiveGroup->SelItems().size() == 1 &&
+    if (FIsValueFromInspector && FSelection.ActiveGroup() && FSelection.ActiveGroup()->SelItems().size() == 1 &&
         (propNames.contains(QLatin1String("IsAutoSize")) || propNames.contains(QLatin1String("SizeLocked"))))
-        SizeRowsFollowSizeModes(*FActiveGroup->SelItems().first());
+        SizeRowsFollowSizeModes(*FSelection.ActiveGroup()->SelItems().first());
 }
 
 bool TVellPageWorker::IsClearingPage() const
@@ -296,12 +268,12 @@ void TVellPageWorker::WorkerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState
 {
     using F = Fmx::TShiftStateFlag;
     const Fmx::TShiftState modifiers = shift & ~Fmx::TShiftState(F::Left | F::Right | F::Middle);
-    if (button != Fmx::TMouseButton::Left || modifiers != Fmx::TShiftState() || !FActiveGroup ||
+    if (button != Fmx::TMouseButton::Left || modifiers != Fmx::TShiftState() || !FSelection.ActiveGroup() ||
         FSelectFrame->IsDragging())
         return;
     auto* layer = static_cast<TVellTopLayer*>(TopLayer());
-    layer->SetIsCanEndEditGroupWhenMouseUp(FActiveGroup->SelItems().isEmpty());
-    FActiveGroup->SelNone(true);
+    layer->SetIsCanEndEditGroupWhenMouseUp(FSelection.ActiveGroup()->SelItems().isEmpty());
+    FSelection.ActiveGroup()->SelNone(true);
     if (GetIsPreview())
         return;
     ShowTopLayer();
@@ -322,10 +294,8 @@ void TVellPageWorker::UpdateSelection()
     RefreshEditGroupMaskLayer(true);
     SyncCurveAdjuster();
     FLinkBars->CreateLinkDragButtonbars();
-    if (FWorkerStatus != TPageWorkerStatus::WsNormal)
-        return;
-    const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
-    FEvents.SelectionChanged.Raise(selection.isEmpty() ? nullptr : &selection);
+    if (FWorkerStatus == TPageWorkerStatus::WsNormal)
+        FSelection.Announce();
 }
 
 QString TVellPageWorker::MasterChildrenXml(const QString& masterID)

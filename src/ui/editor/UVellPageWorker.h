@@ -21,6 +21,7 @@
 #include "ui/editor/TPropertyCmd.h"
 #include "ui/editor/TUndoRecorder.h"
 #include "ui/editor/UIncludedPages.h"
+#include "ui/editor/UPageSelection.h"
 #include "ui/editor/UAssistToolbarIntf.h"
 #include "model/history/UUndoWorkerIntf.h"
 #include "ui/editor/UVellSnapAlign.h"
@@ -139,7 +140,6 @@ public:
 
     // ---- Components by group ID path.
     TVellComponent* GetComByGroupIDPath(const QString& groupIDPath, const QString& comID, bool createIfNotExist);
-    void SelComsInSpecifiedGroup(const QString& groupIDPath, const QString& comIDs);
 
     // ---- State.
     TVellPage* CurrentPage() const { return FCurrentPage; }
@@ -168,7 +168,9 @@ public:
     // Leaves every group being edited; the steps are recorded while the
     // worker edits a page normally (not while it changes or clears pages).
     void EndEditAllGroup();
-    bool ActiveGroupIsInEdit() const;
+    // The groups entered and what is selected in the edited one
+    // (UPageSelection).
+    TPageSelection& Selection() { return FSelection; }
     // Null until a group was first edited.
     TVellEditGroupMaskLayer* EditGroupMaskLayer() const { return FEditGroupMaskLayer; }
     // Editing a scroll view's content (UPageScrollViewEditing).
@@ -292,7 +294,7 @@ public:
     std::function<void(TVellPageWorker* sender, const QString& comID, const QString& targetPageID)>
         OnSkipToTargetPage;
     // ---- IVellGroupPageWorker.
-    TVellGroup* ActiveGroup() override { return FActiveGroup; }
+    TVellGroup* ActiveGroup() override { return FSelection.ActiveGroup(); }
     void UpdateSelection() override;
     void RefreshSelectFrame() override;
     void EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGroup) override;
@@ -323,7 +325,7 @@ public:
 
     // ---- IUndoPageWorker.
     TVellRootGroup* UndoRootGroup() override { return FCurrentPage ? FRootGroup : nullptr; }
-    TVellGroup* UndoActiveGroup() override { return FCurrentPage ? FActiveGroup : nullptr; }
+    TVellGroup* UndoActiveGroup() override { return FCurrentPage ? FSelection.ActiveGroup() : nullptr; }
     // ---- The gate every edit passes (UVellPageWorker.cpp). It asks
     // EditRefusal first: a refused edit changes nothing, records nothing and
     // gives false. Otherwise the edit is made, recorded, the page's mark
@@ -366,7 +368,6 @@ private:
     // ---- Reached through the interfaces the worker implements, and by its
     // own parts.
     void CreateComInSpecifiedGroup(const QString& groupIDPath, const QString& comXml, QList<TVellComponent*>* comList);
-    void SelNoneInSpecifiedGroup(const QString& groupIDPath);
     // A picture of the group; the group ends up selected alone.
     QImage CaptureGroupAndSelectIt(TVellGroup* group);
     // The dimming around the edited group: shown while a group is edited,
@@ -522,9 +523,6 @@ private:
     TVellPageWorkerContent* FContent = nullptr;
     TVellSelectFrame* FSelectFrame = nullptr;
     TVellRootGroup* FRootGroup = nullptr;
-    TVellGroup* FActiveGroup = nullptr;
-    // The groups entered for editing, outermost first.
-    QList<TVellGroup*> FGroupChainItems;
     IPageWorkScrollView* FScrollView = nullptr;
     std::unique_ptr<TVellWorkerSnapping> FSnapping;
     bool FIsAllowOverContentBounds = true;
@@ -538,6 +536,7 @@ private:
     TVellTopLayer* FTopLayer = nullptr;
     TCurvedLineAdujster* FCurveAdjuster = nullptr;
     TPageEvents FEvents;
+    TPageSelection FSelection{FEvents};
     friend class TPageSession;
     std::unique_ptr<TPageSession> FSession;
     // The components' own handlers raise FEvents (UPageComponentRelay).

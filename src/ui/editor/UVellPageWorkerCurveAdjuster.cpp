@@ -51,9 +51,9 @@ void TVellPageWorker::CloseCurvedLineAdjuster()
 void TVellPageWorker::SyncCurveAdjuster()
 {
     CloseCurvedLineAdjuster();
-    if (!FActiveGroup || FWorkerStatus != TPageWorkerStatus::WsNormal)
+    if (!FSelection.ActiveGroup() || FWorkerStatus != TPageWorkerStatus::WsNormal)
         return;
-    const QList<TVellComponent*>& selection = FActiveGroup->SelItems();
+    const QList<TVellComponent*>& selection = FSelection.ActiveGroup()->SelItems();
     if (selection.size() == 1 && dynamic_cast<IVellCurveAdjustable*>(selection.first()))
         AttachCurveAdjuster(selection.first());
 }

@@ -30,7 +30,7 @@ float TVellPageWorker::FrozenOpacity(float ownOpacity) const
 QList<TVellComponent*> TVellPageWorker::FrozenComponents() const
 {
     QList<TVellComponent*> frozen;
-    for (TVellGroup* group : FGroupChainItems) {
+    for (TVellGroup* group : FSelection.EnteredGroups()) {
         auto* parent = dynamic_cast<TVellGroup*>(group->ParentGroup());
         if (!parent)
             continue;
@@ -83,7 +83,7 @@ void TVellPageWorker::ApplyFreezeState()
 
 void TVellPageWorker::RefreshEditGroupMaskLayer(bool isUpdateOnly)
 {
-    const bool editing = FActiveGroup && FActiveGroup != FRootGroup && FActiveGroup->IsEditing();
+    const bool editing = FSelection.ActiveGroup() && FSelection.ActiveGroup() != FRootGroup && FSelection.ActiveGroup()->IsEditing();
     if (!editing) {
         if (FEditGroupMaskLayer) {
             FEditGroupMaskLayer->SetVisible(false);
@@ -102,7 +102,7 @@ void TVellPageWorker::RefreshEditGroupMaskLayer(bool isUpdateOnly)
     mask.SetBounds(0, 0, Width(), Height());
     mask.SetVisible(true);
     mask.SetMaskRect(mask.LocalRect());
-    const QRectF group = mask.AbsoluteToLocal(FActiveGroup->GetContentAbsoluteBounds());
+    const QRectF group = mask.AbsoluteToLocal(FSelection.ActiveGroup()->GetContentAbsoluteBounds());
     mask.SetHollowRect(group.adjusted(1, 1, -1, -1));
     FScrollViewEditing->RefreshScrollViewController();
 }

@@ -94,7 +94,7 @@ void FreeChild(TVellGroup& parent, TVellGroup* group)
 
 TVellGroup* TVellPageWorker::Group(bool isAddUndo, const QString& newGroupID)
 {
-    TVellGroup* active = FActiveGroup;
+    TVellGroup* active = FSelection.ActiveGroup();
     const QList<TVellComponent*> selection = active->SelItems();
     TVellGroup* group = nullptr;
     {
@@ -128,7 +128,7 @@ TVellGroup* TVellPageWorker::GroupItem(QList<TVellComponent*> items, bool isAddU
     for (TVellComponent* com : group->Items())
         allComments = allComments && com->IsCommentCom();
     group->SetIsCommentCom(allComments);
-    if (parent == FActiveGroup) {
+    if (parent == FSelection.ActiveGroup()) {
         parent->SelOneItem(group);
         UpdateSelection();
     }
@@ -196,7 +196,7 @@ TVellGroup* TVellPageWorker::NewGroupAround(TVellGroup& parent, QList<TVellCompo
 
 void TVellPageWorker::UnGroup(bool isAddUndo, bool isSelComsAfterUnGroup, QList<TVellComponent*>* resultComList)
 {
-    TVellGroup* active = FActiveGroup;
+    TVellGroup* active = FSelection.ActiveGroup();
     if (active->SelItems().size() != 1)
         return;
     auto* group = AsVellGroup(active->SelItems().first());
@@ -209,7 +209,7 @@ void TVellPageWorker::UnGroup(bool isAddUndo, bool isSelComsAfterUnGroup, QList<
         TCreateRemoveQuiet quiet(*active);
         UnGroupItem(group, isAddUndo, isSelComsAfterUnGroup, resultComList);
     }
-    if (FActiveGroup == active)
+    if (FSelection.ActiveGroup() == active)
         active->DispatchEvent(std::make_unique<TVellUnGroupMessage>(activeRepeatID, groupRepeatID, groupID));
 }
 
@@ -270,7 +270,7 @@ void TVellPageWorker::DissolveInto(TVellGroup& parent, TVellGroup& group, bool i
         parent.ResetComsZOrder();
     }
     parent.NotificationComsZOrderChanged();
-    if (&parent == FActiveGroup) {
+    if (&parent == FSelection.ActiveGroup()) {
         parent.SelCurrentItems();
         parent.NotificationComsSelecteChanged();
         UpdateSelection();
@@ -281,7 +281,7 @@ void TVellPageWorker::DissolveInto(TVellGroup& parent, TVellGroup& group, bool i
 
 TVellGroup* TVellPageWorker::Master(bool isAddUndo, const QString& newID)
 {
-    TVellGroup* active = FActiveGroup;
+    TVellGroup* active = FSelection.ActiveGroup();
     QList<TVellComponent*> items = active->SelItems();
     if (items.isEmpty() || !active->AcceptsChildType(MasterTypeID))
         return nullptr;
@@ -333,7 +333,7 @@ void TVellPageWorker::MakeMasterPage(TVellGroup& master, const QString& newID)
 
 void TVellPageWorker::UnMaster(bool isAddUndo, bool isSelComsAfterUnMaster, QList<TVellComponent*>* resultComList)
 {
-    TVellGroup* active = FActiveGroup;
+    TVellGroup* active = FSelection.ActiveGroup();
     if (active->SelItems().size() != 1)
         return;
     auto* master = AsVellGroup(active->SelItems().first());
@@ -365,10 +365,10 @@ void TVellPageWorker::UnMaster(bool isAddUndo, bool isSelComsAfterUnMaster, QLis
 
 QImage TVellPageWorker::CaptureGroupAndSelectIt(TVellGroup* group)
 {
-    FActiveGroup->SelNone(true);
+    FSelection.ActiveGroup()->SelNone(true);
     UpdateSelection();
     QImage picture = group->MakeScreenshot(1);
-    FActiveGroup->SelOneItem(group);
+    FSelection.ActiveGroup()->SelOneItem(group);
     UpdateSelection();
     return picture;
 }
@@ -428,41 +428,35 @@ void TVellPageWorker::SetEditChildrenHitTest(TVellGroup& group, bool editing)
         com->SetHitTest(editing && !com->Locked());
 }
 
-bool TVellPageWorker::ActiveGroupIsInEdit() const
-{
-    return FActiveGroup != FRootGroup && FActiveGroup->IsEditing();
-}
-
 void TVellPageWorker::EndEditAllGroup()
 {
     const bool record = FWorkerStatus == TPageWorkerStatus::WsNormal;
-    while (!FGroupChainItems.isEmpty())
-        EndEditGroup(FGroupChainItems.last(), record, false);
+    while (!FSelection.EnteredGroups().isEmpty())
+        EndEditGroup(FSelection.EnteredGroups().last(), record, false);
 }
 
 void TVellPageWorker::EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* chainStart)
 {
-    if (!group || group == FRootGroup || FGroupChainItems.contains(group) ||
+    if (!group || group == FRootGroup || FSelection.IsEntered(group) ||
         group->EditMode() == TModeGroupEditMode::emReadonly)
         return;
     for (TVellGroup* g = group; g && g != FRootGroup; g = dynamic_cast<TVellGroup*>(g->ParentGroup()))
-        if (!FGroupChainItems.contains(g) && !ConfirmEditMaster(*g))
+        if (!FSelection.IsEntered(g) && !ConfirmEditMaster(*g))
             return;
     QList<TVellGroup*> chain;
     for (TVellGroup* g = group; g && g != FRootGroup; g = dynamic_cast<TVellGroup*>(g->ParentGroup()))
         chain.prepend(g);
     // Groups that do not lie above the new one are left first.
-    while (!FGroupChainItems.isEmpty() && !chain.contains(FGroupChainItems.last()))
-        EndEditGroup(FGroupChainItems.last(), false, false);
+    while (!FSelection.EnteredGroups().isEmpty() && !chain.contains(FSelection.EnteredGroups().last()))
+        EndEditGroup(FSelection.EnteredGroups().last(), false, false);
     TVellGroup* outermostEntered = nullptr;
     for (TVellGroup* g : chain) {
-        if (FGroupChainItems.contains(g))
+        if (FSelection.IsEntered(g))
             continue;
-        TVellGroup* previous = FActiveGroup;
+        TVellGroup* previous = FSelection.ActiveGroup();
         previous->SelNone(false);
         g->SetIsEditing(true);
-        FGroupChainItems.append(g);
-        FActiveGroup = g;
+        FSelection.Enter(*g);
         SetEditChildrenHitTest(*g, true);
         FreezeAround(*g);
         g->DispatchEvent(std::make_unique<TVellGroupEditChangedMessage>(true, previous));
@@ -473,7 +467,7 @@ void TVellPageWorker::EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* c
             TVellRepeater::ShowTips();
     }
     RefreshEditGroupMaskLayer(false);
-    TVellGroup* outer = chainStart && FGroupChainItems.contains(chainStart) ? chainStart : outermostEntered;
+    TVellGroup* outer = chainStart && FSelection.IsEntered(chainStart) ? chainStart : outermostEntered;
     // A container goes on into its content; the step recorded there covers
     // both.
     if (TVellGroup* inner = TVellEditEntry::Next(*group)) {
@@ -489,23 +483,22 @@ void TVellPageWorker::EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* c
 void TVellPageWorker::EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGroup)
 {
     Q_UNUSED(unGroup);
-    const int index = FGroupChainItems.indexOf(group);
-    if (index < 0)
+    if (!FSelection.IsEntered(group))
         return;
     // Groups entered inside it end with it.
-    while (FGroupChainItems.size() > index) {
-        TVellGroup* last = FGroupChainItems.takeLast();
+    for (bool more = true; more;) {
+        TVellGroup* last = FSelection.LeaveInnermost();
+        more = last != group;
         last->SelNone(false);
         last->SetIsEditing(false);
         SetEditChildrenHitTest(*last, false);
         UnfreezeSiblings(*last);
-        FActiveGroup = FGroupChainItems.isEmpty() ? FRootGroup : FGroupChainItems.last();
-        last->DispatchEvent(std::make_unique<TVellGroupEditChangedMessage>(false, FActiveGroup));
+        last->DispatchEvent(std::make_unique<TVellGroupEditChangedMessage>(false, FSelection.ActiveGroup()));
         WriteBackMaster(*last);
     }
     RefreshEditGroupMaskLayer(false);
     if (FWorkerStatus == TPageWorkerStatus::WsNormal)
-        FActiveGroup->SelOneItem(group);
+        FSelection.ActiveGroup()->SelOneItem(group);
     if (isAddUndo)
         RecordEditGroup(group, TEditGroupType::egtEndEditGroup, group);
 }

@@ -36,9 +36,9 @@ float TVellPageWorker::SnapAlignMargin() const
 
 QPointF TVellPageWorker::GroupOffset() const
 {
-    if (!FActiveGroup || FActiveGroup == FRootGroup)
+    if (!FSelection.ActiveGroup() || FSelection.ActiveGroup() == FRootGroup)
         return QPointF(0, 0);
-    return FContent->AbsoluteToLocal(FActiveGroup->LocalToAbsolute(QPointF(0, 0)));
+    return FContent->AbsoluteToLocal(FSelection.ActiveGroup()->LocalToAbsolute(QPointF(0, 0)));
 }
 
 QRectF TVellPageWorker::ComsAvailableArea() const
@@ -63,7 +63,7 @@ QPointF TVellPageWorker::ClampIntoArea(const QPointF& pos, const QSizeF& size) c
 
 QPointF TVellPageWorker::VerifyComPos(float x, float y, float w, float h) const
 {
-    if (FActiveGroup != FRootGroup)
+    if (FSelection.ActiveGroup() != FRootGroup)
         return QPointF(x, y);
     return ClampIntoArea(QPointF(x, y), QSizeF(w, h));
 }

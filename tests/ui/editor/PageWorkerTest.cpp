@@ -320,10 +320,13 @@ TEST_F(PageWorkerTest, GroupIdPathsAddressComponentsInNestedGroups)
     EXPECT_EQ(root->Items().last(), made);
     EXPECT_EQ(made->TypeID(), "__group__");
 
-    worker.SelComsInSpecifiedGroup("G1", "L1,Missing");
+    auto* g1 = AsVellGroup(worker.GetComByGroupIDPath("G1", "", false));
+    ASSERT_NE(g1, nullptr);
+    worker.EditGroup(g1, true, nullptr);
     EXPECT_EQ(worker.ActiveGroup()->ID(), "G1");
-    ASSERT_EQ(worker.ActiveGroup()->SelItems().size(), 1);
-    EXPECT_EQ(worker.ActiveGroup()->SelItems().at(0)->ID(), "L1");
+    EXPECT_TRUE(worker.Selection().SelectByIDs(*g1, {"L1", "Missing"}));
+    ASSERT_EQ(worker.Selection().Items().size(), 1);
+    EXPECT_EQ(worker.Selection().Items().at(0)->ID(), "L1");
 }
 
 // The canvas's edits that the page has not heard of yet reach it when the
