@@ -31,6 +31,15 @@ protected:
         ids.sort();
         return ids;
     }
+    QStringList OutlineSelected()
+    {
+        QStringList ids;
+        for (TOutlineTreeItem* row : Outline.ShownRows())
+            if (row->IsSelected() && row->ComData())
+                ids << row->ComData()->ID();
+        ids.sort();
+        return ids;
+    }
     QString ShownX()
     {
         auto* box = Editor<TQxSpinBox>(QStringLiteral("X"));
@@ -83,6 +92,20 @@ TEST_F(PageFollowersTest, TheSelectionShowsInThePropertyAreaByItself)
     root->AddToSelection(H.Com("B"));
     H.W.UpdateSelection();
     EXPECT_FALSE(Shown(QStringLiteral("X"))) << "a detached area follows no canvas";
+}
+
+// One selection made through the page's selection model reaches the
+// property area and the outline alike, with no window between them.
+TEST_F(PageFollowersTest, ASelectionByIdsReachesTheAreaAndTheOutline)
+{
+    OutlineIds();
+    TVellGroup* root = H.W.ActiveGroup();
+    ASSERT_TRUE(H.W.Selection().SelectByIDs(*root, {"B"}));
+    EXPECT_EQ(ShownX(), "20") << "B's position";
+    EXPECT_EQ(OutlineSelected(), QStringList{"B"});
+
+    ASSERT_TRUE(H.W.Selection().SelectByIDs(*root, {"L", "A"}));
+    EXPECT_EQ(OutlineSelected(), (QStringList{"A", "L"}));
 }
 
 // A follower that goes away is never called again, and one leaving while
