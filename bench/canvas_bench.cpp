@@ -52,7 +52,7 @@ struct TCanvas {
         buffer.setData(GridPage());
         buffer.open(QIODevice::ReadOnly);
         Page->PageDocument()->LoadFromStream(buffer);
-        Worker.LoadPage(Page, false, false);
+        Worker.Session().LoadPage(Page, false, false);
         for (int i = 0; i < 50; ++i)
             Guides.append(TGuideLineValue{i % 2 == 0, false, float(37 * i + 3)});
         Worker.Snapping().SetGuideLineList(&Guides);

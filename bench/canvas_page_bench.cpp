@@ -167,7 +167,7 @@ void BM_FullRepaint1000(benchmark::State& state)
     TVellDocument doc;
     TVellPage* page = NewPage(doc, xml);
     TVellPageWorker worker(Params());
-    worker.LoadPage(page, false, false);
+    worker.Session().LoadPage(page, false, false);
     const QList<TBox> boxes = Boxes(xml);
     QImage image(worker.Size().toSize(), QImage::Format_ARGB32_Premultiplied);
     double ours = 0;
@@ -204,7 +204,7 @@ void BM_SmallRepaint1000(benchmark::State& state)
     TVellDocument doc;
     TVellPage* page = NewPage(doc, PageXml(PaintedKinds()));
     TVellPageWorker worker(Params());
-    worker.LoadPage(page, false, false);
+    worker.Session().LoadPage(page, false, false);
     QImage image(worker.Size().toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     // About one component and its neighbours' edges, in the page's middle.
@@ -279,7 +279,7 @@ void MeasureLoad(benchmark::State& state, const std::string& measure, bool newCa
         page->PageDocument()->LoadFromStream(buffer);
         page->PageDocument()->SetVellPlatform(TVellPlatform::MtWeb);
         page->PageDocument()->SetPageSize(PageSize);
-        worker.LoadPage(page, false, false);
+        worker.Session().LoadPage(page, false, false);
         const auto t1 = Clock::now();
         PlainLoad(xml);
         const auto t2 = Clock::now();
@@ -287,7 +287,7 @@ void MeasureLoad(benchmark::State& state, const std::string& measure, bool newCa
         plain += BenchRatios::Ms(t1, t2);
         state.SetIterationTime(BenchRatios::Ms(t0, t1) / 1000);
         state.PauseTiming();
-        worker.Clear(false, false);
+        worker.Session().Clear(false, false);
         state.ResumeTiming();
     }
     BenchRatios::Record(measure, "pugixml parse + plain controls", ours, plain, double(state.iterations()));
@@ -327,7 +327,7 @@ void BM_ClearPage1000(benchmark::State& state)
         TVellDocument doc;
         TVellPage* page = NewPage(doc, xml);
         TVellPageWorker worker(Params());
-        worker.LoadPage(page, false, false);
+        worker.Session().LoadPage(page, false, false);
         std::unique_ptr<Fmx::TControl> controls = PlainControls(xml);
         // A large request makes the heap merge the small blocks the load
         // freed now, not in the first large free of the clear, whichever
@@ -335,7 +335,7 @@ void BM_ClearPage1000(benchmark::State& state)
         std::free(std::malloc(1 << 20));
         state.ResumeTiming();
         const auto t0 = Clock::now();
-        worker.Clear(false, false);
+        worker.Session().Clear(false, false);
         const auto t1 = Clock::now();
         controls.reset();
         const auto t2 = Clock::now();

@@ -462,8 +462,8 @@ void BM_LoadDeepNest(benchmark::State& state)
         buffer.open(QIODevice::ReadOnly);
         page->PageDocument()->LoadFromStream(buffer);
         TVellPageWorker worker(params);
-        benchmark::DoNotOptimize(worker.LoadPage(page, false, false));
-        worker.SavePageComsData(true);
+        benchmark::DoNotOptimize(worker.Session().LoadPage(page, false, false));
+        worker.Session().SavePageComsData(true);
     }
     state.counters["per_level"] = benchmark::Counter(double(state.iterations()) * depth,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

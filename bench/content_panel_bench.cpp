@@ -99,11 +99,11 @@ void BM_IncludedLayerFirstShow(benchmark::State& state)
         TVellPageWorker plain(Params());
         state.ResumeTiming();
         const auto t0 = Clock::now();
-        shown.LoadPage(holder, false, false);
+        shown.Session().LoadPage(holder, false, false);
         if (TVellScrollArea* layer = ShownLayer(shown))
             layer->LoadContent();
         const auto t1 = Clock::now();
-        plain.LoadPage(included, false, false);
+        plain.Session().LoadPage(included, false, false);
         const auto t2 = Clock::now();
         ours += Ms(t0, t1);
         floor += Ms(t1, t2);
@@ -122,8 +122,8 @@ void BM_IncludedLayerFirstShow(benchmark::State& state)
             failed = true;
             break;
         }
-        shown.Clear(false, false);
-        plain.Clear(false, false);
+        shown.Session().Clear(false, false);
+        plain.Session().Clear(false, false);
         state.ResumeTiming();
     }
     // A figure of a layer that built nothing would be no figure of this.

@@ -100,7 +100,7 @@ TTimes Floor(TVellPageWorker& worker, const QList<TVellPage*>& pages, const QStr
         options.IsIncludeDeviceShell = false;
         options.IsExportValidRect = false;
         for (TVellPage* page : pages) {
-            worker.LoadPage(page, false, false);
+            worker.Session().LoadPage(page, false, false);
             const QImage image = TExportBitmapUtil::SnapBitmapWithImg(worker, options);
             image.save(prefix + page->ID() + QStringLiteral(".png"), "PNG");
         }

@@ -343,7 +343,7 @@ void BM_PagePictures(benchmark::State& state)
         clock.Advance(0);
         const auto t1 = Clock::now();
         for (TVellPage* page : pages) {
-            worker.LoadPage(page, false, false);
+            worker.Session().LoadPage(page, false, false);
             const QImage shot = TExportBitmapUtil::SnapBitmapWithImg(worker, options);
             benchmark::DoNotOptimize(shot.constBits());
         }

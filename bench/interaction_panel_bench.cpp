@@ -44,7 +44,7 @@ struct TBusyPage {
                            .toUtf8());
         buffer.open(QIODevice::ReadOnly);
         Page->PageDocument()->LoadFromStream(buffer);
-        Worker.LoadPage(Page, false, false);
+        Worker.Session().LoadPage(Page, false, false);
         Source = Worker.RootGroup()->GetComByID("S", true);
         for (int i = 0; i < TargetCount; ++i) {
             TVellComponent* target = Worker.RootGroup()->GetComByID(QStringLiteral("T%1").arg(i), true);

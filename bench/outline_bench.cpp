@@ -87,7 +87,7 @@ struct TOutlineBenchPage {
                            .toUtf8());
         buffer.open(QIODevice::ReadOnly);
         page->PageDocument()->LoadFromStream(buffer);
-        W.LoadPage(page, false, false);
+        W.Session().LoadPage(page, false, false);
         View.resize(280, 400);
         View.show();
         View.SetPageWorker(&W);

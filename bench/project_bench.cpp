@@ -99,13 +99,13 @@ QString ProjectFile(int pages, int components = ComponentsPerPage)
     }
     TVellPageWorker worker(PageParams());
     for (int i = 0; i < pages; ++i) {
-        worker.LoadPage(all[i], false, false);
+        worker.Session().LoadPage(all[i], false, false);
         QList<TVellComponent*> coms;
         worker.RootGroup()->GetAllChildComs(coms);
         coms.first()->AddLink(all[(i + 1) % pages]->ID());
-        worker.SavePageComsData(true);
+        worker.Session().SavePageComsData(true);
     }
-    worker.Clear(false, false);
+    worker.Session().Clear(false, false);
     QByteArray archive;
     QBuffer out(&archive);
     out.open(QIODevice::ReadWrite);
@@ -310,9 +310,9 @@ void BM_OpenProjectFirstPageShown(benchmark::State& state)
             if (!project.Open(path))
                 state.SkipWithError("the project did not open");
             TVellPageWorker worker(PageParams());
-            worker.LoadPage(project.FirstPage(), false, false);
+            worker.Session().LoadPage(project.FirstPage(), false, false);
             benchmark::DoNotOptimize(worker.RootGroup()->GetComCount());
-            worker.Clear(false, false);
+            worker.Session().Clear(false, false);
         }
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(PlainOpenFirst(path, firstEntry));
@@ -373,14 +373,14 @@ void BM_SaveAfterOneEdit(benchmark::State& state)
     TVellPage* page = project.FirstPage();
     const QByteArray entryName = page->GetPath().toUtf8();
     TVellPageWorker worker(PageParams());
-    worker.LoadPage(page, false, false);
+    worker.Session().LoadPage(page, false, false);
     QList<TVellComponent*> coms;
     worker.RootGroup()->GetAllChildComs(coms);
     TVellComponent* moved = coms.at(coms.size() / 2);
     double ours = 0, floor = 0;
     for (auto _ : state) {
         moved->SetX(moved->X() + 1);
-        worker.SavePageComsData(true);
+        worker.Session().SavePageComsData(true);
         // What the editor's history does for a recorded change.
         TVellAbstractDocument::KeepEditWithoutStep(page);
         const auto t0 = Clock::now();
@@ -402,7 +402,7 @@ void BM_SaveAfterOneEdit(benchmark::State& state)
         floor += Ms(t2, t3);
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    worker.Clear(false, false);
+    worker.Session().Clear(false, false);
     state.counters["archive_kB"] = double(QFileInfo(path).size()) / 1024;
     BenchRatios::Record("save after moving 1 component of 1 page of " + std::to_string(pages) + ", " +
                             std::to_string(components) + " components a page",

@@ -65,7 +65,7 @@ struct TBenchPage {
                            .toUtf8());
         buffer.open(QIODevice::ReadOnly);
         Page->PageDocument()->LoadFromStream(buffer);
-        Worker.LoadPage(Page, false, false);
+        Worker.Session().LoadPage(Page, false, false);
         QList<TVellComponent*> coms;
         for (int i = 0; i < count; ++i)
             coms << Worker.RootGroup()->GetComByID(QStringLiteral("B%1").arg(i), true);

@@ -142,7 +142,7 @@ double OpenOnCanvas(const QByteArray& xml, qsizetype& count)
     page->PageDocument()->LoadFromStream(buffer);
     TVellPageWorker worker(StoredParams());
     const auto t0 = Clock::now();
-    worker.LoadPage(page, false, false);
+    worker.Session().LoadPage(page, false, false);
     const double ms = Ms(t0, Clock::now());
     auto* outer = dynamic_cast<TVellGroup*>(worker.RootGroup()->Items().value(0));
     count = outer ? outer->Items().size() : 0;

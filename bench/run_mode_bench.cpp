@@ -98,7 +98,7 @@ void BM_EnterRunMode1000(benchmark::State& state)
         TVellPageWorker worker(params);
         state.ResumeTiming();
         const auto t0 = Clock::now();
-        worker.LoadPage(page, false, false);
+        worker.Session().LoadPage(page, false, false);
         const auto t1 = Clock::now();
         worker.RunModeState().SetIsPreview(true);
         const auto t2 = Clock::now();
@@ -107,7 +107,7 @@ void BM_EnterRunMode1000(benchmark::State& state)
         state.SetIterationTime(BenchRatios::Ms(t1, t2) / 1000);
         state.PauseTiming();
         worker.RunModeState().SetIsPreview(false);
-        worker.Clear(false, false);
+        worker.Session().Clear(false, false);
         state.ResumeTiming();
     }
     BenchRatios::Record("entering run mode, 1,000 components", "loading the page in the editor", ours, load,
@@ -160,7 +160,7 @@ void BM_ControllerStart1000(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         TVellPageWorker worker(TTwoBigPages::Params());
-        worker.LoadPage(pages.First, false, false);
+        worker.Session().LoadPage(pages.First, false, false);
         QImage image(worker.RootGroup()->Size().toSize(), QImage::Format_ARGB32_Premultiplied);
         state.ResumeTiming();
         const auto t0 = Clock::now();
@@ -197,10 +197,10 @@ void BM_FollowLink1000(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         TVellPageWorker worker(TTwoBigPages::Params());
-        worker.LoadPage(pages.Second, false, false);
+        worker.Session().LoadPage(pages.Second, false, false);
         state.ResumeTiming();
         const auto t0 = Clock::now();
-        worker.LoadPage(pages.First, false, false);
+        worker.Session().LoadPage(pages.First, false, false);
         const auto t1 = Clock::now();
         state.PauseTiming();
         TVellPreviewController controller(options);

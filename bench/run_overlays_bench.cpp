@@ -68,10 +68,10 @@ void BM_RemarkNoteMouseSweep1000(benchmark::State& state)
     params.VellPlatform = TVellPlatform::MtWeb;
     params.FDefaultPageSize = PageSize;
     TVellPageWorker worker(params);
-    worker.LoadPage(page, false, false);
+    worker.Session().LoadPage(page, false, false);
     for (TVellComponent* com : worker.RootGroup()->Items())
         com->SetRemarkText(QStringLiteral("What %1 is for, in a sentence or two that wrap in the note.").arg(com->ID()));
-    worker.SavePageComsData(true);
+    worker.Session().SavePageComsData(true);
     TVellPageWorkContainer area;
     area.resize(1200, 800);
     area.SetWorker(&worker);

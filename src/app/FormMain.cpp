@@ -421,14 +421,14 @@ void TFrm_Main::LoadPageInWorker(TVellPage* page)
         return;
     if (page && FProjectManager && FProjectManager->Document())
         FPageWorker->ResetProjectParams(FProjectManager->Document()->ProjectParam().Params);
-    FPageWorker->LoadPage(page, false, true);
+    FPageWorker->Session().LoadPage(page, false, true);
     ShowWorkArea(FPageWorker->CurrentPage());
 }
 
 void TFrm_Main::SaveWorkerPage()
 {
     if (FPageWorker)
-        FPageWorker->SavePageComsData(true);
+        FPageWorker->Session().SavePageComsData(true);
 }
 
 // The canvas of a project just created or opened, showing the page the

@@ -27,12 +27,12 @@ void TFrm_Main::DoProjectPageChangeEvent(TVellAbstractPage* page, TPageChangeMod
         break;
     case TPageChangeMode::PmReload:
         if (FPageWorker && FPageWorker->CurrentPage())
-            FPageWorker->Reload();
+            FPageWorker->Session().Reload();
         break;
     case TPageChangeMode::PmRemove:
         // The page left the tree: what the canvas holds must not reach it.
         if (FPageWorker && vellPage && vellPage == FPageWorker->CurrentPage()) {
-            FPageWorker->LoadPage(nullptr, false, false);
+            FPageWorker->Session().LoadPage(nullptr, false, false);
             ShowWorkArea(false);
         }
         break;
@@ -133,7 +133,7 @@ void TFrm_Main::DoProjectClearCurrentPageEvent()
 {
     if (!FPageWorker)
         return;
-    FPageWorker->LoadPage(nullptr, false, false);
+    FPageWorker->Session().LoadPage(nullptr, false, false);
     ShowWorkArea(false);
 }
 

@@ -87,6 +87,6 @@ void TFrm_Main::ApplyPageProperties(const TPageProperties& properties, TPageProp
     SaveWorkerPage();
     isSuccess = TProjectPropertities(*FProjectManager).SetPagePropertites(properties, isApplyToAll, props);
     if (isSuccess)
-        FPageWorker->Reload();
+        FPageWorker->Session().Reload();
     LoadPropWindow();
 }

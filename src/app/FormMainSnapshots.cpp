@@ -86,7 +86,7 @@ void TFrm_Main::ExportPagePicture()
                                                           QStringLiteral("PNG (*.png);;JPEG (*.jpg)"));
     if (fileName.isEmpty())
         return;
-    FPageWorker->SavePageComsData(false);
+    FPageWorker->Session().SavePageComsData(false);
     TVellPageCacheQueryParameter query(*page);
     query.IncludeBorder = false;
     query.IncludeComment = true;

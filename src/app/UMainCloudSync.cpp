@@ -119,7 +119,7 @@ bool TMainCloudSync::IsDemo() const
 bool TMainCloudSync::SaveForSync(TSyncTrigger trigger)
 {
     TProjectManager* project = FWindow.ProjectManager();
-    FWindow.PageWorker()->SavePageComsData(true);
+    FWindow.PageWorker()->Session().SavePageComsData(true);
     if (project->CanSaveAs()) {
         if (trigger == TSyncTrigger::stOpen)
             return false;

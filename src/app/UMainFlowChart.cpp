@@ -43,7 +43,7 @@ void TMainFlowChart::Open()
     // The chart draws pages from the project: the page being edited goes
     // back into it first.
     if (TVellPageWorker* worker = FCanvas.PageWorker(); worker && worker->CurrentPage())
-        worker->SavePageComsData(true);
+        worker->Session().SavePageComsData(true);
     IProjectDisplay* display = manager->Display();
     TVellPage* open = display ? display->GetCurrentOpenPage() : nullptr;
     FPresenter = std::make_unique<TFlowChartPresenter>(nullptr, document, open, manager->Name());

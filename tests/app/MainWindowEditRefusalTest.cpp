@@ -82,7 +82,7 @@ public:
     }
     QString PageXml() const
     {
-        Worker().SavePageComsData(false);
+        Worker().Session().SavePageComsData(false);
         return RawText(Worker().CurrentPage()->PageDocument()->ControlsData());
     }
     int Steps() const

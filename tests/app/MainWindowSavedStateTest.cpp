@@ -184,7 +184,7 @@ public:
     // ---- What the sources change.
     QString HomeXml() const
     {
-        Worker().SavePageComsData(false);
+        Worker().Session().SavePageComsData(false);
         return RawText(Page("Home")->PageDocument()->ControlsData());
     }
     QString TreeOrder() const

@@ -276,7 +276,7 @@ TEST_F(MainWindowShellTest, ThePageErrorHintShowsOnlyWhileNoPageIsLoaded)
     const qsizetype linksBefore = alerts.Links.size();
     TMainWindowProbe::MainManager(*window)->OnPageWorkerError("ErrLoadPage");
     EXPECT_TRUE(shown.isEmpty()) << "a page is on the canvas";
-    Worker().LoadPage(nullptr, false, false);
+    Worker().Session().LoadPage(nullptr, false, false);
     TMainWindowProbe::MainManager(*window)->OnPageWorkerError("SomethingElse");
     EXPECT_TRUE(shown.isEmpty());
     TMainWindowProbe::MainManager(*window)->OnPageWorkerError("ErrLoadPage");

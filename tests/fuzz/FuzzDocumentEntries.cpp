@@ -73,10 +73,10 @@ void BuildAndPaintPages(TVellDocument& doc)
             break;
         Quietly([&] {
             TVellPageWorker worker(WorkerParams());
-            if (!worker.LoadPage(page, false, false))
+            if (!worker.Session().LoadPage(page, false, false))
                 return;
             Paint(worker);
-            worker.SavePageComsData(true);
+            worker.Session().SavePageComsData(true);
         });
     }
 }
@@ -190,10 +190,10 @@ void PageEntry(const uint8_t* data, size_t size)
         TVellPage* page = doc.AddPage(doc.MainModule(), QStringLiteral("Fuzz"));
         LoadContent(*page, Bytes(data, size));
         TVellPageWorker worker(WorkerParams());
-        if (!worker.LoadPage(page, false, false))
+        if (!worker.Session().LoadPage(page, false, false))
             return;
         Paint(worker);
-        worker.SavePageComsData(true);
+        worker.Session().SavePageComsData(true);
     });
 }
 
@@ -205,14 +205,14 @@ void ClipboardEntry(const uint8_t* data, size_t size)
         TVellPage* page = doc.AddPage(doc.MainModule(), QStringLiteral("Fuzz"));
         LoadContent(*page, QByteArray("<page><controls/></page>"));
         TVellPageWorker worker(WorkerParams());
-        if (!worker.LoadPage(page, false, false))
+        if (!worker.Session().LoadPage(page, false, false))
             return;
         SetClipboardText(QString::fromUtf8(Bytes(data, size)));
         TPasteTarget target(worker);
         QList<TVellComponent*> pasted;
         CopyHelper().Paste(target, pasted, true, QPointF(0, 0));
         Paint(worker);
-        worker.SavePageComsData(true);
+        worker.Session().SavePageComsData(true);
     });
 }
 

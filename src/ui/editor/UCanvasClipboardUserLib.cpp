@@ -97,7 +97,7 @@ bool TCanvasClipboard::AddComToUserLib(TVellUserLibAsset& assetComLib, const QSt
 {
     if (!FW.FCurrentPage || !FW.FSelection.ActiveGroup() || FW.FSelection.ActiveGroup()->SelItems().isEmpty())
         return false;
-    FW.SavePageComsData(false);
+    FW.Session().SavePageComsData(false);
     TVellPageWorkerCopyPaste face(FW);
     TVellUserLibComAssetEntry entry;
     entry.Name = comName;
@@ -122,7 +122,7 @@ bool TCanvasClipboard::AddImageToUserLib(TVellUserLibAsset& assetComLib, const Q
         TellUserLibFailure(TVellMessageID::msgAssetErrorByImageMissing);
         return false;
     }
-    FW.SavePageComsData(false);
+    FW.Session().SavePageComsData(false);
     const QList<TVellComponent*> selection = FW.FSelection.ActiveGroup()->SelItems();
     FW.FSelection.ActiveGroup()->SelNone(false);
     // The entry is made from a short-lived picture component, never recorded.

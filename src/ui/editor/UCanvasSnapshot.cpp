@@ -31,22 +31,22 @@ QImage TCanvasSnapshot::CreateScreenShotByScale(float scale, TVellPage* page, bo
     try {
         if (FW.FRootGroup)
             FW.FRootGroup->SelNone(false);
-        FW.SavePageComsData(true);
+        FW.Session().SavePageComsData(true);
         if (!page || page == previous)
             return TExportBitmapUtil::SnapBitmapWithImg(FW, options);
-        if (!FW.LoadPage(page, false, true))
+        if (!FW.Session().LoadPage(page, false, true))
             return QImage();
         QImage image = TExportBitmapUtil::SnapBitmapWithImg(FW, options);
         if (previous) {
-            FW.LoadPage(previous, false, true);
-            FW.SavePageComsData(false);
+            FW.Session().LoadPage(previous, false, true);
+            FW.Session().SavePageComsData(false);
         }
         return image;
     } catch (const std::exception& error) {
         TLogger::GetInstance()->Error(QStringLiteral("TVellPageWorker.CreateScreenShotByScale: ") +
                                       QString::fromUtf8(error.what()));
         if (previous && FW.FCurrentPage != previous)
-            FW.LoadPage(previous, false, true);
+            FW.Session().LoadPage(previous, false, true);
         return QImage();
     }
 }

@@ -196,7 +196,7 @@ void TComFragment::ExportToFile(const QString& fileName)
     TVellGroup* group = worker.ActiveGroup();
     if (!worker.CurrentPage() || !group || group->SelItems().isEmpty())
         throw EPlainError(QStringLiteral("Nothing selected"));
-    worker.SavePageComsData(false);
+    worker.Session().SavePageComsData(false);
     // The same sheet the clipboard carries (the group's own needs a copy face
     // on the worker, which the worker keeps apart).
     TVellPageWorkerCopyPaste face(worker);

@@ -23,7 +23,7 @@ bool TVellCacheAdapter::ShowPage(TVellPage* page)
 {
     if (FWorker.CurrentPage() == page)
         return true;
-    return FOpenPage ? FOpenPage(page) && FWorker.CurrentPage() == page : FWorker.LoadPage(page, false, true);
+    return FOpenPage ? FOpenPage(page) && FWorker.CurrentPage() == page : FWorker.Session().LoadPage(page, false, true);
 }
 
 std::unique_ptr<TVellPageCache> TVellCacheAdapter::SnapPageBitmap(const TVellPageCacheQueryParameter& query)

@@ -173,7 +173,7 @@ void TVellPageRunMode::LoadNow(TVellPage* page, const std::function<void()>& aft
             return;
     }
     GetInteractiveManager().Reset();
-    if (!FWorker.LoadPage(page, delayFreeCom, needSave))
+    if (!FWorker.Session().LoadPage(page, delayFreeCom, needSave))
         return;
     if (delayFreeCom)
         ScheduleDelayedFree();

@@ -116,7 +116,7 @@ TVellPageWorker::~TVellPageWorker()
     // What the canvas holds goes back into its page, so that freeing the
     // canvas never loses an edit the page has not heard of.
     try {
-        Clear(false, true);
+        FSession->Clear(false, true);
     } catch (const std::exception& error) {
         ReportError(QStringLiteral("TVellPageWorker.Destroy"), QString::fromUtf8(error.what()));
     }
@@ -126,21 +126,6 @@ TVellPageWorker::~TVellPageWorker()
 }
 
 // ---- The page shown (UPageSession).
-
-bool TVellPageWorker::LoadPage(TVellPage* page, bool delayFreeCom, bool needSave)
-{
-    return FSession->LoadPage(page, delayFreeCom, needSave);
-}
-
-void TVellPageWorker::Clear(bool delayFreeCom, bool needSave)
-{
-    FSession->Clear(delayFreeCom, needSave);
-}
-
-void TVellPageWorker::SavePageComsData(bool endGroupEdit)
-{
-    FSession->SavePageComsData(endGroupEdit);
-}
 
 void TVellPageWorker::NoticeUser(const QString& text)
 {

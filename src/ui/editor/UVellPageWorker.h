@@ -22,6 +22,7 @@
 #include "ui/editor/TUndoRecorder.h"
 #include "ui/editor/UIncludedPages.h"
 #include "ui/editor/UPageSelection.h"
+#include "ui/editor/UPageSession.h"
 #include "ui/editor/UAssistToolbarIntf.h"
 #include "model/history/UUndoWorkerIntf.h"
 #include "ui/editor/UVellSnapAlign.h"
@@ -76,7 +77,6 @@ class TVellUserLibAsset;
 class TScrollViewController;
 class TVellPageRunMode;
 class TPageComponentRelay;
-class TPageSession;
 
 enum class TPageWorkerStatus {
     WsInitialling,
@@ -128,14 +128,8 @@ public:
     explicit TVellPageWorker(const TVellProjectParams& projectParams);
     ~TVellPageWorker() override;
 
-    // ---- Loading and saving: forwards to the page session (UPageSession),
-    // which many parts call.
-    // True when page was given and loaded. On failure OnError is told
-    // "ErrLoadPage" and false is returned.
-    bool LoadPage(TVellPage* page, bool delayFreeCom, bool needSave);
-    bool Reload() { return LoadPage(FCurrentPage, true, false); }
-    void Clear(bool delayFreeCom, bool needSave);
-    void SavePageComsData(bool endGroupEdit);
+    // ---- Loading, saving and clearing the page shown (UPageSession).
+    TPageSession& Session() { return *FSession; }
     void ResetProjectParams(const TVellProjectParams& params) { FProjectParams = params; }
 
     // ---- Components by group ID path.

@@ -101,7 +101,7 @@ int TVellTextReplace::ReplaceInLivePage(TVellPageWorker& worker) const
         worker.NoteUnrecordedChange();
         // The page document follows the canvas, so a save or a page switch
         // finds the new texts whatever path it takes.
-        worker.SavePageComsData(false);
+        worker.Session().SavePageComsData(false);
         worker.Repaint();
     }
     return count;
@@ -117,7 +117,7 @@ TTextReplaceResult TVellTextReplace::ReplaceOnCurrentPage(TVellPageWorker& worke
         result.Locked = true;
         return result;
     }
-    worker.SavePageComsData(false);
+    worker.Session().SavePageComsData(false);
     result.Replacements = ReplaceInLivePage(worker);
     result.Pages = result.Replacements > 0 ? 1 : 0;
     TVellAbstractDocument* document = worker.CurrentProjectDocument();
@@ -135,7 +135,7 @@ TTextReplaceResult TVellTextReplace::ReplaceInAllPages(TVellPageWorker& worker) 
     TTextReplaceResult result;
     TVellPage* current = worker.CurrentPage();
     if (current) {
-        worker.SavePageComsData(false);
+        worker.Session().SavePageComsData(false);
         result.Replacements = ReplaceInLivePage(worker);
         result.Pages = result.Replacements > 0 ? 1 : 0;
     }

@@ -174,8 +174,8 @@ void TExportBase::DoAfter()
     // Rendering opened other pages on the canvas: the user gets back the
     // page the export started from.
     if (FCurrentPage && FPageWorker->CurrentPage() != FCurrentPage) {
-        FPageWorker->SavePageComsData(true);
-        FPageWorker->LoadPage(FCurrentPage, false, true);
+        FPageWorker->Session().SavePageComsData(true);
+        FPageWorker->Session().LoadPage(FCurrentPage, false, true);
     }
     FInputBlock.reset();
     Cache().Save();

@@ -111,7 +111,7 @@ void TFunctionModules::RunPictureExport(QWidget* parent)
     TVellAbstractDocument* document = manager ? manager->Document() : nullptr;
     if (!worker || !document)
         return;
-    worker->SavePageComsData(true);
+    worker->Session().SavePageComsData(true);
     IProjectDisplay* display = manager->Display();
     TVellNodeList selected;
     if (display) {
@@ -180,7 +180,7 @@ void TFunctionModules::Print(QWidget* parent, TPrintType printType)
     contents.removeAll(nullptr);
     if (contents.isEmpty())
         return;
-    worker->SavePageComsData(true);
+    worker->Session().SavePageComsData(true);
     TVellPrinter printer(worker);
     printer.SetCacheManager(FCache);
     printer.Contents = contents;

@@ -62,7 +62,7 @@ TVellNodeList NodesToExport(TProjectManager& manager, TVellPageWorker& worker, b
         throw EIngoreInfoError(QStringLiteral("No project is open."));
     if (!onlySelected)
         return document->MainModule()->NodeItems();
-    worker.SavePageComsData(true);
+    worker.Session().SavePageComsData(true);
     TVellNodeList selected;
     if (IProjectDisplay* display = manager.Display()) {
         display->RefreshSelectedPages();

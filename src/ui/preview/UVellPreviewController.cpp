@@ -98,7 +98,7 @@ void TVellPreviewController::Start(int delayMs)
     // What the editor holds goes into the page first: pages the run comes
     // back to, and the editor's page after the run, are loaded from their
     // documents, and run mode never writes them.
-    FPageWorker->SavePageComsData(true);
+    FPageWorker->Session().SavePageComsData(true);
     if (FDocument)
         FOldMobilePreviewShellOS = FDocument->PreviewParam().ShellOS();
     HookZoomChange();
@@ -452,7 +452,7 @@ void TVellPreviewController::FinishStop()
     }
     // The editor shows the page it showed before the run, as its document
     // holds it: nothing of the run is written.
-    FPageWorker->LoadPage(FOldPage, false, false);
+    FPageWorker->Session().LoadPage(FOldPage, false, false);
     if (FPageworkContainer) {
         TVellPageWorkScrollArea* area = FPageworkContainer->ScrollArea();
         // The editor's handler first, so that its zoom box hears the way back.

@@ -93,7 +93,7 @@ TEST(FlowChartPageRenderTest, OffScreenPictureEqualsTheCanvasPictureOfThePage)
     const QSize size(380, 300);
     TCanvas canvas(size);
     TVellPage* page = canvas.AddPage(MixedPage(size, 42));
-    ASSERT_TRUE(canvas.W.LoadPage(page, false, false));
+    ASSERT_TRUE(canvas.W.Session().LoadPage(page, false, false));
     TExportOptions options;
     options.SetIsTransparentBackground(false);
     options.IsIncludeBorderLine = false;

@@ -101,7 +101,7 @@ protected:
 
     QString SavedPage()
     {
-        H.W.SavePageComsData(false);
+        H.W.Session().SavePageComsData(false);
         return ChildrenText(H.Page->PageDocument()->ControlsData());
     }
     // What the canvas holds, written the way the page stores it.

@@ -60,7 +60,7 @@ TEST(CanvasScreenshotTest, WebPageWithRulersAndAGuideLine)
     container.SetIsShowRuler(true);
     container.show();
     container.SetWorker(&worker);
-    ASSERT_TRUE(worker.LoadPage(page, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(page, false, false));
     container.SetIsShowGuideLines(true);
     container.AddGuideLine({false, false, 160});
     QApplication::processEvents();

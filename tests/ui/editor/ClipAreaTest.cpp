@@ -51,7 +51,7 @@ protected:
         Manager.OnClipAreaRectChanged = [this](TScrollClipManager*, const QRectF& oldRect, const QRectF& newRect) {
             Reports.append({oldRect, newRect});
         };
-        ASSERT_TRUE(Worker->LoadPage(Page, false, false));
+        ASSERT_TRUE(Worker->Session().LoadPage(Page, false, false));
         Manager.Reset();
         Manager.ChangeLayout(true, stored.top(), stored.bottom());
     }

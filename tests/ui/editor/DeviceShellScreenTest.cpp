@@ -34,7 +34,7 @@ QImage PhoneCanvas()
     params.VellPlatform = TVellPlatform::MtMobile;
     params.FDefaultPageSize = QSize(360, 640);
     TVellPageWorker worker(params);
-    EXPECT_TRUE(worker.LoadPage(page, false, false));
+    EXPECT_TRUE(worker.Session().LoadPage(page, false, false));
     QImage image(worker.Size().toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(0xFFE6E6E6);
     worker.PaintTo(image);

@@ -141,7 +141,7 @@ TEST_F(GroupEditingTest, FrozenComponentsKeepTheirOwnOpacityAndLockedOnesStayIne
     EXPECT_EQ(H.Com("A")->Opacity(), H.Com("A")->Alpha().Value());
     const std::string before = H.PageXml().toStdString();
     W.EditGroup(H.GroupOf("G"), false, nullptr);
-    W.SavePageComsData(false);
+    W.Session().SavePageComsData(false);
     EXPECT_EQ(H.PageXml().toStdString(), before) << "dimming never reaches the page's data";
 }
 

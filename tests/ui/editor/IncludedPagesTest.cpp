@@ -51,7 +51,7 @@ public:
     void NewProject()
     {
         if (h)
-            h->W.Clear(false, false);
+            h->W.Session().Clear(false, false);
         h = std::make_unique<UndoTest::TRealHarness>();
         home = AddPage("Home");
         a = AddPage("A");
@@ -68,12 +68,12 @@ public:
         buffer.open(QIODevice::ReadOnly);
         page->PageDocument()->LoadFromStream(buffer);
     }
-    void Show(TVellPage* page) { ASSERT_TRUE(h->W.LoadPage(page, false, false)); }
+    void Show(TVellPage* page) { ASSERT_TRUE(h->W.Session().LoadPage(page, false, false)); }
     static QString Stored(TVellPage* page) { return XmlDocumentText(page->PageDocument()->ControlsData()); }
     // The page on the canvas written back into its document.
     QString Saved(TVellPage* page)
     {
-        h->W.SavePageComsData(false);
+        h->W.Session().SavePageComsData(false);
         return Stored(page);
     }
 

@@ -268,7 +268,7 @@ TEST_F(PageRunModeTest, EmptyingTheCanvasStopsAPlayingSliderAtOnce)
     ASSERT_TRUE(slider->IsPlaying());
     // The components are freed later; the slider must not play meanwhile.
     const std::weak_ptr<const void> life = slider->LifeToken();
-    H.W.Clear(true, false);
+    H.W.Session().Clear(true, false);
     ASSERT_FALSE(life.expired());
     EXPECT_FALSE(slider->IsPlaying());
 }
@@ -302,7 +302,7 @@ TEST_F(PageRunModeTest, AtLoadInteractionsStartWhenAPageLoadsInRunMode)
 {
     AddCommand("C6", "C6", InteractiveCommands::Move, {{"AniInterpolation", 0}, {"ByX", 7}},
                QStringLiteral("atLoad"));
-    H.W.SavePageComsData(true);
+    H.W.Session().SavePageComsData(true);
     const float x = H.Com("C6")->X();
     RunMode().SetIsPreview(true);
     RunMode().LoadPageInPreviewState(H.Page, nullptr, 0, false, false);
@@ -330,7 +330,7 @@ TEST_F(PageRunModeTest, AtLoadRunsWhatComponentsHoldAndMakesNoLinksForTheOthers)
                QStringLiteral("atLoad"));
     AddCommand("M1", "C0", InteractiveCommands::Move, {{"AniInterpolation", 0}, {"ByX", 5}},
                QStringLiteral("atLoad"));
-    H.W.SavePageComsData(true);
+    H.W.Session().SavePageComsData(true);
     const float x6 = H.Com("C6")->X();
     const float x0 = H.Com("C0")->X();
 
@@ -372,7 +372,7 @@ TEST_F(PageRunModeTest, ATableRowRunsItsOwnInteractionAndDotsStillSelect)
     entries.Entry(1)->CreateNewTarget(QStringLiteral("atClick"), QStringLiteral("C0"), record, true);
     record.Target.get()->CommandItems.Add(
         MakeCommand(InteractiveCommands::Move, {{"AniInterpolation", 0}, {"ByX", 5}}));
-    H.W.SavePageComsData(true);
+    H.W.Session().SavePageComsData(true);
     const float x0 = H.Com("C0")->X();
 
     RunMode().SetIsPreview(true);
@@ -412,7 +412,7 @@ TEST_F(PageRunModeTest, ATimerOnThePageRunsItsActionItsIntervalAfterTheLoad)
     timer->Interval()->SetValue(500);
     AddCommand("T1", "C6", InteractiveCommands::Move, {{"AniInterpolation", 0}, {"ByX", 7}},
                QStringLiteral("atLoad"));
-    H.W.SavePageComsData(true);
+    H.W.Session().SavePageComsData(true);
     const float x = H.Com("C6")->X();
 
     RunMode().SetIsPreview(true);
@@ -448,7 +448,7 @@ TEST_F(PageRunModeTest, ATimerTakesNoPlaceWhileRunningAndStopsWhenItsPageIsEmpti
     timer->Interval()->SetValue(500);
     AddCommand("T1", "C6", InteractiveCommands::Move, {{"AniInterpolation", 0}, {"ByX", 7}},
                QStringLiteral("atLoad"));
-    H.W.SavePageComsData(true);
+    H.W.Session().SavePageComsData(true);
     const QRectF tile = timer->BoundsRect();
     const QString before = H.PageXml();
 
@@ -476,7 +476,7 @@ TEST_F(PageRunModeTest, ATimerTakesNoPlaceWhileRunningAndStopsWhenItsPageIsEmpti
     // Armed again by this load; the page is emptied with delayed freeing.
     ASSERT_TRUE(timer->IsArmed());
     const std::weak_ptr<const void> life = timer->LifeToken();
-    H.W.Clear(true, false);
+    H.W.Session().Clear(true, false);
     ASSERT_FALSE(life.expired());
     EXPECT_FALSE(timer->IsArmed());
     EXPECT_NO_THROW(clock.Advance(2000));
@@ -596,7 +596,7 @@ TEST(PageRunModePopup, ACentredPopUpOnAPhonePageFadesInAndRestsCentred)
                    R"(h="40" zOrder="0"/></controls></vellup>)");
     buffer.open(QIODevice::ReadOnly);
     page->PageDocument()->LoadFromStream(buffer);
-    ASSERT_TRUE(worker.LoadPage(page, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(page, false, false));
     TVellRootGroup* root = worker.RootGroup();
     auto* popup = dynamic_cast<TVellPopupPanelBase*>(root->CreateNewCom("PopupPanel", QPointF(), false, QString()));
     ASSERT_TRUE(popup && popup->Content());

@@ -52,7 +52,7 @@ protected:
         area->resize(1400, 1100);
         area->SetWorker(worker.get());
         area->show();
-        ASSERT_TRUE(worker->LoadPage(page, false, false));
+        ASSERT_TRUE(worker->Session().LoadPage(page, false, false));
         SetModifiedMark(page, false);
     }
     void TearDown() override
@@ -67,7 +67,7 @@ protected:
     // The page as it would be stored now: components written back first.
     QString StoredPage()
     {
-        worker->SavePageComsData(false);
+        worker->Session().SavePageComsData(false);
         return Document().WriteToString();
     }
     // A point of the shell, from its bottom-right corner, in host pixels.

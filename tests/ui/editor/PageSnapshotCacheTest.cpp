@@ -67,7 +67,7 @@ protected:
             page->PageDocument()->SetPageSize(QSize(400, 300));
             Pages.append(page);
         }
-        EXPECT_TRUE(W.LoadPage(Pages[0], false, false));
+        EXPECT_TRUE(W.Session().LoadPage(Pages[0], false, false));
         Open();
     }
     ~PageSnapshotCacheTest() override { Close(); }
@@ -166,7 +166,7 @@ TEST_F(PageSnapshotCacheTest, AChangedPageIsPaintedAgain)
     ASSERT_NE(Ask(Pages[0]), nullptr);
     W.RootGroup()->GetComByID(QStringLiteral("B"), true)->SetPoisition(200, 150);
     W.NoteUnrecordedChange();
-    W.SavePageComsData(false);
+    W.Session().SavePageComsData(false);
     auto changed = Ask(Pages[0]);
     ASSERT_NE(changed, nullptr);
     EXPECT_EQ(Painted(), 2);

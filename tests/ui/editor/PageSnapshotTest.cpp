@@ -64,7 +64,7 @@ struct TSnapCanvas {
     TVellPage* Load(const QByteArray& xml)
     {
         TVellPage* page = AddPage(xml);
-        EXPECT_TRUE(W.LoadPage(page, false, false));
+        EXPECT_TRUE(W.Session().LoadPage(page, false, false));
         return page;
     }
     TVellProjectParams Params(TVellPlatform platform, const QSize& size)

@@ -77,7 +77,7 @@ protected:
         container.SetIsShowRuler(true);
         container.show();
         container.SetWorker(&worker);
-        EXPECT_TRUE(worker.LoadPage(page, false, false));
+        EXPECT_TRUE(worker.Session().LoadPage(page, false, false));
         QApplication::processEvents();
     }
     ~PageWorkContainerTest() override { container.SetWorker(nullptr); }
@@ -146,7 +146,7 @@ protected:
     }
     QString ControlsXml()
     {
-        worker.SavePageComsData(false);
+        worker.Session().SavePageComsData(false);
         std::ostringstream out;
         page->PageDocument()->ControlsData().print(out, "", pugi::format_raw);
         return QString::fromStdString(out.str());
@@ -327,7 +327,7 @@ TEST_F(PageWorkContainerTest, GuideLineDraggedFromTheRulerMovedAndRemoved)
 
     // Written back and read again, the page brings its lines.
     container.AddGuideLine({true, true, 42});
-    ASSERT_TRUE(worker.LoadPage(page, false, true));
+    ASSERT_TRUE(worker.Session().LoadPage(page, false, true));
     ASSERT_EQ(container.GuideLineList().size(), 1);
     EXPECT_EQ(container.GuideLineList()[0].Value, 42);
     EXPECT_TRUE(container.GuideLineList()[0].IsLocked);
@@ -616,7 +616,7 @@ TEST_F(PageWorkContainerTest, CtrlPressOnALinkFlagFollowsTheLink)
 {
     // Components built from here on carry real links.
     UndoTest::TInteractionsScope interactions;
-    ASSERT_TRUE(worker.LoadPage(page, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(page, false, false));
     const QRectF area(0, 0, 200, 100);
     ASSERT_GE(Com(0).AddLink("P2", &area), 0);
     Select(Com(0));

@@ -38,18 +38,18 @@ TEST(PageWorkScrollAreaTest, EachPageComesBackWhereItWasScrolledTo)
     area.show();
     area.SetWorker(&worker);
 
-    ASSERT_TRUE(worker.LoadPage(big, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(big, false, false));
     // The host is the worker: the page plus the margin around it.
     EXPECT_EQ(area.Host()->size(), QSize(940, 740));
     area.SetScrollValue(QPointF(120, 90));
     EXPECT_EQ(area.ScrollValue(), QPointF(120, 90));
     EXPECT_EQ(worker.GetActualVisualWorkContentRect().topLeft(), QPointF(100, 70));
 
-    ASSERT_TRUE(worker.LoadPage(other, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(other, false, false));
     EXPECT_EQ(area.ScrollValue(), QPointF(0, 0));
     area.SetScrollValue(QPointF(30, 40));
 
-    ASSERT_TRUE(worker.LoadPage(big, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(big, false, false));
     EXPECT_EQ(area.ScrollValue(), QPointF(120, 90));
     EXPECT_EQ(other->LastPagePosition(), QPointF(30, 40));
 

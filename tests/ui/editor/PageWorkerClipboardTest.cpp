@@ -277,8 +277,8 @@ TEST_F(ClipboardTest, PasteIntoAnotherProjectCarriesMastersAndImages)
     EXPECT_EQ(MastersOf(other.Doc).size(), 1) << "the second paste reuses the copied master";
     // Saved and read again, the page holds what was pasted.
     const QStringList pastedIds = Ids(other.Root());
-    other.W.SavePageComsData(true);
-    ASSERT_TRUE(other.W.Reload());
+    other.W.Session().SavePageComsData(true);
+    ASSERT_TRUE(other.W.Session().Reload());
     EXPECT_EQ(Ids(other.Root()), pastedIds);
     EXPECT_EQ(AsVellGroup(other.Root()->Items().first())->MasterID(), copy->ID());
     EXPECT_EQ(AsVellGroup(other.Root()->Items().first())->Items().size(), 1);
@@ -410,8 +410,8 @@ TEST_F(ClipboardTest, AnInstanceWithoutItsMasterKeepsItsOwnContent)
     EXPECT_TRUE(MastersOf(H.Doc).isEmpty());
     EXPECT_TRUE(H.AlertService.Messages.isEmpty());
     EXPECT_TRUE(H.AlertService.PromptAgains.isEmpty());
-    W.SavePageComsData(true);
-    ASSERT_TRUE(W.Reload());
+    W.Session().SavePageComsData(true);
+    ASSERT_TRUE(W.Session().Reload());
     EXPECT_EQ(AsVellGroup(H.Com("I"))->Items().size(), 1);
     EXPECT_EQ(AsVellGroup(H.Com("I"))->MasterID(), "GONE");
 }
@@ -435,8 +435,8 @@ TEST_F(ClipboardTest, MakingAndDissolvingAMasterAreStepsThatSurviveSaving)
     EXPECT_EQ(made->MasterID(), masterID);
     EXPECT_EQ(Steps(H), 1);
 
-    W.SavePageComsData(true);
-    ASSERT_TRUE(W.Reload());
+    W.Session().SavePageComsData(true);
+    ASSERT_TRUE(W.Session().Reload());
     auto* instance = AsVellGroup(H.Root()->Items().first());
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->MasterID(), masterID);
@@ -632,7 +632,7 @@ TEST_F(ClipboardTest, MembersBuiltFromMastersAreCheckedOnceAfterReading)
                        .toUtf8());
     buffer.open(QIODevice::ReadOnly);
     H.Page->PageDocument()->LoadFromStream(buffer);
-    ASSERT_TRUE(worker.LoadPage(H.Page, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(H.Page, false, false));
     EXPECT_EQ(worker.Cleared, QStringList{"Button"}) << "only the master's members";
     EXPECT_TRUE(worker.AllMasterChildItems().isEmpty());
     static_cast<IVellGroupPageWorker&>(worker).CacheAllMasterChildItems({worker.RootGroup()->GetComByID("L", true)});

@@ -184,14 +184,14 @@ TEST_F(PageWorkerGroupsTest, TwoSavesOfAPageWithMasterInstancesWriteTheSameIds)
     H.Active()->CloneCom(QPointF(0, 300));
     ASSERT_EQ(H.Root()->Items().size(), 4) << "two instances of the master";
     auto save = [this] {
-        W.SavePageComsData(true);
+        W.Session().SavePageComsData(true);
         return TFakeGroupWorker::Text(H.Page->AbstractPageDocument()->ControlsData());
     };
     const QString first = save();
     // Shown again (as when the page is opened anew) and saved.
-    ASSERT_TRUE(W.LoadPage(H.Page, false, false));
+    ASSERT_TRUE(W.Session().LoadPage(H.Page, false, false));
     const QString second = save();
-    ASSERT_TRUE(W.LoadPage(H.Page, false, false));
+    ASSERT_TRUE(W.Session().LoadPage(H.Page, false, false));
     EXPECT_EQ(save(), second);
     EXPECT_EQ(second, first);
     // The two instances' members never share an id.
@@ -336,7 +336,7 @@ TEST(PageWorkerGroupLinks, SavingMakesNoLinksAndWritesThoseMadeAsBefore)
                         Ctl("Image", QStringLiteral("P%1").arg(i), 0, 25, 40, 20, 1));
     h.Load(Controls(page));
     const auto save = [&h] {
-        h.W.SavePageComsData(true);
+        h.W.Session().SavePageComsData(true);
         return TFakeGroupWorker::Text(h.Page->AbstractPageDocument()->ControlsData());
     };
     const auto groups = [&h] {

@@ -98,7 +98,7 @@ protected:
 
 TEST_F(PageWorkerTest, LoadingBuildsThePageComponentsInDocumentOrderWithFreshStackingOrders)
 {
-    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(pageA, false, false));
     EXPECT_EQ(worker.CurrentPage(), pageA);
     EXPECT_EQ(worker.Status(), TPageWorkerStatus::WsNormal);
     EXPECT_EQ(Events, QStringList({"before:A", "after:A"}));
@@ -112,10 +112,10 @@ TEST_F(PageWorkerTest, LoadingBuildsThePageComponentsInDocumentOrderWithFreshSta
 
 TEST_F(PageWorkerTest, SavingWritesTheComponentsBackAsTheyWereLoaded)
 {
-    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(pageA, false, false));
     const QString loaded = ControlsText(*pageA);
     worker.RootGroup()->Items().at(0)->SetPosition(QPointF(33, 44));
-    worker.SavePageComsData(true);
+    worker.Session().SavePageComsData(true);
     QString expected = loaded;
     expected.replace(R"(controlID="B1" controlTypeID="Border" x="20" y="20")",
                      R"(controlID="B1" controlTypeID="Border" x="33" y="44")");
@@ -123,21 +123,21 @@ TEST_F(PageWorkerTest, SavingWritesTheComponentsBackAsTheyWereLoaded)
     EXPECT_EQ(pageA->PageDocument()->ComponentCount(), 4);
 
     // Saving again without a change writes the very same text.
-    worker.SavePageComsData(false);
+    worker.Session().SavePageComsData(false);
     EXPECT_EQ(ControlsText(*pageA), expected);
 }
 
 TEST_F(PageWorkerTest, EachPageKeepsItsOwnUndoHistory)
 {
-    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(pageA, false, false));
     worker.RecordEdit(std::make_unique<TMarkCmd>(), std::nullopt);
     EXPECT_TRUE(worker.UndoManager()->CanUndo());
 
-    ASSERT_TRUE(worker.LoadPage(pageB, false, true));
+    ASSERT_TRUE(worker.Session().LoadPage(pageB, false, true));
     EXPECT_EQ(worker.UndoManager()->PageID(), pageB->ID());
     EXPECT_FALSE(worker.UndoManager()->CanUndo());
 
-    ASSERT_TRUE(worker.LoadPage(pageA, false, true));
+    ASSERT_TRUE(worker.Session().LoadPage(pageA, false, true));
     EXPECT_TRUE(worker.UndoManager()->CanUndo());
     int undone = 0;
     const auto changed = worker.Events().ContentChanged.Subscribe([&undone](TPageContentChangedType type) {
@@ -149,24 +149,24 @@ TEST_F(PageWorkerTest, EachPageKeepsItsOwnUndoHistory)
 
 TEST_F(PageWorkerTest, SwitchingPagesSavesTheOldPageOnlyWhenAsked)
 {
-    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(pageA, false, false));
     worker.RootGroup()->Items().at(0)->SetPosition(QPointF(1, 2));
     const QString stored = ControlsText(*pageA);
-    ASSERT_TRUE(worker.LoadPage(pageB, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(pageB, false, false));
     EXPECT_EQ(ControlsText(*pageA), stored);
     EXPECT_EQ(worker.RootGroup()->Items().size(), 0);
 
-    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(pageA, false, false));
     worker.RootGroup()->Items().at(0)->SetPosition(QPointF(1, 2));
     // No page: the canvas empties, writing the old page back first.
     Events.clear();
-    EXPECT_FALSE(worker.LoadPage(nullptr, false, true));
+    EXPECT_FALSE(worker.Session().LoadPage(nullptr, false, true));
     EXPECT_EQ(Events, QStringList({"before:none"}));
     EXPECT_EQ(worker.CurrentPage(), nullptr);
     EXPECT_TRUE(ControlsText(*pageA).contains(R"(controlID="B1" controlTypeID="Border" x="1" y="2")"));
     // Without a page, clearing and saving do nothing.
-    worker.SavePageComsData(true);
-    worker.Clear(false, true);
+    worker.Session().SavePageComsData(true);
+    worker.Session().Clear(false, true);
     EXPECT_EQ(worker.Status(), TPageWorkerStatus::WsNormal);
 }
 
@@ -177,11 +177,11 @@ TEST_F(PageWorkerTest, APageThatCannotBeBuiltFailsWithoutTouchingItsDocument)
     QByteArray bytes = FixtureBytes();
     bytes.replace(R"(controlID="B2" controlTypeID="Border")", R"(controlID="B2" controlTypeID="")");
     SetContent(*pageB, bytes);
-    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(pageA, false, false));
     const QString before = ControlsText(*pageB);
     Events.clear();
 
-    EXPECT_FALSE(worker.LoadPage(pageB, false, false));
+    EXPECT_FALSE(worker.Session().LoadPage(pageB, false, false));
     EXPECT_EQ(Events, QStringList({"before:B", "error:ErrLoadPage"}));
     EXPECT_EQ(worker.CurrentPage(), nullptr);
     EXPECT_FALSE(worker.Visible());
@@ -190,7 +190,7 @@ TEST_F(PageWorkerTest, APageThatCannotBeBuiltFailsWithoutTouchingItsDocument)
     EXPECT_EQ(ControlsText(*pageB), before);
 
     // The next good page shows again.
-    EXPECT_TRUE(worker.LoadPage(pageA, false, false));
+    EXPECT_TRUE(worker.Session().LoadPage(pageA, false, false));
     EXPECT_TRUE(worker.Visible());
 }
 
@@ -237,7 +237,7 @@ TEST_F(PageWorkerTest, StoredStackingOrdersBecomePositionsOnlyWhenThePageBuilds)
         SCOPED_TRACE(c.Name);
         // Built: the components and the page hold their positions as orders.
         SetContent(*pageB, WithOrders(c.Orders));
-        ASSERT_TRUE(worker.LoadPage(pageB, false, false));
+        ASSERT_TRUE(worker.Session().LoadPage(pageB, false, false));
         EXPECT_EQ(Ids(*worker.RootGroup()), "B1@0,G1@1,B2@2");
         EXPECT_EQ(AsVellGroup(worker.RootGroup()->Items().at(1))->Items().at(0)->ZOrder(), 0);
         EXPECT_EQ(StoredOrders(*pageB), "0,1,0,2");
@@ -247,10 +247,10 @@ TEST_F(PageWorkerTest, StoredStackingOrdersBecomePositionsOnlyWhenThePageBuilds)
         broken.replace(R"(controlID="B2" controlTypeID="Border")", R"(controlID="B2" controlTypeID="")");
         SetContent(*pageB, broken);
         const QString before = ControlsText(*pageB);
-        ASSERT_TRUE(worker.LoadPage(pageA, false, false));
-        EXPECT_FALSE(worker.LoadPage(pageB, false, false));
+        ASSERT_TRUE(worker.Session().LoadPage(pageA, false, false));
+        EXPECT_FALSE(worker.Session().LoadPage(pageB, false, false));
         EXPECT_EQ(ControlsText(*pageB), before);
-        ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+        ASSERT_TRUE(worker.Session().LoadPage(pageA, false, false));
     }
 }
 
@@ -266,9 +266,9 @@ TEST_F(PageWorkerTest, APageNestingGroupsBeyondTheLimitIsRefusedAsStored)
                    R"(" controlTypeID="__group__" w="100" h="100" zOrder="0"><groupChildrenDescriptors>)" + nest +
                    "</groupChildrenDescriptors></control>";
         SetContent(*pageB, R"(<vellup version="5.0" minAllowVersion="5.0"><controls>)" + nest + "</controls></vellup>");
-        ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+        ASSERT_TRUE(worker.Session().LoadPage(pageA, false, false));
         const QString before = ControlsText(*pageB);
-        EXPECT_EQ(worker.LoadPage(pageB, false, false), opens);
+        EXPECT_EQ(worker.Session().LoadPage(pageB, false, false), opens);
         EXPECT_EQ(worker.RootGroup()->Items().size(), opens ? 1 : 0);
         if (!opens)
             EXPECT_EQ(ControlsText(*pageB), before);
@@ -279,9 +279,9 @@ TEST_F(PageWorkerTest, APageWhoseStoredContentIsNoXmlFailsAndLeavesTheWorkerAtRe
 {
     doc.SavePageDataToStore(pageB);
     doc.Store.AddResource(pageB->GetPath(), "not xml at all");
-    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(pageA, false, false));
     Events.clear();
-    EXPECT_FALSE(worker.LoadPage(pageB, false, false));
+    EXPECT_FALSE(worker.Session().LoadPage(pageB, false, false));
     EXPECT_EQ(Events, QStringList({"before:B", "error:ErrLoadPage"}));
     EXPECT_EQ(worker.CurrentPage(), nullptr);
     EXPECT_EQ(worker.Status(), TPageWorkerStatus::WsNormal);
@@ -292,16 +292,16 @@ TEST_F(PageWorkerTest, APageThatDiesWhileOpenLeavesTheCanvasEmpty)
 {
     TVellPage* doomed = doc.AddPage(doc.MainModule(), "C");
     SetContent(*doomed, FixtureBytes());
-    ASSERT_TRUE(worker.LoadPage(doomed, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(doomed, false, false));
     doc.MainModule()->RemoveNode(doomed, true);
     EXPECT_EQ(worker.CurrentPage(), nullptr);
     EXPECT_EQ(worker.RootGroup()->Items().size(), 0);
-    EXPECT_FALSE(worker.LoadPage(nullptr, false, true));
+    EXPECT_FALSE(worker.Session().LoadPage(nullptr, false, true));
 }
 
 TEST_F(PageWorkerTest, GroupIdPathsAddressComponentsInNestedGroups)
 {
-    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(pageA, false, false));
     TVellRootGroup* root = worker.RootGroup();
     struct {
         const char* Path;
@@ -334,7 +334,7 @@ TEST_F(PageWorkerTest, GroupIdPathsAddressComponentsInNestedGroups)
 TEST_F(PageWorkerTest, DestroyingTheWorkerWritesItsPageBack)
 {
     auto own = std::make_unique<TVellPageWorker>(Params());
-    ASSERT_TRUE(own->LoadPage(pageA, false, false));
+    ASSERT_TRUE(own->Session().LoadPage(pageA, false, false));
     own->RootGroup()->Items().at(0)->SetPosition(QPointF(33, 44));
     own.reset();
     const pugi::xml_node first = pageA->PageDocument()->ControlsData().first_child();
@@ -381,7 +381,7 @@ private:
 // a canvas that is emptied (another page, another project) starts again.
 TEST_F(PageWorkerTest, ClearingTheCanvasResetsThePasteCounter)
 {
-    ASSERT_TRUE(worker.LoadPage(pageA, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(pageA, false, false));
     SetClipboardText(QStringLiteral("<vellupform_coms_sheet_EF393D76-9776-46DC-8480-5D1348813801 pageID=\"%1\">"
                                     "<control controlID=\"X\" x=\"1\" y=\"1\" w=\"10\" h=\"10\"/>"
                                     "</vellupform_coms_sheet_EF393D76-9776-46DC-8480-5D1348813801>")
@@ -393,7 +393,7 @@ TEST_F(PageWorkerTest, ClearingTheCanvasResetsThePasteCounter)
     CopyHelper().Paste(paster, made, true, QPointF());
     ASSERT_EQ(CopyHelper().PasteCount(), 2);
 
-    ASSERT_TRUE(worker.LoadPage(pageB, false, true));
+    ASSERT_TRUE(worker.Session().LoadPage(pageB, false, true));
     EXPECT_EQ(CopyHelper().PasteCount(), 0);
     SetClipboardText(QString());
 }
@@ -410,16 +410,16 @@ TEST_F(PageWorkerTest, UnreadableStatesAreKeptAndTheUserIsToldOncePerPage)
                   "value=\"wide\" varType=\"3\"/></states><borderColor>4278222848</borderColor>");
     SetContent(*pageB, bytes);
 
-    ASSERT_TRUE(worker.LoadPage(pageB, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(pageB, false, false));
     const QString stored = ControlsText(*pageB); // as loaded: stacking orders renumbered
     ASSERT_TRUE(stored.contains("value=\"wide\""));
     ASSERT_EQ(alerts.Messages.size(), 1);
     EXPECT_TRUE(alerts.Messages[0].Text.contains("\"B\"")) << alerts.Messages[0].Text.toStdString();
-    worker.SavePageComsData(true);
+    worker.Session().SavePageComsData(true);
     EXPECT_EQ(ControlsText(*pageB).toStdString(), stored.toStdString());
 
-    ASSERT_TRUE(worker.LoadPage(pageA, false, true));
-    ASSERT_TRUE(worker.LoadPage(pageB, false, true));
+    ASSERT_TRUE(worker.Session().LoadPage(pageA, false, true));
+    ASSERT_TRUE(worker.Session().LoadPage(pageB, false, true));
     EXPECT_EQ(alerts.Messages.size(), 1);
     EXPECT_EQ(ControlsText(*pageB).toStdString(), stored.toStdString());
 }
@@ -435,7 +435,7 @@ TEST_F(PageWorkerTest, AnUnreadableStateInsideAGroupIsToldToo)
                   "value=\"wide\" varType=\"3\"/></states><borderColor>4294901760</borderColor>");
     SetContent(*pageB, bytes);
 
-    ASSERT_TRUE(worker.LoadPage(pageB, false, false));
+    ASSERT_TRUE(worker.Session().LoadPage(pageB, false, false));
     ASSERT_NE(worker.RootGroup()->GetComByID(QStringLiteral("L1"), true), nullptr);
     EXPECT_EQ(alerts.Messages.size(), 1);
 }

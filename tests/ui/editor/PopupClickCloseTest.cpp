@@ -54,7 +54,7 @@ protected:
                        R"(</controls></vellup>)");
         buffer.open(QIODevice::ReadOnly);
         page->PageDocument()->LoadFromStream(buffer);
-        ASSERT_TRUE(worker.LoadPage(page, false, false));
+        ASSERT_TRUE(worker.Session().LoadPage(page, false, false));
         TVellRootGroup* root = worker.RootGroup();
         button = root->GetComByID("B", true);
         mover = root->GetComByID("S", true);

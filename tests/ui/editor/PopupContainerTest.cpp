@@ -34,7 +34,7 @@ struct TPopupCanvas {
         Page->PageDocument()->SetVellPlatform(platform);
         Page->PageDocument()->SetDefaultPageSize(size);
         Page->PageDocument()->SetPageSize(size);
-        EXPECT_TRUE(W.LoadPage(Page, false, false));
+        EXPECT_TRUE(W.Session().LoadPage(Page, false, false));
     }
     static TVellProjectParams Params(TVellPlatform platform, const QSize& size)
     {
@@ -253,13 +253,13 @@ TEST(PopupContainerTest, SettingsRoundTripThroughThePageAndBadNamesReadAsTheFirs
     TRange delay(700, 0, 1000000, 100);
     popup->SetDelayBeforePopup(&delay);
     const QString id = popup->ID();
-    canvas.W.SavePageComsData(true);
+    canvas.W.Session().SavePageComsData(true);
 
     QBuffer saved;
     saved.open(QIODevice::WriteOnly);
     canvas.Page->PageDocument()->SaveToStream(saved);
     ASSERT_TRUE(saved.data().contains("dnZoomIn"));
-    ASSERT_TRUE(canvas.W.LoadPage(canvas.Page, false, false));
+    ASSERT_TRUE(canvas.W.Session().LoadPage(canvas.Page, false, false));
     auto* read = dynamic_cast<TVellPopupPanel*>(canvas.W.RootGroup()->GetComByID(id, true));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->AniType(), UVellPopupPanels::TPopupPanelAniType::dnZoomIn);
@@ -280,7 +280,7 @@ TEST(PopupContainerTest, AnUnknownAnimationNameReadsAsNone)
     ASSERT_NE(popup, nullptr);
     popup->SetAniType(UVellPopupPanels::TPopupPanelAniType::dnFade);
     const QString id = popup->ID();
-    canvas.W.SavePageComsData(true);
+    canvas.W.Session().SavePageComsData(true);
     QBuffer saved;
     saved.open(QIODevice::WriteOnly);
     canvas.Page->PageDocument()->SaveToStream(saved);
@@ -290,7 +290,7 @@ TEST(PopupContainerTest, AnUnknownAnimationNameReadsAsNone)
     QBuffer edited(&bytes);
     edited.open(QIODevice::ReadOnly);
     canvas.Page->PageDocument()->LoadFromStream(edited);
-    ASSERT_TRUE(canvas.W.LoadPage(canvas.Page, false, false));
+    ASSERT_TRUE(canvas.W.Session().LoadPage(canvas.Page, false, false));
     auto* read = dynamic_cast<TVellPopupPanel*>(canvas.W.RootGroup()->GetComByID(id, true));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->AniType(), UVellPopupPanels::TPopupPanelAniType::dnNone);

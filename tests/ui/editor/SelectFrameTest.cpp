@@ -41,7 +41,7 @@ protected:
         buffer.setData(file.readAll());
         buffer.open(QIODevice::ReadOnly);
         page->PageDocument()->LoadFromStream(buffer);
-        EXPECT_TRUE(worker.LoadPage(page, false, false));
+        EXPECT_TRUE(worker.Session().LoadPage(page, false, false));
     }
     static TVellProjectParams Params()
     {
@@ -84,7 +84,7 @@ protected:
     }
     QString SavedPosition(int index)
     {
-        worker.SavePageComsData(false);
+        worker.Session().SavePageComsData(false);
         pugi::xml_node control = page->PageDocument()->ControlsData().first_child();
         for (int i = 0; i < index; ++i)
             control = control.next_sibling();
@@ -190,7 +190,7 @@ TEST_F(SelectFrameTest, LosingTheDraggedComponentsMidDragDropsTheDrag)
     // Emptying the canvas does the same.
     Press(Com(1), Centre(Com(1)));
     ASSERT_TRUE(Frame().IsDragging());
-    worker.Clear(false, false);
+    worker.Session().Clear(false, false);
     EXPECT_FALSE(Frame().IsDragging());
     EXPECT_FALSE(Frame().Visible());
     // A late release finds nothing to move or record.

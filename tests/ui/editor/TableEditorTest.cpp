@@ -101,7 +101,7 @@ protected:
     }
     QString SavedPage()
     {
-        H.W.SavePageComsData(false);
+        H.W.Session().SavePageComsData(false);
         return TableEditorChildrenText(H.Page->PageDocument()->ControlsData());
     }
     int Steps() { return H.W.UndoManager()->CurrentPage()->Header(); }

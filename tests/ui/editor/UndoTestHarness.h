@@ -79,7 +79,7 @@ public:
                            .toUtf8());
         buffer.open(QIODevice::ReadOnly);
         Page->PageDocument()->LoadFromStream(buffer);
-        ASSERT_TRUE(W.LoadPage(Page, false, false));
+        ASSERT_TRUE(W.Session().LoadPage(Page, false, false));
         // Naming the new page marked it; the tables look for marks the edits make.
         SetSpecialModifiedMark(Page, false);
     }

@@ -148,7 +148,7 @@ TEST_F(PictureExportTest, RealPicturesOfSelectedPagesAndTheCanvasPageComesBack)
 {
     P.UseRealPictures();
     TVellPage* last = P.Doc.FindPageByID(P.Doc.MainModule()->NodeItems().last()->ID());
-    ASSERT_TRUE(P.Worker.LoadPage(last, false, false));
+    ASSERT_TRUE(P.Worker.Session().LoadPage(last, false, false));
     const TVellNodeList selected = {P.Doc.MainModule()->NodeItems().first()};
     TExportPictureSetting s = Whole();
     s.Scope = UPlotvaneOptionsTypes::TProjectTreeScope::esSelNodes;

@@ -81,8 +81,8 @@ protected:
             P->Page(nullptr, QStringLiteral("P%1").arg(i));
         P->UsePlainPictures();
         P->Plain->Fill = Qt::red;
-        ASSERT_TRUE(P->Worker.LoadPage(P->Doc.FindPageByID(P->Doc.MainModule()->NodeItems().first()->ID()), false,
-                                       false));
+        auto* first = P->Doc.FindPageByID(P->Doc.MainModule()->NodeItems().first()->ID());
+        ASSERT_TRUE(P->Worker.Session().LoadPage(first, false, false));
     }
     // Prints the project with the option changes into a PDF.
     QString Print(const std::function<void(TVellPrinter&)>& prepare = {})

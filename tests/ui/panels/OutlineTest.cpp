@@ -397,7 +397,7 @@ TEST_F(OutlineTest, FollowsTheWorkersPagesByItselfUntilDetached)
     H.Load(Controls(Ctl("Button", "X", 0, 0, 10, 10, 0)));
     QCoreApplication::processEvents();
     EXPECT_EQ(Shown(), "X");
-    H.W.Clear(false, false);
+    H.W.Session().Clear(false, false);
     EXPECT_EQ(Shown(), "") << "emptied as the worker clears its page";
 
     View.SetPageWorker(nullptr);

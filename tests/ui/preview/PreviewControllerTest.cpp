@@ -215,7 +215,7 @@ TEST_F(PreviewControllerTest, EndingMidTransitionGivesTheEditorBackUntouched)
     P->W.ShellFrame()->SetShellDrawModel(TShellDrawMode::SmWireframe);
     // The page as the editor writes it (the fixture's text is not in the
     // writer's form).
-    P->W.SavePageComsData(true);
+    P->W.Session().SavePageComsData(true);
     P->MarkSaved();
     ASSERT_FALSE(P->AnyPageModified());
     const QByteArray a = P->PageBytes(P->A), b = P->PageBytes(P->B);
@@ -279,7 +279,7 @@ TEST_F(PreviewControllerTest, AClickedLinkReachesTheControllerThroughThePage)
     // The same page on the editing canvas: the page tells nobody.
     Ctrl.reset();
     ASSERT_FALSE(P->W.GetIsPreview());
-    P->W.LoadPage(P->A, false, false);
+    P->W.Session().LoadPage(P->A, false, false);
     static_cast<IVellPageWorker&>(P->W).LinkTriggered(P->Com("ToB"), 0);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(Current(), P->A);

@@ -43,10 +43,10 @@ public:
         Write(B, Control("ToC", 10, 10, LinkXml(C->ID())) + Control("M", 150, 100) + filler);
         Write(C, Control("Back", 10, 10, LinkXml(QStringLiteral("command:back"))) + filler);
         // B's "atLoad" move, made in the worker and written into the page.
-        EXPECT_TRUE(W.LoadPage(B, false, false));
+        EXPECT_TRUE(W.Session().LoadPage(B, false, false));
         AddOnLoadMove(*Com("M"));
-        W.SavePageComsData(true);
-        EXPECT_TRUE(W.LoadPage(A, false, false));
+        W.Session().SavePageComsData(true);
+        EXPECT_TRUE(W.Session().LoadPage(A, false, false));
         MarkSaved();
     }
     void MarkSaved()

@@ -61,10 +61,10 @@ protected:
         BuildHidden();
         // Each page once more, so that it is stored as the editor writes it.
         for (TVellPage* page : {Form, Hidden}) {
-            EXPECT_TRUE(W->LoadPage(page, false, false));
-            W->SavePageComsData(true);
+            EXPECT_TRUE(W->Session().LoadPage(page, false, false));
+            W->Session().SavePageComsData(true);
         }
-        EXPECT_TRUE(W->LoadPage(Form, false, false));
+        EXPECT_TRUE(W->Session().LoadPage(Form, false, false));
         Area = std::make_unique<TVellPageWorkContainer>();
         Area->resize(900, 700);
         Area->SetWorker(W.get());
@@ -72,7 +72,7 @@ protected:
         QApplication::processEvents();
         // Painting fits the link areas to their components: the page is
         // stored as shown, as the run's start stores it.
-        W->SavePageComsData(true);
+        W->Session().SavePageComsData(true);
         for (TVellPage* page : {Form, Other, Hidden}) {
             SetModifiedMark(page, false);
             SetSpecialModifiedMark(page, false);
@@ -106,7 +106,7 @@ protected:
 
     void BuildForm()
     {
-        EXPECT_TRUE(W->LoadPage(Form, false, false));
+        EXPECT_TRUE(W->Session().LoadPage(Form, false, false));
         Field("Name", {20, 20, 200, 30}, QStringLiteral("Ann"))->SetPlaceHolder(QStringLiteral("Your name"));
         Field("Secret", {20, 70, 200, 30}, QStringLiteral("pw"), TEditInputModel::emPassword);
         Field("Age", {20, 120, 200, 30}, QStringLiteral("42"), TEditInputModel::emNumber);
@@ -137,11 +137,11 @@ protected:
         dynamic_cast<TVellTextComponent*>(note)->SetMultiLineText(QStringLiteral("a markup note"));
         note->SetIsCommentCom(true);
         Add("Shape", "After", {600, 450, 60, 30});
-        W->SavePageComsData(true);
+        W->Session().SavePageComsData(true);
     }
     void BuildHidden()
     {
-        EXPECT_TRUE(W->LoadPage(Hidden, false, false));
+        EXPECT_TRUE(W->Session().LoadPage(Hidden, false, false));
         for (const char* alias : {"H1", "H2"}) {
             auto* label = dynamic_cast<TVellTextComponent*>(Add("Label", alias, {20, 20, 100, 30}));
             label->SetMultiLineText(QStringLiteral("secret text"));
@@ -151,13 +151,13 @@ protected:
         for (TVellComponent* com : QList<TVellComponent*>(Root().Items()))
             if (com->IsShow() && dynamic_cast<TVellTextComponent*>(com))
                 com->SetIsShow(false);
-        W->SavePageComsData(true);
+        W->Session().SavePageComsData(true);
     }
 
     void Run(TVellPage* page = nullptr)
     {
         if (page)
-            EXPECT_TRUE(W->LoadPage(page, false, false));
+            EXPECT_TRUE(W->Session().LoadPage(page, false, false));
         Ctrl = std::make_unique<TVellPreviewController>(options);
         Ctrl->SetPageworkeContainer(Area.get());
         Ctrl->SetPageWorker(W.get());
