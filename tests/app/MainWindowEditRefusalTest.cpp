@@ -92,6 +92,7 @@ public:
         ASSERT_EQ(made.size(), 20);
         Selected = made.first();
         Other = made.at(3);
+        StyleSource = made.at(10);
         TInteractiveEntry* entry = TInteractiveEdits::EntryOf(Selected, 0);
         for (TVellComponent* target : {made.at(10), made.at(1)})
             ASSERT_TRUE(window->CompleteInteractiveTarget(Selected, entry, target->ID(), QString(), QVariant()));
@@ -128,6 +129,7 @@ public:
 
     TVellComponent* Selected = nullptr;
     TVellComponent* Other = nullptr;
+    TVellComponent* StyleSource = nullptr;
     UPlotvaneOptionsTypes::TVellComPropPanelType savedTab;
 };
 
@@ -238,12 +240,17 @@ const TEditWay newTarget{"InteractionTarget", [](MainWindowEditRefusalTest& t) {
                                                                               QString(), QVariant()));
                          }};
 
+const TEditWay formatPainter{"FormatPainter", [](MainWindowEditRefusalTest& t) {
+                                 t.Worker().Clipboard().CopyComStyle(t.StyleSource, {t.Selected}, true);
+                             }};
+
 std::vector<TRefusedEdit> Rows()
 {
     std::vector<TRefusedEdit> rows;
     for (const TRefusal& refusal : {runMode, exporting, locked})
         for (const TEditWay& way : {arrowKey, deleteCommand, propertyValue, paste, mouseDrag, handedCommand, tabButton,
-                                    tabDeleteKey, tabCheckBox, tabOperations, tabTypedValue, newTarget})
+                                    tabDeleteKey, tabCheckBox, tabOperations, tabTypedValue, newTarget,
+                                    formatPainter})
             rows.push_back({refusal, way});
     return rows;
 }
