@@ -1,8 +1,16 @@
 // A page that may not be edited now (run mode holds the project, an export is
 // drawing it, the page is locked) refuses every way of editing it before
 // anything changes: the page's components stay as they were, its history
-// gains no step and the project stays saved.
+// gains no step and the project stays saved. The Interactions tab was filled
+// while the page could be edited; a control of it reached afterwards shows
+// itself off instead of acting.
 #include "base/options/UAppRuntimeOptions.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "ui/editor/UInteractiveEdits.h"
+#include "ui/props/FrameInteractivePanel.h"
+#include "ui/props/UCmdParamFrame.h"
+#include "ui/props/UVellPropPanelContainer.h"
 #include "ui/editor/TPropertyCmd.h"
 #include "ui/editor/UCanvasClipboard.h"
 #include "model/document/UVellPageDocument.h"
@@ -13,10 +21,14 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QListWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <ostream>
@@ -30,6 +42,9 @@ class MainWindowEditRefusalTest;
 struct TEditWay {
     const char* Name;
     std::function<void(MainWindowEditRefusalTest&)> Edit;
+    // A control of the Interactions tab was reached by the mouse or a key:
+    // the tab shows itself off afterwards.
+    bool ReachesTheTab = false;
 };
 
 struct TRefusal {
@@ -53,10 +68,22 @@ public:
     using TRealWindowTest::FormPointOfCom;
     using TRealWindowTest::window;
 
-    MainWindowEditRefusalTest() : TRealWindowTest(QSize(1200, 800)) {}
-    ~MainWindowEditRefusalTest() override { TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false); }
+    MainWindowEditRefusalTest() : TRealWindowTest(QSize(1200, 800))
+    {
+        RegisterInteractions();
+        savedTab = AppOption()->Properties()->ComPropertiesShow;
+        AppOption()->Properties()->ComPropertiesShow = UPlotvaneOptionsTypes::TVellComPropPanelType::PtInteraction;
+    }
+    ~MainWindowEditRefusalTest() override
+    {
+        TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false);
+        window.reset();
+        AppOption()->Properties()->ComPropertiesShow = savedTab;
+        UnregisterInteractions();
+    }
 
-    // A saved page of many kinds, one button selected and copied.
+    // A saved page of many kinds, one button with interactions aimed at
+    // two others selected, copied and shown in the Interactions tab.
     void MakePage()
     {
         window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
@@ -64,12 +91,21 @@ public:
         const QList<TVellComponent*> made = FillMixedPage(20);
         ASSERT_EQ(made.size(), 20);
         Selected = made.first();
+        Other = made.at(3);
+        StyleSource = made.at(10);
+        TInteractiveEntry* entry = TInteractiveEdits::EntryOf(Selected, 0);
+        for (TVellComponent* target : {made.at(10), made.at(1)})
+            ASSERT_TRUE(window->CompleteInteractiveTarget(Selected, entry, target->ID(), QString(), QVariant()));
         saveDialog.Answer = folder + QStringLiteral("/Refusals");
         window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
         ASSERT_FALSE(window->ProjectManager()->Document()->IsModified());
         Select(*Selected);
         ASSERT_TRUE(Worker().Clipboard().CopyComToClipboard());
+        ASSERT_EQ(Panel().CurrentCom(), Selected);
+        ASSERT_EQ(Panel().TargetList()->count(), 2);
+        ASSERT_TRUE(Panel().Button(QStringLiteral("Btn_TargetParallel"))->isEnabled());
     }
+    TFrame_InteractivePanel& Panel() const { return *TMainWindowProbe::PropWindow(*window)->InteractivePanel(); }
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
     QWidget& Canvas() const { return *window->WorkScrollArea()->Host(); }
     void Select(TVellComponent& com)
@@ -92,6 +128,9 @@ public:
     }
 
     TVellComponent* Selected = nullptr;
+    TVellComponent* Other = nullptr;
+    TVellComponent* StyleSource = nullptr;
+    UPlotvaneOptionsTypes::TVellComPropPanelType savedTab;
 };
 
 TEST_P(MainWindowEditRefusalTest, ChangesNothingAndRecordsNothing)
@@ -107,6 +146,12 @@ TEST_P(MainWindowEditRefusalTest, ChangesNothingAndRecordsNothing)
 
     EXPECT_EQ(Steps(), steps) << "no step recorded";
     EXPECT_FALSE(window->ProjectManager()->Document()->IsModified());
+    if (GetParam().Way.ReachesTheTab) {
+        EXPECT_FALSE(Panel().Button(QStringLiteral("Btn_TargetParallel"))->isEnabled());
+        EXPECT_FALSE(Panel().Button(QStringLiteral("Btn_Add_Target"))->isEnabled());
+        if (Panel().TargetList()->count() > 0)
+            EXPECT_FALSE(Panel().TargetList()->item(0)->flags() & Qt::ItemIsUserCheckable);
+    }
     GetParam().Refusal.End(*this);
     EXPECT_FALSE(Worker().IsEditLocked());
     EXPECT_TRUE(PageXml() == before) << "the page is as it was";
@@ -152,11 +197,60 @@ const TEditWay mouseDrag{"MouseDrag", [](MainWindowEditRefusalTest& t) {
                              QTest::mouseRelease(&t.Canvas(), Qt::LeftButton, {}, from + QPoint(40, 30));
                          }};
 
+// The Interactions tab, used as the user does.
+const TEditWay tabButton{"TabParallelButton",
+                         [](MainWindowEditRefusalTest& t) {
+                             QTest::mouseClick(t.Panel().Button(QStringLiteral("Btn_TargetParallel")), Qt::LeftButton);
+                         },
+                         true};
+const TEditWay tabDeleteKey{"TabDeleteKey",
+                            [](MainWindowEditRefusalTest& t) {
+                                QListWidget* targets = t.Panel().TargetList();
+                                targets->setFocus();
+                                QTest::keyClick(targets, Qt::Key_Delete);
+                            }};
+// What the view does when a row's check box is clicked.
+const TEditWay tabCheckBox{"TabCheckBox", [](MainWindowEditRefusalTest& t) {
+                               if (t.Panel().TargetList()->count() > 0)
+                                   t.Panel().TargetList()->item(0)->setCheckState(Qt::Unchecked);
+                           }};
+// The tab's operations as its menus, row drags and add-command menu reach
+// them.
+const TEditWay tabOperations{"TabOperations", [](MainWindowEditRefusalTest& t) {
+                                 TFrame_InteractivePanel& panel = t.Panel();
+                                 panel.DropTarget(0, 1);
+                                 panel.ToggleTargetParallel();
+                                 panel.ToggleCommandParallel();
+                                 panel.ToggleAutoRecovery();
+                                 panel.DoAddCommand(QStringLiteral("Resize"));
+                                 panel.DeleteSelectedCommand();
+                                 panel.DeleteAllTargets();
+                             }};
+const TEditWay tabTypedValue{"TabTypedValue", [](MainWindowEditRefusalTest& t) {
+                                 TCmdParamFrame* frame = t.Panel().ParamFrame();
+                                 auto* x = frame ? frame->findChild<QDoubleSpinBox*>(QStringLiteral("Spn_X")) : nullptr;
+                                 if (!x)
+                                     return;
+                                 x->setFocus();
+                                 QTest::keyClick(x, Qt::Key_Up);
+                             }};
+const TEditWay newTarget{"InteractionTarget", [](MainWindowEditRefusalTest& t) {
+                             TInteractiveEntry* entry = TInteractiveEdits::EntryOf(t.Selected, 0);
+                             EXPECT_FALSE(t.window->CompleteInteractiveTarget(t.Selected, entry, t.Other->ID(),
+                                                                              QString(), QVariant()));
+                         }};
+
+const TEditWay formatPainter{"FormatPainter", [](MainWindowEditRefusalTest& t) {
+                                 t.Worker().Clipboard().CopyComStyle(t.StyleSource, {t.Selected}, true);
+                             }};
+
 std::vector<TRefusedEdit> Rows()
 {
     std::vector<TRefusedEdit> rows;
     for (const TRefusal& refusal : {runMode, exporting, locked})
-        for (const TEditWay& way : {arrowKey, deleteCommand, propertyValue, paste, mouseDrag, handedCommand})
+        for (const TEditWay& way : {arrowKey, deleteCommand, propertyValue, paste, mouseDrag, handedCommand, tabButton,
+                                    tabDeleteKey, tabCheckBox, tabOperations, tabTypedValue, newTarget,
+                                    formatPainter})
             rows.push_back({refusal, way});
     return rows;
 }

@@ -2,6 +2,7 @@
 // What the undo history and its commands ask of the page worker whose canvas
 // they edit. Implemented by the page editor canvas.
 #include "model/components/core/UVellGroupWorkerIntf.h"
+#include "model/history/TEditRefusal.h"
 
 #include <QList>
 #include <QString>
@@ -27,12 +28,21 @@ public:
 
     // False without a page on the canvas.
     virtual bool HasUndoPage() const = 0;
-    // The one entry of a recorded edit of the page on the canvas: the step
-    // goes into the page's history, the page's modified mark follows the
-    // history and change, when given, is raised. A recording procedure that
-    // runs inside a component's operation passes none: the component raises
-    // it when done. Refused in run mode: the command is dropped, nothing is
-    // marked and false is returned.
+    // Why the page may not be edited now (None: it may). Every edit asks
+    // before it changes anything; panels ask it to show themselves off.
+    virtual TEditRefusal EditRefusal() const = 0;
+    // The gate for an edit not yet made: asks EditRefusal, then makes the
+    // edit by running command forward (UnExecute) and records it as
+    // RecordEdit does. Refused: nothing changes, the command is dropped and
+    // false is returned.
+    virtual bool ApplyEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change) = 0;
+    // The same gate for an edit a live gesture has already made (a drag, a
+    // typed value), which asked EditRefusal before it began: the step goes
+    // into the page's history, the page's modified mark follows the history
+    // and change, when given, is raised. A recording procedure that runs
+    // inside a component's operation passes none: the component raises it
+    // when done. Refused: the command is dropped, nothing is marked and
+    // false is returned.
     virtual bool RecordEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change,
                             const TCommandBase* replacing = nullptr) = 0;
     // A change to the page that no history takes back (made while recording

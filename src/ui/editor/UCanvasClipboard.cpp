@@ -354,27 +354,23 @@ void TCanvasClipboard::CopyComStyle(TVellComponent* sourceCom, const QList<TVell
     for (const QString& name : PublishedPropertyNames(*sourceCom))
         if (PropertyTraits::IsStyleCopied(*sourceCom, name))
             style.append(name);
+    // The step is made up first and the gate makes it: a refused copy
+    // changes nothing.
     auto command = std::make_unique<TPropertyCmd>();
     command->IsAutoSelected = false;
     for (TVellComponent* target : targets) {
         const QStringList own = PublishedPropertyNames(*target);
-        QList<QPair<QString, QVariant>> values;
-        for (const QString& name : style) {
-            if (!own.contains(name))
-                continue;
-            const QVariant value = sourceCom->GetComponentPropValue(name);
-            command->AddPropValue(target, name, target->GetComponentPropValue(name), value, false, true);
-            values.append({name, value});
-        }
-        for (const auto& [name, value] : values)
-            target->SetComponentPropValue(name, value);
-        target->Repaint();
-        if (isNotifyPropertiesChange)
-            FW.UpdateSelection();
+        for (const QString& name : style)
+            if (own.contains(name))
+                command->AddPropValue(target, name, target->GetComponentPropValue(name),
+                                      sourceCom->GetComponentPropValue(name), false, true);
     }
-    if (command->Count() == 0)
+    if (command->Count() == 0 || !FW.ApplyEdit(std::move(command), TPageContentChangedType::CcContentPropChanged))
         return;
-    FW.RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
+    for (TVellComponent* target : targets)
+        target->Repaint();
+    if (isNotifyPropertiesChange)
+        FW.UpdateSelection();
 }
 
 void TCanvasClipboard::PasteComStyleFromCurrent()

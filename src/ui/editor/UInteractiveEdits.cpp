@@ -42,44 +42,58 @@ void TInteractiveEdits::PutBack(TVellComponent& com, int entryIndex, std::unique
     Rtl::TMessageManager::DefaultManager().SendMessage(nullptr, TInteractiveDataReplacedMessage(&com));
 }
 
+bool TInteractiveEdits::MayEdit() const
+{
+    return FWorker && FWorker->EditRefusal() == TEditRefusal::None;
+}
+
 bool TInteractiveEdits::Record(TVellComponent& com, int entryIndex, const TInteractiveData& before,
                                const TCommandBase* replacing, const TCommandBase** made)
 {
     auto command = std::make_unique<TInteractiveCmd>(com, entryIndex, before);
-    if (FHasPositionBefore)
-        command->SetPositionBefore(FPositionBefore);
     if (made)
         *made = command.get();
     return FWorker->RecordEdit(std::move(command), TPageContentChangedType::CcContentPropChanged, replacing);
 }
 
+// The copy stands in the entry only while change runs; the data shown is
+// back in place, untouched, before anything else can look at the entry.
+std::unique_ptr<TInteractiveCmd> TInteractiveEdits::Draft(TVellComponent& com, int entryIndex,
+                                                          const std::function<bool(TInteractiveData&)>& change)
+{
+    auto* entries = dynamic_cast<TInteractiveEntries*>(com.InteractiveEntries());
+    TInteractiveEntry* entry = entries ? entries->Entry(entryIndex) : nullptr;
+    if (!entry)
+        return nullptr;
+    std::unique_ptr<TInteractiveData> shown = entries->ReplaceEntryData(entryIndex, entry->Data->Clone());
+    const auto restore = qScopeGuard([&] { entries->ReplaceEntryData(entryIndex, std::move(shown)); });
+    if (!change(*entry->Data))
+        return nullptr;
+    // Made while the copy stands in the entry: the copy is the new data.
+    return std::make_unique<TInteractiveCmd>(com, entryIndex, *shown);
+}
+
 bool TInteractiveEdits::Edit(TVellComponent& com, int entryIndex,
                              const std::function<bool(TInteractiveData&)>& change)
 {
-    TInteractiveEntry* entry = EntryOf(&com, entryIndex);
-    if (!FWorker || !entry)
+    if (!EntryOf(&com, entryIndex) || !MayEdit())
         return false;
     EndParamRun();
-    std::unique_ptr<TInteractiveData> before = entry->Data->Clone();
-    // By names: the nodes shown may not outlive the change.
-    const std::unique_ptr<IInteractiveEntryList> entries = TInteractiveCmd::EntriesOf(com);
-    FPositionBefore = entries->LastShownPosition();
-    FHasPositionBefore = true;
-    const auto forget = qScopeGuard([this] { FHasPositionBefore = false; });
+    // Where the panel was, shown again when the step is taken back.
+    const TInteractivePosition before = TInteractiveCmd::EntriesOf(com)->LastShownPosition();
+    std::unique_ptr<TInteractiveCmd> step;
     try {
-        if (!change(*entry->Data)) {
-            PutBack(com, entryIndex, std::move(before));
-            return false;
-        }
-        if (Record(com, entryIndex, *before, nullptr, nullptr)) {
-            com.Repaint();
-            return true;
-        }
+        step = Draft(com, entryIndex, change);
     } catch (const std::exception& error) {
-        TLogger::GetInstance()->Error(QStringLiteral("Interaction edit put back: ") + QString::fromUtf8(error.what()));
+        TLogger::GetInstance()->Error(QStringLiteral("Interaction edit dropped: ") + QString::fromUtf8(error.what()));
     }
-    PutBack(com, entryIndex, std::move(before));
-    return false;
+    if (!step)
+        return false;
+    step->SetPositionBefore(before);
+    if (!FWorker->ApplyEdit(std::move(step), TPageContentChangedType::CcContentPropChanged))
+        return false;
+    com.Repaint();
+    return true;
 }
 
 void TInteractiveEdits::BeginParamChange(TVellComponent& com, int entryIndex)
@@ -116,7 +130,8 @@ bool TInteractiveEdits::EndParamChange(TVellComponent& com, int entryIndex, cons
     FRunKey = key;
     FRunStart = std::move(before);
     if (!Record(com, entryIndex, *FRunStart, nullptr, &made)) {
-        // Refused (run mode): the change itself goes too.
+        // Refused (the page became uneditable while the value was typed):
+        // the change itself goes too.
         PutBack(com, entryIndex, std::move(FRunStart));
         EndParamRun();
         return false;
@@ -145,10 +160,11 @@ bool TInteractiveEdits::AddCommand(TVellComponent& source, int entryIndex, const
                                    TVellComponent& target, const QString& cmdName, const QString& paramName,
                                    const QVariant& value, TInteractiveRecord& result, QString* error)
 {
-    TInteractiveRecord record;
     QString reason;
     const bool done = Edit(source, entryIndex, [&](TInteractiveData&) {
-        record = source.AddInteractiveCmd(entryIndex, eventType, &target, cmdName, true);
+        // Made in the copy standing in the entry; the panel shows the new
+        // command once the step has put the copy in place.
+        TInteractiveRecord record = source.AddInteractiveCmd(entryIndex, eventType, &target, cmdName, true);
         TInteractiveCommand* command = record.Command.get();
         if (!command)
             return false;
@@ -168,11 +184,75 @@ bool TInteractiveEdits::AddCommand(TVellComponent& source, int entryIndex, const
             *error = reason;
         return false;
     }
-    result = record;
+    // The nodes of the data now in place, found again by the names the
+    // step kept.
+    result = source.LastInteractiveRec;
     return true;
 }
 
 // ---- Changes of the data.
+
+TInteractiveEdits::TPath TInteractiveEdits::PathOf(const TInteractiveEvent* event, const TInteractiveTarget* target,
+                                                   const TInteractiveCommand* command)
+{
+    TPath path;
+    if (!event)
+        return path;
+    path.EventType = event->EventType;
+    const TInteractiveBehaviour* behaviour = event->BehaviourItems.IsEmpty() ? nullptr : event->BehaviourItems.At(0);
+    if (!behaviour || !target)
+        return path;
+    path.Target = behaviour->TargetItems.IndexOf(target);
+    if (path.Target >= 0 && command)
+        path.Command = target->CommandItems.IndexOf(command);
+    return path;
+}
+
+TInteractiveEvent* TInteractiveEdits::EventAt(TInteractiveData& data, const TPath& path)
+{
+    return path.EventType.isEmpty() ? nullptr : data.GetEvent(path.EventType);
+}
+
+TInteractiveBehaviour* TInteractiveEdits::BehaviourAt(TInteractiveData& data, const TPath& path)
+{
+    TInteractiveEvent* event = EventAt(data, path);
+    return event && !event->BehaviourItems.IsEmpty() ? event->BehaviourItems.At(0) : nullptr;
+}
+
+TInteractiveTarget* TInteractiveEdits::TargetAt(TInteractiveData& data, const TPath& path)
+{
+    TInteractiveBehaviour* behaviour = BehaviourAt(data, path);
+    if (!behaviour || path.Target < 0 || path.Target >= behaviour->TargetItems.Count())
+        return nullptr;
+    return behaviour->TargetItems.At(path.Target);
+}
+
+TInteractiveCommand* TInteractiveEdits::CommandAt(TInteractiveData& data, const TPath& path)
+{
+    TInteractiveTarget* target = TargetAt(data, path);
+    if (!target || path.Command < 0 || path.Command >= target->CommandItems.Count())
+        return nullptr;
+    return target->CommandItems.At(path.Command);
+}
+
+bool TInteractiveEdits::SetChecked(TInteractiveData& data, const TPath& path, bool checked)
+{
+    bool* flag = nullptr;
+    if (path.Command >= 0) {
+        TInteractiveCommand* command = CommandAt(data, path);
+        flag = command ? &command->IsChecked : nullptr;
+    } else if (path.Target >= 0) {
+        TInteractiveTarget* target = TargetAt(data, path);
+        flag = target ? &target->IsChecked : nullptr;
+    } else {
+        TInteractiveEvent* event = EventAt(data, path);
+        flag = event ? &event->IsChecked : nullptr;
+    }
+    if (!flag || *flag == checked)
+        return false;
+    *flag = checked;
+    return true;
+}
 
 bool TInteractiveEdits::SwapTargets(TInteractiveEvent& event, int from, int to)
 {

@@ -1,10 +1,12 @@
 #pragma once
 // The edits of a component's interaction entry made in the interaction
-// panel and the settings dialog. Each edit runs on the entry's data and is
-// recorded through the page worker's one edit entry as one step that holds
-// a copy of the data from before. An edit that fails part way puts the data
-// back from that copy and records nothing, so the entry is never left half
-// changed.
+// panel and the settings dialog. Each edit asks the page worker first
+// whether the page may be edited, makes its change on a copy of the entry's
+// data and hands the page's gate one step that puts the copy in place: a
+// refused edit, or one that fails part way, leaves the entry as it was and
+// records nothing. Typed parameter values are the exception: the editor
+// has changed the command already, so they are recorded as made and put
+// back when the gate refuses them.
 #include "model/components/core/UVellInteractionIntf.h"
 #include "ui/editor/UInteractiveDataIntf.h"
 #include "platform/rtl/TMessageManager.h"
@@ -17,11 +19,13 @@
 
 class IUndoPageWorker;
 class TCommandBase;
+class TInteractiveCmd;
 class TInteractiveCommand;
 class TInteractiveData;
 class TInteractiveEntry;
 class TInteractiveEvent;
 class TInteractiveTarget;
+class TInteractiveBehaviour;
 class TVellComponent;
 
 // An interaction entry's data was replaced as a whole (undo, redo or a
@@ -47,10 +51,34 @@ public:
     // The entry of a component, or null.
     static TInteractiveEntry* EntryOf(const TVellComponent* com, int entryIndex);
 
-    // Runs change on the entry's data and records one step. False (nothing
-    // recorded, data as before) without a worker or entry, when change
-    // returns false or raises, or when the worker refuses the step.
+    // A node of an entry's data by where it lies, so that a change can find
+    // in the copy the node the user chose in the data shown: the event of
+    // EventType, the Target-th target of its behaviour and that target's
+    // Command-th command (-1: none).
+    struct TPath {
+        QString EventType;
+        int Target = -1;
+        int Command = -1;
+    };
+    static TPath PathOf(const TInteractiveEvent* event, const TInteractiveTarget* target = nullptr,
+                        const TInteractiveCommand* command = nullptr);
+    // The nodes of a path in data; null where the path leads nowhere.
+    static TInteractiveEvent* EventAt(TInteractiveData& data, const TPath& path);
+    static TInteractiveBehaviour* BehaviourAt(TInteractiveData& data, const TPath& path);
+    static TInteractiveTarget* TargetAt(TInteractiveData& data, const TPath& path);
+    static TInteractiveCommand* CommandAt(TInteractiveData& data, const TPath& path);
+
+    // Asks the worker whether the page may be edited; then runs change on a
+    // copy of the entry's data and hands the gate the step that puts the
+    // copy in place. While change runs the copy stands in the entry, so the
+    // component's own operations on its entries change the copy too; change
+    // reaches nodes only through its argument (by a TPath), never through
+    // nodes of the data shown. False (nothing changed, nothing recorded)
+    // without a worker or entry, when the page may not be edited, when
+    // change returns false or raises, or when the gate refuses the step.
     bool Edit(TVellComponent& com, int entryIndex, const std::function<bool(TInteractiveData&)>& change);
+    // Whether the worker lets the page be edited now.
+    bool MayEdit() const;
 
     // Parameter edits of an editor: Begin keeps the data from before the
     // change, End records it. A run of changes of the same parameter of the
@@ -83,10 +111,14 @@ public:
     // Sets a parameter only when the command has it and the value converts
     // to the parameter's kind; false otherwise.
     static bool SetParamStrict(TInteractiveCommand& command, const QString& paramName, const QVariant& value);
+    // Checks or unchecks the deepest node the path names.
+    static bool SetChecked(TInteractiveData& data, const TPath& path, bool checked);
 
 private:
     bool Record(TVellComponent& com, int entryIndex, const TInteractiveData& before, const TCommandBase* replacing,
                 const TCommandBase** made);
+    static std::unique_ptr<TInteractiveCmd> Draft(TVellComponent& com, int entryIndex,
+                                                  const std::function<bool(TInteractiveData&)>& change);
     static void PutBack(TVellComponent& com, int entryIndex, std::unique_ptr<TInteractiveData> before);
 
     IUndoPageWorker* FWorker = nullptr;
@@ -95,6 +127,4 @@ private:
     std::unique_ptr<TInteractiveData> FRunStart;
     const TCommandBase* FRunStep = nullptr;
     QString FRunKey;
-    TInteractivePosition FPositionBefore;
-    bool FHasPositionBefore = false;
 };

@@ -199,7 +199,7 @@ public:
     TPageKeyEdits& KeyEdits() { return *FKeyEdits; }
     // A page the user may not edit refuses every editing gesture: each asks
     // this before it changes anything, and the edit entry asks it again.
-    TEditRefusal EditRefusal() const;
+    TEditRefusal EditRefusal() const override;
     bool IsEditLocked() const { return EditRefusal() != TEditRefusal::None; }
     void SetIsEditLocked(bool value);
 
@@ -326,7 +326,7 @@ public:
     // follows the history and change, when given, is raised.
     // An edit not yet made: the gate makes it by running the command
     // forward (UnExecute).
-    bool ApplyEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change);
+    bool ApplyEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change) override;
     // An edit a live gesture has already made (a drag, a typed value): the
     // same gate records it as it is. replacing: the step just recorded,
     // which command replaces so that a run of small edits stays one step;

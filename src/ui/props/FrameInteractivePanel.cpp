@@ -77,6 +77,7 @@ QToolButton* TFrame_InteractivePanel::MakeButton(const QString& name, bool check
     button->setFixedSize(checkable ? 22 : 22, 20);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::StrongFocus);
+    button->installEventFilter(this);
     return button;
 }
 
@@ -114,6 +115,7 @@ void TFrame_InteractivePanel::BuildLists()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll);
+    scroll->viewport()->installEventFilter(this);
     auto* content = new QWidget(scroll);
     scroll->setWidget(content);
     auto* column = new QVBoxLayout(content);
@@ -197,9 +199,10 @@ TVellComponent* TFrame_InteractivePanel::CurrentCom() const
     return FComLife.expired() ? nullptr : FCurrentCom;
 }
 
+// The same question every edit of the page asks before it changes anything.
 bool TFrame_InteractivePanel::IsReadOnly() const
 {
-    return !FPageWorker || FPageWorker->IsEditLocked() || FPageWorker->IsRunMode();
+    return !FEdits.MayEdit();
 }
 
 void TFrame_InteractivePanel::ResetTexts()
@@ -478,10 +481,19 @@ void TFrame_InteractivePanel::ShowCommandEditor()
     }
 }
 
+bool TFrame_InteractivePanel::FollowRefusal()
+{
+    if (IsReadOnly() == FShownReadOnly)
+        return false;
+    Fill();
+    return true;
+}
+
 void TFrame_InteractivePanel::UpdateMenuState()
 {
     TVellComponent* com = CurrentCom();
-    const bool editable = com && !IsReadOnly();
+    FShownReadOnly = IsReadOnly();
+    const bool editable = com && !FShownReadOnly;
     const bool hasTargets = Lst_Targets->count() > 0;
     const bool hasCommands = Lst_Commands->count() > 0;
     TInteractiveTarget* target = CurrentTarget();
@@ -559,8 +571,13 @@ bool TFrame_InteractivePanel::EditEntry(const std::function<bool(TInteractiveDat
 
 void TFrame_InteractivePanel::OnItemChanged(QListWidgetItem* item)
 {
-    if (FFilling || IsReadOnly())
+    if (FFilling)
         return;
+    // The row shows the data again, and the panel shows itself off.
+    if (IsReadOnly()) {
+        Fill();
+        return;
+    }
     QListWidget* list = item->listWidget();
     const int row = list->row(item);
     const bool checked = item->checkState() == Qt::Checked;
@@ -568,29 +585,25 @@ void TFrame_InteractivePanel::OnItemChanged(QListWidgetItem* item)
     TInteractiveEntry* entry = CurrentEntry();
     if (!com || !entry)
         return;
-    bool* flag = nullptr;
+    TInteractiveEdits::TPath path;
     if (list == Lst_Events) {
         TInteractiveEvent* event = entry->Data->GetEvent(item->data(TypeRole).toString());
-        flag = event ? &event->IsChecked : nullptr;
+        path = TInteractiveEdits::PathOf(event);
         com->LastInteractiveRec.Event = event;
     } else if (list == Lst_Targets) {
-        TInteractiveBehaviour* behaviour = FirstBehaviour(CurrentEvent());
-        TInteractiveTarget* target = behaviour && row < behaviour->TargetItems.Count() ? behaviour->TargetItems.At(row) : nullptr;
-        flag = target ? &target->IsChecked : nullptr;
-        com->LastInteractiveRec.Target = target;
+        path = TInteractiveEdits::PathOf(CurrentEvent());
+        path.Target = row;
+        com->LastInteractiveRec.Target = TInteractiveEdits::TargetAt(*entry->Data, path);
     } else {
-        TInteractiveTarget* target = CurrentTarget();
-        TInteractiveCommand* command = target && row < target->CommandItems.Count() ? target->CommandItems.At(row) : nullptr;
-        flag = command ? &command->IsChecked : nullptr;
-        com->LastInteractiveRec.Command = command;
+        path = TInteractiveEdits::PathOf(CurrentEvent(), CurrentTarget());
+        path.Command = path.Target >= 0 ? row : -1;
+        com->LastInteractiveRec.Command = TInteractiveEdits::CommandAt(*entry->Data, path);
     }
-    if (!flag || *flag == checked)
-        return;
-    // The check box changes in place: the lists are not rebuilt under it.
-    const bool done = FEdits.Edit(*com, FSelEntryIndex, [flag, checked](TInteractiveData&) {
-        *flag = checked;
-        return true;
+    const bool done = FEdits.Edit(*com, FSelEntryIndex, [path, checked](TInteractiveData& data) {
+        return TInteractiveEdits::SetChecked(data, path, checked);
     });
+    // A refused or empty change leaves the data as it was, and the row
+    // shows it again.
     if (!done) {
         FFilling = true;
         SetRowCheck(item, !checked);
@@ -609,7 +622,11 @@ void TFrame_InteractivePanel::DropTarget(int from, int to)
         return;
     TInteractiveTarget* moved = behaviour->TargetItems.At(from);
     CurrentCom()->LastInteractiveRec.Target = moved;
-    EditEntry([event, from, to](TInteractiveData&) { return TInteractiveEdits::SwapTargets(*event, from, to); });
+    const TInteractiveEdits::TPath path = TInteractiveEdits::PathOf(event);
+    EditEntry([path, from, to](TInteractiveData& data) {
+        TInteractiveEvent* copy = TInteractiveEdits::EventAt(data, path);
+        return copy && TInteractiveEdits::SwapTargets(*copy, from, to);
+    });
 }
 
 void TFrame_InteractivePanel::DropCommand(int from, int to)
@@ -619,7 +636,11 @@ void TFrame_InteractivePanel::DropCommand(int from, int to)
     if (from < 0 || to < 0 || from >= count || to >= count || from == to)
         return;
     CurrentCom()->LastInteractiveRec.Command = target->CommandItems.At(from);
-    EditEntry([target, from, to](TInteractiveData&) { return TInteractiveEdits::MoveCommand(*target, from, to); });
+    const TInteractiveEdits::TPath path = TInteractiveEdits::PathOf(CurrentEvent(), target);
+    EditEntry([path, from, to](TInteractiveData& data) {
+        TInteractiveTarget* copy = TInteractiveEdits::TargetAt(data, path);
+        return copy && TInteractiveEdits::MoveCommand(*copy, from, to);
+    });
 }
 
 void TFrame_InteractivePanel::ToggleTargetParallel()
@@ -629,9 +650,13 @@ void TFrame_InteractivePanel::ToggleTargetParallel()
         Fill();
         return;
     }
-    EditEntry([behaviour](TInteractiveData&) {
-        const bool parallel = behaviour->ExecMode == TInteractiveExecuteMode::emParallel;
-        behaviour->ExecMode = parallel ? TInteractiveExecuteMode::emSequence : TInteractiveExecuteMode::emParallel;
+    const TInteractiveEdits::TPath path = TInteractiveEdits::PathOf(CurrentEvent());
+    EditEntry([path](TInteractiveData& data) {
+        TInteractiveBehaviour* copy = TInteractiveEdits::BehaviourAt(data, path);
+        if (!copy)
+            return false;
+        const bool parallel = copy->ExecMode == TInteractiveExecuteMode::emParallel;
+        copy->ExecMode = parallel ? TInteractiveExecuteMode::emSequence : TInteractiveExecuteMode::emParallel;
         return true;
     });
 }
@@ -643,9 +668,13 @@ void TFrame_InteractivePanel::ToggleCommandParallel()
         Fill();
         return;
     }
-    EditEntry([target](TInteractiveData&) {
-        const bool parallel = target->ExecMode == TInteractiveExecuteMode::emParallel;
-        target->ExecMode = parallel ? TInteractiveExecuteMode::emSequence : TInteractiveExecuteMode::emParallel;
+    const TInteractiveEdits::TPath path = TInteractiveEdits::PathOf(CurrentEvent(), target);
+    EditEntry([path](TInteractiveData& data) {
+        TInteractiveTarget* copy = TInteractiveEdits::TargetAt(data, path);
+        if (!copy)
+            return false;
+        const bool parallel = copy->ExecMode == TInteractiveExecuteMode::emParallel;
+        copy->ExecMode = parallel ? TInteractiveExecuteMode::emSequence : TInteractiveExecuteMode::emParallel;
         return true;
     });
 }
@@ -657,8 +686,12 @@ void TFrame_InteractivePanel::ToggleAutoRecovery()
         Fill();
         return;
     }
-    EditEntry([target](TInteractiveData&) {
-        target->IsAutoRecovery = !target->IsAutoRecovery;
+    const TInteractiveEdits::TPath path = TInteractiveEdits::PathOf(CurrentEvent(), target);
+    EditEntry([path](TInteractiveData& data) {
+        TInteractiveTarget* copy = TInteractiveEdits::TargetAt(data, path);
+        if (!copy)
+            return false;
+        copy->IsAutoRecovery = !copy->IsAutoRecovery;
         return true;
     });
 }
@@ -671,7 +704,12 @@ void TFrame_InteractivePanel::DeleteSelectedCommand()
     if (!event || !target || !command)
         return;
     CurrentCom()->LastInteractiveRec.Command = nullptr;
-    EditEntry([=](TInteractiveData& data) { return TInteractiveEdits::DeleteCommand(data, *event, *target, *command); });
+    const TInteractiveEdits::TPath path = TInteractiveEdits::PathOf(event, target, command);
+    EditEntry([path](TInteractiveData& data) {
+        TInteractiveCommand* copy = TInteractiveEdits::CommandAt(data, path);
+        return copy && TInteractiveEdits::DeleteCommand(data, *TInteractiveEdits::EventAt(data, path),
+                                                        *TInteractiveEdits::TargetAt(data, path), *copy);
+    });
 }
 
 void TFrame_InteractivePanel::DeleteAllCommands()
@@ -687,7 +725,11 @@ void TFrame_InteractivePanel::DeleteSelectedTarget()
         return;
     CurrentCom()->LastInteractiveRec.Target = nullptr;
     CurrentCom()->LastInteractiveRec.Command = nullptr;
-    EditEntry([=](TInteractiveData& data) { return TInteractiveEdits::DeleteTarget(data, *event, *target); });
+    const TInteractiveEdits::TPath path = TInteractiveEdits::PathOf(event, target);
+    EditEntry([path](TInteractiveData& data) {
+        TInteractiveTarget* copy = TInteractiveEdits::TargetAt(data, path);
+        return copy && TInteractiveEdits::DeleteTarget(data, *TInteractiveEdits::EventAt(data, path), *copy);
+    });
 }
 
 void TFrame_InteractivePanel::DeleteAllTargets()
@@ -696,7 +738,11 @@ void TFrame_InteractivePanel::DeleteAllTargets()
     if (!event)
         return;
     CurrentCom()->LastInteractiveRec.Event = nullptr;
-    EditEntry([=](TInteractiveData& data) { return TInteractiveEdits::DeleteEvent(data, *event); });
+    const TInteractiveEdits::TPath path = TInteractiveEdits::PathOf(event);
+    EditEntry([path](TInteractiveData& data) {
+        TInteractiveEvent* copy = TInteractiveEdits::EventAt(data, path);
+        return copy && TInteractiveEdits::DeleteEvent(data, *copy);
+    });
 }
 
 QStringList TFrame_InteractivePanel::AddableCommands() const
@@ -824,6 +870,17 @@ void TFrame_InteractivePanel::TargetComSelected(TVellComponent* picked)
 
 bool TFrame_InteractivePanel::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type type = event->type();
+    const bool reached = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                         type == QEvent::KeyPress;
+    // A control reached after the page became uneditable (an export began,
+    // the page was locked) shows itself off instead of acting.
+    if (reached && FollowRefusal())
+        return true;
+    // Pointing at the panel is enough to show it as it is now: controls
+    // shown off are not reached by the mouse.
+    if (type == QEvent::Enter)
+        FollowRefusal();
     QListWidget* list = qobject_cast<QListWidget*>(watched);
     if (!list && watched)
         list = qobject_cast<QListWidget*>(watched->parent());

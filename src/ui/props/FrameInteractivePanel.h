@@ -4,8 +4,9 @@
 // offers, the targets of the chosen event, the commands of the chosen
 // target) and the editor of the chosen command below them. Every change the
 // user makes is one step through the page worker's edit entry; the panel
-// keeps no history of its own. On a page the user may not edit the panel
-// only shows.
+// keeps no history of its own. On a page the user may not edit now (run
+// mode, a locked page, an export running) the panel only shows: it asks the
+// page's edit question when filled and again when a control is reached.
 #include "model/components/core/UVellInteractionIntf.h"
 #include "ui/editor/UInteractiveEdits.h"
 #include "ui/props/UInteractiveComSelector.h"
@@ -98,6 +99,9 @@ private:
     void ShowCommandEditor();
     void FreeParamPanel();
     void UpdateMenuState();
+    // Shows the panel again when the page's edit refusal changed since it
+    // was filled; true when it did.
+    bool FollowRefusal();
     void OnItemChanged(QListWidgetItem* item);
     void OnRowSelected(QListWidget* list, int row);
     void ShowAddCommandMenu();
@@ -142,6 +146,9 @@ private:
     std::weak_ptr<const void> FComLife;
     int FSelEntryIndex = 0;
     bool FFilling = false;
+    // Whether the controls were last shown off because the page may not be
+    // edited.
+    bool FShownReadOnly = true;
     TInteractiveEdits FEdits;
     QPointer<TInteractiveComSelector> FPicker;
     int FReplacedSubscription = 0;

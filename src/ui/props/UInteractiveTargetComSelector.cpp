@@ -83,7 +83,9 @@ bool TInteractiveTargetComSelector::Reuse(TVellComponent& source, int entryIndex
         source.LastInteractiveRec = record;
         return true;
     });
+    // The step put a copy in place: its nodes are found again by the names
+    // the step kept.
     if (done)
-        result = record;
+        result = source.LastInteractiveRec;
     return done;
 }

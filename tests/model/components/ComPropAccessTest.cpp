@@ -146,25 +146,4 @@ TEST_F(ComPropAccessTest, ListenersAreCalledNewestFirstAndOnce)
     EXPECT_EQ(listeners.Calls, QStringList{"first:Locked=true"});
 }
 
-TEST_F(ComPropAccessTest, PropChangedProcTellsThePanelHandlerThenTheListeners)
-{
-    ListenerLog listeners;
-    com->AddPropertyChangeNotify(TVellComPropertyChangeEvent(&listeners, &ListenerLog::First));
-    QStringList order;
-    com->OnPropChanged = [&](TVellComponent* sender, const QString& name, const QVariant& value, TVellComState*,
-                             const IUndoValuePtr&, bool isUpdateSelection) {
-        order << "panel:" + name;
-        EXPECT_EQ(sender, com);
-        EXPECT_FALSE(isUpdateSelection);
-    };
-    com->PropChangedProc("Caption", "New", nullptr, nullptr);
-    EXPECT_EQ(order, QStringList{"panel:Caption"});
-    EXPECT_EQ(listeners.Calls, QStringList{"first:Caption=New"});
-
-    // An object-typed property passes the object itself, as a number.
-    listeners.Calls.clear();
-    com->PropChangedProc("Radius", 3, nullptr, nullptr);
-    EXPECT_EQ(listeners.Calls, QStringList{"first:Radius=" + QString::number(quintptr(com->Radius()))});
-}
-
 } // namespace

@@ -40,8 +40,17 @@ public:
     bool HasUndoPage() const override { return HasPage; }
     // The history recording procedures reach; tests may point it elsewhere.
     TUndoManager* ManagerInUse = &Manager;
+    TEditRefusal EditRefusal() const override { return RunMode ? TEditRefusal::RunMode : TEditRefusal::None; }
     // The edit entry as the page worker keeps it, with the flags above in
     // place of the page's marks.
+    bool ApplyEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change) override
+    {
+        if (!command || RunMode || !HasPage)
+            return false;
+        command->BindWorker(this);
+        command->UnExecute();
+        return RecordEdit(std::move(command), change);
+    }
     bool RecordEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change,
                     const TCommandBase* replacing = nullptr) override
     {

@@ -171,7 +171,8 @@ TEST_F(InteractionDialogTest, PickingAnotherLayerOfAContentPanelReusesItsSwitch)
     };
     ASSERT_TRUE(command()) << "one target with one command";
     EXPECT_EQ(command()->GetValue("SelecedIndex").toInt(), 2);
-    EXPECT_EQ(second.Command.get(), first.Command.get());
+    // Each pick hands back the command now in the entry: the one switch.
+    EXPECT_EQ(second.Command.get(), command());
     H.Manager().Undo();
     ASSERT_TRUE(command());
     EXPECT_EQ(command()->GetValue("SelecedIndex").toInt(), 1);

@@ -6,6 +6,7 @@
 #include "common/TestSupport.h"
 #include "common/ModifiedMarkAccess.h"
 
+#include "base/options/UAppRuntimeOptions.h"
 #include "base/texts/UMessageID.h"
 #include "model/components/core/UVellGroup.h"
 #include "ui/editor/UInteractiveEdits.h"
@@ -17,6 +18,7 @@
 #include "ui/props/UInteractiveComSelector.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -220,6 +222,53 @@ TEST_F(InteractionPanelTest, AFailedEditPutsTheDataBackAndRecordsNothing)
     EXPECT_EQ(TargetIDs(Click()), (QStringList{"B", "L", "A"}));
     EXPECT_FALSE(H.Page->IsModified());
     EXPECT_EQ(Panel().TargetList()->count(), 3); // the panel shows the data put back
+}
+
+// A page that may not be edited refuses before the change runs: the change
+// never sees the data, and the data shown is not replaced. An edit that is
+// made runs on a copy, never on the nodes the panel shows.
+TEST_F(InteractionPanelTest, AnEditIsAskedForFirstAndMadeOnACopy)
+{
+    struct TRefusal {
+        const char* Name;
+        std::function<void(bool)> Set;
+    };
+    const TRefusal refusals[] = {
+        {"page locked", [this](bool on) { H.W.SetIsEditLocked(on); }},
+        {"export running", [](bool on) { TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, on); }},
+    };
+    TInteractiveEdits edits(&H.W);
+    int replaced = 0;
+    const int subscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TInteractiveDataReplacedMessage>(
+        [&replaced](const TInteractiveDataReplacedMessage&) { ++replaced; });
+    const auto unsubscribe =
+        qScopeGuard([subscription] { Rtl::TMessageManager::DefaultManager().Unsubscribe(subscription); });
+    const TInteractiveData* shown = &Data();
+    for (const TRefusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.Name);
+        refusal.Set(true);
+        bool ran = false;
+        EXPECT_FALSE(edits.Edit(*H.Com("A"), 0, [&ran](TInteractiveData&) { return ran = true; }));
+        refusal.Set(false);
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(replaced, 0);
+        EXPECT_EQ(&Data(), shown);
+        EXPECT_FALSE(H.Page->IsModified());
+    }
+
+    TInteractiveTarget* shownTarget = Click()->BehaviourItems.At(0)->TargetItems.At(1);
+    const TInteractiveEdits::TPath path = TInteractiveEdits::PathOf(Click(), shownTarget);
+    const int steps = Steps();
+    ASSERT_TRUE(edits.Edit(*H.Com("A"), 0, [&](TInteractiveData& copy) {
+        EXPECT_NE(&copy, shown);
+        EXPECT_TRUE(TInteractiveEdits::SetChecked(copy, path, false));
+        EXPECT_TRUE(shownTarget->IsChecked) << "the data shown is untouched while the change runs";
+        return true;
+    }));
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_FALSE(Click()->BehaviourItems.At(0)->TargetItems.At(1)->IsChecked);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(Panel().TargetList()->item(1)->checkState(), Qt::Unchecked);
 }
 
 TEST_F(InteractionPanelTest, ARunOfEditsOfOneParameterIsOneStep)

@@ -557,21 +557,6 @@ void TVellComponent::NotifyPropertyChange(const QString& propName, const QVarian
             (*it)(this, propName, value);
 }
 
-void TVellComponent::PropChangedProc(const QString& propName, const QVariant& value, TVellComState* state,
-                                     const IUndoValuePtr& undoValue)
-{
-    if (OnPropChanged)
-        OnPropChanged(this, propName, value, state, undoValue, false);
-    const Rtl::TGadgetRef self = Rtl::GadgetOf(*this);
-    const auto property = FindPublishedProperty(*self.Meta, propName);
-    if (property && IsObjectPropertyType(property->metaType())) {
-        const TPropObjectRef ref = PropObjectOf(property->readOnGadget(self.Gadget));
-        NotifyPropertyChange(propName, QVariant(qulonglong(quintptr(ref.Object))));
-    } else {
-        NotifyPropertyChange(propName, value);
-    }
-}
-
 void TVellComponent::DispatchPropertyChange(const QString& propName, const QVariant& value)
 {
     DispatchEvent(std::make_unique<TVellComPropertyChangeMessage>(propName, value, nullptr, false), true);

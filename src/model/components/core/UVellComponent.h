@@ -72,10 +72,6 @@ struct TTriggerRecord {
 
 // Told (component, property name, value) after a property changed.
 using TVellComPropertyChangeEvent = TMethodEvent<TVellComponent*, const QString&, const QVariant&>;
-// The property panel changed a property.
-using TVellPropertyChangeEvent =
-    Rtl::THandler<void(TVellComponent* sender, const QString& propName, const QVariant& value, TVellComState* state,
-                       const IUndoValuePtr& undoValue, bool isUpdateSelection)>;
 
 class TVellComponent : public TVellDispatcherControl {
     Q_GADGET
@@ -269,10 +265,6 @@ public:
     void RemovePropertyChangeNotify(const TVellComPropertyChangeEvent& event);
     // Tells the listeners, newest first.
     void NotifyPropertyChange(const QString& propName, const QVariant& value);
-    // Called by the property panel after it changed a property.
-    virtual void PropChangedProc(const QString& propName, const QVariant& value, TVellComState* state,
-                                 const IUndoValuePtr& undoValue);
-    TVellPropertyChangeEvent OnPropChanged;
     // Values interactions saved before changing them.
     QList<TPropNameValue>& InteractivePropDictionary() { return FInteractivePropDictionary; }
 
