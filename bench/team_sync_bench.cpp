@@ -146,8 +146,10 @@ double TimedSync(TMember& member)
     const auto start = Clock::now();
     if (!member.Sync->EnterpriseSync())
         std::fprintf(stderr, "the sync did not start\n");
+    // Waits as the program's event loop does: the overload with a time limit
+    // never blocks, and its spinning took the processor from the service.
     while (!finished)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double ms = Ms(start, Clock::now());
     member.Sync->OnFinished = nullptr;
     return ms;
@@ -265,7 +267,7 @@ double TimedLocks(TMember& member)
         done = true;
     });
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return Ms(start, Clock::now());
 }
 
