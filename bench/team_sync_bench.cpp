@@ -3,7 +3,8 @@
 // run (wall clock: the work waits for the disk and the service), the median
 // of a few rounds:
 // - the first upload (the push, the index taken back into the file, the
-//   reload) beside zipping the same entries and sending the same bytes;
+//   reload) beside zipping the same entries and sending the same bytes,
+//   and beside that with the bytes written once to the disk;
 // - a sync with nothing to do (the index read, the check), aimed at 500 ms;
 // - a sync bringing 20 pages another member changed (check, pull, merge,
 //   the new archive checked and renamed into place, the reload), aimed at
@@ -40,6 +41,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -144,8 +146,10 @@ double TimedSync(TMember& member)
     const auto start = Clock::now();
     if (!member.Sync->EnterpriseSync())
         std::fprintf(stderr, "the sync did not start\n");
+    // Waits as the program's event loop does: the overload with a time limit
+    // never blocks, and its spinning took the processor from the service.
     while (!finished)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double ms = Ms(start, Clock::now());
     member.Sync->OnFinished = nullptr;
     return ms;
@@ -153,8 +157,11 @@ double TimedSync(TMember& member)
 
 // The floor of the first upload: every entry of the file zipped into one
 // archive and its bytes posted to the service (which refuses them without a
-// token, once received).
-double ZipAndSend(const QString& project)
+// token, once received). With durable, the bytes are also written once to a
+// file that reaches the disk before the time stops, as any service that
+// keeps an upload must do at least once: the upload's own commit waits for
+// the disk, which the plain floor does not.
+double ZipAndSend(const QString& project, const QString& durable = QString())
 {
     const auto start = Clock::now();
     TZipFileEx in;
@@ -173,6 +180,11 @@ double ZipAndSend(const QString& project)
     httplib::Client client(base.host().toStdString(), base.port());
     if (!client.Post("/v5/coprojectsync/push", archive.toStdString(), "application/zip"))
         std::fprintf(stderr, "the floor's post failed\n");
+    if (!durable.isEmpty()) {
+        QSaveFile file(durable);
+        if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size() || !file.commit())
+            std::fprintf(stderr, "the durable floor's write failed\n");
+    }
     return Ms(start, Clock::now());
 }
 
@@ -255,7 +267,7 @@ double TimedLocks(TMember& member)
         done = true;
     });
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return Ms(start, Clock::now());
 }
 
@@ -279,7 +291,7 @@ int main(int argc, char** argv)
     const std::vector<TAccount> accounts = StartService(service, data);
     SetUserTokenProvider([] { return CurrentAccount ? CurrentAccount->Token : QString(); });
 
-    std::vector<double> uploads, floors, nothings, changes, locks;
+    std::vector<double> uploads, floors, durableFloors, nothings, changes, locks;
     for (int round = 0; round < Rounds; ++round) {
         TMember anna, ben;
         anna.Account = accounts[0];
@@ -288,6 +300,7 @@ int main(int argc, char** argv)
         const QString benFile = sandbox.filePath(QStringLiteral("ben%1.vd").arg(round));
         WriteProject(annaFile);
         floors.push_back(ZipAndSend(annaFile));
+        durableFloors.push_back(ZipAndSend(annaFile, sandbox.filePath(QStringLiteral("durable%1.zip").arg(round))));
         anna.Open(annaFile);
         uploads.push_back(TimedSync(anna));
         const QString syncID = anna.Manager->Document()->EnterpriseParams().SyncID();
@@ -321,6 +334,8 @@ int main(int argc, char** argv)
     }
     std::printf("first upload, %d pages: %.0f ms; floor (zip and send the same bytes) %.0f ms; ratio %.2f (aim: within 2)\n", Pages,
                 Median(uploads), Median(floors), Median(uploads) / Median(floors));
+    std::printf("first upload beside the floor with one durable write of the bytes: %.0f ms; ratio %.2f\n", Median(durableFloors),
+                Median(uploads) / Median(durableFloors));
     std::printf("sync with nothing to do: %.0f ms; aim 500 ms; ratio %.2f\n", Median(nothings), Median(nothings) / 500);
     std::printf("sync bringing %d changed pages: %.0f ms; aim 1500 ms; ratio %.2f\n", ChangedPages, Median(changes), Median(changes) / 1500);
     std::printf("locks of %d pages onto the tree: %.1f ms; aim 100 ms; ratio %.2f\n", Pages, Median(locks), Median(locks) / 100);

@@ -1,6 +1,7 @@
 #include "TeamIndex.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <pugixml.hpp>
 
@@ -14,9 +15,11 @@ namespace {
 const char* const KImageFolder = "0EDCD3EB-42DB-412B-9411-E5DD751EB4BA";
 const char* const KThumbFolder = "9A5BF20F-8912-4F74-9E2A-3A99ECE6F33E";
 
+// The names compared are the program's own ASCII names; compared in place,
+// since a commit compares every element and attribute of its index.
 bool NameIs(const char* name, const char* expected)
 {
-    return QString::fromUtf8(name).compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+    return qstricmp(name, expected) == 0;
 }
 
 // The program compares attribute names without regard to letter case.
@@ -70,14 +73,36 @@ QStringList ImageKeysOf(const pugi::xml_node& element)
     return keys;
 }
 
-// The element of a node ID below root, at any depth.
-pugi::xml_node FindElement(const pugi::xml_node& root, const QString& id)
+bool IsNodeElement(const pugi::xml_node& n)
 {
-    const QByteArray wanted = id.toUtf8();
-    return root.find_node([&wanted](const pugi::xml_node& n) {
-        return n.type() == pugi::node_element && (NameIs(n.name(), "page") || NameIs(n.name(), "master"))
-            && wanted == Attr(n, "ID").value();
-    });
+    return n.type() == pugi::node_element && (NameIs(n.name(), "page") || NameIs(n.name(), "master"));
+}
+
+// The page and master elements below root, at any depth, by ID; the first
+// in document order wins. Made in one walk (without recursion, whatever the
+// nesting): a commit looks up every node it takes, and a walk per lookup
+// made the first upload of a big project quadratic.
+TElementsByID ElementsByID(const pugi::xml_node& root)
+{
+    TElementsByID elements;
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        if (IsNodeElement(n)) {
+            const QByteArray id(Attr(n, "ID").value());
+            if (!elements.contains(id))
+                elements.insert(id, n);
+        }
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != root && !n.next_sibling())
+            n = n.parent();
+        if (!n || n == root)
+            break;
+        n = n.next_sibling();
+    }
+    return elements;
 }
 
 // A committed element takes the client's attributes and its own data
@@ -251,21 +276,26 @@ TTeamIndex TTeamIndex::Committed(const TTeamIndex& client, const QStringList& ch
     result.FXml->reset(*FXml);
     pugi::xml_node root = result.FXml->document_element();
     // Parents before children, so that a new subpage finds its new parent.
+    const QSet<QString> changing(changed.cbegin(), changed.cend());
     QStringList ordered;
+    QSet<QString> taken;
     std::function<void(const QString&)> addWithParents = [&](const QString& id) {
         const TTeamNode* node = client.Find(id);
-        if (!node || ordered.contains(id))
+        if (!node || taken.contains(id))
             return;
-        if (!node->Parent.isEmpty() && changed.contains(node->Parent))
+        if (!node->Parent.isEmpty() && changing.contains(node->Parent))
             addWithParents(node->Parent);
+        taken.insert(id);
         ordered << id;
     };
     for (const QString& id : changed)
         addWithParents(id);
+    const TElementsByID sources = ElementsByID(client.FXml->document_element());
+    TElementsByID targets = ElementsByID(root);
     for (const QString& id : ordered)
-        result.CommitNode(client, *client.Find(id), version);
+        result.CommitNode(sources, targets, *client.Find(id), version);
     for (const QString& id : removed) {
-        pugi::xml_node element = FindElement(root, id);
+        pugi::xml_node element = targets.value(id.toUtf8());
         if (element) {
             SetAttr(element, "isdeleted", QStringLiteral("True"));
             SetAttr(element, "syncversion", QString::number(version));
@@ -280,19 +310,22 @@ TTeamIndex TTeamIndex::Committed(const TTeamIndex& client, const QStringList& ch
     return result;
 }
 
-void TTeamIndex::CommitNode(const TTeamIndex& client, const TTeamNode& node, qint64 version)
+void TTeamIndex::CommitNode(const TElementsByID& sources, TElementsByID& targets, const TTeamNode& node, qint64 version)
 {
     pugi::xml_node root = FXml->document_element();
-    const pugi::xml_node source = FindElement(client.FXml->document_element(), node.ID);
-    pugi::xml_node target = FindElement(root, node.ID);
+    const QByteArray id = node.ID.toUtf8();
+    const pugi::xml_node source = sources.value(id);
+    pugi::xml_node target = targets.value(id);
     const bool isMaster = node.Kind == TTeamNodeKind::Master;
     pugi::xml_node parent = isMaster ? ChildOrNew(root, "masters") : ChildOrNew(root, "pages");
     if (!node.Parent.isEmpty())
-        if (pugi::xml_node p = FindElement(root, node.Parent))
+        if (pugi::xml_node p = targets.value(node.Parent.toUtf8()))
             parent = p;
-    if (!target)
+    if (!target) {
         target = parent.append_child(isMaster ? "master" : "page");
-    else if (!isMaster && target.parent() != parent)
+        // A new subpage committed later finds its new parent here.
+        targets.insert(id, target);
+    } else if (!isMaster && target.parent() != parent)
         target = parent.append_move(target);
     CopyNodeContent(target, source);
     SetAttr(target, "syncversion", QString::number(version));

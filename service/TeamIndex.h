@@ -5,6 +5,8 @@
 // what a client sends, refusing an index it cannot trust (duplicate or
 // malformed IDs, a version that is no number), and builds the index of a new
 // revision from the current one and the nodes a client commits.
+#include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,9 @@ class xml_node;
 namespace PlvService {
 
 enum class TTeamNodeKind { Page, Master };
+
+// The page and master elements of an index's XML by their IDs.
+using TElementsByID = QHash<QByteArray, pugi::xml_node>;
 
 struct TTeamNode {
     QString ID;
@@ -73,7 +78,7 @@ private:
     bool ReadPages(const pugi::xml_node& parent, const QString& parentID, bool deleted, QString& error);
     bool ReadMasters(const pugi::xml_node& masters, bool deleted, QString& error);
     bool AddNode(TTeamNode node, QString& error);
-    void CommitNode(const TTeamIndex& client, const TTeamNode& node, qint64 version);
+    void CommitNode(const TElementsByID& sources, TElementsByID& targets, const TTeamNode& node, qint64 version);
     void Reread();
 
     std::unique_ptr<pugi::xml_document> FXml;

@@ -32,6 +32,12 @@ void TMainTeamTreeLocks::LockPages(const QString& pageIDs)
         sync->EnterpriseLockPages(pageIDs);
 }
 
+void TMainTeamTreeLocks::LockPagesAsked(const QString& pageIDs)
+{
+    if (TTeamProjectSync* sync = FSync())
+        sync->LockPagesAsked(pageIDs);
+}
+
 void TMainTeamTreeLocks::UnLockPages(const QString& pageIDs)
 {
     if (TTeamProjectSync* sync = FSync())

@@ -14,6 +14,7 @@ public:
     void CheckNewVersion(TVersionProc done) override;
     void RefreshLocks(TRefreshProc done) override;
     void LockPages(const QString& pageIDs) override;
+    void LockPagesAsked(const QString& pageIDs) override;
     void UnLockPages(const QString& pageIDs) override;
 
 private:

@@ -5,12 +5,15 @@
 // newer version; Anna's change reaches Ben through "Sync..."; a page changed
 // by both is resolved in the sync dialog each way; when Anna closes the
 // project, or the program ends, her locks are freed and Ben can take page 1.
+// The windows show their own dialogs, answered with clicks and keys.
 #include "RealWindowFixture.h"
 
 #include "common/ModifiedMarkAccess.h"
 #include "service/TTeamServiceFixture.h"
 
 #include "app/UMainTeamSync.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/options/UPlotvaneOptionsFile.h"
 #include "base/web/HttpHooks.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
@@ -18,32 +21,122 @@
 #include "model/document/UVellNodeDocument.h"
 #include "ui/editor/UVellPageWorkLockOverlay.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
+#include "base/utils/UAlertService.h"
+#include "ui/controls/FormMemStrInput.h"
+#include "ui/controls/UDialogAlertService.h"
+#include "ui/controls/FormPromptAgain.h"
+#include "ui/controls/QxModalWatch.h"
 #include "ui/controls/UToast.h"
+#include "ui/team/FormEnterpriseSyncDlg.h"
 #include "ui/panels/UVellTreeItemDelegate.h"
 #include "ui/panels/UVellTreeViewItem.h"
 #include "model/components/core/UVellLockLayer.h"
 #include "platform/fmx/TRectangle.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
 namespace {
 
-class TAnsweringSyncUI : public ITeamSyncUI {
-public:
-    bool KeepMine = true;
-    int ConflictDialogs = 0;
-    QStringList Messages;
-    bool AskPush(const QString&, QString&) override { return true; }
-    bool AskSync(const TSyncCheckInfo& info, const QString&, bool& keepMine, QString&) override
-    {
-        if (!info.PageConflictInfo.ServerMessage.isEmpty())
-            ++ConflictDialogs;
-        keepMine = KeepMine;
-        return true;
+using QxComsTest::OpensAtOnceMs;
+using QxComsTest::WhenModalShownWithin;
+
+// The toasts a window shows, taken away so that they take no later click.
+QStringList TakeToasts(const QWidget& on)
+{
+    QStringList texts;
+    for (QWidget* child : on.findChildren<QWidget*>())
+        if (auto* toast = dynamic_cast<TToast*>(child)) {
+            texts << toast->Text();
+            delete toast;
+        }
+    return texts;
+}
+
+// What the member does in the sync dialog of one "Sync".
+enum class TSyncAnswer { NoDialog, Upload, Sync, KeepMine, TakeTheirs };
+
+bool IsConflictAnswer(TSyncAnswer answer)
+{
+    return answer == TSyncAnswer::KeepMine || answer == TSyncAnswer::TakeTheirs;
+}
+
+// A click on a check box or radio button where its mark is drawn.
+void ClickMark(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+QString ShotFolder()
+{
+    const QString folder = qEnvironmentVariable("PLV_SHOTS", TestSupport::NewTempFolder());
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The sync dialog answered as the user would: a description typed, and
+// with conflicts a choice clicked and its word typed into the box that
+// asks for it.
+void AnswerSyncDialog(QDialog* shown, TSyncAnswer answer, QStringList& conflicts)
+{
+    auto* dialog = dynamic_cast<TFrm_EnterpriseSyncDlg*>(shown);
+    if (!dialog) {
+        ADD_FAILURE() << "another dialog: " << shown->windowTitle().toStdString();
+        shown->reject();
+        return;
     }
-    void ShowProgress(const QString&) override {}
-    void HideProgress() override {}
-    void Toast(const QString& text) override { Messages << text; }
-    void Alert(const QString& text) override { Messages << text; }
-};
+    EXPECT_EQ(dialog->SyncState(), answer == TSyncAnswer::Upload ? TEnterpriseSyncState::ssPush : TEnterpriseSyncState::ssSync);
+    EXPECT_EQ(dialog->ConflictArea()->isVisible(), IsConflictAnswer(answer));
+    QTest::keyClicks(dialog->CommentsMemo(), QStringLiteral("checkout flow"));
+    if (IsConflictAnswer(answer)) {
+        for (int i = 0; i < dialog->ConflictList()->count(); ++i)
+            conflicts << dialog->ConflictList()->item(i)->text();
+        const bool mine = answer == TSyncAnswer::KeepMine;
+        QRadioButton* choice = mine ? dialog->MineRadio() : dialog->TheirsRadio();
+        ClickMark(choice);
+        EXPECT_TRUE(choice->isChecked());
+        QImage shot(dialog->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::white);
+        dialog->render(&shot);
+        const QString shotFile = ShotFolder() + QStringLiteral("/sync_dialog_conflict_%1.png").arg(mine ? QStringLiteral("mine") : QStringLiteral("theirs"));
+        EXPECT_TRUE(shot.save(shotFile)) << shotFile.toStdString();
+        WhenModalShownWithin(OpensAtOnceMs, [mine](QDialog* box) {
+            auto* input = dynamic_cast<TFrm_Input*>(box);
+            if (!input) {
+                ADD_FAILURE() << "another dialog: " << box->windowTitle().toStdString();
+                box->reject();
+                return;
+            }
+            QTest::keyClicks(input->Edit, mine ? QStringLiteral("mine") : QStringLiteral("theirs"));
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        });
+    }
+    QTest::mouseClick(dialog->SyncButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible()) << "the dialog closes once the user went on";
+}
+
+// The box that explains a lock or an unlock: its text, and its "don't
+// prompt me again" ticked or not before OK.
+void AnswerHoldingBox(QString& text, bool tick)
+{
+    WhenModalShownWithin(20000, [&text, tick](QDialog* shown) {
+        auto* box = dynamic_cast<TFrm_PromptAgain*>(shown);
+        if (!box) {
+            ADD_FAILURE() << "another dialog: " << shown->windowTitle().toStdString();
+            shown->reject();
+            return;
+        }
+        text = box->Text1->text();
+        if (tick)
+            ClickMark(box->CheckBox());
+        QTest::mouseClick(box->ButtonOK(), Qt::LeftButton);
+    });
+}
 
 struct TMemberWindow {
     TeamFixture::TAccount Account;
@@ -51,14 +144,13 @@ struct TMemberWindow {
     QString Folder = TestSupport::NewTempFolder();
     std::unique_ptr<TFrm_Main> Window;
     std::unique_ptr<TMainTeamSync> Team;
-    std::shared_ptr<TAnsweringSyncUI> UI = std::make_shared<TAnsweringSyncUI>();
+    int ConflictDialogs = 0;
 
     void Make()
     {
         Window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
         AnswerDialogsWithOk(*Window);
         Team = std::make_unique<TMainTeamSync>(*Window);
-        Team->UI = UI;
         Window->SetManagerSetup([this](TProjectManager& manager) {
             manager.SetBackupManagerFactory([](TProjectManager&) { return std::make_unique<TYesBackups>(); });
             Team->Attach(manager);
@@ -91,6 +183,10 @@ protected:
         Anna.Nick = QStringLiteral("anna");
         Ben.Account = Service.Ben();
         Ben.Nick = QStringLiteral("ben");
+        AppOption()->IsPromptLockPage = true;
+        AppOption()->IsPromptUnLockPage = true;
+        // The program's own boxes, answered with clicks.
+        SetAlertService(&FAlerts);
     }
     ~MainWindowTeamSync() override
     {
@@ -103,6 +199,10 @@ protected:
         TURLHelper::BuildURLs();
         SetCurrentProjectType(TVellProjectType::ptPersonalProject);
         TProjectManagerFactory::FreeCurrentFactory();
+        AppOption()->IsPromptLockPage = FSavedPromptLock;
+        AppOption()->IsPromptUnLockPage = FSavedPromptUnlock;
+        AppOption()->Save();
+        SetAlertService(nullptr);
     }
 
     void As(TMemberWindow& member)
@@ -113,18 +213,40 @@ protected:
             SetCurrentProjectType(TVellProjectType::ptTeamProject);
     }
 
-    void Sync(TMemberWindow& member)
+    void Sync(TMemberWindow& member, TSyncAnswer answer)
     {
         As(member);
         TTeamProjectSync* sync = member.Team->ProjectSync();
         ASSERT_TRUE(sync);
         bool finished = false;
         sync->OnFinished = [&] { finished = true; };
+        QStringList conflicts;
+        if (answer != TSyncAnswer::NoDialog)
+            WhenModalShownWithin(20000, [&](QDialog* dialog) { AnswerSyncDialog(dialog, answer, conflicts); });
+        // A dialog where none belongs is refused, so that the test goes on to say so.
+        QTimer unexpected;
+        QString refused;
+        if (answer == TSyncAnswer::NoDialog) {
+            QObject::connect(&unexpected, &QTimer::timeout, [&] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    refused = QString::fromLatin1(dialog->metaObject()->className());
+                    dialog->reject();
+                }
+            });
+            unexpected.start(5);
+        }
         QAction* action = member.Window->Action(QStringLiteral("Act_EnterpriseSync"));
         member.Window->ActionListUpdate();
         ASSERT_TRUE(action->isEnabled()) << "offered for an open team project";
         action->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000)) << member.UI->Messages.join('|').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000)) << TakeToasts(*member.Window).join('|').toStdString();
+        unexpected.stop();
+        EXPECT_EQ(refused, QString()) << "a sync that needs no answer asks none";
+        if (IsConflictAnswer(answer)) {
+            ++member.ConflictDialogs;
+            EXPECT_EQ(conflicts.size(), 1) << conflicts.join('|').toStdString();
+            EXPECT_TRUE(!conflicts.isEmpty() && conflicts.first().contains(QStringLiteral("Page 2"))) << conflicts.join('|').toStdString();
+        }
         if (TTeamProjectSync* after = member.Team->ProjectSync())
             after->OnFinished = nullptr;
     }
@@ -154,11 +276,18 @@ protected:
         Anna.Window->CloseProject(false);
         Anna.Window->DoOpenProjectFromFile(annaFile, false);
         ASSERT_TRUE(Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject());
-        Sync(Anna);
+        Sync(Anna, TSyncAnswer::Upload);
         const std::string id = Anna.Doc().EnterpriseParams().SyncID().toStdString();
-        ASSERT_FALSE(id.empty()) << Anna.UI->Messages.join('|').toStdString();
+        ASSERT_FALSE(id.empty()) << TakeToasts(*Anna.Window).join('|').toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Page(QStringLiteral("Page 2"))->LockEidtorInfo().UserID == Anna.Account.ID
                                                  && !Anna.Page(QStringLiteral("Page 2"))->IsLockRequest(); }, 20000));
+        // The marks may show the pages hers before her lock request reached
+        // the service: the service holds them before they are given back.
+        const std::string page2 = Anna.Page(QStringLiteral("Page 2"))->ID().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const TRawReply locks = Service.Client().Get("/coprojectlock/getlocks?id=" + id + "&Token=" + Anna.Account.Token);
+            return locks.Body.find(page2) != std::string::npos;
+        }, 20000));
         {
             PlvService::TSqliteDatabase database(Service.Process().DataFolder() + QStringLiteral("/service.sqlite"));
             PlvService::TTeamStore teams(database);
@@ -176,19 +305,10 @@ protected:
     TMemberWindow Anna, Ben;
     TMemberWindow* Current = &Anna;
     QString FSavedBase = ServiceBaseURL();
+    bool FSavedPromptLock = AppOption()->IsPromptLockPage;
+    bool FSavedPromptUnlock = AppOption()->IsPromptUnLockPage;
+    TDialogAlertService FAlerts;
 };
-
-// The toasts a window shows, taken away so that they take no later click.
-QStringList TakeToasts(const QWidget& on)
-{
-    QStringList texts;
-    for (QWidget* child : on.findChildren<QWidget*>())
-        if (auto* toast = dynamic_cast<TToast*>(child)) {
-            texts << toast->Text();
-            delete toast;
-        }
-    return texts;
-}
 
 QAction* TreeMenuItem(const TFrm_Main& window, const char* name)
 {
@@ -263,7 +383,7 @@ void ExpectTheCoverExplainsOnAClick(TMemberWindow& member, TVellPageWorkLockOver
     };
     EXPECT_EQ(darkIn(before), 0) << "an empty page under the cover";
     EXPECT_GT(darkIn(after), 500) << "the panel is painted in the window";
-    const QString shot = qEnvironmentVariable("PLV_SHOTS", TestSupport::NewTempFolder()) + QStringLiteral("/ben_tree_locked.png");
+    const QString shot = ShotFolder() + QStringLiteral("/ben_tree_locked.png");
     after.save(shot);
     ::testing::Test::RecordProperty("screenshot", shot.toStdString());
 }
@@ -289,9 +409,16 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     TVellPage* annaPage1 = Anna.Page(QStringLiteral("Page 1"));
     Anna.Team->ProjectSync()->EnterpriseGetPagesLockInfo();
     ASSERT_TRUE(QTest::qWaitFor([&] { return annaPage1->LockEidtorInfo().UserID == 0; }, 20000));
+    // Once granted, a box says what holding the page means; she ticks it
+    // off, and the options file keeps her choice.
+    QString lockBox;
+    AnswerHoldingBox(lockBox, true);
     ClickLockMark(Anna, annaPage1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return annaPage1->LockEidtorInfo().UserID == Anna.Account.ID && !annaPage1->IsLockRequest(); }, 20000))
         << TakeToasts(*Anna.Window).join('|').toStdString();
+    EXPECT_TRUE(lockBox.contains(QStringLiteral("You have got the editing permission now"))) << lockBox.toStdString();
+    EXPECT_FALSE(AppOption()->IsPromptLockPage);
+    EXPECT_FALSE(LoadAppOptionFile(AppOptionFileName())->IsPromptLockPage);
     EXPECT_EQ(ServiceLocks(Service, id, Anna.Account.Token), annaPage1->ID().toStdString() + "=" + std::to_string(Anna.Account.ID) + ";");
     RenameInTree(Anna, annaPage1, QStringLiteral("Checkout"));
     ASSERT_EQ(annaPage1->Title(), QStringLiteral("Checkout")) << "she edits the page she holds";
@@ -318,34 +445,36 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     RenameInTree(Ben, benPage1, QStringLiteral("Basket"));
     EXPECT_EQ(benPage1->Title(), QStringLiteral("Page 1")) << "the tree refuses an edit of a page another member holds";
 
-    // Anna syncs; Ben's lock waits until he has the new version; he syncs and gets page 1.
-    Sync(Anna);
-    EXPECT_EQ(Anna.Doc().EnterpriseParams().SyncVersion(), 2) << Anna.UI->Messages.join('|').toStdString();
+    // Anna syncs, sending her change from the dialog; Ben's lock waits until
+    // he has the new version; he syncs and gets page 1 without being asked.
+    Sync(Anna, TSyncAnswer::Sync);
+    EXPECT_EQ(Anna.Doc().EnterpriseParams().SyncVersion(), 2) << TakeToasts(*Anna.Window).join('|').toStdString();
     As(Ben);
     TVellPage* benPage2 = Ben.Page(QStringLiteral("Page 2"));
     ClickLockMark(Ben, benPage2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return TakeToasts(*Ben.Window).contains(MessageText(TVellMessageID::msgTeamLockNewerVersionHint)); }, 20000));
     EXPECT_EQ(benPage2->LockEidtorInfo().UserID, 0);
     EXPECT_EQ(ServiceLocks(Service, id, Ben.Account.Token), Anna.Page(QStringLiteral("Checkout"))->ID().toStdString() + "=" + std::to_string(Anna.Account.ID) + ";");
-    Sync(Ben);
+    Sync(Ben, TSyncAnswer::NoDialog);
     ASSERT_TRUE(Ben.Page(QStringLiteral("Checkout"))) << "Anna's edit reached Ben";
     EXPECT_EQ(Ben.Page(QStringLiteral("Checkout"))->RandomCode(), Anna.Page(QStringLiteral("Checkout"))->RandomCode());
 
-    // Both change page 2, twice: Ben keeps his version once, then takes Anna's.
+    // Both change page 2, twice: Ben keeps his version once, then takes
+    // Anna's. Changes to send are shown in the dialog first; changes only
+    // to take are merged without asking.
     for (const bool keepMine : {true, false}) {
         Edit(Anna, QStringLiteral("Page 2"));
         Edit(Ben, QStringLiteral("Page 2"));
         const QString annaCode = Anna.Page(QStringLiteral("Page 2"))->RandomCode();
         const QString benCode = Ben.Page(QStringLiteral("Page 2"))->RandomCode();
         ASSERT_NE(annaCode, benCode);
-        Sync(Anna);
-        Ben.UI->KeepMine = keepMine;
-        Sync(Ben);
-        Sync(Anna);
+        Sync(Anna, TSyncAnswer::Sync);
+        Sync(Ben, keepMine ? TSyncAnswer::KeepMine : TSyncAnswer::TakeTheirs);
+        Sync(Anna, TSyncAnswer::NoDialog);
         EXPECT_EQ(Ben.Page(QStringLiteral("Page 2"))->RandomCode(), keepMine ? benCode : annaCode) << "keep mine " << keepMine;
         EXPECT_EQ(Anna.Page(QStringLiteral("Page 2"))->RandomCode(), keepMine ? benCode : annaCode) << "keep mine " << keepMine;
     }
-    EXPECT_EQ(Ben.UI->ConflictDialogs, 2);
+    EXPECT_EQ(Ben.ConflictDialogs, 2);
 
     // Anna closes the project: her locks are freed and Ben takes page 1 from its mark.
     As(Anna);
@@ -353,6 +482,7 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ServiceLocks(Service, id, Ben.Account.Token).empty(); }, 20000));
     As(Ben);
     TVellPage* benPage1Now = Ben.Page(QStringLiteral("Checkout"));
+    // No box this time: Anna ticked it off for this program.
     ClickLockMark(Ben, benPage1Now);
     ASSERT_TRUE(QTest::qWaitFor([&] { return benPage1Now->LockEidtorInfo().UserID == Ben.Account.ID && !benPage1Now->IsLockRequest(); }, 20000))
         << TakeToasts(*Ben.Window).join('|').toStdString();
@@ -370,9 +500,14 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     ASSERT_TRUE(lockItem && unlockItem);
     EXPECT_TRUE(unlockItem->isVisible() && unlockItem->isEnabled());
     EXPECT_FALSE(lockItem->isEnabled()) << "a page he holds";
+    // The unlock has a box of its own, still on; he leaves it on.
+    QString unlockBox;
+    AnswerHoldingBox(unlockBox, false);
     unlockItem->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return benPage1Now->LockEidtorInfo().UserID == 0 && !benPage1Now->IsLockRequest(); }, 20000))
         << TakeToasts(*Ben.Window).join('|').toStdString();
+    EXPECT_TRUE(unlockBox.contains(QStringLiteral("You have ended editing now"))) << unlockBox.toStdString();
+    EXPECT_TRUE(AppOption()->IsPromptUnLockPage);
     EXPECT_EQ(ServiceLocks(Service, id, Ben.Account.Token), "");
     Ben.Window->Pop_ProjectsPopup();
     EXPECT_TRUE(lockItem->isEnabled());

@@ -449,12 +449,22 @@ void TTeamProjectSync::SetLockRequest(const QString& pageIDs, bool value)
 
 void TTeamProjectSync::EnterpriseLockPages(const QString& pageIDs, std::function<void(const QString&, const TEnterpriseCallBackInfo&)> done)
 {
+    SendLock(pageIDs, std::move(done), false);
+}
+
+void TTeamProjectSync::LockPagesAsked(const QString& pageIDs)
+{
+    SendLock(pageIDs, {}, true);
+}
+
+void TTeamProjectSync::SendLock(const QString& pageIDs, std::function<void(const QString&, const TEnterpriseCallBackInfo&)> done, bool explain)
+{
     if (FClosed)
         return;
     SetLockRequest(pageIDs, true);
     const QString asked = SyncID();
     ++FLocksInFlight;
-    TVellEnterpriseSync::LockPage(&FLockOwner, asked, pageIDs, [this, asked, done](const QString& ids, const TEnterpriseCallBackInfo& info) {
+    TVellEnterpriseSync::LockPage(&FLockOwner, asked, pageIDs, [this, asked, done, explain](const QString& ids, const TEnterpriseCallBackInfo& info) {
         --FLocksInFlight;
         if (FClosed) {
             ReleaseWhenIdle();
@@ -467,10 +477,13 @@ void TTeamProjectSync::EnterpriseLockPages(const QString& pageIDs, std::function
         SetLockRequest(ids, false);
         if (SyncID() != asked)
             return;
-        if (info.Code != 0)
+        if (info.Code != 0) {
             FUI->Toast(info.ServerMessage);
-        else
-            MarkMine(ids);
+            return;
+        }
+        MarkMine(ids);
+        if (explain)
+            FUI->ExplainHolding(true);
     });
 }
 
@@ -497,6 +510,7 @@ void TTeamProjectSync::EnterpriseUnLockPages(const QString& pageIDs)
         for (const QString& id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
             if (TVellAbstractNode* node = FManager.Document()->MainModule()->FindNodeByID(id))
                 node->SetDefaultLockInfo(true);
+        FUI->ExplainHolding(false);
     });
 }
 

@@ -34,6 +34,9 @@ public:
     virtual void HideProgress() = 0;
     virtual void Toast(const QString& text) = 0;
     virtual void Alert(const QString& text) = 0;
+    // Told once the service granted pages the user asked for (held) or took
+    // them back: what holding a page means for the others.
+    virtual void ExplainHolding(bool held) { (void)held; }
 };
 
 class TTeamProjectSync {
@@ -56,6 +59,10 @@ public:
     // the marks as they were.
     void RefreshLocks(std::function<void(bool ok)> done);
     void EnterpriseLockPages(const QString& pageIDs, std::function<void(const QString&, const TEnterpriseCallBackInfo&)> done = {});
+    // A lock the user asked for from the tree or the canvas; unlike the
+    // program's own locks (after an upload, for new pages) a granted one is
+    // explained. Unlocks are always the user's.
+    void LockPagesAsked(const QString& pageIDs);
     void EnterpriseUnLockPages(const QString& pageIDs);
     void EnterpriseFreeUserAllLockPages(bool refresh);
 
@@ -92,6 +99,7 @@ private:
     void ReplaceProjectFile(const QByteArray& archive);
     void ApplyLocks(const QList<TEnterprisePageLockInfo>& locks);
     void MarkMine(const QString& pageIDs);
+    void SendLock(const QString& pageIDs, std::function<void(const QString&, const TEnterpriseCallBackInfo&)> done, bool explain);
     void SetLockRequest(const QString& pageIDs, bool value);
     // Runs step, ending the synchronisation with a message if it throws.
     void Guarded(const std::function<void()>& step);

@@ -19,7 +19,10 @@ public:
     // Fetches the project's locks and writes them onto the nodes; on a
     // failure nothing is written.
     virtual void RefreshLocks(TRefreshProc done) = 0;
-    // Both mark the pages as asked for until the service answers.
+    // All three mark the pages as asked for until the service answers.
+    // LockPages is the tree's own request for new pages; LockPagesAsked is
+    // the user's, who is told what holding a page means once it is granted.
     virtual void LockPages(const QString& pageIDs) = 0;
+    virtual void LockPagesAsked(const QString& pageIDs) = 0;
     virtual void UnLockPages(const QString& pageIDs) = 0;
 };

@@ -176,7 +176,7 @@ void TVellProjectTree::LockChecked(const QString& nodeID)
     }
     const QString ids = JoinIDs(parts);
     if (!ids.isEmpty())
-        locks->LockPages(ids);
+        locks->LockPagesAsked(ids);
 }
 
 void TVellProjectTree::RefuseLock(const TVellAbstractNode* node)

@@ -1,6 +1,8 @@
 #include "ui/team/UTeamSyncWindowUI.h"
 
+#include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
 #include "ui/controls/UFullScreenAlertWindow.h"
 #include "ui/controls/UToast.h"
 #include "ui/team/FormEnterpriseSyncDlg.h"
@@ -77,4 +79,20 @@ void TTeamSyncWindowUI::Toast(const QString& text)
 void TTeamSyncWindowUI::Alert(const QString& text)
 {
     TAlert::Ok(text);
+}
+
+void TTeamSyncWindowUI::ExplainHolding(bool held)
+{
+    bool& ask = held ? AppOption()->IsPromptLockPage : AppOption()->IsPromptUnLockPage;
+    if (!ask)
+        return;
+    bool askAgain = true;
+    TAlert::PromptAgain(TDialogButtonTypes{TDialogButtonType::BtOk},
+                        MessageText(held ? TVellMessageID::msgEnterpriseProjectHelperPageStartEditHint
+                                         : TVellMessageID::msgEnterpriseProjectHelperPageEndEditHint),
+                        askAgain, QString(), QString());
+    if (askAgain == ask)
+        return;
+    ask = askAgain;
+    AppOption()->Save();
 }

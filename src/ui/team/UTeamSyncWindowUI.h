@@ -23,6 +23,8 @@ public:
     void HideProgress() override;
     void Toast(const QString& text) override;
     void Alert(const QString& text) override;
+    // A box with a check box to stop it; the choice is kept in the options.
+    void ExplainHolding(bool held) override;
 
     // Whether the overlay shows (tests look).
     bool IsProgressVisible() const;

@@ -1,7 +1,8 @@
 // Two members, two project files, one running service: the first upload, a
 // change that reaches the other member, conflicts resolved each way, a
 // refused merge that leaves the file alone, a cancelled dialog that keeps the
-// unsent edits marked, and a second sync refused while one runs.
+// unsent edits marked, a second sync refused while one runs, and which locks
+// the user is told about.
 #include "model/document/TProjectManagerFixture.h"
 #include "service/TTeamServiceFixture.h"
 
@@ -50,6 +51,8 @@ public:
     void HideProgress() override { ProgressVisible = false; }
     void Toast(const QString& text) override { Toasts << text; }
     void Alert(const QString& text) override { Alerts << text; }
+    void ExplainHolding(bool held) override { Explained << held; }
+    QList<bool> Explained;
 };
 
 // One member's side: a project manager on a file of their own.
@@ -304,4 +307,38 @@ TEST_F(TeamProjectSync, AnUploadWhoseReplyNamesNoIndexEndsAsAFailureWithTheOverl
     EXPECT_EQ(Anna.Sync->SyncOperationState(), TEnterpriseProjectSyncOperation::psoNone);
     EXPECT_TRUE(Anna.Doc().EnterpriseParams().SyncID().isEmpty());
     EXPECT_EQ(Bytes(Path(QStringLiteral("lone.vd"))), before);
+}
+
+// Only what the user asked for and got is explained: not the locks the
+// program takes itself (after the upload, for new pages), not a refusal.
+TEST_F(TeamProjectSync, GrantedLocksAndUnlocksTheUserAskedForAreExplained)
+{
+    StartShared();
+    EXPECT_TRUE(Anna.UI->Explained.isEmpty()) << "the upload took every page without a word";
+    const auto settle = [](TMember& member, TVellPage* page) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->IsLockRequest(); }, 20000)) << member.Nick.toStdString();
+    };
+    As(Ben);
+    TVellPage* cart = Ben.Page(QStringLiteral("Cart"));
+    Ben.Sync->LockPagesAsked(cart->ID());
+    settle(Ben, cart);
+    EXPECT_EQ(cart->LockEidtorInfo().UserID, Ben.Account.ID);
+    TVellPage* pay = Ben.Page(QStringLiteral("Pay"));
+    Ben.Sync->EnterpriseLockPages(pay->ID());
+    settle(Ben, pay);
+    EXPECT_EQ(Ben.UI->Explained, QList<bool>{true});
+
+    As(Anna);
+    TVellPage* annaCart = Anna.Page(QStringLiteral("Cart"));
+    const qsizetype toasts = Anna.UI->Toasts.size();
+    Anna.Sync->LockPagesAsked(annaCart->ID());
+    settle(Anna, annaCart);
+    EXPECT_EQ(Anna.UI->Toasts.size(), toasts + 1) << "held by Ben: refused";
+    EXPECT_TRUE(Anna.UI->Explained.isEmpty());
+
+    As(Ben);
+    Ben.Sync->EnterpriseUnLockPages(cart->ID());
+    settle(Ben, cart);
+    EXPECT_EQ(cart->LockEidtorInfo().UserID, 0);
+    EXPECT_EQ(Ben.UI->Explained, (QList<bool>{true, false}));
 }
