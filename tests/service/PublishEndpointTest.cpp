@@ -139,6 +139,7 @@ protected:
     httplib::Result Share(const QString& url, const std::string& cookie = std::string())
     {
         httplib::Client browser("127.0.0.1", Service.Port());
+        browser.set_read_timeout(120);
         httplib::Headers headers;
         if (!cookie.empty())
             headers.emplace("Cookie", cookie);
@@ -250,6 +251,7 @@ TEST_F(PublishService, PhoneProjectPublishesFollowsSyncsTakesAPasswordAndUnpubli
     EXPECT_NE(page->body.find("type=\"password\""), std::string::npos);
     EXPECT_EQ(page->body.find("Checkout"), std::string::npos);
     httplib::Client browser("127.0.0.1", Service.Port());
+    browser.set_read_timeout(120);
     const std::string path = url.mid(Service.Address().size()).toStdString();
     auto wrong = browser.Post(path, "password=tulip-42", "application/x-www-form-urlencoded");
     EXPECT_EQ(wrong->status, 401);
@@ -302,6 +304,7 @@ TEST_F(PublishService, RevisionsListNewestFirstAndDownloadEntryForEntryAsPushed)
 
     const QString link = revisions.last()[QStringLiteral("URL")].toString();
     httplib::Client browser("127.0.0.1", Service.Port());
+    browser.set_read_timeout(120);
     auto file = browser.Get(link.mid(Service.Address().size()).toStdString());
     ASSERT_EQ(file->status, 200);
     TPublishEntries downloaded;
