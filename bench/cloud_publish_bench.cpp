@@ -119,19 +119,30 @@ QJsonObject GetJson(httplib::Client& client, const std::string& path)
     return reply ? QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object() : QJsonObject();
 }
 
+// The parts of a download, to show where its time goes.
+struct TDownloadParts {
+    std::vector<double> List, Fetch, Save;
+};
+
 // The revision list's link of the first revision, then its bytes into a
 // checked file beside the target.
-double TimedDownload(httplib::Client& client, const TStored& stored, const QString& target)
+double TimedDownload(httplib::Client& client, const TStored& stored, const QString& target, TDownloadParts& parts)
 {
     QFile::remove(target);
     const auto start = Clock::now();
     const QJsonObject list = GetJson(client, "/v5/sync/revisions2?ID=" + stored.CloudID.toStdString() + "&Token=" + stored.Token.toStdString());
     const QUrl link(list[QStringLiteral("revisions")].toArray().first().toObject()[QStringLiteral("URL")].toString());
+    const auto listed = Clock::now();
     const auto reply = client.Get(link.path().toStdString());
+    const auto fetched = Clock::now();
     QString error;
     if (!reply || !TCloudDownloadFile::Save(QByteArray::fromStdString(reply->body), target, false, error))
         std::fprintf(stderr, "the download failed: %s\n", qPrintable(error));
-    return Ms(start, Clock::now());
+    const auto saved = Clock::now();
+    parts.List.push_back(Ms(start, listed));
+    parts.Fetch.push_back(Ms(listed, fetched));
+    parts.Save.push_back(Ms(fetched, saved));
+    return Ms(start, saved);
 }
 
 double TimedCopy(const QString& project, const QString& target)
@@ -194,15 +205,18 @@ int main(int argc, char** argv)
     const QString tool = QFileInfo(QStringLiteral(PLV_SERVICE_BIN)).absolutePath() + QStringLiteral("/plotvane-export-html");
 
     std::vector<double> downloads, copies, publishes, exports;
+    TDownloadParts parts;
     for (int round = 0; round < Rounds; ++round) {
         copies.push_back(TimedCopy(project, folder.filePath(QStringLiteral("copy.vd"))));
-        downloads.push_back(TimedDownload(client, stored, folder.filePath(QStringLiteral("revision.vd"))));
+        downloads.push_back(TimedDownload(client, stored, folder.filePath(QStringLiteral("revision.vd")), parts));
         exports.push_back(TimedExportAlone(tool, project, folder.filePath(QStringLiteral("alone"))));
         publishes.push_back(TimedPublish(client, stored));
     }
     std::printf("download of a revision of %d pages (%lld bytes): %.1f ms; floor (copying the project file) %.1f ms; "
                 "ratio %.2f (aim: within 2)\n",
                 Pages, qint64(QFileInfo(project).size()), Median(downloads), Median(copies), Median(downloads) / Median(copies));
+    std::printf("  of which the revision list %.1f ms, fetching the archive %.1f ms, writing, checking and renaming %.1f ms\n",
+                Median(parts.List), Median(parts.Fetch), Median(parts.Save));
     std::printf("publishing it: %.0f ms; floor (its HTML export alone) %.0f ms; ratio %.2f (aim: within 2)\n",
                 Median(publishes), Median(exports), Median(publishes) / Median(exports));
     std::fflush(stdout);
