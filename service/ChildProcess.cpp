@@ -80,9 +80,9 @@ TChildResult ChildWait(pid_t pid, int timeoutMs)
 
 } // namespace
 
-bool TChildProcess::CanLimitMemory()
+qint64 TChildProcess::DefaultMemoryLimit()
 {
-    return !KChildSanitized;
+    return KChildSanitized ? 0 : 2048ll * 1024 * 1024;
 }
 
 TChildResult TChildProcess::Run(const QString& program, const QStringList& arguments, int timeoutMs, qint64 memoryBytes,
@@ -101,7 +101,7 @@ TChildResult TChildProcess::Run(const QString& program, const QStringList& argum
         return {};
     const pid_t pid = ::fork();
     if (pid == 0)
-        ChildBecome(path.constData(), argv.data(), output, CanLimitMemory() ? memoryBytes : 0);
+        ChildBecome(path.constData(), argv.data(), output, memoryBytes);
     ::close(output);
     if (pid < 0)
         return {};

@@ -1,8 +1,8 @@
 #pragma once
 // Runs a helper program as a child process without a shell: the arguments go
 // to execv as they are, so no text of a request can become a command. The
-// child gets a wall-clock limit and (where the build allows) an address
-// space limit, and its output goes to a file for the caller to read.
+// child gets a wall-clock limit and an address space limit, and its output
+// goes to a file for the caller to read.
 #include <QString>
 #include <QStringList>
 
@@ -21,9 +21,11 @@ public:
     // child's standard output and error.
     static TChildResult Run(const QString& program, const QStringList& arguments, int timeoutMs, qint64 memoryBytes,
                             const QString& outputFile);
-    // False in builds whose runtime reserves more address space than any
-    // sensible limit (the address sanitizer's shadow memory).
-    static bool CanLimitMemory();
+    // The address-space limit for a helper built as this program was: 2 GiB,
+    // or none in builds with the address sanitizer, whose shadow memory alone
+    // reserves more address space than any sensible limit. A limit passed to
+    // Run is applied whatever the build.
+    static qint64 DefaultMemoryLimit();
 };
 
 } // namespace PlvService

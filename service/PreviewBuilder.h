@@ -18,7 +18,7 @@ namespace PlvService {
 struct TPreviewLimits {
     QString ToolPath;
     int TimeoutMs = 120000;
-    qint64 MemoryBytes = 2048ll * 1024 * 1024;
+    qint64 MemoryBytes = 0; // 0: none
 };
 
 class TPreviewBuilder {

@@ -1,5 +1,6 @@
 #include "PublishService.h"
 
+#include "ChildProcess.h"
 #include "PreviewBuilder.h"
 #include "PublishHandler.h"
 #include "PublishStore.h"
@@ -134,7 +135,7 @@ std::function<QStringList(qint64)> TPublishService::Install(TServiceRouter& rout
     TPreviewLimits limits;
     limits.ToolPath = options.ExportTool.isEmpty() ? PublishProgramFolder() + QStringLiteral("/plotvane-export-html") : options.ExportTool;
     limits.TimeoutMs = options.ExportTimeoutMs;
-    limits.MemoryBytes = options.ExportMemoryBytes;
+    limits.MemoryBytes = options.ExportMemoryBytes >= 0 ? options.ExportMemoryBytes : TChildProcess::DefaultMemoryLimit();
     const auto parts = std::make_shared<TPublishParts>(db, accounts, sync, syncHandler, dataFolder, limits, std::move(serviceBase));
     TPublishStore* store = &parts->Store;
     sync.DeleteAlsoHook = [store](qint64 row) { store->DeleteRows(row); };

@@ -33,7 +33,9 @@ struct TServiceOptions {
     // beside this program), and the limits of one run.
     QString ExportTool;
     int ExportTimeoutMs = 120000;
-    qint64 ExportMemoryBytes = 2048ll * 1024 * 1024;
+    // -1: the default for the tool built beside the service
+    // (TChildProcess::DefaultMemoryLimit); a limit given is always applied.
+    qint64 ExportMemoryBytes = -1;
 
     // arguments without the program name; on failure returns nothing and sets error.
     static std::optional<TServiceOptions> Parse(const QStringList& arguments, QString& error);

@@ -13,6 +13,8 @@
 #include "ui/cloud/FormCloudProjects.h"
 #include "ui/cloud/FormCloudRevisions.h"
 #include "ui/cloud/FormSetSharePassword.h"
+#include "ui/controls/UFormUtils.h"
+#include "ui/controls/UToast.h"
 #include "ui/sharing/FormReleaseAlert.h"
 #include "ui/sharing/UQxQRCode.h"
 
@@ -232,9 +234,25 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
         WaitForRows(list.List(), 1);
         int asked = 0;
         list.ConfirmRemove = [&] { return ++asked > 0; };
+        // A toast shows on the active window, else on the main window, which
+        // the program names at start.
+        SetMainForm(window.get());
+        list.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&list));
         QTest::keyClick(list.List(), Qt::Key_Delete);
         WaitForRows(list.List(), 0);
         EXPECT_EQ(asked, 1);
+        // The user learns the file stays, unlinked from the cloud.
+        QStringList shown;
+        // TToast has no meta-object of its own: findChildren<TToast*> would
+        // match every widget.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (QWidget* widget : top->findChildren<QWidget*>())
+                if (const auto* toast = dynamic_cast<const TToast*>(widget))
+                    shown << toast->Text();
+        EXPECT_TRUE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("it is now a local project only")))
+            << shown.join(QLatin1Char('\n')).toStdString();
+        SetMainForm(nullptr);
     });
     window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
     EXPECT_TRUE(QFile::exists(downloaded));

@@ -78,7 +78,9 @@ TPublishAccountsData& PublishAccounts()
 // with the client calls of the program.
 class PublishService : public ::testing::Test {
 protected:
-    explicit PublishService(const QStringList& extra = {}) : Service(DataWithAccounts(), extra), Client(Service) {}
+    // A publish waits for the export tool, which a busy machine slows far
+    // beyond an ordinary request.
+    explicit PublishService(const QStringList& extra = {}) : Service(DataWithAccounts(), extra), Client(Service, 120) {}
 
     static QString DataWithAccounts()
     {
@@ -87,7 +89,15 @@ protected:
         return folder;
     }
 
-    QJsonObject Json(const TRawReply& reply) { return QJsonDocument::fromJson(QByteArray::fromStdString(reply.Body)).object(); }
+    // No reply at all is a failure, never an empty object whose code reads as 0.
+    QJsonObject Json(const TRawReply& reply)
+    {
+        if (reply.Status == 0) {
+            ADD_FAILURE() << "the service did not answer";
+            return QJsonObject{{QStringLiteral("code"), -1}};
+        }
+        return QJsonDocument::fromJson(QByteArray::fromStdString(reply.Body)).object();
+    }
     QJsonObject Get(const std::string& path, const std::string& token = PublishAccounts().Ann)
     {
         return Json(Client.Get(path + (path.find('?') == std::string::npos ? "?" : "&") + "Token=" + token));
@@ -129,6 +139,7 @@ protected:
     httplib::Result Share(const QString& url, const std::string& cookie = std::string())
     {
         httplib::Client browser("127.0.0.1", Service.Port());
+        browser.set_read_timeout(120);
         httplib::Headers headers;
         if (!cookie.empty())
             headers.emplace("Cookie", cookie);
@@ -186,6 +197,29 @@ protected:
     PublishServiceWithSlowTool() : PublishServiceWithFlakyTool(QStringLiteral("1500")) {}
 };
 
+// A tool that only says which address-space limit it was started with, and
+// fails so that the service passes its words on in the reply. A plain shell
+// script is not sanitized, so the limit it reports is the one the service
+// set, in every build.
+class PublishServiceWithLimitReportingTool : public PublishService {
+protected:
+    PublishServiceWithLimitReportingTool()
+        : PublishService({QStringLiteral("--export-tool"), Script(), QStringLiteral("--export-memory"), QStringLiteral("268435456")})
+    {
+    }
+
+    static QString Script()
+    {
+        static const QString path = TestSupport::NewTempFolder() + QStringLiteral("/limit.sh");
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"address space limit: $(ulimit -v)\" >&2\nexit 3\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+};
+
 } // namespace
 
 TEST_F(PublishService, PhoneProjectPublishesFollowsSyncsTakesAPasswordAndUnpublishes)
@@ -217,6 +251,7 @@ TEST_F(PublishService, PhoneProjectPublishesFollowsSyncsTakesAPasswordAndUnpubli
     EXPECT_NE(page->body.find("type=\"password\""), std::string::npos);
     EXPECT_EQ(page->body.find("Checkout"), std::string::npos);
     httplib::Client browser("127.0.0.1", Service.Port());
+    browser.set_read_timeout(120);
     const std::string path = url.mid(Service.Address().size()).toStdString();
     auto wrong = browser.Post(path, "password=tulip-42", "application/x-www-form-urlencoded");
     EXPECT_EQ(wrong->status, 401);
@@ -269,6 +304,7 @@ TEST_F(PublishService, RevisionsListNewestFirstAndDownloadEntryForEntryAsPushed)
 
     const QString link = revisions.last()[QStringLiteral("URL")].toString();
     httplib::Client browser("127.0.0.1", Service.Port());
+    browser.set_read_timeout(120);
     auto file = browser.Get(link.mid(Service.Address().size()).toStdString());
     ASSERT_EQ(file->status, 200);
     TPublishEntries downloaded;
@@ -398,4 +434,14 @@ TEST_F(PublishServiceWithSlowTool, AnExportOverItsTimeIsStoppedAndPublishesNothi
     EXPECT_TRUE(slow[QStringLiteral("message")].toString().contains(QStringLiteral("longer than")));
     EXPECT_FALSE(Get("/sync/list")[QStringLiteral("projects")][0][QStringLiteral("Published")].toBool());
     SetFlag("hang", false);
+}
+
+TEST_F(PublishServiceWithLimitReportingTool, TheExportToolRunsUnderTheMemoryLimitGiven)
+{
+    ASSERT_EQ(Push(PublishProject("MtMobile"))[QStringLiteral("code")].toInt(), 0);
+    const QJsonObject reply = Get("/sync/publish?ID=" + CloudID);
+    EXPECT_EQ(reply[QStringLiteral("code")].toInt(), 1044);
+    // ulimit -v counts KiB: 256 MiB.
+    EXPECT_TRUE(reply[QStringLiteral("message")].toString().contains(QStringLiteral("address space limit: 262144")))
+        << reply[QStringLiteral("message")].toString().toStdString();
 }

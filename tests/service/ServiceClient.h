@@ -27,10 +27,11 @@ struct TRawReply {
 
 class TServiceClient {
 public:
-    explicit TServiceClient(const TServiceProcess& service) : FClient("127.0.0.1", service.Port())
+    // readSeconds: longer for requests that run a child process (an export).
+    explicit TServiceClient(const TServiceProcess& service, int readSeconds = 10) : FClient("127.0.0.1", service.Port())
     {
         FClient.set_connection_timeout(10);
-        FClient.set_read_timeout(10);
+        FClient.set_read_timeout(readSeconds);
     }
 
     // path: below the service base, with its query ("/message/all?Token=a").

@@ -5,6 +5,7 @@
 #include "base/core/TextCoding.h"
 #include "base/utils/UXmlHelpers.h"
 #include "base/options/UAppFolders.h"
+#include "base/texts/UMessageID.h"
 #include "model/document/UProjectFragment.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellDocument.h"
@@ -19,7 +20,10 @@
 
 #include <pugixml.hpp>
 
-const QString TTemplatePackage::SaveFirstText = QStringLiteral("#上传项目前请先保存。");
+QString TTemplatePackage::SaveFirstText()
+{
+    return MessageText(TVellMessageID::msgTemplateUploadSaveFirst);
+}
 const QString TTemplatePackage::IndexEntryName = QStringLiteral("pages/pages.xml");
 const QString TTemplatePackage::ProjectEntryName = QStringLiteral("data.vd");
 
@@ -34,9 +38,9 @@ void TTemplatePackage::RequireSavedProject()
 {
     TVellDocument* document = FManager.VellDocument();
     if (!document || FManager.FileName().isEmpty() || !QFileInfo(FManager.FileName()).isFile())
-        throw EIngoreInfoError(SaveFirstText);
+        throw EIngoreInfoError(SaveFirstText());
     if (document->IsModified() && !FManager.Save())
-        throw EIngoreInfoError(SaveFirstText);
+        throw EIngoreInfoError(SaveFirstText());
 }
 
 void TTemplatePackage::CompleteOptions(TTemplateUploadOptions& options, int templateType) const
@@ -56,7 +60,7 @@ void TTemplatePackage::CompleteOptions(TTemplateUploadOptions& options, int temp
 QString TTemplatePackage::Build()
 {
     if (!FManager.VellDocument())
-        throw EKarvexError(SaveFirstText);
+        throw EKarvexError(SaveFirstText());
     const QString fileName = GetTempFolder() + "/" + NewGUIDText() + ".zip";
     try {
         WritePackage(fileName);

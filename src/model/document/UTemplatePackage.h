@@ -37,14 +37,15 @@ public:
     explicit TTemplatePackage(TProjectManager& manager, TPageSnapshot snapshot = {});
 
     // A project never saved, or modified and failing to save, cannot be
-    // packed: EIngoreInfoError with SaveFirstText.
+    // packed: EIngoreInfoError with SaveFirstText().
     void RequireSavedProject();
     void CompleteOptions(TTemplateUploadOptions& options, int templateType) const;
     // Builds the package and returns its path. Any failure is an
     // EKarvexError and leaves no package behind.
     QString Build();
 
-    static const QString SaveFirstText;
+    // From the language table: read when shown, after the table loaded.
+    static QString SaveFirstText();
     static const QString IndexEntryName; // "pages/pages.xml"
     static const QString ProjectEntryName; // "data.vd"
 

@@ -63,7 +63,16 @@ QPixmap TTemplateListItem::ThumbnailFromFile(const QString& path)
     const QPixmap thumb = QFileInfo::exists(path) ? QPixmap(path) : QPixmap();
     if (thumb.isNull())
         return StandIn(false);
-    return thumb.scaled(ThumbSize, ThumbSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Centred on a square as large as the stand-in: a list shows the stand-in
+    // until the thumbnail arrives, and a picture of another shape would move
+    // the title and leave the stand-in's lower part standing under it; every
+    // title also stays on one line across the list.
+    const QPixmap scaled = thumb.scaled(ThumbSize, ThumbSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap square(ThumbSize, ThumbSize);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawPixmap((ThumbSize - scaled.width()) / 2, (ThumbSize - scaled.height()) / 2, scaled);
+    return square;
 }
 
 void TTemplateListItem::ShowThumbnail()

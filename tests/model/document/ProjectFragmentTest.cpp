@@ -12,6 +12,7 @@
 
 #include "base/utils/UXmlHelpers.h"
 #include "base/options/UAppFolders.h"
+#include "base/texts/UMessageID.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -484,7 +485,7 @@ TEST_F(ProjectFragmentTest, AProjectMustBeSavedBeforeItIsPackaged)
         package.RequireSavedProject();
         FAIL() << "an unsaved project was packed";
     } catch (const EIngoreInfoError& e) {
-        EXPECT_EQ(e.Message(), TTemplatePackage::SaveFirstText);
+        EXPECT_EQ(e.Message(), MessageText(TVellMessageID::msgTemplateUploadSaveFirst));
     }
     TTemplateUploadOptions options;
     Doc().ProjectParam().Params = Params(TVellPlatform::MtPad, {768, 1024}, TVellScreenOrientation::MoLandscape);

@@ -5,6 +5,7 @@
 #include "ui/templates/FormProjectExamples.h"
 #include "ui/templates/FormTemplateUpload.h"
 #include "ui/templates/FrameTemplateZoomer.h"
+#include "ui/templates/UTemplateListItem.h"
 #include "base/web/HttpHooks.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
@@ -15,6 +16,7 @@
 #include "service/TServiceProcess.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -220,4 +222,24 @@ TEST(ProjectExamplesDialog, TheContextMenuOpensAndPreviewsOnlyWebAddresses)
     EXPECT_TRUE(dialog.isVisible()) << "a preview leaves the dialog open";
     SetServiceBaseURL(savedBase);
     TURLHelper::BuildURLs();
+}
+
+// A list shows the stand-in until a thumbnail arrives: a thumbnail of any
+// shape takes the stand-in's square, its picture centred, so the title does
+// not jump and nothing of the stand-in stays painted under it.
+TEST(TemplateListThumbnails, EveryShapeTakesTheStandInSquare)
+{
+    const QString folder = TestSupport::NewTempFolder();
+    struct TCase { const char* What; QSize Picture; };
+    for (const TCase& c : {TCase{"wide", {240, 180}}, TCase{"tall", {90, 300}}, TCase{"small", {40, 30}}}) {
+        QImage picture(c.Picture, QImage::Format_ARGB32);
+        picture.fill(QColor(0x2E, 0x86, 0xDE));
+        const QString file = folder + QStringLiteral("/%1.png").arg(QLatin1String(c.What));
+        ASSERT_TRUE(picture.save(file));
+        const QImage thumb = TTemplateListItem::ThumbnailFromFile(file).toImage();
+        EXPECT_EQ(thumb.size(), TTemplateListItem::StandIn(false).size()) << c.What;
+        EXPECT_EQ(thumb.pixelColor(thumb.width() / 2, thumb.height() / 2), QColor(0x2E, 0x86, 0xDE)) << c.What << ": centred";
+        if (c.Picture.width() != c.Picture.height())
+            EXPECT_EQ(thumb.pixelColor(0, 0).alpha(), 0) << c.What << ": the margin is clear";
+    }
 }
