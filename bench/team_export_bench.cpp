@@ -4,6 +4,10 @@
 // same run. Budget: within 1.5 times the copy.
 #include "model/document/UPersonalArchive.h"
 #include "model/document/UProjectManager.h"
+#include "model/document/UProjectManagerFactory.h"
+#include "model/components/core/UVellComModels.h"
+#include "base/texts/UVellLanguage.h"
+#include "base/utils/UGlobalTypes.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
@@ -112,6 +116,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
+    LanguageManager().LoadDefaultLanguage();
+    ComModelManager().Init(TVellComponentSkinType::McWireframe);
+    ComModelManager().Load();
+    SetCurrentProjectType(TVellProjectType::ptTeamProject);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     BenchRatios::Print();
