@@ -57,7 +57,11 @@ void TPreviewBuilder::Discard(const QString& folder)
 QString TPreviewBuilder::PlatformOf(const TSyncProject& project)
 {
     const QString digest = FSync.IndexAt(project.Row, project.Version).value(QLatin1String(KPreviewIndexEntry));
-    const std::optional<std::string> xml = digest.isEmpty() ? std::nullopt : FSync.Blob(project.Row, digest);
+    return PlatformOfIndex(digest.isEmpty() ? std::nullopt : FSync.Blob(project.Row, digest));
+}
+
+QString TPreviewBuilder::PlatformOfIndex(const std::optional<std::string>& xml)
+{
     pugi::xml_document document;
     if (!xml || !document.load_buffer(xml->data(), xml->size()))
         return QStringLiteral("MtWeb");
@@ -68,19 +72,19 @@ QString TPreviewBuilder::PlatformOf(const TSyncProject& project)
     return known.contains(platform) ? platform : QStringLiteral("MtWeb");
 }
 
-std::optional<QString> TPreviewBuilder::Export(const TSyncProject& project, const QString& work, QString& packageFolder)
+std::optional<QString> TPreviewBuilder::Export(const TPreviewSource& source, const QString& work, QString& packageFolder)
 {
-    const std::optional<std::string> archive = FSyncHandler.StateArchive(project, project.Version);
+    const std::optional<std::string> archive = source.Archive ? source.Archive() : std::nullopt;
     if (!archive)
         return QStringLiteral("A stored entry of the project is missing.");
-    const QString source = work + QStringLiteral("/preview.vd");
+    const QString projectFile = work + QStringLiteral("/preview.vd");
     const QString output = work + QStringLiteral("/out");
-    QStringList arguments{source, output};
-    if (!PreviewWriteAll(source, QByteArray::fromStdString(*archive)))
+    QStringList arguments{projectFile, output};
+    if (!PreviewWriteAll(projectFile, QByteArray::fromStdString(*archive)))
         return QStringLiteral("The project could not be written for the export.");
-    if (!project.Config.trimmed().isEmpty()) {
+    if (!source.Config.trimmed().isEmpty()) {
         arguments << work + QStringLiteral("/config.json");
-        if (!PreviewWriteAll(arguments.last(), project.Config.toUtf8()))
+        if (!PreviewWriteAll(arguments.last(), source.Config.toUtf8()))
             return QStringLiteral("The preview options could not be written for the export.");
     }
     arguments << QStringLiteral("--folder");
@@ -101,22 +105,32 @@ std::optional<QString> TPreviewBuilder::Export(const TSyncProject& project, cons
 
 std::optional<QString> TPreviewBuilder::Build(const TSyncProject& project)
 {
+    TPreviewSource source;
+    source.Row = project.Row;
+    source.Version = project.Version;
+    source.Config = project.Config;
+    source.Archive = [this, project] { return FSyncHandler.StateArchive(project, project.Version); };
+    return Build(source);
+}
+
+std::optional<QString> TPreviewBuilder::Build(const TPreviewSource& source)
+{
     const std::lock_guard<std::mutex> hold(FExportLock);
     const QString work = FolderPath(QStringLiteral(".work-") + QString::fromLatin1(TPasswordHash::RandomBytes(8).toHex()));
     QDir().mkpath(work);
     QString package;
-    std::optional<QString> error = Export(project, work, package);
-    const QString name = QStringLiteral("%1-%2-%3").arg(project.Row).arg(project.Version)
+    std::optional<QString> error = Export(source, work, package);
+    const QString name = QStringLiteral("%1-%2-%3").arg(source.Row).arg(source.Version)
                                  .arg(QString::fromLatin1(TPasswordHash::RandomBytes(8).toHex()));
     if (!error && !QDir().rename(package, FolderPath(name)))
         error = QStringLiteral("The preview could not be put in place.");
     QDir(work).removeRecursively();
     if (error) {
-        FPublications.SetPreviewError(project.Row, *error);
+        FPublications.SetPreviewError(source.Row, *error);
         return error;
     }
-    const std::optional<TPublication> before = FPublications.Of(project.Row);
-    FPublications.SetPreview(project.Row, name, project.Version);
+    const std::optional<TPublication> before = FPublications.Of(source.Row);
+    FPublications.SetPreview(source.Row, name, source.Version);
     if (before)
         Discard(before->PreviewFolder);
     return std::nullopt;

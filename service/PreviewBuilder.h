@@ -10,10 +10,22 @@
 
 #include <QString>
 
+#include <functional>
 #include <mutex>
+#include <string>
 #include <optional>
 
 namespace PlvService {
+
+// What a preview is made from: the publication row it belongs to, the
+// version it shows, the whole project archive of that version and the
+// preview options. Cloud and team projects both come down to this.
+struct TPreviewSource {
+    qint64 Row = 0;
+    qint64 Version = 0;
+    std::function<std::optional<std::string>()> Archive;
+    QString Config;
+};
 
 struct TPreviewLimits {
     QString ToolPath;
@@ -29,14 +41,17 @@ public:
     // The error message, or nothing when the preview of the project's
     // current state is in place.
     std::optional<QString> Build(const TSyncProject& project);
+    std::optional<QString> Build(const TPreviewSource& source);
     // Removes a preview folder (after an unpublish or a delete).
     void Discard(const QString& folder);
     QString FolderPath(const QString& folder) const;
     // "MtMobile", "MtPad", …, as the project's index names it; "MtWeb" when unreadable.
     QString PlatformOf(const TSyncProject& project);
+    // The same, read from a project index ("Main.vdk") itself.
+    static QString PlatformOfIndex(const std::optional<std::string>& xml);
 
 private:
-    std::optional<QString> Export(const TSyncProject& project, const QString& work, QString& packageFolder);
+    std::optional<QString> Export(const TPreviewSource& source, const QString& work, QString& packageFolder);
 
     TSyncStore& FSync;
     TSyncHandler& FSyncHandler;

@@ -28,17 +28,6 @@ bool PublishIsMobile(const QString& platform)
     return platform == QLatin1String("MtMobile") || platform == QLatin1String("MtPad");
 }
 
-// The same rule the dialogs apply: no blanks or control characters inside.
-bool PublishAcceptablePassword(const QString& password)
-{
-    if (password.size() > TPublishHandler::MaxPasswordLength)
-        return false;
-    for (const QChar c : password)
-        if (c.unicode() < 33 || c.unicode() == 0x7F || c.unicode() == 0x3000)
-            return false;
-    return true;
-}
-
 bool PublishIsEmail(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(^[A-Za-z0-9._%+\-]{1,64}@[A-Za-z0-9.\-]{1,190}\.[A-Za-z]{2,24}$)"));
@@ -75,6 +64,17 @@ TPublishHandler::TPublishHandler(TSyncStore& sync, TSyncHandler& syncHandler, TP
       FServiceBase(std::move(serviceBase)), FImages(std::move(imagesFolder))
 {
     QDir().mkpath(FImages);
+}
+
+// The same rule the dialogs apply: no blanks or control characters inside.
+bool TPublishHandler::IsAcceptablePassword(const QString& password)
+{
+    if (password.size() > MaxPasswordLength)
+        return false;
+    for (const QChar c : password)
+        if (c.unicode() < 33 || c.unicode() == 0x7F || c.unicode() == 0x3000)
+            return false;
+    return true;
 }
 
 TPublishHandler::TOwned TPublishHandler::OwnedProject(const TRequestFields& fields, const char* idField)
@@ -185,7 +185,7 @@ TServiceReply TPublishHandler::SetPassword(const TRequestFields& fields)
     if (!fields.Has(QStringLiteral("password")))
         return TServiceReply::Failure(TReplyCode::MissingField, QStringLiteral("Missing field: password"));
     const QString password = fields.Value(QStringLiteral("password"));
-    if (!PublishAcceptablePassword(password))
+    if (!IsAcceptablePassword(password))
         return TServiceReply::Failure(TReplyCode::BadSharePassword,
                                       QStringLiteral("A share password has at most %1 characters and no spaces.").arg(MaxPasswordLength));
     if (password.isEmpty()) {
@@ -291,9 +291,21 @@ std::optional<std::string> TPublishHandler::RevisionFile(const QString& key)
 TServiceReply TPublishHandler::ReviewNotify(const TRequestFields& fields)
 {
     TOwned owned = OwnedProject(fields, "id");
-    if (auto* failure = std::get_if<TServiceReply>(&owned))
-        return std::move(*failure);
-    const TSyncProject& project = std::get<TSyncProject>(owned);
+    qint64 account = 0;
+    qint64 row = 0;
+    if (auto* failure = std::get_if<TServiceReply>(&owned)) {
+        // Not a cloud project of the caller: perhaps a team project they share.
+        const std::optional<TAccountRecord> caller = FAccounts.AccountOfToken(fields.Token());
+        const std::optional<qint64> team = caller && failure->Code() == int(TReplyCode::NotFound) && TeamPublicationRow
+                ? TeamPublicationRow(fields, caller->ID) : std::nullopt;
+        if (!team)
+            return std::move(*failure);
+        account = caller->ID;
+        row = *team;
+    } else {
+        account = std::get<TSyncProject>(owned).Account;
+        row = std::get<TSyncProject>(owned).Row;
+    }
     const QString content = fields.Value(QStringLiteral("content"));
     QStringList emails;
     for (const QString& part : fields.Value(QStringLiteral("emails")).split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts))
@@ -309,9 +321,9 @@ TServiceReply TPublishHandler::ReviewNotify(const TRequestFields& fields)
         if (!PublishIsEmail(email))
             return TServiceReply::Failure(TReplyCode::BadBody, QStringLiteral("An e-mail address is not valid."));
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (FPublications.ReviewsSince(project.Account, now - 3600) >= MaxReviewsPerHour)
+    if (FPublications.ReviewsSince(account, now - 3600) >= MaxReviewsPerHour)
         return TServiceReply::Failure(TReplyCode::TooManyRecipients, QStringLiteral("Too many notices in the last hour. Please try later."));
-    FPublications.RecordReview(project.Account, project.Row, emails, content, now);
+    FPublications.RecordReview(account, row, emails, content, now);
     TServiceReply reply = TServiceReply::Success(QStringLiteral("The notice was recorded."));
     reply.Add("recorded", rapidjson::Value(int64_t(emails.size())));
     return reply;

@@ -44,6 +44,15 @@ public:
     TServiceReply ReviewNotify(const TRequestFields& fields);
     TServiceReply UploadImage(const TRequestFields& fields);
 
+    // The rule of share passwords: at most MaxPasswordLength characters, no
+    // blanks or control characters.
+    static bool IsAcceptablePassword(const QString& password);
+    // Those who entered a share's password must enter it again.
+    void DropSessions(const QString& shareId);
+    // For review notices about a team project: the publication row of the
+    // project the request's "id" names when the caller is a member of it.
+    std::function<std::optional<qint64>(const TRequestFields& fields, qint64 account)> TeamPublicationRow;
+
     // After a push: a published project's preview follows its new state.
     void Refresh(const TSyncProject& project, TServiceReply& reply);
 
@@ -66,7 +75,6 @@ private:
     using TOwned = std::variant<TSyncProject, TServiceReply>;
     TOwned OwnedProject(const TRequestFields& fields, const char* idField = "ID");
     QString RevisionLink(qint64 projectRow, qint64 version);
-    void DropSessions(const QString& shareId);
     void AddPublication(TServiceReply& reply, const TPublication& publication);
 
     TSyncStore& FSync;

@@ -5,6 +5,7 @@
 #include "PublishHandler.h"
 #include "PublishStore.h"
 #include "SafePath.h"
+#include "TeamPublishHandler.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,17 +23,20 @@ const char* const KShareJsonType = "application/json; charset=utf-8";
 const char* const KShareCookie = "plv_share";
 
 struct TPublishParts {
-    TPublishParts(TSqliteDatabase& db, TAccountStore& accounts, TSyncStore& sync, TSyncHandler& syncHandler,
-                  const QString& dataFolder, const TPreviewLimits& limits, std::function<QString()> serviceBase)
+    TPublishParts(TSqliteDatabase& db, TAccountStore& accounts, TSyncStore& sync, TSyncHandler& syncHandler, TTeamStore& teams,
+                  TTeamProjectHandler& teamProjects, const QString& dataFolder, const TPreviewLimits& limits,
+                  std::function<QString()> serviceBase)
         : Store(db),
           Previews(sync, syncHandler, Store, dataFolder + QStringLiteral("/previews"), limits),
-          Handler(sync, syncHandler, Store, accounts, Previews, std::move(serviceBase), dataFolder + QStringLiteral("/images"))
+          Handler(sync, syncHandler, Store, accounts, Previews, std::move(serviceBase), dataFolder + QStringLiteral("/images")),
+          Team(teams, teamProjects, accounts, Store, Previews, Handler)
     {
         Store.Open();
     }
     TPublishStore Store;
     TPreviewBuilder Previews;
     TPublishHandler Handler;
+    TTeamPublishHandler Team;
 };
 
 QString PublishProgramFolder()
@@ -126,17 +130,35 @@ void ServeShare(TPublishParts& parts, const httplib::Request& request, httplib::
     response.set_content(file.readAll().toStdString(), ShareContentType(path));
 }
 
+// The program posts every team publishing call.
+void AddTeamRoutes(TServiceRouter& router, const std::shared_ptr<TPublishParts>& parts, TTeamProjectHandler& teamProjects)
+{
+    using TMethod = TServiceReply (TTeamPublishHandler::*)(const TRequestFields&);
+    const auto add = [&](const char* path, TMethod call) {
+        router.Add(QStringLiteral("POST"), QLatin1String(path), [parts, call](const TRequestFields& f) { return (parts->Team.*call)(f); });
+    };
+    add("/coprojectsync/publish", &TTeamPublishHandler::Publish);
+    add("/coprojectsync/unpublish", &TTeamPublishHandler::Unpublish);
+    add("/coprojectsync/setpassword", &TTeamPublishHandler::SetPassword);
+    add("/coprojectsync/config", &TTeamPublishHandler::Config);
+    TTeamPublishHandler* team = &parts->Team;
+    teamProjects.PublicationOf = [team](qint64 row) { return team->Listed(row); };
+    teamProjects.OnRemoved = [team](qint64 row) { team->Forget(row); };
+    parts->Handler.TeamPublicationRow = [team](const TRequestFields& f, qint64 account) { return team->MemberPublicationRow(f, account); };
+}
+
 } // namespace
 
-std::function<QStringList(qint64)> TPublishService::Install(TServiceRouter& router, httplib::Server& server, TSqliteDatabase& db, TAccountStore& accounts,
-                              TSyncStore& sync, TSyncHandler& syncHandler, const QString& dataFolder,
-                              const TServiceOptions& options, std::function<QString()> serviceBase)
+void TPublishService::Install(TServiceRouter& router, httplib::Server& server, TSqliteDatabase& db, TAccountStore& accounts,
+                              TSyncStore& sync, TSyncHandler& syncHandler, TTeamStore& teams, TTeamProjectHandler& teamProjects,
+                              const QString& dataFolder, const TServiceOptions& options, std::function<QString()> serviceBase)
 {
     TPreviewLimits limits;
     limits.ToolPath = options.ExportTool.isEmpty() ? PublishProgramFolder() + QStringLiteral("/plotvane-export-html") : options.ExportTool;
     limits.TimeoutMs = options.ExportTimeoutMs;
     limits.MemoryBytes = options.ExportMemoryBytes >= 0 ? options.ExportMemoryBytes : TChildProcess::DefaultMemoryLimit();
-    const auto parts = std::make_shared<TPublishParts>(db, accounts, sync, syncHandler, dataFolder, limits, std::move(serviceBase));
+    const auto parts = std::make_shared<TPublishParts>(db, accounts, sync, syncHandler, teams, teamProjects, dataFolder, limits,
+                                                       std::move(serviceBase));
     TPublishStore* store = &parts->Store;
     sync.DeleteAlsoHook = [store](qint64 row) { store->DeleteRows(row); };
     syncHandler.AfterPush = [parts](const TSyncProject& project, TServiceReply& reply) { parts->Handler.Refresh(project, reply); };
@@ -156,6 +178,7 @@ std::function<QStringList(qint64)> TPublishService::Install(TServiceRouter& rout
     add(get, "/sync/revisions2", &TPublishHandler::Revisions);
     add(post, "/project/reviewnotify", &TPublishHandler::ReviewNotify);
     add(post, "/upload/image", &TPublishHandler::UploadImage);
+    AddTeamRoutes(router, parts, teamProjects);
 
     // Files, not JSON replies; the unguessable key in the link is the permission.
     server.Get(R"(/v5/sync/revision/([0-9a-f]{32})\.vd)", [parts](const httplib::Request& q, httplib::Response& r) {
@@ -173,7 +196,7 @@ std::function<QStringList(qint64)> TPublishService::Install(TServiceRouter& rout
     const auto share = [parts](const httplib::Request& q, httplib::Response& r) { ServeShare(*parts, q, r); };
     server.Get(R"(/v5/share/([0-9a-f]{32})(/.*)?)", share);
     server.Post(R"(/v5/share/([0-9a-f]{32})(/.*)?)", share);
-    return [parts](qint64 account) { return parts->Store.Contacts(account, 20); };
+    teamProjects.ReviewContacts = [parts](qint64 account) { return parts->Store.Contacts(account, 20); };
 }
 
 } // namespace PlvService

@@ -10,6 +10,8 @@
 #include "SqliteDatabase.h"
 #include "SyncHandler.h"
 #include "SyncStore.h"
+#include "TeamProjectHandler.h"
+#include "TeamStore.h"
 
 #include <QString>
 
@@ -25,12 +27,13 @@ namespace PlvService {
 class TPublishService {
 public:
     // Replaces the not-yet-served entries of its paths, so it is installed
-    // after them. Lives as long as the routes that hold it.
-    // Answers the addresses the account sent review notices to, newest
-    // first, for the one list of recent contacts the service keeps answering.
-    static std::function<QStringList(qint64 account)> Install(TServiceRouter& router, httplib::Server& server, TSqliteDatabase& db, TAccountStore& accounts,
-                        TSyncStore& sync, TSyncHandler& syncHandler, const QString& dataFolder,
-                        const TServiceOptions& options, std::function<QString()> serviceBase);
+    // after them. Lives as long as the routes that hold it. Team projects
+    // are published through the same store and previews; the addresses the
+    // account sent review notices to join the team project handler's one
+    // list of recent contacts.
+    static void Install(TServiceRouter& router, httplib::Server& server, TSqliteDatabase& db, TAccountStore& accounts,
+                        TSyncStore& sync, TSyncHandler& syncHandler, TTeamStore& teams, TTeamProjectHandler& teamProjects,
+                        const QString& dataFolder, const TServiceOptions& options, std::function<QString()> serviceBase);
 };
 
 } // namespace PlvService

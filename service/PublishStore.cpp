@@ -32,6 +32,9 @@ CREATE TABLE IF NOT EXISTS sync_contacts (
     email TEXT NOT NULL,
     time INTEGER NOT NULL,
     PRIMARY KEY (account_id, email));
+CREATE TABLE IF NOT EXISTS publication_configs (
+    project_id INTEGER PRIMARY KEY,
+    config TEXT NOT NULL);
 )sql";
 
 const char* const KPublishSelect = "SELECT project_id, published, COALESCE(share_id, ''), COALESCE(access_code, ''), "
@@ -161,10 +164,26 @@ void TPublishStore::SetPreviewError(qint64 projectRow, const QString& error)
 
 void TPublishStore::DeleteRows(qint64 projectRow)
 {
-    for (const char* sql : {"DELETE FROM sync_publications WHERE project_id = ?1", "DELETE FROM sync_review_notices WHERE project_id = ?1"}) {
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    for (const char* sql : {"DELETE FROM sync_publications WHERE project_id = ?1", "DELETE FROM sync_review_notices WHERE project_id = ?1",
+                            "DELETE FROM publication_configs WHERE project_id = ?1"}) {
         TSqliteStatement statement(FDb, sql);
         statement.Bind(1, int64_t(projectRow)).Execute();
     }
+}
+
+QString TPublishStore::Config(qint64 projectRow)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement row(FDb, "SELECT config FROM publication_configs WHERE project_id = ?1");
+    return row.Bind(1, int64_t(projectRow)).Step() ? row.ColumnText(0) : QString();
+}
+
+void TPublishStore::SetConfig(qint64 projectRow, const QString& config)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement update(FDb, "INSERT OR REPLACE INTO publication_configs (project_id, config) VALUES (?1, ?2)");
+    update.Bind(1, int64_t(projectRow)).Bind(2, config).Execute();
 }
 
 void TPublishStore::RecordReview(qint64 account, qint64 projectRow, const QStringList& emails, const QString& content, qint64 now)

@@ -44,6 +44,10 @@ public:
     void SetPassword(qint64 projectRow, const QByteArray& salt, const QByteArray& digest, int iterations);
     void SetPreview(qint64 projectRow, const QString& folder, qint64 version);
     void SetPreviewError(qint64 projectRow, const QString& error);
+    // The preview options of a project that keeps none of its own (a team
+    // project); empty when none were set.
+    QString Config(qint64 projectRow);
+    void SetConfig(qint64 projectRow, const QString& config);
     // Inside the project delete's transaction.
     void DeleteRows(qint64 projectRow);
 

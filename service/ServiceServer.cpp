@@ -167,7 +167,8 @@ struct TServiceServer::TImpl {
             Router.AddNotAvailable(QLatin1String(path));
         AddTeamRoutes();
         AddTeamProjectRoutes();
-        TeamProjects.ReviewContacts = TPublishService::Install(Router, Server, Database, Accounts, Sync, SyncHandler, DataFolder, Options, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); });
+        TPublishService::Install(Router, Server, Database, Accounts, Sync, SyncHandler, Teams, TeamProjects, DataFolder, Options,
+                                 [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); });
         Libraries.Install(Router, Server);
     }
 

@@ -109,11 +109,12 @@ TServiceReply TTeamProjectHandler::List(const TRequestFields& fields)
             rapidjson::Value item(rapidjson::kObjectType);
             item.AddMember("ID", JsonText(listed.Project.SyncID, a), a);
             item.AddMember("Title", JsonText(listed.Project.Title, a), a);
-            item.AddMember("Key", "", a);
+            const TTeamListedPublication publication = PublicationOf ? PublicationOf(listed.Project.Row) : TTeamListedPublication{};
+            item.AddMember("Key", JsonText(publication.Key, a), a);
             item.AddMember("Platform", 0, a);
             item.AddMember("UpdateTime", JsonText(TeamUtcText(listed.UpdateTime), a), a);
-            item.AddMember("Published", false, a);
-            item.AddMember("ShareURL", "", a);
+            item.AddMember("Published", publication.Published, a);
+            item.AddMember("ShareURL", JsonText(publication.ShareURL, a), a);
             item.AddMember("Password", "", a);
             item.AddMember("Version", int64_t(listed.Project.Version), a);
             item.AddMember("PageVersion", int64_t(listed.Project.Version), a);
@@ -257,6 +258,8 @@ TServiceReply TTeamProjectHandler::Remove(const TRequestFields& fields)
     if (access.Refusal)
         return std::move(*access.Refusal);
     FMembers.DeleteProject(access.Project.Row);
+    if (OnRemoved)
+        OnRemoved(access.Project.Row);
     return TServiceReply::Success();
 }
 
@@ -265,10 +268,15 @@ std::optional<std::string> TTeamProjectHandler::RevisionFile(const QString& key)
     const std::optional<std::pair<qint64, qint64>> revision = FMembers.RevisionOfLink(key);
     if (!revision)
         return std::nullopt;
+    return RevisionArchive(revision->first, revision->second);
+}
+
+std::optional<std::string> TTeamProjectHandler::RevisionArchive(qint64 projectRow, qint64 version)
+{
     std::vector<TSyncArchiveEntry> entries;
-    const TTeamEntries names = FTeams.EntriesAt(revision->first, revision->second);
+    const TTeamEntries names = FTeams.EntriesAt(projectRow, version);
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
-        std::optional<std::string> bytes = FTeams.Blob(revision->first, it.value());
+        std::optional<std::string> bytes = FTeams.Blob(projectRow, it.value());
         if (!bytes)
             return std::nullopt; // a damaged store never yields a partial archive
         entries.push_back({it.key(), std::move(*bytes)});

@@ -20,6 +20,13 @@
 
 namespace PlvService {
 
+// What the project list tells of a team project's publication.
+struct TTeamListedPublication {
+    bool Published = false;
+    QString ShareURL;
+    QString Key;
+};
+
 class TTeamProjectHandler {
 public:
     // The longest e-mail address and display name accepted.
@@ -46,6 +53,14 @@ public:
     // The archive of the revision a link names; nothing when the link is
     // unknown or expired.
     std::optional<std::string> RevisionFile(const QString& key);
+    // The whole project archive of a revision, put together from its stored
+    // entries; nothing when an entry is missing.
+    std::optional<std::string> RevisionArchive(qint64 projectRow, qint64 version);
+
+    // Publishing hooks in here: the list shows a project's publication, and
+    // a removed project's publication goes with it.
+    std::function<TTeamListedPublication(qint64 projectRow)> PublicationOf;
+    std::function<void(qint64 projectRow)> OnRemoved;
 
     // One local part, one "@", a domain with a dot, no blanks, at most
     // MaxEmailLength characters.

@@ -21,6 +21,7 @@
 #include "app/UMainActionTable.h"
 #include "app/UMainEditingTools.h"
 #include "app/UMainPhonePreview.h"
+#include "model/team/UTeamManager.h"
 
 #include <QAction>
 
@@ -32,6 +33,7 @@ namespace {
 struct TActionSituation {
     bool Project = false;
     bool Team = false;
+    bool TeamRefused = false; // the service said the user is no member any more
     bool Page = false;
     bool Edit = false;
     bool CanUndo = false;
@@ -70,7 +72,8 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
     case TActionRule::TeamlessProject:
         return s.Project && !s.Team;
     case TActionRule::TeamProject: return s.Project && s.Team;
-    case TActionRule::UploadedTeamProject: return s.Team && !FProjectManager->Document()->EnterpriseParams().SyncID().isEmpty();
+    case TActionRule::UploadedTeamProject: return s.Team && !FProjectManager->Document()->EnterpriseParams().SyncID().isEmpty() && !s.TeamRefused;
+    case TActionRule::TeamMember: return s.Project && s.Team && !s.TeamRefused;
     case TActionRule::Page:
         return s.Page;
     case TActionRule::Edit:
@@ -122,6 +125,7 @@ void TFrm_Main::ActionListUpdate()
     TActionSituation s;
     s.Project = FProjectManager && FProjectManager->Document();
     s.Team = s.Project && FProjectManager->IsTeamProject();
+    s.TeamRefused = s.Team && TTeamManager::Instance().IsMembershipRefused(FProjectManager->Document()->EnterpriseParams().SyncID());
     s.Page = FPageWorker && FPageWorker->CurrentPage() && FPageWorker->ActiveGroup();
     s.Edit = s.Page && !FPageIsLocked && !FPageWorker->IsEditLocked();
     // An open colour drop-down is still editing: its change is not a step

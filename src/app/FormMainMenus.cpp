@@ -97,8 +97,7 @@ void TFrm_Main::CreateMenus()
     Mu_Help->addActions({act("Act_Login"), act("Act_CheckForUpdate"), act("Act_UserFeedback"), Act_About});
     AccountMenu->FollowLoginWith(act("Act_Login"));
     // Offered only where they have a service: the chat account.
-    for (const char* name : {"Act_VellWechat", "Act_EnterpriseExportVD"})
-        act(name)->setVisible(false);
+    act("Act_VellWechat")->setVisible(false);
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, [this] { ActionListUpdate(); });
     CreateContextMenus();

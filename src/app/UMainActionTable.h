@@ -47,6 +47,7 @@ enum class TActionRule {
     CropImage,      // editable page with one image showing a picture selected
     TeamProject,    // a team project is open
     UploadedTeamProject, // a team project that the team service has is open
+    TeamMember,     // a team project is open whose membership the service has not refused
 };
 
 // Caption suffixes: "..." after a caption that opens a dialog.

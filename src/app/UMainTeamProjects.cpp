@@ -5,6 +5,7 @@
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageFormat.h"
 #include "base/utils/UGlobalTypes.h"
+#include "base/web/UQuietRequest.h"
 #include "model/document/UPersonalArchive.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellDocument.h"
@@ -57,14 +58,6 @@ void ResetEnterpriseData(TVellDocument& document)
             ResetNodes(child, author, now);
 }
 
-QByteArray FileBytes(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 bool IsTeamFile(const QString& fileName)
 {
     QFile file(fileName);
@@ -80,6 +73,7 @@ TMainTeamProjects::TMainTeamProjects(TFrm_Main& window) : QObject(&window), FWin
     };
     AskYesNo = [](const QString& text) { return TAlert::YesNo(text) == mrYes; };
     Toast = [](const QString& text) { TToast::ShowToast(text); };
+    Alert = [](const QString& text) { TAlert::Ok(text); };
     RunProjectList = [this] {
         TFormTeamProjectList dialog(&FWindow);
         return dialog.exec() == mrOk ? dialog.ChosenFile() : QString();
@@ -105,6 +99,11 @@ TMainTeamProjects::TMainTeamProjects(TFrm_Main& window) : QObject(&window), FWin
     };
     // Only the service's refusal of the login ends it, never a refused membership.
     TTeamManager::Instance().OnCredentialsRefused = [] { GetUserManager().Logout(); };
+    FRefusalTicket = TQuietRequest::SetRefusalObserver([this](const QString& url, const THeaderParams& params, int code) {
+        const QString refused = TTeamManager::RefusedProject(url, params, code);
+        if (!refused.isEmpty())
+            MembershipRefused(refused);
+    });
     Connect("Act_EnterpriseNew", &TMainTeamProjects::NewTeamProject);
     Connect("Act_EnterpriseProjects", &TMainTeamProjects::ShowTeamProjectList);
     Connect("Act_EnterpriseTeam", &TMainTeamProjects::ShowTeamProjectList);
@@ -117,6 +116,19 @@ TMainTeamProjects::TMainTeamProjects(TFrm_Main& window) : QObject(&window), FWin
 TMainTeamProjects::~TMainTeamProjects()
 {
     TTeamManager::Instance().OnCredentialsRefused = nullptr;
+    TQuietRequest::ClearRefusalObserver(FRefusalTicket);
+}
+
+void TMainTeamProjects::MembershipRefused(const QString& syncID)
+{
+    TTeamManager& team = TTeamManager::Instance();
+    const bool told = team.IsMembershipRefused(syncID);
+    team.SetMembershipRefused(syncID);
+    FWindow.ActionListUpdate();
+    // Only the open project's refusal concerns what the user is doing.
+    const bool open = OpenProjectInfo().ID.compare(syncID.trimmed(), Qt::CaseInsensitive) == 0;
+    if (!told && open && Alert)
+        Alert(MessageText(TVellMessageID::msgTeamProjectNoAccess));
 }
 
 void TMainTeamProjects::Connect(const char* action, void (TMainTeamProjects::*handler)())
@@ -192,14 +204,7 @@ void TMainTeamProjects::ExportPersonalFile()
         return;
     if (!target.endsWith(QStringLiteral(".vd"), Qt::CaseInsensitive))
         target += QStringLiteral(".vd");
-    // Converted and checked in memory, then written through a temporary
-    // file: a failure leaves any file of that name as it was.
-    const std::optional<QByteArray> personal = TPersonalArchive::PersonalCopy(FileBytes(manager->FileName()));
-    try {
-        if (!personal)
-            throw std::runtime_error("not convertible");
-        TProjectManager::WriteFileSafely(target, *personal);
-    } catch (const std::exception&) {
+    if (!TPersonalArchive::WritePersonalFile(manager->FileName(), target)) {
         if (Toast)
             Toast(MessageText(TVellMessageID::msgTeamExportFailed));
         return;

@@ -26,11 +26,16 @@ public:
     // The open personal project as a new team project; the personal file
     // is left as it was.
     void UpdateToTeamFile();
+    // The service refused a call about that project because the user is no
+    // member any more: its team commands close and the user is told once.
+    // The local file stays as it is.
+    void MembershipRefused(const QString& syncID);
 
     // The program's dialogs and boxes by default; tests answer in their place.
     std::function<QString(const QString& proposed)> AskSavePath;
     std::function<bool(const QString& text)> AskYesNo;
     std::function<void(const QString& text)> Toast;
+    std::function<void(const QString& text)> Alert;
     // Each returns the file to open afterwards, or nothing.
     std::function<QString()> RunProjectList;
     std::function<void(const TProjectInfo& project)> RunContributors;
@@ -45,4 +50,5 @@ private:
     void OpenOrReload(const QString& path);
 
     TFrm_Main& FWindow;
+    int FRefusalTicket = 0;
 };

@@ -24,6 +24,7 @@
 #include "app/UMainCloudSync.h"
 #include "app/UMainSharingCommands.h"
 #include "app/UMainTeamProjects.h"
+#include "app/UMainTeamPublish.h"
 #include "app/UMainTeamSync.h"
 #include "app/UPlayerAppResource.h"
 #include "app/UStandalonePlayer.h"
@@ -151,6 +152,7 @@ int TProgramBody::Run()
         TMainCloudProjects cloudProjects(window, cloudSync);
         TMainTeamSync teamSync(window);
         TMainTeamProjects teamProjects(window);
+        TMainTeamPublish teamPublish(window, teamSync);
         window.AttachInstanceService();
         window.ConnectUserManager();
         // The last user is back at once, and confirmed with the service meanwhile.

@@ -3,12 +3,15 @@
 // team project (her personal file untouched) and uploads it, invites Ben in
 // the members dialog; Ben finds it in the team project list and opens it
 // (downloaded); Anna opens the first revision as a personal file and exports
-// the project to a personal file.
+// the project to a personal file. Ben publishes the project with an edit
+// (synchronised first); once Anna removed him, his next sync is refused and
+// the project's team commands close while his file stays.
 #include "RealWindowFixture.h"
 
 #include "service/TTeamServiceFixture.h"
 
 #include "app/UMainTeamProjects.h"
+#include "app/UMainTeamPublish.h"
 #include "app/UMainTeamSync.h"
 #include "base/utils/UGlobalTypes.h"
 #include "base/web/HttpHooks.h"
@@ -46,8 +49,10 @@ struct TMemberWindow {
     std::unique_ptr<TFrm_Main> Window;
     std::unique_ptr<TMainTeamSync> Sync;
     std::unique_ptr<TMainTeamProjects> Projects;
+    std::unique_ptr<TMainTeamPublish> Publish;
     std::shared_ptr<TQuietSyncUI> UI = std::make_shared<TQuietSyncUI>();
     QStringList Toasts;
+    QStringList Alerts;
 
     void Make()
     {
@@ -58,6 +63,9 @@ struct TMemberWindow {
         Projects = std::make_unique<TMainTeamProjects>(*Window);
         Projects->AskYesNo = [](const QString&) { return true; };
         Projects->Toast = [this](const QString& text) { Toasts << text; };
+        Projects->Alert = [this](const QString& text) { Alerts << text; };
+        Publish = std::make_unique<TMainTeamPublish>(*Window, *Sync);
+        Publish->Toast = [this](const QString& text) { Toasts << text; };
         Window->SetManagerSetup([this](TProjectManager& manager) {
             manager.SetBackupManagerFactory([](TProjectManager&) { return std::make_unique<TYesBackups>(); });
             Sync->Attach(manager);
@@ -91,6 +99,7 @@ protected:
     ~MainWindowTeamProjects() override
     {
         for (TMemberWindow* m : {&Anna, &Ben}) {
+            m->Publish.reset();
             m->Projects.reset();
             m->Sync.reset();
             m->Window.reset();
@@ -125,6 +134,37 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000)) << member.UI->Messages.join('|').toStdString();
         if (TTeamProjectSync* after = member.Sync->ProjectSync())
             after->OnFinished = nullptr;
+    }
+
+    // Anna's new project, upgraded and uploaded; Ben joins it and opens it
+    // from his team project list. Its sync ID.
+    QString ShareAProjectWithBen()
+    {
+        As(Anna);
+        Anna.Action("Act_ProjectNew")->trigger();
+        Anna.Doc().AddPage(Anna.Doc().MainModule(), QStringLiteral("Cart"));
+        Anna.Window->ProjectManager()->SaveProjectToFile(Anna.Folder + QStringLiteral("/shop.vd"), TProjectSaveStorageType::sstNormal);
+        Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 5000));
+        SyncNow(Anna);
+        const QString syncID = Anna.Doc().EnterpriseParams().SyncID();
+        const TRawReply added = Service.Client().Post("/coprojectsync/addcontributor?Token=" + Anna.Account.Token,
+                                                      {TServiceClient::Field("id", syncID.toStdString()),
+                                                       TServiceClient::Field("email", "ben@example.org")});
+        EXPECT_EQ(added.Code(), 0) << added.Body;
+        As(Ben);
+        Ben.Projects->RunProjectList = [&] {
+            TFormTeamProjectList list(Ben.Window.get());
+            list.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 10000));
+            list.OpenProject(0);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == int(mrOk); }, 10000));
+            return list.ChosenFile();
+        };
+        Ben.Action("Act_EnterpriseProjects")->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Ben.Window->ProjectManager() != nullptr; }, 10000));
+        As(Ben);
+        return syncID;
     }
 
     TeamFixture::TTeamService Service;
@@ -235,4 +275,47 @@ TEST_F(MainWindowTeamProjects, ANewUserSharesAPersonalProjectWithATeam)
     SetCurrentProjectType(TVellProjectType::ptPersonalProject);
     EXPECT_EQ(Anna.Window->ProjectManager()->FileName(), exported);
     EXPECT_TRUE(Anna.Doc().EnterpriseParams().SyncID().isEmpty());
+}
+
+TEST_F(MainWindowTeamProjects, AMemberPublishesAfterSyncingAndIsRefusedOnceRemoved)
+{
+    Anna.Make();
+    Ben.Make();
+    const QString syncID = ShareAProjectWithBen();
+    ASSERT_FALSE(syncID.isEmpty());
+    ASSERT_EQ(Ben.Doc().EnterpriseParams().SyncID(), syncID);
+
+    // Ben adds a page and publishes: his change is synchronised first, then
+    // the project is published with it.
+    Ben.Doc().AddPage(Ben.Doc().MainModule(), QStringLiteral("Checkout"));
+    Ben.Doc().EnterpriseParams().SetIsModified(true);
+    std::optional<TProjectInfo> published;
+    Ben.Publish->ShowPublished = [&](const TProjectInfo& project) { published = project; };
+    ASSERT_TRUE(Ben.Action("Act_EnterpriseShare")->isEnabled());
+    Ben.Action("Act_EnterpriseShare")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 30000))
+        << Ben.UI->Messages.join('|').toStdString() << Ben.Toasts.join('|').toStdString();
+    EXPECT_TRUE(published->IsPublished);
+    EXPECT_EQ(published->ID, syncID);
+    httplib::Client browser("127.0.0.1", Service.Process().Port());
+    const auto page = browser.Get(published->ShareURL.mid(Service.Process().Address().size()).toStdString());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("Checkout"), std::string::npos) << "the preview shows the page synchronised first";
+
+    // Anna removes Ben; his next sync is refused and closes the project's team commands.
+    const TRawReply removed = Service.Client().Post("/coprojectsync/removecontributor?Token=" + Anna.Account.Token,
+                                                    {TServiceClient::Field("id", syncID.toStdString()),
+                                                     TServiceClient::Field("email", "ben@example.org")});
+    ASSERT_EQ(removed.Code(), 0) << removed.Body;
+    const QString benFile = Ben.Window->ProjectManager()->FileName();
+    SyncNow(Ben);
+    EXPECT_EQ(Ben.Alerts, QStringList{MessageText(TVellMessageID::msgTeamProjectNoAccess)});
+    As(Ben);
+    ASSERT_TRUE(Ben.Window->ProjectManager() && Ben.Window->ProjectManager()->IsTeamProject()) << "the project stays open";
+    for (const char* closed : {"Act_EnterpriseSync", "Act_EnterpriseShare", "Act_EnterpriseContributors", "Act_EnterpriseRevision"})
+        EXPECT_FALSE(Ben.Action(closed)->isEnabled()) << closed;
+    EXPECT_TRUE(Ben.Action("Act_EnterpriseExportVD")->isEnabled()) << "the local project can still become a personal file";
+    EXPECT_TRUE(QFileInfo::exists(benFile));
+    EXPECT_EQ(Ben.Doc().EnterpriseParams().SyncID(), syncID);
 }

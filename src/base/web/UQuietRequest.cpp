@@ -1,5 +1,33 @@
 #include "base/web/UQuietRequest.h"
 
+namespace {
+
+TQuietRequest::TRefusalObserver& RefusalObserver()
+{
+    static TQuietRequest::TRefusalObserver observer;
+    return observer;
+}
+
+int& RefusalTicket()
+{
+    static int ticket = 0;
+    return ticket;
+}
+
+} // namespace
+
+int TQuietRequest::SetRefusalObserver(TRefusalObserver observer)
+{
+    RefusalObserver() = std::move(observer);
+    return ++RefusalTicket();
+}
+
+void TQuietRequest::ClearRefusalObserver(int ticket)
+{
+    if (ticket == RefusalTicket())
+        RefusalObserver() = nullptr;
+}
+
 QString TQuietRequest::PathOf(const QString& url)
 {
     return url.section(QLatin1Char('?'), 0, 0);
@@ -11,7 +39,12 @@ void TQuietRequest::Send(Rtl::TFreeNotifier* owner, const QString& url, const TH
     auto* call = new THTTP(owner, PathOf(url), params);
     call->SetShowIndicator(false);
     call->SetOnSuccess(std::move(success));
-    call->SetOnErrorCode(std::move(fail));
+    call->SetOnErrorCode([url, params, fail = std::move(fail)](const QString& message, int code) {
+        if (const TRefusalObserver observer = RefusalObserver())
+            observer(url, params, code);
+        if (fail)
+            fail(message, code);
+    });
     if (post)
         call->Post();
     else

@@ -11,4 +11,13 @@ public:
     static QString PathOf(const QString& url);
     static void Send(Rtl::TFreeNotifier* owner, const QString& url, const THeaderParams& params, bool post,
                      THTTP::TOnSuccess success, THTTP::TOnErrorCode fail);
+
+    // Told of every refused call (its address, its fields and the code)
+    // before the caller's own handler: a refusal that concerns more than
+    // the one call (a membership that ended) is handled in one place. The
+    // latest observer set is told; clearing with an older ticket changes
+    // nothing.
+    using TRefusalObserver = std::function<void(const QString& url, const THeaderParams& params, int code)>;
+    static int SetRefusalObserver(TRefusalObserver observer);
+    static void ClearRefusalObserver(int ticket);
 };

@@ -8,6 +8,7 @@
 #include "model/document/UZipFileEx.h"
 
 #include <QBuffer>
+#include <QFile>
 
 #include <exception>
 #include <pugixml.hpp>
@@ -116,4 +117,20 @@ std::optional<QByteArray> TPersonalArchive::PersonalCopy(const QByteArray& bytes
         return std::nullopt;
     }
     return copy;
+}
+
+bool TPersonalArchive::WritePersonalFile(const QString& teamFile, const QString& target)
+{
+    QFile file(teamFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<QByteArray> personal = PersonalCopy(file.readAll());
+    if (!personal)
+        return false;
+    try {
+        TProjectManager::WriteFileSafely(target, *personal);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }

@@ -4,6 +4,7 @@
 // synchronising. The backups of team projects and the exports of team
 // projects to personal files both go through here.
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
 
@@ -22,4 +23,9 @@ public:
     // The same without raising: the personal archive, checked to open whole
     // as a project of at least one page, or nothing for anything else.
     static std::optional<QByteArray> PersonalCopy(const QByteArray& bytes);
+    // A team project file written as a personal project file: converted and
+    // checked in memory, then written through a temporary file, so that a
+    // failure leaves any file of the target's name as it was. False on any
+    // failure.
+    static bool WritePersonalFile(const QString& teamFile, const QString& target);
 };

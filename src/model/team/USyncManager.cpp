@@ -58,7 +58,13 @@ bool IsTeamArchive(QByteArray bytes)
 
 void TSyncManager::LoadProjectInfoList(Rtl::TFreeNotifier* owner, std::function<void(const TTeamList<TProjectInfo>&)> success, TFail fail)
 {
-    Send(owner, TeamURL.ProjectList(), {}, false, ListReader<TProjectInfo>(&TTeamReplies::Projects, std::move(success), fail), fail);
+    // A project the service lists is the user's again, whatever it refused before.
+    auto listed = [success = std::move(success)](const TTeamList<TProjectInfo>& list) {
+        TTeamManager::Instance().ForgetRefusals(list.Items);
+        if (success)
+            success(list);
+    };
+    Send(owner, TeamURL.ProjectList(), {}, false, ListReader<TProjectInfo>(&TTeamReplies::Projects, std::move(listed), fail), fail);
 }
 
 void TSyncManager::GetProjectDownloadURL(Rtl::TFreeNotifier* owner, const QString& syncID, std::function<void(const QString&)> success,
@@ -176,6 +182,49 @@ void TSyncManager::SetContributorName(Rtl::TFreeNotifier* owner, const QString& 
          [success, member](const TJsonReply&) {
              if (success)
                  success(member);
+         },
+         fail);
+}
+
+void TSyncManager::PublishedProject(Rtl::TFreeNotifier* owner, const TProjectInfo& project,
+                                    std::function<void(const TProjectInfo&)> success, TFail fail)
+{
+    const QString url = project.IsPublished ? TeamURL.ProjectUnPublishe() : TeamURL.ProjectPublishe();
+    Send(owner, url, IdParam(QStringLiteral("id"), project.ID), true,
+         [project, success, fail](const TJsonReply& reply) {
+             TProjectInfo changed = project;
+             changed.IsPublished = !project.IsPublished;
+             changed.Key = reply.S(QStringLiteral("Key"));
+             changed.ShareURL = reply.S(QStringLiteral("ShareURL")).trimmed();
+             changed.Password = reply.S(QStringLiteral("Password"));
+             changed.QRCodeURL = reply.S(QStringLiteral("URL"));
+             if (changed.IsPublished && changed.ShareURL.isEmpty())
+                 return FailUnreadable(fail);
+             if (success)
+                 success(changed);
+         },
+         fail);
+}
+
+void TSyncManager::ChangeSharePassword(Rtl::TFreeNotifier* owner, const QString& syncID, const QString& password, TDone success,
+                                       TFail fail)
+{
+    Send(owner, TeamURL.ProjectSetSharePassword(),
+         {MakeHeaderParam(QStringLiteral("id"), syncID), MakeHeaderParam(QStringLiteral("password"), password)}, true,
+         [success](const TJsonReply&) {
+             if (success)
+                 success();
+         },
+         fail);
+}
+
+void TSyncManager::SetHTMLConfig(Rtl::TFreeNotifier* owner, const QString& syncID, const QString& configJson, TDone success, TFail fail)
+{
+    Send(owner, TeamURL.ProjectOnlineConfig(),
+         {MakeHeaderParam(QStringLiteral("ID"), syncID), MakeHeaderParam(QStringLiteral("config"), configJson)}, true,
+         [success](const TJsonReply&) {
+             if (success)
+                 success();
          },
          fail);
 }

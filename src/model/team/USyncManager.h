@@ -50,4 +50,16 @@ public:
     static void SetContributorName(Rtl::TFreeNotifier* owner, const QString& syncID, const TEnterpriseMemberInfo& member,
                                    std::function<void(const TEnterpriseMemberInfo&)> success, TFail fail);
     static void RemoveCloudProject(Rtl::TFreeNotifier* owner, const QString& syncID, TDone success, TFail fail);
+
+    // Unpublishes a published project, publishes any other. On success the
+    // project's published flag is turned over and its address, access code
+    // and password are the reply's; a publication without an address is
+    // an unreadable reply.
+    static void PublishedProject(Rtl::TFreeNotifier* owner, const TProjectInfo& project,
+                                 std::function<void(const TProjectInfo&)> success, TFail fail);
+    // An empty password removes the protection.
+    static void ChangeSharePassword(Rtl::TFreeNotifier* owner, const QString& syncID, const QString& password, TDone success,
+                                    TFail fail);
+    // The published preview's options, as the JSON object the export reads.
+    static void SetHTMLConfig(Rtl::TFreeNotifier* owner, const QString& syncID, const QString& configJson, TDone success, TFail fail);
 };

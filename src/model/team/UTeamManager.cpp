@@ -92,3 +92,31 @@ bool TTeamManager::IsMemberEmail(const QString& text)
             return false;
     return IsValidEmail(text);
 }
+
+QString TTeamManager::RefusedProject(const QString& url, const THeaderParams& params, int code)
+{
+    // Only the team endpoints answer 1022, and each names its project.
+    if (code != MembershipRefusedCode || !(url.contains(QLatin1String("/coproject")) || url.contains(QLatin1String("/user/updatecontractname"))))
+        return {};
+    for (const THeaderParam& param : params)
+        if (param.Key.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+            return param.ValueText().trimmed();
+    return {};
+}
+
+void TTeamManager::SetMembershipRefused(const QString& syncID)
+{
+    if (!syncID.trimmed().isEmpty())
+        FRefused.insert(syncID.trimmed().toUpper());
+}
+
+bool TTeamManager::IsMembershipRefused(const QString& syncID) const
+{
+    return !syncID.isEmpty() && FRefused.contains(syncID.trimmed().toUpper());
+}
+
+void TTeamManager::ForgetRefusals(const QList<TProjectInfo>& listed)
+{
+    for (const TProjectInfo& project : listed)
+        FRefused.remove(project.ID.trimmed().toUpper());
+}

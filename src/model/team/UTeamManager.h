@@ -2,10 +2,12 @@
 // The one front object of team projects: which team project the editor has
 // open, where team files live, and the list of the user's team projects as
 // this computer and the service know them together.
+#include "base/web/THeaderParam.h"
 #include "model/team/UEnterpriseFileManager.h"
 #include "model/team/UTeamProjectInfo.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -51,10 +53,23 @@ public:
     std::function<void()> OnCredentialsRefused;
     void CredentialsRefused();
 
+    // The service's answer to a call about a project whose member the user
+    // no longer is.
+    static constexpr int MembershipRefusedCode = 1022;
+    // The sync ID of the team project a refused call was about, when the
+    // refusal was that of membership; empty otherwise.
+    static QString RefusedProject(const QString& url, const THeaderParams& params, int code);
+    // Projects whose membership the service refused in this run: their team
+    // commands stay closed until the service lists them for the user again.
+    void SetMembershipRefused(const QString& syncID);
+    bool IsMembershipRefused(const QString& syncID) const;
+    void ForgetRefusals(const QList<TProjectInfo>& listed);
+
 private:
     TTeamManager() = default;
 
     QString FOpenProjectID;
     QString FOpenProjectFileName;
     QString FTeamFolder;
+    QSet<QString> FRefused; // sync IDs in upper case
 };

@@ -6,6 +6,7 @@
 #include "model/team/USyncManager.h"
 #include "model/team/UTeamManager.h"
 #include "ui/controls/UToast.h"
+#include "ui/team/FormEnterpriseAddContributorDlg.h"
 
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -37,6 +38,12 @@ TFrm_EnterpriseContributorsDlg::TFrm_EnterpriseContributorsDlg(QWidget* parent) 
     setObjectName(QStringLiteral("TFrm_EnterpriseContributorsDlg"));
     AskYesNo = [](const QString& text) { return TAlert::YesNo(text) == mrYes; };
     Toast = [](const QString& text) { TToast::ShowToast(text); };
+    RunContacts = [this](const TProjectInfo& project, const QList<TEnterpriseMemberInfo>& members) {
+        TFrm_EnterpriseAddContributorDlg dialog(this);
+        dialog.SetProjectID(project.ID);
+        dialog.SetMembers(members);
+        return dialog.exec() == mrOk;
+    };
     AskName = [this](const QString& current) {
         return QInputDialog::getText(this, MessageText(TVellMessageID::msgTeamMembersModifyName), MessageText(TVellMessageID::msgTemplateName),
                                      QLineEdit::Normal, current);
@@ -64,8 +71,11 @@ void TFrm_EnterpriseContributorsDlg::CreateParts()
     Edt_Email->setMaxLength(320);
     Btn_Add = new QPushButton(Lay_Input);
     Btn_Add->setObjectName(QStringLiteral("Btn_Add"));
+    Btn_Contacts = new QPushButton(QStringLiteral("\u25BE"), Lay_Input);
+    Btn_Contacts->setObjectName(QStringLiteral("Btn_Contacts"));
     input->addWidget(Edt_Email, 1);
     input->addWidget(Btn_Add);
+    input->addWidget(Btn_Contacts);
     column->addWidget(Lay_Input);
     Lst_Member = new QListWidget(ClientArea());
     Lst_Member->setObjectName(QStringLiteral("Lst_Member"));
@@ -93,6 +103,7 @@ void TFrm_EnterpriseContributorsDlg::CreateParts()
     bottom->addWidget(Btn_Close);
     column->addLayout(bottom);
     connect(Btn_Add, &QPushButton::clicked, this, [this] { AddClick(); });
+    connect(Btn_Contacts, &QPushButton::clicked, this, [this] { ContactsClick(); });
     connect(Btn_Remove, &QPushButton::clicked, this, [this] { RemoveClick(); });
     connect(Btn_ModifyName, &QPushButton::clicked, this, [this] { RenameClick(); });
     connect(Btn_Close, &QPushButton::clicked, this, [this] { done(mrCancel); });
@@ -107,6 +118,7 @@ void TFrm_EnterpriseContributorsDlg::LoadLanguageTexts()
         return;
     Edt_Email->setPlaceholderText(MessageText(TVellMessageID::msgTeamMembersPlaceholder));
     Btn_Add->setText(MessageText(TVellMessageID::msgTeamMembersAdd));
+    Btn_Contacts->setToolTip(MessageText(TVellMessageID::msgTeamContactsTitle));
     Btn_Remove->setText(MessageText(TVellMessageID::msgStartupMenuRemoveProject));
     Btn_ModifyName->setText(MessageText(TVellMessageID::msgTeamMembersModifyName));
     Btn_Close->setText(MessageText(TVellMessageID::msgClose));
@@ -260,4 +272,10 @@ void TFrm_EnterpriseContributorsDlg::RenameClick()
             if (Toast)
                 Toast(message);
         });
+}
+
+void TFrm_EnterpriseContributorsDlg::ContactsClick()
+{
+    if (FProjectInfo.IsMine && RunContacts && RunContacts(FProjectInfo, FMemberList))
+        LoadMembers();
 }

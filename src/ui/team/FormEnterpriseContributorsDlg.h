@@ -30,12 +30,16 @@ public:
     std::function<bool(const QString& text)> AskYesNo;
     std::function<void(const QString& text)> Toast;
     std::function<QString(const QString& current)> AskName;
+    // Shows the recent-contacts dialog for this project; true when it
+    // invited someone (the members are loaded again then).
+    std::function<bool(const TProjectInfo& project, const QList<TEnterpriseMemberInfo>& members)> RunContacts;
 
     QListWidget* MemberList() const { return Lst_Member; }
     QLineEdit* EmailEdit() const { return Edt_Email; }
     QLabel* CountText() const { return Txt_Count; }
     QLabel* NoticeText() const { return Txt_Notice; }
     QPushButton* AddButton() const { return Btn_Add; }
+    QPushButton* ContactsButton() const { return Btn_Contacts; }
     QPushButton* RemoveButton() const { return Btn_Remove; }
     QPushButton* RenameButton() const { return Btn_ModifyName; }
 
@@ -53,6 +57,7 @@ private:
     void AddClick();
     void RemoveClick();
     void RenameClick();
+    void ContactsClick();
 
     TProjectInfo FProjectInfo;
     QList<TEnterpriseMemberInfo> FMemberList;
@@ -64,6 +69,7 @@ private:
     QWidget* Lay_Input = nullptr;
     QLineEdit* Edt_Email = nullptr;
     QPushButton* Btn_Add = nullptr;
+    QPushButton* Btn_Contacts = nullptr;
     QListWidget* Lst_Member = nullptr;
     QWidget* Lay_Actions = nullptr;
     QPushButton* Btn_Remove = nullptr;

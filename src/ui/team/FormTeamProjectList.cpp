@@ -7,7 +7,11 @@
 #include "ui/controls/UToast.h"
 #include "ui/team/FormEnterpriseContributorsDlg.h"
 #include "ui/team/FormTeamProjectRevisions.h"
+#include "ui/team/UTeamPublishManager.h"
+#include "base/utils/UClipboardText.h"
+#include "ui/cloud/FormSetSharePassword.h"
 
+#include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -58,9 +62,14 @@ TFormTeamProjectList::TFormTeamProjectList(QWidget* parent) : TFrm_Dialog(parent
         dialog.exec();
         return saved;
     };
+    OpenReview = [this](const TProjectInfo& project) {
+        TTeamPublishManager publisher(this);
+        publisher.ShowReview(project);
+    };
+    RunDialog = [](QDialog& dialog) { return dialog.exec(); };
     CreateParts();
     DoCreateInitia({}, {TDialogShortKeyType::StEscape}, false);
-    SetClientSize(1000, 560);
+    SetClientSize(1220, 560);
     LoadLanguageTexts();
 }
 
@@ -73,7 +82,7 @@ void TFormTeamProjectList::CreateParts()
     Tbl_Projects->setSelectionBehavior(QAbstractItemView::SelectRows);
     Tbl_Projects->setSelectionMode(QAbstractItemView::SingleSelection);
     Tbl_Projects->verticalHeader()->hide();
-    const int widths[] = {220, 80, 140, 220, 80, 0};
+    const int widths[] = {200, 60, 120, 220, 70, 70, 50, 0};
     for (int c = 0; c < ColumnCount; ++c)
         if (widths[c] > 0)
             Tbl_Projects->setColumnWidth(c, widths[c]);
@@ -122,8 +131,9 @@ void TFormTeamProjectList::LoadLanguageTexts()
                                              MessageText(TVellMessageID::msgTeamProjectColumnType),
                                              MessageText(TVellMessageID::msgCloudPublishLastUpdateDate),
                                              MessageText(TVellMessageID::msgTeamProjectColumnURL),
+                                             MessageText(TVellMessageID::msgCloudPublishMatchKey),
                                              MessageText(TVellMessageID::msgTeamProjectColumnMember),
-                                             MessageText(TVellMessageID::msgTeamProjectColumnState)});
+                                             MessageText(TVellMessageID::msgTeamProjectColumnState), QString()});
     Btn_Open->setText(MessageText(TVellMessageID::msgTemplateOpen));
     Btn_Open->setToolTip(MessageText(TVellMessageID::msgTeamProjectOpenHint));
     Btn_Members->setText(MessageText(TVellMessageID::msgProjectManageMembers));
@@ -203,10 +213,19 @@ void TFormTeamProjectList::AddRow(const TProjectInfo& project)
     FProjects << project;
     if (row >= Tbl_Projects->rowCount())
         Tbl_Projects->insertRow(row);
+    ShowRow(row);
+}
+
+void TFormTeamProjectList::ShowRow(int row)
+{
+    const TProjectInfo& project = FProjects[row];
+    // Phone and tablet projects have a view code while published.
+    const bool code = project.IsPublished && (project.Platform == 0 || project.Platform == 1);
     Tbl_Projects->setItem(row, ColName, Cell(project.Title));
     Tbl_Projects->setItem(row, ColType, Cell(project.ID.isEmpty() ? QString() : MessageText(TVellMessageID::msgProjectTypeTeam)));
     Tbl_Projects->setItem(row, ColUpdated, Cell(ListTime(project.UpdateTime)));
     Tbl_Projects->setItem(row, ColURL, Cell(project.IsPublished ? project.ShareURL : QString()));
+    Tbl_Projects->setItem(row, ColKey, Cell(code ? project.Key : QString()));
     Tbl_Projects->setItem(row, ColMember, Cell(project.ID.isEmpty() ? QString() : QStringLiteral("\u2026")));
     QTableWidgetItem* state = Cell(project.ID.isEmpty() ? QStringLiteral("\u26A0") : (project.IsPublished ? QStringLiteral("\u2713") : QString()));
     if (project.ID.isEmpty())
@@ -228,6 +247,113 @@ void TFormTeamProjectList::SelectionChanged()
     Btn_Members->setEnabled(project && !project->ID.isEmpty());
     Btn_History->setEnabled(project && !project->ID.isEmpty());
     Btn_Delete->setEnabled(project && project->IsMine);
+    PlaceRowButtons(project ? row : -1);
+}
+
+void TFormTeamProjectList::PlaceRowButtons(int row)
+{
+    if (FRowButtonsRow >= 0 && FRowButtonsRow < Tbl_Projects->rowCount())
+        Tbl_Projects->removeCellWidget(FRowButtonsRow, ColActions);
+    FRowButtons = nullptr;
+    FRowButtonsRow = row;
+    if (row < 0)
+        return;
+    const TProjectInfo& project = FProjects[row];
+    const bool synced = !project.ID.isEmpty();
+    const bool shared = synced && project.IsPublished;
+    FRowButtons = new QWidget();
+    auto* line = new QHBoxLayout(FRowButtons);
+    line->setContentsMargins(2, 0, 2, 0);
+    line->setSpacing(4);
+    using M = TVellMessageID;
+    const auto add = [&](const char* name, const QString& text, const QString& hint, bool enabled, void (TFormTeamProjectList::*call)(int)) {
+        auto* button = new QPushButton(text, FRowButtons);
+        button->setObjectName(QLatin1String(name));
+        button->setToolTip(hint);
+        button->setEnabled(enabled);
+        line->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, row, call] { (this->*call)(row); });
+    };
+    if (synced)
+        add("Btn_RowPublish", MessageText(project.IsPublished ? M::msgCloudUnRelease : M::msgCloudRelease), QString(), true,
+            &TFormTeamProjectList::TogglePublished);
+    add("Btn_RowPassword", QStringLiteral("\U0001F512"), MessageText(M::msgCloudSharePasswordProtect), shared,
+        &TFormTeamProjectList::SetSharePassword);
+    add("Btn_RowCopy", QStringLiteral("\u2398"), MessageText(M::msgCloudCopyShareURL), shared, &TFormTeamProjectList::CopyURL);
+    add("Btn_RowReview", QStringLiteral("\u2709"), MessageText(M::msgEnterpriseProjectNotifyReview), shared, &TFormTeamProjectList::Review);
+    add("Btn_RowOpen", QStringLiteral("\u21E9"), MessageText(M::msgTeamListOpenProject) + QStringLiteral(" (Enter)"), true,
+        &TFormTeamProjectList::OpenProject);
+    add("Btn_RowHistory", QStringLiteral("\u231A"), MessageText(M::msgTeamProjectHistoryHint), synced, &TFormTeamProjectList::ShowHistory);
+    add("Btn_RowMembers", QStringLiteral("\U0001F465"), MessageText(M::msgProjectManageMembers), synced, &TFormTeamProjectList::ShowMembers);
+    add("Btn_RowDelete", QStringLiteral("\u2715"), MessageText(M::msgDelete) + QStringLiteral(" (Del)"), project.IsMine,
+        &TFormTeamProjectList::RemoveProject);
+    line->addStretch(1);
+    Tbl_Projects->setCellWidget(row, ColActions, FRowButtons);
+}
+
+QPushButton* TFormTeamProjectList::RowButton(const char* name) const
+{
+    return FRowButtons ? FRowButtons->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
+}
+
+void TFormTeamProjectList::TogglePublished(int row)
+{
+    if (row < 0 || row >= FProjects.size() || FProjects[row].ID.isEmpty())
+        return;
+    SetBusy(true);
+    TSyncManager::PublishedProject(
+        &FLife, FProjects[row],
+        [this](const TProjectInfo& changed) {
+            for (int i = 0; i < FProjects.size(); ++i)
+                if (FProjects[i].ID == changed.ID) {
+                    FProjects[i] = changed;
+                    ShowRow(i);
+                }
+            // Leaving the busy state draws the selected row's buttons again.
+            SetBusy(false);
+        },
+        [this](const QString& message, int) {
+            SetBusy(false);
+            if (ShowMessage)
+                ShowMessage(message);
+        });
+}
+
+void TFormTeamProjectList::SetSharePassword(int row)
+{
+    if (row < 0 || row >= FProjects.size() || FProjects[row].ID.isEmpty() || !RunDialog)
+        return;
+    TCloudProjectInfo shown;
+    shown.ID = FProjects[row].ID;
+    shown.Name = FProjects[row].Title;
+    shown.Password = FProjects[row].Password;
+    TForm_SetSharePassword dialog(this);
+    dialog.SetProject(shown);
+    dialog.SendProc = [this](const QString& id, const QString& password, std::function<void()> ok, std::function<void(const QString&)> fail) {
+        TSyncManager::ChangeSharePassword(&FLife, id, password, std::move(ok), [fail](const QString& message, int) {
+            if (fail)
+                fail(message);
+        });
+    };
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return;
+    // The service keeps a digest only: the list remembers what was entered here.
+    FProjects[row].Password = dialog.NewPassword();
+}
+
+void TFormTeamProjectList::CopyURL(int row)
+{
+    if (row < 0 || row >= FProjects.size() || FProjects[row].ShareURL.isEmpty())
+        return;
+    SetClipboardText(FProjects[row].ShareURL);
+    if (Toast)
+        Toast(MessageText(TVellMessageID::msgCloudCopyURLSuccess));
+}
+
+void TFormTeamProjectList::Review(int row)
+{
+    if (row >= 0 && row < FProjects.size() && FProjects[row].IsPublished && OpenReview)
+        OpenReview(FProjects[row]);
 }
 
 void TFormTeamProjectList::keyPressEvent(QKeyEvent* event)

@@ -2,14 +2,19 @@
 // The user's team projects in one table: those only on this computer and
 // those the team service lists, merged by ID. From here a project is opened
 // (downloaded first when needed), its members managed, its revisions looked
-// at, and, by its owner, deleted. The chosen file is handed back once the
+// at, published or unpublished with its share password, address and review
+// notice, and, by its owner, deleted. The selected row carries the buttons
+// of what its project allows. The chosen file is handed back once the
 // dialog is gone.
 #include "model/team/UTeamProjectInfo.h"
 #include "platform/rtl/TFreeNotifier.h"
 #include "ui/controls/UDialogForm.h"
 
+#include <QPointer>
+
 #include <functional>
 
+class QDialog;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -17,7 +22,7 @@ class QTableWidget;
 
 class TFormTeamProjectList : public TFrm_Dialog {
 public:
-    enum TColumn { ColName, ColType, ColUpdated, ColURL, ColMember, ColState, ColumnCount };
+    enum TColumn { ColName, ColType, ColUpdated, ColURL, ColKey, ColMember, ColState, ColActions, ColumnCount };
 
     explicit TFormTeamProjectList(QWidget* parent = nullptr);
 
@@ -31,6 +36,10 @@ public:
     void ShowMembers(int row);
     void ShowHistory(int row);
     void RemoveProject(int row);
+    void TogglePublished(int row);
+    void SetSharePassword(int row);
+    void CopyURL(int row);
+    void Review(int row);
 
     // The program's boxes and dialogs by default; tests answer in their place.
     std::function<void(const QString& text)> ShowMessage;
@@ -39,6 +48,9 @@ public:
     std::function<void(const TProjectInfo& project)> OpenMembers;
     // Returns the path of a revision saved as a personal file, or nothing.
     std::function<QString(const TProjectInfo& project)> OpenHistory;
+    std::function<void(const TProjectInfo& project)> OpenReview;
+    // Shows a dialog made here (the share password) modally.
+    std::function<int(QDialog& dialog)> RunDialog;
 
     QTableWidget* Table() const { return Tbl_Projects; }
     QLabel* NoticeText() const { return Txt_Notice; }
@@ -47,6 +59,10 @@ public:
     QPushButton* HistoryButton() const { return Btn_History; }
     QPushButton* DeleteButton() const { return Btn_Delete; }
     QPushButton* RefreshButton() const { return Btn_Refresh; }
+    // The selected row's buttons ("Btn_RowPublish", "Btn_RowPassword",
+    // "Btn_RowCopy", "Btn_RowReview", "Btn_RowOpen", "Btn_RowHistory",
+    // "Btn_RowMembers", "Btn_RowDelete"); none without a selection.
+    QPushButton* RowButton(const char* name) const;
 
 protected:
     void LoadLanguageTexts() override;
@@ -62,6 +78,8 @@ private:
     int SelectedRow() const;
     void Finish(const QString& path);
     void RemoveLocally(int row);
+    void ShowRow(int row);
+    void PlaceRowButtons(int row);
 
     QList<TProjectInfo> FProjects;
     QString FChosenFile;
@@ -77,4 +95,6 @@ private:
     QPushButton* Btn_Delete = nullptr;
     QPushButton* Btn_Refresh = nullptr;
     QPushButton* Btn_Close = nullptr;
+    QPointer<QWidget> FRowButtons; // the table deletes it with its row
+    int FRowButtonsRow = -1;
 };

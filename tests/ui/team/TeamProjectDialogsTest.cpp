@@ -1,7 +1,7 @@
 // The team project dialogs against the running service: the members dialog
 // as owner and as member, the revision history saving a revision as a
 // personal file (a failed download changes nothing), and the project list
-// merging local and service projects.
+// merging local and service projects, and the invitation of recent contacts.
 #include "model/document/TProjectManagerFixture.h"
 #include "service/TTeamServiceFixture.h"
 
@@ -11,10 +11,14 @@
 #include "model/document/UVellNodeDocument.h"
 #include "model/team/USyncManager.h"
 #include "model/team/UTeamManager.h"
+#include "ui/team/FormEnterpriseAddContributorDlg.h"
 #include "ui/team/FormEnterpriseContributorsDlg.h"
 #include "ui/team/FormTeamProjectList.h"
 #include "ui/team/FormTeamProjectRevisions.h"
 
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -242,4 +246,103 @@ TEST_F(TeamProjectDialogs, OnlyARefusedLoginEndsTheSessionNotARefusedMembership)
     EXPECT_EQ(failedCode, 1011);
     EXPECT_EQ(refusals, 1);
     TTeamManager::Instance().OnCredentialsRefused = nullptr;
+}
+
+TEST_F(TeamProjectDialogs, RecentContactsWhoAreNoMembersAreInvitedTogether)
+{
+    const std::string shop = PushNodes(); // Anna owns it, Ben is a member
+    const std::string other = PushNodes();
+    // Anna's recent contacts: those she invited elsewhere, one in other letter case.
+    for (const char* email : {"carl@example.org", "BEN@example.org", "dora@example.org"}) {
+        const TRawReply added = Service.Client().Post("/coprojectsync/addcontributor?Token=" + Service.Anna().Token,
+                                                      {TServiceClient::Field("id", other), TServiceClient::Field("email", email)});
+        ASSERT_EQ(added.Code(), 0) << added.Body;
+    }
+    TTeamList<TEnterpriseMemberInfo> members;
+    Rtl::TFreeNotifier owner;
+    bool loaded = false;
+    TSyncManager::GetContributorsInfo(&owner, QString::fromStdString(shop), [&](const auto& list) { members = list; loaded = true; }, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
+
+    TFrm_EnterpriseAddContributorDlg dialog;
+    QStringList toasts;
+    dialog.Toast = [&](const QString& text) { toasts << text; };
+    dialog.SetProjectID(QString::fromStdString(shop));
+    dialog.SetMembers(members.Items);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.ContactList()->count() > 0; }, 10000)) << toasts.join('|').toStdString();
+    EXPECT_EQ(dialog.Emails(), (QStringList{QStringLiteral("dora@example.org"), QStringLiteral("carl@example.org")}))
+        << "newest first, Ben left out as a member";
+    EXPECT_FALSE(dialog.EmptyHint()->isVisible());
+    EXPECT_FALSE(dialog.InviteButton()->isEnabled());
+
+    // Both checked by clicking their rows, invited at once; the dialog ends with OK.
+    for (int row = 0; row < 2; ++row)
+        QTest::mouseClick(dialog.ContactList()->viewport(), Qt::LeftButton, {},
+                          dialog.ContactList()->visualItemRect(dialog.ContactList()->item(row)).center());
+    ASSERT_TRUE(dialog.InviteButton()->isEnabled());
+    QTest::mouseClick(dialog.InviteButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.result() == int(mrOk); }, 10000)) << toasts.join('|').toStdString();
+    EXPECT_EQ(dialog.ContactList()->count(), 0);
+
+    // Now members (Carl with an account, Dora invited), they are offered no more.
+    loaded = false;
+    TSyncManager::GetContributorsInfo(&owner, QString::fromStdString(shop), [&](const auto& list) { members = list; loaded = true; }, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
+    EXPECT_EQ(members.Items.size(), 4);
+    TFrm_EnterpriseAddContributorDlg again;
+    again.SetProjectID(QString::fromStdString(shop));
+    again.SetMembers(members.Items);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.EmptyHint()->isVisible(); }, 10000));
+    EXPECT_EQ(again.ContactList()->count(), 0);
+}
+
+TEST_F(TeamProjectDialogs, TheSelectedRowsButtonsPublishAndShareItsProject)
+{
+    // A whole saved project, so that the service can make its preview.
+    QFile file(QStringLiteral(PLV_SOURCE_DIR "/tests/fixtures/archives/python-zipfile.vd"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const TRawReply pushed = Service.Client().Post("/coprojectsync/push?Token=" + Service.Anna().Token,
+                                                   {TServiceClient::File("file", file.readAll().toStdString(), "p.vdt"),
+                                                    TServiceClient::Field("message", "first")});
+    ASSERT_EQ(pushed.Code(), 0) << pushed.Body;
+    const TRawReply added = Service.Client().Post("/coprojectsync/addcontributor?Token=" + Service.Anna().Token,
+                                                  {TServiceClient::Field("id", pushed.Json["payload"]["projectID"].GetString()),
+                                                   TServiceClient::Field("email", "ben@example.org")});
+    ASSERT_EQ(added.Code(), 0) << added.Body;
+    TFormTeamProjectList list;
+    QStringList messages;
+    list.ShowMessage = [&](const QString& text) { messages << text; };
+    list.Toast = [&](const QString& text) { messages << text; };
+    list.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1 && list.RowButton("Btn_RowPublish"); }, 10000));
+    const auto enabled = [&](const char* name) { return list.RowButton(name) && list.RowButton(name)->isEnabled(); };
+    EXPECT_TRUE(enabled("Btn_RowPublish"));
+    for (const char* off : {"Btn_RowPassword", "Btn_RowCopy", "Btn_RowReview"})
+        EXPECT_FALSE(enabled(off)) << off << " before publishing";
+    EXPECT_TRUE(enabled("Btn_RowDelete")) << "Anna owns it";
+
+    QTest::mouseClick(list.RowButton("Btn_RowPublish"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects()[0].IsPublished && enabled("Btn_RowCopy"); }, 30000)) << messages.join('|').toStdString();
+    const QString url = list.Projects()[0].ShareURL;
+    EXPECT_TRUE(url.startsWith(Service.Process().Address())) << url.toStdString();
+    EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColURL)->text(), url);
+    EXPECT_EQ(list.RowButton("Btn_RowPublish")->text(), MessageText(TVellMessageID::msgCloudUnRelease));
+    QTest::mouseClick(list.RowButton("Btn_RowCopy"), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), url);
+
+    QTest::mouseClick(list.RowButton("Btn_RowPublish"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].IsPublished && list.RowButton("Btn_RowPublish"); }, 10000));
+    EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColURL)->text(), QString());
+    EXPECT_FALSE(enabled("Btn_RowCopy"));
+    EXPECT_TRUE(messages.filter(QStringLiteral("rror")).isEmpty()) << messages.join('|').toStdString();
+
+    // Ben, a member, sees the same row without the owner's delete button.
+    As(Service.Ben(), QStringLiteral("ben"));
+    TFormTeamProjectList bens;
+    bens.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bens.Projects().size() == 1 && bens.RowButton("Btn_RowDelete"); }, 10000));
+    EXPECT_FALSE(bens.RowButton("Btn_RowDelete")->isEnabled());
+    EXPECT_TRUE(bens.RowButton("Btn_RowPublish")->isEnabled());
 }

@@ -1,0 +1,85 @@
+#include "app/UMainTeamPublish.h"
+
+#include "app/FormMain.h"
+#include "app/UMainTeamSync.h"
+#include "base/texts/UMessageID.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellDocument.h"
+#include "model/team/UTeamProjectInfo.h"
+#include "model/team/UTeamProjectSync.h"
+#include "ui/controls/UToast.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/team/UTeamPublishManager.h"
+
+#include <QAction>
+#include <QPointer>
+
+#include <memory>
+
+TMainTeamPublish::TMainTeamPublish(TFrm_Main& window, TMainTeamSync& sync)
+    : QObject(&window), FWindow(window), FSync(sync), FPublisher(std::make_unique<TTeamPublishManager>(&window))
+{
+    Toast = [](const QString& text) { TToast::ShowToast(text); };
+    ShowPublished = [this](const TProjectInfo& project) { FPublisher->ShowPublished(project); };
+    if (QAction* action = window.Action(QStringLiteral("Act_EnterpriseShare")))
+        connect(action, &QAction::triggered, this, [this] { PublishAndSync(); });
+}
+
+TMainTeamPublish::~TMainTeamPublish() = default;
+
+void TMainTeamPublish::PublishAndSync()
+{
+    TTeamProjectSync* sync = FSync.ProjectSync();
+    if (!sync)
+        return;
+    if (sync->SyncState() != TEnterpriseProjectSyncState::psNeedSync) {
+        Publish();
+        return;
+    }
+    // Publish once this synchronisation has ended well; whoever waited on
+    // its end before is still told. The closure stays in place (replacing
+    // it from inside would destroy it while it runs) and acts only once.
+    std::function<void()> before = sync->OnFinished;
+    QPointer<TMainTeamPublish> self(this);
+    auto pending = std::make_shared<bool>(true);
+    sync->OnFinished = [self, sync, before, pending] {
+        if (before)
+            before();
+        if (!*pending)
+            return;
+        *pending = false;
+        if (self && sync->SyncState() != TEnterpriseProjectSyncState::psNeedSync)
+            self->Publish();
+    };
+    if (!sync->EnterpriseSync())
+        sync->OnFinished = before;
+}
+
+void TMainTeamPublish::Publish()
+{
+    TProjectManager* manager = FWindow.ProjectManager();
+    if (!manager || !manager->VellDocument() || !manager->IsTeamProject())
+        return;
+    TVellDocument& document = *manager->VellDocument();
+    TProjectInfo project;
+    project.ID = document.EnterpriseParams().SyncID();
+    project.Title = document.ProjectParam().Title;
+    project.IsPublished = false;
+    const TVellPageWorker* worker = FWindow.PageWorker();
+    project.Platform = int(worker ? worker->GetPageDocumentPlatform() : TVellPlatform::MtWeb);
+    if (project.ID.isEmpty())
+        return;
+    if (Toast)
+        Toast(MessageText(TVellMessageID::msgEnterpriseProjectPublishHint));
+    QPointer<TMainTeamPublish> self(this);
+    FPublisher->TogglePublished(
+        project,
+        [self](const TProjectInfo& published) {
+            if (self && self->ShowPublished)
+                self->ShowPublished(published);
+        },
+        [self](const QString& message) {
+            if (self && self->Toast)
+                self->Toast(message);
+        });
+}

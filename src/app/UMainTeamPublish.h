@@ -1,0 +1,36 @@
+#pragma once
+// "Publish and share..." of the open team project: the project is
+// synchronised first when it has changes the service lacks (or was never
+// uploaded), then published, and the publication dialog shows its address,
+// preview options, share password and review notices. A synchronisation
+// that fails or is cancelled publishes nothing.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TFrm_Main;
+class TMainTeamSync;
+class TTeamPublishManager;
+struct TProjectInfo;
+
+class TMainTeamPublish : public QObject {
+public:
+    TMainTeamPublish(TFrm_Main& window, TMainTeamSync& sync);
+    ~TMainTeamPublish() override;
+
+    void PublishAndSync();
+    TTeamPublishManager& Publisher() const { return *FPublisher; }
+
+    // The program's toast and dialog by default; tests answer in their place.
+    std::function<void(const QString& text)> Toast;
+    std::function<void(const TProjectInfo& project)> ShowPublished;
+
+private:
+    void Publish();
+
+    TFrm_Main& FWindow;
+    TMainTeamSync& FSync;
+    std::unique_ptr<TTeamPublishManager> FPublisher;
+};
