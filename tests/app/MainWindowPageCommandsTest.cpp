@@ -22,6 +22,7 @@
 #include "ui/helpviews/FormVellWechat.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>

@@ -8,7 +8,9 @@
 
 #include "base/options/UPlotvaneOptions.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
+#include "platform/widgethost/TControlHost.h"
 #include "ui/props/UPageLinkPanel.h"
+#include "ui/props/UVellPropPanelBase.h"
 #include "ui/props/UVellPropPanelContainer.h"
 
 #include <QTabBar>

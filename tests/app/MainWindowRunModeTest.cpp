@@ -35,6 +35,8 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QTreeWidget>
 

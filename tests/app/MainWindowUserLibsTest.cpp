@@ -29,6 +29,7 @@
 #include <QDrag>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QLabel>
