@@ -41,12 +41,13 @@ protected:
         QTest::mouseClick(host, Qt::LeftButton, modifiers, host->mapFrom(window.get(), InWindow(com, QPointF(8, 8))));
         QApplication::processEvents();
     }
-    // "P", "I" and "L" for the tabs shown, in order; the current one in brackets.
+    // "P", "I" and "L" for the tabs shown, in order; the current one in
+    // brackets. A tab counts as shown when the bar gives it room of its own.
     QString Shown() const
     {
         QString out;
         for (int i = 0; i < Tabs().count(); ++i)
-            if (Tabs().isTabVisible(i))
+            if (Tabs().isTabVisible(i) && Tabs().tabRect(i).width() > 20)
                 out += i == Tabs().currentIndex() ? QStringLiteral("[%1]").arg(QLatin1Char("PIL"[i])) : QString(QLatin1Char("PIL"[i]));
         return out;
     }

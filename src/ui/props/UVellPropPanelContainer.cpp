@@ -267,7 +267,7 @@ void TVellPropPanelContainer::SwitchComPropChildPanel(TVellComPropPanelType type
         // A hidden tab does not become current; applying it hides it again
         // when it has nothing to show.
         const QScopedValueRollback quiet(FIsSettingTabs, true);
-        FSwitchBar->setTabVisible(int(type), true);
+        SetTabVisible(type, true);
     }
     // A change of tab runs OnTabSelected through the bar.
     if (FSwitchBar->currentIndex() != int(type))
@@ -282,14 +282,23 @@ TVellComPropPanelType TVellPropPanelContainer::ComPropChildPanel() const
     return index < 0 ? TVellComPropPanelType::PtProperty : TVellComPropPanelType(index);
 }
 
+// Only a change goes to the bar: a call that changes nothing clears the
+// bar's note that its tabs need laying out again, which an earlier call in
+// the same pass may have made, and a shown tab would then get no room.
+void TVellPropPanelContainer::SetTabVisible(TVellComPropPanelType tab, bool visible)
+{
+    if (FSwitchBar->isTabVisible(int(tab)) != visible)
+        FSwitchBar->setTabVisible(int(tab), visible);
+}
+
 // A tab with nothing to show is hidden; while the chosen one is hidden the
 // properties show, and the choice stays for the next selection.
 TVellComPropPanelType TVellPropPanelContainer::ShowTabsWithContent(TVellComPropPanelType type, bool single)
 {
     const IVellComLinks* links = single ? FCurrentCom->Links() : nullptr;
     const QScopedValueRollback quiet(FIsSettingTabs, true);
-    FSwitchBar->setTabVisible(int(TVellComPropPanelType::PtInteraction), single);
-    FSwitchBar->setTabVisible(int(TVellComPropPanelType::PtLink), links && links->Count() > 0);
+    SetTabVisible(TVellComPropPanelType::PtInteraction, single);
+    SetTabVisible(TVellComPropPanelType::PtLink, links && links->Count() > 0);
     if (FSwitchBar->isTabVisible(int(type)))
         return type;
     FSwitchBar->setCurrentIndex(int(TVellComPropPanelType::PtProperty));
