@@ -10,6 +10,7 @@
 #include "app/UMainExportCommands.h"
 #include "app/UMainPageMaps.h"
 #include "app/UMainPageCommands.h"
+#include "app/UMainAttentionMenu.h"
 #include "ui/editor/UVellLinkDragManager.h"
 #include "ui/panels/UVellOutlineLinkDrag.h"
 #include "ui/panels/UVellProjectTreeLinkDrag.h"
@@ -86,6 +87,7 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     new TMainUpdates(*this, *this, *this);
     new TMainNotices(*this, [this](const TCustomNotices& notices) { OnNoticesChanged(notices); });
     new TMainPageCommands(*this, *this, *this, *this);
+    new TMainAttentionMenu(*this, *this);
     ApplyLanguageTexts();
     FIdleTimer = new TMainIdleTimer(*this, *this);
     new TMainUserLibs(*this, *Pnl_MyLibs, *this, *this, *this, *this);

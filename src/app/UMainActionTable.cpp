@@ -174,7 +174,7 @@ void AddMainActions(TActionTableBuilder& t)
     t.Add("Act_UserFeedback", M::msgUserFeedbackCaption, "", R::Always);
     t.Plain("Act_VellWechat", M::msgWechatPlotvane, R::Always);
     t.Add("Act_Facebook", M::msgAttentionFacebook, "", R::Always);
-    t.Add("Act_LinkedIn", std::nullopt, "", R::Always);
+    t.Add("Act_LinkedIn", M::msgAttentionArticles, "", R::Always);
     t.Add("Act_Slack", M::msgAttentionSlack, "", R::Always);
     t.Add("Act_ImportSketch", M::msgImportSketch, "", R::Always);
     t.Category = C::Help;

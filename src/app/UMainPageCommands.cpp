@@ -7,7 +7,6 @@
 #include "app/UMainPhonePreview.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
-#include "base/texts/UVellLanguage.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellImagePickerIntf.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -59,22 +58,6 @@ TMainPageCommands::TMainPageCommands(QWidget& window, IMainCanvasHost& canvas, I
         connect(FCommands.Action(QString::fromLatin1(each.Name)), &QAction::triggered, this, [this, fit] { FitPicture(fit); });
     }
     AddPictureMenu();
-    if (QMenu* help = FCommands.Menu(QStringLiteral("Mu_Help")))
-        help->insertAction(FCommands.Action(QStringLiteral("Act_Slack")), FCommands.Action(QStringLiteral("Act_VellWechat")));
-    UpdateAttentionMenu();
-    FLanguageSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TLanguageChangedMessage>(
-            [this](const TLanguageChangedMessage&) { UpdateAttentionMenu(); });
-}
-
-TMainPageCommands::~TMainPageCommands()
-{
-    Rtl::TMessageManager::DefaultManager().Unsubscribe(FLanguageSubscription);
-}
-
-void TMainPageCommands::UpdateAttentionMenu()
-{
-    FCommands.Action(QStringLiteral("Act_VellWechat"))
-            ->setVisible(LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese);
 }
 
 void TMainPageCommands::ShowWechatAccount()

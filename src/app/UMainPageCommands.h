@@ -4,8 +4,6 @@
 // to its width, height or own size, loading a picture, turning a blank phone
 // or tablet page, and the keyboard shortcut list. Each change is one step of
 // the page's history, recorded through the page worker's edit entry.
-#include "platform/rtl/TMessageManager.h"
-
 #include <QObject>
 #include <QString>
 
@@ -22,7 +20,6 @@ public:
     // A child of the window; binds the window's actions of these commands
     // and puts the picture commands in the component menu.
     TMainPageCommands(QWidget& window, IMainCanvasHost& canvas, IMainDialogHost& dialogs, IMainCommandHost& commands);
-    ~TMainPageCommands() override;
 
     // The longest remark kept: the remark box's own limit, so that a text
     // pasted or handed over by other means is cut where the box cuts it.
@@ -37,8 +34,6 @@ public:
     void ChangeOrientation();
     void ShowShortCuts();
     void ShowWechatAccount();
-    // The social account's dialog is offered in the Chinese interface only.
-    void UpdateAttentionMenu();
 
 private:
     // The one selected component of an editable page, else null.
@@ -51,5 +46,4 @@ private:
     IMainDialogHost& FDialogs;
     IMainCommandHost& FCommands;
     QMenu* FFitMenu = nullptr;
-    Rtl::TMessageManager::TSubscriptionId FLanguageSubscription = 0;
 };

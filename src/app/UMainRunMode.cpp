@@ -11,6 +11,7 @@
 #include "platform/rtl/TScheduler.h"
 #include "ui/editor/UVellPageWorkContainer.h"
 #include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
 #include "model/interactions/UVellInteractiveManager.h"
 #include "ui/preview/UTextInputManager.h"
 #include "ui/preview/UVellPreviewController.h"
@@ -120,6 +121,12 @@ void TMainRunMode::OnPreviewStartBefore()
         container->SetIsShowGuideLines(false);
         container->SetIsShowRuler(false);
     }
+    // The run shows the page as the device's screen does: what lies beyond
+    // the page is cut off instead of covering the device frame.
+    if (TVellPageWorker* worker = FHost.Worker(); worker && worker->Content()) {
+        status.ContentClipped = worker->Content()->ClipChildren();
+        worker->Content()->SetClipChildren(true);
+    }
     status.HiddenChrome.clear();
     for (QWidget* widget : FHost.Chrome())
         if (widget && !widget->isHidden()) {
@@ -136,6 +143,8 @@ void TMainRunMode::OnPreviewControllerEndAfter()
     const TPreviewStatusData& status = FPreviewStattusData;
     for (QWidget* widget : status.HiddenChrome)
         widget->show();
+    if (TVellPageWorker* worker = FHost.Worker(); worker && worker->Content())
+        worker->Content()->SetClipChildren(status.ContentClipped);
     if (TVellPageWorkContainer* container = FHost.Container()) {
         container->SetIsShowRuler(status.ShowRule);
         container->SetIsShowGuideLines(status.ShowGuide);

@@ -83,6 +83,7 @@ private:
         bool FullScreen = false;
         Qt::WindowStates WindowState;
         QList<QWidget*> HiddenChrome;
+        bool ContentClipped = false;
     };
 
     TMainRunModeHost FHost;

@@ -160,7 +160,7 @@ const TActionRow ActionRows[] = {
         {"Act_UserFeedback", "User feedback", ""},
         {"Act_VellWechat", "Official WeChat account", ""},
         {"Act_Facebook", "Follow Plotvane on Facebook", ""},
-        {"Act_LinkedIn", "", ""},
+        {"Act_LinkedIn", "Read Plotvane articles", ""},
         {"Act_Slack", "Join Plotvane on Slack", ""},
         {"Act_ImportSketch", "Import Sketch in Plotvane", ""},
         {"Act_Tutorial", "Tutorials", "F1"},

@@ -7,10 +7,12 @@
 
 #include "app/UMainPageCommands.h"
 #include "base/texts/UVellLanguage.h"
+#include "base/web/UURLHelper.h"
 #include "model/components/kinds/pictures/UVellComExtsCoverFlow.h"
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
 #include "model/document/UVellPageDocument.h"
 #include "model/history/TUndoManager.h"
+#include "platform/rtl/TRecordingUrlOpener.h"
 #include "platform/widgethost/TControlHost.h"
 #include "ui/editor/FormImportImage.h"
 #include "ui/editor/TComponentCommandBase.h"
@@ -20,6 +22,7 @@
 #include "ui/helpviews/FormVellWechat.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
@@ -59,6 +62,24 @@ protected:
         window->ActionListUpdate();
     }
     TVellComponent* Find(const QString& id) const { return Root().GetComByID(id, true); }
+    // Opens the menu bar's Help menu and clicks the named entry; the entry,
+    // null when the menu does not show it.
+    QAction* ClickHelpEntry(const QString& name)
+    {
+        auto* help = window->findChild<QMenu*>(QStringLiteral("Mu_Help"));
+        QAction* entry = nullptr;
+        for (QAction* each : help->actions())
+            if (each->objectName() == name && each->isVisible())
+                entry = each;
+        if (!entry)
+            return nullptr;
+        help->popup(window->mapToGlobal(QPoint(100, 40)));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(help));
+        QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(entry).center());
+        EXPECT_TRUE(QTest::qWaitFor([help] { return !help->isVisible(); }, 2000)) << "the click closes the menu";
+        QApplication::processEvents();
+        return entry;
+    }
 
     // An image of the mixed page showing a single-coloured 80 x 60 picture.
     TVellImage* PictureOnPage()
@@ -324,11 +345,18 @@ TEST_F(MainWindowPageCommandsTest, CtrlF1ListsTheWindowsKeys)
 
 // The program offers no Chinese interface, where the account is offered: in
 // English the Help menu hides it; its dialog still opens from the command.
+// The follow-us entry joins the chat workspace.
 TEST_F(MainWindowPageCommandsTest, TheWechatAccountIsHiddenInEnglish)
 {
     QAction* wechat = window->Action("Act_VellWechat");
     ASSERT_TRUE(window->findChild<QMenu*>(QStringLiteral("Mu_Help"))->actions().contains(wechat));
     EXPECT_FALSE(wechat->isVisible());
+    TestSupport::TRecordingUrlOpener opener;
+    TURLHelper::BuildURLs(); // the addresses of a started program
+    QAction* follow = ClickHelpEntry(QStringLiteral("Mn_Attention_Main"));
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->text(), QStringLiteral("Join Plotvane on Slack"));
+    EXPECT_EQ(opener.Opened, QList<QUrl>{QUrl(TURLHelper::JoinChatWorkspaceURL)});
     int shown = 0;
     window->SetDialogRunner([&](QDialog& dialog) {
         shown += dynamic_cast<TFrm_VellWechat*>(&dialog) != nullptr;
@@ -384,8 +412,22 @@ TEST_F(MainWindowPageCommandsTest, TheChineseInterfaceOffersTheWechatAccountInTh
     EXPECT_EQ(texts, QStringList({QString::fromUtf8("微信号"), QString::fromUtf8("微信号: Plotvane"),
                                   QString::fromUtf8("关注 Plotvane，享受原型设计的乐趣。")}));
 
+    // The follow-us entry follows the articles instead of the chat workspace;
+    // the two actions behind it both stay enabled.
+    TestSupport::TRecordingUrlOpener opener;
+    TURLHelper::BuildURLs();
+    QAction* follow = ClickHelpEntry(QStringLiteral("Mn_Attention_Main"));
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->text(), QString::fromUtf8("阅读 Plotvane 文章"));
+    EXPECT_EQ(opener.Opened, QList<QUrl>{QUrl(TURLHelper::SocialPage2URL)});
+    EXPECT_TRUE(window->Action("Act_Slack")->isEnabled());
+
     ASSERT_TRUE(languages.SwitchLanguage(QStringLiteral("English")));
     EXPECT_EQ(languages.CurrentLocale(), TVellLanguageLocale::mslEnglish);
     EXPECT_FALSE(wechat->isVisible());
     EXPECT_EQ(help->title(), QStringLiteral("Help"));
+    opener.Opened.clear();
+    ClickHelpEntry(QStringLiteral("Mn_Attention_Main"));
+    EXPECT_EQ(follow->text(), QStringLiteral("Join Plotvane on Slack"));
+    EXPECT_EQ(opener.Opened, QList<QUrl>{QUrl(TURLHelper::JoinChatWorkspaceURL)});
 }

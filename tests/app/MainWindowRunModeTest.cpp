@@ -35,6 +35,8 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -387,6 +389,56 @@ TEST_F(MainWindowRunModeTest, Screenshots)
     EXPECT_NE(running, halfWay);
     Key(Qt::Key_Escape);
     Wait(TMainRunMode::FreeDelayMs);
+}
+
+// A component reaching past the phone's screen shows in the run only up to
+// the screen's edge: beyond it the device frame stays as it would be without
+// the component. The editor shows the whole component again afterwards.
+TEST_F(MainWindowRunModeTest, ARunCutsThePageOffAtTheDevicesScreen)
+{
+    OpenPrototype(TVellPlatform::MtMobile);
+    Tree()->OpenPage(C);
+    // "Over" sticks out 60 pixels to the right of the 320 wide screen.
+    WritePage(A, QSize(320, 568), Control("ToB", 10, 10) + Control("Over", 280, 300) + Filler());
+    Tree()->OpenPage(A);
+    TVellComponent* over = Com("Over");
+    ASSERT_NE(over, nullptr);
+    // Window rectangles of parts of the component (its local coordinates):
+    // the screen's edge runs at its x = 40.
+    const auto inWindow = [&](QRectF local) {
+        const QPoint topLeft = window->mapFromGlobal(over->LocalToScreen(local.topLeft()).toPoint());
+        const QPoint bottomRight = window->mapFromGlobal(over->LocalToScreen(local.bottomRight()).toPoint());
+        return QRect(topLeft, bottomRight);
+    };
+    const auto looksOf = [&](bool shown, QRect area) {
+        over->SetVisible(shown);
+        over->Repaint();
+        QApplication::processEvents();
+        return window->grab().toImage().copy(area);
+    };
+    const QImage editBeyond = looksOf(true, inWindow(QRectF(44, 2, 54, 36)));
+    EXPECT_NE(editBeyond, looksOf(false, inWindow(QRectF(44, 2, 54, 36)))) << "the editor shows the whole component";
+    over->SetVisible(true);
+
+    F5();
+    Wait(TMainRunMode::StartDelayMs);
+    ASSERT_TRUE(Worker().GetIsPreview());
+    over = Com("Over");
+    ASSERT_NE(over, nullptr);
+    const QRect onScreen = inWindow(QRectF(-2, -2, 40, 44)); // with its border
+    const QRect beyond = inWindow(QRectF(44, 2, 54, 36));
+    TestSupport::SaveImageForReview(window->grab().toImage(), QStringLiteral("run_mode_cut_at_screen"));
+    EXPECT_NE(looksOf(true, onScreen), looksOf(false, onScreen)) << "the part on the screen shows";
+    EXPECT_EQ(looksOf(true, beyond), looksOf(false, beyond)) << "nothing shows beyond the screen";
+    over->SetVisible(true);
+    Key(Qt::Key_Escape);
+    Wait(TMainRunMode::FreeDelayMs);
+    ASSERT_FALSE(Worker().GetIsPreview());
+    over = Com("Over");
+    ASSERT_NE(over, nullptr);
+    EXPECT_NE(looksOf(true, inWindow(QRectF(44, 2, 54, 36))), looksOf(false, inWindow(QRectF(44, 2, 54, 36))))
+        << "the editor shows the whole component again";
+    over->SetVisible(true);
 }
 
 // A pop-up that a button shows stays on a real click inside its content and

@@ -29,6 +29,7 @@
 #include <QDrag>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QLabel>
@@ -187,6 +188,54 @@ TEST_F(MainWindowUserLibsTest, ASelectionAddedToALibraryIsDraggedOntoAnotherPage
     ASSERT_TRUE(window->PageWorker()->UndoManager()->CanUndo());
     window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(int(Root().Items().size()), before) << "one undo takes both back";
+}
+
+// After a drag onto the page the dragged cell shows as selected, and nothing
+// else of the list changes: the drag loop swallows the release, and the
+// pointer moving on must not draw a selection band across the list.
+TEST_F(MainWindowUserLibsTest, AfterADragOntoThePageOnlyTheDraggedCellIsHighlighted)
+{
+    AddSelectionToNewLibrary(QStringLiteral("Widgets"), QStringLiteral("Pair"));
+    ShowLibrariesTab();
+    TQXListBox* list = Panel()->CurrentListBox();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    QWidget* cells = list->viewport();
+    const QRect cell = list->visualItemRect(list->item(0));
+    ASSERT_GT(cells->width(), cell.right() + 40) << "room beside the cell";
+    const QPoint press = cell.center();
+    QTest::mousePress(cells, Qt::LeftButton, {}, press);
+    QCoreApplication::processEvents();
+    const QImage pressed = cells->grab().toImage();
+
+    QWidget* page = window->WorkScrollArea()->viewport();
+    const QPoint dropAt = page->mapFromGlobal(Root().LocalToScreen(QPointF(30, 30))).toPoint();
+    const int before = int(Root().Items().size());
+    list->SetDragRunner([&](QDrag& drag) {
+        QDragEnterEvent enter(dropAt, Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(page, &enter);
+        QDropEvent drop(QPointF(dropAt), Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(page, &drop);
+    });
+    QTest::mouseMove(cells, press + QPoint(12, 12));
+    ASSERT_EQ(int(Root().Items().size()), before + 2) << "the pair was dropped";
+    // No release reaches the list; the pointer passes over it to the right.
+    for (int x : {cell.right() + 10, cells->width() - 2})
+        QTest::mouseMove(cells, QPoint(x, cell.bottom() + 30));
+    QCoreApplication::processEvents();
+    const QImage after = cells->grab().toImage();
+    TestSupport::SaveImageForReview(after, QStringLiteral("userlibs_after_drag"));
+
+    ASSERT_EQ(after.size(), pressed.size());
+    int changedOutside = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            changedOutside += !cell.contains(x, y) && after.pixel(x, y) != pressed.pixel(x, y);
+    EXPECT_EQ(changedOutside, 0) << "the list beside and below the cell is as it was";
+    const auto highlight = [](QRgb c) { return qAbs(qRed(c) - 0x41) < 40 && qAbs(qGreen(c) - 0xC7) < 40 && qAbs(qBlue(c) - 0xD6) < 40; };
+    EXPECT_GT(TestSupport::MatchingCount(after, cell, highlight), 20) << "the dragged cell stays selected";
+    EXPECT_TRUE(list->item(0)->isSelected());
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, QPoint(cells->width() - 2, cell.bottom() + 30));
 }
 
 TEST_F(MainWindowUserLibsTest, TheManagerRenamesExportsAndImportsAndARestartFindsItAll)

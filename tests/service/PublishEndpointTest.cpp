@@ -5,6 +5,7 @@
 // entry for entry as they were pushed; a delete takes revisions and preview
 // with it; a broken or slow export tool leaves the last good preview.
 #include "ServiceClient.h"
+#include "TTeamServiceFixture.h"
 
 #include "AccountStore.h"
 #include "SyncArchive.h"
@@ -391,6 +392,33 @@ TEST_F(PublishService, ReviewNoticesAreRecordedAndProposeTheirAddressesAgain)
     const QString logo = Post("/upload/image", {TServiceClient::File("file", png, "logo.png")})[QStringLiteral("URL")].toString();
     ASSERT_TRUE(logo.endsWith(QLatin1String(".png")));
     EXPECT_EQ(Share(logo)->body, png);
+}
+
+// The address list of the invitation and review dialogs: the team contacts
+// newest first, then the review addresses, none twice whatever its case.
+TEST_F(PublishService, ContactsListTeamInvitationsBeforeReviewAddressesOnce)
+{
+    ASSERT_EQ(Push(PublishProject("MtMobile"))[QStringLiteral("code")].toInt(), 0);
+    const std::vector<TeamFixture::TNode> page{{TeamFixture::Guid(1), QStringLiteral("Home"), QStringLiteral("a"), {}}};
+    const QJsonObject team = Post("/coprojectsync/push", {TServiceClient::File("file", TeamFixture::Archive(page, 0, {page[0].ID}), "p.vdt"),
+                                                          TServiceClient::Field("message", "first")});
+    ASSERT_EQ(team[QStringLiteral("code")].toInt(), 0);
+    const std::string teamID = team[QStringLiteral("payload")][QStringLiteral("projectID")].toString().toStdString();
+    for (const char* email : {"dora@example.org", "bob@example.com"})
+        ASSERT_EQ(Post("/coprojectsync/addcontributor", {TServiceClient::Field("id", teamID), TServiceClient::Field("email", email)})
+                      [QStringLiteral("code")].toInt(), 0) << email;
+    ASSERT_EQ(Post("/project/reviewnotify", {TServiceClient::Field("id", CloudID),
+                                             TServiceClient::Field("emails", "lee@example.com,DORA@example.org,kim@example.org,Bob@Example.com"),
+                                             TServiceClient::Field("content", "Please review.")})[QStringLiteral("code")].toInt(), 0);
+
+    const QJsonObject reply = Get("/user/contacts");
+    ASSERT_EQ(reply[QStringLiteral("code")].toInt(), 0);
+    QStringList lines;
+    for (const QJsonValue& c : reply[QStringLiteral("payload")].toArray())
+        lines << QStringLiteral("%1:%2").arg(c[QStringLiteral("email")].toString()).arg(c[QStringLiteral("id")].toInteger() != 0);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("bob@example.com:1"), QStringLiteral("dora@example.org:0"),
+                                  QStringLiteral("kim@example.org:0"), QStringLiteral("lee@example.com:0")}));
+    EXPECT_EQ(Get("/user/contacts", PublishAccounts().Bob)[QStringLiteral("payload")].toArray().size(), 0);
 }
 
 TEST_F(PublishServiceWithFlakyTool, AFailedExportKeepsTheLastGoodPreview)

@@ -79,9 +79,14 @@ bool TQXListBox::MayStartDrag(QMouseEvent* event) const
     return qAbs(travel.x()) > DragThreshold || qAbs(travel.y()) > DragThreshold;
 }
 
+// A press on an item starts our drag, never the view's drag selection: that
+// one would draw its rubber band from the pressed item to the pointer and
+// keep it once the drag loop has swallowed the release.
 void TQXListBox::mouseMoveEvent(QMouseEvent* event)
 {
-    QListWidget::mouseMoveEvent(event);
+    const bool fromItem = FAllowDrag && (event->buttons() & Qt::LeftButton) && itemAt(FDragPoint.toPoint());
+    if (!fromItem)
+        QListWidget::mouseMoveEvent(event);
     if (MayStartDrag(event))
         StartItemDrag(itemAt(FDragPoint.toPoint()));
 }

@@ -24,6 +24,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -262,6 +263,12 @@ void TVellPropPanelContainer::SetPageWorker(TVellPageWorker* worker)
 
 void TVellPropPanelContainer::SwitchComPropChildPanel(TVellComPropPanelType type)
 {
+    {
+        // A hidden tab does not become current; applying it hides it again
+        // when it has nothing to show.
+        const QScopedValueRollback quiet(FIsSettingTabs, true);
+        SetTabVisible(type, true);
+    }
     // A change of tab runs OnTabSelected through the bar.
     if (FSwitchBar->currentIndex() != int(type))
         FSwitchBar->setCurrentIndex(int(type));
@@ -275,10 +282,34 @@ TVellComPropPanelType TVellPropPanelContainer::ComPropChildPanel() const
     return index < 0 ? TVellComPropPanelType::PtProperty : TVellComPropPanelType(index);
 }
 
-void TVellPropPanelContainer::ApplyTab(TVellComPropPanelType type)
+// Only a change goes to the bar: a call that changes nothing clears the
+// bar's note that its tabs need laying out again, which an earlier call in
+// the same pass may have made, and a shown tab would then get no room.
+void TVellPropPanelContainer::SetTabVisible(TVellComPropPanelType tab, bool visible)
+{
+    if (FSwitchBar->isTabVisible(int(tab)) != visible)
+        FSwitchBar->setTabVisible(int(tab), visible);
+}
+
+// A tab with nothing to show is hidden; while the chosen one is hidden the
+// properties show, and the choice stays for the next selection.
+TVellComPropPanelType TVellPropPanelContainer::ShowTabsWithContent(TVellComPropPanelType type, bool single)
+{
+    const IVellComLinks* links = single ? FCurrentCom->Links() : nullptr;
+    const QScopedValueRollback quiet(FIsSettingTabs, true);
+    SetTabVisible(TVellComPropPanelType::PtInteraction, single);
+    SetTabVisible(TVellComPropPanelType::PtLink, links && links->Count() > 0);
+    if (FSwitchBar->isTabVisible(int(type)))
+        return type;
+    FSwitchBar->setCurrentIndex(int(TVellComPropPanelType::PtProperty));
+    return TVellComPropPanelType::PtProperty;
+}
+
+void TVellPropPanelContainer::ApplyTab(TVellComPropPanelType shown)
 {
     const bool loaded = !FCurrentComList.isEmpty();
     const bool single = loaded && FCurrentComList.size() == 1 && FCurrentCom && FCurrentCom->IsSupportSetAsSource();
+    const TVellComPropPanelType type = loaded ? ShowTabsWithContent(shown, single) : shown;
     FComTabs->setCurrentWidget(type == TVellComPropPanelType::PtProperty ? FLayout_Prop : FLayout_Interaction);
     FLayout_Prop->setVisible(loaded && type == TVellComPropPanelType::PtProperty);
     FPageLinkPanel->setVisible(single && type != TVellComPropPanelType::PtProperty);

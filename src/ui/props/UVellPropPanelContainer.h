@@ -102,6 +102,10 @@ private:
     void BuildComponentArea();
     void BuildInteractionArea();
     void ApplyTab(TVellComPropPanelType type);
+    // The tab that can show for the loaded selection: the asked one, or the
+    // properties when the asked one has nothing to show.
+    TVellComPropPanelType ShowTabsWithContent(TVellComPropPanelType type, bool single);
+    void SetTabVisible(TVellComPropPanelType tab, bool visible);
     void OnTabSelected(int index);
     void LoadComInteractions(TVellComponent* com);
     void SetTabCaptions();
