@@ -17,7 +17,7 @@ import sys
 
 CLASS = re.compile(r"^\s*class\s+(?:PLV_\w+\s+)?(\w+)\s*(?:final\s*)?:\s*public\s+([\w:]+)")
 PROPERTY = re.compile(r"^\s*Q_PROPERTY\(\s*(.+?)\s+\*?\s*(\w+)\s+READ\s+(\w+)")
-PAINTED = re.compile(r"^\s*PLV_PAINTED_(PROPERTY|RANGE)\(\s*([^,]+?)(?:,\s*(\w+))?\s*,")
+PAINTED = re.compile(r"^\s*PLV_(PROPERTY|RANGE)\(\s*([^,]+?)(?:,\s*(\w+))?\s*,")
 
 
 METHOD = re.compile(r"(?:^|[\s*&])(\w+)\s*\([^()]*\)\s*(?:const\s*)?(?:override\s*)?[{;]")

@@ -10,11 +10,13 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The defaults of one kind: property name (exact, case-sensitive) to text.
@@ -61,6 +63,14 @@ public:
     // "BaseID" that no earlier entry defines; EJsonError for text that is no
     // JSON array.
     explicit TVellComDefaultDataMaps(const QByteArray& jsonText);
+    // One entry per id from its (name, text) pairs, later pairs replacing
+    // earlier ones; "0x" texts are colours, kept as decimals as the resource's
+    // are. Raises EPlainError for a repeated id.
+    struct TEntry {
+        QString ID;
+        QList<std::pair<QString, QString>> Values;
+    };
+    explicit TVellComDefaultDataMaps(const QList<TEntry>& entries);
     TVellComDefaultDataMaps(const TVellComDefaultDataMaps&) = delete;
     TVellComDefaultDataMaps& operator=(const TVellComDefaultDataMaps&) = delete;
     ~TVellComDefaultDataMaps();
@@ -102,7 +112,9 @@ private:
     const TVellComDefaultData* FComBase = nullptr;
 };
 
-// The process-wide table of the built-in defaults, loaded on first use.
+// The process-wide table of the defaults the kinds declare (see
+// PLV_STORED_DEFAULT), made on first use; the resource holds the same
+// defaults as they were first shipped.
 const TVellComDefaultDataMaps& ComDefaultDataMaps();
 
 // Name of the built-in resource.

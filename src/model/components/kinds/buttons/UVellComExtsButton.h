@@ -14,8 +14,8 @@
 class TVellButton : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(UVellTypes::TButtonStatus, ButtonStatus, TButtonStatus::BsNormal)
-    PLV_TRAITS(ButtonStatus, "StyleCopy")
+    PLV_PROPERTY(UVellTypes::TButtonStatus, ButtonStatus, TButtonStatus::BsNormal)
+    PLV_TRAITS(ButtonStatus, "StyleCopy Repaints")
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
     PLV_TRAITS(Thickness, "PerState StyleCopy")
     Q_PROPERTY(bool IsAutoTextColor READ IsAutoTextColor WRITE SetIsAutoTextColor)

@@ -67,10 +67,10 @@ class TVellProgressBar : public TVellComponent {
     PLV_TRAITS(Progress, "PerState StyleCopy")
     Q_PROPERTY(UVellComExtsExtended::TVellProgressStyle BarStyle READ BarStyle WRITE SetBarStyle)
     PLV_TRAITS(BarStyle, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IndicatorColor, 0xFF999999)
-    PLV_TRAITS(IndicatorColor, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFFFFFFFF)
-    PLV_TRAITS(TrackColor, "StyleCopy")
+    PLV_PROPERTY(Fmx::TAlphaColor, IndicatorColor, 0xFF999999)
+    PLV_TRAITS(IndicatorColor, "PerState StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFFFFFFFF)
+    PLV_TRAITS(TrackColor, "StyleCopy Repaints")
 public:
     TVellProgressBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                      int AZOrder);
@@ -105,10 +105,10 @@ class TVellCircleProgresser : public TVellTextComponent {
     PLV_TRAITS(Progress, "PerState StyleCopy")
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
     PLV_TRAITS(Thickness, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IndicatorColor, 0xFF41C7DB)
-    PLV_TRAITS(IndicatorColor, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFFDDDDDD)
-    PLV_TRAITS(TrackColor, "StyleCopy")
+    PLV_PROPERTY(Fmx::TAlphaColor, IndicatorColor, 0xFF41C7DB)
+    PLV_TRAITS(IndicatorColor, "PerState StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFFDDDDDD)
+    PLV_TRAITS(TrackColor, "StyleCopy Repaints")
 public:
     TVellCircleProgresser(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                           int AZOrder);

@@ -57,16 +57,16 @@ class TVellShapeBase : public TVellTextComponent {
     Q_PROPERTY(TShapeTypeEnum* ShapeTypeEnum READ ShapeTypeEnum WRITE SetShapeTypeEnum DESIGNABLE false)
     PLV_TRAITS(ShapeTypeEnum, "StyleCopy")
     Q_PROPERTY(UVellComExtsShapes::TShapeBorderSides BorderMode READ BorderMode WRITE SetBorderMode DESIGNABLE false)
-    PLV_TRAITS(BorderMode, "StyleCopy")
+    PLV_TRAITS(BorderMode, "StyleCopy Repaints")
     Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection
                DESIGNABLE false)
     PLV_TRAITS(TriangleDirection, "PerState StyleCopy")
-    PLV_PAINTED_RANGE(Thickness, 1, 1, 16, 1)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
-    PLV_TRAITS(DashMode, "PerState StyleCopy")
+    PLV_RANGE(Thickness, 1, 1, 16, 1)
+    PLV_TRAITS(Thickness, "PerState StyleCopy Repaints")
+    PLV_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy Repaints")
     // Published by the shape kind alone.
-    PLV_PAINTED_FIELD(UVellComExtsShapes::TShapeBorderSides, BorderMode, AllBorderSides)
+    PLV_FIELD(UVellComExtsShapes::TShapeBorderSides, BorderMode, AllBorderSides)
 
 public:
     TVellShapeBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -146,8 +146,8 @@ class TVellTriangle : public TVellComponent {
     PLV_TRAITS(TriangleDirection, "PerState StyleCopy")
     Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
     PLV_TRAITS(Thickness, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
-    PLV_TRAITS(DashMode, "PerState StyleCopy")
+    PLV_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy Repaints")
     Q_PROPERTY(UVellTypes::TTriangleType TriangleType READ TriangleType WRITE SetTriangleType)
     PLV_TRAITS(TriangleType, "StyleCopy")
 
