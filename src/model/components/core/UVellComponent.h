@@ -138,6 +138,10 @@ class TVellComponent : public TVellDispatcherControl {
     PLV_TRAITS(Radius, "PerState StyleCopy")
     Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent DESIGNABLE false)
     PLV_TRAITS(RadiusIsPercent, "StyleCopy")
+    // Borders and lines of kinds on separate branches; each keeps its
+    // thickness (and its range) its own way and overrides the accessors below.
+    Q_PROPERTY(TRange* Thickness READ ThicknessRange WRITE SetThicknessRange DESIGNABLE false)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
     // Stored values that are no published property of that name.
     PLV_STORED_DEFAULT(opacity, "1")
     PLV_STORED_DEFAULT(locked, "False")
@@ -437,6 +441,8 @@ public:
     virtual void SetRadius(TRange* value) {}
     virtual bool RadiusIsPercent() const { return false; }
     virtual void SetRadiusIsPercent(bool value) {}
+    virtual TRange* ThicknessRange() const { return nullptr; }
+    virtual void SetThicknessRange(TRange* value) {}
 
     QString RemarkText() const { return FRemarkText; }
     void SetRemarkText(const QString& value);

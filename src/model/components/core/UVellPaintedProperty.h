@@ -26,7 +26,8 @@
 // PLV_FIELD gives the same field, getter and setter without the Q_PROPERTY
 // line: for a class that declares the property itself (a base declaring it
 // once for the kinds below it, or a property read through another getter);
-// the traits are said beside that declaration.
+// the traits are said beside that declaration. PLV_RANGE_FIELD is the same
+// for a range.
 #include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellTypes.h"
 
@@ -62,7 +63,9 @@ private:                                                \
 
 #define PLV_RANGE(Name, Value, Min, Max, Step)          \
     Q_PROPERTY(TRange* Name READ Name WRITE Set##Name)  \
-                                                        \
+    PLV_RANGE_FIELD(Name, Value, Min, Max, Step)
+
+#define PLV_RANGE_FIELD(Name, Value, Min, Max, Step)    \
 public:                                                 \
     TRange* Name() const { return &F##Name; }           \
     void Set##Name(TRange* value)                       \

@@ -332,7 +332,7 @@ void RegisterButtonKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Button", TVellButton,
                  PLV_SHOWS_BORDER, "Color", "IsAutoSize", "TextHAlignEnum", "TextVAlignEnum", "TextWordWrap",
-                 "MultilineText", "Radius", "RadiusIsPercent");
+                 "MultilineText", "Radius", "RadiusIsPercent", "Thickness");
     PLV_COM_DEFAULTS(registry, "Button", {"textAlign", "HaCenter"}, {"textSize", "14"}, {"radius", "6"},
                      {"radiusIsPercent", "False"}, {"buttonStatus", "BsNormal"}, {"thickness", "1"},
                      {"isAutoTextColor", "False"});

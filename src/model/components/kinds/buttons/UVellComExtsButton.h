@@ -16,8 +16,6 @@ class TVellButton : public TVellTextComponent {
     PLV_PUBLISHED
     PLV_PROPERTY(UVellTypes::TButtonStatus, ButtonStatus, TButtonStatus::BsNormal)
     PLV_TRAITS(ButtonStatus, "StyleCopy Repaints")
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
     Q_PROPERTY(bool IsAutoTextColor READ IsAutoTextColor WRITE SetIsAutoTextColor)
 
 public:
@@ -30,6 +28,8 @@ public:
     const TRadiusObject& RadiusObject() const { return FRadiusObject; }
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
     bool IsAutoTextColor() const { return FIsAutoTextColor; }
     void SetIsAutoTextColor(bool value);
     QSizeF DefaultSize() const { return {FDefaultWidth, FDefaultHeight}; }

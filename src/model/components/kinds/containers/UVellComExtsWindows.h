@@ -84,8 +84,6 @@ private:
 class TVellRuleBase : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness DESIGNABLE false)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
     Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode DESIGNABLE false)
     PLV_TRAITS(DashMode, "PerState StyleCopy Repaints")
     PLV_FIELD(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
@@ -95,6 +93,8 @@ public:
 
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
 
     // The line the rule draws, in its own coordinates.
     virtual QLineF RuleLine() const = 0;

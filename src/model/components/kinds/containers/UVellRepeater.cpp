@@ -824,7 +824,7 @@ void TVellRepeater::ShowTips()
 
 void RegisterRepeaterKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Repeater", TVellRepeater, PLV_SHOWS_BORDER);
+    PLV_COM_KIND(registry, "Repeater", TVellRepeater, PLV_SHOWS_BORDER, "Thickness");
     PLV_COM_DEFAULTS(registry, "Repeater", {"borderVisible", "False"}, {"layout", "rlTile"}, {"horiGap", "20"},
                      {"vertGap", "20"}, {"thickness", "1"}, {"showSeparator", "False"},
                      {"separatorColor", "0xFF999999"}, {"separatorThickness", "1"}, {"separatorMargin", "0"},

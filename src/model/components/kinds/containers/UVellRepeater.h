@@ -82,8 +82,6 @@ class TVellRepeater : public TVellPanelGroupBase {
     PLV_TRAITS(SeparatorDashMode, "StyleCopy Repaints")
     PLV_RANGE(SeparatorMargin, 0, 0, 10000, 1)
     PLV_TRAITS(SeparatorMargin, "StyleCopy Repaints")
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
 public:
     TVellRepeater(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     ~TVellRepeater() override;
@@ -109,6 +107,8 @@ public:
     void SetColumnGap(TRange* value);
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
     void SetBorderVisible(bool value) override;
 
     // ---- Grid.

@@ -441,7 +441,7 @@ void RegisterExtendedKinds(TVellComKindRegistry& registry)
                      {"selectedColor", "0xFF41C7DB"}, {"lineSpacingMultiple", "1"}, {"text", ""},
                      {"textWordWrap", "True"}, {"textPadding", "0"}, {"progress", "30"}, {"barStyle", "MfBar"},
                      {"indicatorColor", "0xFF999999"}, {"trackColor", "0xFFFFFFFF"});
-    PLV_COM_KIND(registry, "CircleProgressBar", TVellCircleProgresser, "Text");
+    PLV_COM_KIND(registry, "CircleProgressBar", TVellCircleProgresser, "Text", "Thickness");
     PLV_COM_DEFAULTS(registry, "CircleProgressBar", {"textVAlign", "VaTop"}, {"value", "70"}, {"thickness", "5"},
                      {"indicatorColor", "0xFF41C7DB"}, {"trackColor", "0xFFDDDDDD"});
     PLV_COM_KIND(registry, "ColorPicker", TVellColorPicker, "Color");

@@ -103,8 +103,6 @@ class TVellCircleProgresser : public TVellTextComponent {
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Progress READ Progress WRITE SetProgress)
     PLV_TRAITS(Progress, "PerState StyleCopy")
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
     PLV_PROPERTY(Fmx::TAlphaColor, IndicatorColor, 0xFF41C7DB)
     PLV_TRAITS(IndicatorColor, "PerState StyleCopy Repaints")
     PLV_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFFDDDDDD)
@@ -117,6 +115,8 @@ public:
     void SetProgress(TRange* value);
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
     // The label in the middle: the value rounded half to even, and "%".
     QString Label() const;
     void RefreshInspectorPropStates() override;

@@ -529,7 +529,7 @@ void RegisterListKinds(TVellComKindRegistry& registry)
     PLV_COM_DEFAULTS(registry, "LinkBar", {"color", "0xFF666666"}, {"textVAlign", "VaTop"},
                      {"textColor", "0xFF085394"}, {"gap", "12"});
     PLV_COM_KIND(registry, "ButtonBar", TVellButtonBar,
-                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text");
+                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text", "Thickness");
     PLV_COM_DEFAULTS(registry, "ButtonBar", {"color", "0x00FFFFFF"}, {"textVAlign", "VaTop"}, {"thickness", "1"},
                      {"showHover", "False"}, {"hoveredColor", "0x4041C7D6"}, {"selectedTextColor", "0xFF000000"});
 }

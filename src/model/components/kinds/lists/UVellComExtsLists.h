@@ -122,8 +122,6 @@ private:
 class TVellButtonBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
     PLV_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
     PLV_TRAITS(SelectedTextColor, "StyleCopy Repaints")
 public:
@@ -132,6 +130,8 @@ public:
 
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
     // The button rectangles as the next drawing lays them out.
     QList<QRectF> ButtonRects() const;
 

@@ -47,8 +47,13 @@ private:
 class TVellScopeBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_RANGE(Thickness, 1, 1, 16, 1)
+    PLV_RANGE_FIELD(Thickness, 1, 1, 16, 1)
     PLV_TRAITS(Thickness, "PerState StyleCopy Repaints")
+public:
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
+
+private:
     PLV_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
     PLV_TRAITS(SelectedTextColor, "StyleCopy Repaints")
 
@@ -148,8 +153,13 @@ private:
 class TVellAndroidTabs : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_RANGE(Thickness, 1, 1, 16, 1)
+    PLV_RANGE_FIELD(Thickness, 1, 1, 16, 1)
     PLV_TRAITS(Thickness, "PerState StyleCopy Repaints")
+public:
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
+
+private:
     PLV_RANGE(IndicatorPercentWidth, 100, 0, 100, 1)
     PLV_TRAITS(IndicatorPercentWidth, "StyleCopy Repaints")
     PLV_RANGE(IndicatorHeight, 3, 0, 10000, 1)

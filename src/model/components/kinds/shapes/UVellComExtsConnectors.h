@@ -28,8 +28,6 @@ using UVellComExtsConnectors::TVellArrowPointShowModes;
 class TVellArrowBase : public TVellTextComponent, public IVellCurveAdjustable {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
     PLV_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
     PLV_TRAITS(DashMode, "PerState StyleCopy Repaints")
     PLV_PROPERTY(Fmx::TAlphaColor, TextBackgroundColor, 0xFFFFFFFF)
@@ -63,6 +61,8 @@ public:
 
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
     void SetColor(Fmx::TAlphaColor value) override;
     // "(cx,cy)|(sx,sy)|(ex,ey)|(x,y)": control, start and end point and the
     // position. Undo, states and the repeater move a connector through it.

@@ -61,8 +61,13 @@ class TVellShapeBase : public TVellTextComponent {
     Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection
                DESIGNABLE false)
     PLV_TRAITS(TriangleDirection, "PerState StyleCopy")
-    PLV_RANGE(Thickness, 1, 1, 16, 1)
+    PLV_RANGE_FIELD(Thickness, 1, 1, 16, 1)
     PLV_TRAITS(Thickness, "PerState StyleCopy Repaints")
+public:
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
+
+private:
     PLV_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
     PLV_TRAITS(DashMode, "PerState StyleCopy Repaints")
     // Published by the shape kind alone.
@@ -144,8 +149,6 @@ class TVellTriangle : public TVellComponent {
     PLV_PUBLISHED
     Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection)
     PLV_TRAITS(TriangleDirection, "PerState StyleCopy")
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
     PLV_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
     PLV_TRAITS(DashMode, "PerState StyleCopy Repaints")
     Q_PROPERTY(UVellTypes::TTriangleType TriangleType READ TriangleType WRITE SetTriangleType)
@@ -159,6 +162,8 @@ public:
     TRange* Thickness() const { return &FThickness; }
     // Takes only the value.
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
     TTriangleType TriangleType() const { return FTriangleType; }
     void SetTriangleType(TTriangleType value);
 

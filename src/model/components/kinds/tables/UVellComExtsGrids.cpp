@@ -971,7 +971,7 @@ void TVellTable::TellUser(const QString& text)
 
 void RegisterTableKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Table", TVellTable, PLV_SHOWS_BORDER, "TextHAlignEnum", "TextVAlignEnum", "MultilineText");
+    PLV_COM_KIND(registry, "Table", TVellTable, PLV_SHOWS_BORDER, "TextHAlignEnum", "TextVAlignEnum", "MultilineText", "Thickness");
     PLV_COM_DEFAULTS(registry, "Table");
     // A table's cells are stored as elements of their own, each written
     // against these.

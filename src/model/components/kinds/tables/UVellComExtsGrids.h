@@ -20,8 +20,13 @@
 class TVellTable : public TVellTextComponent, public ITable, public IComTextStylesInputer {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_RANGE(Thickness, 1, 1, 5, 1)
+    PLV_RANGE_FIELD(Thickness, 1, 1, 5, 1)
     PLV_TRAITS(Thickness, "PerState StyleCopy Repaints")
+public:
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
+
+private:
     PLV_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
     PLV_TRAITS(DashMode, "PerState StyleCopy Repaints")
     Q_PROPERTY(bool TextWordWrap READ CellWordWrap WRITE SetCellWordWrap)
