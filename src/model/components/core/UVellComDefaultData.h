@@ -2,9 +2,11 @@
 // The default property values of every component kind, keyed by type id.
 // They are part of the page file format: the component XML leaves out a
 // value equal to its kind's default and reads a missing one as that default,
-// so a page reads back correctly only with the same table. The table comes
-// from the built-in resource "Com_DefaultDataValue"; an entry starts from the
-// defaults of its "BaseID" (or "ComBase") and lays its own members over them.
+// so a page reads back correctly only with the same table. The program's
+// table is made of what the kinds declare (see UVellComDeclaredDefaults);
+// the built-in resource "Com_DefaultDataValue" holds the same defaults as
+// they were first shipped, and a table read from it, or from any such JSON,
+// lays each entry's members over the defaults of its "BaseID" (or "ComBase").
 #include "model/components/core/UVellComDefaultSlots.h"
 #include "model/components/core/UVellComLookupPlans.h"
 
