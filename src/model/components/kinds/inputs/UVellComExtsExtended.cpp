@@ -435,6 +435,8 @@ void RegisterExtendedKinds(TVellComKindRegistry& registry)
     PLV_COM_KIND(registry, "ModalScreen", TVellModalScreen, "Color");
     PLV_COM_DEFAULTS(registry, "ModalScreen", {"color", "0x66000000"});
     PLV_COM_KIND(registry, "ProgressBar", TVellProgressBar, PLV_SHOWS_BORDER);
+    // The bar is no text component, but its files have always been written
+    // against the text base's defaults as well as its own.
     PLV_COM_DEFAULTS(registry, "ProgressBar", {"textFontFamily", ""}, {"useDefaultTextSize", "True"},
                      {"textStyles", "[]"}, {"textAlign", "HaLeft"}, {"textVAlign", "VaMiddle"},
                      {"textColor", "0xFF000000"}, {"textSize", "12"}, {"selectedIndex", "0"},

@@ -486,6 +486,7 @@ void RegisterShapeKinds(TVellComKindRegistry& registry)
                      {"borderMode", "[bmLeft,bmTop,bmRight,bmBottom]"});
     PLV_COM_KIND(registry, "Circle", TVellCircle,
                  PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "TextHAlignEnum", "TextVAlignEnum", "Thickness");
+    // The circle's files are written against the rectangle shape's defaults.
     PLV_COM_DEFAULTS(registry, "Circle", {"textAlign", "HaCenter"}, {"dashMode", "SdSolid"},
                      {"shapeBorderType", "SbRectangle"}, {"triangleType", "TdZero"}, {"thickness", "1"},
                      {"radiusIsPercent", "False"}, {"radius", "0"},
