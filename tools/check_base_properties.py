@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Lists component classes that declare again a property one of their bases
-declares (the same name read through the same getter).
+declares (the same name read through the same getter), and classes that say
+a property's traits twice (moc keeps both; a lookup sees only one, so the
+other traits are silently lost).
 
 A base class declares each of its properties once; a kind that shows one of
 them lists its name beside its registration (PLV_COM_KIND) instead of
@@ -17,26 +19,32 @@ import sys
 
 CLASS = re.compile(r"^\s*class\s+(?:PLV_\w+\s+)?(\w+)\s*(?:final\s*)?:\s*public\s+([\w:]+)")
 PROPERTY = re.compile(r"^\s*Q_PROPERTY\(\s*(.+?)\s+\*?\s*(\w+)\s+READ\s+(\w+)")
-PAINTED = re.compile(r"^\s*PLV_PAINTED_(PROPERTY|RANGE)\(\s*([^,]+?)(?:,\s*(\w+))?\s*,")
+TRAITS = re.compile(r"^\s*PLV_TRAITS\(\s*(\w+)\s*,")
+PAINTED = re.compile(r"^\s*PLV_(PROPERTY|RANGE)\(\s*([^,]+?)(?:,\s*(\w+))?\s*,")
 
 
 METHOD = re.compile(r"(?:^|[\s*&])(\w+)\s*\([^()]*\)\s*(?:const\s*)?(?:override\s*)?[{;]")
 
 
 def declarations(text):
-    """(class, base, [(name, getter, line number)], {methods}) for each class of a header."""
+    """(class, base, [(name, getter, line number)], {methods}, [(traits name, line number)])
+    for each class of a header."""
     found = []
     current = None
     for number, line in enumerate(text.split("\n"), 1):
         match = CLASS.match(line)
         if match:
-            current = (match.group(1), match.group(2).split("::")[-1], [], set())
+            current = (match.group(1), match.group(2).split("::")[-1], [], set(), [])
             found.append(current)
             continue
         if current is None or line.strip().startswith("//"):
             continue
         for method in METHOD.finditer(line):
             current[3].add(method.group(1))
+        match = TRAITS.match(line)
+        if match:
+            current[4].append((match.group(1), number))
+            continue
         match = PROPERTY.match(line)
         if match:
             current[2].append((match.group(2), match.group(3), number))
@@ -52,11 +60,16 @@ def scan(headers):
     """headers: {path: text}. Returns (repeats, property lines)."""
     classes = {}
     lines = 0
+    repeats = []
     for path, text in headers.items():
         lines += sum(1 for line in text.split("\n") if PROPERTY.match(line) and not line.strip().startswith("//"))
-        for name, base, props, methods in declarations(text):
+        for name, base, props, methods, traits in declarations(text):
             classes[name] = (base, props, path, methods)
-    repeats = []
+            said = set()
+            for prop, number in traits:
+                if prop in said:
+                    repeats.append(f"{path}:{number}: {name} says the traits of {prop} twice")
+                said.add(prop)
     for name, (base, props, path, methods) in sorted(classes.items()):
         # A getter declared again on the way down is another getter: the
         # property read through it is the class's own.
@@ -100,6 +113,8 @@ def self_test():
     assert lines == 3, lines
     assert repeats == ["k.h:2: TKind declares Shown again (TBase declares it)"], repeats
     assert scan({"k.h": kind})[0] == [], "a class without a known base repeats nothing"
+    twice = kind + '    PLV_TRAITS(Color, "StyleCopy")\n    PLV_TRAITS(Color, "Repaints")\n'
+    assert scan({"k.h": twice})[0] == ["k.h:6: TKind says the traits of Color twice"], scan({"k.h": twice})[0]
     own = kind.replace("class TKind : public TBase {\n", "class TKind : public TBase {\n    bool Shown() const;\n")
     assert scan({"b.h": base, "k.h": own})[0] == [], "a getter of its own makes the property the class's own"
     print("self-test passed")

@@ -38,6 +38,23 @@ TEST(ComDefaultDataBuiltin, EveryEntryMatchesTheGoldenTable)
     }
 }
 
+// The defaults the kinds declare are the ones the program first shipped in
+// its resource, which was not written from them: every id of either has an
+// entry in the other with the same values.
+TEST(ComDefaultDataBuiltin, TheDeclaredDefaultsAreTheShippedResources)
+{
+    const TVellComDefaultDataMaps shipped;
+    const rapidjson::Document ids = ComJson::Parse(shipped.AsJSON().toUtf8());
+    ASSERT_TRUE(ids.IsObject());
+    EXPECT_EQ(Builtin().Count(), shipped.Count());
+    for (auto entry = ids.MemberBegin(); entry != ids.MemberEnd(); ++entry) {
+        const QString id = ComJson::ToQString(entry->name);
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_TRUE(Builtin().HasEntry(id));
+        EXPECT_EQ(Builtin().GetComDefaultData(id).Values(), shipped.GetComDefaultData(id).Values());
+    }
+}
+
 // Names are confirmed by their bytes, kept in place up to a length and
 // looked up elsewhere beyond it: names on either side of that length, and
 // names beyond ASCII, are each found by a key from the source and by one

@@ -1,4 +1,6 @@
 #include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComDefaultData.h"
+#include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/core/UVellStaticComs.h"
 #include "model/components/core/UVellInvisualInteractiveCom.h"
 
@@ -102,4 +104,30 @@ TEST(ComKindRegistry, WebAndDesktopWidgetKindsAreRegistered)
         EXPECT_FALSE(typeid(*com) == typeid(TVellComponent)) << id;
         EXPECT_FALSE(typeid(*com) == typeid(TVellInvisualInteractiveCom)) << id;
     }
+}
+
+// A kind's defaults start from what its classes declare and the values its
+// registration says replace them; defaults of a kind with no class yet, or
+// said twice, are refused, since a file would be written against the wrong
+// ones.
+TEST(ComKindRegistry, DefaultsLayTheRegistrationsValuesOverTheClasses)
+{
+    QList<TVellComKindEntry> table = SmallTable();
+    TVellComKindRegistry registry(table);
+    EXPECT_EQ(RaisedBy([&] { PLV_COM_DEFAULTS(registry, "Border"); }),
+              "Defaults of Border: no class is registered for it.");
+    PLV_COM_KIND(registry, "Border", TVellBorder);
+    PLV_COM_DEFAULTS(registry, "Border", {"color", "0xFF00FF00"}, {"thickness", "2"});
+    EXPECT_EQ(RaisedBy([&] { PLV_COM_DEFAULTS(registry, "Border"); }), "The defaults of Border are declared twice.");
+
+    ASSERT_EQ(registry.DeclaredDefaults().size(), 1);
+    const TVellComDeclaredDefaults& declared = registry.DeclaredDefaults().first();
+    QList<TVellComDefaultDataMaps::TEntry> entries{
+        {declared.ID, PropertyTraits::StoredDefaults(*declared.Meta) + declared.Values}};
+    const TVellComDefaultDataMaps maps(entries);
+    const TVellComDefaultData& border = maps.GetComDefaultData("Border");
+    EXPECT_EQ(border.GetDefault("color"), "4278255360") << "the kind's colour, in the stored decimal form";
+    EXPECT_EQ(border.GetDefault("thickness"), "2");
+    EXPECT_EQ(border.GetDefault("borderColor"), "4284900966") << "the component base's";
+    EXPECT_EQ(border.GetDefault("textAlign"), "") << "no text base above the border";
 }

@@ -33,13 +33,16 @@ QString HexTextToDecimal(const QString& text)
     return QString::number(ok ? value : 0);
 }
 
+QString StoredText(const QString& text)
+{
+    return text.startsWith(QLatin1String("0x")) ? HexTextToDecimal(text) : text;
+}
+
 QString MemberValueText(const rapidjson::Value& value)
 {
     switch (value.GetType()) {
-    case rapidjson::kStringType: {
-        const QString text = ComJson::ToQString(value);
-        return text.startsWith(QLatin1String("0x")) ? HexTextToDecimal(text) : text;
-    }
+    case rapidjson::kStringType:
+        return StoredText(ComJson::ToQString(value));
     case rapidjson::kNumberType:
         if (value.IsInt64())
             return QString::number(value.GetInt64());
@@ -112,6 +115,18 @@ TVellComDefaultDataMaps::TVellComDefaultDataMaps()
 TVellComDefaultDataMaps::TVellComDefaultDataMaps(const QByteArray& jsonText)
 {
     Load(jsonText);
+}
+
+TVellComDefaultDataMaps::TVellComDefaultDataMaps(const QList<TEntry>& entries)
+{
+    for (const TEntry& declared : entries) {
+        auto entry = std::make_unique<TVellComDefaultData>(declared.ID);
+        for (const auto& [name, text] : declared.Values)
+            entry->SetValue(name, StoredText(text));
+        if (!FComMaps.emplace(declared.ID, std::move(entry)).second)
+            throw EPlainError(QStringLiteral("The defaults of %1 come twice.").arg(declared.ID));
+    }
+    IndexByTypeID();
 }
 
 TVellComDefaultDataMaps::~TVellComDefaultDataMaps() = default;
@@ -227,10 +242,4 @@ QString TVellComDefaultDataMaps::AsJSON() const
     }
     writer.EndObject();
     return QString::fromUtf8(buffer.GetString(), qsizetype(buffer.GetSize()));
-}
-
-const TVellComDefaultDataMaps& ComDefaultDataMaps()
-{
-    static const TVellComDefaultDataMaps maps;
-    return maps;
 }

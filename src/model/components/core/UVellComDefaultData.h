@@ -2,19 +2,23 @@
 // The default property values of every component kind, keyed by type id.
 // They are part of the page file format: the component XML leaves out a
 // value equal to its kind's default and reads a missing one as that default,
-// so a page reads back correctly only with the same table. The table comes
-// from the built-in resource "Com_DefaultDataValue"; an entry starts from the
-// defaults of its "BaseID" (or "ComBase") and lays its own members over them.
+// so a page reads back correctly only with the same table. The program's
+// table is made of what the kinds declare (see UVellComDeclaredDefaults);
+// the built-in resource "Com_DefaultDataValue" holds the same defaults as
+// they were first shipped, and a table read from it, or from any such JSON,
+// lays each entry's members over the defaults of its "BaseID" (or "ComBase").
 #include "model/components/core/UVellComDefaultSlots.h"
 #include "model/components/core/UVellComLookupPlans.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The defaults of one kind: property name (exact, case-sensitive) to text.
@@ -61,6 +65,14 @@ public:
     // "BaseID" that no earlier entry defines; EJsonError for text that is no
     // JSON array.
     explicit TVellComDefaultDataMaps(const QByteArray& jsonText);
+    // One entry per id from its (name, text) pairs, later pairs replacing
+    // earlier ones; "0x" texts are colours, kept as decimals as the resource's
+    // are. Raises EPlainError for a repeated id.
+    struct TEntry {
+        QString ID;
+        QList<std::pair<QString, QString>> Values;
+    };
+    explicit TVellComDefaultDataMaps(const QList<TEntry>& entries);
     TVellComDefaultDataMaps(const TVellComDefaultDataMaps&) = delete;
     TVellComDefaultDataMaps& operator=(const TVellComDefaultDataMaps&) = delete;
     ~TVellComDefaultDataMaps();
@@ -102,7 +114,9 @@ private:
     const TVellComDefaultData* FComBase = nullptr;
 };
 
-// The process-wide table of the built-in defaults, loaded on first use.
+// The process-wide table of the defaults the kinds declare (see
+// PLV_STORED_DEFAULT), made on first use; the resource holds the same
+// defaults as they were first shipped.
 const TVellComDefaultDataMaps& ComDefaultDataMaps();
 
 // Name of the built-in resource.

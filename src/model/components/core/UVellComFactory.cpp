@@ -196,20 +196,32 @@ TVellComCreator StandIn(const QString& typeID)
     return &Make<TVellComponent>;
 }
 
-QList<TVellComKindEntry> BuildKindTable()
+// The kinds and the defaults they declare are registered together, once.
+struct TKindTables {
+    QList<TVellComKindEntry> Kinds;
+    QList<TVellComDeclaredDefaults> Defaults;
+};
+
+TKindTables BuildKindTables()
 {
-    QList<TVellComKindEntry> table;
+    TKindTables tables;
     for (const TKindRow& row : KindRows)
-        table.append({row.TypeID, row.ClassName, StandIn(row.TypeID)});
-    TVellComKindRegistry registry(table);
+        tables.Kinds.append({row.TypeID, row.ClassName, StandIn(row.TypeID)});
+    TVellComKindRegistry registry(tables.Kinds);
     TVellComKindRegistry::RegisterAllUnits(registry);
-    return table;
+    tables.Defaults = registry.DeclaredDefaults();
+    return tables;
+}
+
+TKindTables& KindTables()
+{
+    static TKindTables tables = BuildKindTables();
+    return tables;
 }
 
 QList<TVellComKindEntry>& MutableKindTable()
 {
-    static QList<TVellComKindEntry> table = BuildKindTable();
-    return table;
+    return KindTables().Kinds;
 }
 
 // Every component a page loads looks its kind up: the rows by their ids, as
@@ -290,6 +302,11 @@ bool IsDenyingChildChanges(TModeGroupEditMode mode)
 const QList<TVellComKindEntry>& TVellFactory::KindTable()
 {
     return MutableKindTable();
+}
+
+const QList<TVellComDeclaredDefaults>& TVellFactory::DeclaredDefaults()
+{
+    return KindTables().Defaults;
 }
 
 QStringList TVellFactory::KindsShowing(const QString& propName)

@@ -9,8 +9,10 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 class IPageWorkerLayer;
+struct QMetaObject;
 class IVellGroup;
 class TVellComponent;
 
@@ -27,6 +29,16 @@ struct TVellComKindEntry {
     // The class's published properties once its unit registered it; null
     // for a kind still made by its stand-in.
     const QMetaObject* Meta = nullptr;
+};
+
+// The defaults one kind (or one stored element that is no kind, such as a
+// table's cell) writes its values against: those its class and the class's
+// bases declare (PLV_STORED_DEFAULT), with the values said at its
+// registration laid over them, in order.
+struct TVellComDeclaredDefaults {
+    QString ID;
+    const QMetaObject* Meta = nullptr;
+    QList<std::pair<QString, QString>> Values;
 };
 
 class TVellFactory {
@@ -54,6 +66,8 @@ public:
 
     // The table in the order the type ids are tested.
     static const QList<TVellComKindEntry>& KindTable();
+    // Every kind's and stored element's declared defaults, as registered.
+    static const QList<TVellComDeclaredDefaults>& DeclaredDefaults();
     // The row of a type id, or nullptr.
     static const TVellComKindEntry* FindKind(const QString& TypeID);
     // The same for an id as stored (UTF-8), read without making a text of it.

@@ -20,6 +20,7 @@
 #include "model/components/kinds/containers/UVellCreateChildableGroup.h"
 #include "model/components/core/UVellMaster.h"
 #include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellTextComponent.h"
 #include "model/components/kinds/containers/UVellPopupPanels.h"
 #include "model/components/core/UVellStaticComs.h"
 #include "model/components/kinds/tables/UVellComExtsGrids.h"
@@ -97,8 +98,36 @@ void TVellComKindRegistry::Show(const QString& TypeID, const QMetaObject& meta, 
         Rtl::ShowInheritedProperties(meta, names);
 }
 
+void TVellComKindRegistry::Defaults(const QString& TypeID,
+                                   std::initializer_list<std::pair<const char*, const char*>> values)
+{
+    for (const TVellComKindEntry& entry : FTable)
+        if (entry.TypeID == TypeID && entry.Meta) {
+            AddDefaults(TypeID, *entry.Meta, values);
+            return;
+        }
+    throw EPlainError(QStringLiteral("Defaults of %1: no class is registered for it.").arg(TypeID));
+}
+
+void TVellComKindRegistry::AddDefaults(const QString& ID, const QMetaObject& meta,
+                                       std::initializer_list<std::pair<const char*, const char*>> values)
+{
+    for (const TVellComDeclaredDefaults& declared : std::as_const(FDefaults))
+        if (declared.ID == ID)
+            throw EPlainError(QStringLiteral("The defaults of %1 are declared twice.").arg(ID));
+    TVellComDeclaredDefaults declared{ID, &meta, {}};
+    for (const auto& [name, text] : values)
+        declared.Values.append({QString::fromLatin1(name), QString::fromUtf8(text)});
+    FDefaults.append(std::move(declared));
+}
+
 void TVellComKindRegistry::RegisterAllUnits(TVellComKindRegistry& registry)
 {
+    // The component base and the text base are written against defaults of
+    // their own when an element names them.
+    registry.ElementDefaults<TVellComponent>(QStringLiteral("ComBase"));
+    registry.ElementDefaults<TVellTextComponent>(QStringLiteral("ComTextBase"));
+
     // Every unit that defines kinds, once each.
     using TUnitRegistration = void (*)(TVellComKindRegistry&);
     static const TUnitRegistration units[] = {

@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <initializer_list>
+#include <utility>
 
 class TVellComKindRegistry {
 public:
@@ -40,6 +41,22 @@ public:
         Show(TypeID, meta, names);
     }
 
+    // The defaults a registered kind writes its values against, where they
+    // differ from those its classes declare (PLV_STORED_DEFAULT): text as
+    // stored, colours may be "0x" hexadecimal. A kind that declares none has
+    // no defaults of its own and is written against the component base's.
+    // Raises EPlainError for a type id no class is registered for yet, or
+    // one whose defaults were declared already.
+    void Defaults(const QString& TypeID, std::initializer_list<std::pair<const char*, const char*>> values = {});
+    // The same for a stored element that is no kind of its own (a table's
+    // cell), or a kind still made by its stand-in, starting from the class T.
+    template <class T>
+    void ElementDefaults(const QString& ID, std::initializer_list<std::pair<const char*, const char*>> values = {})
+    {
+        AddDefaults(ID, T::staticMetaObject, values);
+    }
+    const QList<TVellComDeclaredDefaults>& DeclaredDefaults() const { return FDefaults; }
+
     // Calls the registration function of every unit that defines kinds.
     static void RegisterAllUnits(TVellComKindRegistry& registry);
 
@@ -54,9 +71,12 @@ private:
     static QStringList ShownNames(const QString& TypeID, const QMetaObject& meta,
                                   std::initializer_list<const char*> shows);
     void Show(const QString& TypeID, const QMetaObject& meta, const QStringList& names);
+    void AddDefaults(const QString& ID, const QMetaObject& meta,
+                     std::initializer_list<std::pair<const char*, const char*>> values);
 
     QList<TVellComKindEntry>& FTable;
     QSet<QString> FRegistered;
+    QList<TVellComDeclaredDefaults> FDefaults;
 };
 
 // One line per kind: the type id as stored in files, the class, and the names
@@ -65,6 +85,11 @@ private:
 // The kind declares only the properties that are its own.
 #define PLV_COM_KIND(registry, typeID, kindClass, ...) \
     (registry).Add<kindClass>(QStringLiteral(typeID), QStringLiteral(#kindClass), {__VA_ARGS__})
+
+// After the kind's line: the stored defaults of the kind that differ from
+// those its classes declare, as {"name", "text"} pairs, for example
+//     PLV_COM_DEFAULTS(registry, "Button", {"textAlign", "HaCenter"});
+#define PLV_COM_DEFAULTS(registry, typeID, ...) (registry).Defaults(QStringLiteral(typeID), {__VA_ARGS__})
 
 // Base properties that kinds show together, named once for all of them.
 // The border set: whether the border is drawn, and its colour.

@@ -14,8 +14,8 @@ class TVellMarkItemCom : public TVellTextComponent {
     Q_PROPERTY(UVellTypes::TVellComStatus CheckBoxStatus READ CheckBoxStatus WRITE SetCheckBoxStatus DESIGNABLE false)
     PLV_TRAITS(CheckBoxStatus, "PerState StyleCopy")
     Q_PROPERTY(UVellTypes::TVellTextDirection TextDirection READ TextDirection WRITE SetTextDirection DESIGNABLE false)
-    PLV_TRAITS(TextDirection, "StyleCopy")
-    PLV_PAINTED_FIELD(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdRight)
+    PLV_TRAITS(TextDirection, "StyleCopy Repaints")
+    PLV_FIELD(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdRight)
 
 public:
     TVellComStatus CheckBoxStatus() const { return FStatus; }

@@ -87,28 +87,38 @@ class TVellComponent : public TVellDispatcherControl {
     Q_PROPERTY(TRange* Alpha100 READ Alpha100 WRITE SetAlpha100)
     PLV_TRAITS(Alpha100, "PerState StyleCopy")
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    PLV_STORED_DEFAULT(caption, "")
     Q_PROPERTY(QString LinkContent READ LinkContent WRITE SetLinkContent)
     Q_PROPERTY(float X READ X WRITE SetX)
     PLV_TRAITS(X, "PerState")
     Q_PROPERTY(float Y READ Y WRITE SetY)
     PLV_TRAITS(Y, "PerState")
     Q_PROPERTY(QString RemarkText READ RemarkText WRITE SetRemarkText)
+    PLV_STORED_DEFAULT(remarkText, "")
     Q_PROPERTY(QString ExternalURL READ ExternalURL WRITE SetExternalURL)
+    PLV_STORED_DEFAULT(externalURL, "")
     Q_PROPERTY(bool IsCommentCom READ IsCommentCom WRITE SetIsCommentCom)
+    PLV_STORED_DEFAULT(isCommentCom, "False")
     Q_PROPERTY(bool IsShow READ IsShow WRITE SetIsShow)
     PLV_TRAITS(IsShow, "PerState")
+    PLV_STORED_DEFAULT(isShow, "True")
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(float RotateAngle READ RotateAngle WRITE SetRotateAngle)
     Q_PROPERTY(QPointF RotationCenter READ RotationCenter WRITE SetRotationCenter)
     Q_PROPERTY(Fmx::TAlphaColor BorderColor READ BorderColor WRITE SetBorderColor DESIGNABLE false)
     PLV_TRAITS(BorderColor, "PerState StyleCopy")
+    PLV_STORED_DEFAULT(borderColor, "0xFF666666")
     Q_PROPERTY(Fmx::TAlphaColor Color READ Color WRITE SetColor DESIGNABLE false)
     PLV_TRAITS(Color, "PerState StyleCopy")
+    PLV_STORED_DEFAULT(color, "0xFFFFFFFF")
     Q_PROPERTY(UVellTypes::TVellComStatus2 Status READ Status WRITE SetStatus DESIGNABLE false)
     PLV_TRAITS(Status, "PerState StyleCopy")
+    PLV_STORED_DEFAULT(status, "MsEnabled")
     Q_PROPERTY(bool BorderVisible READ BorderVisible WRITE SetBorderVisible DESIGNABLE false)
     PLV_TRAITS(BorderVisible, "PerState StyleCopy")
+    PLV_STORED_DEFAULT(borderVisible, "True")
     Q_PROPERTY(bool IsAutoSize READ IsAutoSize WRITE SetIsAutoSize DESIGNABLE false)
+    PLV_STORED_DEFAULT(isAutoSize, "False")
     Q_PROPERTY(bool ShowHorizontalScrollBar READ ShowHorizontalScrollBar WRITE SetShowHorizontalScrollBar
                DESIGNABLE false)
     PLV_TRAITS(ShowHorizontalScrollBar, "StyleCopy")
@@ -124,6 +134,26 @@ class TVellComponent : public TVellDispatcherControl {
     PLV_TRAITS(Radius, "PerState StyleCopy")
     Q_PROPERTY(bool RadiusIsPercent READ RadiusIsPercent WRITE SetRadiusIsPercent DESIGNABLE false)
     PLV_TRAITS(RadiusIsPercent, "StyleCopy")
+    // Borders and lines of kinds on separate branches; each keeps its
+    // thickness (and its range) its own way and overrides the accessors below.
+    Q_PROPERTY(TRange* Thickness READ ThicknessRange WRITE SetThicknessRange DESIGNABLE false)
+    PLV_TRAITS(Thickness, "PerState StyleCopy")
+    // Stored values that are no published property of that name.
+    PLV_STORED_DEFAULT(opacity, "1")
+    PLV_STORED_DEFAULT(locked, "False")
+    PLV_STORED_DEFAULT(sizeLocked, "False")
+    PLV_STORED_DEFAULT(canMove, "True")
+    PLV_STORED_DEFAULT(alias, "")
+    PLV_STORED_DEFAULT(verticalScrollbarShow, "False")
+    PLV_STORED_DEFAULT(verticalScrollbarProgress, "0")
+    PLV_STORED_DEFAULT(horizontalScrollbarShow, "False")
+    PLV_STORED_DEFAULT(horizontalScrollbarProgress, "0")
+    PLV_STORED_DEFAULT(rotation, "0")
+    PLV_STORED_DEFAULT(UseShadowEffect, "False")
+    PLV_STORED_DEFAULT(ShadowOffset, "3")
+    PLV_STORED_DEFAULT(ShadowBlur, "0.5")
+    PLV_STORED_DEFAULT(ShadowColor, "0xFF000000")
+    PLV_STORED_DEFAULT(ShadowAngle, "45")
 
 public:
     TVellComponent(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -403,6 +433,8 @@ public:
     virtual void SetRadius(TRange* value) {}
     virtual bool RadiusIsPercent() const { return false; }
     virtual void SetRadiusIsPercent(bool value) {}
+    virtual TRange* ThicknessRange() const { return nullptr; }
+    virtual void SetThicknessRange(TRange* value) {}
 
     QString RemarkText() const { return FRemarkText; }
     void SetRemarkText(const QString& value);

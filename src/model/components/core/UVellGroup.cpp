@@ -752,4 +752,5 @@ QImage TVellGroup::MakeScreenShotForSelComs()
 void RegisterGroupKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "__group__", TVellGroup);
+    PLV_COM_DEFAULTS(registry, "__group__");
 }

@@ -74,4 +74,5 @@ TVellStrokeDash StrToStrokeDash(const QString& name)
 void RegisterStaticComKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Border", TVellBorder, PLV_SHOWS_BORDER);
+    PLV_COM_DEFAULTS(registry, "Border", {"locked", "True"}, {"thickness", "1"}, {"dashMode", "SdSolid"});
 }

@@ -16,10 +16,10 @@ public:
 class TVellBorder : public TVellStaticComBase {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(float, Thickness, 1)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
-    PLV_TRAITS(DashMode, "PerState StyleCopy")
+    PLV_PROPERTY(float, Thickness, 1)
+    PLV_TRAITS(Thickness, "PerState StyleCopy Repaints")
+    PLV_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy Repaints")
 
 public:
     TVellBorder(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

@@ -332,10 +332,18 @@ void RegisterButtonKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Button", TVellButton,
                  PLV_SHOWS_BORDER, "Color", "IsAutoSize", "TextHAlignEnum", "TextVAlignEnum", "TextWordWrap",
-                 "MultilineText", "Radius", "RadiusIsPercent");
+                 "MultilineText", "Radius", "RadiusIsPercent", "Thickness");
+    PLV_COM_DEFAULTS(registry, "Button", {"textAlign", "HaCenter"}, {"textSize", "14"}, {"radius", "6"},
+                     {"radiusIsPercent", "False"}, {"buttonStatus", "BsNormal"}, {"thickness", "1"},
+                     {"isAutoTextColor", "False"});
     PLV_COM_KIND(registry, "RadioButton", TVellRadioButton,
                  "CheckBoxStatus", "TextDirection", "TextHAlignEnum", "BorderColor", "Text");
+    PLV_COM_DEFAULTS(registry, "RadioButton", {"textVAlign", "VaTop"}, {"textSize", "14"},
+                     {"textDirection", "tdRight"}, {"state", "MfSelected"}, {"size", "15"});
     PLV_COM_KIND(registry, "RadioButtonGroup", TVellRadioButtonGroup,
                  "TextHAlignEnum", "BorderColor", "SelectedIndex", "MultilineText", "TextDirection", "ColumnCount",
                  "ColumnGap", "RowGap", "ItemHeight");
+    PLV_COM_DEFAULTS(registry, "RadioButtonGroup", {"textVAlign", "VaTop"}, {"textDirection", "tdRight"},
+                     {"rowGap", "10"}, {"columnGap", "10"}, {"columnCount", "1"}, {"size", "13"},
+                     {"itemHeight", "16"});
 }

@@ -14,10 +14,8 @@
 class TVellButton : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(UVellTypes::TButtonStatus, ButtonStatus, TButtonStatus::BsNormal)
-    PLV_TRAITS(ButtonStatus, "StyleCopy")
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
+    PLV_PROPERTY(UVellTypes::TButtonStatus, ButtonStatus, TButtonStatus::BsNormal)
+    PLV_TRAITS(ButtonStatus, "StyleCopy Repaints")
     Q_PROPERTY(bool IsAutoTextColor READ IsAutoTextColor WRITE SetIsAutoTextColor)
 
 public:
@@ -30,6 +28,8 @@ public:
     const TRadiusObject& RadiusObject() const { return FRadiusObject; }
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
     bool IsAutoTextColor() const { return FIsAutoTextColor; }
     void SetIsAutoTextColor(bool value);
     QSizeF DefaultSize() const { return {FDefaultWidth, FDefaultHeight}; }

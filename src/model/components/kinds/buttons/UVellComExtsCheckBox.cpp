@@ -264,7 +264,12 @@ void RegisterCheckBoxKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "CheckBox", TVellCheckBox,
                  "CheckBoxStatus", "TextDirection", "BorderColor", "TextHAlignEnum", "Text");
+    PLV_COM_DEFAULTS(registry, "CheckBox", {"textSize", "14"}, {"state", "MfSelected"}, {"textDirection", "tdRight"},
+                     {"gap", "5"}, {"size", "13"});
     PLV_COM_KIND(registry, "CheckBoxGroup", TVellCheckBoxGroup,
                  "RowGap", "ColumnGap", "ItemHeight", "ColumnCount", "TextHAlignEnum", "TextDirection", "BorderColor",
                  "MultilineText");
+    PLV_COM_DEFAULTS(registry, "CheckBoxGroup", {"textVAlign", "VaTop"}, {"textSize", "14"}, {"selectedIndex", "-1"},
+                     {"rowGap", "10"}, {"columnGap", "10"}, {"textDirection", "tdRight"}, {"size", "13"},
+                     {"itemHeight", "19"}, {"columnCount", "1"});
 }

@@ -355,11 +355,23 @@ void TVellOldChart::DrawContent(Fmx::TCanvas& canvas)
 void RegisterChartKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "ColumnChartEx", TVellColumnChartEx, "BorderVisible", "MultilineText");
+    PLV_COM_DEFAULTS(registry, "ColumnChartEx", {"textVAlign", "VaTop"}, {"axisvisible", "True"},
+                     {"borderStyle", "True"});
     PLV_COM_KIND(registry, "BarChartEx", TVellBarChartEx, "BorderVisible", "MultilineText");
+    PLV_COM_DEFAULTS(registry, "BarChartEx", {"textVAlign", "VaTop"}, {"axisvisible", "True"},
+                     {"borderStyle", "True"});
     PLV_COM_KIND(registry, "PieChartEx", TVellPieChartEx, "BorderVisible", "MultilineText");
+    PLV_COM_DEFAULTS(registry, "PieChartEx", {"textVAlign", "VaTop"}, {"axisvisible", "True"},
+                     {"borderStyle", "True"});
     PLV_COM_KIND(registry, "LineChartEx", TVellLineChartEx, "MultilineText");
+    PLV_COM_DEFAULTS(registry, "LineChartEx", {"textVAlign", "VaTop"}, {"axisvisible", "True"},
+                     {"borderStyle", "True"});
     PLV_COM_KIND(registry, "ColumnChart", TVellColumnChart);
+    PLV_COM_DEFAULTS(registry, "ColumnChart");
     PLV_COM_KIND(registry, "BarChart", TVellBarChart);
+    PLV_COM_DEFAULTS(registry, "BarChart");
     PLV_COM_KIND(registry, "PieChart", TVellPieChart);
+    PLV_COM_DEFAULTS(registry, "PieChart");
     PLV_COM_KIND(registry, "LineChart", TVellLineChart);
+    PLV_COM_DEFAULTS(registry, "LineChart");
 }

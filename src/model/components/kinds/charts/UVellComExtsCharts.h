@@ -10,8 +10,8 @@
 class TVellChartBase : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(bool, AxisVisible, true)
-    PLV_TRAITS(AxisVisible, "StyleCopy")
+    PLV_PROPERTY(bool, AxisVisible, true)
+    PLV_TRAITS(AxisVisible, "StyleCopy Repaints")
 
 public:
     TVellChartBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

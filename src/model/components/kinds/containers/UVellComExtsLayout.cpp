@@ -233,8 +233,13 @@ void TVellGroupBox::DrawContent(Fmx::TCanvas& canvas)
 void RegisterLayoutKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "HSplitter", TVellHSplitter);
+    PLV_COM_DEFAULTS(registry, "HSplitter");
     PLV_COM_KIND(registry, "VSplitter", TVellVSplitter);
+    PLV_COM_DEFAULTS(registry, "VSplitter");
     PLV_COM_KIND(registry, "HorizontalScrollBar", TVellHorizontalScrollBar);
+    PLV_COM_DEFAULTS(registry, "HorizontalScrollBar", {"progress", "0"});
     PLV_COM_KIND(registry, "VerticalScrollbar", TVellVerticalScrollbar);
+    PLV_COM_DEFAULTS(registry, "VerticalScrollbar", {"progress", "0"});
     PLV_COM_KIND(registry, "GroupBox", TVellGroupBox, "Color", "Text", "BorderColor");
+    PLV_COM_DEFAULTS(registry, "GroupBox");
 }

@@ -345,8 +345,13 @@ void RegisterWindowComKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "TitleWindow", TVellTitleWindow, PLV_SHOWS_BORDER, "Color", "ShowVerticalScrollBar", "Text",
                  "VScrollProgress");
+    PLV_COM_DEFAULTS(registry, "TitleWindow", {"showMin", "False"}, {"showMax", "False"}, {"showClose", "False"},
+                     {"showDrag", "False"}, {"topHeight", "30"}, {"bottomHeight", "24"});
     PLV_COM_KIND(registry, "BrowserWindow", TVellBrowserWindow, "Color", "ShowVerticalScrollBar", "MultilineText",
                  "VScrollProgress");
+    PLV_COM_DEFAULTS(registry, "BrowserWindow");
     PLV_COM_KIND(registry, "HRule", TVellHRule, "Color", "DashMode", "Thickness");
+    PLV_COM_DEFAULTS(registry, "HRule", {"color", "0xFF666666"}, {"thickness", "2"}, {"dashMode", "SdSolid"});
     PLV_COM_KIND(registry, "VRule", TVellVRule, "Color", "DashMode", "Thickness");
+    PLV_COM_DEFAULTS(registry, "VRule", {"color", "0xFF666666"}, {"thickness", "2"}, {"dashMode", "SdSolid"});
 }

@@ -11,18 +11,18 @@
 class TVellTitleWindow : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(bool, ShowDrag, false)
-    PLV_TRAITS(ShowDrag, "StyleCopy")
-    PLV_PAINTED_PROPERTY(bool, ShowMin, false)
-    PLV_TRAITS(ShowMin, "StyleCopy")
-    PLV_PAINTED_PROPERTY(bool, ShowMax, false)
-    PLV_TRAITS(ShowMax, "StyleCopy")
-    PLV_PAINTED_PROPERTY(bool, ShowClose, false)
-    PLV_TRAITS(ShowClose, "StyleCopy")
-    PLV_PAINTED_RANGE(TopHeight, 30, 20, 60, 1)
-    PLV_TRAITS(TopHeight, "StyleCopy")
-    PLV_PAINTED_RANGE(BottomHeight, 24, 0, 40, 1)
-    PLV_TRAITS(BottomHeight, "StyleCopy")
+    PLV_PROPERTY(bool, ShowDrag, false)
+    PLV_TRAITS(ShowDrag, "StyleCopy Repaints")
+    PLV_PROPERTY(bool, ShowMin, false)
+    PLV_TRAITS(ShowMin, "StyleCopy Repaints")
+    PLV_PROPERTY(bool, ShowMax, false)
+    PLV_TRAITS(ShowMax, "StyleCopy Repaints")
+    PLV_PROPERTY(bool, ShowClose, false)
+    PLV_TRAITS(ShowClose, "StyleCopy Repaints")
+    PLV_RANGE(TopHeight, 30, 20, 60, 1)
+    PLV_TRAITS(TopHeight, "StyleCopy Repaints")
+    PLV_RANGE(BottomHeight, 24, 0, 40, 1)
+    PLV_TRAITS(BottomHeight, "StyleCopy Repaints")
 
 public:
     TVellTitleWindow(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -84,17 +84,17 @@ private:
 class TVellRuleBase : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness DESIGNABLE false)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
     Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode DESIGNABLE false)
-    PLV_TRAITS(DashMode, "PerState StyleCopy")
-    PLV_PAINTED_FIELD(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy Repaints")
+    PLV_FIELD(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
 
 public:
     TVellRuleBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
 
     // The line the rule draws, in its own coordinates.
     virtual QLineF RuleLine() const = 0;

@@ -424,4 +424,7 @@ void TVellContentPanel::ShowLayerPage(const QString& pageTitle)
 void RegisterContentPanelKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "ContentPanel", TVellContentPanel, "AniType");
+    PLV_COM_DEFAULTS(registry, "ContentPanel", {"borderVisible", "False"}, {"selectedIndex", "0"},
+                     {"aniType", "spaNone"}, {"playInterval", "6000"}, {"contentLayout", "clAbsolute"},
+                     {"canHoriScroll", "False"}, {"canVertScroll", "True"}, {"showScrollBars", "True"});
 }

@@ -191,5 +191,6 @@ void TVellPanel::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterPanelKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Panel", TVellPanel, PLV_SHOWS_BORDER);
+    PLV_COM_KIND(registry, "Panel", TVellPanel, PLV_SHOWS_BORDER, "Thickness");
+    PLV_COM_DEFAULTS(registry, "Panel", {"thickness", "1"}, {"dashMode", "SdSolid"});
 }

@@ -13,8 +13,6 @@ class TVellBorder;
 class TVellPanel : public TVellPanelGroupBase, public ICompositeCom {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
     Q_PROPERTY(UVellTypes::TVellStrokeDash DashMode READ DashMode WRITE SetDashMode)
     PLV_TRAITS(DashMode, "PerState StyleCopy")
 
@@ -26,6 +24,8 @@ public:
 
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
     TVellStrokeDash DashMode() const { return FDashMode; }
     void SetDashMode(TVellStrokeDash value);
     void SetBorderColor(Fmx::TAlphaColor value) override;

@@ -255,9 +255,34 @@ void TVellPopupPanelContent::DrawContent(Fmx::TCanvas& canvas)
 void RegisterPopupPanelKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "AlertWindow", TVellAlertWindow, "AniType_Mobile", "Color");
+    PLV_COM_DEFAULTS(registry, "AlertWindow", {"color", "0x70000000"}, {"borderVisible", "False"},
+                     {"isBackgroundFade", "True"}, {"aniType_Mobile", "aniFade"}, {"aniType", "dnNone"},
+                     {"closeByClickMode", "cmClickOutSizeArea"}, {"closeByKeyModes", "[kmEsc,kmEnter]"},
+                     {"isShowBackground", "True"}, {"delayBeforePopup", "0"}, {"aniDuration", "200"},
+                     {"positionPolicy", "ppFree"}, {"positionMargin", "0"}, {"positionScreenMode", "psCenter"},
+                     {"positionComMode", "pcBottom"});
     PLV_COM_KIND(registry, "PopupMenu", TVellPopupMenu, "Color");
+    PLV_COM_DEFAULTS(registry, "PopupMenu", {"color", "0x70000000"}, {"borderVisible", "False"},
+                     {"isBackgroundFade", "False"}, {"aniType_Mobile", "aniNone"}, {"aniType", "dnNone"},
+                     {"closeByClickMode", "cmClickAllArea"}, {"closeByKeyModes", "[kmEsc,kmEnter]"},
+                     {"isShowBackground", "False"}, {"delayBeforePopup", "0"}, {"aniDuration", "200"},
+                     {"positionPolicy", "ppFree"}, {"positionMargin", "0"}, {"positionScreenMode", "psCenter"},
+                     {"positionComMode", "pcBottom"});
     PLV_COM_KIND(registry, "PopupPanel", TVellPopupPanel, "AniType_Mobile", "AniDuration", "Color");
+    PLV_COM_DEFAULTS(registry, "PopupPanel", {"color", "0x70000000"}, {"borderVisible", "False"},
+                     {"isBackgroundFade", "False"}, {"aniType_Mobile", "aniFade"}, {"aniType", "dnNone"},
+                     {"closeByClickMode", "cmClickOutSizeArea"}, {"closeByKeyModes", "[kmEsc,kmEnter]"},
+                     {"isShowBackground", "False"}, {"delayBeforePopup", "0"}, {"aniDuration", "200"},
+                     {"positionPolicy", "ppFree"}, {"positionMargin", "0"}, {"positionScreenMode", "psCenter"},
+                     {"positionComMode", "pcBottom"});
     PLV_COM_KIND(registry, "HoverPanel", TVellHoverPanel, "Color");
     PLV_COM_KIND(registry, "SlidingDrawer", TVellSlidingDrawer, "Color");
+    PLV_COM_DEFAULTS(registry, "SlidingDrawer", {"color", "0x70000000"}, {"borderVisible", "False"},
+                     {"isBackgroundFade", "True"}, {"aniType_Mobile", "aniFade"}, {"aniType", "dnNone"},
+                     {"closeByClickMode", "cmClickOutSizeArea"}, {"closeByKeyModes", "[kmEsc,kmEnter]"},
+                     {"isShowBackground", "True"}, {"delayBeforePopup", "0"}, {"aniDuration", "200"},
+                     {"positionPolicy", "ppFree"}, {"positionMargin", "0"}, {"positionScreenMode", "psCenter"},
+                     {"positionComMode", "pcBottom"}, {"drawerSlideDirection", "sdLeft"});
     PLV_COM_KIND(registry, "PopupPanelContent", TVellPopupPanelContent);
+    PLV_COM_DEFAULTS(registry, "PopupPanelContent", {"borderVisible", "False"}, {"locked", "True"});
 }

@@ -824,6 +824,13 @@ void TVellRepeater::ShowTips()
 
 void RegisterRepeaterKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Repeater", TVellRepeater, PLV_SHOWS_BORDER);
+    PLV_COM_KIND(registry, "Repeater", TVellRepeater, PLV_SHOWS_BORDER, "Thickness");
+    PLV_COM_DEFAULTS(registry, "Repeater", {"borderVisible", "False"}, {"layout", "rlTile"}, {"horiGap", "20"},
+                     {"vertGap", "20"}, {"thickness", "1"}, {"showSeparator", "False"},
+                     {"separatorColor", "0xFF999999"}, {"separatorThickness", "1"}, {"separatorMargin", "0"},
+                     {"separatorDashMode", "sdSolid"}, {"dashMode", "sdSolid"}, {"itemWidth", "10"},
+                     {"itemHeight", "10"});
     PLV_COM_KIND(registry, "RepeaterItem", TVellRepeaterItem);
+    PLV_COM_DEFAULTS(registry, "RepeaterItem", {"locked", "True"}, {"isDetched", "False"}, {"row", "0"},
+                     {"col", "0"});
 }

@@ -70,20 +70,18 @@ class TVellRepeater : public TVellPanelGroupBase {
     PLV_TRAITS(RowGap, "StyleCopy")
     Q_PROPERTY(TRange* ColumnGap READ ColumnGap WRITE SetColumnGap)
     PLV_TRAITS(ColumnGap, "StyleCopy")
-    PLV_PAINTED_PROPERTY(bool, ShowSeparator, false)
-    PLV_TRAITS(ShowSeparator, "StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFFD0D0D0)
-    PLV_TRAITS(SeparatorColor, "StyleCopy")
-    PLV_PAINTED_RANGE(SeparatorThickness, 1, 1, 5, 1)
-    PLV_TRAITS(SeparatorThickness, "StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
-    PLV_TRAITS(DashMode, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, SeparatorDashMode, TVellStrokeDash::SdSolid)
-    PLV_TRAITS(SeparatorDashMode, "StyleCopy")
-    PLV_PAINTED_RANGE(SeparatorMargin, 0, 0, 10000, 1)
-    PLV_TRAITS(SeparatorMargin, "StyleCopy")
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
+    PLV_PROPERTY(bool, ShowSeparator, false)
+    PLV_TRAITS(ShowSeparator, "StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFFD0D0D0)
+    PLV_TRAITS(SeparatorColor, "StyleCopy Repaints")
+    PLV_RANGE(SeparatorThickness, 1, 1, 5, 1)
+    PLV_TRAITS(SeparatorThickness, "StyleCopy Repaints")
+    PLV_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy Repaints")
+    PLV_PROPERTY(UVellTypes::TVellStrokeDash, SeparatorDashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(SeparatorDashMode, "StyleCopy Repaints")
+    PLV_RANGE(SeparatorMargin, 0, 0, 10000, 1)
+    PLV_TRAITS(SeparatorMargin, "StyleCopy Repaints")
 public:
     TVellRepeater(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     ~TVellRepeater() override;
@@ -109,6 +107,8 @@ public:
     void SetColumnGap(TRange* value);
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
     void SetBorderVisible(bool value) override;
 
     // ---- Grid.

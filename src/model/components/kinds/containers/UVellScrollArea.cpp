@@ -269,5 +269,8 @@ void TVellScrollArea::XMLToProperty(pugi::xml_node comNode)
 void RegisterScrollAreaKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "ScrollArea", TVellScrollArea, "Color");
+    PLV_COM_DEFAULTS(registry, "ScrollArea", {"borderVisible", "False"});
     PLV_COM_KIND(registry, "ScrollViewPort", TVellScrollViewPort);
+    PLV_COM_DEFAULTS(registry, "ScrollViewPort", {"color", "0x00000000"}, {"borderVisible", "False"},
+                     {"canMove", "False"});
 }

@@ -388,5 +388,9 @@ void TVellScrollView::XMLToProperty(pugi::xml_node comNode)
 void RegisterScrollViewKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "ScrollView", TVellScrollView, PLV_SHOWS_BORDER);
+    PLV_COM_DEFAULTS(registry, "ScrollView", {"canHoriScroll", "False"}, {"canVertScroll", "True"},
+                     {"showScrollBars", "True"});
     PLV_COM_KIND(registry, "ScrollViewContentPanel", TVellScrollViewPanelContent);
+    PLV_COM_DEFAULTS(registry, "ScrollViewContentPanel", {"color", "0x00000000"}, {"borderColor", "0xFF000000"},
+                     {"borderVisible", "False"}, {"locked", "True"});
 }

@@ -330,4 +330,5 @@ void TVellStackPanel::XMLToProperty(pugi::xml_node comNode)
 void RegisterStackPanelKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "StackPanel", TVellStackPanel);
+    PLV_COM_DEFAULTS(registry, "StackPanel", {"aniType", "spaNone"});
 }

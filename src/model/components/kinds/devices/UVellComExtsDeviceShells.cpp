@@ -426,11 +426,25 @@ void TVellPictureShell::XMLToProperty(pugi::xml_node comNode)
 void RegisterDeviceShellKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "IPhone2", TVellVectorIPhone, "Color", "BorderColor", "IsAutoSize");
+    PLV_COM_DEFAULTS(registry, "IPhone2", {"color", "0xFFF8F9F9"}, {"borderColor", "0xFF999999"},
+                     {"direction", "SmVert"}, {"isTransparent", "False"}, {"fullScreen", "False"});
     PLV_COM_KIND(registry, "Android", TVellVectorAndroid, "Color", "BorderColor", "IsAutoSize");
+    PLV_COM_DEFAULTS(registry, "Android", {"color", "0xFFF8F9F9"}, {"borderColor", "0xFF999999"},
+                     {"direction", "SmVert"}, {"isTransparent", "False"}, {"fullScreen", "False"});
     PLV_COM_KIND(registry, "IPad2", TVellVectorIPad, "Color", "BorderColor", "IsAutoSize");
+    PLV_COM_DEFAULTS(registry, "IPad2", {"color", "0xFFF8F9F9"}, {"borderColor", "0xFF999999"},
+                     {"direction", "SmVert"});
     PLV_COM_KIND(registry, "TabletPC2", TVellVectorTablet, "Color", "BorderColor", "IsAutoSize");
+    PLV_COM_DEFAULTS(registry, "TabletPC2", {"color", "0xFFF8F9F9"}, {"borderColor", "0xFF999999"},
+                     {"direction", "SmVert"});
     PLV_COM_KIND(registry, "IPhone", TVellIPhone, "IsAutoSize");
+    PLV_COM_DEFAULTS(registry, "IPhone", {"direction", "SmVert"}, {"phoneType", "PtAllWhite"},
+                     {"isTransparent", "False"}, {"fullScreen", "False"});
     PLV_COM_KIND(registry, "Phone", TVellAndroidPhone, "IsAutoSize");
+    PLV_COM_DEFAULTS(registry, "Phone", {"direction", "SmVert"}, {"phoneType", "PtAllWhite"},
+                     {"isTransparent", "False"}, {"fullScreen", "False"});
     PLV_COM_KIND(registry, "IPad", TVellIPad, "IsAutoSize");
+    PLV_COM_DEFAULTS(registry, "IPad", {"direction", "SmVert"});
     PLV_COM_KIND(registry, "TabletPC", TVellAndroidPad, "IsAutoSize");
+    PLV_COM_DEFAULTS(registry, "TabletPC", {"direction", "SmVert"});
 }

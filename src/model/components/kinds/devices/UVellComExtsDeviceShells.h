@@ -139,12 +139,12 @@ class TVellPictureShell : public TVellComponent {
     Q_PROPERTY(TScreenDirectionEnum* ScreenDirection READ ScreenDirectionEnum WRITE SetScreenDirectionEnum)
     PLV_TRAITS(ScreenDirection, "StyleCopy")
     Q_PROPERTY(TPhoneStatusEnum* PhoneStatus READ PhoneStatusEnum WRITE SetPhoneStatusEnum)
-    PLV_TRAITS(PhoneStatus, "StyleCopy")
-    PLV_PAINTED_FIELD(UVellComExtsDeviceShells::TPhoneScreenType, PhoneStatus, TPhoneScreenType::PtAllWhite)
-    PLV_PAINTED_PROPERTY(bool, IsFullScreen, false)
-    PLV_TRAITS(IsFullScreen, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(bool, Transparent, false)
-    PLV_TRAITS(Transparent, "PerState StyleCopy")
+    PLV_TRAITS(PhoneStatus, "StyleCopy Repaints")
+    PLV_FIELD(UVellComExtsDeviceShells::TPhoneScreenType, PhoneStatus, TPhoneScreenType::PtAllWhite)
+    PLV_PROPERTY(bool, IsFullScreen, false)
+    PLV_TRAITS(IsFullScreen, "PerState StyleCopy Repaints")
+    PLV_PROPERTY(bool, Transparent, false)
+    PLV_TRAITS(Transparent, "PerState StyleCopy Repaints")
 
 public:
     TVellPictureShell(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

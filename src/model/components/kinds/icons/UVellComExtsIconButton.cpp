@@ -620,7 +620,16 @@ void RegisterIconButtonKinds(TVellComKindRegistry& registry)
                  "Style", "Color", "IconSize", "IconData", "SvgData", "BorderVisible", "Thickness", "RadiusIsPercent",
                  "RotationAngle", "ShowText", "TextDirection", "Text", "TextFontFamily", "TextColor", "TextSize",
                  "StylesEnum", "ShowAlarm", "AlarmColor", "AlarmText", "Radius");
-    PLV_COM_KIND(registry, "IconLabel2", TVellIconLabel2, "Radius");
-    PLV_COM_KIND(registry, "IconButton2", TVellIconButton2, "Radius");
-    PLV_COM_KIND(registry, "AlarmIcon2", TVellAlarmIcon2, "Radius");
+    PLV_COM_KIND(registry, "IconLabel2", TVellIconLabel2, "Radius", "Thickness");
+    PLV_COM_DEFAULTS(registry, "IconLabel2", {"style", "ibsNone"}, {"textDirection", "MiTextBottom"},
+                     {"iconSize", "24"}, {"showText", "True"}, {"showAlarm", "False"}, {"AlarmColor", "0"},
+                     {"AlarmText", ""});
+    PLV_COM_KIND(registry, "IconButton2", TVellIconButton2, "Radius", "Thickness");
+    PLV_COM_DEFAULTS(registry, "IconButton2", {"style", "ibsCircle"}, {"textDirection", "MiTextBottom"},
+                     {"iconSize", "24"}, {"showText", "False"}, {"showAlarm", "False"}, {"AlarmColor", "0"},
+                     {"AlarmText", ""});
+    PLV_COM_KIND(registry, "AlarmIcon2", TVellAlarmIcon2, "Radius", "Thickness");
+    PLV_COM_DEFAULTS(registry, "AlarmIcon2", {"style", "ibsNone"}, {"textDirection", "MiTextBottom"},
+                     {"iconSize", "24"}, {"showText", "False"}, {"showAlarm", "True"}, {"AlarmColor", "0"},
+                     {"AlarmText", ""});
 }

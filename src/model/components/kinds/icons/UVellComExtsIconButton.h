@@ -60,8 +60,6 @@ class TVellIconButtonBase : public TVellCompositeComBase, public IComIconAsset, 
     PLV_TRAITS(StylesEnum, "StyleCopy")
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize DESIGNABLE false)
     PLV_TRAITS(IconSize, "PerState StyleCopy")
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness DESIGNABLE false)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
     Q_PROPERTY(UVellComExtsIconButton::TVellIconButtonStyle2 Style READ Style WRITE SetStyle DESIGNABLE false)
     PLV_TRAITS(Style, "StyleCopy")
     Q_PROPERTY(UVellComGraphics::TRotationAngle RotationAngle READ IconRotation WRITE SetIconRotation DESIGNABLE false)
@@ -113,6 +111,8 @@ public:
     void SetBorderColor(Fmx::TAlphaColor value) override;
     TRange* Thickness() const;
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
     TRange* Radius() const override;
     void SetRadius(TRange* value) override;
     bool RadiusIsPercent() const override;

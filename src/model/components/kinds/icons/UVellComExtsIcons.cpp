@@ -280,4 +280,6 @@ void TVellIcon::XMLToProperty(pugi::xml_node comNode)
 void RegisterIconComKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Icon", TVellIcon, "Color");
+    PLV_COM_DEFAULTS(registry, "Icon", {"color", "0xFF666666"}, {"URL", ""}, {"flipHorizontal", "False"},
+                     {"flipVertical", "False"}, {"rotationAngle", "TdZero"});
 }

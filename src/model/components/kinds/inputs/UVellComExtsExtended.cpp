@@ -428,11 +428,28 @@ void TVellDateTimePicker::DrawContent(Fmx::TCanvas& canvas)
 void RegisterExtendedKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "HotSpot", TVellHotSpot);
+    PLV_COM_DEFAULTS(registry, "HotSpot");
     PLV_COM_KIND(registry, "Link", TVellALink, "IsAutoSize", "TextHAlignEnum", "Text");
+    PLV_COM_DEFAULTS(registry, "Link", {"isAutoSize", "True"}, {"textStyles", "[fsUnderline]"},
+                     {"textVAlign", "VaTop"}, {"textColor", "0xFF0E6C9C"});
     PLV_COM_KIND(registry, "ModalScreen", TVellModalScreen, "Color");
+    PLV_COM_DEFAULTS(registry, "ModalScreen", {"color", "0x66000000"});
     PLV_COM_KIND(registry, "ProgressBar", TVellProgressBar, PLV_SHOWS_BORDER);
-    PLV_COM_KIND(registry, "CircleProgressBar", TVellCircleProgresser, "Text");
+    // The bar is no text component, but its files have always been written
+    // against the text base's defaults as well as its own.
+    PLV_COM_DEFAULTS(registry, "ProgressBar", {"textFontFamily", ""}, {"useDefaultTextSize", "True"},
+                     {"textStyles", "[]"}, {"textAlign", "HaLeft"}, {"textVAlign", "VaMiddle"},
+                     {"textColor", "0xFF000000"}, {"textSize", "12"}, {"selectedIndex", "0"},
+                     {"selectedColor", "0xFF41C7DB"}, {"lineSpacingMultiple", "1"}, {"text", ""},
+                     {"textWordWrap", "True"}, {"textPadding", "0"}, {"progress", "30"}, {"barStyle", "MfBar"},
+                     {"indicatorColor", "0xFF999999"}, {"trackColor", "0xFFFFFFFF"});
+    PLV_COM_KIND(registry, "CircleProgressBar", TVellCircleProgresser, "Text", "Thickness");
+    PLV_COM_DEFAULTS(registry, "CircleProgressBar", {"textVAlign", "VaTop"}, {"value", "70"}, {"thickness", "5"},
+                     {"indicatorColor", "0xFF41C7DB"}, {"trackColor", "0xFFDDDDDD"});
     PLV_COM_KIND(registry, "ColorPicker", TVellColorPicker, "Color");
+    PLV_COM_DEFAULTS(registry, "ColorPicker", {"color", "0xFF2B78E4"});
     PLV_COM_KIND(registry, "NumericStepper", TVellNumericStepper, PLV_SHOWS_BORDER, "Color", "Text");
+    PLV_COM_DEFAULTS(registry, "NumericStepper", {"textVAlign", "VaTop"});
     PLV_COM_KIND(registry, "DateTimePicker", TVellDateTimePicker, "Color", "BorderColor", "Text");
+    PLV_COM_DEFAULTS(registry, "DateTimePicker", {"textVAlign", "VaTop"});
 }

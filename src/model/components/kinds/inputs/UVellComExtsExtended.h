@@ -67,10 +67,10 @@ class TVellProgressBar : public TVellComponent {
     PLV_TRAITS(Progress, "PerState StyleCopy")
     Q_PROPERTY(UVellComExtsExtended::TVellProgressStyle BarStyle READ BarStyle WRITE SetBarStyle)
     PLV_TRAITS(BarStyle, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IndicatorColor, 0xFF999999)
-    PLV_TRAITS(IndicatorColor, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFFFFFFFF)
-    PLV_TRAITS(TrackColor, "StyleCopy")
+    PLV_PROPERTY(Fmx::TAlphaColor, IndicatorColor, 0xFF999999)
+    PLV_TRAITS(IndicatorColor, "PerState StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFFFFFFFF)
+    PLV_TRAITS(TrackColor, "StyleCopy Repaints")
 public:
     TVellProgressBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                      int AZOrder);
@@ -103,12 +103,10 @@ class TVellCircleProgresser : public TVellTextComponent {
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Progress READ Progress WRITE SetProgress)
     PLV_TRAITS(Progress, "PerState StyleCopy")
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IndicatorColor, 0xFF41C7DB)
-    PLV_TRAITS(IndicatorColor, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFFDDDDDD)
-    PLV_TRAITS(TrackColor, "StyleCopy")
+    PLV_PROPERTY(Fmx::TAlphaColor, IndicatorColor, 0xFF41C7DB)
+    PLV_TRAITS(IndicatorColor, "PerState StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFFDDDDDD)
+    PLV_TRAITS(TrackColor, "StyleCopy Repaints")
 public:
     TVellCircleProgresser(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                           int AZOrder);
@@ -117,6 +115,8 @@ public:
     void SetProgress(TRange* value);
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
     // The label in the middle: the value rounded half to even, and "%".
     QString Label() const;
     void RefreshInspectorPropStates() override;

@@ -233,5 +233,9 @@ void TVellVSliderEx::DrawTrack(Fmx::TCanvas& canvas, const Fmx::TStrokeBrush& st
 void RegisterSliderKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "HSlider", TVellHSliderEx, "Status");
+    PLV_COM_DEFAULTS(registry, "HSlider", {"sliderColor", "0xFF666666"}, {"trackColor", "0xFF666666"},
+                     {"progress", "30"}, {"sliderShapeType", "SIncisive"}, {"state", "MsEnabled"});
     PLV_COM_KIND(registry, "VSlider", TVellVSliderEx, "Status");
+    PLV_COM_DEFAULTS(registry, "VSlider", {"sliderColor", "0xFF666666"}, {"trackColor", "0xFF666666"},
+                     {"progress", "30"}, {"sliderShapeType", "SIncisive"}, {"state", "MsEnabled"});
 }

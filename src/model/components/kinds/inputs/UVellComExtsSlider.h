@@ -19,12 +19,12 @@ class TVellSliderExBase : public TVellComponent {
     PLV_PUBLISHED
     Q_PROPERTY(TRange* Progress READ Progress WRITE SetProgress)
     PLV_TRAITS(Progress, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFF666666)
-    PLV_TRAITS(TrackColor, "StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SliderColor, 0xFF666666)
-    PLV_TRAITS(SliderColor, "StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellComExtsSlider::TSliderShapeType, SliderShapeType, TSliderShapeType::SIncisive)
-    PLV_TRAITS(SliderShapeType, "StyleCopy")
+    PLV_PROPERTY(Fmx::TAlphaColor, TrackColor, 0xFF666666)
+    PLV_TRAITS(TrackColor, "StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, SliderColor, 0xFF666666)
+    PLV_TRAITS(SliderColor, "StyleCopy Repaints")
+    PLV_PROPERTY(UVellComExtsSlider::TSliderShapeType, SliderShapeType, TSliderShapeType::SIncisive)
+    PLV_TRAITS(SliderShapeType, "StyleCopy Repaints")
 
 public:
     TVellSliderExBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

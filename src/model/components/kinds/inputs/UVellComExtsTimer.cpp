@@ -172,4 +172,5 @@ void TVellTimer::XMLToProperty(pugi::xml_node comNode)
 void RegisterTimerKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Timer", TVellTimer);
+    PLV_COM_DEFAULTS(registry, "Timer", {"interval", "1000"}, {"actionCount", "1"});
 }

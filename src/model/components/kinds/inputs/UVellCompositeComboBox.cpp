@@ -502,4 +502,6 @@ void TCompositeComboBox::XMLToProperty(pugi::xml_node comNode)
 void RegisterCompositeComboBoxKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "CompositeComboBox", TCompositeComboBox, PLV_SHOWS_BORDER, "Color");
+    PLV_COM_DEFAULTS(registry, "CompositeComboBox", {"rowCount", "5"}, {"canInput", "False"}, {"baseHeight", "39"},
+                     {"textColor", "0xFF000000"}, {"textSize", "12"}, {"textStyles", "[]"});
 }

@@ -520,8 +520,16 @@ void RegisterListKinds(TVellComKindRegistry& registry)
     PLV_COM_KIND(registry, "List", TVellList,
                  PLV_SHOWS_BORDER, "Color", "SelectedColor", "ShowVerticalScrollBar", "SelectedIndex", "TextHAlignEnum",
                  "TextPadding", "MultilineText");
+    PLV_COM_DEFAULTS(registry, "List", {"textVAlign", "VaTop"}, {"textPadding", "10"}, {"itemHeight", "25"},
+                     {"isInterlace", "False"}, {"interlaceColor", "0xFFEEEEEE"}, {"separatorColor", "0xFF666666"},
+                     {"selectedTextColor", "0xFF000000"}, {"showSeparator", "False"});
     PLV_COM_KIND(registry, "BreadCrumbs", TVellBreadCrumbs, "Text");
+    PLV_COM_DEFAULTS(registry, "BreadCrumbs", {"textVAlign", "VaTop"}, {"textColor", "0xFF256BA9"}, {"gap", "12"});
     PLV_COM_KIND(registry, "LinkBar", TVellLinkBar, "Color", "SelectedIndex", "Text");
+    PLV_COM_DEFAULTS(registry, "LinkBar", {"color", "0xFF666666"}, {"textVAlign", "VaTop"},
+                     {"textColor", "0xFF085394"}, {"gap", "12"});
     PLV_COM_KIND(registry, "ButtonBar", TVellButtonBar,
-                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text");
+                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text", "Thickness");
+    PLV_COM_DEFAULTS(registry, "ButtonBar", {"color", "0x00FFFFFF"}, {"textVAlign", "VaTop"}, {"thickness", "1"},
+                     {"showHover", "False"}, {"hoveredColor", "0x4041C7D6"}, {"selectedTextColor", "0xFF000000"});
 }

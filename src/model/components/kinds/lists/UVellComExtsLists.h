@@ -11,18 +11,18 @@
 class TVellList : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, InterlaceColor, 0xFFEEEEEE)
-    PLV_TRAITS(InterlaceColor, "PerState StyleCopy")
+    PLV_PROPERTY(Fmx::TAlphaColor, InterlaceColor, 0xFFEEEEEE)
+    PLV_TRAITS(InterlaceColor, "PerState StyleCopy Repaints")
     Q_PROPERTY(bool IsInterlace READ IsInterlace WRITE SetIsInterlace)
     PLV_TRAITS(IsInterlace, "StyleCopy")
     Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight)
     PLV_TRAITS(ItemHeight, "StyleCopy")
-    PLV_PAINTED_PROPERTY(bool, ShowSeparator, false)
-    PLV_TRAITS(ShowSeparator, "StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
-    PLV_TRAITS(SeparatorColor, "StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
-    PLV_TRAITS(SelectedTextColor, "StyleCopy")
+    PLV_PROPERTY(bool, ShowSeparator, false)
+    PLV_TRAITS(ShowSeparator, "StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
+    PLV_TRAITS(SeparatorColor, "StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
+    PLV_TRAITS(SelectedTextColor, "StyleCopy Repaints")
 public:
     TVellList(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
@@ -122,16 +122,16 @@ private:
 class TVellButtonBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
-    PLV_TRAITS(SelectedTextColor, "StyleCopy")
+    PLV_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
+    PLV_TRAITS(SelectedTextColor, "StyleCopy Repaints")
 public:
     TVellButtonBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                    int AZOrder);
 
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
     // The button rectangles as the next drawing lays them out.
     QList<QRectF> ButtonRects() const;
 

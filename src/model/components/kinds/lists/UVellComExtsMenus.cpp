@@ -306,6 +306,9 @@ void RegisterMenuKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Menu", TVellMenu,
                  "SelectedIndex", "SelectedColor", "Color", "MultilineText", "BorderColor");
+    PLV_COM_DEFAULTS(registry, "Menu", {"textVAlign", "VaTop"}, {"itemHeight", "25"},
+                     {"separatorColor", "0xFF666666"});
     PLV_COM_KIND(registry, "MenuBar", TVellMenuBar,
                  PLV_SHOWS_BORDER, "IsAutoSize", "SelectedIndex", "SelectedColor", "Color", "Text");
+    PLV_COM_DEFAULTS(registry, "MenuBar", {"textVAlign", "VaTop"});
 }

@@ -30,8 +30,8 @@ class TVellMenu : public TVellMultiLinksTextComponent {
     PLV_PUBLISHED
     Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight)
     PLV_TRAITS(ItemHeight, "StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
-    PLV_TRAITS(SeparatorColor, "StyleCopy")
+    PLV_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
+    PLV_TRAITS(SeparatorColor, "StyleCopy Repaints")
 public:
     TVellMenu(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 

@@ -283,4 +283,5 @@ void TVellSiteMap::XMLToProperty(pugi::xml_node comNode)
 void RegisterSiteMapKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "SiteMap", TVellSiteMap, "MultilineText");
+    PLV_COM_DEFAULTS(registry, "SiteMap", {"textVAlign", "VaTop"});
 }

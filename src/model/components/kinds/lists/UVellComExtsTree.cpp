@@ -275,4 +275,7 @@ void RegisterTreeKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Tree", TVellTreeEx,
                  PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "MultilineText");
+    PLV_COM_DEFAULTS(registry, "Tree", {"textVAlign", "VaTop"}, {"borderStyle", "False"}, {"iconSize", "13"},
+                     {"iconColor", "0xFF666666"}, {"iconStyle", "isSquare"}, {"iconVisible", "True"},
+                     {"itemHeight", "32"}, {"checkboxvisible", "False"}, {"treelinevisible", "False"});
 }

@@ -14,18 +14,18 @@ class TVellTreeEx : public TVellMultiLinksTextComponent {
     PLV_PUBLISHED
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
     PLV_TRAITS(IconSize, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellTypes::TTreeIconStyle, NodeIconStyle, TTreeIconStyle::isSquare)
-    PLV_TRAITS(NodeIconStyle, "StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IconColor, 0xFF666666)
-    PLV_TRAITS(IconColor, "PerState StyleCopy")
+    PLV_PROPERTY(UVellTypes::TTreeIconStyle, NodeIconStyle, TTreeIconStyle::isSquare)
+    PLV_TRAITS(NodeIconStyle, "StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, IconColor, 0xFF666666)
+    PLV_TRAITS(IconColor, "PerState StyleCopy Repaints")
     Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight)
     PLV_TRAITS(ItemHeight, "StyleCopy")
-    PLV_PAINTED_PROPERTY(bool, IconVisible, true)
-    PLV_TRAITS(IconVisible, "StyleCopy")
-    PLV_PAINTED_PROPERTY(bool, CheckBoxVisible, false)
-    PLV_TRAITS(CheckBoxVisible, "StyleCopy")
-    PLV_PAINTED_PROPERTY(bool, TreeLineVisible, false)
-    PLV_TRAITS(TreeLineVisible, "StyleCopy")
+    PLV_PROPERTY(bool, IconVisible, true)
+    PLV_TRAITS(IconVisible, "StyleCopy Repaints")
+    PLV_PROPERTY(bool, CheckBoxVisible, false)
+    PLV_TRAITS(CheckBoxVisible, "StyleCopy Repaints")
+    PLV_PROPERTY(bool, TreeLineVisible, false)
+    PLV_TRAITS(TreeLineVisible, "StyleCopy Repaints")
 
 public:
     TVellTreeEx(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

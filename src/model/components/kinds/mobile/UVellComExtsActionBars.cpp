@@ -177,5 +177,8 @@ void TVellContextBar::DrawContent(Fmx::TCanvas& canvas)
 void RegisterActionBarKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Top ActionBar", TVellTopActionBar, "Color", "Text");
+    PLV_COM_DEFAULTS(registry, "Top ActionBar", {"textVAlign", "VaTop"}, {"showMenu", "True"}, {"showBack", "True"},
+                     {"iconColor", "0xFF000000"});
     PLV_COM_KIND(registry, "Contexual ActionBar", TVellContextBar, "Color", "Text");
+    PLV_COM_DEFAULTS(registry, "Contexual ActionBar", {"textVAlign", "VaTop"});
 }

@@ -11,12 +11,12 @@
 class TVellTopActionBar : public TVellTextComponent, public IInnerInteractiveCom {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(bool, ShowBack, true)
-    PLV_TRAITS(ShowBack, "StyleCopy")
-    PLV_PAINTED_PROPERTY(bool, ShowMenu, true)
-    PLV_TRAITS(ShowMenu, "StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, IconColor, 0xFF000000)
-    PLV_TRAITS(IconColor, "PerState StyleCopy")
+    PLV_PROPERTY(bool, ShowBack, true)
+    PLV_TRAITS(ShowBack, "StyleCopy Repaints")
+    PLV_PROPERTY(bool, ShowMenu, true)
+    PLV_TRAITS(ShowMenu, "StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, IconColor, 0xFF000000)
+    PLV_TRAITS(IconColor, "PerState StyleCopy Repaints")
 
 public:
     TVellTopActionBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

@@ -301,5 +301,8 @@ void TVellAvatarEx::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterAvatarComKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "AvatarEx2", TVellAvatarEx, PLV_SHOWS_BORDER);
+    PLV_COM_KIND(registry, "AvatarEx2", TVellAvatarEx, PLV_SHOWS_BORDER, "Thickness");
+    PLV_COM_DEFAULTS(registry, "AvatarEx2", {"avatarType", "Contact"}, {"avatarBackgroundColor", "0xFF999999"},
+                     {"avatarColorStyle", "asNormal"}, {"avatarShapeStyle", "asRect"}, {"avatarColor", "0xFFFFFFFF"},
+                     {"thickness", "2"}, {"URL", ""});
 }

@@ -31,12 +31,10 @@ class TVellAvatarEx : public TVellComponent {
     PLV_TRAITS(AvatarShapeStyle, "StyleCopy")
     Q_PROPERTY(UVellTypes::TVellAvatarColorStyle IconColorStyle READ IconColorStyle WRITE SetIconColorStyle)
     PLV_TRAITS(IconColorStyle, "StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, AvatarBorderColor, 0xFF999999)
-    PLV_TRAITS(AvatarBorderColor, "StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, AvatarColor, 0xFFFFFFFF)
-    PLV_TRAITS(AvatarColor, "StyleCopy")
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
+    PLV_PROPERTY(Fmx::TAlphaColor, AvatarBorderColor, 0xFF999999)
+    PLV_TRAITS(AvatarBorderColor, "StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, AvatarColor, 0xFFFFFFFF)
+    PLV_TRAITS(AvatarColor, "StyleCopy Repaints")
 
 public:
     TVellAvatarEx(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -54,6 +52,8 @@ public:
     void SetIconColorStyle(TVellAvatarColorStyle value);
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
     void SetBorderVisible(bool value) override;
     void SetBorderColor(Fmx::TAlphaColor value) override;
 

@@ -343,7 +343,11 @@ void TVellPointyButton::XMLToProperty(pugi::xml_node comNode)
 void RegisterMobileInputKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "TextField", TVellTextField, "Status", "TextHAlignEnum", "Text");
+    PLV_COM_DEFAULTS(registry, "TextField", {"textVAlign", "VaBottom"}, {"showIcon", "True"}, {"canInput", "True"},
+                     {"placeHolder", ""}, {"inputModel", "emText"});
     PLV_COM_KIND(registry, "Spinner", TVellSpinner, "Status", "TextHAlignEnum", "Text");
+    PLV_COM_DEFAULTS(registry, "Spinner", {"textVAlign", "VaTop"});
     PLV_COM_KIND(registry, "PointyButton", TVellPointyButton,
                  PLV_SHOWS_BORDER, "IsAutoSize", "Status", "Color", "Text");
+    PLV_COM_DEFAULTS(registry, "PointyButton", {"textVAlign", "VaTop"}, {"showMenu", "False"}, {"direction", "2"});
 }

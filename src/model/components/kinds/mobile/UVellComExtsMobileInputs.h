@@ -13,8 +13,8 @@
 class TVellTextField : public TVellTextComponent, public IComEdit {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(bool, ShowIcon, true)
-    PLV_TRAITS(ShowIcon, "PerState StyleCopy")
+    PLV_PROPERTY(bool, ShowIcon, true)
+    PLV_TRAITS(ShowIcon, "PerState StyleCopy Repaints")
     Q_PROPERTY(bool CanInput READ CanInput WRITE SetCanInput)
     PLV_TRAITS(CanInput, "StyleCopy")
     Q_PROPERTY(QString PlaceHolder READ PlaceHolder WRITE SetPlaceHolder)
@@ -89,8 +89,8 @@ class TVellPointyButton : public TVellTextComponent {
     Q_PROPERTY(bool ShowMenu READ ShowMenu WRITE SetShowMenu)
     PLV_TRAITS(ShowMenu, "StyleCopy")
     Q_PROPERTY(TPointyTypeEnum* PointyDirection READ PointyDirectionEnum WRITE SetPointyDirectionEnum)
-    PLV_TRAITS(PointyDirection, "StyleCopy")
-    PLV_PAINTED_FIELD(UVellTypes::THoriAlign, PointyDirection, THoriAlign::HaRight)
+    PLV_TRAITS(PointyDirection, "StyleCopy Repaints")
+    PLV_FIELD(UVellTypes::THoriAlign, PointyDirection, THoriAlign::HaRight)
 
 public:
     TVellPointyButton(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

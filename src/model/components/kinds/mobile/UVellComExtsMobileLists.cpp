@@ -569,10 +569,20 @@ void TVellAndroidTabs::XMLToProperty(pugi::xml_node comNode)
 void RegisterMobileListKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Control PopOver", TVellControlPopOver, "SelectedIndex", "Text");
+    PLV_COM_DEFAULTS(registry, "Control PopOver");
     PLV_COM_KIND(registry, "ScopeBar", TVellScopeBar,
-                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text", "Radius", "RadiusIsPercent");
+                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text", "Radius", "RadiusIsPercent", "Thickness");
+    PLV_COM_DEFAULTS(registry, "ScopeBar", {"textVAlign", "VaTop"}, {"thickness", "1"}, {"radius", "100"},
+                     {"radiusIsPercent", "True"}, {"showHover", "False"}, {"hoveredColor", "0x4041C7D6"},
+                     {"selectedTextColor", "0xFF000000"});
     PLV_COM_KIND(registry, "TableView", TVellTableView,
                  PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "MultilineText");
+    PLV_COM_DEFAULTS(registry, "TableView", {"textVAlign", "VaTop"}, {"borderStyle", "True"}, {"itemHeight", "36"},
+                     {"iconSize", "24"}, {"separatorColor", "0xFF666666"}, {"showSeparator", "True"},
+                     {"iconColor", "0xFF666666"});
     PLV_COM_KIND(registry, "Tabs", TVellAndroidTabs,
-                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text");
+                 PLV_SHOWS_BORDER, "SelectedIndex", "Color", "SelectedColor", "Text", "Thickness");
+    PLV_COM_DEFAULTS(registry, "Tabs", {"color", "0x00FFFFFF"}, {"textVAlign", "VaTop"}, {"thickness", "1"},
+                     {"indicatorPercentWidth", "100"}, {"indicatorHeight", "3"}, {"dividerPercentHeight", "50"},
+                     {"dividerColor", "0xFF666666"}, {"selectedTextColor", "0xFF000000"});
 }

@@ -47,10 +47,15 @@ private:
 class TVellScopeBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_RANGE(Thickness, 1, 1, 16, 1)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
-    PLV_TRAITS(SelectedTextColor, "StyleCopy")
+    PLV_RANGE_FIELD(Thickness, 1, 1, 16, 1)
+    PLV_TRAITS(Thickness, "PerState StyleCopy Repaints")
+public:
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
+
+private:
+    PLV_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
+    PLV_TRAITS(SelectedTextColor, "StyleCopy Repaints")
 
 public:
     TVellScopeBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -101,12 +106,12 @@ class TVellTableView : public TVellMultiLinksTextComponent {
     PLV_PUBLISHED
     Q_PROPERTY(TRange* ItemHeight READ ItemHeight WRITE SetItemHeight)
     PLV_TRAITS(ItemHeight, "StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
-    PLV_TRAITS(SeparatorColor, "StyleCopy")
+    PLV_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
+    PLV_TRAITS(SeparatorColor, "StyleCopy Repaints")
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
     PLV_TRAITS(IconSize, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(bool, ShowSeparator, true)
-    PLV_TRAITS(ShowSeparator, "StyleCopy")
+    PLV_PROPERTY(bool, ShowSeparator, true)
+    PLV_TRAITS(ShowSeparator, "StyleCopy Repaints")
     Q_PROPERTY(Fmx::TAlphaColor IconColor READ IconColor WRITE SetIconColor)
     PLV_TRAITS(IconColor, "PerState StyleCopy")
 
@@ -148,18 +153,23 @@ private:
 class TVellAndroidTabs : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_RANGE(Thickness, 1, 1, 16, 1)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
-    PLV_PAINTED_RANGE(IndicatorPercentWidth, 100, 0, 100, 1)
-    PLV_TRAITS(IndicatorPercentWidth, "StyleCopy")
-    PLV_PAINTED_RANGE(IndicatorHeight, 3, 0, 10000, 1)
-    PLV_TRAITS(IndicatorHeight, "StyleCopy")
-    PLV_PAINTED_RANGE(DividerPercentHeight, 50, 0, 100, 10)
-    PLV_TRAITS(DividerPercentHeight, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, DividerColor, 0xFF666666)
-    PLV_TRAITS(DividerColor, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
-    PLV_TRAITS(SelectedTextColor, "StyleCopy")
+    PLV_RANGE_FIELD(Thickness, 1, 1, 16, 1)
+    PLV_TRAITS(Thickness, "PerState StyleCopy Repaints")
+public:
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
+
+private:
+    PLV_RANGE(IndicatorPercentWidth, 100, 0, 100, 1)
+    PLV_TRAITS(IndicatorPercentWidth, "StyleCopy Repaints")
+    PLV_RANGE(IndicatorHeight, 3, 0, 10000, 1)
+    PLV_TRAITS(IndicatorHeight, "StyleCopy Repaints")
+    PLV_RANGE(DividerPercentHeight, 50, 0, 100, 10)
+    PLV_TRAITS(DividerPercentHeight, "PerState StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, DividerColor, 0xFF666666)
+    PLV_TRAITS(DividerColor, "PerState StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, SelectedTextColor, 0xFF000000)
+    PLV_TRAITS(SelectedTextColor, "StyleCopy Repaints")
 
 public:
     TVellAndroidTabs(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

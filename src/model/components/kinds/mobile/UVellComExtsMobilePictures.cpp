@@ -213,8 +213,13 @@ void TVellMobileStaticPicture::DrawContent(Fmx::TCanvas& canvas)
 void RegisterMobilePictureKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Keyboard", TVellKeyboard, "IsAutoSize");
+    PLV_COM_DEFAULTS(registry, "Keyboard", {"direction", "SmVert"}, {"keyboardType", "ktLetter"});
     PLV_COM_KIND(registry, "Avatar(Mobile)", TVellAvatarMobile);
+    PLV_COM_DEFAULTS(registry, "Avatar(Mobile)");
     PLV_COM_KIND(registry, "QuickContact", TVellQuickContact);
+    PLV_COM_DEFAULTS(registry, "QuickContact");
     PLV_COM_KIND(registry, "TimePicker", TVellTimePicker);
+    PLV_COM_DEFAULTS(registry, "TimePicker");
     PLV_COM_KIND(registry, "TimePicker2", TVellTimePicker2);
+    PLV_COM_DEFAULTS(registry, "TimePicker2");
 }

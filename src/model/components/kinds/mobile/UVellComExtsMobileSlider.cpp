@@ -129,5 +129,7 @@ void TVellLetterNavigation::DrawContent(Fmx::TCanvas& canvas)
 void RegisterMobileSliderKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Slider", TVellSlider, "Color");
+    PLV_COM_DEFAULTS(registry, "Slider", {"color", "0xFF41C7DB"}, {"progress", "30"});
     PLV_COM_KIND(registry, "LetterNavigation", TVellLetterNavigation, "Color");
+    PLV_COM_DEFAULTS(registry, "LetterNavigation");
 }

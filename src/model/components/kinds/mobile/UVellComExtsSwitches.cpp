@@ -279,8 +279,17 @@ void TVellNavigationBar::DrawContent(Fmx::TCanvas& canvas)
 void RegisterSwitchKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Switch", TVellAndroidSwitch, PLV_SHOWS_BORDER, "Color");
+    PLV_COM_DEFAULTS(registry, "Switch", {"isOpen", "True"}, {"onColor", "0xFF41C7DB"}, {"offColor", "0xFFC0C0C0"});
     PLV_COM_KIND(registry, "SwitchIOS", TVellIosSwitch, PLV_SHOWS_BORDER);
+    PLV_COM_DEFAULTS(registry, "SwitchIOS", {"borderVisible", "False"}, {"isOpen", "True"},
+                     {"onColor", "0xFF4AD662"}, {"offColor", "0xFFDDDDDD"});
     PLV_COM_KIND(registry, "StatusBar(IOS)", TVellIosStatusBar, "Color");
+    PLV_COM_DEFAULTS(registry, "StatusBar(IOS)", {"color", "0xFF000000"}, {"ForegroundColor", "0xFFFFFFFF"},
+                     {"IsAutoTextColor", "True"});
     PLV_COM_KIND(registry, "StatusBar(Android)", TVellAndroidStatusBar, "Color");
+    PLV_COM_DEFAULTS(registry, "StatusBar(Android)", {"color", "0xFF000000"}, {"ForegroundColor", "0xFFFFFFFF"},
+                     {"IsAutoTextColor", "True"});
     PLV_COM_KIND(registry, "NavigationBar", TVellNavigationBar, "Color");
+    PLV_COM_DEFAULTS(registry, "NavigationBar", {"color", "0xFF000000"}, {"ForegroundColor", "0xFFFFFFFF"},
+                     {"IsAutoTextColor", "True"});
 }

@@ -11,12 +11,12 @@
 class TVellAbstractSwitch : public TVellComponent {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(bool, IsOpen, true)
-    PLV_TRAITS(IsOpen, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, OnColor, 0xFF41C7DB)
-    PLV_TRAITS(OnColor, "StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, OffColor, 0xFFC0C0C0)
-    PLV_TRAITS(OffColor, "StyleCopy")
+    PLV_PROPERTY(bool, IsOpen, true)
+    PLV_TRAITS(IsOpen, "PerState StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, OnColor, 0xFF41C7DB)
+    PLV_TRAITS(OnColor, "StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, OffColor, 0xFFC0C0C0)
+    PLV_TRAITS(OffColor, "StyleCopy Repaints")
 
 public:
     TVellAbstractSwitch(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

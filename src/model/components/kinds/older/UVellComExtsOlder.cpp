@@ -1009,12 +1009,25 @@ TVellAvatar::TVellAvatar(IVellGroup* AParentGroup, const QString& AComTypeID, IP
 void RegisterOlderComKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "BigTitle", TVellTitle, "IsAutoSize", "TextHAlignEnum", "Text");
+    PLV_COM_DEFAULTS(registry, "BigTitle");
     PLV_COM_KIND(registry, "Subtitle", TVellSubtitle);
+    PLV_COM_DEFAULTS(registry, "Subtitle");
     PLV_COM_KIND(registry, "Form", TVellFormComponent, "TextHAlignEnum", "Color", "BorderColor", "MultilineText");
+    PLV_COM_DEFAULTS(registry, "Form", {"gap", "10"});
     PLV_COM_KIND(registry, "ComboBox", TVellComboBox,
                  "Status", "Color", "BorderColor", "SelectedColor", "SelectedIndex", "MultilineText");
+    PLV_COM_DEFAULTS(registry, "ComboBox", {"textVAlign", "VaTop"}, {"state", "MsEnabled"}, {"unfolded", "False"},
+                     {"baseHeight", "36"});
     PLV_COM_KIND(registry, "IconButton", TVellIconButton, PLV_SHOWS_BORDER, "Color");
+    PLV_COM_DEFAULTS(registry, "IconButton", {"size", "24"}, {"buttonStyle", "buttonStyle"},
+                     {"iconColor", "0xFF444444"}, {"rotationAngle", "TdZero"}, {"FlipHorizontal", "False"},
+                     {"FlipVertical", "False"});
     PLV_COM_KIND(registry, "IconLabel", TVellIconLabel, "BorderVisible", "Color", "Text");
+    PLV_COM_DEFAULTS(registry, "IconLabel", {"iconDirection", "MiTextBottom"}, {"size", "24"},
+                     {"rotationAngle", "TdZero"}, {"FlipHorizontal", "False"}, {"FlipVertical", "False"});
     PLV_COM_KIND(registry, "AlarmIcon", TVellAlarmIcon);
+    PLV_COM_DEFAULTS(registry, "AlarmIcon", {"size", "28"}, {"rotationAngle", "TdZero"}, {"FlipHorizontal", "False"},
+                     {"FlipVertical", "False"});
     PLV_COM_KIND(registry, "Webcam", TVellAvatar);
+    PLV_COM_DEFAULTS(registry, "Webcam");
 }

@@ -184,7 +184,8 @@ class TVellIconButton : public TVellComponent, public IComIconAsset {
     PLV_PUBLISHED
     Q_PROPERTY(TRange* IconSize READ IconSize WRITE SetIconSize)
     PLV_TRAITS(IconSize, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellComExtsOlder::TVellIconButtonStyle, IconBorderMode, TVellIconButtonStyle::ISCircle)
+    PLV_PROPERTY(UVellComExtsOlder::TVellIconButtonStyle, IconBorderMode, TVellIconButtonStyle::ISCircle)
+    PLV_TRAITS(IconBorderMode, "Repaints")
     Q_PROPERTY(Fmx::TAlphaColor IconColor READ IconColor WRITE SetIconColor)
     PLV_TRAITS(IconColor, "PerState StyleCopy")
     PLV_OLDER_ICON_LOOK

@@ -110,4 +110,5 @@ bool TVellCoverFlow::DoExecuteReturnKey()
 void RegisterCoverFlowComKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "CoverFlow", TVellCoverFlow, "ShowHorizontalScrollBar", "HScrollProgress");
+    PLV_COM_DEFAULTS(registry, "CoverFlow", {"URL", ""});
 }

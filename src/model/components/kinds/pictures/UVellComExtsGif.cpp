@@ -261,4 +261,5 @@ void TVellGif::DoDoubleClickAfterSelected(float, float)
 void RegisterGifComKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Gif", TVellGif, "IsAutoSize");
+    PLV_COM_DEFAULTS(registry, "Gif", {"URL", ""});
 }

@@ -255,4 +255,6 @@ void TVellGraffiti::XMLToProperty(pugi::xml_node comNode)
 void RegisterGraffitiComKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Graffiti", TVellGraffiti, "Color");
+    PLV_COM_DEFAULTS(registry, "Graffiti", {"color", "0xFFFF0000"}, {"isCommentCom", "True"},
+                     {"strokeThickness", "6"}, {"pointList", ""});
 }

@@ -518,4 +518,8 @@ bool TVellImage::DoExecuteReturnKey()
 void RegisterImageComKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Image", TVellImage, "IsAutoSize", "Radius", "RadiusIsPercent");
+    PLV_COM_DEFAULTS(registry, "Image", {"borderVisible", "False"}, {"flipHorizontal", "False"},
+                     {"flipVertical", "False"}, {"rotationAngle", "TdZero"}, {"URL", ""}, {"fitMode", "fmStretch"},
+                     {"clipShapeType", "SbRectangle"}, {"showText", "True"}, {"radius", "0"},
+                     {"radiusIsPercent", "False"});
 }

@@ -37,8 +37,8 @@ class TVellImage : public TVellComponent,
     Q_PROPERTY(QString URL READ URL WRITE SetURL)
     Q_PROPERTY(UVellTypes::TImageFitMode FitMode READ FitMode WRITE SetFitMode)
     PLV_TRAITS(FitMode, "StyleCopy")
-    PLV_PAINTED_PROPERTY(bool, ShowText, true)
-    PLV_TRAITS(ShowText, "PerState StyleCopy")
+    PLV_PROPERTY(bool, ShowText, true)
+    PLV_TRAITS(ShowText, "PerState StyleCopy Repaints")
 
 public:
     TVellImage(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

@@ -208,11 +208,19 @@ void TVellToolbarBase::DrawComSkin(Fmx::TCanvas& canvas)
 void RegisterPictureComKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "QRCode", TVellQRCode);
+    PLV_COM_DEFAULTS(registry, "QRCode");
     PLV_COM_KIND(registry, "Calendar", TVellCalendar);
+    PLV_COM_DEFAULTS(registry, "Calendar");
     PLV_COM_KIND(registry, "VolumeSlider", TVellVolumeSlider);
+    PLV_COM_DEFAULTS(registry, "VolumeSlider");
     PLV_COM_KIND(registry, "VideoPlayer", TVellVideoPlayer);
+    PLV_COM_DEFAULTS(registry, "VideoPlayer");
     PLV_COM_KIND(registry, "Media_Control", TVellMediaControl);
+    PLV_COM_DEFAULTS(registry, "Media_Control");
     PLV_COM_KIND(registry, "Map", TVellMap);
+    PLV_COM_DEFAULTS(registry, "Map");
     PLV_COM_KIND(registry, "EditToolbar", TVellEditToolbar);
+    PLV_COM_DEFAULTS(registry, "EditToolbar");
     PLV_COM_KIND(registry, "FormattingToolbar", TVellFormatToolbar);
+    PLV_COM_DEFAULTS(registry, "FormattingToolbar");
 }

@@ -568,5 +568,11 @@ void TVellImageCarousel::XMLToProperty(pugi::xml_node comNode)
 void RegisterImageCarouselKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "ImageCarousel", TVellImageCarousel, "AniType", "PlayInterval");
+    PLV_COM_DEFAULTS(registry, "ImageCarousel", {"color", "0x00FFFFFF"}, {"borderVisible", "False"},
+                     {"selectedIndex", "0"}, {"aniType", "spaNone"}, {"playInterval", "6000"},
+                     {"isAutoPlay", "True"}, {"indicatorDirection", "sidBottom"}, {"indicatorType", "SiCircle"},
+                     {"indicatorColor", "0xFFFFFFFF"}, {"isShowIndicator", "True"}, {"fitMode", "fmAutoFit"});
     PLV_COM_KIND(registry, "ImageBackground", TVellImageBackground);
+    PLV_COM_DEFAULTS(registry, "ImageBackground", {"color", "0x00000000"}, {"borderVisible", "False"},
+                     {"canMove", "False"}, {"URL", ""});
 }

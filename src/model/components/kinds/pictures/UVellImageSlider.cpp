@@ -325,4 +325,7 @@ void TVellImageSlider::XMLToProperty(pugi::xml_node comNode)
 void RegisterImageSliderKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "ImageSlider", TVellImageSlider);
+    PLV_COM_DEFAULTS(registry, "ImageSlider", {"isAbandon", "True"}, {"aniType", "spaNone"},
+                     {"playInterval", "6000"}, {"indicatorType", "SiRectangle"}, {"indicatorDirection", "sidTop"},
+                     {"animate", "spaNone"}, {"isAutoPlay", "False"});
 }

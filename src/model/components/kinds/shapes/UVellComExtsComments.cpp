@@ -325,9 +325,18 @@ void TVellScratchOut::DrawPlainSkin(Fmx::TCanvas& canvas)
 void RegisterCommentKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "StickyNote", TVellStickyNote, PLV_SHOWS_TEXT_BLOCK, "TextHAlignEnum");
+    PLV_COM_DEFAULTS(registry, "StickyNote", {"color", "0xFFF1C232"}, {"isCommentCom", "True"},
+                     {"textVAlign", "VaTop"}, {"isShowTabBar", "True"});
     PLV_COM_KIND(registry, "CallOut", TVellCallOut, PLV_SHOWS_TEXT_BLOCK);
+    PLV_COM_DEFAULTS(registry, "CallOut", {"isCommentCom", "True"}, {"textVAlign", "VaTop"});
     PLV_COM_KIND(registry, "HCurly", TVellHCurly, PLV_SHOWS_TEXT_BLOCK);
+    PLV_COM_DEFAULTS(registry, "HCurly", {"color", "0xFF666666"}, {"isCommentCom", "True"},
+                     {"textAlign", "HaCenter"}, {"textVAlign", "VaTop"}, {"direction", "DrTop"});
     PLV_COM_KIND(registry, "VCurly", TVellVCurly, PLV_SHOWS_TEXT_BLOCK);
+    PLV_COM_DEFAULTS(registry, "VCurly", {"color", "0xFF666666"}, {"isCommentCom", "True"},
+                     {"textAlign", "HaCenter"}, {"textVAlign", "VaTop"}, {"direction", "DrLeft"});
     PLV_COM_KIND(registry, "RedX", TVellRedX);
+    PLV_COM_DEFAULTS(registry, "RedX", {"isCommentCom", "True"});
     PLV_COM_KIND(registry, "ScratchOut", TVellScratchOut);
+    PLV_COM_DEFAULTS(registry, "ScratchOut", {"isCommentCom", "True"});
 }

@@ -24,8 +24,8 @@ using UVellComExtsComments::TVellVCurlyDir;
 class TVellStickyNote : public TVellTextComponent, public ICommentCom {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(bool, IsShowTabBar, true)
-    PLV_TRAITS(IsShowTabBar, "StyleCopy")
+    PLV_PROPERTY(bool, IsShowTabBar, true)
+    PLV_TRAITS(IsShowTabBar, "StyleCopy Repaints")
 public:
     TVellStickyNote(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
@@ -65,8 +65,8 @@ protected:
 class TVellHCurly : public TVellTextComponent, public ICommentCom {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(UVellComExtsComments::TVellHCurlyDir, HCurlyDirection, TVellHCurlyDir::DrTop)
-    PLV_TRAITS(HCurlyDirection, "StyleCopy")
+    PLV_PROPERTY(UVellComExtsComments::TVellHCurlyDir, HCurlyDirection, TVellHCurlyDir::DrTop)
+    PLV_TRAITS(HCurlyDirection, "StyleCopy Repaints")
 public:
     TVellHCurly(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
@@ -85,8 +85,8 @@ protected:
 class TVellVCurly : public TVellTextComponent, public ICommentCom {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(UVellComExtsComments::TVellVCurlyDir, VCurlyDirection, TVellVCurlyDir::DrLeft)
-    PLV_TRAITS(VCurlyDirection, "StyleCopy")
+    PLV_PROPERTY(UVellComExtsComments::TVellVCurlyDir, VCurlyDirection, TVellVCurlyDir::DrLeft)
+    PLV_TRAITS(VCurlyDirection, "StyleCopy Repaints")
 public:
     TVellVCurly(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 

@@ -831,6 +831,16 @@ void TVellArrowBase::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterConnectorKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Arrow", TVellArrow, "Color", "TextHAlignEnum", "MultilineText");
-    PLV_COM_KIND(registry, "Line", TVellLine, "Color", "TextHAlignEnum", "MultilineText");
+    PLV_COM_KIND(registry, "Arrow", TVellArrow, "Color", "TextHAlignEnum", "MultilineText", "Thickness");
+    PLV_COM_DEFAULTS(registry, "Arrow", {"color", "0xFF666666"}, {"isCommentCom", "True"}, {"textAlign", "HaCenter"},
+                     {"textVAlign", "VaTop"}, {"controlPoint", ""}, {"startPoint", ""}, {"endPoint", ""},
+                     {"thickness", "1"}, {"dashMode", "SdSolid"}, {"textBackgroundColor", "0xFFFFFFFF"},
+                     {"textBorderColor", "0xFF666666"}, {"showStartArrow", "0"}, {"showEndArrow", "0"},
+                     {"isCurved", "False"}, {"isTextPosCenter", "True"});
+    PLV_COM_KIND(registry, "Line", TVellLine, "Color", "TextHAlignEnum", "MultilineText", "Thickness");
+    PLV_COM_DEFAULTS(registry, "Line", {"color", "0xFF666666"}, {"textAlign", "HaCenter"}, {"textVAlign", "VaTop"},
+                     {"controlPoint", ""}, {"startPoint", ""}, {"endPoint", ""}, {"thickness", "1"},
+                     {"dashMode", "SdSolid"}, {"textBackgroundColor", "0xFFFFFFFF"},
+                     {"textBorderColor", "0xFF666666"}, {"showStartArrow", "0"}, {"showEndArrow", "0"},
+                     {"isCurved", "True"}, {"isTextPosCenter", "True"});
 }

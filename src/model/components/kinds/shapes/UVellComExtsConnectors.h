@@ -28,14 +28,12 @@ using UVellComExtsConnectors::TVellArrowPointShowModes;
 class TVellArrowBase : public TVellTextComponent, public IVellCurveAdjustable {
     Q_GADGET
     PLV_PUBLISHED
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
-    PLV_TRAITS(DashMode, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TextBackgroundColor, 0xFFFFFFFF)
-    PLV_TRAITS(TextBackgroundColor, "StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TextBorderColor, 0xFF666666)
-    PLV_TRAITS(TextBorderColor, "StyleCopy")
+    PLV_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, TextBackgroundColor, 0xFFFFFFFF)
+    PLV_TRAITS(TextBackgroundColor, "StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, TextBorderColor, 0xFF666666)
+    PLV_TRAITS(TextBorderColor, "StyleCopy Repaints")
     Q_PROPERTY(QString CoordinateContent READ CoordinateContent WRITE SetCoordinateContent)
     Q_PROPERTY(bool IsCurved READ IsCurved WRITE SetIsCurved)
     PLV_TRAITS(IsCurved, "StyleCopy")
@@ -43,8 +41,8 @@ class TVellArrowBase : public TVellTextComponent, public IVellCurveAdjustable {
     Q_PROPERTY(UVellComExtsConnectors::TVellArrowPointShowModes ArrowPointShowModes READ ArrowPointShowModes WRITE SetArrowPointShowModes)
     PLV_TRAITS(ArrowPointShowModes, "StyleCopy")
     // clang-format on
-    PLV_PAINTED_PROPERTY(bool, IsTextPosCenter, true)
-    PLV_TRAITS(IsTextPosCenter, "StyleCopy")
+    PLV_PROPERTY(bool, IsTextPosCenter, true)
+    PLV_TRAITS(IsTextPosCenter, "StyleCopy Repaints")
 
 public:
     // The number of curve samples.
@@ -63,6 +61,8 @@ public:
 
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
     void SetColor(Fmx::TAlphaColor value) override;
     // "(cx,cy)|(sx,sy)|(ex,ey)|(x,y)": control, start and end point and the
     // position. Undo, states and the repeater move a connector through it.

@@ -479,8 +479,22 @@ void RegisterShapeKinds(TVellComKindRegistry& registry)
     PLV_COM_KIND(registry, "Shape", TVellShape,
                  PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "ShapeTypeEnum", "TriangleDirection",
                  "ShowHorizontalScrollBar", "ShowVerticalScrollBar", "Radius", "RadiusIsPercent", "BorderMode",
-                 "TextHAlignEnum", "TextVAlignEnum", "VScrollProgress", "HScrollProgress");
+                 "TextHAlignEnum", "TextVAlignEnum", "VScrollProgress", "HScrollProgress", "Thickness");
+    PLV_COM_DEFAULTS(registry, "Shape", {"textAlign", "HaCenter"}, {"dashMode", "SdSolid"},
+                     {"shapeBorderType", "SbRectangle"}, {"triangleType", "TdZero"}, {"thickness", "1"},
+                     {"radiusIsPercent", "False"}, {"radius", "0"},
+                     {"borderMode", "[bmLeft,bmTop,bmRight,bmBottom]"});
     PLV_COM_KIND(registry, "Circle", TVellCircle,
-                 PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "TextHAlignEnum", "TextVAlignEnum");
-    PLV_COM_KIND(registry, "Triangle", TVellTriangle, PLV_SHOWS_BORDER, "Color");
+                 PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "TextHAlignEnum", "TextVAlignEnum", "Thickness");
+    // The circle's files are written against the rectangle shape's defaults.
+    PLV_COM_DEFAULTS(registry, "Circle", {"textAlign", "HaCenter"}, {"dashMode", "SdSolid"},
+                     {"shapeBorderType", "SbRectangle"}, {"triangleType", "TdZero"}, {"thickness", "1"},
+                     {"radiusIsPercent", "False"}, {"radius", "0"},
+                     {"borderMode", "[bmLeft,bmTop,bmRight,bmBottom]"});
+    // Polygons are still made by the component base; their files keep their
+    // own entry.
+    registry.ElementDefaults<TVellComponent>(QStringLiteral("Polygon"));
+    PLV_COM_KIND(registry, "Triangle", TVellTriangle, PLV_SHOWS_BORDER, "Color", "Thickness");
+    PLV_COM_DEFAULTS(registry, "Triangle", {"triangleType", "ttNormal"}, {"triangleDirection", "TdZero"},
+                     {"thickness", "1"}, {"dashMode", "SdSolid"});
 }

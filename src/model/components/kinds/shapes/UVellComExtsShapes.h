@@ -57,16 +57,21 @@ class TVellShapeBase : public TVellTextComponent {
     Q_PROPERTY(TShapeTypeEnum* ShapeTypeEnum READ ShapeTypeEnum WRITE SetShapeTypeEnum DESIGNABLE false)
     PLV_TRAITS(ShapeTypeEnum, "StyleCopy")
     Q_PROPERTY(UVellComExtsShapes::TShapeBorderSides BorderMode READ BorderMode WRITE SetBorderMode DESIGNABLE false)
-    PLV_TRAITS(BorderMode, "StyleCopy")
+    PLV_TRAITS(BorderMode, "StyleCopy Repaints")
     Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection
                DESIGNABLE false)
     PLV_TRAITS(TriangleDirection, "PerState StyleCopy")
-    PLV_PAINTED_RANGE(Thickness, 1, 1, 16, 1)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
-    PLV_TRAITS(DashMode, "PerState StyleCopy")
+    PLV_RANGE_FIELD(Thickness, 1, 1, 16, 1)
+    PLV_TRAITS(Thickness, "PerState StyleCopy Repaints")
+public:
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
+
+private:
+    PLV_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy Repaints")
     // Published by the shape kind alone.
-    PLV_PAINTED_FIELD(UVellComExtsShapes::TShapeBorderSides, BorderMode, AllBorderSides)
+    PLV_FIELD(UVellComExtsShapes::TShapeBorderSides, BorderMode, AllBorderSides)
 
 public:
     TVellShapeBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
@@ -144,10 +149,8 @@ class TVellTriangle : public TVellComponent {
     PLV_PUBLISHED
     Q_PROPERTY(UVellComGraphics::TRotationAngle TriangleDirection READ TriangleDirection WRITE SetTriangleDirection)
     PLV_TRAITS(TriangleDirection, "PerState StyleCopy")
-    Q_PROPERTY(TRange* Thickness READ Thickness WRITE SetThickness)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
-    PLV_TRAITS(DashMode, "PerState StyleCopy")
+    PLV_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy Repaints")
     Q_PROPERTY(UVellTypes::TTriangleType TriangleType READ TriangleType WRITE SetTriangleType)
     PLV_TRAITS(TriangleType, "StyleCopy")
 
@@ -159,6 +162,8 @@ public:
     TRange* Thickness() const { return &FThickness; }
     // Takes only the value.
     void SetThickness(TRange* value);
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
     TTriangleType TriangleType() const { return FTriangleType; }
     void SetTriangleType(TTriangleType value);
 

@@ -439,4 +439,8 @@ void RegisterDataGridKinds(TVellComKindRegistry& registry)
     PLV_COM_KIND(registry, "DataGrid", TVellDataGrid,
                  PLV_SHOWS_BORDER, "Color", "SelectedColor", "ShowVerticalScrollBar", "SelectedIndex", "TextHAlignEnum",
                  "IsAutoSize", "MultilineText", "VScrollProgress");
+    PLV_COM_DEFAULTS(registry, "DataGrid", {"textVAlign", "VaTop"}, {"showVLine", "True"}, {"showHLine", "False"},
+                     {"showHeader", "True"}, {"interlaceColor", "0xFFEEEEEE"}, {"itemHeight", "25"},
+                     {"isInterlace", "True"}, {"separatorColor", "0xFF666666"}, {"headerHeight", "22"},
+                     {"headerColor", "0xFF999999"}, {"headerTextColor", "0xFF000000"}, {"columnRatio", ""});
 }

@@ -971,5 +971,18 @@ void TVellTable::TellUser(const QString& text)
 
 void RegisterTableKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "Table", TVellTable, PLV_SHOWS_BORDER, "TextHAlignEnum", "TextVAlignEnum", "MultilineText");
+    PLV_COM_KIND(registry, "Table", TVellTable, PLV_SHOWS_BORDER, "TextHAlignEnum", "TextVAlignEnum", "MultilineText", "Thickness");
+    PLV_COM_DEFAULTS(registry, "Table");
+    // A table's cells are stored as elements of their own, each written
+    // against these.
+    registry.ElementDefaults<TVellTextComponent>(
+        UVellTable::TTableHelper::CellTypeID(),
+        {{"fontSize", "12"}, {"backColor", "0xFFFFFFFF"}, {"textHAlign", "HaCenter"}, {"textVAlign", "VaMiddle"},
+         {"textColor", "0xFF000000"}, {"fontFamily", ""}, {"textStyles", "[]"}, {"fontWeight", "Regular"},
+         {"leftBorderVisible", "True"}, {"topBorderVisible", "True"}, {"rightBorderVisible", "True"},
+         {"bottomBorderVisible", "True"}, {"leftBorderThinckness", "1"}, {"topBorderThinckness", "1"},
+         {"rightBorderThinckness", "1"}, {"bottomBorderThinckness", "1"}, {"leftBorderColor", "0xFFC5C5C5"},
+         {"topBorderColor", "0xFFC5C5C5"}, {"rightBorderColor", "0xFFC5C5C5"}, {"bottomBorderColor", "0xFFC5C5C5"},
+         {"leftBorderDashMode", "SdSolid"}, {"topBorderDashMode", "SdSolid"}, {"rightBorderDashMode", "SdSolid"},
+         {"bottomBorderDashMode", "SdSolid"}});
 }

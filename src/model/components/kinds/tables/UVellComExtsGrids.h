@@ -20,10 +20,15 @@
 class TVellTable : public TVellTextComponent, public ITable, public IComTextStylesInputer {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_RANGE(Thickness, 1, 1, 5, 1)
-    PLV_TRAITS(Thickness, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
-    PLV_TRAITS(DashMode, "PerState StyleCopy")
+    PLV_RANGE_FIELD(Thickness, 1, 1, 5, 1)
+    PLV_TRAITS(Thickness, "PerState StyleCopy Repaints")
+public:
+    TRange* ThicknessRange() const override { return Thickness(); }
+    void SetThicknessRange(TRange* value) override { SetThickness(value); }
+
+private:
+    PLV_PROPERTY(UVellTypes::TVellStrokeDash, DashMode, TVellStrokeDash::SdSolid)
+    PLV_TRAITS(DashMode, "PerState StyleCopy Repaints")
     Q_PROPERTY(bool TextWordWrap READ CellWordWrap WRITE SetCellWordWrap)
     PLV_TRAITS(TextWordWrap, "StyleCopy")
     Q_PROPERTY(Fmx::TAlphaColor Color READ CellColor WRITE SetCellColor)

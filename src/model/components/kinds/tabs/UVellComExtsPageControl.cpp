@@ -223,5 +223,9 @@ void TVellPageControl2::XMLToProperty(pugi::xml_node comNode)
 void RegisterPageControlKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "PageControl", TVellPageControl);
+    PLV_COM_DEFAULTS(registry, "PageControl");
     PLV_COM_KIND(registry, "PageControlEx", TVellPageControl2, PLV_SHOWS_BORDER, "Color");
+    PLV_COM_DEFAULTS(registry, "PageControlEx", {"color", "0xFF999999"}, {"borderVisible", "False"}, {"gap", "30"},
+                     {"size", "10"}, {"columnCount", "5"}, {"selectedIndex", "3"}, {"shapeType", "stRound"},
+                     {"selectedColor", "0xFF41C7DB"});
 }

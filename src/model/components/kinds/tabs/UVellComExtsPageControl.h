@@ -20,18 +20,19 @@ protected:
 class TVellPageControl2 : public TVellComponent, public IInnerInteractiveCom {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SelectedColor, 0xFF41C7DB)
-    PLV_TRAITS(SelectedColor, "StyleCopy")
+    PLV_PROPERTY(Fmx::TAlphaColor, SelectedColor, 0xFF41C7DB)
+    PLV_TRAITS(SelectedColor, "StyleCopy Repaints")
     Q_PROPERTY(TRange* ColumnCount READ ColumnCount WRITE SetColumnCount)
     PLV_TRAITS(ColumnCount, "StyleCopy")
-    PLV_PAINTED_PROPERTY(int, SelectedIndex, 3)
+    PLV_PROPERTY(int, SelectedIndex, 3)
+    PLV_TRAITS(SelectedIndex, "Repaints")
     Q_PROPERTY(QStringList Items READ Items)
     Q_PROPERTY(TRange* Gap READ Gap WRITE SetGap)
     PLV_TRAITS(Gap, "PerState StyleCopy")
     Q_PROPERTY(TRange* Size READ Size WRITE SetSize)
     PLV_TRAITS(Size, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellTypes::TVellPageControlShape, PageContrlShape, TVellPageControlShape::stRound)
-    PLV_TRAITS(PageContrlShape, "StyleCopy")
+    PLV_PROPERTY(UVellTypes::TVellPageControlShape, PageContrlShape, TVellPageControlShape::stRound)
+    PLV_TRAITS(PageContrlShape, "StyleCopy Repaints")
 
 public:
     TVellPageControl2(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

@@ -775,10 +775,18 @@ void RegisterTabComKinds(TVellComKindRegistry& registry)
     PLV_COM_KIND(registry, "Tab", TVellTabBar,
                  PLV_SHOWS_BORDER, "Color", "SelectedIndex", "ShowVerticalScrollBar", "Text",
                  "Radius", "VScrollProgress");
+    PLV_COM_DEFAULTS(registry, "Tab", {"textVAlign", "VaTop"}, {"selectedColor", "0xFFFFFFFF"},
+                     {"direction", "VdTop"}, {"tabPosition", "HaLeft"}, {"tabStyle", "csSquare"}, {"radius", "0"},
+                     {"tabColor", "0xFFDDDDDD"}, {"tabEdge", "0"}, {"tabHeight", "18"}, {"tabWidth", "0"});
     PLV_COM_KIND(registry, "VerticalTabBar", TVellVerticalTabBar,
                  PLV_SHOWS_BORDER, "ShowVerticalScrollBar", "Color", "SelectedIndex", "Text",
                  "Radius", "VScrollProgress");
+    PLV_COM_DEFAULTS(registry, "VerticalTabBar", {"textVAlign", "VaTop"}, {"selectedColor", "0xFFFFFFFF"},
+                     {"direction", "HdLeft"}, {"tabDirection", "SmHori"}, {"radius", "0"},
+                     {"tabColor", "0xFFDDDDDD"}, {"tabEdge", "0"}, {"tabHeight", "25"}, {"tabWidth", "0"});
     PLV_COM_KIND(registry, "Accordion", TVellAccordion,
                  PLV_SHOWS_BORDER, "SelectedIndex", "IsAutoSize", "ShowVerticalScrollBar", "Color", "SelectedColor",
                  "TextHAlignEnum", "MultilineText", "VScrollProgress");
+    PLV_COM_DEFAULTS(registry, "Accordion", {"textVAlign", "VaTop"}, {"itemHeight", "29"},
+                     {"separatorColor", "0xFF666666"}, {"showSeparator", "True"});
 }

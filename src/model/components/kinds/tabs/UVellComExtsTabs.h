@@ -11,16 +11,16 @@
 class TVellTabBar : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(UVellTypes::THoriAlign, TabPosition, THoriAlign::HaLeft)
-    PLV_TRAITS(TabPosition, "StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellTypes::TVertDirection, HTabDirection, TVertDirection::VdTop)
-    PLV_TRAITS(HTabDirection, "StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TabColor, 0xFFDDDDDD)
-    PLV_TRAITS(TabColor, "StyleCopy")
+    PLV_PROPERTY(UVellTypes::THoriAlign, TabPosition, THoriAlign::HaLeft)
+    PLV_TRAITS(TabPosition, "StyleCopy Repaints")
+    PLV_PROPERTY(UVellTypes::TVertDirection, HTabDirection, TVertDirection::VdTop)
+    PLV_TRAITS(HTabDirection, "StyleCopy Repaints")
+    PLV_PROPERTY(Fmx::TAlphaColor, TabColor, 0xFFDDDDDD)
+    PLV_TRAITS(TabColor, "StyleCopy Repaints")
     Q_PROPERTY(TRange* TabHeight READ TabHeight WRITE SetTabHeight)
     PLV_TRAITS(TabHeight, "StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellTypes::THoriTabBarTabStyle, TabStyle, THoriTabBarTabStyle::csSquare)
-    PLV_TRAITS(TabStyle, "StyleCopy")
+    PLV_PROPERTY(UVellTypes::THoriTabBarTabStyle, TabStyle, THoriTabBarTabStyle::csSquare)
+    PLV_TRAITS(TabStyle, "StyleCopy Repaints")
     Q_PROPERTY(TRange* TabEdge READ TabEdge WRITE SetTabEdge)
     PLV_TRAITS(TabEdge, "StyleCopy")
     Q_PROPERTY(TRange* TabWidth READ TabWidth WRITE SetTabWidth)
@@ -72,19 +72,19 @@ QString DecodeTabTitle(const QString& title);
 class TVellVerticalTabBar : public TVellMultiLinksTextComponent, public IInvalidDragButtonOverRightRule {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(UVellTypes::THoriDirection, VTabDirection, THoriDirection::HdLeft)
-    PLV_TRAITS(VTabDirection, "StyleCopy")
+    PLV_PROPERTY(UVellTypes::THoriDirection, VTabDirection, THoriDirection::HdLeft)
+    PLV_TRAITS(VTabDirection, "StyleCopy Repaints")
     Q_PROPERTY(TRange* TabHeight READ TabHeight WRITE SetTabHeight)
     PLV_TRAITS(TabHeight, "StyleCopy")
     Q_PROPERTY(TRange* TabWidth READ TabWidth WRITE SetTabWidth)
     PLV_TRAITS(TabWidth, "StyleCopy")
     // SmVert turns the titles by a quarter.
-    PLV_PAINTED_PROPERTY(UVellTypes::TComSizeMode, TabDirection, TComSizeMode::SmHori)
-    PLV_TRAITS(TabDirection, "StyleCopy")
+    PLV_PROPERTY(UVellTypes::TComSizeMode, TabDirection, TComSizeMode::SmHori)
+    PLV_TRAITS(TabDirection, "StyleCopy Repaints")
     Q_PROPERTY(TRange* TabEdge READ TabEdge WRITE SetTabEdge)
     PLV_TRAITS(TabEdge, "StyleCopy")
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, TabColor, 0xFFDDDDDD)
-    PLV_TRAITS(TabColor, "StyleCopy")
+    PLV_PROPERTY(Fmx::TAlphaColor, TabColor, 0xFFDDDDDD)
+    PLV_TRAITS(TabColor, "StyleCopy Repaints")
 
 public:
     TVellVerticalTabBar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
@@ -131,10 +131,10 @@ private:
 class TVellAccordion : public TVellMultiLinksTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
-    PLV_TRAITS(SeparatorColor, "StyleCopy")
-    PLV_PAINTED_PROPERTY(bool, ShowSeparator, true)
-    PLV_TRAITS(ShowSeparator, "StyleCopy")
+    PLV_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
+    PLV_TRAITS(SeparatorColor, "StyleCopy Repaints")
+    PLV_PROPERTY(bool, ShowSeparator, true)
+    PLV_TRAITS(ShowSeparator, "StyleCopy Repaints")
 
 public:
     TVellAccordion(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);

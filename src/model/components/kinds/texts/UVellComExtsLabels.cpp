@@ -490,11 +490,18 @@ void TVellLabelTextInput::XMLToProperty(pugi::xml_node comNode)
 void RegisterLabelKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Label", TVellLabel, "IsAutoSize", "TextHAlignEnum", "Color", "Text");
+    PLV_COM_DEFAULTS(registry, "Label", {"color", "0x00000000"}, {"isAutoSize", "True"}, {"textSize", "14"});
     PLV_COM_KIND(registry, "TextInput", TVellTextInput,
                  PLV_SHOWS_BORDER, "Color", "IsAutoSize", "TextHAlignEnum", "Text", "Radius", "RadiusIsPercent");
+    PLV_COM_DEFAULTS(registry, "TextInput", {"textSize", "14"}, {"canInput", "True"}, {"inputModel", "emText"},
+                     {"placeHolder", ""}, {"radius", "0"}, {"radiusIsPercent", "False"});
     PLV_COM_KIND(registry, "TextArea", TVellTextArea,
                  PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "ShowVerticalScrollBar", "TextHAlignEnum", "TextVAlignEnum",
                  "VScrollProgress");
+    PLV_COM_DEFAULTS(registry, "TextArea", {"color", "0x00FFFFFF"}, {"borderVisible", "False"},
+                     {"textVAlign", "VaTop"}, {"textSize", "14"});
     PLV_COM_KIND(registry, "LabelTextInput", TVellLabelTextInput,
                  PLV_SHOWS_BORDER, "Status", "Color", "TextVAlignEnum", "MultilineText", "Radius", "RadiusIsPercent");
+    PLV_COM_DEFAULTS(registry, "LabelTextInput", {"textVAlign", "VaTop"}, {"textDirection", "tdLeft"},
+                     {"radius", "0"}, {"radiusIsPercent", "False"});
 }

@@ -125,8 +125,8 @@ protected:
 class TVellLabelTextInput : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdLeft)
-    PLV_TRAITS(TextDirection, "StyleCopy")
+    PLV_PROPERTY(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdLeft)
+    PLV_TRAITS(TextDirection, "StyleCopy Repaints")
 
 public:
     TVellLabelTextInput(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,

@@ -501,7 +501,11 @@ void RegisterTipSearchAlertKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "ToolTip", TVellTooltip,
                  PLV_SHOWS_BORDER, "Color", "TextHAlignEnum", "TextVAlignEnum", "MultilineText");
+    PLV_COM_DEFAULTS(registry, "ToolTip", {"textAlign", "HaCenter"}, {"tipCornerDirection", "AdLeftBottom"});
     PLV_COM_KIND(registry, "Search", TVellSearchBox, PLV_SHOWS_BORDER, "IsAutoSize", "Color", "Text",
                  "Radius", "RadiusIsPercent");
+    PLV_COM_DEFAULTS(registry, "Search", {"state", "CsEnabled"}, {"radius", "100"}, {"radiusIsPercent", "True"},
+                     {"textDirection", "tdRight"});
     PLV_COM_KIND(registry, "Alert", TVellAlert, "TextHAlignEnum", "TextVAlignEnum", "MultilineText");
+    PLV_COM_DEFAULTS(registry, "Alert", {"textAlign", "HaCenter"}, {"textVAlign", "VaTop"}, {"selection", "MBNone"});
 }

@@ -46,8 +46,8 @@ class TVellTooltip : public TVellTextComponent {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(TToolTipDirectionEnum* TooltipDirection READ TooltipDirectionEnum WRITE SetTooltipDirectionEnum)
-    PLV_TRAITS(TooltipDirection, "StyleCopy")
-    PLV_PAINTED_FIELD(UVellComExtsTipSearchAlert::TTooltipDirection, TooltipDirection, TTooltipDirection::AdLeftBottom)
+    PLV_TRAITS(TooltipDirection, "StyleCopy Repaints")
+    PLV_FIELD(UVellComExtsTipSearchAlert::TTooltipDirection, TooltipDirection, TTooltipDirection::AdLeftBottom)
 public:
     TVellTooltip(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
     TToolTipDirectionEnum* TooltipDirectionEnum() const;
@@ -70,8 +70,8 @@ class TVellSearchBox : public TVellTextComponent, public IComEdit {
     PLV_PUBLISHED
     Q_PROPERTY(UVellTypes::TVellComStatus1 Status READ SearchStatus WRITE SetSearchStatus)
     PLV_TRAITS(Status, "PerState StyleCopy")
-    PLV_PAINTED_PROPERTY(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdRight)
-    PLV_TRAITS(TextDirection, "StyleCopy")
+    PLV_PROPERTY(UVellTypes::TVellTextDirection, TextDirection, TVellTextDirection::tdRight)
+    PLV_TRAITS(TextDirection, "StyleCopy Repaints")
 public:
     TVellSearchBox(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
@@ -118,8 +118,8 @@ TAlertText ParseAlertText(const QString& text);
 class TVellAlert : public TVellTextComponent, public IInvalidDragButtonOverTopRule {
     Q_GADGET
     PLV_PUBLISHED
-    PLV_PAINTED_PROPERTY(UVellTypes::TVellYesAndNo, BtnSelection, TVellYesAndNo::MBNone)
-    PLV_TRAITS(BtnSelection, "StyleCopy")
+    PLV_PROPERTY(UVellTypes::TVellYesAndNo, BtnSelection, TVellYesAndNo::MBNone)
+    PLV_TRAITS(BtnSelection, "StyleCopy Repaints")
 public:
     TVellAlert(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
