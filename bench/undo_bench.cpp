@@ -30,6 +30,17 @@ public:
         AddStep(Manager, command);
         return true;
     }
+    TEditRefusal EditRefusal() const override { return TEditRefusal::None; }
+    // UnExecute makes an edit, so a step handed over unapplied is made
+    // that way before it is kept.
+    bool ApplyEdit(std::unique_ptr<TCommandBase> command, std::optional<TPageContentChangedType> change) override
+    {
+        if (!command)
+            return false;
+        command->BindWorker(this);
+        command->UnExecute();
+        return RecordEdit(std::move(command), change);
+    }
     void NoteUnrecordedChange() override {}
     void FollowHistory() override {}
     TUndoManager* UndoManager() override { return &Manager; }
