@@ -5,9 +5,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRandomGenerator>
 
 #include <stdexcept>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace PlvService {
 
@@ -191,6 +196,72 @@ TLibFile TLibraryStore::StoreBlob(const QString& component, const QString& path,
     if (!QFile::exists(target) && !Rtl::WriteFileSafely(target, data))
         throw std::runtime_error("cannot write a library file");
     return TLibFile{component, path, blob, qint64(bytes.size())};
+}
+
+namespace {
+
+// Flushes the file system that holds folder; per file when that fails.
+bool LibFlushAll(const QString& folder, const QStringList& files)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::syncfs(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (synced)
+        return true;
+    for (const QString& name : files) {
+        const int file = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+        const bool ok = file >= 0 && ::fsync(file) == 0;
+        if (file >= 0)
+            ::close(file);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<TLibFile> TLibraryStore::StoreBlobs(const std::vector<TBlobInput>& inputs)
+{
+    std::vector<TLibFile> files;
+    files.reserve(inputs.size());
+    QMap<QString, QString> pending; // target -> temporary name
+    const auto dropPending = [&pending] {
+        for (const QString& temp : std::as_const(pending))
+            QFile::remove(temp);
+    };
+    for (const TBlobInput& input : inputs) {
+        const QByteArray data = QByteArray::fromRawData(input.Bytes->data(), qsizetype(input.Bytes->size()));
+        const QString blob = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+        const QString target = FFolder + QLatin1Char('/') + blob;
+        files.push_back(TLibFile{input.Component, input.Path, blob, qint64(input.Bytes->size())});
+        if (pending.contains(target) || QFile::exists(target))
+            continue;
+        const QString temp = FFolder + QStringLiteral("/.part-") + blob + QLatin1Char('-') +
+                             QString::number(QRandomGenerator::global()->generate64(), 16);
+        QFile file(temp);
+        pending.insert(target, temp);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(data) != data.size() || !file.flush()) {
+            dropPending();
+            throw std::runtime_error("cannot write a library file");
+        }
+    }
+    if (pending.isEmpty())
+        return files;
+    if (!LibFlushAll(FFolder, pending.values())) {
+        dropPending();
+        throw std::runtime_error("cannot flush the library files");
+    }
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        if (std::rename(QFile::encodeName(it.value()).constData(), QFile::encodeName(it.key()).constData()) != 0) {
+            dropPending();
+            throw std::runtime_error("cannot name a library file");
+        }
+    }
+    if (!Rtl::SyncFolder(FFolder))
+        throw std::runtime_error("cannot flush the library folder");
+    return files;
 }
 
 qint64 TLibraryStore::StoredBytes(qint64 account)

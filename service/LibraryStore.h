@@ -69,6 +69,18 @@ public:
     std::optional<std::string> BlobBytes(const QString& blob);
     // Writes the bytes under their digest (once); raises on failure.
     TLibFile StoreBlob(const QString& component, const QString& path, const std::string& bytes);
+    // The same for many files with one flush to the disk for all of them
+    // instead of two for each: every new file is written under a temporary
+    // name, the file system is flushed once, then the files take their
+    // names and the folder is flushed once. A crash at any point leaves a
+    // digest's file whole or absent, never short. Raises on failure, with
+    // the temporary files removed.
+    struct TBlobInput {
+        QString Component;
+        QString Path;
+        const std::string* Bytes = nullptr;
+    };
+    std::vector<TLibFile> StoreBlobs(const std::vector<TBlobInput>& inputs);
     // Bytes of the distinct files of the account's libraries.
     qint64 StoredBytes(qint64 account);
 

@@ -238,13 +238,14 @@ std::vector<TLibFile> TLibrarySyncHandler::StoreFiles(const TLibCall& call, cons
             throw TLibRefusal{LibCode::BadPatch, QStringLiteral("The archive lacks the component %1").arg(id)};
     if (content.Bytes > room)
         throw TLibRefusal{TReplyCode::QuotaExceeded, QStringLiteral("The cloud storage of this account is full.")};
-    std::vector<TLibFile> files;
+    std::vector<TLibraryStore::TBlobInput> inputs;
+    inputs.reserve(content.Files.size());
     pictureChanged = false;
     for (const TLibPatchEntry& entry : content.Files) {
         pictureChanged = pictureChanged || entry.Path == QLatin1String("thumb.png");
-        files.push_back(FStore.StoreBlob(entry.Component, entry.Path, entry.Bytes));
+        inputs.push_back({entry.Component, entry.Path, &entry.Bytes});
     }
-    return files;
+    return FStore.StoreBlobs(inputs);
 }
 
 // A patch names its components in its own "index.xml" and carries their

@@ -513,3 +513,27 @@ TEST(LibraryService, TwoClientsAtOnceAndACutUploadCommitNothingHalf)
     EXPECT_EQ(service.Stop(), 0);
     EXPECT_FALSE(service.ErrorOutput().contains(QString::fromStdString(token))) << "tokens never reach the log";
 }
+
+TEST(LibraryStoreFiles, ManyFilesAreStoredWholeUnderTheirDigestsAndNoPartIsLeft)
+{
+    const QString folder = TestSupport::NewTempFolder();
+    TSqliteDatabase db(folder + QStringLiteral("/service.sqlite"));
+    TLibraryStore store(db, folder + QStringLiteral("/libraries"));
+    store.Open();
+    const std::string one = "first bytes", two = "second bytes", three(200000, 'x');
+    const std::vector<TLibFile> files = store.StoreBlobs({{QStringLiteral("A"), QStringLiteral("A.xml"), &one},
+                                                         {QStringLiteral("B"), QStringLiteral("B.xml"), &two},
+                                                         {QStringLiteral("C"), QStringLiteral("C.xml"), &one}});
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0].Blob, files[2].Blob) << "the same bytes are one file";
+    EXPECT_NE(files[0].Blob, files[1].Blob);
+    EXPECT_EQ(files[1].Size, qint64(two.size()));
+    EXPECT_EQ(files[1].Component, "B");
+    // A later batch with a file already stored writes only the new one.
+    const std::vector<TLibFile> more = store.StoreBlobs({{QString(), QStringLiteral("thumb.png"), &three}, {QStringLiteral("A"), QStringLiteral("A.xml"), &one}});
+    EXPECT_EQ(more[1].Blob, files[0].Blob);
+    const QDir stored(folder + QStringLiteral("/libraries"));
+    EXPECT_EQ(stored.entryList(QDir::Files | QDir::Hidden).size(), 3) << stored.entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+    for (const auto& [file, bytes] : {std::pair{files[0], one}, {files[1], two}, {more[0], three}})
+        EXPECT_EQ(store.BlobBytes(file.Blob).value_or(std::string()), bytes);
+}

@@ -60,6 +60,8 @@ void TUserLibSyncAll::Next()
                     return;
                 TVellUserLib* lib = info.Code == 0 ? FGroup.FindLib(info.LibGuid) : nullptr;
                 (lib ? FResult.Synced : FResult.Failed) << (lib ? lib->Info.Name : id);
+                if (!lib)
+                    FResult.Reasons << id + QStringLiteral(": ") + info.ServerMessage;
                 Next();
             },
             cloud.OwnerEmail);
@@ -76,6 +78,8 @@ void TUserLibSyncAll::Next()
                 FResult.Removed << name;
             else
                 (info.Code == 0 ? FResult.Synced : FResult.Failed) << name;
+            if (info.Code != 0 && info.Code != TVellUserLibSync::CloudGoneCode)
+                FResult.Reasons << name + QStringLiteral(": ") + info.ServerMessage;
             Next();
         });
         return;

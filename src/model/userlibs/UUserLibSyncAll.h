@@ -17,6 +17,7 @@ struct TUserLibSyncAllResult {
     QStringList Synced;  // library names
     QStringList Failed;  // library names (or cloud ids of failed downloads)
     QStringList Removed; // libraries the service no longer has for this account
+    QStringList Reasons; // one "name: why" for each failure, in the order they came
     bool IsSuccess() const { return !ListFailed && Failed.isEmpty(); }
 };
 

@@ -355,6 +355,38 @@ bool TVellUserLibGroup::RecordOwner(const QString& libGuid, const QString& owner
     return true;
 }
 
+bool TVellUserLibGroup::RecordPublic(const QString& libGuid, const QString& ownerName, const QString& previewURL)
+{
+    TVellUserLib* lib = FindLib(libGuid);
+    if (!lib || !EditEntry(libGuid, [&](pugi::xml_node node) {
+            TUserLibFormat::SetAttr(node, "ispubliclib", QStringLiteral("True"));
+            TUserLibFormat::SetAttr(node, "isaddpubliclib", QStringLiteral("True"));
+            TUserLibFormat::SetEncodedAttr(node, "ownername", ownerName);
+            TUserLibFormat::SetAttr(node, "previewurl", previewURL);
+        }))
+        return false;
+    lib->Info.IsPublicLib = true;
+    lib->Info.IsAddPublicLib = true;
+    lib->Info.OwnerName = ownerName;
+    lib->Info.PreviewURL = previewURL;
+    return true;
+}
+
+bool TVellUserLibGroup::RecordShareCount(const QString& libGuid, int count)
+{
+    TVellUserLib* lib = FindLib(libGuid);
+    if (!lib || count < 0)
+        return false;
+    if (lib->Info.ShareCount == count)
+        return true;
+    if (!EditEntry(libGuid, [count](pugi::xml_node node) {
+            TUserLibFormat::SetAttr(node, "sharecount", QString::number(count));
+        }))
+        return false;
+    lib->Info.ShareCount = count;
+    return true;
+}
+
 bool TVellUserLibGroup::MoveLib(const QString& libGuid, int newIndex)
 {
     const auto it = std::find_if(FLibs.begin(), FLibs.end(), [&](const auto& l) { return l->Info.ID == libGuid; });

@@ -44,6 +44,10 @@ public:
     // A library another account shares: its owner's e-mail, which decides
     // who may change it. Text with control characters is refused.
     bool RecordOwner(const QString& libGuid, const QString& ownerEmail);
+    // A public library this account subscribed to.
+    bool RecordPublic(const QString& libGuid, const QString& ownerName, const QString& previewURL);
+    // How many accounts the owner shares the library with.
+    bool RecordShareCount(const QString& libGuid, int count);
     // Moves a library to another place of the list; the order is kept in
     // the group index.
     bool MoveLib(const QString& libGuid, int newIndex);

@@ -1,5 +1,6 @@
 #include "model/userlibs/UVellUserLibSync.h"
 
+#include "base/core/TextCoding.h"
 #include "base/texts/UMessageID.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/TMemoryDownloader.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -44,6 +46,11 @@ QString LibSyncText(TVellMessageID id, const char* english)
 QString LibSyncFailed()
 {
     return LibSyncText(TVellMessageID::msgUserLibSyncFailedHint, "Failed to sync.");
+}
+
+QString LibDownloadFailed()
+{
+    return LibSyncText(TVellMessageID::msgUserLibDownloadFailedHint, "Failed to download.");
 }
 
 // The user reads "Failed to sync."; the log says why.
@@ -126,7 +133,7 @@ void TVellUserLibSync::Publish(TOperation& op)
     op.Temp = std::make_unique<QTemporaryDir>();
     const QString archive = op.Temp->filePath(QStringLiteral("templib.zip"));
     if (!op.Temp->isValid() || !TUserLibPackage::Export(lib->GetPath(), archive)) {
-        Finish(op.Guid, 1, LibSyncFailed());
+        Finish(op.Guid, 1, LibSyncText(TVellMessageID::msgUserLibUploadFailedHint, "Failed to upload."));
         return;
     }
     const QString guid = op.Guid;
@@ -288,6 +295,8 @@ void TVellUserLibSync::GetAllCloudUserLibInfo(TOnList done)
                 ok = TUserLibFormat::IsSafeId(lib.ID);
                 list << lib;
             }
+            if (!ok)
+                qWarning("library list: the service's reply cannot be read");
             (*shared)(ok, ok ? list : QList<TCloudLib>());
         },
         [shared](const QString&, int) { (*shared)(false, {}); });
@@ -298,7 +307,7 @@ void TVellUserLibSync::DownloadUserLib(const QString& libId, TCallBack done, con
     // The operation is keyed by the cloud id until the library exists.
     const QString key = QStringLiteral("cloud:") + libId;
     if (!TUserLibFormat::IsSafeId(libId) || IsSyncing(key)) {
-        done({QString(), 1, LibSyncFailed()});
+        done({QString(), 1, LibDownloadFailed()});
         return;
     }
     auto op = std::make_shared<TOperation>();
@@ -311,14 +320,17 @@ void TVellUserLibSync::DownloadUserLib(const QString& libId, TCallBack done, con
         [this, key, libId, ownerEmail](const TJsonReply& reply) {
             const QString link = reply.S(QStringLiteral("URL"));
             if (!LibSyncIsServiceLink(link) || !reply[QStringLiteral("version")].IsInteger())
-                return Finish(key, 1, LibSyncBadReply());
+                {
+                qWarning("library download: the service's reply cannot be read");
+                return Finish(key, 1, LibDownloadFailed());
+            }
             const qint64 version = reply.I(QStringLiteral("version"));
             auto* download = new TMemoryDownloader(this);
             download->Download(
                 link, [this, key, libId, version, ownerEmail](const QByteArray& data) { AdoptDownload(key, libId, version, data, ownerEmail); },
-                [this, key](const QString&) { Finish(key, 1, LibSyncFailed()); });
+                [this, key](const QString&) { Finish(key, 1, LibDownloadFailed()); });
         },
-        [this, key](const QString& message, int code) { Finish(key, code, message.isEmpty() ? LibSyncFailed() : message); });
+        [this, key](const QString& message, int code) { Finish(key, code, message.isEmpty() ? LibDownloadFailed() : message); });
 }
 
 void TVellUserLibSync::AdoptDownload(const QString& key, const QString& libId, qint64 version, const QByteArray& archive,
@@ -330,20 +342,137 @@ void TVellUserLibSync::AdoptDownload(const QString& key, const QString& libId, q
     op->Temp = std::make_unique<QTemporaryDir>();
     const QString file = op->Temp->filePath(QStringLiteral("download.vkl"));
     if (!op->Temp->isValid() || !Rtl::WriteFileSafely(file, archive))
-        return Finish(key, 1, LibSyncFailed());
+        return Finish(key, 1, LibDownloadFailed());
     const TUserLibPackage::TUnpacked unpacked = TUserLibPackage::Unpack(file, FGroup.GetPath());
     if (!unpacked.Error.isEmpty()) {
         qWarning("library download refused: %s", qPrintable(unpacked.Error));
-        return Finish(key, 1, LibSyncFailed());
+        return Finish(key, 1, LibDownloadFailed());
     }
     TVellUserLib* lib = FGroup.AdoptLibFolder(unpacked.Folder, unpacked.Name, unpacked.Description);
     if (!lib || !FGroup.RecordCloudState(lib->Info.ID, libId, version) ||
         (!ownerEmail.isEmpty() && !FGroup.RecordOwner(lib->Info.ID, ownerEmail)))
-        return Finish(key, 1, LibSyncFailed());
+        return Finish(key, 1, LibDownloadFailed());
     const std::shared_ptr<TOperation> done = FOperations.take(key);
     done->Temp.reset();
     if (done->Done)
         done->Done({lib->Info.ID, 0, LibSyncText(TVellMessageID::msgUserLibDownloadSucceedHint, "Download complete.")});
+}
+
+QString TVellUserLibSync::PublicThumbFolder() const
+{
+    return QDir(FGroup.GetPath()).filePath(QStringLiteral("publicthumb"));
+}
+
+TVellUserLib* TVellUserLibSync::FindByCloudId(const QString& libId) const
+{
+    for (const auto& lib : FGroup.UserLibList())
+        if (!libId.isEmpty() && lib->Info.LibID == libId && !lib->Info.IsDeleted)
+            return lib.get();
+    return nullptr;
+}
+
+void TVellUserLibSync::GetAllPublicLibInfo(TOnPublicList done)
+{
+    auto shared = std::make_shared<TOnPublicList>(std::move(done));
+    TQuietRequest::Send(
+        this, TURLHelper::LibPublicLibsURL, {}, false,
+        [this, shared](const TJsonReply& reply) {
+            const TJsonReply libs = reply[QStringLiteral("libs")];
+            QList<TPublicLib> list;
+            QList<QPair<QString, QString>> thumbs;
+            bool ok = libs.IsArray();
+            for (int i = 0; ok && i < libs.Count(); ++i) {
+                const TJsonReply item = libs.At(i);
+                TPublicLib lib;
+                lib.ID = item.S(QStringLiteral("id"));
+                lib.Name = item.S(QStringLiteral("name"));
+                lib.Description = URLDecodeSafe(item.S(QStringLiteral("description")));
+                lib.ShareCount = int(qBound(qint64(0), item.I(QStringLiteral("SharedCount")), qint64(1) << 30));
+                lib.OwnerName = item.S(QStringLiteral("userName"));
+                lib.OwnerEmail = item.S(QStringLiteral("userEmail"));
+                lib.IsAdded = item.B(QStringLiteral("isAdded"));
+                lib.PreviewURL = item.S(QStringLiteral("previewURL"));
+                ok = TUserLibFormat::IsSafeId(lib.ID);
+                list << lib;
+                const QString thumb = item.S(QStringLiteral("thumbURL"));
+                if (ok && LibSyncIsServiceLink(thumb))
+                    thumbs << qMakePair(lib.ID, thumb);
+            }
+            if (!ok) {
+                qWarning("public libraries: the service's reply cannot be read");
+                return (*shared)(1, LibSyncText(TVellMessageID::msgUserLibGetAllCloudLibsFailedHint, "Failed to get cloud libraries."), {});
+            }
+            FetchPublicThumbs(thumbs);
+            (*shared)(0, QString(), list);
+        },
+        [shared](const QString& message, int code) {
+            (*shared)(code ? code : 1, message.isEmpty() ? LibSyncText(TVellMessageID::msgUserLibGetAllCloudLibsFailedHint, "Failed to get cloud libraries.") : message, {});
+        });
+}
+
+// Each picture is written whole under the library's cloud id (a checked
+// safe name), so a reader never sees half a file.
+void TVellUserLibSync::FetchPublicThumbs(const QList<QPair<QString, QString>>& links)
+{
+    const QString folder = PublicThumbFolder();
+    if (links.isEmpty() || !QDir().mkpath(folder))
+        return;
+    for (const auto& [id, url] : links) {
+        const QString target = QDir(folder).filePath(id + QStringLiteral(".png"));
+        auto* download = new TMemoryDownloader(this);
+        download->Download(
+            url, [target](const QByteArray& data) {
+                if (!QImage::fromData(data).isNull())
+                    Rtl::WriteFileSafely(target, data);
+            },
+            [](const QString&) {});
+    }
+}
+
+void TVellUserLibSync::DownloadPublicLib(const TPublicLib& lib, TCallBack done)
+{
+    auto shared = std::make_shared<TCallBack>(std::move(done));
+    const auto fail = [shared](const QString& message) {
+        (*shared)({QString(), 1, message.isEmpty() ? LibSyncText(TVellMessageID::msgUserLibDownloadPublicLibFailedHint, "Failed to subscribe.") : message});
+    };
+    if (!TUserLibFormat::IsSafeId(lib.ID))
+        return fail(QString());
+    TQuietRequest::Send(
+        this, TURLHelper::LibAddPublicLibURL, {MakeHeaderParam(QStringLiteral("id"), lib.ID)}, true,
+        [this, shared, lib](const TJsonReply&) {
+            // Subscribed again on another installation: the copy here stays.
+            if (TVellUserLib* local = FindByCloudId(lib.ID)) {
+                FGroup.RecordPublic(local->Info.ID, lib.OwnerName, lib.PreviewURL);
+                return (*shared)({local->Info.ID, 0, QString()});
+            }
+            DownloadUserLib(
+                lib.ID,
+                [this, shared, lib](const TUserLibSyncCallBackInfo& info) {
+                    if (info.Code == 0 && !FGroup.RecordPublic(info.LibGuid, lib.OwnerName, lib.PreviewURL))
+                        return (*shared)({info.LibGuid, 1, LibSyncText(TVellMessageID::msgUserLibDownloadPublicLibFailedHint, "Failed to subscribe.")});
+                    (*shared)(info);
+                },
+                lib.OwnerEmail);
+        },
+        [fail](const QString& message, int) { fail(message); });
+}
+
+void TVellUserLibSync::RemovePublicLib(const QString& libId, TCallBack done)
+{
+    auto shared = std::make_shared<TCallBack>(std::move(done));
+    const QString failed = LibSyncText(TVellMessageID::msgUserLibRemovePublicLibFaildHint, "Failed to unsubscribe.");
+    if (!TUserLibFormat::IsSafeId(libId))
+        return (*shared)({QString(), 1, failed});
+    TQuietRequest::Send(
+        this, TURLHelper::LibRemovePublicLibURL, {MakeHeaderParam(QStringLiteral("id"), libId)}, true,
+        [this, shared, libId, failed](const TJsonReply&) {
+            TVellUserLib* local = FindByCloudId(libId);
+            const QString guid = local ? local->Info.ID : QString();
+            if (local && !FGroup.RemoveLib(local))
+                return (*shared)({guid, 1, failed});
+            (*shared)({guid, 0, QString()});
+        },
+        [shared, failed](const QString& message, int code) { (*shared)({QString(), code ? code : 1, message.isEmpty() ? failed : message}); });
 }
 
 void TVellUserLibSync::ShareCall(const QString& url, const THeaderParams& params, bool post, TOnShare done)

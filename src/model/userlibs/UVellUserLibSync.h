@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class TVellUserLib;
 class TVellUserLibGroup;
 class TJsonReply;
 
@@ -57,6 +58,29 @@ public:
     };
     using TOnList = std::function<void(bool ok, const QList<TCloudLib>& libs)>;
     void GetAllCloudUserLibInfo(TOnList done);
+
+    // The libraries the service publishes for everybody. Their pictures
+    // arrive afterwards in PublicThumbFolder() as "<cloud id>.png".
+    struct TPublicLib {
+        QString ID;
+        QString Name;
+        QString Description;
+        int ShareCount = 0;
+        QString OwnerName;
+        QString OwnerEmail;
+        bool IsAdded = false;
+        QString PreviewURL;
+    };
+    using TOnPublicList = std::function<void(int code, const QString& message, const QList<TPublicLib>& libs)>;
+    void GetAllPublicLibInfo(TOnPublicList done);
+    QString PublicThumbFolder() const;
+    // Subscribing adds the public library for this account and downloads it
+    // as a read-only library; unsubscribing tells the service first and only
+    // then deletes the local copy (LibGuid names it; empty when there is none).
+    void DownloadPublicLib(const TPublicLib& lib, TCallBack done);
+    void RemovePublicLib(const QString& libId, TCallBack done);
+    // The local library made of that cloud library; null when there is none.
+    TVellUserLib* FindByCloudId(const QString& libId) const;
     // The code of a reply saying the cloud copy is gone: removed by its owner
     // or no longer shared with this account. Only then is a local library
     // deleted, and a copy of it stays in TrashFolder() until the next sync
@@ -77,6 +101,7 @@ private:
     void Finish(const QString& libGuid, int code, const QString& message);
     void DropGoneLibrary(const QString& libGuid, const QString& message);
     void AdoptDownload(const QString& key, const QString& libId, qint64 version, const QByteArray& archive, const QString& ownerEmail);
+    void FetchPublicThumbs(const QList<QPair<QString, QString>>& links);
     void ShareCall(const QString& url, const THeaderParams& params, bool post, TOnShare done);
     TOperation* Find(const QString& libGuid);
 

@@ -2,7 +2,9 @@
 
 #include "base/texts/UMessageID.h"
 #include "model/userlibs/UVellUserLibManager.h"
+#include "ui/userlibs/FormUserLibShareDlg.h"
 #include "ui/userlibs/UUserLibCommands.h"
+#include "ui/userlibs/UUserLibDialogRunner.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -42,6 +44,7 @@ TFrame_UserLibItem::TFrame_UserLibItem(TVellUserLibManager& manager, TVellUserLi
     Btn_Edit = Button("Btn_Edit", MessageText(TVellMessageID::msgEdit));
     Btn_Export = Button("Btn_Export", MessageText(TVellMessageID::msgExport));
     Btn_Delete = Button("Btn_Delete", MessageText(TVellMessageID::msgDelete));
+    Btn_Share = Button("Btn_Share", MessageText(TVellMessageID::msgUserLibShareTo));
     main->addLayout(top);
     Lab_Description = new QLabel(this);
     Lab_Description->setObjectName(QStringLiteral("Lab_Description"));
@@ -52,12 +55,13 @@ TFrame_UserLibItem::TFrame_UserLibItem(TVellUserLibManager& manager, TVellUserLi
     main->addWidget(Chk_LibShow);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    for (QToolButton* button : {Btn_MoveUp, Btn_MoveDown, Btn_Edit, Btn_Export, Btn_Delete})
+    for (QToolButton* button : {Btn_Share, Btn_MoveUp, Btn_MoveDown, Btn_Edit, Btn_Export, Btn_Delete})
         bottom->addWidget(button);
     main->addLayout(bottom);
     const bool owned = FManager.CheckPermission(FLib);
     for (QToolButton* button : {Btn_MoveUp, Btn_MoveDown, Btn_Edit, Btn_Export, Btn_Delete})
         button->setVisible(owned);
+    Btn_Share->setVisible(owned && FLib.Info.IsShared && !FLib.Info.LibID.isEmpty());
     Connect();
     UpdateInfo();
 }
@@ -83,6 +87,7 @@ void TFrame_UserLibItem::Connect()
         if (TUserLibCommands::DeleteLibrary(FManager, FLib) && OnDeleteProc)
             OnDeleteProc(this);
     });
+    connect(Btn_Share, &QToolButton::clicked, this, [this] { Btn_ShareClick(); });
     connect(Btn_MoveUp, &QToolButton::clicked, this, [this] {
         if (OnMoveProc)
             OnMoveProc(this, -1);
@@ -98,6 +103,17 @@ void TFrame_UserLibItem::Connect()
             FManager.IsNeedBuildLibrary = true;
         UpdateInfo();
     });
+}
+
+void TFrame_UserLibItem::Btn_ShareClick()
+{
+    if (FIsShowShareDlg)
+        return;
+    FIsShowShareDlg = true;
+    TFrm_UserLibShareDlg dialog(FManager, FLib.Info.ID, window());
+    TUserLibDialogRunner::Run(dialog);
+    FIsShowShareDlg = false;
+    UpdateInfo();
 }
 
 void TFrame_UserLibItem::UpdateInfo()

@@ -1,7 +1,7 @@
 #pragma once
 // One row of the library manager: a library's thumbnail, name and
 // description with the commands on it. Only the owner edits, exports,
-// reorders or deletes; anybody chooses whether it shows in the side panel.
+// reorders, deletes or shares (once the library is on the cloud); anybody chooses whether it shows in the side panel.
 #include <QWidget>
 
 #include <functional>
@@ -31,12 +31,15 @@ public:
     QToolButton* Btn_Delete = nullptr;
     QToolButton* Btn_MoveUp = nullptr;
     QToolButton* Btn_MoveDown = nullptr;
+    QToolButton* Btn_Share = nullptr;
     QCheckBox* Chk_LibShow = nullptr;
 
 private:
     QToolButton* Button(const char* name, const QString& text);
     void Connect();
+    void Btn_ShareClick();
 
     TVellUserLibManager& FManager;
     TVellUserLib& FLib;
+    bool FIsShowShareDlg = false;
 };

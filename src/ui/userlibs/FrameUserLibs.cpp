@@ -6,6 +6,7 @@
 #include "base/texts/UVellLanguage.h"
 #include "model/userlibs/UVellUserLibManager.h"
 #include "ui/controls/TQXListBox.h"
+#include "ui/userlibs/FormPublicLibManagerDlg.h"
 #include "ui/userlibs/FormUserLibManagerDlg.h"
 #include "ui/userlibs/UUserLibCommands.h"
 #include "ui/userlibs/UUserLibDialogRunner.h"
@@ -77,6 +78,10 @@ void TFrame_UserLibs::CreateHeader(QVBoxLayout& column)
     Btn_Sync->setObjectName(QStringLiteral("Btn_Sync"));
     Btn_Sync->setText(MessageText(TVellMessageID::msgCloudProjectSync));
     Btn_Sync->setToolTip(Btn_Sync->text());
+    Btn_Subscribe = new QToolButton(this);
+    Btn_Subscribe->setObjectName(QStringLiteral("Btn_Subscribe"));
+    Btn_Subscribe->setText(MessageText(TVellMessageID::msgUserLibSubscribe));
+    Btn_Subscribe->setToolTip(Btn_Subscribe->text());
     Edt_SearchComs = new QLineEdit(this);
     Edt_SearchComs->setObjectName(QStringLiteral("Edt_SearchComs"));
     Edt_SearchComs->setPlaceholderText(MessageText(TVellMessageID::msgUserLibSearchPrompt));
@@ -84,10 +89,12 @@ void TFrame_UserLibs::CreateHeader(QVBoxLayout& column)
     row->addWidget(Btn_Menu);
     row->addWidget(Btn_Manager);
     row->addWidget(Btn_Sync);
+    row->addWidget(Btn_Subscribe);
     row->addWidget(Edt_SearchComs, 1);
     column.addWidget(Lab_LibsTitle);
     column.addLayout(row);
     connect(Btn_Manager, &QToolButton::clicked, this, [this] { ShowManager(); });
+    connect(Btn_Subscribe, &QToolButton::clicked, this, [this] { ShowPublicLibs(); });
     connect(Btn_Sync, &QToolButton::clicked, this, [this] { TUserLibSyncCommand::SyncAll(FManager, Btn_Sync); });
     connect(Edt_SearchComs, &QLineEdit::textChanged, this, [this](const QString& text) { Search(text); });
 }
@@ -401,6 +408,19 @@ void TFrame_UserLibs::ShowManager()
 {
     TFrm_UserLibManagerDlg dialog(FManager, window());
     TUserLibDialogRunner::Run(dialog);
+    if (FManager.IsNeedBuildLibrary)
+        FManager.BuildLibrary(true, QString());
+}
+
+void TFrame_UserLibs::ShowPublicLibs()
+{
+    if (FIsShowPublicDlg)
+        return;
+    FIsShowPublicDlg = true;
+    FManager.IsNeedBuildLibrary = false;
+    TFrm_PublicLibManagerDlg dialog(FManager, window());
+    TUserLibDialogRunner::Run(dialog);
+    FIsShowPublicDlg = false;
     if (FManager.IsNeedBuildLibrary)
         FManager.BuildLibrary(true, QString());
 }

@@ -55,6 +55,7 @@ public:
     QToolButton* Btn_Menu = nullptr;
     QToolButton* Btn_Manager = nullptr;
     QToolButton* Btn_Sync = nullptr;
+    QToolButton* Btn_Subscribe = nullptr;
     QLineEdit* Edt_SearchComs = nullptr;
     QMenu* Pop_MyLib = nullptr;
     QMenu* Pop_UserLib = nullptr;
@@ -71,6 +72,7 @@ private:
     void Search(const QString& text);
     void RenameCell(QListWidgetItem* item);
     void ShowManager();
+    void ShowPublicLibs();
     TVellUserLib* OpenLib() const;
     void PressOrRelease(TQXListBox& list, const QMouseEvent& mouse);
 
@@ -82,5 +84,6 @@ private:
     std::vector<QToolButton*> FTitles;
     TQXListBox* FCurrentListBox = nullptr;
     bool FIsBuilding = false;
+    bool FIsShowPublicDlg = false;
     QRect FPressRange;
 };

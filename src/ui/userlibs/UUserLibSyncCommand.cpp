@@ -19,13 +19,15 @@ void TUserLibSyncCommand::SyncAll(TVellUserLibManager& manager, QToolButton* but
             guard->setEnabled(true);
         manager.BuildLibrary(true, QString());
         if (result.IsSuccess()) {
-            TAlert::Ok(MessageText(TVellMessageID::msgUserLibSyncSucceedHint));
+            const bool none = result.Synced.isEmpty() && result.Removed.isEmpty();
+            TAlert::Ok(MessageText(none ? TVellMessageID::msgUserLibNoLibToSync : TVellMessageID::msgUserLibSyncSucceedHint));
             return;
         }
+        // One line per failed library, saying why, in the order they failed.
         QString text = MessageText(result.ListFailed ? TVellMessageID::msgUserLibGetAllCloudLibsFailedHint
                                                      : TVellMessageID::msgUserLibSyncFailedHint);
-        if (!result.Failed.isEmpty())
-            text += QStringLiteral("\n") + result.Failed.join(QStringLiteral(", "));
+        for (const QString& reason : result.Reasons)
+            text += QStringLiteral("\n") + reason;
         TAlert::Ok(text);
     });
 }
