@@ -3,9 +3,10 @@
 // team project (her personal file untouched) and uploads it, invites Ben in
 // the members dialog; Ben finds it in the team project list and opens it
 // (downloaded); Anna opens the first revision as a personal file and exports
-// the project to a personal file. Ben publishes the project with an edit
-// (synchronised first); once Anna removed him, his next sync is refused and
-// the project's team commands close while his file stays.
+// the project to a personal file. Ben publishes the project with a new page
+// (synchronised first), which Anna then takes; once Anna removed him, his
+// next sync is refused and the project's team commands close while his file
+// stays.
 #include "RealWindowFixture.h"
 
 #include "service/TTeamServiceFixture.h"
@@ -302,6 +303,18 @@ TEST_F(MainWindowTeamProjects, AMemberPublishesAfterSyncingAndIsRefusedOnceRemov
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("Checkout"), std::string::npos) << "the preview shows the page synchronised first";
+
+    // Anna takes the page Ben added and sees him as its last editor.
+    const qsizetype annaMessages = Anna.UI->Messages.size();
+    SyncNow(Anna);
+    EXPECT_EQ(Anna.UI->Messages.mid(annaMessages), QStringList{MessageText(TVellMessageID::msgEnterpriseProjectSyncSucceedHint)});
+    As(Anna);
+    TVellPage* checkout = nullptr;
+    for (TVellPage* each : Anna.Doc().GetAllPages())
+        if (each->Title() == QStringLiteral("Checkout"))
+            checkout = each;
+    ASSERT_TRUE(checkout);
+    EXPECT_EQ(checkout->LastEditor(), Ben.Account.ID);
 
     // Anna removes Ben; his next sync is refused and closes the project's team commands.
     const TRawReply removed = Service.Client().Post("/coprojectsync/removecontributor?Token=" + Anna.Account.Token,

@@ -264,8 +264,16 @@ QByteArray TTeamArchive::MergeLocalTrash(const QByteArray& localIndex, const QBy
     return Text(service);
 }
 
+QByteArray TTeamArchive::IndexOfUpdate(const QByteArray& update, bool isIndex)
+{
+    if (isIndex)
+        return update;
+    TReadArchive patch(update);
+    return ReadEntry(patch.Zip, IndexEntryName);
+}
+
 QByteArray TTeamArchive::ApplyUpdate(const QByteArray& projectArchive, const QByteArray& update, bool isIndex,
-                                     const QStringList& removedIDs)
+                                     const QStringList& removedIDs, const QByteArray& listingIndex)
 {
     TReadArchive project(projectArchive);
     const QByteArray localIndex = ReadEntry(project.Zip, IndexEntryName);
@@ -287,7 +295,7 @@ QByteArray TTeamArchive::ApplyUpdate(const QByteArray& projectArchive, const QBy
         }
     }
     const QByteArray index = serviceIndex.isEmpty() ? localIndex : MergeLocalTrash(localIndex, ExtractDeleteData(serviceIndex));
-    const QSet<QString> declared = DeclaredEntries(index) + DeclaredEntries(localIndex);
+    const QSet<QString> declared = DeclaredEntries(index) + DeclaredEntries(localIndex) + DeclaredEntries(listingIndex);
     QSet<QString> replaced{IndexEntryName};
     for (const auto& [name, bytes] : entries) {
         if (!declared.contains(name))

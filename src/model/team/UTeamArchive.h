@@ -56,8 +56,14 @@ public:
     // the new index or the project's index declares. Raises
     // ETeamArchiveError for anything it cannot use; the input is never
     // changed.
+    // Pages pulled without an index of their own may be new on the service:
+    // they are legitimate when the service's index that comes with them
+    // (listingIndex, the merge's new index) lists them, and foreign otherwise.
     static QByteArray ApplyUpdate(const QByteArray& projectArchive, const QByteArray& update, bool isIndex,
-                                  const QStringList& removedIDs);
+                                  const QStringList& removedIDs, const QByteArray& listingIndex = QByteArray());
+    // The service's index an update carries: the update itself when it is an
+    // index, else the zip's "Main.vdk"; empty when there is none.
+    static QByteArray IndexOfUpdate(const QByteArray& update, bool isIndex);
 
     // The entry names that a node of an index owns: data, thumbnail, images.
     static QSet<QString> DeclaredEntries(const QByteArray& index);

@@ -324,8 +324,10 @@ void TTeamProjectSync::AfterMerge(const std::shared_ptr<TRun>& run, const QByteA
     const QStringList removed = Unique(run->Lists.PageLocal.RemovePages + run->Lists.PageRemote.RemovePages
                                        + run->Lists.MasterLocal.RemovePages + run->Lists.MasterRemote.RemovePages);
     QByteArray archive = ReadFile(FManager.FileName());
+    // The pulled pages come without an index: pages new on the service are
+    // known to this project only through the index the merge sends back.
     if (!run->Pulled.isEmpty())
-        archive = TTeamArchive::ApplyUpdate(archive, run->Pulled, false, {});
+        archive = TTeamArchive::ApplyUpdate(archive, run->Pulled, false, {}, TTeamArchive::IndexOfUpdate(data, isIndex));
     archive = TTeamArchive::ApplyUpdate(archive, data, isIndex, removed);
     ReplaceProjectFile(archive);
     if (FManager.CloseProc()) {

@@ -155,3 +155,26 @@ TEST(TeamArchive, RefusesUpdatesItCannotTrustAndLeavesTheArchiveAlone)
     }
     EXPECT_EQ(local, before);
 }
+
+// Pages pulled before the merge come without an index: a page new on the
+// service is taken when the merge's index lists it, and stays foreign when
+// no index of this project does.
+TEST(TeamArchive, PulledPagesAreCheckedAgainstTheIndexTheMergeSends)
+{
+    const QByteArray mergedIndex = "<project><pages>" + Page(1) + Page(2) + Page(7) + "</pages></project>";
+    const QByteArray pulled = Zip({{TTeamArchive::PageEntry(Id(7)), "p7"}, {TTeamArchive::ThumbEntry(Id(7)), "t7"}});
+    const QByteArray mergeReply = Zip({{QStringLiteral("Main.vdk"), mergedIndex}});
+    for (const bool isIndex : {false, true}) {
+        SCOPED_TRACE(isIndex ? "merge answered with an index" : "merge answered with an archive");
+        const QByteArray listing = TTeamArchive::IndexOfUpdate(isIndex ? mergedIndex : mergeReply, isIndex);
+        EXPECT_EQ(listing, mergedIndex);
+        const auto taken = Unzip(TTeamArchive::ApplyUpdate(LocalArchive(), pulled, false, {}, listing));
+        EXPECT_EQ(taken.value(TTeamArchive::PageEntry(Id(7))), "p7");
+        EXPECT_EQ(taken.value(TTeamArchive::ThumbEntry(Id(7))), "t7");
+        EXPECT_EQ(taken.value(TTeamArchive::PageEntry(Id(1))), "p1");
+    }
+    EXPECT_THROW(TTeamArchive::ApplyUpdate(LocalArchive(), pulled, false, {}), ETeamArchiveError) << "no index lists page 7";
+    const QByteArray foreign = Zip({{TTeamArchive::PageEntry(Id(40)), "x"}});
+    EXPECT_THROW(TTeamArchive::ApplyUpdate(LocalArchive(), foreign, false, {}, mergedIndex), ETeamArchiveError)
+        << "a page the merge's index does not list stays foreign";
+}

@@ -1,5 +1,5 @@
 // Two members, two project files, one running service: the first upload, a
-// change that reaches the other member, conflicts resolved each way, a
+// change and a new page that reach the other member, conflicts resolved each way, a
 // refused merge that leaves the file alone, a cancelled dialog that keeps the
 // unsent edits marked, a second sync refused while one runs, and which locks
 // the user is told about.
@@ -218,6 +218,26 @@ TEST_F(TeamProjectSync, AChangeReachesTheOtherMemberAndConflictsAreResolvedEachW
         SyncAs(Anna);
         EXPECT_EQ(Anna.Page(QStringLiteral("Pay"))->RandomCode(), Ben.Page(QStringLiteral("Pay"))->RandomCode()) << "both in step " << Anna.UI->Alerts.join('|').toStdString() << Anna.UI->Toasts.join('|').toStdString();
     }
+}
+
+// A page is new on the service for the other member: its data is pulled
+// before the merge's index lists it, and it must still be taken.
+TEST_F(TeamProjectSync, APageOneMemberAddsReachesTheOther)
+{
+    StartShared();
+    As(Ben);
+    Ben.Doc().AddPage(Ben.Doc().MainModule(), QStringLiteral("Ship"));
+    ASSERT_TRUE(Ben.Manager->Save());
+    SyncAs(Ben);
+    ASSERT_TRUE(Ben.UI->Alerts.isEmpty()) << Ben.UI->Alerts.join('|').toStdString();
+    EXPECT_EQ(Ben.Doc().EnterpriseParams().SyncVersion(), 2) << Ben.UI->Toasts.join('|').toStdString();
+
+    SyncAs(Anna);
+    EXPECT_TRUE(Anna.UI->Alerts.isEmpty()) << Anna.UI->Alerts.join('|').toStdString();
+    EXPECT_EQ(Anna.Doc().EnterpriseParams().SyncVersion(), 2);
+    ASSERT_TRUE(Anna.Page(QStringLiteral("Ship")));
+    EXPECT_EQ(Anna.Page(QStringLiteral("Ship"))->RandomCode(), Ben.Page(QStringLiteral("Ship"))->RandomCode());
+    EXPECT_EQ(Anna.Sync->SyncState(), TEnterpriseProjectSyncState::psNone);
 }
 
 TEST_F(TeamProjectSync, ARefusedMergeLeavesTheFileAsItWasAndEndsTheRun)
