@@ -274,7 +274,7 @@ TEST_F(MainWindowImageSourcesTest, PhotoSearchPagesThroughResultsAndADoubleClick
         EXPECT_EQ(query["clientversion"], "3.2.8");
         EXPECT_EQ(query["api_key"].size(), 32u);
         EXPECT_FALSE(dialog.PhotoPreviousButton()->isEnabled());
-        EXPECT_TRUE(dialog.PhotoNextButton()->isEnabled());
+        EXPECT_FALSE(dialog.PhotoNextButton()->isEnabled()) << "four of six: nothing further to page to";
 
         // Four results: four cells fetch their pictures, two stay empty.
         const QList<TVellImageGridItem*> cells = dialog.PhotoGrid()->Items();
@@ -297,13 +297,35 @@ TEST_F(MainWindowImageSourcesTest, PhotoSearchPagesThroughResultsAndADoubleClick
         EXPECT_TRUE(cells[5]->Selected() && !cells[0]->Selected());
         EXPECT_FALSE(dialog.OkButton()->isEnabled());
 
+        // A full page offers the next one; a short one ends the paging.
         searchReply = Reply(6);
+        QTest::mouseClick(dialog.PhotoSearchButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPhotoLoading(), 5000);
+        EXPECT_EQ(Seen()["page"], "0");
+        ASSERT_TRUE(dialog.PhotoNextButton()->isEnabled());
         QTest::mouseClick(dialog.PhotoNextButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPhotoLoading(), 5000);
         EXPECT_EQ(Seen()["page"], "1");
         EXPECT_EQ(Seen()["text"], "red boat & sea");
         EXPECT_TRUE(dialog.PhotoPreviousButton()->isEnabled());
         EXPECT_TRUE(dialog.PhotoNextButton()->isEnabled());
+        searchReply = Reply(2);
+        QTest::mouseClick(dialog.PhotoNextButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPhotoLoading(), 5000);
+        EXPECT_EQ(Seen()["page"], "2");
+        EXPECT_FALSE(dialog.PhotoNextButton()->isEnabled());
+
+        // Other words start again from their first page.
+        searchReply = Reply(6);
+        dialog.PhotoEdit()->setText(QStringLiteral("green field"));
+        QTest::mouseClick(dialog.PhotoSearchButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPhotoLoading(), 5000);
+        EXPECT_EQ(Seen()["page"], "0");
+        EXPECT_EQ(Seen()["text"], "green field");
+        EXPECT_FALSE(dialog.PhotoPreviousButton()->isEnabled());
+        QTest::mouseClick(dialog.PhotoNextButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPhotoLoading(), 5000);
+        EXPECT_EQ(Seen()["page"], "1");
         const QList<TVellImageGridItem*> second = dialog.PhotoGrid()->Items();
         QTRY_COMPARE_WITH_TIMEOUT(second[1]->Status(), TVellImageGridItem::TLoadingStatus::LsSuccess, 5000);
         QTest::mouseDClick(second[1], Qt::LeftButton);

@@ -406,8 +406,17 @@ void TFrm_ImportImage::SearchPhotos()
 {
     if (FIsPhotoLoading)
         return;
-    if (!FPhotoEdit->text().isEmpty())
+    // New words start from their first page; the same words again reload
+    // the page shown.
+    if (!FPhotoEdit->text().isEmpty() && FPhotoEdit->text() != FPhotoWords) {
         FPhotoWords = FPhotoEdit->text();
+        FPhotoPageIndex = 0;
+    }
+    FetchPhotoPage();
+}
+
+void TFrm_ImportImage::FetchPhotoPage()
+{
     if (FPhotoWords.isEmpty())
         return;
     FPhotoGrid->Clear();
@@ -433,7 +442,7 @@ void TFrm_ImportImage::NextPhotoPage()
     ++FPhotoPageIndex;
     FPhotoPrevious->setEnabled(false);
     FPhotoNext->setEnabled(false);
-    SearchPhotos();
+    FetchPhotoPage();
 }
 
 void TFrm_ImportImage::PreviousPhotoPage()
@@ -443,7 +452,7 @@ void TFrm_ImportImage::PreviousPhotoPage()
     --FPhotoPageIndex;
     FPhotoPrevious->setEnabled(false);
     FPhotoNext->setEnabled(false);
-    SearchPhotos();
+    FetchPhotoPage();
 }
 
 void TFrm_ImportImage::PhotoReply(const QByteArray& reply)
@@ -453,11 +462,12 @@ void TFrm_ImportImage::PhotoReply(const QByteArray& reply)
     const std::optional<QStringList> urls = TPhotoSearch::ReadReply(reply);
     if (!urls || urls->isEmpty()) {
         FPhotoInfo->show();
-        UpdatePhotoPageButtons();
+        UpdatePhotoPageButtons(false);
         return;
     }
     FPhotoGrid->AddURL(*urls);
-    UpdatePhotoPageButtons();
+    // A page shorter than asked for is the last one.
+    UpdatePhotoPageButtons(urls->size() >= TPhotoSearch::PageSize);
 }
 
 void TFrm_ImportImage::PhotoFailed()
@@ -465,12 +475,12 @@ void TFrm_ImportImage::PhotoFailed()
     FIsPhotoLoading = false;
     SetPhotoBusy(false);
     FPhotoInfo->show();
-    UpdatePhotoPageButtons();
+    UpdatePhotoPageButtons(false);
 }
 
-void TFrm_ImportImage::UpdatePhotoPageButtons()
+void TFrm_ImportImage::UpdatePhotoPageButtons(bool morePages)
 {
-    FPhotoNext->setEnabled(true);
+    FPhotoNext->setEnabled(morePages);
     FPhotoPrevious->setEnabled(FPhotoPageIndex != 0);
 }
 

@@ -52,7 +52,8 @@ public:
     bool LoadFile(const QString& fileName);
     // Fetches the address typed on the web page (Return or the button).
     void DownloadWebImage();
-    // Searches for the words typed on the photo page, at the current page.
+    // Searches for the words typed on the photo page: new words from their
+    // first page, the same words again at the page shown.
     void SearchPhotos();
     void NextPhotoPage();
     void PreviousPhotoPage();
@@ -106,7 +107,8 @@ private:
     void WebFailed();
     void PhotoReply(const QByteArray& reply);
     void PhotoFailed();
-    void UpdatePhotoPageButtons();
+    void FetchPhotoPage();
+    void UpdatePhotoPageButtons(bool morePages);
     void SetPhotoBusy(bool busy);
     void CompressClicked(bool checked);
     void UpdateOk();
