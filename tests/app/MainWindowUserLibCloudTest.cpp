@@ -133,7 +133,8 @@ protected:
         // A fresh manager reads the profile, as the program at its start.
         FreeUserManager();
         GetUserManager().AutoLoginUser();
-        QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return GetUserManager().CurrentUser() && GetUserManager().CurrentUser()->Email() == email; },
+                                    KLibCloudWaitMs));
         auto* libs = dynamic_cast<TMainUserLibs*>(window->findChild<QObject*>(QStringLiteral("MainUserLibs")));
         libs->SyncAccount();
         ASSERT_EQ(GetUserLibManager().CurrentEmail(), email) << "the panel follows the account";
