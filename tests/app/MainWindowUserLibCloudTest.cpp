@@ -1,18 +1,18 @@
-// The user's libraries in the cloud through the real main window, as new
+// The user's libraries in the cloud through the real main window, as two
 // users try them on one machine: one service, two data folders, two
-// accounts registered through the program. A library made in the first
-// folder is found in the second, changed there and brought back; it is
+// accounts signed in as the program does at its start. A library made in
+// the first folder is found in the second, changed there and brought back; it is
 // shared with the second account, which sees it read-only, and the share
 // is withdrawn again; a public library is subscribed to and dropped.
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
-#include "service/TServiceProcess.h"
+#include "service/TTeamServiceFixture.h"
 
-#include "AccountStore.h"
 #include "SqliteDatabase.h"
 #include "app/UMainLibraryButtonBar.h"
 #include "app/UMainUserLibs.h"
 #include "base/texts/UMessageID.h"
+#include "base/options/UAppFolders.h"
 #include "base/web/HttpHooks.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/TNetworkServiceGroup.h"
@@ -69,8 +69,10 @@ protected:
     MainWindowUserLibCloud() : TRealWindowTest(QSize(1200, 800))
     {
         SetToastHandler([](const QString&) {});
-        SetServiceBaseURL(Service.Address());
+        SetServiceBaseURL(Service.Process().Address());
         TURLHelper::BuildURLs();
+        // The library panel works on an open document.
+        OpenFixturePage(QStringLiteral("Home"));
         window->SetDialogRunner([this](QDialog& dialog) { return Answer(dialog); });
     }
     ~MainWindowUserLibCloud() override
@@ -98,47 +100,48 @@ protected:
     }
 
     // Another installation: its own data folder, nobody logged in there.
+    // Both talk to the one local service, so both sign with its secret.
     void UseDataFolder(const QString& folder)
     {
         qputenv("XDG_DATA_HOME", folder.toUtf8());
+        QDir().mkpath(GetConfigFolder());
+        if (!QFile::exists(ServiceSettingsFile()))
+            ASSERT_TRUE(QFile::copy(SharedSettings, ServiceSettingsFile()));
     }
 
     // Signs in as the program does at its start for a remembered user: the
     // profile of this data folder names the account and a token the service
-    // issued (a new account is registered with the service first).
-    void Account(const QString& email, bool isNew)
+    // issued, and the service confirms the session.
+    void SignIn(const TeamFixture::TAccount& account, const QString& email)
     {
-        QString token;
-        {
-            PlvService::TSqliteDatabase db(Service.DataFolder() + QStringLiteral("/service.sqlite"));
-            PlvService::TAccountStore store(db);
-            store.Open();
-            if (isNew) {
-                PlvService::TAccountRecord account;
-                account.Email = email;
-                account.Name = email.section(QLatin1Char('@'), 0, 0);
-                AccountIds[email] = store.Register(account, QStringLiteral("Very-secret-42"))->ID;
-            }
-            token = store.IssueToken(AccountIds.value(email));
-        }
+        // The manager saves its profile when it ends: it ends before this
+        // folder's profile is written, or it would overwrite it.
+        FreeUserManager();
         {
             TUserProfile profile;
             profile.Open();
             TUserInfo remembered;
             remembered.SetEmail(email);
-            remembered.SID = token;
+            remembered.SID = QString::fromStdString(account.Token);
             profile.SetLastUser(&remembered);
             ASSERT_TRUE(profile.Save());
         }
-        // A fresh manager reads the profile, as the program at its start.
-        FreeUserManager();
         GetUserManager().AutoLoginUser();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return GetUserManager().CurrentUser() && GetUserManager().CurrentUser()->Email() == email; },
-                                    KLibCloudWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const TUserInfo* user = GetUserManager().CurrentUser();
+                return user && user->Email() == email && user->UserStatus == TUserLoginStatus::OnlineLogin;
+            },
+            KLibCloudWaitMs))
+            << "the service confirms the remembered session of " << qPrintable(email);
+        // The libraries of this folder, as the program loads them at its start.
+        GetUserLibManager().Clear();
         auto* libs = dynamic_cast<TMainUserLibs*>(window->findChild<QObject*>(QStringLiteral("MainUserLibs")));
         libs->SyncAccount();
         ASSERT_EQ(GetUserLibManager().CurrentEmail(), email) << "the panel follows the account";
     }
+    void SignInAsAnna() { SignIn(Service.Anna(), QStringLiteral("anna@example.org")); }
+    void SignInAsBen() { SignIn(Service.Ben(), QStringLiteral("ben@example.org")); }
 
     TFrame_UserLibs* Panel() const
     {
@@ -216,9 +219,9 @@ protected:
 
     // Shares a library, or withdraws its share, through the share dialog
     // reached from the library's row in the manager.
-    void Share(const QString& libName, const QString& email, bool withdraw, const QString& shot = {})
+    void Share(const QString& libName, const QString& email, bool withdraw)
     {
-        Acts[QStringLiteral("Frm_UserLibShareDlg")] = [email, withdraw, shot](QDialog& dialog) {
+        Acts[QStringLiteral("Frm_UserLibShareDlg")] = [email, withdraw](QDialog& dialog) {
             auto& share = static_cast<TFrm_UserLibShareDlg&>(dialog);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !share.Lab_ShareCount->text().isEmpty() && share.Edt_UserEmail->isEnabled(); }, KLibCloudWaitMs));
             const QList<TToast*> before = LibCloudToasts(share);
@@ -234,8 +237,6 @@ protected:
             ASSERT_TRUE(QTest::qWaitFor([&] { return LibCloudHasNewToast(share, before); }, KLibCloudWaitMs));
             EXPECT_EQ(LibCloudNewestToast(share),
                       MessageText(withdraw ? TVellMessageID::msgUserLibUnshareSucceed : TVellMessageID::msgUserLibShareSucceed));
-            if (!shot.isEmpty())
-                share.grab().save(shot);
         };
         OnManagerRow(libName, [](TFrame_UserLibItem& row) {
             ASSERT_TRUE(row.Btn_Share->isVisibleTo(&row)) << "an own library on the cloud is shared from its row";
@@ -244,13 +245,14 @@ protected:
         Acts.erase(QStringLiteral("Frm_UserLibShareDlg"));
     }
 
-    TServiceProcess Service;
+    TeamFixture::TTeamService Service;
     QString SavedBase = ServiceBaseURL();
     QByteArray SavedData = qgetenv("XDG_DATA_HOME");
+    // The settings that hold the secret the service signs its replies with.
+    QString SharedSettings = (SignSecret(), ServiceSettingsFile());
     QString First = TestSupport::NewTempFolder();
     QString Second = TestSupport::NewTempFolder();
     std::map<QString, std::function<void(QDialog&)>> Acts;
-    QMap<QString, qint64> AccountIds;
 };
 
 } // namespace
@@ -259,12 +261,10 @@ TEST_F(MainWindowUserLibCloud, LibrariesFollowTheAccountAndAreSharedAndSubscribe
 {
     ASSERT_TRUE(Service.IsRunning());
     const QString synced = MessageText(TVellMessageID::msgUserLibSyncSucceedHint);
-    UseDataFolder(Second);
-    Account(QStringLiteral("bob@example.com"), true);
     UseDataFolder(First);
-    Account(QStringLiteral("ann@example.com"), true);
+    SignInAsAnna();
 
-    // Ann makes a library of three components and syncs.
+    // Anna makes a library of three components and syncs.
     TVellUserLib* buttons = GetUserLibManager().Group().CreateLib(QStringLiteral("Buttons"), QString());
     ASSERT_NE(buttons, nullptr);
     for (const char* caption : {"OK", "Cancel", "Help"})
@@ -276,7 +276,7 @@ TEST_F(MainWindowUserLibCloud, LibrariesFollowTheAccountAndAreSharedAndSubscribe
 
     // From the second data folder she finds it, changes it and syncs.
     UseDataFolder(Second);
-    Account(QStringLiteral("ann@example.com"), false);
+    SignInAsAnna();
     EXPECT_TRUE(PanelTitles().isEmpty());
     EXPECT_EQ(ClickSync(), synced);
     EXPECT_EQ(PanelTitles(), QStringList({"Buttons", "Icons"}));
@@ -286,16 +286,16 @@ TEST_F(MainWindowUserLibCloud, LibrariesFollowTheAccountAndAreSharedAndSubscribe
 
     // Back in the first, a sync brings the change.
     UseDataFolder(First);
-    Account(QStringLiteral("ann@example.com"), false);
+    SignInAsAnna();
     EXPECT_EQ(ComNames(QStringLiteral("Buttons")), QStringList({"Cancel", "Help", "OK"}));
     EXPECT_EQ(ClickSync(), synced);
     EXPECT_EQ(ComNames(QStringLiteral("Buttons")), QStringList({"Cancel", "Help", "Next", "OK"}));
 
-    // Both libraries are shared with Bob, who sees them read-only.
-    Share(QStringLiteral("Buttons"), QStringLiteral("bob@example.com"), false, QStringLiteral("/tmp/wt-libshare-shots/window-share-dialog.png"));
-    Share(QStringLiteral("Icons"), QStringLiteral("bob@example.com"), false);
+    // Both libraries are shared with Ben, who sees them read-only.
+    Share(QStringLiteral("Buttons"), QStringLiteral("ben@example.org"), false);
+    Share(QStringLiteral("Icons"), QStringLiteral("ben@example.org"), false);
     UseDataFolder(Second);
-    Account(QStringLiteral("bob@example.com"), false);
+    SignInAsBen();
     EXPECT_EQ(ClickSync(), synced);
     EXPECT_EQ(PanelTitles(), QStringList({"Buttons", "Icons"}));
     EXPECT_EQ(ComNames(QStringLiteral("Buttons")), QStringList({"Cancel", "Help", "Next", "OK"}));
@@ -307,21 +307,21 @@ TEST_F(MainWindowUserLibCloud, LibrariesFollowTheAccountAndAreSharedAndSubscribe
         EXPECT_FALSE(row.Btn_Share->isVisibleTo(&row));
     });
 
-    // Ann withdraws one share: at Bob's next sync only that library leaves.
+    // Anna withdraws one share: at Ben's next sync only that library leaves.
     UseDataFolder(First);
-    Account(QStringLiteral("ann@example.com"), false);
-    Share(QStringLiteral("Buttons"), QStringLiteral("bob@example.com"), true);
+    SignInAsAnna();
+    Share(QStringLiteral("Buttons"), QStringLiteral("ben@example.org"), true);
     UseDataFolder(Second);
-    Account(QStringLiteral("bob@example.com"), false);
+    SignInAsBen();
     ClickSync();
     EXPECT_EQ(PanelTitles(), QStringList({"Icons"}));
     EXPECT_EQ(Lib(QStringLiteral("Buttons")), nullptr);
     EXPECT_NE(Lib(QStringLiteral("Icons")), nullptr);
 
-    // Ann's "Buttons" is made public by whoever runs the service: Bob
+    // Anna's "Buttons" is made public by whoever runs the service: Ben
     // subscribes to it from the panel's "Subscribe" and drops it again.
     {
-        PlvService::TSqliteDatabase db(Service.DataFolder() + QStringLiteral("/service.sqlite"));
+        PlvService::TSqliteDatabase db(Service.Process().DataFolder() + QStringLiteral("/service.sqlite"));
         PlvService::TSqliteStatement(db, "UPDATE lib_libraries SET is_public = 1 WHERE name = 'Buttons'").Step();
     }
     int rounds = 0;
@@ -338,8 +338,6 @@ TEST_F(MainWindowUserLibCloud, LibrariesFollowTheAccountAndAreSharedAndSubscribe
         EXPECT_EQ(LibCloudNewestToast(publicLibs),
                   MessageText(rounds == 0 ? TVellMessageID::msgUserLibSubscribeSucceed : TVellMessageID::msgUserLibUnsubscribeSucceed));
         QTest::qWaitFor([&] { return row->HasThumb(); }, 3000);
-        if (rounds == 0)
-            publicLibs.grab().save(QStringLiteral("/tmp/wt-libshare-shots/window-public-libraries.png"));
         ++rounds;
     };
     ShowLibrariesTab();
