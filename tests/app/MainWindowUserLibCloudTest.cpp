@@ -1,0 +1,351 @@
+// The user's libraries in the cloud through the real main window, as two
+// users try them on one machine: one service, two data folders, two
+// accounts signed in as the program does at its start. A library made in
+// the first folder is found in the second, changed there and brought back; it is
+// shared with the second account, which sees it read-only, and the share
+// is withdrawn again; a public library is subscribed to and dropped.
+#include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
+#include "service/TTeamServiceFixture.h"
+
+#include "SqliteDatabase.h"
+#include "app/UMainLibraryButtonBar.h"
+#include "app/UMainUserLibs.h"
+#include "base/texts/UMessageID.h"
+#include "base/options/UAppFolders.h"
+#include "base/web/HttpHooks.h"
+#include "base/web/ServiceSettings.h"
+#include "base/web/TNetworkServiceGroup.h"
+#include "base/web/UURLHelper.h"
+#include "model/userlibs/UVellUserLibManager.h"
+#include "ui/accounts/UUserManager.h"
+#include "ui/accounts/UUserProfile.h"
+#include "ui/controls/UToast.h"
+#include "ui/userlibs/FormPublicLibManagerDlg.h"
+#include "ui/userlibs/FormUserLibManagerDlg.h"
+#include "ui/userlibs/FormUserLibShareDlg.h"
+#include "ui/userlibs/FramePublicLibItem.h"
+#include "ui/userlibs/FrameUserLibItem.h"
+#include "ui/userlibs/FrameUserLibs.h"
+#include "ui/userlibs/UUserLibShareUserRow.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+
+namespace {
+
+constexpr int KLibCloudWaitMs = 30000;
+
+// The toasts shown on a window, oldest first (TToast has no meta-object of
+// its own, so they are told apart by their type).
+QList<TToast*> LibCloudToasts(const QObject& window)
+{
+    QList<TToast*> toasts;
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* toast = dynamic_cast<TToast*>(child))
+            toasts << toast;
+    return toasts;
+}
+
+bool LibCloudHasNewToast(const QObject& window, const QList<TToast*>& before)
+{
+    for (TToast* toast : LibCloudToasts(window))
+        if (!before.contains(toast))
+            return true;
+    return false;
+}
+
+QString LibCloudNewestToast(const QObject& window)
+{
+    const QList<TToast*> toasts = LibCloudToasts(window);
+    return toasts.isEmpty() ? QString() : toasts.back()->Text();
+}
+
+class MainWindowUserLibCloud : public TRealWindowTest {
+protected:
+    MainWindowUserLibCloud() : TRealWindowTest(QSize(1200, 800))
+    {
+        SetToastHandler([](const QString&) {});
+        SetServiceBaseURL(Service.Process().Address());
+        TURLHelper::BuildURLs();
+        // The library panel works on an open document.
+        OpenFixturePage(QStringLiteral("Home"));
+        window->SetDialogRunner([this](QDialog& dialog) { return Answer(dialog); });
+    }
+    ~MainWindowUserLibCloud() override
+    {
+        NetworkServiceGroup().AbortAllRequest();
+        GetUserLibManager().Clear();
+        FreeUserManager();
+        SetToastHandler(nullptr);
+        SetUserTokenProvider(nullptr);
+        SetServiceBaseURL(SavedBase);
+        TURLHelper::BuildURLs();
+        qputenv("XDG_DATA_HOME", SavedData);
+    }
+
+    // Each dialog gets the step the test set for its kind, then closes.
+    int Answer(QDialog& dialog)
+    {
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        if (const auto act = Acts.find(dialog.objectName()); act != Acts.end())
+            act->second(dialog);
+        if (dialog.isVisible())
+            dialog.done(mrCancel);
+        return dialog.result();
+    }
+
+    // Another installation: its own data folder, nobody logged in there.
+    // Both talk to the one local service, so both sign with its secret.
+    void UseDataFolder(const QString& folder)
+    {
+        qputenv("XDG_DATA_HOME", folder.toUtf8());
+        QDir().mkpath(GetConfigFolder());
+        if (!QFile::exists(ServiceSettingsFile()))
+            ASSERT_TRUE(QFile::copy(SharedSettings, ServiceSettingsFile()));
+    }
+
+    // Signs in as the program does at its start for a remembered user: the
+    // profile of this data folder names the account and a token the service
+    // issued, and the service confirms the session.
+    void SignIn(const TeamFixture::TAccount& account, const QString& email)
+    {
+        // The manager saves its profile when it ends: it ends before this
+        // folder's profile is written, or it would overwrite it.
+        FreeUserManager();
+        {
+            TUserProfile profile;
+            profile.Open();
+            TUserInfo remembered;
+            remembered.SetEmail(email);
+            remembered.SID = QString::fromStdString(account.Token);
+            profile.SetLastUser(&remembered);
+            ASSERT_TRUE(profile.Save());
+        }
+        GetUserManager().AutoLoginUser();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const TUserInfo* user = GetUserManager().CurrentUser();
+                return user && user->Email() == email && user->UserStatus == TUserLoginStatus::OnlineLogin;
+            },
+            KLibCloudWaitMs))
+            << "the service confirms the remembered session of " << qPrintable(email);
+        // The libraries of this folder, as the program loads them at its start.
+        GetUserLibManager().Clear();
+        auto* libs = dynamic_cast<TMainUserLibs*>(window->findChild<QObject*>(QStringLiteral("MainUserLibs")));
+        libs->SyncAccount();
+        ASSERT_EQ(GetUserLibManager().CurrentEmail(), email) << "the panel follows the account";
+    }
+    void SignInAsAnna() { SignIn(Service.Anna(), QStringLiteral("anna@example.org")); }
+    void SignInAsBen() { SignIn(Service.Ben(), QStringLiteral("ben@example.org")); }
+
+    TFrame_UserLibs* Panel() const
+    {
+        auto* libs = dynamic_cast<TMainUserLibs*>(window->findChild<QObject*>(QStringLiteral("MainUserLibs")));
+        return libs ? libs->Panel() : nullptr;
+    }
+
+    void ShowLibrariesTab()
+    {
+        QTest::mouseClick(TMainWindowProbe::LibsButtonBar(*window)->LibButton(TLibType::LtUserLibs), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    // Clicks Sync as a user does; the message it ends with.
+    QString ClickSync()
+    {
+        ShowLibrariesTab();
+        const qsizetype before = alerts.Messages.size();
+        QTest::mouseClick(Panel()->Btn_Sync, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alerts.Messages.size() > before; }, KLibCloudWaitMs));
+        return alerts.Messages.size() > before ? alerts.Messages.back().Text : QString();
+    }
+
+    QStringList PanelTitles() const
+    {
+        QStringList titles;
+        for (const QToolButton* title : Panel()->Titles())
+            titles << title->text().section(QLatin1Char(' '), 0, 0);
+        titles.sort();
+        return titles;
+    }
+
+    static TVellUserLib* Lib(const QString& name)
+    {
+        for (const auto& lib : GetUserLibManager().Group().UserLibList())
+            if (lib->Info.Name == name)
+                return lib.get();
+        return nullptr;
+    }
+
+    static QStringList ComNames(const QString& libName)
+    {
+        QStringList names;
+        if (TVellUserLib* lib = Lib(libName)) {
+            lib->Load();
+            for (const auto& asset : lib->AssetList())
+                if (!asset->Info.IsDeleted)
+                    names << asset->Info.Name;
+        }
+        names.sort();
+        return names;
+    }
+
+    static void AddComponent(TVellUserLib& lib, const QString& caption)
+    {
+        ASSERT_TRUE(lib.Add({caption,
+                             QStringLiteral("<ComponentLib version=\"5.0\" platform=\"MtWeb\"><control type=\"Rectangle\" id=\"R1\" caption=\"%1\"/></ComponentLib>")
+                                 .arg(caption),
+                             QImage(16, 16, QImage::Format_ARGB32)}));
+    }
+
+    // Opens the manager from the panel and acts on the row of a library.
+    void OnManagerRow(const QString& libName, std::function<void(TFrame_UserLibItem&)> act)
+    {
+        Acts[QStringLiteral("Frm_UserLibManagerDlg")] = [libName, act](QDialog& dialog) {
+            for (TFrame_UserLibItem* row : static_cast<TFrm_UserLibManagerDlg&>(dialog).Rows())
+                if (row->UserLib().Info.Name == libName)
+                    return act(*row);
+            ADD_FAILURE() << "no row for " << qPrintable(libName);
+        };
+        ShowLibrariesTab();
+        QTest::mouseClick(Panel()->Btn_Manager, Qt::LeftButton);
+        Acts.erase(QStringLiteral("Frm_UserLibManagerDlg"));
+    }
+
+    // Shares a library, or withdraws its share, through the share dialog
+    // reached from the library's row in the manager.
+    void Share(const QString& libName, const QString& email, bool withdraw)
+    {
+        Acts[QStringLiteral("Frm_UserLibShareDlg")] = [email, withdraw](QDialog& dialog) {
+            auto& share = static_cast<TFrm_UserLibShareDlg&>(dialog);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !share.Lab_ShareCount->text().isEmpty() && share.Edt_UserEmail->isEnabled(); }, KLibCloudWaitMs));
+            const QList<TToast*> before = LibCloudToasts(share);
+            if (withdraw) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return share.Lst_User->count() > 0; }, KLibCloudWaitMs));
+                for (int i = 0; i < share.Lst_User->count(); ++i)
+                    if (share.Row(i)->UserInfo().UserEmail == email)
+                        QTest::mouseClick(share.Row(i)->FLabDelete, Qt::LeftButton);
+            } else {
+                QTest::keyClicks(share.Edt_UserEmail, email);
+                QTest::keyClick(share.Edt_UserEmail, Qt::Key_Return);
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return LibCloudHasNewToast(share, before); }, KLibCloudWaitMs));
+            EXPECT_EQ(LibCloudNewestToast(share),
+                      MessageText(withdraw ? TVellMessageID::msgUserLibUnshareSucceed : TVellMessageID::msgUserLibShareSucceed));
+        };
+        OnManagerRow(libName, [](TFrame_UserLibItem& row) {
+            ASSERT_TRUE(row.Btn_Share->isVisibleTo(&row)) << "an own library on the cloud is shared from its row";
+            QTest::mouseClick(row.Btn_Share, Qt::LeftButton);
+        });
+        Acts.erase(QStringLiteral("Frm_UserLibShareDlg"));
+    }
+
+    TeamFixture::TTeamService Service;
+    QString SavedBase = ServiceBaseURL();
+    QByteArray SavedData = qgetenv("XDG_DATA_HOME");
+    // The settings that hold the secret the service signs its replies with.
+    QString SharedSettings = (SignSecret(), ServiceSettingsFile());
+    QString First = TestSupport::NewTempFolder();
+    QString Second = TestSupport::NewTempFolder();
+    std::map<QString, std::function<void(QDialog&)>> Acts;
+};
+
+} // namespace
+
+TEST_F(MainWindowUserLibCloud, LibrariesFollowTheAccountAndAreSharedAndSubscribed)
+{
+    ASSERT_TRUE(Service.IsRunning());
+    const QString synced = MessageText(TVellMessageID::msgUserLibSyncSucceedHint);
+    UseDataFolder(First);
+    SignInAsAnna();
+
+    // Anna makes a library of three components and syncs.
+    TVellUserLib* buttons = GetUserLibManager().Group().CreateLib(QStringLiteral("Buttons"), QString());
+    ASSERT_NE(buttons, nullptr);
+    for (const char* caption : {"OK", "Cancel", "Help"})
+        AddComponent(*buttons, QString::fromLatin1(caption));
+    TVellUserLib* icons = GetUserLibManager().Group().CreateLib(QStringLiteral("Icons"), QString());
+    AddComponent(*icons, QStringLiteral("Star"));
+    GetUserLibManager().BuildLibrary(true, QString());
+    EXPECT_EQ(ClickSync(), synced);
+
+    // From the second data folder she finds it, changes it and syncs.
+    UseDataFolder(Second);
+    SignInAsAnna();
+    EXPECT_TRUE(PanelTitles().isEmpty());
+    EXPECT_EQ(ClickSync(), synced);
+    EXPECT_EQ(PanelTitles(), QStringList({"Buttons", "Icons"}));
+    EXPECT_EQ(ComNames(QStringLiteral("Buttons")), QStringList({"Cancel", "Help", "OK"}));
+    AddComponent(*Lib(QStringLiteral("Buttons")), QStringLiteral("Next"));
+    EXPECT_EQ(ClickSync(), synced);
+
+    // Back in the first, a sync brings the change.
+    UseDataFolder(First);
+    SignInAsAnna();
+    EXPECT_EQ(ComNames(QStringLiteral("Buttons")), QStringList({"Cancel", "Help", "OK"}));
+    EXPECT_EQ(ClickSync(), synced);
+    EXPECT_EQ(ComNames(QStringLiteral("Buttons")), QStringList({"Cancel", "Help", "Next", "OK"}));
+
+    // Both libraries are shared with Ben, who sees them read-only.
+    Share(QStringLiteral("Buttons"), QStringLiteral("ben@example.org"), false);
+    Share(QStringLiteral("Icons"), QStringLiteral("ben@example.org"), false);
+    UseDataFolder(Second);
+    SignInAsBen();
+    EXPECT_EQ(ClickSync(), synced);
+    EXPECT_EQ(PanelTitles(), QStringList({"Buttons", "Icons"}));
+    EXPECT_EQ(ComNames(QStringLiteral("Buttons")), QStringList({"Cancel", "Help", "Next", "OK"}));
+    ASSERT_NE(Lib(QStringLiteral("Buttons")), nullptr);
+    EXPECT_FALSE(GetUserLibManager().CheckPermission(*Lib(QStringLiteral("Buttons"))));
+    OnManagerRow(QStringLiteral("Buttons"), [](TFrame_UserLibItem& row) {
+        EXPECT_FALSE(row.Btn_Edit->isVisibleTo(&row));
+        EXPECT_FALSE(row.Btn_Delete->isVisibleTo(&row));
+        EXPECT_FALSE(row.Btn_Share->isVisibleTo(&row));
+    });
+
+    // Anna withdraws one share: at Ben's next sync only that library leaves.
+    UseDataFolder(First);
+    SignInAsAnna();
+    Share(QStringLiteral("Buttons"), QStringLiteral("ben@example.org"), true);
+    UseDataFolder(Second);
+    SignInAsBen();
+    ClickSync();
+    EXPECT_EQ(PanelTitles(), QStringList({"Icons"}));
+    EXPECT_EQ(Lib(QStringLiteral("Buttons")), nullptr);
+    EXPECT_NE(Lib(QStringLiteral("Icons")), nullptr);
+
+    // Anna's "Buttons" is made public by whoever runs the service: Ben
+    // subscribes to it from the panel's "Subscribe" and drops it again.
+    {
+        PlvService::TSqliteDatabase db(Service.Process().DataFolder() + QStringLiteral("/service.sqlite"));
+        PlvService::TSqliteStatement(db, "UPDATE lib_libraries SET is_public = 1 WHERE name = 'Buttons'").Step();
+    }
+    int rounds = 0;
+    Acts[QStringLiteral("Frm_PublicLibManagerDlg")] = [&rounds](QDialog& dialog) {
+        auto& publicLibs = static_cast<TFrm_PublicLibManagerDlg&>(dialog);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !publicLibs.IsLoading(); }, KLibCloudWaitMs));
+        ASSERT_EQ(publicLibs.Rows().size(), 1u);
+        TFrame_PublicLibItem* row = publicLibs.Rows().front();
+        EXPECT_EQ(row->Lab_Name->text(), "Buttons");
+        EXPECT_EQ(row->Lab_Subscrib->text(), rounds == 0 ? "Subscribe" : "Unsubscribe");
+        const QList<TToast*> before = LibCloudToasts(publicLibs);
+        QTest::mouseClick(row->Lab_Subscrib, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return LibCloudHasNewToast(publicLibs, before); }, KLibCloudWaitMs));
+        EXPECT_EQ(LibCloudNewestToast(publicLibs),
+                  MessageText(rounds == 0 ? TVellMessageID::msgUserLibSubscribeSucceed : TVellMessageID::msgUserLibUnsubscribeSucceed));
+        QTest::qWaitFor([&] { return row->HasThumb(); }, 3000);
+        ++rounds;
+    };
+    ShowLibrariesTab();
+    QTest::mouseClick(Panel()->Btn_Subscribe, Qt::LeftButton);
+    EXPECT_EQ(PanelTitles(), QStringList({"Buttons", "Icons"})) << "the panel shows the subscribed library";
+    EXPECT_EQ(ComNames(QStringLiteral("Buttons")), QStringList({"Cancel", "Help", "Next", "OK"}));
+    EXPECT_FALSE(GetUserLibManager().CheckPermission(*Lib(QStringLiteral("Buttons"))));
+    QTest::mouseClick(Panel()->Btn_Subscribe, Qt::LeftButton);
+    EXPECT_EQ(rounds, 2);
+    EXPECT_EQ(PanelTitles(), QStringList({"Icons"}));
+}
