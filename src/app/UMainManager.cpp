@@ -110,8 +110,13 @@ QString TMainManager::PageStatusText(const TVellProjectParams& params, const QSt
         return head + QStringLiteral(" [ %1 x %2 ]").arg(RoundEven(contentSize.width())).arg(RoundEven(contentSize.height()));
     case TVellPlatform::MtMobile:
     case TVellPlatform::MtPad:
-        if (params.FDefaultPageSize.width() > 0)
-            return head + QStringLiteral(" [ %1 × %2 ]").arg(params.FDefaultPageSize.width()).arg(params.FDefaultPageSize.height());
+        if (params.FDefaultPageSize.width() > 0) {
+            // A page turned to landscape is as wide as the device is tall.
+            const QSize size = params.ScreenOrientation == TVellScreenOrientation::MoLandscape
+                                       ? params.FDefaultPageSize.transposed()
+                                       : params.FDefaultPageSize;
+            return head + QStringLiteral(" [ %1 × %2 ]").arg(size.width()).arg(size.height());
+        }
         return head + QLatin1Char(' ') + MessageText(TVellMessageID::msgNewProjectCustom);
     }
     return head;
@@ -127,9 +132,11 @@ void TMainManager::UpdatePageStatusText(bool repaint, bool saving)
     QLabel* status = FPanels.PageStatusLabel();
     if (saving)
         status->setText(QString(MessageText(TVellMessageID::msgProjectSaving)).replace(QStringLiteral("%s"), project));
-    else
-        status->setText(
-            PageStatusText(worker->ProjectParams(), project, page->GetTreePath(QStringLiteral(" - ")), worker->GetContentSize()));
+    else {
+        TVellProjectParams params = worker->ProjectParams();
+        params.ScreenOrientation = worker->ScreenOrientation();
+        status->setText(PageStatusText(params, project, page->GetTreePath(QStringLiteral(" - ")), worker->GetContentSize()));
+    }
     if (repaint)
         worker->Repaint();
 }

@@ -294,9 +294,14 @@ TEST_F(MainWindowPhonePageCommandsTest, TheRotateButtonTurnsABlankPageAndRefuses
     EXPECT_TRUE(alerts.Messages.isEmpty());
     EXPECT_EQ(Worker().ScreenOrientation(), TVellScreenOrientation::MoLandscape);
     EXPECT_EQ(PageSize(), portrait.transposed());
+    // The status bar names the turned size, and the device's again after undo.
+    const auto status = [&] { return window->findChild<QLabel*>(QStringLiteral("Lab_PageWokeStatus"))->text(); };
+    const auto sizeText = [](QSizeF size) { return QStringLiteral("[ %1 × %2 ]").arg(size.width()).arg(size.height()); };
+    EXPECT_TRUE(status().endsWith(sizeText(portrait.transposed()))) << status().toStdString();
     Undo();
     EXPECT_EQ(Worker().ScreenOrientation(), TVellScreenOrientation::MoPortrait);
     EXPECT_EQ(PageSize(), portrait);
+    EXPECT_TRUE(status().endsWith(sizeText(portrait))) << status().toStdString();
 
     // With a component the page stays as it is, and says why.
     Drop("Button", QPointF(20, 40));

@@ -237,6 +237,9 @@ TEST_F(MainWindowShellTest, TheStatusBarNamesProjectPageAndSize)
     params.VellPlatform = TVellPlatform::MtMobile;
     params.FDefaultPageSize = QSize(375, 667);
     EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home", QSizeF(375, 900)), "Shop - Home [ 375 × 667 ]");
+    params.ScreenOrientation = TVellScreenOrientation::MoLandscape;
+    EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home", QSizeF(667, 375)), "Shop - Home [ 667 × 375 ]");
+    params.ScreenOrientation = TVellScreenOrientation::MoPortrait;
     params.FDefaultPageSize = QSize(0, 0);
     EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home", QSizeF(375, 900)), "Shop - Home Custom");
 }
