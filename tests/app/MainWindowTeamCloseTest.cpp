@@ -16,6 +16,7 @@
 #include "base/web/HttpHooks.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
+#include "model/components/core/UVellRootGroup.h"
 #include "model/document/UVellNodeDocument.h"
 #include "model/team/UTeamProjectSync.h"
 #include "ui/controls/FormConfirmDlg.h"
