@@ -126,6 +126,9 @@ public:
     // Called after a project opened (true) and before it closes (false);
     // the personal cloud's sync at open and close hangs here.
     void SetCloudSyncHook(std::function<void(bool opened)> hook) { CloudSyncHook = std::move(hook); }
+    // Asked once the save question let a close go on with the project
+    // saved; false keeps the project open (a team synchronisation first).
+    void SetTeamCloseHook(std::function<bool()> hook) { TeamCloseHook = std::move(hook); }
     void SetDialogRunner(TDialogRunner runner) { FDialogRunner = std::move(runner); }
     // Tests look at an open pop-up menu instead of running its loop.
     using TPopupRunner = std::function<void(QMenu&, const QPoint&)>;
@@ -596,6 +599,7 @@ private:
     std::unique_ptr<TProjectManager> FProjectManager;
     TManagerSetup FManagerSetup;
     std::function<void(bool opened)> CloudSyncHook;
+    std::function<bool()> TeamCloseHook;
     QWidget* Lay_Tree = nullptr;
     QWidget* Pnl_Master = nullptr;
     QLabel* Lbl_ProjectName = nullptr;

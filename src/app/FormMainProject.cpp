@@ -182,6 +182,12 @@ bool TFrm_Main::CloseProject(bool ask)
         const TProjectCloseStatus status = FProjectManager->CloseProject();
         if (!status.Contains(TProjectCloseFlag::pcsCloseOK))
             return false;
+        // Unsaved work is not offered to the team: the user declined to keep it.
+        if (status.Contains(TProjectCloseFlag::pcsCloseSave) && TeamCloseHook && !TeamCloseHook())
+            return false;
+        // The project may have gone while the close waited for the team.
+        if (!FProjectManager)
+            return true;
     }
     // A save may have given the project its first name.
     DoNormalCloseProject(FProjectManager->FileName().isEmpty() ? fileName : FProjectManager->FileName());

@@ -64,7 +64,8 @@ void TMainCloudSync::ProjectOpened()
 
 void TMainCloudSync::ProjectClosing()
 {
-    if (!IsLoggedIn() || !HasProject() || FManager->IsRuning())
+    // A team project is offered to its team, not to the personal cloud.
+    if (!IsLoggedIn() || !HasProject() || FManager->IsRuning() || FWindow.ProjectManager()->IsTeamProject())
         return;
     const TVellAbstractDocument* document = FWindow.ProjectManager()->Document();
     if ((document && document->IsModified()) || FileChangedSinceStamp())

@@ -1,6 +1,7 @@
 #include "app/UMainTeamSync.h"
 
 #include "app/FormMain.h"
+#include "app/UMainTeamClose.h"
 #include "app/UMainTeamTreeLocks.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/team/UEnterpriseSync.h"
@@ -52,7 +53,8 @@ private:
 
 TMainTeamSync::TMainTeamSync(TFrm_Main& window)
     : FWindow(window), UI(std::make_shared<TTeamSyncWindowUI>(&window)),
-      FTreeLocks(std::make_unique<TMainTeamTreeLocks>([this] { return ProjectSync(); }))
+      FTreeLocks(std::make_unique<TMainTeamTreeLocks>([this] { return ProjectSync(); })),
+      FClose(std::make_unique<TMainTeamClose>(window, [this] { return ProjectSync(); }))
 {
     window.SetManagerSetup([this](TProjectManager& manager) { Attach(manager); });
     if (QAction* action = window.Action(QStringLiteral("Act_EnterpriseSync")))
@@ -61,6 +63,7 @@ TMainTeamSync::TMainTeamSync(TFrm_Main& window)
 
 TMainTeamSync::~TMainTeamSync()
 {
+    FClose.reset();
     if (FManager && FManager == FWindow.ProjectManager() && FListener)
         FManager->Events()->RemoveEvents(FListener.get());
     ReleaseAtEnd();
@@ -162,6 +165,8 @@ void TMainTeamSync::TreeGone()
 
 void TMainTeamSync::ProjectClosing()
 {
+    if (FClose)
+        FClose->ProjectGone();
     // The closed project's synchronisation lives on until its locks are
     // given back; nothing of it touches the project any more.
     if (FSync && !FClosingSyncID.isEmpty()) {

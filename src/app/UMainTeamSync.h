@@ -1,7 +1,7 @@
 #pragma once
 // The main window's team commands: "Sync" of the open team project, the lock
 // marks refreshed when a team project is shown, the project tree's lock
-// commands, and every lock of the user freed when the project closes, at the
+// commands, the offer to synchronise when the project closes, and every lock of the user freed when the project closes, at the
 // latest when this object goes at the program's end. Kept apart from the
 // window: it needs only the window's action and project manager.
 #include "model/document/UProjectEvents.h"
@@ -13,6 +13,7 @@
 #include <vector>
 
 class TFrm_Main;
+class TMainTeamClose;
 class TMainTeamTreeLocks;
 
 class TMainTeamSync : public QObject {
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<TTeamProjectSync> FSync;
     std::unique_ptr<TListener> FListener;
     std::unique_ptr<TMainTeamTreeLocks> FTreeLocks;
+    std::unique_ptr<TMainTeamClose> FClose;
     std::vector<std::unique_ptr<TTeamProjectSync>> FReleasing;
     QString FClosingSyncID;
     QObject* FWatchedTree = nullptr;
