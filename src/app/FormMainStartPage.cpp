@@ -73,6 +73,15 @@ void TFrm_Main::ShowNewProjectDialog(TVellProjectType projectType)
             return;
         }
     }
+    if (!templateFile.isEmpty() && projectType == TVellProjectType::ptTeamProject) {
+        // The template's copy becomes a new team file; the template itself
+        // is never written.
+        DoOpenProjectFromFile(templateFile, false);
+        if (FProjectManager && FProjectManager->FileName() == templateFile)
+            FProjectManager->SetFileName(templateFile, true);
+        UpdateCaption();
+        return;
+    }
     if (!templateFile.isEmpty()) {
         OpenTemplateAsNewProject(templateFile);
         return;

@@ -213,7 +213,7 @@ void TMainTeamProjects::ExportPersonalFile()
         Toast(MessageFormat(TVellMessageID::msgTeamExportDone, {QFileInfo(target).fileName()}));
 }
 
-void TMainTeamProjects::UpdateToTeamFile()
+void TMainTeamProjects::ConvertToTeamFile(bool ask)
 {
     TProjectManager* manager = FWindow.ProjectManager();
     if (!manager || !manager->VellDocument() || manager->IsTeamProject())
@@ -223,7 +223,7 @@ void TMainTeamProjects::UpdateToTeamFile()
             Toast(MessageText(TVellMessageID::msgCloudSyncIsNewProjectAlert));
         return;
     }
-    if (AskYesNo && !AskYesNo(MessageText(TVellMessageID::msgEnterpriseProjectHelperProjectUpdateToTeamFileHint)))
+    if (ask && AskYesNo && !AskYesNo(MessageText(TVellMessageID::msgEnterpriseProjectHelperProjectUpdateToTeamFileHint)))
         return;
     if (manager->VellDocument()->IsModified() && !manager->Save())
         return;
@@ -255,6 +255,6 @@ void TMainTeamProjects::UpdateToTeamFile()
         return;
     }
     OpenOrReload(target);
-    if (Toast)
+    if (ask && Toast)
         Toast(MessageText(TVellMessageID::msgEnterpriseProjectHelperProjectUpdateSucceedHint));
 }

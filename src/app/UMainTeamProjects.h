@@ -25,7 +25,10 @@ public:
     void ExportPersonalFile();
     // The open personal project as a new team project; the personal file
     // is left as it was.
-    void UpdateToTeamFile();
+    // Asks first and says when it is done.
+    void UpdateToTeamFile() { ConvertToTeamFile(true); }
+    // Without a question or a notice: a team project made from a template.
+    void ConvertQuietly() { ConvertToTeamFile(false); }
     // The service refused a call about that project because the user is no
     // member any more: its team commands close and the user is told once.
     // The local file stays as it is.
@@ -43,6 +46,7 @@ public:
 
 private:
     void Connect(const char* action, void (TMainTeamProjects::*handler)());
+    void ConvertToTeamFile(bool ask);
     // The open project as the dialogs see it; ID empty when it was never uploaded.
     TProjectInfo OpenProjectInfo() const;
     void OpenAfterDialog(const QString& path);

@@ -5,6 +5,7 @@
 #include "app/UMainTeamTreeLocks.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/team/UEnterpriseSync.h"
+#include "model/team/UTeamFileService.h"
 #include "ui/panels/UVellProjectTree.h"
 #include "ui/team/UTeamSyncWindowUI.h"
 
@@ -99,6 +100,12 @@ void TMainTeamSync::Attach(TProjectManager& manager)
     if (FManager && FManager == FWindow.ProjectManager() && FListener && FManager != &manager)
         FManager->Events()->RemoveEvents(FListener.get());
     FSync = std::make_unique<TTeamProjectSync>(manager, UI);
+    // A new team project is saved into the team folder under its title and
+    // IDs, not through a file dialog.
+    manager.SetTeamService(std::make_shared<TTeamFileService>([this](const QString& fileName) {
+        if (ConvertToTeamFile)
+            ConvertToTeamFile(fileName);
+    }));
     FListener = std::make_unique<TListener>(*this);
     FManager = &manager;
     // The window makes itself the manager's first listener right after this

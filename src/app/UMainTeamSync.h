@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
 
     // The program's windows by default; tests answer in their place.
     std::shared_ptr<ITeamSyncUI> UI;
+    // Turns the open personal project into a team project stored at the
+    // given file, without asking (a team project made from a template).
+    std::function<void(const QString& fileName)> ConvertToTeamFile;
     // Closed projects whose locks are still being given back.
     bool IsReleasingLocks() const { return !FReleasing.empty(); }
 

@@ -152,6 +152,7 @@ int TProgramBody::Run()
         TMainCloudProjects cloudProjects(window, cloudSync);
         TMainTeamSync teamSync(window);
         TMainTeamProjects teamProjects(window);
+        teamSync.ConvertToTeamFile = [&teamProjects](const QString&) { teamProjects.ConvertQuietly(); };
         TMainTeamPublish teamPublish(window, teamSync);
         window.AttachInstanceService();
         window.ConnectUserManager();

@@ -11,6 +11,7 @@
 #include "service/TTeamServiceFixture.h"
 
 #include "app/UMainTeamSync.h"
+#include "base/core/TextCoding.h"
 #include "base/options/UPlotvaneOptionsFile.h"
 #include "base/utils/UAlertService.h"
 #include "base/web/HttpHooks.h"
@@ -18,6 +19,8 @@
 #include "base/web/UURLHelper.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/document/UVellNodeDocument.h"
+#include "model/team/UEnterpriseFileManager.h"
+#include "model/team/UTeamManager.h"
 #include "model/team/UTeamProjectSync.h"
 #include "ui/controls/FormConfirmDlg.h"
 #include "ui/controls/FormPromptAgain.h"
@@ -205,12 +208,24 @@ protected:
     TProjectManager* Project() const { return Window->ProjectManager(); }
     QString SyncID() const { return Project()->Document()->EnterpriseParams().SyncID(); }
 
-    // A new project written as a team file, opened again from it.
-    void OpenNewTeamFile(const QString& file)
+    // Where the open team project belongs on this computer: its file name
+    // carries its title, ID and (once uploaded) sync ID.
+    QString TeamPath() const
+    {
+        return TTeamManager::Instance().FileManager().MakeFilePath(Project()->VellDocument()->ProjectParam().Title,
+                                                                   Project()->ID(), SyncID(), false);
+    }
+
+    // A new project written as a team file of that title, opened again
+    // from it.
+    void OpenNewTeamFile(const QString& title)
     {
         Window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
         ASSERT_TRUE(Project());
         Project()->VellDocument()->ProjectParam().ProjectType = TVellProjectType::ptTeamProject;
+        Project()->VellDocument()->ProjectParam().Title = title;
+        SetCurrentProjectType(TVellProjectType::ptTeamProject);
+        const QString file = TeamPath();
         Project()->SaveProjectToFile(file, TProjectSaveStorageType::sstNormal);
         ASSERT_TRUE(Window->CloseProject(false));
         SetCurrentProjectType(TVellProjectType::ptTeamProject);
@@ -318,15 +333,15 @@ protected:
 TEST_F(MainWindowTeamClose, NeverUploadedIsOfferedItsUploadAndStaysOpen)
 {
     MakeWindow();
-    const QString file = Folder + QStringLiteral("/shop.vd");
-    OpenNewTeamFile(file);
+    OpenNewTeamFile(QStringLiteral("shop"));
     ASSERT_TRUE(SyncID().isEmpty());
     Script.Expect({TeamQuestion(Script, true), UploadDialog(Script)});
     CloseBy(TCloseBy::CloseCommand);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Script.Done() && Project() && !SyncID().isEmpty() && SyncIdle(); }, 20000))
         << Script.Texts.join('|').toStdString();
     EXPECT_EQ(Script.Texts, QStringList({PushQuery, QStringLiteral("upload dialog")}));
-    EXPECT_EQ(Project()->FileName(), file) << "the project stays open while and after it uploads";
+    EXPECT_EQ(Project()->FileName(), TeamPath()) << "the project stays open while and after it uploads, its file named by its sync ID";
+    EXPECT_TRUE(QFileInfo(Project()->FileName()).completeBaseName().endsWith(SyncID()));
     EXPECT_EQ(ServiceVersion(SyncID()), 1);
     EXPECT_TRUE(AppOption()->IsPromptSyncWithClose);
     EXPECT_EQ(Script.Unexpected, QStringList());
@@ -356,8 +371,7 @@ TEST_F(MainWindowTeamClose, ChangedProjectIsSyncedBeforeItCloses)
         SCOPED_TRACE(c.Name);
         MakeWindow();
         const QString other = MakeOtherFile();
-        const QString file = Folder + QStringLiteral("/shop%1.vd").arg(++n);
-        OpenNewTeamFile(file);
+        OpenNewTeamFile(QStringLiteral("shop%1").arg(++n));
         Upload();
         const QString id = SyncID();
         ASSERT_EQ(ServiceVersion(id), 1);
@@ -395,10 +409,10 @@ TEST_F(MainWindowTeamClose, ChangedProjectIsSyncedBeforeItCloses)
 TEST_F(MainWindowTeamClose, StopAskingIsRememberedAndClosesWithoutSync)
 {
     MakeWindow();
-    const QString file = Folder + QStringLiteral("/shop.vd");
-    OpenNewTeamFile(file);
+    OpenNewTeamFile(QStringLiteral("shop"));
     Upload();
     const QString id = SyncID();
+    const QString file = Project()->FileName();
     Edit();
     Script.Expect({Confirm(Script, true), TeamQuestion(Script, false, true)});
     CloseBy(TCloseBy::CloseCommand);
@@ -426,10 +440,10 @@ TEST_F(MainWindowTeamClose, StopAskingIsRememberedAndClosesWithoutSync)
 TEST_F(MainWindowTeamClose, FailedSyncKeepsTheProjectAndItsEdit)
 {
     MakeWindow();
-    const QString file = Folder + QStringLiteral("/shop.vd");
-    OpenNewTeamFile(file);
+    OpenNewTeamFile(QStringLiteral("shop"));
     Upload();
     const QString id = SyncID();
+    const QString file = Project()->FileName();
     const int components = Edit();
     UseService(QStringLiteral("http://127.0.0.1:1"));
     Script.Expect({Confirm(Script, true), TeamQuestion(Script, true), Confirm(Script, true)});
@@ -457,3 +471,39 @@ TEST_F(MainWindowTeamClose, FailedSyncKeepsTheProjectAndItsEdit)
 }
 
 } // namespace
+
+// A team project made with the new-project command has no file yet: its
+// first save (Ctrl+S) writes it into the team folder under its title and
+// ID, without a file dialog, and its close then offers the upload.
+TEST_F(MainWindowTeamClose, ANewTeamProjectIsSavedIntoTheTeamFolder)
+{
+    MakeWindow();
+    TVellProjectParams params;
+    params.FProjectTitle = QStringLiteral("Shop");
+    Window->DoCreateNewProject(params, false, TVellProjectType::ptTeamProject);
+    ASSERT_TRUE(Project() && Project()->IsTeamProject());
+    Edit();
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    QTest::keyClick(Window.get(), Qt::Key_S, Qt::ControlModifier);
+    const QString id = Project()->ID();
+    const QString saved = TTeamManager::Instance().FileManager().GetFilePathByGuid(id);
+    ASSERT_FALSE(saved.isEmpty()) << "nothing written to " << TTeamManager::Instance().TeamFolder().toStdString();
+    EXPECT_EQ(Project()->FileName(), saved);
+    EXPECT_EQ(TEnterpriseFileManager::GetFileTitleName(saved), QStringLiteral("Shop"));
+    EXPECT_FALSE(Project()->Document()->IsModified());
+    EXPECT_EQ(Script.Unexpected, QStringList()) << "no file dialog";
+
+    Script.Expect({TeamQuestion(Script, false)});
+    CloseBy(TCloseBy::CloseCommand);
+    EXPECT_EQ(Project(), nullptr);
+    EXPECT_EQ(Script.Texts, QStringList({PushQuery}));
+
+    // It opens again from there, a team project with its page as saved.
+    SetCurrentProjectType(TVellProjectType::ptTeamProject);
+    Window->DoOpenProjectFromFile(saved, false);
+    ASSERT_TRUE(Project() && Project()->IsTeamProject());
+    EXPECT_EQ(Project()->ID(), id);
+    EXPECT_EQ(ComponentCount(), 1);
+    QFile::remove(saved);
+}

@@ -294,8 +294,11 @@ protected:
             teams.AddMember(teams.Find(QString::fromStdString(id))->Row, Ben.Account.ID, QStringLiteral("member"));
         }
         Service.Client().Post("/coprojectlock/freeall?Token=" + Anna.Account.Token, {TServiceClient::Field("id", id)});
-        const QString benFile = Ben.Folder + QStringLiteral("/shop.vd");
-        ASSERT_TRUE(QFile::copy(annaFile, benFile));
+        // Her upload moved her file into the team folder under the name that
+        // carries the project's IDs; his copy keeps that name.
+        AnnaFile = Anna.Window->ProjectManager()->FileName();
+        const QString benFile = Ben.Folder + QLatin1Char('/') + QFileInfo(AnnaFile).fileName();
+        ASSERT_TRUE(QFile::copy(AnnaFile, benFile));
         As(Ben);
         Ben.Window->DoOpenProjectFromFile(benFile, false);
         ASSERT_TRUE(Ben.Window->ProjectManager());
@@ -303,6 +306,7 @@ protected:
 
     TeamFixture::TTeamService Service;
     TMemberWindow Anna, Ben;
+    QString AnnaFile; // her project's file once uploaded
     TMemberWindow* Current = &Anna;
     QString FSavedBase = ServiceBaseURL();
     bool FSavedPromptLock = AppOption()->IsPromptLockPage;
@@ -527,7 +531,7 @@ TEST_F(MainWindowTeamSync, ClosingOrQuittingGivesEveryLockBack)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Anna.Team->IsReleasingLocks(); }, 20000));
     EXPECT_EQ(ServiceLocks(Service, id, Ben.Account.Token), "");
 
-    Anna.Window->DoOpenProjectFromFile(Anna.Folder + QStringLiteral("/shop.vd"), false);
+    Anna.Window->DoOpenProjectFromFile(AnnaFile, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Team->ProjectSync() != nullptr; }, 20000));
     TVellPage* page2 = Anna.Page(QStringLiteral("Page 2"));
     Anna.Team->ProjectSync()->EnterpriseLockPages(page2->ID());

@@ -247,7 +247,8 @@ private:
     QString AskSaveAsTarget();
     bool ConfirmReplace(const QString& target);
     void MoveTeamFileIfRenamed();
-    void MoveFileTo(const QString& newFileName);
+    // Writes bytes as the project's file at the new name, then drops the old file.
+    void MoveFileTo(const QString& newFileName, const QByteArray& bytes);
     void DoReopenProject();
     void ScheduleTeamChecks();
     void ReportSaveError(const std::exception_ptr& error, const QString& module);

@@ -23,6 +23,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -34,6 +35,15 @@
 #include <unistd.h>
 
 namespace {
+
+// The whole of a file, raising when it cannot be read.
+QByteArray ReadWholeFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EPlainError(QStringLiteral("Cannot read %1: %2").arg(fileName, file.errorString()));
+    return file.readAll();
+}
 
 void LogSaveInfo(const QString& text)
 {
@@ -448,10 +458,10 @@ void TProjectManager::SaveInPlace(TProjectSaveStorageType storageType)
         SaveProjectToFile(FFileName, storageType);
 }
 
-void TProjectManager::MoveFileTo(const QString& newFileName)
+void TProjectManager::MoveFileTo(const QString& newFileName, const QByteArray& bytes)
 {
     const QString oldFileName = FFileName;
-    WriteFileSafely(newFileName, *FMemoryStream);
+    WriteFileSafely(newFileName, bytes);
     DeleteFileSafe(oldFileName, true);
     FFileName = newFileName;
     HistoryProjectManager().AddProject(FFileName);
@@ -465,7 +475,7 @@ void TProjectManager::MoveTeamFileIfRenamed()
         return;
     const QString path = FTeamService->MakeFilePath(title, ID(), FDocument->EnterpriseParams().SyncID());
     if (!path.isEmpty() && path != FFileName)
-        MoveFileTo(path);
+        MoveFileTo(path, *FMemoryStream);
 }
 
 // ---- Save As.
@@ -685,10 +695,14 @@ void TProjectManager::DoReopenProject()
     try {
         const bool isTeam = CurrentProjectType() == TVellProjectType::ptTeamProject;
         if (isTeam && FDocument && FMemoryStream) {
-            const QString path =
-                FTeamService->MakeFilePath(Name(), ID(), FDocument->EnterpriseParams().SyncID());
+            // The name follows the title and the sync ID: after the first
+            // upload the file takes the sync ID it was given.
+            const QString path = FTeamService->MakeFilePath(FDocument->ProjectParam().Title, ID(),
+                                                            FDocument->EnterpriseParams().SyncID());
+            // The file on disk moves, not the image of the last save: a
+            // synchronisation may have written the file since.
             if (!path.isEmpty() && !QFileInfo::exists(path))
-                MoveFileTo(path);
+                MoveFileTo(path, ReadWholeFile(FFileName));
         }
         QObject* parent = Display() ? Display()->GetParent() : FPanelParent.data();
         QObject* masterParent = Masters() ? Masters()->GetParent() : FMasterPanelParent.data();

@@ -202,6 +202,8 @@ void TTeamProjectSync::AfterPush(const QString& syncID, const QByteArray& index,
         return;
     }
     ReplaceProjectFile(TTeamArchive::ApplyUpdate(ReadFile(FManager.FileName()), index, true, {}));
+    // Known before the reload, so that the file takes the name that carries it.
+    FManager.Document()->EnterpriseParams().SetSyncID(syncID);
     FManager.ReloadProjectThrowException(false);
     SetSyncState(TEnterpriseProjectSyncState::psNone);
     Finish();
