@@ -17,6 +17,7 @@
 #include "app/UMainDialogHost.h"
 #include "app/UMainDocumentHost.h"
 #include "app/UMainPanelHost.h"
+#include "app/UMainProjectHost.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -88,15 +89,14 @@ class TFrm_Main : public QMainWindow,
                   public IMainCanvasHost,
                   public IMainDialogHost,
                   public IMainCommandHost,
-                  public IMainPanelHost {
+                  public IMainPanelHost,
+                  public IMainProjectHost {
     // Tests reach the window's parts (its helpers and panels) through it.
     friend class TMainWindowProbe;
 
 public:
     // Runs a modal dialog and returns its result; tests answer in place of the user.
     using TDialogRunner = std::function<int(QDialog&)>;
-
-    using TManagerSetup = std::function<void(TProjectManager&)>;
 
     // panelFactory builds the project tree, masters and trash panels of each
     // new project; without one the window shows no panels.
@@ -122,13 +122,7 @@ public:
 
     // ---- Set-up by the program and by tests.
     // Run on every new project manager before it opens or creates anything.
-    void SetManagerSetup(TManagerSetup setup) { FManagerSetup = std::move(setup); }
-    // Called after a project opened (true) and before it closes (false);
-    // the personal cloud's sync at open and close hangs here.
-    void SetCloudSyncHook(std::function<void(bool opened)> hook) { CloudSyncHook = std::move(hook); }
-    // Asked once the save question let a close go on with the project
-    // saved; false keeps the project open (a team synchronisation first).
-    void SetTeamCloseHook(std::function<bool()> hook) { TeamCloseHook = std::move(hook); }
+    void SetManagerSetup(TManagerSetup setup) override { FManagerSetup = std::move(setup); }
     void SetDialogRunner(TDialogRunner runner) { FDialogRunner = std::move(runner); }
     // Tests look at an open pop-up menu instead of running its loop.
     using TPopupRunner = std::function<void(QMenu&, const QPoint&)>;
@@ -153,16 +147,16 @@ public:
     void DoCreateNewProject(const TVellProjectParams& params, bool ask, TVellProjectType projectType);
     // The open dialog, then DoOpenProjectFromFile.
     void OpenProjectFromFile();
-    void OpenProjectFromFile(const QString& fileName, bool alert);
-    void DoOpenProjectFromFile(const QString& fileName, bool addToRecent);
+    void OpenProjectFromFile(const QString& fileName, bool alert) override;
+    void DoOpenProjectFromFile(const QString& fileName, bool addToRecent) override;
     // True when no project remains open.
-    bool CloseProject(bool ask);
+    bool CloseProject(bool ask) override;
     void SaveProject();
     void SaveProjectAs();
-    void ReloadProject();
+    void ReloadProject() override;
     void BuildRecentProjectMenu();
     // The dialog, then the project it chose (or the template it downloaded).
-    void ShowNewProjectDialog(TVellProjectType projectType);
+    void ShowNewProjectDialog(TVellProjectType projectType) override;
     // The open project's backups, or every project's without one.
     void ShowProjectBackups();
     // Replacing a text in text components; the find-only form is the same
@@ -242,6 +236,10 @@ protected:
 private:
     // ---- What the helpers ask of the window through their hosts.
     bool PageIsLocked() const override { return FPageIsLocked; }
+    // The personal cloud's sync at open and close hangs here.
+    void SetCloudSyncHook(std::function<void(bool opened)> hook) override { CloudSyncHook = std::move(hook); }
+    // A team synchronisation before a close hangs here.
+    void SetTeamCloseHook(std::function<bool()> hook) override { TeamCloseHook = std::move(hook); }
     // The window's menus by their object names.
     QMenu* Menu(const QString& name) const override;
     // Keyboard shortcuts of the selection's and the page's commands, off

@@ -1,6 +1,9 @@
 #include "app/UMainCloudProjects.h"
 
-#include "app/FormMain.h"
+#include "app/UMainCanvasHost.h"
+#include "app/UMainCommandHost.h"
+#include "app/UMainDocumentHost.h"
+#include "app/UMainProjectHost.h"
 #include "app/UMainCloudSync.h"
 #include "base/web/HttpHooks.h"
 #include "model/cloud/UCloudProjectSyncManager.h"
@@ -17,11 +20,13 @@
 #include <QFileInfo>
 #include <QMetaEnum>
 
-TMainCloudProjects::TMainCloudProjects(TFrm_Main& window, TMainCloudSync& sync)
-    : FWindow(window), FSync(sync), FPublisher(std::make_unique<TPublishManager>(&window))
+TMainCloudProjects::TMainCloudProjects(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas,
+                                       IMainCommandHost& commands, IMainProjectHost& project, TMainCloudSync& sync)
+    : FWindow(window), FDocument(document), FCanvas(canvas), FProject(project), FSync(sync),
+      FPublisher(std::make_unique<TPublishManager>(&window))
 {
     const auto connectAction = [&](const char* name, void (TMainCloudProjects::*call)()) {
-        if (QAction* action = window.Action(QLatin1String(name)))
+        if (QAction* action = commands.Action(QLatin1String(name)))
             connect(action, &QAction::triggered, this, [this, call] { (this->*call)(); });
     };
     connectAction("Act_CloudProjectShare", &TMainCloudProjects::ShareProject);
@@ -38,14 +43,14 @@ bool TMainCloudProjects::EnsureLogin()
 
 QString TMainCloudProjects::Platform() const
 {
-    const TVellPageWorker* worker = FWindow.PageWorker();
+    const TVellPageWorker* worker = FCanvas.PageWorker();
     const TVellPlatform platform = worker ? worker->GetPageDocumentPlatform() : TVellPlatform::MtWeb;
     return QString::fromLatin1(QMetaEnum::fromType<TVellPlatform>().valueToKey(int(platform)));
 }
 
 void TMainCloudProjects::ShareProject()
 {
-    if (!FWindow.ProjectManager() || FSync.Manager().IsRuning() || !EnsureLogin())
+    if (!FDocument.ProjectManager() || FSync.Manager().IsRuning() || !EnsureLogin())
         return;
     // What is published is the cloud copy: the project is synced first.
     FSync.Manager().MarkProjectStateToChange();
@@ -73,7 +78,7 @@ void TMainCloudProjects::ShowCloudProjectList()
 
 void TMainCloudProjects::ShowRevisions()
 {
-    const TProjectManager* project = FWindow.ProjectManager();
+    const TProjectManager* project = FDocument.ProjectManager();
     if (!project || !EnsureLogin())
         return;
     TCloudProjectInfo info;
@@ -88,12 +93,12 @@ void TMainCloudProjects::ShowRevisions()
 
 void TMainCloudProjects::OnOpenDownloadProject(const QString& fileName)
 {
-    TProjectManager* project = FWindow.ProjectManager();
+    TProjectManager* project = FDocument.ProjectManager();
     const auto same = [](const QString& a, const QString& b) {
         return !a.isEmpty() && QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
     };
     if (project && same(project->FileName(), fileName))
         project->ReloadProject();
     else
-        FWindow.OpenProjectFromFile(fileName, true);
+        FProject.OpenProjectFromFile(fileName, true);
 }

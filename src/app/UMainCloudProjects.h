@@ -7,14 +7,20 @@
 
 #include <memory>
 
-class TFrm_Main;
+class QWidget;
+class IMainCanvasHost;
+class IMainCommandHost;
+class IMainDocumentHost;
+class IMainProjectHost;
 class TMainCloudSync;
 class TPublishManager;
 struct TCloudProjectInfo;
 
 class TMainCloudProjects : public QObject {
 public:
-    TMainCloudProjects(TFrm_Main& window, TMainCloudSync& sync);
+    // window: the parent of the dialogs.
+    TMainCloudProjects(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas, IMainCommandHost& commands,
+                       IMainProjectHost& project, TMainCloudSync& sync);
     ~TMainCloudProjects() override;
 
     void ShareProject();
@@ -28,7 +34,10 @@ private:
     QString Platform() const;
     void PublishSynced();
 
-    TFrm_Main& FWindow;
+    QWidget& FWindow;
+    IMainDocumentHost& FDocument;
+    IMainCanvasHost& FCanvas;
+    IMainProjectHost& FProject;
     TMainCloudSync& FSync;
     std::unique_ptr<TPublishManager> FPublisher;
 };

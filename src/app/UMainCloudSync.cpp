@@ -1,6 +1,9 @@
 #include "app/UMainCloudSync.h"
 
-#include "app/FormMain.h"
+#include "app/UMainCanvasHost.h"
+#include "app/UMainCommandHost.h"
+#include "app/UMainDocumentHost.h"
+#include "app/UMainProjectHost.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
@@ -17,14 +20,15 @@
 #include <QEventLoop>
 #include <QFileInfo>
 
-TMainCloudSync::TMainCloudSync(TFrm_Main& window, TCloudStateManager* record)
-    : FWindow(window), FDisplay(&window),
+TMainCloudSync::TMainCloudSync(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas,
+                               IMainCommandHost& commands, IMainProjectHost& project, TCloudStateManager* record)
+    : FDocument(document), FCanvas(canvas), FProject(project), FDisplay(&window),
       FManager(std::make_unique<TCloudProjectSyncManager>(static_cast<ICloudSyncHost&>(*this), FDisplay,
                                                           record ? *record : TCloudStateManager::I()))
 {
-    if (QAction* action = window.Action(QStringLiteral("Act_CloudProjectSync")))
+    if (QAction* action = commands.Action(QStringLiteral("Act_CloudProjectSync")))
         connect(action, &QAction::triggered, this, [this] { SyncNow(); });
-    window.SetCloudSyncHook([this](bool opening) {
+    project.SetCloudSyncHook([this](bool opening) {
         if (opening)
             ProjectOpened();
         else
@@ -34,7 +38,7 @@ TMainCloudSync::TMainCloudSync(TFrm_Main& window, TCloudStateManager* record)
 
 TMainCloudSync::~TMainCloudSync()
 {
-    FWindow.SetCloudSyncHook(nullptr);
+    FProject.SetCloudSyncHook(nullptr);
 }
 
 bool TMainCloudSync::IsLoggedIn() const
@@ -67,7 +71,7 @@ void TMainCloudSync::ProjectClosing()
     // A team project is offered to its team, not to the personal cloud.
     if (!IsLoggedIn() || !HasProject() || FManager->IsRuning() || FWindow.ProjectManager()->IsTeamProject())
         return;
-    const TVellAbstractDocument* document = FWindow.ProjectManager()->Document();
+    const TVellAbstractDocument* document = FDocument.ProjectManager()->Document();
     if ((document && document->IsModified()) || FileChangedSinceStamp())
         FManager->MarkProjectStateToChange();
     bool done = false;
@@ -92,35 +96,35 @@ bool TMainCloudSync::FileChangedSinceStamp() const
 
 bool TMainCloudSync::HasProject() const
 {
-    const TProjectManager* project = FWindow.ProjectManager();
-    return project && project->Document() && FWindow.PageWorker();
+    const TProjectManager* project = FDocument.ProjectManager();
+    return project && project->Document() && FCanvas.PageWorker();
 }
 
 QString TMainCloudSync::FileName() const
 {
-    return FWindow.ProjectManager()->FileName();
+    return FDocument.ProjectManager()->FileName();
 }
 
 QString TMainCloudSync::ProjectName() const
 {
-    return FWindow.ProjectManager()->Name();
+    return FDocument.ProjectManager()->Name();
 }
 
 QString TMainCloudSync::ProjectID() const
 {
-    return FWindow.ProjectManager()->ID();
+    return FDocument.ProjectManager()->ID();
 }
 
 bool TMainCloudSync::IsDemo() const
 {
-    TProjectManager* project = FWindow.ProjectManager();
+    TProjectManager* project = FDocument.ProjectManager();
     return IsDemoProject(project->Document(), project->FileName());
 }
 
 bool TMainCloudSync::SaveForSync(TSyncTrigger trigger)
 {
-    TProjectManager* project = FWindow.ProjectManager();
-    FWindow.PageWorker()->Session().SavePageComsData(true);
+    TProjectManager* project = FDocument.ProjectManager();
+    FCanvas.PageWorker()->Session().SavePageComsData(true);
     if (project->CanSaveAs()) {
         if (trigger == TSyncTrigger::stOpen)
             return false;
@@ -132,7 +136,7 @@ bool TMainCloudSync::SaveForSync(TSyncTrigger trigger)
 
 bool TMainCloudSync::ReloadProject()
 {
-    return FWindow.ProjectManager()->ReloadProject();
+    return FDocument.ProjectManager()->ReloadProject();
 }
 
 bool TMainCloudSync::PromptSyncWithOpen() const

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's personal-cloud synchronisation: the sync command, the
 // check at opening and the offer to upload at closing. Kept apart from the
-// window: it needs only the window's project, page worker and actions.
+// window: it needs only the window's project, page worker, sync action and
+// the moments a project opens and closes.
 #include "model/cloud/UCloudProjectSyncManager.h"
 #include "ui/cloud/UCloudSyncDisplay.h"
 
@@ -10,13 +11,19 @@
 
 #include <memory>
 
+class QWidget;
 class TCloudStateManager;
-class TFrm_Main;
+class IMainCanvasHost;
+class IMainCommandHost;
+class IMainDocumentHost;
+class IMainProjectHost;
 
 class TMainCloudSync : public QObject, private ICloudSyncHost {
 public:
     // record: the sync record of this data folder (the program's by default).
-    explicit TMainCloudSync(TFrm_Main& window, TCloudStateManager* record = nullptr);
+    // window: the parent of what the sync shows.
+    TMainCloudSync(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas, IMainCommandHost& commands,
+                   IMainProjectHost& project, TCloudStateManager* record = nullptr);
     ~TMainCloudSync() override;
 
     TCloudProjectSyncManager& Manager() { return *FManager; }
@@ -51,7 +58,9 @@ private:
     void StampFile();
     bool FileChangedSinceStamp() const;
 
-    TFrm_Main& FWindow;
+    IMainDocumentHost& FDocument;
+    IMainCanvasHost& FCanvas;
+    IMainProjectHost& FProject;
     TCloudSyncDisplay FDisplay;
     std::unique_ptr<TCloudProjectSyncManager> FManager;
     QDateTime FStamp;

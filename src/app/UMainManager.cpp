@@ -36,6 +36,7 @@ void TMainManager::AttachWorker(TVellPageWorker& worker)
     FSelectionChanged = events.SelectionChanged.Subscribe(
         [this](const QList<TVellComponent*>* components) { OnPageWorkerSelectedItemChange(components); });
     FContentSizeChanged = events.ContentSizeChanged.Subscribe([this] { OnPageWorkerContentSizeChanged(); });
+    FRefusalChanged = events.EditRefusalChanged.Subscribe([this](TEditRefusal) { FCommands.ActionListUpdate(); });
     FSelectionStatus.Attach(worker, FPanels.SelectionLabel());
     worker.OnError = [this](TVellPageWorker*, const QString& code) { OnPageWorkerError(code); };
 }
@@ -45,6 +46,7 @@ void TMainManager::DetachWorker(TVellPageWorker& worker)
     FPageLoaded.Reset();
     FSelectionChanged.Reset();
     FContentSizeChanged.Reset();
+    FRefusalChanged.Reset();
     FSelectionStatus.Detach();
     worker.OnError = nullptr;
     TInspectorRowRules::Detach(worker);

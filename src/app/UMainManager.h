@@ -6,6 +6,7 @@
 // shortcut states it must give back.
 #include "base/core/TEvent.h"
 #include "model/components/core/UVellTypes.h"
+#include "model/history/TEditRefusal.h"
 #include "app/UInspectorRowRules.h"
 #include "app/USelectionStatus.h"
 
@@ -74,5 +75,7 @@ private:
     TEvent<TVellPage*>::TSubscription FPageLoaded;
     TEvent<const QList<TVellComponent*>*>::TSubscription FSelectionChanged;
     TEvent<>::TSubscription FContentSizeChanged;
+    // The commands that edit the page show themselves off while it refuses edits.
+    TEvent<TEditRefusal>::TSubscription FRefusalChanged;
 
 };

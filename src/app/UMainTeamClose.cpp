@@ -1,6 +1,7 @@
 #include "app/UMainTeamClose.h"
 
-#include "app/FormMain.h"
+#include "app/UMainDocumentHost.h"
+#include "app/UMainProjectHost.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
@@ -28,20 +29,21 @@ struct TMainTeamClose::TWait {
     }
 };
 
-TMainTeamClose::TMainTeamClose(TFrm_Main& window, TSyncOf syncOf) : FWindow(window), FSyncOf(std::move(syncOf))
+TMainTeamClose::TMainTeamClose(IMainProjectHost& project, IMainDocumentHost& document, TSyncOf syncOf)
+    : FProject(project), FDocument(document), FSyncOf(std::move(syncOf))
 {
-    FWindow.SetTeamCloseHook([this] { return MayClose(); });
+    FProject.SetTeamCloseHook([this] { return MayClose(); });
 }
 
 TMainTeamClose::~TMainTeamClose()
 {
-    FWindow.SetTeamCloseHook(nullptr);
+    FProject.SetTeamCloseHook(nullptr);
     ProjectGone();
 }
 
 bool TMainTeamClose::MayClose()
 {
-    TProjectManager* manager = FWindow.ProjectManager();
+    TProjectManager* manager = FDocument.ProjectManager();
     TTeamProjectSync* sync = FSyncOf();
     if (!manager || !sync || !manager->Document())
         return true;
@@ -110,7 +112,7 @@ bool TMainTeamClose::SyncAndWait(TProjectManager& manager, TTeamProjectSync& syn
         loop.exec();
     FWait.reset();
     // A project kept open synchronises later as usual, reloaded afterwards.
-    if (FWindow.ProjectManager() == &manager)
+    if (FDocument.ProjectManager() == &manager)
         manager.SetCloseProc(nullptr);
     return wait->Synced;
 }

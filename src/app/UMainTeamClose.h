@@ -12,7 +12,8 @@
 #include <functional>
 #include <memory>
 
-class TFrm_Main;
+class IMainDocumentHost;
+class IMainProjectHost;
 class TProjectManager;
 class TTeamProjectSync;
 
@@ -21,7 +22,7 @@ public:
     using TSyncOf = std::function<TTeamProjectSync*()>;
 
     // syncOf: the synchronisation of the open team project, null without one.
-    TMainTeamClose(TFrm_Main& window, TSyncOf syncOf);
+    TMainTeamClose(IMainProjectHost& project, IMainDocumentHost& document, TSyncOf syncOf);
     ~TMainTeamClose();
     TMainTeamClose(const TMainTeamClose&) = delete;
     TMainTeamClose& operator=(const TMainTeamClose&) = delete;
@@ -40,7 +41,8 @@ private:
     bool AskUser(const QString& text) const;
     bool SyncAndWait(TProjectManager& manager, TTeamProjectSync& sync);
 
-    TFrm_Main& FWindow;
+    IMainProjectHost& FProject;
+    IMainDocumentHost& FDocument;
     TSyncOf FSyncOf;
     std::shared_ptr<TWait> FWait;
 };

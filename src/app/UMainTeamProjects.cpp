@@ -1,6 +1,8 @@
 #include "app/UMainTeamProjects.h"
 
-#include "app/FormMain.h"
+#include "app/UMainCommandHost.h"
+#include "app/UMainDocumentHost.h"
+#include "app/UMainProjectHost.h"
 #include "base/core/TextCoding.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageFormat.h"
@@ -66,7 +68,9 @@ bool IsTeamFile(const QString& fileName)
 
 } // namespace
 
-TMainTeamProjects::TMainTeamProjects(TFrm_Main& window) : QObject(&window), FWindow(window)
+TMainTeamProjects::TMainTeamProjects(QWidget& window, IMainDocumentHost& document, IMainCommandHost& commands,
+                                     IMainProjectHost& project)
+    : QObject(&window), FWindow(window), FDocument(document), FCommands(commands), FProject(project)
 {
     AskSavePath = [this](const QString& proposed) {
         return QFileDialog::getSaveFileName(&FWindow, QString(), proposed, QStringLiteral("Plotvane Project(*.vd)"));
@@ -83,7 +87,7 @@ TMainTeamProjects::TMainTeamProjects(TFrm_Main& window) : QObject(&window), FWin
         dialog.SetProjectInfo(project);
         // The tree names a page's last editor from the document's member list.
         dialog.OnMembersLoaded = [this](const QList<TEnterpriseMemberInfo>& members) {
-            if (TProjectManager* manager = FWindow.ProjectManager(); manager && manager->VellDocument())
+            if (TProjectManager* manager = FDocument.ProjectManager(); manager && manager->VellDocument())
                 manager->VellDocument()->EnterpriseParams().MemberList() = members;
         };
         dialog.exec();
@@ -124,7 +128,7 @@ void TMainTeamProjects::MembershipRefused(const QString& syncID)
     TTeamManager& team = TTeamManager::Instance();
     const bool told = team.IsMembershipRefused(syncID);
     team.SetMembershipRefused(syncID);
-    FWindow.ActionListUpdate();
+    FCommands.ActionListUpdate();
     // Only the open project's refusal concerns what the user is doing.
     const bool open = OpenProjectInfo().ID.compare(syncID.trimmed(), Qt::CaseInsensitive) == 0;
     if (!told && open && Alert)
@@ -133,14 +137,14 @@ void TMainTeamProjects::MembershipRefused(const QString& syncID)
 
 void TMainTeamProjects::Connect(const char* action, void (TMainTeamProjects::*handler)())
 {
-    if (QAction* a = FWindow.Action(QLatin1String(action)))
+    if (QAction* a = FCommands.Action(QLatin1String(action)))
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
 }
 
 TProjectInfo TMainTeamProjects::OpenProjectInfo() const
 {
     TProjectInfo info;
-    TProjectManager* manager = FWindow.ProjectManager();
+    TProjectManager* manager = FDocument.ProjectManager();
     if (!manager || !manager->VellDocument())
         return info;
     TVellDocument& document = *manager->VellDocument();
@@ -160,16 +164,16 @@ void TMainTeamProjects::OpenAfterDialog(const QString& path)
 
 void TMainTeamProjects::OpenOrReload(const QString& path)
 {
-    TProjectManager* manager = FWindow.ProjectManager();
+    TProjectManager* manager = FDocument.ProjectManager();
     if (manager && manager->FileName() == path)
-        FWindow.ReloadProject();
+        FProject.ReloadProject();
     else
-        FWindow.OpenProjectFromFile(path, true);
+        FProject.OpenProjectFromFile(path, true);
 }
 
 void TMainTeamProjects::NewTeamProject()
 {
-    FWindow.ShowNewProjectDialog(TVellProjectType::ptTeamProject);
+    FProject.ShowNewProjectDialog(TVellProjectType::ptTeamProject);
 }
 
 void TMainTeamProjects::ShowTeamProjectList()
@@ -194,7 +198,7 @@ void TMainTeamProjects::ShowRevisions()
 
 void TMainTeamProjects::ExportPersonalFile()
 {
-    TProjectManager* manager = FWindow.ProjectManager();
+    TProjectManager* manager = FDocument.ProjectManager();
     if (!manager || !manager->VellDocument() || !manager->IsTeamProject() || !AskSavePath)
         return;
     if (manager->VellDocument()->IsModified() && !manager->Save())
@@ -215,7 +219,7 @@ void TMainTeamProjects::ExportPersonalFile()
 
 void TMainTeamProjects::ConvertToTeamFile(bool ask)
 {
-    TProjectManager* manager = FWindow.ProjectManager();
+    TProjectManager* manager = FDocument.ProjectManager();
     if (!manager || !manager->VellDocument() || manager->IsTeamProject())
         return;
     if (manager->FileName().isEmpty() || !QFileInfo::exists(manager->FileName())) {
@@ -247,9 +251,9 @@ void TMainTeamProjects::ConvertToTeamFile(bool ask)
     if (!written) {
         // The personal project comes back as it is on disk, untouched.
         QFile::remove(target);
-        FWindow.CloseProject(false);
+        FProject.CloseProject(false);
         SetCurrentProjectType(TVellProjectType::ptPersonalProject);
-        FWindow.DoOpenProjectFromFile(personal, false);
+        FProject.DoOpenProjectFromFile(personal, false);
         if (Toast)
             Toast(MessageText(TVellMessageID::msgTeamConvertFailed));
         return;

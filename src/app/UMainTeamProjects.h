@@ -3,18 +3,22 @@
 // project, the team project list, the open project's members and revision
 // history, its export to a personal file, and the upgrade of the open
 // personal project to a team project. Kept apart from the window: it needs
-// only the window's actions, its project manager and its open command.
+// only the window's actions, its project manager and its project commands.
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
-class TFrm_Main;
+class QWidget;
+class IMainCommandHost;
+class IMainDocumentHost;
+class IMainProjectHost;
 struct TProjectInfo;
 
 class TMainTeamProjects : public QObject {
 public:
-    explicit TMainTeamProjects(TFrm_Main& window);
+    // window: the parent of the dialogs.
+    TMainTeamProjects(QWidget& window, IMainDocumentHost& document, IMainCommandHost& commands, IMainProjectHost& project);
     ~TMainTeamProjects() override;
 
     void NewTeamProject();
@@ -53,6 +57,9 @@ private:
     // Reloads the open project when the file is its own, else opens the file.
     void OpenOrReload(const QString& path);
 
-    TFrm_Main& FWindow;
+    QWidget& FWindow;
+    IMainDocumentHost& FDocument;
+    IMainCommandHost& FCommands;
+    IMainProjectHost& FProject;
     int FRefusalTicket = 0;
 };

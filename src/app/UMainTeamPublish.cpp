@@ -1,6 +1,8 @@
 #include "app/UMainTeamPublish.h"
 
-#include "app/FormMain.h"
+#include "app/UMainCanvasHost.h"
+#include "app/UMainCommandHost.h"
+#include "app/UMainDocumentHost.h"
 #include "app/UMainTeamSync.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UProjectManager.h"
@@ -16,12 +18,13 @@
 
 #include <memory>
 
-TMainTeamPublish::TMainTeamPublish(TFrm_Main& window, TMainTeamSync& sync)
-    : QObject(&window), FWindow(window), FSync(sync), FPublisher(std::make_unique<TTeamPublishManager>(&window))
+TMainTeamPublish::TMainTeamPublish(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas,
+                                   IMainCommandHost& commands, TMainTeamSync& sync)
+    : QObject(&window), FDocument(document), FCanvas(canvas), FSync(sync), FPublisher(std::make_unique<TTeamPublishManager>(&window))
 {
     Toast = [](const QString& text) { TToast::ShowToast(text); };
     ShowPublished = [this](const TProjectInfo& project) { FPublisher->ShowPublished(project); };
-    if (QAction* action = window.Action(QStringLiteral("Act_EnterpriseShare")))
+    if (QAction* action = commands.Action(QStringLiteral("Act_EnterpriseShare")))
         connect(action, &QAction::triggered, this, [this] { PublishAndSync(); });
 }
 
@@ -57,7 +60,7 @@ void TMainTeamPublish::PublishAndSync()
 
 void TMainTeamPublish::Publish()
 {
-    TProjectManager* manager = FWindow.ProjectManager();
+    TProjectManager* manager = FDocument.ProjectManager();
     if (!manager || !manager->VellDocument() || !manager->IsTeamProject())
         return;
     TVellDocument& document = *manager->VellDocument();
@@ -65,7 +68,7 @@ void TMainTeamPublish::Publish()
     project.ID = document.EnterpriseParams().SyncID();
     project.Title = document.ProjectParam().Title;
     project.IsPublished = false;
-    const TVellPageWorker* worker = FWindow.PageWorker();
+    const TVellPageWorker* worker = FCanvas.PageWorker();
     project.Platform = int(worker ? worker->GetPageDocumentPlatform() : TVellPlatform::MtWeb);
     if (project.ID.isEmpty())
         return;

@@ -10,14 +10,19 @@
 #include <functional>
 #include <memory>
 
-class TFrm_Main;
+class QWidget;
+class IMainCanvasHost;
+class IMainCommandHost;
+class IMainDocumentHost;
 class TMainTeamSync;
 class TTeamPublishManager;
 struct TProjectInfo;
 
 class TMainTeamPublish : public QObject {
 public:
-    TMainTeamPublish(TFrm_Main& window, TMainTeamSync& sync);
+    // window: the parent of the publication dialog.
+    TMainTeamPublish(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas, IMainCommandHost& commands,
+                     TMainTeamSync& sync);
     ~TMainTeamPublish() override;
 
     void PublishAndSync();
@@ -30,7 +35,8 @@ public:
 private:
     void Publish();
 
-    TFrm_Main& FWindow;
+    IMainDocumentHost& FDocument;
+    IMainCanvasHost& FCanvas;
     TMainTeamSync& FSync;
     std::unique_ptr<TTeamPublishManager> FPublisher;
 };

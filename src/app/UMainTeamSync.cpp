@@ -1,6 +1,8 @@
 #include "app/UMainTeamSync.h"
 
-#include "app/FormMain.h"
+#include "app/UMainCommandHost.h"
+#include "app/UMainDocumentHost.h"
+#include "app/UMainProjectHost.h"
 #include "app/UMainTeamClose.h"
 #include "app/UMainTeamTreeLocks.h"
 #include "model/document/UVellAbstractDocument.h"
@@ -52,20 +54,21 @@ private:
     TMainTeamSync& FOwner;
 };
 
-TMainTeamSync::TMainTeamSync(TFrm_Main& window)
-    : FWindow(window), UI(std::make_shared<TTeamSyncWindowUI>(&window)),
+TMainTeamSync::TMainTeamSync(QWidget& window, IMainDocumentHost& document, IMainCommandHost& commands,
+                             IMainProjectHost& project)
+    : FDocument(document), UI(std::make_shared<TTeamSyncWindowUI>(&window)),
       FTreeLocks(std::make_unique<TMainTeamTreeLocks>([this] { return ProjectSync(); })),
-      FClose(std::make_unique<TMainTeamClose>(window, [this] { return ProjectSync(); }))
+      FClose(std::make_unique<TMainTeamClose>(project, document, [this] { return ProjectSync(); }))
 {
-    window.SetManagerSetup([this](TProjectManager& manager) { Attach(manager); });
-    if (QAction* action = window.Action(QStringLiteral("Act_EnterpriseSync")))
+    project.SetManagerSetup([this](TProjectManager& manager) { Attach(manager); });
+    if (QAction* action = commands.Action(QStringLiteral("Act_EnterpriseSync")))
         connect(action, &QAction::triggered, this, [this] { Sync(); });
 }
 
 TMainTeamSync::~TMainTeamSync()
 {
     FClose.reset();
-    if (FManager && FManager == FWindow.ProjectManager() && FListener)
+    if (FManager && FManager == FDocument.ProjectManager() && FListener)
         FManager->Events()->RemoveEvents(FListener.get());
     ReleaseAtEnd();
 }
@@ -76,7 +79,7 @@ TMainTeamSync::~TMainTeamSync()
 // waited for, briefly.
 void TMainTeamSync::ReleaseAtEnd()
 {
-    if (!FClosingSyncID.isEmpty() && (!FWindow.ProjectManager() || FWindow.ProjectManager() != FManager))
+    if (!FClosingSyncID.isEmpty() && (!FDocument.ProjectManager() || FDocument.ProjectManager() != FManager))
         ProjectClosing();
     if (FReleasing.empty())
         return;
@@ -97,7 +100,7 @@ void TMainTeamSync::ReleaseAtEnd()
 
 void TMainTeamSync::Attach(TProjectManager& manager)
 {
-    if (FManager && FManager == FWindow.ProjectManager() && FListener && FManager != &manager)
+    if (FManager && FManager == FDocument.ProjectManager() && FListener && FManager != &manager)
         FManager->Events()->RemoveEvents(FListener.get());
     FSync = std::make_unique<TTeamProjectSync>(manager, UI);
     // A new team project is saved into the team folder under its title and
@@ -111,7 +114,7 @@ void TMainTeamSync::Attach(TProjectManager& manager)
     // The window makes itself the manager's first listener right after this
     // setup, which drops the others: this one joins once the project is open.
     QTimer::singleShot(0, this, [this, managerSeen = &manager] {
-        if (FManager != managerSeen || FWindow.ProjectManager() != managerSeen)
+        if (FManager != managerSeen || FDocument.ProjectManager() != managerSeen)
             return;
         managerSeen->Events()->AddEvents(FListener.get());
         FListener->ProjectShown();
@@ -129,7 +132,7 @@ void TMainTeamSync::Detach()
 // of the same manager took its place (a reload), the project was closed.
 void TMainTeamSync::WatchClose()
 {
-    TProjectManager* manager = FWindow.ProjectManager();
+    TProjectManager* manager = FDocument.ProjectManager();
     if (!manager || manager != FManager || !manager->IsTeamProject() || !manager->Document() || !manager->Display())
         return;
     FClosingSyncID = manager->Document()->EnterpriseParams().SyncID();
@@ -157,12 +160,12 @@ void TMainTeamSync::OfferTreeLocks(QObject* tree)
 // With the same manager it may be a reload, which makes a new tree first.
 void TMainTeamSync::TreeGone()
 {
-    if (!FWindow.ProjectManager() || FWindow.ProjectManager() != FManager) {
+    if (!FDocument.ProjectManager() || FDocument.ProjectManager() != FManager) {
         ProjectClosing();
         return;
     }
     QTimer::singleShot(0, this, [this] {
-        if (FWindow.ProjectManager() && FWindow.ProjectManager() == FManager && FWindow.ProjectManager()->Display()) {
+        if (FDocument.ProjectManager() && FDocument.ProjectManager() == FManager && FDocument.ProjectManager()->Display()) {
             WatchClose();
             return;
         }
@@ -190,7 +193,7 @@ void TMainTeamSync::ProjectClosing()
     FClosingSyncID.clear();
     FWatchedTree = nullptr;
     Detach();
-    if (FManager && FWindow.ProjectManager() == FManager)
+    if (FManager && FDocument.ProjectManager() == FManager)
         FSync = std::make_unique<TTeamProjectSync>(*FManager, UI); // the manager goes on with another project
     else
         FManager = nullptr;
@@ -198,7 +201,7 @@ void TMainTeamSync::ProjectClosing()
 
 TTeamProjectSync* TMainTeamSync::ProjectSync() const
 {
-    TProjectManager* manager = FWindow.ProjectManager();
+    TProjectManager* manager = FDocument.ProjectManager();
     if (!FSync || manager != FManager || !manager->Document() || !manager->IsTeamProject())
         return nullptr;
     return FSync.get();

@@ -3,7 +3,8 @@
 // marks refreshed when a team project is shown, the project tree's lock
 // commands, the offer to synchronise when the project closes, and every lock of the user freed when the project closes, at the
 // latest when this object goes at the program's end. Kept apart from the
-// window: it needs only the window's action and project manager.
+// window: it needs only the window's action, its project manager and the
+// moment a new manager is made.
 #include "model/document/UProjectEvents.h"
 #include "model/team/UTeamProjectSync.h"
 
@@ -13,13 +14,17 @@
 #include <memory>
 #include <vector>
 
-class TFrm_Main;
+class QWidget;
+class IMainCommandHost;
+class IMainDocumentHost;
+class IMainProjectHost;
 class TMainTeamClose;
 class TMainTeamTreeLocks;
 
 class TMainTeamSync : public QObject {
 public:
-    explicit TMainTeamSync(TFrm_Main& window);
+    // window: the parent of what the synchronisation shows.
+    TMainTeamSync(QWidget& window, IMainDocumentHost& document, IMainCommandHost& commands, IMainProjectHost& project);
     ~TMainTeamSync() override;
 
     // Makes the team synchronisation of a new project manager; the window
@@ -50,7 +55,7 @@ private:
     void OfferTreeLocks(QObject* tree);
     void ReleaseAtEnd();
 
-    TFrm_Main& FWindow;
+    IMainDocumentHost& FDocument;
     TProjectManager* FManager = nullptr;
     std::unique_ptr<TTeamProjectSync> FSync;
     std::unique_ptr<TListener> FListener;

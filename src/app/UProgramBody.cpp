@@ -148,12 +148,12 @@ int TProgramBody::Run()
         TFrm_Main window(std::make_shared<TMainPanelFactory>());
         SetMainForm(&window);
         TMainSharingCommands sharing(window, window, window);
-        TMainCloudSync cloudSync(window);
-        TMainCloudProjects cloudProjects(window, cloudSync);
-        TMainTeamSync teamSync(window);
-        TMainTeamProjects teamProjects(window);
+        TMainCloudSync cloudSync(window, window, window, window, window);
+        TMainCloudProjects cloudProjects(window, window, window, window, window, cloudSync);
+        TMainTeamSync teamSync(window, window, window, window);
+        TMainTeamProjects teamProjects(window, window, window, window);
         teamSync.ConvertToTeamFile = [&teamProjects](const QString&) { teamProjects.ConvertQuietly(); };
-        TMainTeamPublish teamPublish(window, teamSync);
+        TMainTeamPublish teamPublish(window, window, window, window, teamSync);
         window.AttachInstanceService();
         window.ConnectUserManager();
         // The last user is back at once, and confirmed with the service meanwhile.

@@ -32,6 +32,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -413,10 +414,21 @@ TEST_F(MainWindowActionsTest, ALetterKeyInsertsItsKindAndTheTextStyleCommandsRea
 
     window->ActionListUpdate();
     ASSERT_TRUE(Act("Act_TextComBold")->isEnabled());
-    Act("Act_TextComBold")->trigger();
+    // What the canvas shows of the label, with its text drawn.
+    const auto shot = [&] {
+        QApplication::processEvents();
+        const QPoint middle = FormPointOfCom(*label);
+        return window->grab(QRect(middle - QPoint(40, 12), QSize(80, 24))).toImage();
+    };
+    const QImage plain = shot();
+    const int steps = Worker().UndoManager()->CurrentPage()->CommandCount();
+    QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_B, Qt::ControlModifier);
     EXPECT_TRUE(label->TextFontStyles().testFlag(TFontStyle::fsBold));
+    EXPECT_EQ(Worker().UndoManager()->CurrentPage()->CommandCount(), steps + 1);
+    EXPECT_NE(shot(), plain) << "the canvas shows the bold text";
     window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_FALSE(label->TextFontStyles().testFlag(TFontStyle::fsBold));
+    EXPECT_EQ(shot(), plain) << "one undo takes it back";
     window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(Root().Items().size(), before) << "the insertion was one step of its own";
 }

@@ -110,8 +110,8 @@ protected:
 TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
 {
     ASSERT_TRUE(Cloud.Service->IsRunning());
-    TMainCloudSync sync(*window, &Record);
-    TMainCloudProjects projects(*window, sync);
+    TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
+    TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
     TVellProjectParams params;
     params.VellPlatform = TVellPlatform::MtMobile;
     window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);

@@ -83,7 +83,7 @@ protected:
     void ShareAndEditInSecond(TDataFolder& first, TDataFolder& second)
     {
         {
-            TMainCloudSync sync(*window, &first.Record);
+            TMainCloudSync sync(*window, *window, *window, *window, *window, &first.Record);
             window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
             QApplication::processEvents();
             FillMixedPage(4);
@@ -95,7 +95,7 @@ protected:
             ASSERT_TRUE(window->CloseProject(true));
         }
         ASSERT_TRUE(QFile::copy(first.Project(), second.Project()));
-        TMainCloudSync sync(*window, &second.Record);
+        TMainCloudSync sync(*window, *window, *window, *window, *window, &second.Record);
         OpenIn(second.Project());
         WaitForRunEnd(sync);
         window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(400, 500));
@@ -141,7 +141,7 @@ TEST_F(MainWindowCloudSync, TwoDataFoldersSyncThroughTheWindow)
     TDataFolder second;
     QString cloudId;
     {
-        TMainCloudSync sync(*window, &first.Record);
+        TMainCloudSync sync(*window, *window, *window, *window, *window, &first.Record);
         window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
         QApplication::processEvents();
         FillMixedPage(6);
@@ -160,7 +160,7 @@ TEST_F(MainWindowCloudSync, TwoDataFoldersSyncThroughTheWindow)
     QFile::copy(first.Project(), second.Project());
     {
         // The second folder: opening finds the cloud copy the same; an edit is uploaded.
-        TMainCloudSync sync(*window, &second.Record);
+        TMainCloudSync sync(*window, *window, *window, *window, *window, &second.Record);
         OpenIn(second.Project());
         WaitForRunEnd(sync);
         EXPECT_EQ(second.Record.GetCloudIDBy(window->ProjectManager()->ID(), window->ProjectManager()->Name()), cloudId);
@@ -173,7 +173,7 @@ TEST_F(MainWindowCloudSync, TwoDataFoldersSyncThroughTheWindow)
     }
     {
         // Back in the first: opening offers the cloud's state, and takes it.
-        TMainCloudSync sync(*window, &first.Record);
+        TMainCloudSync sync(*window, *window, *window, *window, *window, &first.Record);
         WhenProgressShown("Btn_Download", "pull");
         OpenIn(first.Project());
         WaitForRunEnd(sync);
@@ -191,7 +191,7 @@ TEST_F(MainWindowCloudSync, TwoDataFoldersSyncThroughTheWindow)
         EXPECT_EQ(window->ProjectManager(), nullptr);
     }
     {
-        TMainCloudSync sync(*window, &second.Record);
+        TMainCloudSync sync(*window, *window, *window, *window, *window, &second.Record);
         WhenProgressShown("Btn_Download", "pull-second");
         OpenIn(second.Project());
         WaitForRunEnd(sync);
@@ -209,7 +209,7 @@ TEST_F(MainWindowCloudSync, TwoDataFoldersSyncThroughTheWindow)
         EXPECT_EQ(Steps(), PushSteps());
     }
     {
-        TMainCloudSync sync(*window, &first.Record);
+        TMainCloudSync sync(*window, *window, *window, *window, *window, &first.Record);
         WhenProgressShown("Btn_Download", "pull-saved");
         OpenIn(first.Project());
         WaitForRunEnd(sync);
@@ -236,7 +236,7 @@ TEST_F(MainWindowCloudSync, AConflictIsResolvedEitherWay)
         ShareAndEditInSecond(first, second);
         {
             // Opening offers the cloud's state; the user declines and edits.
-            TMainCloudSync sync(*window, &first.Record);
+            TMainCloudSync sync(*window, *window, *window, *window, *window, &first.Record);
             WhenProgressShownDo([](TForm_CloudProgress& form) { QTest::mouseClick(form.Btn_Cancel, Qt::LeftButton); });
             OpenIn(first.Project());
             WaitForRunEnd(sync);
@@ -253,7 +253,7 @@ TEST_F(MainWindowCloudSync, AConflictIsResolvedEitherWay)
             continue;
         }
         // The upload won: the second installation is offered the first's state.
-        TMainCloudSync sync(*window, &second.Record);
+        TMainCloudSync sync(*window, *window, *window, *window, *window, &second.Record);
         WhenProgressShown("Btn_Download", "conflict-upload-second");
         OpenIn(second.Project());
         WaitForRunEnd(sync);
@@ -270,7 +270,7 @@ TEST_F(MainWindowCloudSync, CancellingADownloadHalfWayLeavesBothSidesWhole)
     TDataFolder second;
     ShareAndEditInSecond(first, second);
     const QByteArray before = FileBytes(first.Project());
-    TMainCloudSync sync(*window, &first.Record);
+    TMainCloudSync sync(*window, *window, *window, *window, *window, &first.Record);
     WhenProgressShownDo([](TForm_CloudProgress& form) {
         QTest::mouseClick(form.Btn_Download, Qt::LeftButton);
         ASSERT_TRUE(form.Pb_Percent->isVisible()) << "the download runs";

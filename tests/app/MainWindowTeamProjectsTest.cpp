@@ -59,13 +59,13 @@ struct TMemberWindow {
     {
         Window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
         AnswerDialogsWithOk(*Window);
-        Sync = std::make_unique<TMainTeamSync>(*Window);
+        Sync = std::make_unique<TMainTeamSync>(*Window, *Window, *Window, *Window);
         Sync->UI = UI;
-        Projects = std::make_unique<TMainTeamProjects>(*Window);
+        Projects = std::make_unique<TMainTeamProjects>(*Window, *Window, *Window, *Window);
         Projects->AskYesNo = [](const QString&) { return true; };
         Projects->Toast = [this](const QString& text) { Toasts << text; };
         Projects->Alert = [this](const QString& text) { Alerts << text; };
-        Publish = std::make_unique<TMainTeamPublish>(*Window, *Sync);
+        Publish = std::make_unique<TMainTeamPublish>(*Window, *Window, *Window, *Window, *Sync);
         Publish->Toast = [this](const QString& text) { Toasts << text; };
         Window->SetManagerSetup([this](TProjectManager& manager) {
             manager.SetBackupManagerFactory([](TProjectManager&) { return std::make_unique<TYesBackups>(); });

@@ -150,7 +150,7 @@ struct TMemberWindow {
     {
         Window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
         AnswerDialogsWithOk(*Window);
-        Team = std::make_unique<TMainTeamSync>(*Window);
+        Team = std::make_unique<TMainTeamSync>(*Window, *Window, *Window, *Window);
         Window->SetManagerSetup([this](TProjectManager& manager) {
             manager.SetBackupManagerFactory([](TProjectManager&) { return std::make_unique<TYesBackups>(); });
             Team->Attach(manager);

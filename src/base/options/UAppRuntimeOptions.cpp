@@ -41,10 +41,14 @@ void TAppRuntimeOptions::SetProperties(const QString& name, const QVariant& valu
         return;
     }
     const auto it = FindOption(name);
-    if (it != Options().end())
+    if (it != Options().end()) {
+        if (it->Value == value && it->Value.typeId() == value.typeId())
+            return;
         it->Value = value;
-    else
+    } else {
         Options().push_back({name, value});
+    }
+    Changed().Raise(name);
 }
 
 bool TAppRuntimeOptions::IsTrue(const QString& name)
@@ -61,8 +65,11 @@ bool TAppRuntimeOptions::Contains(const QString& name)
 void TAppRuntimeOptions::RemoveProperty(const QString& name)
 {
     const auto it = FindOption(name);
-    if (it != Options().end())
-        Options().erase(it);
+    if (it == Options().end())
+        return;
+    const QString removed = it->Name;
+    Options().erase(it);
+    Changed().Raise(removed);
 }
 
 QStringList TAppRuntimeOptions::Names()
@@ -75,5 +82,14 @@ QStringList TAppRuntimeOptions::Names()
 
 void TAppRuntimeOptions::Clear()
 {
+    const QStringList removed = Names();
     Options().clear();
+    for (const QString& name : removed)
+        Changed().Raise(name);
+}
+
+TEvent<const QString&>& TAppRuntimeOptions::Changed()
+{
+    static TEvent<const QString&> changed;
+    return changed;
 }

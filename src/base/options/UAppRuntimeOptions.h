@@ -2,6 +2,8 @@
 // Named values that live only while the program runs, used as flags between
 // subsystems that do not know each other. Never saved; empty at every start.
 // Names are matched without regard to letter case. Main thread only.
+#include "base/core/TEvent.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -29,4 +31,7 @@ public:
     // The names currently set, in the order they were first set.
     static QStringList Names();
     static void Clear();
+    // Raised with the name whenever a value is set to another one or
+    // removed: a flag such as a frozen canvas is followed without polling.
+    static TEvent<const QString&>& Changed();
 };

@@ -4,6 +4,7 @@
 // so that none of them has to pass another's handler on.
 #include "base/core/TEvent.h"
 #include "model/components/core/UVellGroupWorkerIntf.h"
+#include "model/history/TEditRefusal.h"
 
 #include <QList>
 #include <QStringList>
@@ -28,6 +29,10 @@ struct TPageEvents {
     // mode's controller follows it. The component may go with its page
     // while the event runs.
     TEvent<TVellComponent*, int> LinkTriggered;
+    // The answer of the canvas's EditRefusal changed (run mode, an export,
+    // a page lock, another page): panels that show themselves off while
+    // edits are refused follow it.
+    TEvent<TEditRefusal> EditRefusalChanged;
 
     // What the page's components report while the page is edited
     // (UPageComponentRelay): the mouse entered or left a link area.

@@ -56,20 +56,20 @@ bool TPageComponentEdits::SetSelectedTextComponentFontStyle(TFontStyle fontStyle
     if (targets.isEmpty())
         return false;
     const bool turnOn = !StylesOfValue(targets.first()->GetComponentPropValue(StylesEnumProp)).testFlag(fontStyle);
+    // The step is made up first and the gate makes it: a refused toggle
+    // changes nothing. Every target has its entry, also one that has the
+    // style already: the step selects what it holds, and the selection
+    // stays whole.
     auto command = std::make_unique<TPropertyCmd>();
     for (TVellComponent* com : targets) {
         const QVariant old = com->GetComponentPropValue(StylesEnumProp);
         TFontStyles styles = StylesOfValue(old);
         styles.setFlag(fontStyle, turnOn);
-        com->SetComponentPropValue(StylesEnumProp, FontStylesToText(styles));
-        const QVariant now = com->GetComponentPropValue(StylesEnumProp);
-        com->DispatchEvent(std::make_unique<TVellComPropertyChangeMessage>(StylesEnumProp, QVariant(), nullptr, false));
-        com->Repaint();
-        command->AddPropValue(com, StylesEnumProp, old, now, false, true);
+        command->AddPropValue(com, StylesEnumProp, old, FontStylesToText(styles), false, false);
     }
-    if (command->Count() > 0)
-        FW.RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
-    else
-        FW.ContentChanged(TPageContentChangedType::CcComProperyChanged);
+    if (!FW.ApplyEdit(std::move(command), TPageContentChangedType::CcComProperyChanged))
+        return false;
+    for (TVellComponent* com : targets)
+        com->Repaint();
     return true;
 }

@@ -85,6 +85,7 @@ void TPageSession::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
     Clear(delayFreeCom, needSave);
     if (!page) {
         FW.FUndoManager.UseHistories(nullptr);
+        FW.FollowEditRefusal();
         return;
     }
 
@@ -122,6 +123,8 @@ void TPageSession::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
         FW.FUndoManager.UseHistories(&TPageHistories::Of(*project));
     FW.FUndoManager.SetPageID(page->ID());
     FW.FEvents.PageLoaded.Raise(page);
+    // The page's own lock is part of the answer.
+    FW.FollowEditRefusal();
     RestoreScrollPosition();
     FW.SetVisible(true);
     FW.FWorkerStatus = TPageWorkerStatus::WsNormal;

@@ -13,6 +13,7 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UPageAssist.h"
 #include "ui/editor/UCanvasClipboard.h"
+#include "ui/editor/UEditRefusalWatch.h"
 #include "ui/editor/UPageComponentEdits.h"
 #include "ui/editor/UPageComponentRelay.h"
 #include "ui/editor/UPageKeyEdits.h"
@@ -80,6 +81,7 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     LayoutFromShell();
     CreatePageSizeControls();
     FWorkerStatus = TPageWorkerStatus::WsNormal;
+    FRefusalWatch = std::make_unique<TEditRefusalWatch>([this] { return EditRefusal(); }, FEvents.EditRefusalChanged);
 }
 
 void TVellPageWorker::updateAssistToolbar()

@@ -46,6 +46,7 @@
 namespace UVellTextComponent {
 enum class TFontStyle;
 }
+class TEditRefusalWatch;
 class TVellComState;
 class TVellPage;
 class TVellAbstractPage;
@@ -202,6 +203,10 @@ public:
     TEditRefusal EditRefusal() const override;
     bool IsEditLocked() const { return EditRefusal() != TEditRefusal::None; }
     void SetIsEditLocked(bool value);
+    // Asks EditRefusal again and raises Events().EditRefusalChanged when its
+    // answer changed; the canvas runs it itself whenever what the answer
+    // reads changes.
+    void FollowEditRefusal();
 
     // ---- What the editing tools over the canvas ask of it
     // (UVellPageWorkerEditingTools.cpp).
@@ -339,11 +344,7 @@ public:
     // In run mode the worker refuses every edit, and its editing tools on
     // the shell (the rotate button) are out of sight.
     bool IsRunMode() const { return FIsRunMode; }
-    void SetRunMode(bool value)
-    {
-        FIsRunMode = value;
-        PlaceRotateButton();
-    }
+    void SetRunMode(bool value);
     TUndoManager* UndoManager() override { return &FUndoManager; }
     TVellGroup* Group(bool isAddUndo, const QString& newGroupID) override;
     TVellGroup* Master(bool isAddUndo, const QString& newID) override;
@@ -566,4 +567,5 @@ private:
 
     friend class TPageLinkBars;
     std::unique_ptr<TPageLinkBars> FLinkBars;
+    std::unique_ptr<TEditRefusalWatch> FRefusalWatch;
 };

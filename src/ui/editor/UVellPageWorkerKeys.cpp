@@ -4,6 +4,7 @@
 
 #include "base/options/UAppRuntimeOptions.h"
 #include "model/document/UVellPage.h"
+#include "ui/editor/UEditRefusalWatch.h"
 #include "ui/editor/UPageKeyEdits.h"
 #include "ui/editor/UVellSelectFrame.h"
 
@@ -25,6 +26,21 @@ void TVellPageWorker::SetIsEditLocked(bool value)
     FIsEditLocked = value;
     if (value)
         FSelectFrame->CancelGesture();
+    FollowEditRefusal();
+}
+
+void TVellPageWorker::SetRunMode(bool value)
+{
+    FIsRunMode = value;
+    PlaceRotateButton();
+    FollowEditRefusal();
+}
+
+void TVellPageWorker::FollowEditRefusal()
+{
+    // Null while the canvas is being made or freed.
+    if (FRefusalWatch)
+        FRefusalWatch->Follow();
 }
 
 void TVellPageWorker::KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift)

@@ -190,6 +190,9 @@ QToolButton* TFrame_InteractivePanel::Button(const QString& name) const
 
 void TFrame_InteractivePanel::SetPageWorker(TVellPageWorker* worker)
 {
+    if (worker != FPageWorker)
+        FRefusalChanged = worker ? worker->Events().EditRefusalChanged.Subscribe([this](TEditRefusal) { FollowRefusal(); })
+                                 : TEvent<TEditRefusal>::TSubscription();
     FPageWorker = worker;
     FEdits.SetWorker(worker);
 }

@@ -6,8 +6,11 @@
 // user makes is one step through the page worker's edit entry; the panel
 // keeps no history of its own. On a page the user may not edit now (run
 // mode, a locked page, an export running) the panel only shows: it asks the
-// page's edit question when filled and again when a control is reached.
+// page's edit question when filled, follows each change of its answer, and
+// asks again when a control is reached.
+#include "base/core/TEvent.h"
 #include "model/components/core/UVellInteractionIntf.h"
+#include "model/history/TEditRefusal.h"
 #include "ui/editor/UInteractiveEdits.h"
 #include "ui/props/UInteractiveComSelector.h"
 
@@ -150,6 +153,7 @@ private:
     // edited.
     bool FShownReadOnly = true;
     TInteractiveEdits FEdits;
+    TEvent<TEditRefusal>::TSubscription FRefusalChanged;
     QPointer<TInteractiveComSelector> FPicker;
     int FReplacedSubscription = 0;
     // Per event type, the target and command shown last.

@@ -111,7 +111,18 @@ TVellPropPanelContainer::TVellPropPanelContainer(QWidget* parent) : QWidget(pare
 void TVellPropPanelContainer::SetLocked(bool value)
 {
     FIsLocked = value;
-    FStack->setEnabled(!value);
+    ShowEnabled();
+}
+
+void TVellPropPanelContainer::SetRefused(bool value)
+{
+    FIsRefused = value;
+    ShowEnabled();
+}
+
+void TVellPropPanelContainer::ShowEnabled()
+{
+    FStack->setEnabled(!FIsLocked && !FIsRefused);
 }
 
 // The lock is told for the page open when it changed; the message does not
@@ -249,8 +260,12 @@ void TVellPropPanelContainer::SetPageWorker(TVellPageWorker* worker)
         FSelectionChanged = worker ? worker->Events().SelectionChanged.Subscribe(
                                          [this](const QList<TVellComponent*>*) { ShowWorkerSelection(); })
                                    : TEvent<const QList<TVellComponent*>*>::TSubscription();
+        FRefusalChanged = worker ? worker->Events().EditRefusalChanged.Subscribe(
+                                       [this](TEditRefusal refusal) { SetRefused(refusal != TEditRefusal::None); })
+                                 : TEvent<TEditRefusal>::TSubscription();
     }
     FPageWorker = worker;
+    SetRefused(worker && worker->EditRefusal() != TEditRefusal::None);
     for (TVellPropPanelBase* panel : std::as_const(FPropPanelList))
         panel->Builder().SetPageWorker(worker);
     FPageLinkPanel->LinkPropertyPanel()->Builder().SetPageWorker(worker);

@@ -5,6 +5,7 @@
 // sections). Edits are applied through the page worker, which makes one undo
 // step of each over the whole selection; the container keeps no history.
 #include "base/core/TEvent.h"
+#include "model/history/TEditRefusal.h"
 #include "base/utils/UGlobalTypes.h"
 #include "model/components/core/UVellComState.h"
 #include "model/components/core/UVellTypes.h"
@@ -94,6 +95,9 @@ public:
     // While the current page of a team project is locked by someone else,
     // nothing in the area takes input, the page's properties included.
     bool IsLocked() const { return FIsLocked; }
+    // The same while the page worker refuses edits for any reason (run
+    // mode, an export running, a locked page); it follows each change.
+    bool IsRefused() const { return FIsRefused; }
     TVellPropPanelBase* CommonPanel() const { return FCommonPropPanel; }
     TFrame_PageProperty* PagePropertyFrame() const { return FPagePropertyFrame; }
     bool IsShowingPageProperties() const;
@@ -110,6 +114,8 @@ private:
     void LoadComInteractions(TVellComponent* com);
     void SetTabCaptions();
     void SetLocked(bool value);
+    void SetRefused(bool value);
+    void ShowEnabled();
     void FollowPageLock(const TVellPage* page);
     void FillComProperties(TVellPage* page, const QList<TVellComponent*>& coms);
     // The page worker's page and selection.
@@ -122,6 +128,7 @@ private:
     // Values the canvas changes (a drag, a clamp) show at once.
     TEvent<const QStringList&>::TSubscription FPropertiesChanged;
     TEvent<const QList<TVellComponent*>*>::TSubscription FSelectionChanged;
+    TEvent<TEditRefusal>::TSubscription FRefusalChanged;
     TProjectManager* FProjectManager = nullptr;
     QStackedWidget* FStack = nullptr;
     QWidget* FLayout_Prop = nullptr;
@@ -137,6 +144,7 @@ private:
     TVellComponent* FOldCom = nullptr;
     bool FIsSettingTabs = false;
     bool FIsLocked = false;
+    bool FIsRefused = false;
     // The page the lock was told for; another page's load lifts it.
     QString FLockedPageID;
     int FPageLockSubscription = 0;

@@ -1,0 +1,33 @@
+#pragma once
+// Tells a canvas's listeners each time the answer to "may the page be edited
+// now?" changes: run mode begins or ends, an export freezes the canvas or
+// lets it go, a team page lock is taken or given back, another page comes
+// onto the canvas. A panel that shows itself off while edits are refused
+// comes back without waiting for any other event.
+#include "base/core/TEvent.h"
+#include "model/history/TEditRefusal.h"
+
+#include <QString>
+
+#include <functional>
+
+class TEditRefusalWatch {
+public:
+    // refusal: asks for the answer now; changed: raised with each new one.
+    TEditRefusalWatch(std::function<TEditRefusal()> refusal, TEvent<TEditRefusal>& changed);
+    ~TEditRefusalWatch();
+    TEditRefusalWatch(const TEditRefusalWatch&) = delete;
+    TEditRefusalWatch& operator=(const TEditRefusalWatch&) = delete;
+
+    // Asks again, and raises the event when the answer differs from the
+    // last one told.
+    void Follow();
+    TEditRefusal Told() const { return FTold; }
+
+private:
+    std::function<TEditRefusal()> FRefusal;
+    TEvent<TEditRefusal>& FChanged;
+    TEditRefusal FTold;
+    TEvent<const QString&>::TSubscription FOptionChanged;
+    int FLockSubscription = 0;
+};
