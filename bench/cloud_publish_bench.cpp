@@ -2,9 +2,11 @@
 // its floor from the same run (wall clock: both wait for the disk and for
 // child processes), as medians of a few rounds:
 // - downloading a revision (the link from the revision list, the archive the
-//   service assembles from the stored entries, written to a temporary file,
-//   checked by the project reader and renamed into place) beside copying the
-//   project file, aimed at 2 x;
+//   service puts together from the stored, already deflated entries and keeps
+//   for the next download, written to a temporary file, checked by the
+//   project reader and renamed into place) beside copying the project file,
+//   aimed at 2 x; the first download, which assembles the archive, is shown
+//   on its own;
 // - publishing it (the service writes the state and runs the HTML export
 //   tool on it) beside running the same tool on the project file alone,
 //   aimed at 2 x.
@@ -217,6 +219,8 @@ int main(int argc, char** argv)
                 Pages, qint64(QFileInfo(project).size()), Median(downloads), Median(copies), Median(downloads) / Median(copies));
     std::printf("  of which the revision list %.1f ms, fetching the archive %.1f ms, writing, checking and renaming %.1f ms\n",
                 Median(parts.List), Median(parts.Fetch), Median(parts.Save));
+    std::printf("  the first download, assembling the archive: %.1f ms (fetching it %.1f ms); ratio %.2f\n",
+                downloads.front(), parts.Fetch.front(), downloads.front() / Median(copies));
     std::printf("publishing it: %.0f ms; floor (its HTML export alone) %.0f ms; ratio %.2f (aim: within 2)\n",
                 Median(publishes), Median(exports), Median(publishes) / Median(exports));
     std::fflush(stdout);

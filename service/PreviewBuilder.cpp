@@ -109,7 +109,10 @@ std::optional<QString> TPreviewBuilder::Build(const TSyncProject& project)
     source.Row = project.Row;
     source.Version = project.Version;
     source.Config = project.Config;
-    source.Archive = [this, project] { return FSyncHandler.StateArchive(project, project.Version); };
+    source.Archive = [this, project]() -> std::optional<std::string> {
+        const std::shared_ptr<const std::string> archive = FSyncHandler.StateArchive(project, project.Version);
+        return archive ? std::optional<std::string>(*archive) : std::nullopt;
+    };
     return Build(source);
 }
 

@@ -250,7 +250,7 @@ TServiceReply TPublishHandler::Revisions(const TRequestFields& fields)
         item.AddMember("Version", int64_t(revision.Version), a);
         item.AddMember("AddTime", JsonText(PublishIsoTime(revision.Time), a), a);
         item.AddMember("Message", JsonText(revision.Comment, a), a);
-        item.AddMember("URL", JsonText(RevisionLink(project.Row, revision.Version), a), a);
+        item.AddMember("URL", JsonText(RevisionLink(project, revision.Version), a), a);
         // Only the current state has a preview.
         item.AddMember("PreviewURL", JsonText(QStringLiteral("-"), a), a);
         revisions.PushBack(item, a);
@@ -259,33 +259,33 @@ TServiceReply TPublishHandler::Revisions(const TRequestFields& fields)
     return reply;
 }
 
-QString TPublishHandler::RevisionLink(qint64 projectRow, qint64 version)
+QString TPublishHandler::RevisionLink(const TSyncProject& project, qint64 version)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const QString key = QString::fromLatin1(TPasswordHash::RandomBytes(16).toHex());
     const std::lock_guard<std::mutex> hold(FLinkLock);
     for (auto it = FLinks.begin(); it != FLinks.end();)
         it = it->Expires < now ? FLinks.erase(it) : std::next(it);
-    FLinks.insert(key, {projectRow, version, now + LinkLifeSeconds});
+    FLinks.insert(key, {project.Row, project.CloudID, version, now + LinkLifeSeconds});
     return QStringLiteral("%1/sync/revision/%2.vd").arg(FServiceBase(), key);
 }
 
-std::optional<std::string> TPublishHandler::RevisionFile(const QString& key)
+std::shared_ptr<const std::string> TPublishHandler::RevisionFile(const QString& key)
 {
     TRevisionLink link;
     {
         const std::lock_guard<std::mutex> hold(FLinkLock);
         const auto it = FLinks.constFind(key);
         if (it == FLinks.cend() || it->Expires < QDateTime::currentSecsSinceEpoch())
-            return std::nullopt;
+            return nullptr;
         link = *it;
     }
-    // A link of a project deleted since leads nowhere.
-    TSyncProject project;
-    project.Row = link.ProjectRow;
-    if (!FSync.HasRevision(link.ProjectRow, link.Version))
-        return std::nullopt;
-    return FSyncHandler.StateArchive(project, link.Version);
+    // A link of a project deleted since leads nowhere, also when a new
+    // project took its row.
+    const std::optional<TSyncProject> project = FSync.FindAnyByCloud(link.CloudID);
+    if (!project || project->Row != link.ProjectRow || !FSync.HasRevision(link.ProjectRow, link.Version))
+        return nullptr;
+    return FSyncHandler.StateArchive(*project, link.Version);
 }
 
 TServiceReply TPublishHandler::ReviewNotify(const TRequestFields& fields)

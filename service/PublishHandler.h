@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -56,8 +57,9 @@ public:
     // After a push: a published project's preview follows its new state.
     void Refresh(const TSyncProject& project, TServiceReply& reply);
 
-    // The archive behind a revision link while it lives.
-    std::optional<std::string> RevisionFile(const QString& key);
+    // The archive behind a revision link while it lives and its project is
+    // still the one the link was made for; nothing otherwise.
+    std::shared_ptr<const std::string> RevisionFile(const QString& key);
     // An uploaded image by its stored name.
     std::optional<std::string> ImageFile(const QString& name) const;
 
@@ -74,7 +76,7 @@ public:
 private:
     using TOwned = std::variant<TSyncProject, TServiceReply>;
     TOwned OwnedProject(const TRequestFields& fields, const char* idField = "ID");
-    QString RevisionLink(qint64 projectRow, qint64 version);
+    QString RevisionLink(const TSyncProject& project, qint64 version);
     void AddPublication(TServiceReply& reply, const TPublication& publication);
 
     TSyncStore& FSync;
@@ -87,6 +89,7 @@ private:
     std::mutex FLinkLock;
     struct TRevisionLink {
         qint64 ProjectRow = 0;
+        QString CloudID; // a row of a deleted project may be reused; its cloud ID never is
         qint64 Version = 0;
         qint64 Expires = 0;
     };

@@ -12,7 +12,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <climits>
+#include <memory>
 #include <unistd.h>
 
 namespace PlvService {
@@ -182,10 +184,14 @@ void TPublishService::Install(TServiceRouter& router, httplib::Server& server, T
 
     // Files, not JSON replies; the unguessable key in the link is the permission.
     server.Get(R"(/v5/sync/revision/([0-9a-f]{32})\.vd)", [parts](const httplib::Request& q, httplib::Response& r) {
-        const std::optional<std::string> bytes = parts->Handler.RevisionFile(QString::fromStdString(q.matches[1].str()));
-        if (!bytes)
+        std::shared_ptr<const std::string> archive = parts->Handler.RevisionFile(QString::fromStdString(q.matches[1].str()));
+        if (!archive)
             return ShareRefuse(r, 404, QStringLiteral("No such revision"));
-        r.set_content(*bytes, "application/zip");
+        // Sent from the kept archive itself, not from a copy of it.
+        const size_t size = archive->size();
+        r.set_content_provider(size, "application/zip", [archive](size_t offset, size_t length, httplib::DataSink& sink) {
+            return sink.write(archive->data() + offset, std::min(length, archive->size() - offset));
+        });
     });
     server.Get(R"(/v5/upload/file/([0-9a-f]{32}\.(png|jpg|gif|ico)))", [parts](const httplib::Request& q, httplib::Response& r) {
         const std::optional<std::string> bytes = parts->Handler.ImageFile(QString::fromStdString(q.matches[1].str()));

@@ -50,7 +50,9 @@ size_t ZipFindEnd(const std::string& data)
     ZipFail("The archive has no central directory");
 }
 
-std::string ZipInflate(const std::string& compressed, uint32_t size)
+// Inflates one entry; consumedAll tells whether the stream ended exactly at
+// the end of the entry's data, so that the data may be passed on as it is.
+std::string ZipInflate(const std::string& compressed, uint32_t size, bool& consumedAll)
 {
     std::string out(size, '\0');
     z_stream z{};
@@ -62,13 +64,14 @@ std::string ZipInflate(const std::string& compressed, uint32_t size)
     z.avail_out = uInt(out.size());
     const int result = inflate(&z, Z_FINISH);
     const uLong produced = z.total_out;
+    consumedAll = z.avail_in == 0;
     inflateEnd(&z);
     if (result != Z_STREAM_END || produced != size)
         ZipFail("An entry does not inflate to its declared size");
     return out;
 }
 
-TSyncArchiveEntry ZipReadEntry(const std::string& data, size_t central, qint64& budget)
+TSyncArchiveEntry ZipReadEntry(const std::string& data, size_t central, qint64& budget, std::optional<TSyncPacked>& packed)
 {
     const uint32_t method = ZipGet(data, central + 10, 2);
     const uint32_t crc = ZipGet(data, central + 16, 4);
@@ -88,22 +91,68 @@ TSyncArchiveEntry ZipReadEntry(const std::string& data, size_t central, qint64& 
     budget -= qint64(size);
     if (budget < 0)
         ZipFail("The archive inflates beyond the limit");
-    const std::string stored = data.substr(start, compressedSize);
-    if (method == 0)
+    std::string stored = data.substr(start, compressedSize);
+    bool consumedAll = false;
+    if (method == TSyncArchive::Stored)
         entry.Bytes = stored;
-    else if (method == 8)
-        entry.Bytes = ZipInflate(stored, size);
+    else if (method == TSyncArchive::Deflated)
+        entry.Bytes = ZipInflate(stored, size, consumedAll);
     else
         ZipFail("An entry uses an unknown compression method");
     if (entry.Bytes.size() != size
         || crc32(0, reinterpret_cast<const Bytef*>(entry.Bytes.data()), uInt(entry.Bytes.size())) != crc)
         ZipFail("An entry does not match its CRC");
+    packed.reset();
+    // Data trailing the deflate stream would travel on into every download.
+    if (method == TSyncArchive::Deflated && consumedAll)
+        packed = TSyncPacked{TSyncArchive::Deflated, crc, size, std::move(stored)};
     return entry;
+}
+
+// An archive being written: the entries with their local headers, and the
+// central directory that follows them.
+struct TZipParts {
+    std::string Out;
+    std::string Directory;
+    uint32_t Count = 0;
+};
+
+void ZipAdd(TZipParts& zip, const QString& name, int method, uint32_t crc, uint32_t size, const std::string& data)
+{
+    const QByteArray utf8 = name.toUtf8();
+    const uint32_t offset = uint32_t(zip.Out.size());
+    const uint32_t compressed = uint32_t(data.size());
+    std::string& out = zip.Out;
+    // Local header: version 20, flag bit 11 (UTF-8 names).
+    ZipPut(out, KZipLocalSignature, 4); ZipPut(out, 20, 2); ZipPut(out, 0x0800, 2); ZipPut(out, uint32_t(method), 2);
+    ZipPut(out, 0, 4); ZipPut(out, crc, 4); ZipPut(out, compressed, 4); ZipPut(out, size, 4);
+    ZipPut(out, uint32_t(utf8.size()), 2); ZipPut(out, 0, 2);
+    out.append(utf8.constData(), size_t(utf8.size()));
+    out += data;
+    std::string& directory = zip.Directory;
+    ZipPut(directory, KZipCentralSignature, 4); ZipPut(directory, 20, 2); ZipPut(directory, 20, 2); ZipPut(directory, 0x0800, 2);
+    ZipPut(directory, uint32_t(method), 2); ZipPut(directory, 0, 4); ZipPut(directory, crc, 4); ZipPut(directory, compressed, 4);
+    ZipPut(directory, size, 4); ZipPut(directory, uint32_t(utf8.size()), 2); ZipPut(directory, 0, 2); ZipPut(directory, 0, 2);
+    ZipPut(directory, 0, 2); ZipPut(directory, 0, 2); ZipPut(directory, 0, 4); ZipPut(directory, offset, 4);
+    directory.append(utf8.constData(), size_t(utf8.size()));
+    ++zip.Count;
+}
+
+std::string ZipFinish(TZipParts& zip)
+{
+    std::string& out = zip.Out;
+    const uint32_t directoryStart = uint32_t(out.size());
+    out += zip.Directory;
+    ZipPut(out, KZipEndSignature, 4); ZipPut(out, 0, 2); ZipPut(out, 0, 2);
+    ZipPut(out, zip.Count, 2); ZipPut(out, zip.Count, 2);
+    ZipPut(out, uint32_t(zip.Directory.size()), 4); ZipPut(out, directoryStart, 4); ZipPut(out, 0, 2);
+    return std::move(out);
 }
 
 } // namespace
 
-std::vector<TSyncArchiveEntry> TSyncArchive::Read(const std::string& archive, qint64 maxInflated)
+std::vector<TSyncArchiveEntry> TSyncArchive::Read(const std::string& archive, qint64 maxInflated,
+                                                   std::vector<std::optional<TSyncPacked>>* packed)
 {
     const size_t end = ZipFindEnd(archive);
     const uint32_t count = ZipGet(archive, end + 10, 2);
@@ -113,41 +162,65 @@ std::vector<TSyncArchiveEntry> TSyncArchive::Read(const std::string& archive, qi
     for (uint32_t i = 0; i < count; ++i) {
         if (ZipGet(archive, central, 4) != KZipCentralSignature)
             ZipFail("The central directory is damaged");
-        TSyncArchiveEntry entry = ZipReadEntry(archive, central, budget);
+        std::optional<TSyncPacked> entryPacked;
+        TSyncArchiveEntry entry = ZipReadEntry(archive, central, budget, entryPacked);
         central += KZipCentralSize + ZipGet(archive, central + 28, 2) + ZipGet(archive, central + 30, 2) + ZipGet(archive, central + 32, 2);
-        if (!entry.Name.endsWith(QLatin1Char('/')))
-            entries.push_back(std::move(entry));
+        if (entry.Name.endsWith(QLatin1Char('/')))
+            continue;
+        entries.push_back(std::move(entry));
+        if (packed)
+            packed->push_back(std::move(entryPacked));
     }
     return entries;
 }
 
 std::string TSyncArchive::Write(const std::vector<TSyncArchiveEntry>& entries)
 {
-    std::string out;
-    std::string directory;
+    TZipParts zip;
     for (const TSyncArchiveEntry& entry : entries) {
-        const QByteArray name = entry.Name.toUtf8();
         const uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(entry.Bytes.data()), uInt(entry.Bytes.size()));
-        const uint32_t offset = uint32_t(out.size());
-        const uint32_t size = uint32_t(entry.Bytes.size());
-        // Local header: version 20, flag bit 11 (UTF-8 names), stored.
-        ZipPut(out, KZipLocalSignature, 4); ZipPut(out, 20, 2); ZipPut(out, 0x0800, 2); ZipPut(out, 0, 2);
-        ZipPut(out, 0, 4); ZipPut(out, crc, 4); ZipPut(out, size, 4); ZipPut(out, size, 4);
-        ZipPut(out, uint32_t(name.size()), 2); ZipPut(out, 0, 2);
-        out.append(name.constData(), size_t(name.size()));
-        out += entry.Bytes;
-        ZipPut(directory, KZipCentralSignature, 4); ZipPut(directory, 20, 2); ZipPut(directory, 20, 2); ZipPut(directory, 0x0800, 2);
-        ZipPut(directory, 0, 2); ZipPut(directory, 0, 4); ZipPut(directory, crc, 4); ZipPut(directory, size, 4); ZipPut(directory, size, 4);
-        ZipPut(directory, uint32_t(name.size()), 2); ZipPut(directory, 0, 2); ZipPut(directory, 0, 2); ZipPut(directory, 0, 2);
-        ZipPut(directory, 0, 2); ZipPut(directory, 0, 4); ZipPut(directory, offset, 4);
-        directory.append(name.constData(), size_t(name.size()));
+        ZipAdd(zip, entry.Name, Stored, crc, uint32_t(entry.Bytes.size()), entry.Bytes);
     }
-    const uint32_t directoryStart = uint32_t(out.size());
-    out += directory;
-    ZipPut(out, KZipEndSignature, 4); ZipPut(out, 0, 2); ZipPut(out, 0, 2);
-    ZipPut(out, uint32_t(entries.size()), 2); ZipPut(out, uint32_t(entries.size()), 2);
-    ZipPut(out, uint32_t(directory.size()), 4); ZipPut(out, directoryStart, 4); ZipPut(out, 0, 2);
-    return out;
+    return ZipFinish(zip);
+}
+
+std::string TSyncArchive::WritePacked(const std::vector<TSyncPackedEntry>& entries)
+{
+    TZipParts zip;
+    // One allocation for the whole archive: headers take at most this much.
+    size_t total = KZipEndSize;
+    for (const TSyncPackedEntry& entry : entries)
+        total += entry.Packed.Data.size() + KZipLocalSize + KZipCentralSize + 2 * 3 * size_t(entry.Name.size());
+    zip.Out.reserve(total);
+    for (const TSyncPackedEntry& entry : entries)
+        ZipAdd(zip, entry.Name, entry.Packed.Method, entry.Packed.Crc, entry.Packed.Size, entry.Packed.Data);
+    return ZipFinish(zip);
+}
+
+TSyncPacked TSyncArchive::Pack(const std::string& bytes)
+{
+    TSyncPacked packed;
+    packed.Size = uint32_t(bytes.size());
+    packed.Crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size()));
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        ZipFail("Cannot deflate");
+    std::string out(deflateBound(&z, uLong(bytes.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int result = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (result == Z_STREAM_END && out.size() < bytes.size()) {
+        packed.Method = Deflated;
+        packed.Data = std::move(out);
+    } else {
+        packed.Method = Stored;
+        packed.Data = bytes;
+    }
+    return packed;
 }
 
 } // namespace PlvService

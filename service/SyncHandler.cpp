@@ -271,8 +271,9 @@ TServiceReply TSyncHandler::Push(const TRequestFields& fields)
             return SyncStale();
         const qint64 room = FQuotaBytes - FStore.StoredBytes(account->ID);
         std::vector<TSyncArchiveEntry> entries;
+        std::vector<std::optional<TSyncPacked>> packed;
         try {
-            entries = TSyncArchive::Read(patchFile->Content, qMax(0LL, room) + 1);
+            entries = TSyncArchive::Read(patchFile->Content, qMax(0LL, room) + 1, &packed);
         } catch (const ESyncArchiveError& error) {
             if (QString::fromLatin1(error.what()).contains(QLatin1String("limit")))
                 return TServiceReply::Failure(TReplyCode::QuotaExceeded, QStringLiteral("The cloud storage of this account is full."));
@@ -280,7 +281,8 @@ TServiceReply TSyncHandler::Push(const TRequestFields& fields)
         }
         QSet<QString> seen;
         qint64 newBytes = 0;
-        for (TSyncArchiveEntry& entry : entries) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            TSyncArchiveEntry& entry = entries[i];
             SyncCheckName(entry.Name);
             if (seen.contains(entry.Name))
                 return TServiceReply::Failure(TReplyCode::BadPatch, QStringLiteral("The patch holds %1 twice").arg(entry.Name.left(80)));
@@ -292,6 +294,8 @@ TServiceReply TSyncHandler::Push(const TRequestFields& fields)
             if (!commit.Blobs.count(digest)) {
                 newBytes += qint64(entry.Bytes.size());
                 commit.Blobs.emplace(digest, std::move(entry.Bytes));
+                if (packed[i])
+                    commit.Packed.emplace(digest, std::move(*packed[i]));
             }
         }
         for (auto it = diff.Changed.cbegin(); it != diff.Changed.cend(); ++it) {
@@ -366,14 +370,10 @@ TServiceReply TSyncHandler::Download(const TRequestFields& fields)
 
 TServiceReply TSyncHandler::Offer(const TSyncProject& project, const TSyncIndex& index, const char* member)
 {
-    std::vector<TSyncArchiveEntry> entries;
-    for (auto it = index.cbegin(); it != index.cend(); ++it) {
-        std::optional<std::string> bytes = FStore.Blob(project.Row, it.value());
-        if (!bytes)
-            return TServiceReply::Failure(TReplyCode::InternalError, QStringLiteral("A stored entry is missing"));
-        entries.push_back({it.key(), std::move(*bytes)});
-    }
-    const QString key = KeepPatch(TSyncArchive::Write(entries));
+    const std::optional<std::vector<TSyncPackedEntry>> entries = FStore.PackedEntries(project.Row, index);
+    if (!entries)
+        return TServiceReply::Failure(TReplyCode::InternalError, QStringLiteral("A stored entry is missing"));
+    const QString key = KeepPatch(TSyncArchive::WritePacked(*entries));
     TServiceReply reply = TServiceReply::Success();
     SyncAddProjectState(reply, project);
     reply.AddText(member, QStringLiteral("%1/sync/patchfile/%2.zip").arg(FServiceBase(), key));
@@ -443,17 +443,20 @@ TServiceReply TSyncHandler::List(const TRequestFields& fields)
     return reply;
 }
 
-std::optional<std::string> TSyncHandler::StateArchive(const TSyncProject& project, qint64 version)
+std::shared_ptr<const std::string> TSyncHandler::StateArchive(const TSyncProject& project, qint64 version)
 {
-    const TSyncIndex index = FStore.IndexAt(project.Row, version);
-    std::vector<TSyncArchiveEntry> entries;
-    for (auto it = index.cbegin(); it != index.cend(); ++it) {
-        std::optional<std::string> bytes = FStore.Blob(project.Row, it.value());
-        if (!bytes)
-            return std::nullopt;
-        entries.push_back({it.key(), std::move(*bytes)});
+    const QString key = TArchiveCache::Key(project.CloudID, version);
+    if (!project.CloudID.isEmpty()) {
+        if (std::shared_ptr<const std::string> kept = FArchives.Find(key))
+            return kept;
     }
-    return TSyncArchive::Write(entries);
+    std::optional<std::vector<TSyncPackedEntry>> entries = FStore.PackedState(project.Row, version);
+    if (!entries)
+        return nullptr;
+    auto archive = std::make_shared<const std::string>(TSyncArchive::WritePacked(*entries));
+    if (!project.CloudID.isEmpty())
+        FArchives.Keep(key, archive);
+    return archive;
 }
 
 } // namespace PlvService

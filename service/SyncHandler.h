@@ -6,6 +6,7 @@
 // names its user by the query's token; a user only ever sees projects of
 // their own account.
 #include "AccountStore.h"
+#include "ArchiveCache.h"
 #include "RequestFields.h"
 #include "ServiceReply.h"
 #include "SyncStore.h"
@@ -13,6 +14,7 @@
 #include <QHash>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -44,8 +46,11 @@ public:
     // Called after a push committed, with its reply: what depends on a
     // project's current state (its published preview) follows it there.
     std::function<void(const TSyncProject& project, TServiceReply& reply)> AfterPush;
-    // The archive of one stored state, assembled from its entries.
-    std::optional<std::string> StateArchive(const TSyncProject& project, qint64 version);
+    // The archive of one stored state, put together from its packed entries
+    // and kept for the next request; nothing when an entry is missing.
+    std::shared_ptr<const std::string> StateArchive(const TSyncProject& project, qint64 version);
+    // How many bytes of assembled archives are kept at most.
+    static constexpr size_t KeptArchiveBytes = size_t(64) << 20;
 
     // The archive behind a patch link's key, while it lives.
     std::optional<std::string> PatchFile(const QString& key);
@@ -65,6 +70,7 @@ private:
         qint64 Expires = 0;
     };
     QHash<QString, TPendingPatch> FPatches;
+    TArchiveCache FArchives{KeptArchiveBytes};
 };
 
 } // namespace PlvService

@@ -2,6 +2,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace PlvService {
 
 namespace {
@@ -29,6 +31,14 @@ CREATE TABLE IF NOT EXISTS sync_blobs (
     digest TEXT NOT NULL,
     bytes BLOB NOT NULL,
     PRIMARY KEY (project_id, digest));
+CREATE TABLE IF NOT EXISTS sync_packed (
+    project_id INTEGER NOT NULL,
+    digest TEXT NOT NULL,
+    method INTEGER NOT NULL,
+    crc INTEGER NOT NULL,
+    size INTEGER NOT NULL,
+    bytes BLOB NOT NULL,
+    PRIMARY KEY (project_id, digest));
 CREATE TABLE IF NOT EXISTS sync_revisions (
     project_id INTEGER NOT NULL,
     version INTEGER NOT NULL,
@@ -52,6 +62,38 @@ TSyncProject ReadProject(const TSqliteStatement& row)
     p.Updated = row.ColumnInt(7);
     p.Config = row.ColumnText(8);
     return p;
+}
+
+const char* const KInsertPacked = "INSERT OR IGNORE INTO sync_packed (project_id, digest, method, crc, size, bytes) "
+                                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+
+void InsertPacked(TSqliteStatement& insert, qint64 projectRow, const QString& digest, const TSyncPacked& packed)
+{
+    insert.Bind(1, int64_t(projectRow)).Bind(2, digest).Bind(3, int64_t(packed.Method)).Bind(4, int64_t(packed.Crc))
+        .Bind(5, int64_t(packed.Size)).BindBlob(6, packed.Data).Execute();
+    insert.Reset();
+}
+
+TSyncPacked ReadPacked(const TSqliteStatement& row)
+{
+    TSyncPacked packed;
+    packed.Method = int(row.ColumnInt(0));
+    packed.Crc = uint32_t(row.ColumnInt(1));
+    packed.Size = uint32_t(row.ColumnInt(2));
+    packed.Data = row.ColumnBlob(3);
+    return packed;
+}
+
+// The commit's blobs packed: the client's own deflated forms where it sent
+// them, the others deflated here, outside the transaction.
+std::map<QString, TSyncPacked> PackCommitBlobs(const TSyncCommit& commit)
+{
+    std::map<QString, TSyncPacked> packed;
+    for (const auto& [digest, bytes] : commit.Blobs) {
+        const auto sent = commit.Packed.find(digest);
+        packed.emplace(digest, sent != commit.Packed.end() ? sent->second : TSyncArchive::Pack(bytes));
+    }
+    return packed;
 }
 
 } // namespace
@@ -123,6 +165,66 @@ bool TSyncStore::HasBlob(qint64 projectRow, const QString& digest)
     return row.Bind(1, int64_t(projectRow)).Bind(2, digest).Step();
 }
 
+std::optional<std::vector<TSyncPackedEntry>> TSyncStore::PackedEntries(qint64 projectRow, const TSyncIndex& index)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement row(FDb, "SELECT method, crc, size, bytes FROM sync_packed WHERE project_id = ?1 AND digest = ?2");
+    std::vector<TSyncPackedEntry> entries;
+    entries.reserve(size_t(index.size()));
+    for (auto it = index.cbegin(); it != index.cend(); ++it) {
+        const bool found = row.Bind(1, int64_t(projectRow)).Bind(2, it.value()).Step();
+        std::optional<TSyncPacked> packed = found ? std::optional<TSyncPacked>(ReadPacked(row)) : std::nullopt;
+        row.Reset();
+        if (!packed)
+            packed = PackStoredBlob(projectRow, it.value());
+        if (!packed)
+            return std::nullopt;
+        entries.push_back({it.key(), std::move(*packed)});
+    }
+    return entries;
+}
+
+std::optional<std::vector<TSyncPackedEntry>> TSyncStore::PackedState(qint64 projectRow, qint64 version)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement row(FDb, "SELECT COALESCE(p.method, -1), p.crc, p.size, p.bytes, i.name, i.digest FROM sync_index i "
+                              "LEFT JOIN sync_packed p ON p.project_id = i.project_id AND p.digest = i.digest "
+                              "WHERE i.project_id = ?1 AND i.version = ?2");
+    row.Bind(1, int64_t(projectRow)).Bind(2, int64_t(version));
+    std::vector<TSyncPackedEntry> entries;
+    std::vector<std::pair<size_t, QString>> unpacked; // entry, digest
+    while (row.Step()) {
+        entries.push_back({row.ColumnText(4), ReadPacked(row)});
+        if (entries.back().Packed.Method < 0)
+            unpacked.emplace_back(entries.size() - 1, row.ColumnText(5));
+    }
+    row.Reset();
+    for (const auto& [entry, digest] : unpacked) {
+        std::optional<TSyncPacked> packed = PackStoredBlob(projectRow, digest);
+        if (!packed)
+            return std::nullopt;
+        entries[entry].Packed = std::move(*packed);
+    }
+    // In the index's order, as every other archive of a state.
+    std::sort(entries.begin(), entries.end(), [](const TSyncPackedEntry& a, const TSyncPackedEntry& b) { return a.Name < b.Name; });
+    return entries;
+}
+
+std::optional<TSyncPacked> TSyncStore::PackStoredBlob(qint64 projectRow, const QString& digest)
+{
+    const std::optional<std::string> bytes = Blob(projectRow, digest);
+    if (!bytes)
+        return std::nullopt;
+    TSyncPacked packed = TSyncArchive::Pack(*bytes);
+    try {
+        TSqliteStatement insert(FDb, KInsertPacked);
+        InsertPacked(insert, projectRow, digest, packed);
+    } catch (const ESqliteError&) {
+        // Only a copy kept to save work next time: the download goes on without it.
+    }
+    return packed;
+}
+
 qint64 TSyncStore::StoredBytes(qint64 account)
 {
     std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
@@ -147,6 +249,7 @@ TSyncProject TSyncStore::CreateProject(const TSyncCommit& commit)
 
 TSyncCommitOutcome TSyncStore::Commit(const TSyncCommit& commit, TSyncProject& project)
 {
+    const std::map<QString, TSyncPacked> packed = PackCommitBlobs(commit);
     TSqliteTransaction transaction(FDb);
     std::optional<TSyncProject> found = FindByLocal(commit.Account, commit.LocalID);
     if ((found ? found->Version : 0) != commit.BaseVersion)
@@ -157,6 +260,9 @@ TSyncCommitOutcome TSyncStore::Commit(const TSyncCommit& commit, TSyncProject& p
         blob.Bind(1, int64_t(project.Row)).Bind(2, digest).BindBlob(3, bytes).Execute();
         blob.Reset();
     }
+    TSqliteStatement insertPacked(FDb, KInsertPacked);
+    for (const auto& [digest, form] : packed)
+        InsertPacked(insertPacked, project.Row, digest, form);
     if (MidCommitHook)
         MidCommitHook();
     project.Version += 1;
@@ -186,6 +292,7 @@ bool TSyncStore::Delete(qint64 account, const QString& cloudId)
     if (DeleteAlsoHook)
         DeleteAlsoHook(found->Row);
     for (const char* sql : {"DELETE FROM sync_index WHERE project_id = ?1", "DELETE FROM sync_blobs WHERE project_id = ?1",
+                            "DELETE FROM sync_packed WHERE project_id = ?1",
                             "DELETE FROM sync_revisions WHERE project_id = ?1", "DELETE FROM sync_projects WHERE id = ?1"}) {
         TSqliteStatement statement(FDb, sql);
         statement.Bind(1, int64_t(found->Row)).Execute();

@@ -3,8 +3,11 @@
 // index of every version (entry name and MD5 digest) and each entry's bytes
 // by digest. Only the index of a version and the blobs it names make a
 // state, so a version is committed in one transaction and a push cut
-// half-way leaves the previous version whole.
+// half-way leaves the previous version whole. Beside each blob the store
+// keeps it packed as a zip entry (deflated), so that an archive of a state
+// is put together from stored data without compressing anything again.
 #include "SqliteDatabase.h"
+#include "SyncArchive.h"
 
 #include <QMap>
 #include <QString>
@@ -39,6 +42,9 @@ struct TSyncCommit {
     qint64 BaseVersion = 0; // the version the client's change is based on; 0: none yet
     TSyncIndex NewIndex;
     std::map<QString, std::string> Blobs; // digest -> bytes, new entries only
+    // digest -> the blob deflated as the client sent it, checked against
+    // its bytes; blobs without one are packed by the commit.
+    std::map<QString, TSyncPacked> Packed;
     qint64 PageCount = 0;
     qint64 Now = 0;
     QString Comment; // the uploader's note, kept with the revision
@@ -65,6 +71,12 @@ public:
     TSyncIndex IndexAt(qint64 projectRow, qint64 version);
     std::optional<std::string> Blob(qint64 projectRow, const QString& digest);
     bool HasBlob(qint64 projectRow, const QString& digest);
+    // The index's entries in its order, each packed as a zip entry; nothing
+    // when a blob is missing. Blobs stored before packed forms were kept are
+    // packed here once and kept.
+    std::optional<std::vector<TSyncPackedEntry>> PackedEntries(qint64 projectRow, const TSyncIndex& index);
+    // The same for the whole state of a version, read in one query.
+    std::optional<std::vector<TSyncPackedEntry>> PackedState(qint64 projectRow, qint64 version);
     // Bytes of every blob of the account's projects.
     qint64 StoredBytes(qint64 account);
 
@@ -90,6 +102,7 @@ public:
 private:
     std::optional<TSyncProject> FindWhere(const char* sql, qint64 account, const QString& key);
     TSyncProject CreateProject(const TSyncCommit& commit);
+    std::optional<TSyncPacked> PackStoredBlob(qint64 projectRow, const QString& digest);
 
     TSqliteDatabase& FDb;
 };

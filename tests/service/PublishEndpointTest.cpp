@@ -332,11 +332,19 @@ TEST_F(PublishService, DeleteTakesRevisionsPreviewAndLinksWithIt)
     EXPECT_EQ(Share(link)->status, 404);
     EXPECT_EQ(QDir(Service.DataFolder() + QStringLiteral("/previews")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     TSqliteDatabase db(Service.DataFolder() + QStringLiteral("/service.sqlite"));
-    for (const char* sql : {"SELECT COUNT(*) FROM sync_revisions", "SELECT COUNT(*) FROM sync_publications", "SELECT COUNT(*) FROM sync_index"}) {
+    for (const char* sql : {"SELECT COUNT(*) FROM sync_revisions", "SELECT COUNT(*) FROM sync_publications", "SELECT COUNT(*) FROM sync_index",
+                            "SELECT COUNT(*) FROM sync_blobs", "SELECT COUNT(*) FROM sync_packed"}) {
         TSqliteStatement count(db, sql);
         ASSERT_TRUE(count.Step());
         EXPECT_EQ(count.ColumnInt(0), 0) << sql;
     }
+    // A new project with as many revisions may take the deleted one's row:
+    // the old link still leads nowhere.
+    Pushed.clear();
+    Version = 0;
+    ASSERT_EQ(Push(PublishProject("MtMobile", "New"), "new")[QStringLiteral("code")].toInt(), 0);
+    ASSERT_EQ(Push(PublishProject("MtMobile", "Newer"), "newer")[QStringLiteral("code")].toInt(), 0);
+    EXPECT_EQ(Share(link)->status, 404);
 }
 
 // Each bad request is refused with its own code and changes nothing.

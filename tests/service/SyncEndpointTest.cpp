@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,51 @@ TEST_F(SyncModel, CommitCutHalfWayKeepsThePreviousVersionWhole)
     EXPECT_EQ(CloudVersion(id), 1);
     EXPECT_EQ(CloudIndex(id), before);
     EXPECT_FALSE(Store.HasBlob(Store.FindByLocal(AnnId(), id)->Row, Md5Of("a2"))) << "the blobs went with the transaction";
+}
+
+// A state's archive is put together from the stored packed entries: what a
+// client sent deflated travels on as it came, the rest is deflated once,
+// and a store kept before packed entries existed still serves its states.
+TEST_F(SyncModel, StateArchivesHoldTheStoredBytesDeflatedOnceAlsoForOldStores)
+{
+    const QString id = Id("");
+    std::string page;
+    for (int i = 0; i < 400; ++i)
+        page += "<com name=\"Button" + std::to_string(i) + "\" left=\"10\" top=\"20\"/>";
+    std::string noise(4096, '\0');
+    for (char& c : noise)
+        c = char(QRandomGenerator::global()->generate());
+    const TEntries v1{{"Main.vdk", "<project/>"}, {"VBX/a.vbx", page}, {"img/noise.png", noise}, {"empty.txt", ""}};
+    // The client deflates its patch.
+    const QJsonObject diff = PreSync(id, v1, 0)[QStringLiteral("push")].toObject();
+    std::vector<TSyncPackedEntry> patch;
+    for (const auto& [name, bytes] : v1)
+        patch.push_back({name, TSyncArchive::Pack(bytes)});
+    ASSERT_EQ(PushArchive(id, diff, TSyncArchive::WritePacked(patch), 0)[QStringLiteral("code")].toInt(), 0);
+    const TSyncProject project = *Store.FindByLocal(AnnId(), id);
+
+    const auto served = [&](TSyncHandler& handler) {
+        const std::shared_ptr<const std::string> archive = handler.StateArchive(project, 1);
+        if (!archive)
+            return TEntries{{"no archive", ""}};
+        TEntries entries;
+        for (TSyncArchiveEntry& e : TSyncArchive::Read(*archive, 1 << 20))
+            entries[e.Name] = std::move(e.Bytes);
+        EXPECT_LT(archive->size(), noise.size() + page.size() / 4) << "the page travels deflated";
+        return entries;
+    };
+    EXPECT_EQ(served(Handler), v1);
+    EXPECT_EQ(Handler.StateArchive(project, 1), Handler.StateArchive(project, 1)) << "assembled once";
+
+    // A store from before packed entries: the blobs alone, and a service
+    // just started, which has kept no archive yet.
+    TSqliteStatement forget(Db, "DELETE FROM sync_packed WHERE project_id = ?1");
+    forget.Bind(1, int64_t(project.Row)).Execute();
+    TSyncHandler restarted{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }, 1 << 20};
+    EXPECT_EQ(served(restarted), v1) << "served from the blobs";
+    TSqliteStatement count(Db, "SELECT COUNT(*) FROM sync_packed WHERE project_id = ?1");
+    ASSERT_TRUE(count.Bind(1, int64_t(project.Row)).Step());
+    EXPECT_EQ(count.ColumnInt(0), 4) << "packed once and kept";
 }
 
 TEST_F(SyncModel, UsersNeverReachEachOthersProjects)
