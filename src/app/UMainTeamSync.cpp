@@ -1,6 +1,7 @@
 #include "app/UMainTeamSync.h"
 
 #include "app/FormMain.h"
+#include "app/UMainMergedPreviews.h"
 #include "app/UMainTeamTreeLocks.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/team/UEnterpriseSync.h"
@@ -52,7 +53,10 @@ private:
 
 TMainTeamSync::TMainTeamSync(TFrm_Main& window)
     : FWindow(window), UI(std::make_shared<TTeamSyncWindowUI>(&window)),
-      FTreeLocks(std::make_unique<TMainTeamTreeLocks>([this] { return ProjectSync(); }))
+      FTreeLocks(std::make_unique<TMainTeamTreeLocks>([this] { return ProjectSync(); })),
+      FPreviews(new TMainMergedPreviews(this, [this]() -> TVellAbstractDocument* {
+          return FWindow.ProjectManager() ? FWindow.ProjectManager()->Document() : nullptr;
+      }))
 {
     window.SetManagerSetup([this](TProjectManager& manager) { Attach(manager); });
     if (QAction* action = window.Action(QStringLiteral("Act_EnterpriseSync")))
@@ -96,6 +100,8 @@ void TMainTeamSync::Attach(TProjectManager& manager)
     if (FManager && FManager == FWindow.ProjectManager() && FListener && FManager != &manager)
         FManager->Events()->RemoveEvents(FListener.get());
     FSync = std::make_unique<TTeamProjectSync>(manager, UI);
+    FPreviews->Cancel();
+    FSync->OnMerged = [this](const QStringList& pages, const QStringList& masters) { FPreviews->PagesMerged(pages, masters); };
     FListener = std::make_unique<TListener>(*this);
     FManager = &manager;
     // The window makes itself the manager's first listener right after this
@@ -113,6 +119,7 @@ void TMainTeamSync::Detach()
     // The listener stays registered with the closing manager until it is
     // freed; only the synchronisation (and its requests) goes now.
     FSync.reset();
+    FPreviews->Cancel();
 }
 
 // The project tree goes with its project: when it is gone and no other tree
@@ -164,6 +171,7 @@ void TMainTeamSync::ProjectClosing()
 {
     // The closed project's synchronisation lives on until its locks are
     // given back; nothing of it touches the project any more.
+    FPreviews->Cancel();
     if (FSync && !FClosingSyncID.isEmpty()) {
         TTeamProjectSync* closing = FSync.get();
         FReleasing.push_back(std::move(FSync));

@@ -13,6 +13,7 @@
 #include <vector>
 
 class TFrm_Main;
+class TMainMergedPreviews;
 class TMainTeamTreeLocks;
 
 class TMainTeamSync : public QObject {
@@ -32,6 +33,9 @@ public:
     // Closed projects whose locks are still being given back.
     bool IsReleasingLocks() const { return !FReleasing.empty(); }
 
+    // The page pictures put right after a merge (tests wait on it).
+    TMainMergedPreviews& MergedPreviews() const { return *FPreviews; }
+
     // How long the program's end waits for the locks to be given back.
     static constexpr int ReleaseAtEndMs = 3000;
 
@@ -50,6 +54,7 @@ private:
     std::unique_ptr<TTeamProjectSync> FSync;
     std::unique_ptr<TListener> FListener;
     std::unique_ptr<TMainTeamTreeLocks> FTreeLocks;
+    TMainMergedPreviews* FPreviews; // a child
     std::vector<std::unique_ptr<TTeamProjectSync>> FReleasing;
     QString FClosingSyncID;
     QObject* FWatchedTree = nullptr;
