@@ -1,7 +1,9 @@
 // Exporting a 500-page team project to a personal project file, as "Export
 // to a personal file" does it (read, convert and check in memory, write
 // through a temporary file), beside copying the same archive file in the
-// same run. Budget: within 1.5 times the copy.
+// same run. Budget: within 1.5 times the copy. The export forces its file to
+// the disk before the rename, which the plain copy does not: a second line
+// sets it beside the copy flushed to the disk as well.
 #include "model/document/UPersonalArchive.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UProjectManagerFactory.h"
@@ -24,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -85,7 +88,7 @@ void BM_ExportTeamProjectToPersonalFile(benchmark::State& state)
     const QString source = TeamFile();
     const QString personal = Folder().filePath(QStringLiteral("Shop.vd"));
     const QString copy = Folder().filePath(QStringLiteral("copy.vdt"));
-    std::vector<double> figures, floors;
+    std::vector<double> figures, floors, durableFloors;
     for (auto _ : state) {
         auto start = Clock::now();
         const bool written = TPersonalArchive::WritePersonalFile(source, personal);
@@ -96,6 +99,10 @@ void BM_ExportTeamProjectToPersonalFile(benchmark::State& state)
         QFile::remove(copy);
         const bool copied = QFile::copy(source, copy);
         floors.push_back(Ms(start, Clock::now()));
+        QFile flushed(copy);
+        if (flushed.open(QIODevice::ReadWrite))
+            ::fsync(flushed.handle());
+        durableFloors.push_back(Ms(start, Clock::now()));
         figures.push_back(figure);
         state.SetIterationTime(figure / 1000);
         state.counters["MB"] = double(QFile(source).size()) / (1024 * 1024);
@@ -103,6 +110,8 @@ void BM_ExportTeamProjectToPersonalFile(benchmark::State& state)
     }
     BenchRatios::RecordMedians("export of a 500-page team project to a personal file (budget 1.5 x the copy)", "copy the archive file",
                                figures, floors);
+    BenchRatios::RecordMedians("export of a 500-page team project to a personal file", "copy the archive file, then fsync it",
+                               figures, durableFloors);
 }
 BENCHMARK(BM_ExportTeamProjectToPersonalFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

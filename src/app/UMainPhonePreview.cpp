@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -101,7 +103,28 @@ void TMainPhonePreview::Start()
     TVellPageWorker* worker = FCanvas.PageWorker();
     if (!project || !worker || !IsPhonePlatform(worker->ProjectParams().VellPlatform))
         return;
+    FModule.PublishProc = PublishCommand(project->IsTeamProject());
     FModule.StartMobilePreview(&FWindow, std::make_shared<TMainPreviewProject>(*project, FCommands));
+}
+
+// The note's "Publish now" runs the window's own publish command, so that a
+// team project is synchronised first and a personal one goes through its
+// cloud copy, exactly as from the menu. A command the project does not
+// offer now leaves the note without the button.
+std::function<void()> TMainPhonePreview::PublishCommand(bool teamProject)
+{
+    FCommands.ActionListUpdate();
+    QPointer<QAction> command = FCommands.Action(teamProject ? QStringLiteral("Act_EnterpriseShare")
+                                                             : QStringLiteral("Act_CloudProjectShare"));
+    if (!command || !command->isEnabled())
+        return {};
+    // After the note has gone: the publish flow shows dialogs of its own.
+    return [this, command] {
+        QTimer::singleShot(0, this, [command] {
+            if (command && command->isEnabled())
+                command->trigger();
+        });
+    };
 }
 
 void TMainPhonePreview::Stop()

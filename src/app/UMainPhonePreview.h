@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include <functional>
+
 class QWidget;
 class IMainDocumentHost;
 class IMainCanvasHost;
@@ -38,6 +40,10 @@ public:
     TMobilePreviewModule& Module() { return FModule; }
 
 private:
+    // What the phone-app note's "Publish now" runs; empty when publishing is
+    // not offered for the open project.
+    std::function<void()> PublishCommand(bool teamProject);
+
     QWidget& FWindow;
     IMainDocumentHost& FDocument;
     IMainCanvasHost& FCanvas;

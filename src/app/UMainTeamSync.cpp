@@ -2,6 +2,7 @@
 
 #include "app/UMainCommandHost.h"
 #include "app/UMainDocumentHost.h"
+#include "app/UMainMergedPreviews.h"
 #include "app/UMainProjectHost.h"
 #include "app/UMainTeamClose.h"
 #include "app/UMainTeamTreeLocks.h"
@@ -58,7 +59,10 @@ TMainTeamSync::TMainTeamSync(QWidget& window, IMainDocumentHost& document, IMain
                              IMainProjectHost& project)
     : FDocument(document), UI(std::make_shared<TTeamSyncWindowUI>(&window)),
       FTreeLocks(std::make_unique<TMainTeamTreeLocks>([this] { return ProjectSync(); })),
-      FClose(std::make_unique<TMainTeamClose>(project, document, [this] { return ProjectSync(); }))
+      FClose(std::make_unique<TMainTeamClose>(project, document, [this] { return ProjectSync(); })),
+      FPreviews(new TMainMergedPreviews(this, [this]() -> TVellAbstractDocument* {
+          return FDocument.ProjectManager() ? FDocument.ProjectManager()->Document() : nullptr;
+      }))
 {
     project.SetManagerSetup([this](TProjectManager& manager) { Attach(manager); });
     if (QAction* action = commands.Action(QStringLiteral("Act_EnterpriseSync")))
@@ -109,6 +113,8 @@ void TMainTeamSync::Attach(TProjectManager& manager)
         if (ConvertToTeamFile)
             ConvertToTeamFile(fileName);
     }));
+    FPreviews->Cancel();
+    FSync->OnMerged = [this](const QStringList& pages, const QStringList& masters) { FPreviews->PagesMerged(pages, masters); };
     FListener = std::make_unique<TListener>(*this);
     FManager = &manager;
     // The window makes itself the manager's first listener right after this
@@ -126,6 +132,7 @@ void TMainTeamSync::Detach()
     // The listener stays registered with the closing manager until it is
     // freed; only the synchronisation (and its requests) goes now.
     FSync.reset();
+    FPreviews->Cancel();
 }
 
 // The project tree goes with its project: when it is gone and no other tree
@@ -179,6 +186,7 @@ void TMainTeamSync::ProjectClosing()
         FClose->ProjectGone();
     // The closed project's synchronisation lives on until its locks are
     // given back; nothing of it touches the project any more.
+    FPreviews->Cancel();
     if (FSync && !FClosingSyncID.isEmpty()) {
         TTeamProjectSync* closing = FSync.get();
         FReleasing.push_back(std::move(FSync));

@@ -18,6 +18,7 @@ class QWidget;
 class IMainCommandHost;
 class IMainDocumentHost;
 class IMainProjectHost;
+class TMainMergedPreviews;
 class TMainTeamClose;
 class TMainTeamTreeLocks;
 
@@ -42,6 +43,9 @@ public:
     // Closed projects whose locks are still being given back.
     bool IsReleasingLocks() const { return !FReleasing.empty(); }
 
+    // The page pictures put right after a merge (tests wait on it).
+    TMainMergedPreviews& MergedPreviews() const { return *FPreviews; }
+
     // How long the program's end waits for the locks to be given back.
     static constexpr int ReleaseAtEndMs = 3000;
 
@@ -61,6 +65,7 @@ private:
     std::unique_ptr<TListener> FListener;
     std::unique_ptr<TMainTeamTreeLocks> FTreeLocks;
     std::unique_ptr<TMainTeamClose> FClose;
+    TMainMergedPreviews* FPreviews; // a child
     std::vector<std::unique_ptr<TTeamProjectSync>> FReleasing;
     QString FClosingSyncID;
     QObject* FWatchedTree = nullptr;

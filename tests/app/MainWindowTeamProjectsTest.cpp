@@ -14,6 +14,8 @@
 #include "app/UMainTeamProjects.h"
 #include "app/UMainTeamPublish.h"
 #include "app/UMainTeamSync.h"
+#include "app/UMainPhonePreview.h"
+#include "base/options/UPlotvaneOptions.h"
 #include "base/utils/UGlobalTypes.h"
 #include "base/web/HttpHooks.h"
 #include "base/web/ServiceSettings.h"
@@ -23,14 +25,27 @@
 #include "ui/team/FormEnterpriseContributorsDlg.h"
 #include "ui/team/FormTeamProjectList.h"
 #include "ui/team/FormTeamProjectRevisions.h"
+#include "ui/sharing/FormDownloadApp.h"
 
+#include "MainWindowProbe.h"
+
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
+
+// Where the dialogs' pictures go: $PLV_SHOTS, else a new temporary folder.
+void SaveShot(QWidget& widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("PLV_SHOTS", TestSupport::NewTempFolder());
+    QDir().mkpath(folder);
+    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 class TQuietSyncUI : public ITeamSyncUI {
 public:
@@ -137,12 +152,19 @@ protected:
             after->OnFinished = nullptr;
     }
 
-    // Anna's new project, upgraded and uploaded; Ben joins it and opens it
-    // from his team project list. Its sync ID.
-    QString ShareAProjectWithBen()
+    // Anna's new project (of the given device, else of the new-project
+    // command's), upgraded and uploaded; Ben joins it and opens it from his
+    // team project list. Its sync ID.
+    QString ShareAProjectWithBen(std::optional<TVellPlatform> platform = std::nullopt)
     {
         As(Anna);
-        Anna.Action("Act_ProjectNew")->trigger();
+        if (platform) {
+            TVellProjectParams params;
+            params.VellPlatform = *platform;
+            Anna.Window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+        } else {
+            Anna.Action("Act_ProjectNew")->trigger();
+        }
         Anna.Doc().AddPage(Anna.Doc().MainModule(), QStringLiteral("Cart"));
         Anna.Window->ProjectManager()->SaveProjectToFile(Anna.Folder + QStringLiteral("/shop.vd"), TProjectSaveStorageType::sstNormal);
         Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
@@ -216,6 +238,7 @@ TEST_F(MainWindowTeamProjects, ANewUserSharesAPersonalProjectWithATeam)
         QTest::mouseClick(dialog.AddButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 10000));
         shownMembers = dialog.MemberList()->count();
+        SaveShot(dialog, QStringLiteral("team_members_dialog"));
     };
     Anna.Action("Act_EnterpriseContributors")->trigger();
     EXPECT_EQ(shownMembers, 2);
@@ -230,6 +253,7 @@ TEST_F(MainWindowTeamProjects, ANewUserSharesAPersonalProjectWithATeam)
             return QString();
         EXPECT_EQ(list.Projects()[0].ID, syncID);
         EXPECT_FALSE(list.DeleteButton()->isEnabled());
+        SaveShot(list, QStringLiteral("team_project_list"));
         QTest::keyClick(&list, Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == int(mrOk); }, 10000));
         return list.ChosenFile();
@@ -331,4 +355,48 @@ TEST_F(MainWindowTeamProjects, AMemberPublishesAfterSyncingAndIsRefusedOnceRemov
     EXPECT_TRUE(Ben.Action("Act_EnterpriseExportVD")->isEnabled()) << "the local project can still become a personal file";
     EXPECT_TRUE(QFileInfo::exists(benFile));
     EXPECT_EQ(Ben.Doc().EnterpriseParams().SyncID(), syncID);
+}
+
+// On a phone project the note shown before the phone preview offers
+// "Publish now": Ben's click on it publishes the team project, his new page
+// synchronised first, and the preview does not start.
+TEST_F(MainWindowTeamProjects, PublishNowInThePhoneAppNotePublishesTheTeamProject)
+{
+    Anna.Make();
+    Ben.Make();
+    const QString syncID = ShareAProjectWithBen(TVellPlatform::MtMobile);
+    ASSERT_FALSE(syncID.isEmpty());
+    Ben.Doc().AddPage(Ben.Doc().MainModule(), QStringLiteral("Checkout"));
+    Ben.Doc().EnterpriseParams().SetIsModified(true);
+    std::optional<TProjectInfo> published;
+    Ben.Publish->ShowPublished = [&](const TProjectInfo& project) { published = project; };
+
+    TMainPhonePreview* preview = TMainWindowProbe::PhonePreview(*Ben.Window);
+    preview->Module().AddressSource = [] { return std::optional<QStringList>(QStringList{QStringLiteral("127.0.0.1")}); };
+    preview->Module().TempFolder = Ben.Folder + QStringLiteral("/temp");
+    const bool savedShowNote = AppOption()->IsShowDownloadAppForm;
+    AppOption()->IsShowDownloadAppForm = true;
+    bool offered = false;
+    preview->Module().RunDownloadDialog = [&](TForm_DownloadApp& note) {
+        note.show();
+        offered = note.PublishButton()->isVisible();
+        QTest::mouseClick(note.PublishButton(), Qt::LeftButton);
+        return note.result();
+    };
+    Ben.Window->ActionListUpdate();
+    auto* qrButton = Ben.Window->findChild<QToolButton*>(QStringLiteral("Btn_QRCode"));
+    ASSERT_TRUE(qrButton && qrButton->isVisible()) << "a phone project";
+    QTest::mouseClick(qrButton, Qt::LeftButton);
+    AppOption()->IsShowDownloadAppForm = savedShowNote;
+    EXPECT_TRUE(offered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 30000))
+        << Ben.UI->Messages.join('|').toStdString() << Ben.Toasts.join('|').toStdString();
+    EXPECT_FALSE(preview->Module().IsRunning()) << "publishing instead of the preview";
+    EXPECT_TRUE(published->IsPublished);
+    EXPECT_EQ(published->ID, syncID);
+    httplib::Client browser("127.0.0.1", Service.Process().Port());
+    const auto page = browser.Get(published->ShareURL.mid(Service.Process().Address().size()).toStdString());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("Checkout"), std::string::npos) << "synchronised before it was published";
 }

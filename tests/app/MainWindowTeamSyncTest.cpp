@@ -11,6 +11,7 @@
 #include "common/ModifiedMarkAccess.h"
 #include "service/TTeamServiceFixture.h"
 
+#include "app/UMainMergedPreviews.h"
 #include "app/UMainTeamSync.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/options/UPlotvaneOptionsFile.h"
@@ -28,13 +29,16 @@
 #include "ui/controls/QxModalWatch.h"
 #include "ui/controls/UToast.h"
 #include "ui/team/FormEnterpriseSyncDlg.h"
+#include "ui/panels/UPageZoomer.h"
 #include "ui/panels/UVellTreeItemDelegate.h"
 #include "ui/panels/UVellTreeViewItem.h"
 #include "model/components/core/UVellLockLayer.h"
 #include "platform/fmx/TRectangle.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -540,4 +544,64 @@ TEST_F(MainWindowTeamSync, ClosingOrQuittingGivesEveryLockBack)
     ASSERT_TRUE(Anna.Window->close());
     Anna.Team.reset();
     EXPECT_EQ(ServiceLocks(Service, id, Ben.Account.Token), "");
+}
+
+// Anna keeps a thumbnail of page 2; Ben fills the page with buttons and
+// syncs. Once Anna has synchronised, the preview beside her page tree shows
+// the page as Ben left it, not the picture she kept of the old page.
+TEST_F(MainWindowTeamSync, AMergedPagePreviewShowsItsNewContent)
+{
+    OpenShared();
+    As(Anna);
+    TVellPage* annaPage2 = Anna.Page(QStringLiteral("Page 2"));
+    SetModifiedMark(annaPage2, true);
+    const QColor oldColour(0x41, 0xC7, 0xD6);
+    QImage old(160, 120, QImage::Format_ARGB32);
+    old.fill(oldColour);
+    annaPage2->SetThumb(old);
+    ASSERT_TRUE(Anna.Window->ProjectManager()->Save());
+    Sync(Anna, TSyncAnswer::Sync);
+    Sync(Ben, TSyncAnswer::NoDialog);
+
+    As(Ben);
+    TVellPage* benPage2 = Ben.Page(QStringLiteral("Page 2"));
+    {
+        QFile buttons(TestSupport::FixturePath(QStringLiteral("editor/three_coms_page.xml")));
+        ASSERT_TRUE(buttons.open(QIODevice::ReadOnly));
+        QBuffer content;
+        content.setData(buttons.readAll());
+        content.open(QIODevice::ReadOnly);
+        benPage2->PageDocument()->LoadFromStream(content);
+    }
+    SetModifiedMark(benPage2, true);
+    ASSERT_TRUE(Ben.Window->ProjectManager()->Save());
+    Sync(Ben, TSyncAnswer::Sync);
+    Sync(Anna, TSyncAnswer::NoDialog);
+    As(Anna);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Anna.Team->MergedPreviews().IsPainting(); }, 20000));
+
+    // The pointer over page 2 in Anna's tree.
+    TVellProjectTree* tree = Anna.Tree();
+    TVellTreeViewItem* item = tree->FindTreeViewItem(Anna.Page(QStringLiteral("Page 2")));
+    ASSERT_TRUE(item);
+    tree->scrollToItem(item);
+    Anna.Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Anna.Window.get()));
+    const QRect row = tree->visualItemRect(item);
+    QTest::mouseMove(tree->viewport(), row.center() - QPoint(0, 2));
+    QTest::mouseMove(tree->viewport(), row.center());
+    TPageZoomer* zoomer = tree->PageZoomer();
+    ASSERT_TRUE(zoomer && zoomer->isVisible()) << "a preview of the merged page";
+    const QImage shot = Anna.Window->grab().toImage();
+    const QRectF picture = zoomer->PictureRect().translated(zoomer->mapTo(Anna.Window.get(), QPoint(0, 0)));
+    int stale = 0, dark = 0;
+    for (int y = int(picture.top()); y < int(picture.bottom()); ++y)
+        for (int x = int(picture.left()); x < int(picture.right()); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            stale += c == oldColour;
+            dark += qGray(c.rgb()) < 128;
+        }
+    EXPECT_EQ(stale, 0) << "the thumbnail of the old page";
+    EXPECT_GT(dark, 20) << "Ben's buttons";
+    shot.save(ShotFolder() + QStringLiteral("/anna_merged_preview.png"));
 }

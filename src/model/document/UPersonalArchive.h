@@ -18,10 +18,12 @@ public:
     static void StripTeamProjectInfo(QIODevice& stream);
     static bool IsTeamArchive(TZipFileEx& zip);
     // A team archive becomes a personal one, any other bytes stay as they
-    // are; errors raise.
+    // are; errors raise. Only the index is written anew: every other entry
+    // keeps the bytes it is stored with.
     static void ExportAsPersonalProject(QByteArray& bytes);
-    // The same without raising: the personal archive, checked to open whole
-    // as a project of at least one page, or nothing for anything else.
+    // The same without raising: the personal archive, checked to hold what
+    // opening it as a project needs (an index, at least one page, the content
+    // of every page and master the index names), or nothing for anything else.
     static std::optional<QByteArray> PersonalCopy(const QByteArray& bytes);
     // A team project file written as a personal project file: converted and
     // checked in memory, then written through a temporary file, so that a

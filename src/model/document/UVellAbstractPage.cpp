@@ -163,6 +163,9 @@ void TVellAbstractPage::SetThumb(const QImage& value)
     }
     FThumb = value.size() == QSize(ThumbSize, ThumbSize) ? value
                                                           : FitBitmapThumbnail(value, QSize(ThumbSize, ThumbSize));
+    // The stored one is replaced: neither read over this one later nor
+    // written back in its place at the next save.
+    FIsLoadedThumb = true;
     IVellNodeDocument* doc = Document();
     if (!doc || doc->CanUpdate()) {
         FThumbCode = RandomCode();

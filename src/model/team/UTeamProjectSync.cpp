@@ -339,6 +339,9 @@ void TTeamProjectSync::AfterMerge(const std::shared_ptr<TRun>& run, const QByteA
         return;
     }
     FManager.ReloadProjectThrowException(false);
+    if (OnMerged)
+        OnMerged(Unique(run->Lists.PageLocal.AddPages + run->Lists.PageLocal.UpdatePages),
+                 Unique(run->Lists.MasterLocal.AddPages + run->Lists.MasterLocal.UpdatePages));
     SetSyncState(TEnterpriseProjectSyncState::psNone);
     Finish();
     EnterpriseGetPagesLockInfo();

@@ -14,6 +14,7 @@
 #include "platform/rtl/TFreeNotifier.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -79,6 +80,9 @@ public:
     TEnterpriseProjectSyncState SyncState() const;
     // Runs after each synchronisation ends, whatever the outcome (tests wait on it).
     std::function<void()> OnFinished;
+    // After a merge has reloaded the project: the pages and masters whose
+    // content came from the service (added or changed by other members).
+    std::function<void(const QStringList& pageIDs, const QStringList& masterIDs)> OnMerged;
 
 private:
     struct TRun;

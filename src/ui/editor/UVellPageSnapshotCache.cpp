@@ -235,6 +235,18 @@ std::unique_ptr<TVellPageCache> TVellCacheManager::FindPageCache(TVellPageCacheQ
     return nullptr;
 }
 
+void TVellCacheManager::Remove(const QString& pageID)
+{
+    FDictImage.erase(pageID);
+    // Only a well-formed ID names files of the folder.
+    if (!TVellPageCacheQueryParameter::IsValidFileID(pageID))
+        return;
+    const std::unique_ptr<TVellPageCache> entry = NewPageEntry(pageID);
+    std::lock_guard lock(FDiskLock);
+    QFile::remove(entry->ImageFileName());
+    QFile::remove(entry->PageFileName());
+}
+
 void TVellCacheManager::DeleteFolderContent()
 {
     const QFileInfo folder(FFolder);

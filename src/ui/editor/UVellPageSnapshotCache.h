@@ -92,6 +92,10 @@ public:
     // empty); without one, when isSnapBitmap, the adapter's new picture.
     // Null when neither gives one.
     std::unique_ptr<TVellPageCache> FindPageCache(TVellPageCacheQueryParameter& query, bool isSnapBitmap);
+    // Forgets the page's picture and deletes its files: for a page whose
+    // content changed in a way its change token does not show (a master it
+    // places was replaced).
+    void Remove(const QString& pageID);
 
     // The size check: empties the folder (the folder stays) when its files
     // together exceed limit bytes. Links are neither followed nor counted.

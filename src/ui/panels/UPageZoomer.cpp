@@ -91,8 +91,9 @@ void TPageZoomer::paintEvent(QPaintEvent*)
 
 QImage TPageZoomer::PageThumb(TVellPage& page)
 {
+    // A thumbnail made before the page last changed shows what it held then.
     const QImage stored = page.Thumb();
-    if (!stored.isNull())
+    if (!stored.isNull() && page.ThumbCode() == page.RandomCode())
         return stored;
     TVellPageCacheQueryParameter query(page);
     std::unique_ptr<TVellPageCache> cached = GetCacheManager().FindPageCache(query, false);

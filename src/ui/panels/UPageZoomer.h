@@ -33,8 +33,9 @@ public:
     // Where the picture is drawn, in the pop-up's coordinates.
     QRectF PictureRect() const;
 
-    // The picture the pop-up shows for a page: its stored thumbnail, else
-    // the picture the page cache holds for it; null when there is none.
+    // The picture the pop-up shows for a page: its stored thumbnail while
+    // the page has not changed since it was made, else the picture the
+    // page cache holds for it; null when there is none.
     static QImage PageThumb(TVellPage& page);
 
 protected:

@@ -82,7 +82,7 @@ void TFormTeamProjectList::CreateParts()
     Tbl_Projects->setSelectionBehavior(QAbstractItemView::SelectRows);
     Tbl_Projects->setSelectionMode(QAbstractItemView::SingleSelection);
     Tbl_Projects->verticalHeader()->hide();
-    const int widths[] = {200, 60, 120, 220, 70, 70, 50, 0};
+    const int widths[] = {180, 60, 120, 200, 70, 70, 50, 0};
     for (int c = 0; c < ColumnCount; ++c)
         if (widths[c] > 0)
             Tbl_Projects->setColumnWidth(c, widths[c]);
@@ -134,6 +134,7 @@ void TFormTeamProjectList::LoadLanguageTexts()
                                              MessageText(TVellMessageID::msgCloudPublishMatchKey),
                                              MessageText(TVellMessageID::msgTeamProjectColumnMember),
                                              MessageText(TVellMessageID::msgTeamProjectColumnState), QString()});
+    FitShortColumns();
     Btn_Open->setText(MessageText(TVellMessageID::msgTemplateOpen));
     Btn_Open->setToolTip(MessageText(TVellMessageID::msgTeamProjectOpenHint));
     Btn_Members->setText(MessageText(TVellMessageID::msgProjectManageMembers));
@@ -203,8 +204,18 @@ void TFormTeamProjectList::Fill(const QList<TProjectInfo>& projects)
     Tbl_Projects->setRowCount(int(projects.size()));
     for (const TProjectInfo& project : projects)
         AddRow(project);
+    FitShortColumns();
     Tbl_Projects->setUpdatesEnabled(true);
     SelectionChanged();
+}
+
+// The short columns as wide as their title or their longest text, so that
+// neither is cut ("Team project", the update time, "View code" in any
+// language); the name and the address take the widths set at the start.
+void TFormTeamProjectList::FitShortColumns()
+{
+    for (const int column : {ColType, ColUpdated, ColKey, ColMember, ColState})
+        Tbl_Projects->resizeColumnToContents(column);
 }
 
 void TFormTeamProjectList::AddRow(const TProjectInfo& project)
@@ -266,6 +277,8 @@ void TFormTeamProjectList::PlaceRowButtons(int row)
     line->setContentsMargins(2, 0, 2, 0);
     line->setSpacing(4);
     using M = TVellMessageID;
+    // Signs the common fonts have (DejaVu among them): a sign a font lacks
+    // shows as an empty box.
     const auto add = [&](const char* name, const QString& text, const QString& hint, bool enabled, void (TFormTeamProjectList::*call)(int)) {
         auto* button = new QPushButton(text, FRowButtons);
         button->setObjectName(QLatin1String(name));
@@ -277,14 +290,14 @@ void TFormTeamProjectList::PlaceRowButtons(int row)
     if (synced)
         add("Btn_RowPublish", MessageText(project.IsPublished ? M::msgCloudUnRelease : M::msgCloudRelease), QString(), true,
             &TFormTeamProjectList::TogglePublished);
-    add("Btn_RowPassword", QStringLiteral("\U0001F512"), MessageText(M::msgCloudSharePasswordProtect), shared,
+    add("Btn_RowPassword", QStringLiteral("\u26B7"), MessageText(M::msgCloudSharePasswordProtect), shared,
         &TFormTeamProjectList::SetSharePassword);
-    add("Btn_RowCopy", QStringLiteral("\u2398"), MessageText(M::msgCloudCopyShareURL), shared, &TFormTeamProjectList::CopyURL);
+    add("Btn_RowCopy", QStringLiteral("\u2750"), MessageText(M::msgCloudCopyShareURL), shared, &TFormTeamProjectList::CopyURL);
     add("Btn_RowReview", QStringLiteral("\u2709"), MessageText(M::msgEnterpriseProjectNotifyReview), shared, &TFormTeamProjectList::Review);
     add("Btn_RowOpen", QStringLiteral("\u21E9"), MessageText(M::msgTeamListOpenProject) + QStringLiteral(" (Enter)"), true,
         &TFormTeamProjectList::OpenProject);
-    add("Btn_RowHistory", QStringLiteral("\u231A"), MessageText(M::msgTeamProjectHistoryHint), synced, &TFormTeamProjectList::ShowHistory);
-    add("Btn_RowMembers", QStringLiteral("\U0001F465"), MessageText(M::msgProjectManageMembers), synced, &TFormTeamProjectList::ShowMembers);
+    add("Btn_RowHistory", QStringLiteral("\u21BA"), MessageText(M::msgTeamProjectHistoryHint), synced, &TFormTeamProjectList::ShowHistory);
+    add("Btn_RowMembers", QStringLiteral("\u263A"), MessageText(M::msgProjectManageMembers), synced, &TFormTeamProjectList::ShowMembers);
     add("Btn_RowDelete", QStringLiteral("\u2715"), MessageText(M::msgDelete) + QStringLiteral(" (Del)"), project.IsMine,
         &TFormTeamProjectList::RemoveProject);
     line->addStretch(1);

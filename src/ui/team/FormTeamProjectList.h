@@ -80,6 +80,7 @@ private:
     void RemoveLocally(int row);
     void ShowRow(int row);
     void PlaceRowButtons(int row);
+    void FitShortColumns();
 
     QList<TProjectInfo> FProjects;
     QString FChosenFile;

@@ -136,3 +136,68 @@ TEST(PersonalArchive, AnythingThatIsNoProjectGivesNothing)
     EXPECT_FALSE(TPersonalArchive::PersonalCopy(QByteArray("PK\x03\x04 broken")));
     EXPECT_FALSE(TPersonalArchive::PersonalCopy(QByteArray("plain text")));
 }
+
+namespace {
+
+// A team archive of one live page, one deleted page and a picture; entries
+// named in leaveOut are not written.
+QByteArray TeamArchive(const QString& pagesXml, const QStringList& leaveOut = {})
+{
+    const QByteArray index = QStringLiteral(
+        "<project ID=\"T1\"><params><projectParam projectType=\"ptTeamProject\"/></params>"
+        "<enterprise syncid=\"S1\"/><pages>%1</pages><trash/><masters/></project>").arg(pagesXml).toUtf8();
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmWrite);
+    const QList<QPair<QString, QByteArray>> entries = {{QStringLiteral("Main.vdk"), index},
+                                                       {QStringLiteral("VBX/P1.vbx"), QByteArray(4000, 'a')},
+                                                       {QStringLiteral("VBX/P2.vbx"), QByteArray(4000, 'b')},
+                                                       {QStringLiteral("Images/0123.png"), QByteArray(3000, 'c')}};
+    for (const auto& [name, bytes] : entries)
+        if (!leaveOut.contains(name))
+            zip.Add(bytes, name);
+    zip.Close();
+    return out;
+}
+
+const QString LivePageAndDeletedPage = QStringLiteral(
+    "<page ID=\"P1\" name=\"Cart\" isfolder=\"False\"/><page ID=\"P2\" name=\"Old\" isfolder=\"False\" isdeleted=\"True\"/>");
+
+} // namespace
+
+// The personal copy differs in its index alone: the other entries keep
+// their stored bytes; an index naming content the archive lacks, or no page
+// at all, gives nothing.
+TEST(PersonalArchive, ACopyRewritesOnlyTheIndexAndRefusesMissingContent)
+{
+    const QByteArray team = TeamArchive(LivePageAndDeletedPage);
+    const std::optional<QByteArray> personal = TPersonalArchive::PersonalCopy(team);
+    ASSERT_TRUE(personal);
+    QBuffer teamBuffer, personalBuffer;
+    teamBuffer.setData(team);
+    personalBuffer.setData(*personal);
+    teamBuffer.open(QIODevice::ReadOnly);
+    personalBuffer.open(QIODevice::ReadOnly);
+    TZipFileEx from, to;
+    from.Open(&teamBuffer, TZipMode::zmRead);
+    to.Open(&personalBuffer, TZipMode::zmRead);
+    ASSERT_EQ(to.FileNames(), from.FileNames());
+    for (const QString& name : {QStringLiteral("VBX/P1.vbx"), QStringLiteral("VBX/P2.vbx"), QStringLiteral("Images/0123.png")}) {
+        EXPECT_EQ(to.ReadRaw(to.IndexOf(name)).Data, from.ReadRaw(from.IndexOf(name)).Data) << name.toStdString();
+        EXPECT_EQ(to.Read(name), from.Read(name)) << name.toStdString();
+    }
+    const QString index = QString::fromUtf8(to.Read(QStringLiteral("Main.vdk")));
+    EXPECT_TRUE(index.contains(QStringLiteral("ptPersonalProject"))) << index.toStdString();
+    EXPECT_FALSE(index.contains(QStringLiteral("enterprise"))) << index.toStdString();
+    EXPECT_FALSE(index.contains(QStringLiteral("\"P2\""))) << "the deleted page is dropped";
+    EXPECT_FALSE(index.contains(QStringLiteral("\"T1\""))) << "a project ID of its own";
+
+    EXPECT_FALSE(TPersonalArchive::PersonalCopy(TeamArchive(LivePageAndDeletedPage, {QStringLiteral("VBX/P1.vbx")})));
+    EXPECT_TRUE(TPersonalArchive::PersonalCopy(TeamArchive(LivePageAndDeletedPage, {QStringLiteral("VBX/P2.vbx")})))
+        << "a deleted page's content is not needed";
+    EXPECT_FALSE(TPersonalArchive::PersonalCopy(TeamArchive(QStringLiteral("<page ID=\"F1\" isfolder=\"True\"/>"))))
+        << "no page";
+    EXPECT_FALSE(TPersonalArchive::PersonalCopy(TeamArchive(LivePageAndDeletedPage, {QStringLiteral("Main.vdk")})));
+}

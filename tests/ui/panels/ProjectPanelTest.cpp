@@ -468,6 +468,11 @@ TEST_F(ProjectPanelTest, ThePageThumbnailShowsBesideTheTreeForPagesOnly)
 
     Tree().DisplayThumbInZoomer(home, {});
     EXPECT_FALSE(zoomer->isVisible()) << "a page without a picture closes it";
+    // Changed since, the page is no longer what its thumbnail shows.
+    cart->SetRandomCode(QStringLiteral("changed"));
+    Tree().DisplayThumbInZoomer(cart, {});
+    EXPECT_FALSE(zoomer->isVisible()) << "a thumbnail older than the page";
+    cart->SetThumb(thumb);
     AppOption()->Project()->IsShowPageThumb = false;
     Tree().DisplayThumbInZoomer(cart, {});
     EXPECT_FALSE(zoomer->isVisible());
