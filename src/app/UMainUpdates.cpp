@@ -54,6 +54,10 @@ void TMainUpdates::Checked(bool isLaunchCheck, int outcome, const QString& servi
             TAlert::Ok(serviceMessage.isEmpty() ? MessageText(TVellMessageID::msgUserNetworkConnectionError)
                                                 : serviceMessage);
         return;
+    case TUpdateChecker::TOutcome::Unverified:
+        if (!isLaunchCheck)
+            TAlert::Ok(MessageText(TVellMessageID::msgUpdateReplyUnverified));
+        return;
     case TUpdateChecker::TOutcome::BadReply:
         if (!isLaunchCheck)
             TAlert::Ok(MessageText(TVellMessageID::msgUpdateReplyInvalid));

@@ -32,6 +32,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -40,6 +41,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +66,23 @@ int BluePixels(const QImage& image, const QRect& area)
             if (image.valid(x, y) && image.pixelColor(x, y) == QColor(0x2E, 0x86, 0xDE))
                 ++count;
     return count;
+}
+
+// The lightest grey of the darkest pixel in rows top..bottom of a tile, as
+// the dialog's picture shows it: the lines and letters drawn there.
+int DarkestIn(const QImage& image, const QWidget& tile, const QWidget& dialog, int top, int bottom)
+{
+    const QPoint origin = tile.mapTo(&dialog, QPoint());
+    int darkest = 255;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = 0; x < tile.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(origin + QPoint(x, y))));
+    return darkest;
+}
+
+QImage TileImage(const QImage& image, const QWidget& tile, const QWidget& dialog)
+{
+    return image.copy(QRect(tile.mapTo(&dialog, QPoint()), tile.size()));
 }
 
 QByteArray TemplateFileBytes(const QString& path)
@@ -498,4 +518,58 @@ TEST_F(MainWindowTemplatesTest, LoginAndLogoutRefreshTheCatalogue)
 
     GetUserManager().OnLoginStateChange(TLoginStatus::LsLogout);
     EXPECT_TRUE(QTest::qWaitFor([&] { return asked() >= before + 2; }, WaitMs)) << "both lists asked for again";
+}
+
+// The template view keeps the platform it was opened with: its tiles are
+// disabled and must look it, drawing and title faded and no highlight under
+// the pointer, while the new-project view's tiles stay dark and answer it.
+TEST_F(MainWindowTemplatesTest, TheTemplateViewsPlatformTilesLookDisabled)
+{
+    StartService({});
+    Script<TFrm_NewProject>([](TFrm_NewProject& dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QList<TPlatformTile*>& tiles = dialog.PlatformGroup->Tiles();
+        TPlatformTile& tablet = *tiles[1];
+        TPlatformTile& web = *tiles[2];
+        const auto hover = [](TPlatformTile& tile) {
+            QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+            QApplication::sendEvent(&tile, &enter);
+        };
+        const auto unhover = [](TPlatformTile& tile) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(&tile, &leave);
+        };
+        const QImage enabled = dialog.grab().toImage();
+        const int enabledIcon = DarkestIn(enabled, tablet, dialog, 14, 84);
+        const int enabledTitle = DarkestIn(enabled, tablet, dialog, 88, 120);
+        hover(web);
+        EXPECT_NE(TileImage(dialog.grab().toImage(), web, dialog), TileImage(enabled, web, dialog))
+            << "an enabled tile lights up under the pointer";
+        unhover(web);
+
+        QTest::mouseClick(dialog.Btn_Cancel, Qt::LeftButton);
+        ASSERT_TRUE(dialog.IsTemplateView());
+        ASSERT_FALSE(tablet.isEnabled());
+        const QImage disabled = dialog.grab().toImage();
+        Shot(dialog, "new-project-template-view-tiles");
+        const int disabledIcon = DarkestIn(disabled, tablet, dialog, 14, 84);
+        const int disabledTitle = DarkestIn(disabled, tablet, dialog, 88, 120);
+        EXPECT_LT(enabledIcon, 0x80);
+        EXPECT_LT(enabledTitle, 0x80);
+        EXPECT_GT(disabledIcon, 0xA0) << "the device drawing is greyed";
+        EXPECT_GT(disabledTitle, 0xA0) << "the title is greyed";
+        hover(web);
+        EXPECT_EQ(TileImage(dialog.grab().toImage(), web, dialog), TileImage(disabled, web, dialog))
+            << "a disabled tile does not light up under the pointer";
+        unhover(web);
+        EXPECT_EQ(tablet.cursor().shape(), Qt::ArrowCursor);
+
+        QTest::mouseClick(dialog.Btn_Cancel, Qt::LeftButton);
+        EXPECT_EQ(TileImage(dialog.grab().toImage(), tablet, dialog), TileImage(enabled, tablet, dialog))
+            << "back in the new-project view the tiles look as before";
+        EXPECT_EQ(tablet.cursor().shape(), Qt::PointingHandCursor);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    window->ShowNewProjectDialog(TVellProjectType::ptPersonalProject);
+    EXPECT_EQ(scripted, 1);
 }

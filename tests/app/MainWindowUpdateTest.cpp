@@ -12,6 +12,7 @@
 #include "base/update/UUpdateChecker.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
+#include "platform/net/TLocalHttpServer.h"
 #include "platform/rtl/TRecordingUrlOpener.h"
 #include "service/TServiceProcess.h"
 #include "ui/helpviews/FormUpdate.h"
@@ -169,6 +170,41 @@ TEST_F(MainWindowUpdateTest, AnUpToDateProgramIsToldOnDemandAndNothingAtStart)
     Updates().CheckUpdate(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Updates().IsChecking(); }, KWaitMs));
     EXPECT_EQ(alerts.Messages.size(), 1);
+}
+
+// A reply that arrives but whose signature does not hold is told as such: the
+// network worked, so "Network connection error." would send the user looking
+// in the wrong place. A service that cannot be reached still says that.
+TEST_F(MainWindowUpdateTest, AnUnverifiedReplyIsToldApartFromANetworkFailure)
+{
+    TestSupport::TLocalHttpServer forged;
+    forged.Server().Get(".*", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"code":0,"message":"No newer version","sign":"0123456789ABCDEF0123456789ABCDEF"})",
+                        "application/json");
+    });
+    forged.Start();
+    TestSupport::TLocalHttpServer gone;
+    gone.Start();
+    const QString gonePort = gone.Url(QString());
+    gone.Stop();
+    const struct {
+        QString Base;
+        QString Told;
+    } cases[] = {
+        {forged.Url(QString()), MessageText(TVellMessageID::msgUpdateReplyUnverified)},
+        {gonePort, MessageText(TVellMessageID::msgUserNetworkConnectionError)},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Base.toStdString());
+        SetServiceBaseURL(each.Base);
+        TURLHelper::BuildURLs();
+        alerts.Messages.clear();
+        window->Action("Act_CheckForUpdate")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.Messages.isEmpty(); }, KWaitMs));
+        EXPECT_EQ(alerts.Messages.first().Text, each.Told);
+    }
+    EXPECT_NE(MessageText(TVellMessageID::msgUpdateReplyUnverified), MessageText(TVellMessageID::msgUserNetworkConnectionError));
+    EXPECT_TRUE(QDir(updateFolder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing was downloaded";
 }
 
 // A minor release found by the quiet check is fetched and checked without a

@@ -20,6 +20,7 @@
 #include "model/userlibs/UVellUserLibManager.h"
 #include "ui/accounts/UUserManager.h"
 #include "ui/accounts/UUserProfile.h"
+#include "ui/controls/TQXListBox.h"
 #include "ui/controls/UToast.h"
 #include "ui/userlibs/FormPublicLibManagerDlg.h"
 #include "ui/userlibs/FormUserLibManagerDlg.h"
@@ -174,6 +175,13 @@ protected:
         return titles;
     }
 
+    // The cells the panel shows of its open library; 0 when none is open.
+    int OpenCells() const
+    {
+        const TQXListBox* open = Panel()->CurrentListBox();
+        return open && open->isVisible() ? open->count() : 0;
+    }
+
     static TVellUserLib* Lib(const QString& name)
     {
         for (const auto& lib : GetUserLibManager().Group().UserLibList())
@@ -280,6 +288,7 @@ TEST_F(MainWindowUserLibCloud, LibrariesFollowTheAccountAndAreSharedAndSubscribe
     EXPECT_TRUE(PanelTitles().isEmpty());
     EXPECT_EQ(ClickSync(), synced);
     EXPECT_EQ(PanelTitles(), QStringList({"Buttons", "Icons"}));
+    EXPECT_GT(OpenCells(), 0) << "the libraries that arrive in an empty panel open, not as bare titles";
     EXPECT_EQ(ComNames(QStringLiteral("Buttons")), QStringList({"Cancel", "Help", "OK"}));
     AddComponent(*Lib(QStringLiteral("Buttons")), QStringLiteral("Next"));
     EXPECT_EQ(ClickSync(), synced);

@@ -34,6 +34,10 @@ void TUpdateChecker::Check(const QString& runningVersion, TCheckDone done)
                                                                                              : QStringLiteral("x86"));
     request->AddFreeNotifySelf(this);
     request->SetOnLoadSuccess([this, runningVersion, done](const QString& body) {
+        if (!TUpdateEntity::SignatureHolds(body, FSignatureCheck)) {
+            done({TOutcome::Unverified, QStringLiteral("reply signature does not match"), {}});
+            return;
+        }
         QString detail;
         QString refusal;
         TUpdateEntity reply;
@@ -44,7 +48,9 @@ void TUpdateChecker::Check(const QString& runningVersion, TCheckDone done)
         FEntity = reply;
         done({FEntity.IsNewerThan(runningVersion) ? TOutcome::Newer : TOutcome::UpToDate, {}, {}});
     });
-    request->SetOnLoadFailed([request, done](THttpError) { done({TOutcome::Failed, request->ErrorText(), {}}); });
+    request->SetOnLoadFailed([request, done](THttpError) {
+        done({request->ReplyUnverified() ? TOutcome::Unverified : TOutcome::Failed, request->ErrorText(), {}});
+    });
     request->Start();
 }
 

@@ -17,9 +17,10 @@ class TFileDownloader;
 
 class TUpdateChecker : public Rtl::TFreeNotifier {
 public:
-    // Failed: no answer, or the service refused; BadReply: an answer that
-    // is not signed or not well formed.
-    enum class TOutcome { UpToDate, Newer, Failed, BadReply };
+    // Failed: no answer, or the service refused; Unverified: an answer
+    // whose signature does not hold (the connection worked, but the answer
+    // cannot be trusted); BadReply: a signed answer that is not well formed.
+    enum class TOutcome { UpToDate, Newer, Failed, BadReply, Unverified };
     struct TCheckResult {
         TOutcome Outcome = TOutcome::Failed;
         // Why, for the log.

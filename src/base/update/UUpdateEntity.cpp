@@ -18,15 +18,6 @@ bool IsDigest(const QString& text)
     return hex.match(text).hasMatch();
 }
 
-bool ServiceSignatureHolds(const QString& json)
-{
-    try {
-        return TSignature().IsValidSignature(json);
-    } catch (...) {
-        return false;
-    }
-}
-
 // The offered version's fields, checked; the first fault found, or empty.
 QString CheckValue(const QJsonObject& value)
 {
@@ -62,6 +53,17 @@ bool TUpdateEntity::IsWebAddress(const QString& url)
            !parsed.host().isEmpty();
 }
 
+bool TUpdateEntity::SignatureHolds(const QString& json, const TSignatureCheck& signature)
+{
+    if (signature)
+        return signature(json);
+    try {
+        return TSignature().IsValidSignature(json);
+    } catch (...) {
+        return false;
+    }
+}
+
 bool TUpdateEntity::ParseWebSource(const QString& json, QString& error, QString* serviceMessage,
                                    const TSignatureCheck& signature)
 {
@@ -72,7 +74,7 @@ bool TUpdateEntity::ParseWebSource(const QString& json, QString& error, QString*
         return false;
     }
     const QJsonObject reply = document.object();
-    if (!(signature ? signature(json) : ServiceSignatureHolds(json))) {
+    if (!SignatureHolds(json, signature)) {
         error = QStringLiteral("reply signature does not match");
         return false;
     }

@@ -45,6 +45,10 @@ public:
                         const TSignatureCheck& signature = {});
     void Clear();
 
+    // Whether the reply carries a signature that holds, by the given check
+    // or else the service's shared one.
+    static bool SignatureHolds(const QString& json, const TSignatureCheck& signature = {});
+
     // Only a version above the running one is offered.
     bool IsNewerThan(const QString& running) const;
     static bool IsWebAddress(const QString& url);

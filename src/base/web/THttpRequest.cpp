@@ -126,7 +126,8 @@ void THttpRequest::HandleResponse(const Net::TNetResponse& response)
         text = response.BodyText();
     if (response.Ok() && FSignatureMode == TSignatureMode::smSignParameterAndContent) {
         try {
-            if (!TSignature().IsValidSignature(text))
+            FReplyUnverified = !TSignature().IsValidSignature(text);
+            if (FReplyUnverified)
                 error = QStringLiteral("UnKnown Error. (reply signature)");
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());

@@ -39,6 +39,10 @@ public:
     int StatusCode() const { return FStatusCode; }
     // English detail of a failure (for logs, never user-facing alone).
     QString ErrorText() const { return FErrorText; }
+    // The failure was a reply that arrived but whose signature did not hold:
+    // the connection worked, so callers tell the user something other than
+    // a network error.
+    bool ReplyUnverified() const { return FReplyUnverified; }
 
 protected:
     void Execute() override;
@@ -62,4 +66,5 @@ private:
     TParamHeaders FResponseHeader;
     int FStatusCode = 0;
     QString FErrorText;
+    bool FReplyUnverified = false;
 };

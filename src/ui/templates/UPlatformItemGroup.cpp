@@ -2,6 +2,7 @@
 
 #include "base/core/Error.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +11,12 @@ namespace {
 
 const QColor Accent(0x41, 0xC7, 0xD6);
 const QColor Outline(0x6E, 0x6E, 0x6E);
+// A tile that cannot be chosen now (the template view keeps the platform it
+// was opened with) is drawn faded, its chosen one in a faded accent, so that
+// it does not invite a click.
+const QColor DisabledLine(0xC4, 0xC4, 0xC4);
+const QColor DisabledAccent(0xA6, 0xE3, 0xEA);
+const QColor DisabledText(0xAA, 0xAA, 0xAA);
 
 } // namespace
 
@@ -34,16 +41,42 @@ void TPlatformTile::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
+// The pointing hand promises a click that a disabled tile would not take.
+void TPlatformTile::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
+    QAbstractButton::changeEvent(event);
+}
+
+QColor TPlatformTile::LineColor() const
+{
+    if (!isEnabled())
+        return isChecked() ? DisabledAccent : DisabledLine;
+    return isChecked() ? Accent : Outline;
+}
+
+QColor TPlatformTile::TextColor() const
+{
+    if (!isEnabled())
+        return isChecked() ? DisabledAccent : DisabledText;
+    return isChecked() ? QColor(0x1D, 0x9B, 0xAA) : QColor(0x33, 0x33, 0x33);
+}
+
 void TPlatformTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-    painter.setPen(isChecked() ? QPen(Accent, 2) : QPen(FHover ? QColor(0xC8, 0xC8, 0xC8) : Qt::transparent, 1));
-    painter.setBrush(isChecked() || FHover ? QColor(Qt::white) : QColor(0xF7, 0xF7, 0xF7));
+    // The pointer may still rest on a tile that was disabled under it.
+    const bool hover = FHover && isEnabled();
+    painter.setPen(isChecked() ? QPen(LineColor(), 2) : QPen(hover ? QColor(0xC8, 0xC8, 0xC8) : Qt::transparent, 1));
+    painter.setBrush(isChecked() || hover ? QColor(Qt::white) : QColor(0xF7, 0xF7, 0xF7));
     painter.drawRoundedRect(frame, 6, 6);
     PaintDevice(painter, QRectF(frame.left(), frame.top() + 14, frame.width(), 66));
-    painter.setPen(isChecked() ? QColor(0x1D, 0x9B, 0xAA) : QColor(0x33, 0x33, 0x33));
+    painter.setPen(TextColor());
     QFont font = painter.font();
     font.setPixelSize(13);
     painter.setFont(font);
@@ -54,7 +87,7 @@ void TPlatformTile::paintEvent(QPaintEvent*)
 void TPlatformTile::PaintDevice(QPainter& painter, const QRectF& box) const
 {
     const QPointF c = box.center();
-    painter.setPen(QPen(isChecked() ? Accent : Outline, 2));
+    painter.setPen(QPen(LineColor(), 2));
     painter.setBrush(Qt::NoBrush);
     auto centred = [&](qreal w, qreal h) { return QRectF(c.x() - w / 2, c.y() - h / 2, w, h); };
     switch (FPlatform) {
@@ -97,9 +130,9 @@ void TPlatformTile::PaintDevice(QPainter& painter, const QRectF& box) const
     }
     case TVellPlatform::MtCustom: {
         const QRectF page = centred(56, 50);
-        painter.setPen(QPen(isChecked() ? Accent : Outline, 2, Qt::DashLine));
+        painter.setPen(QPen(LineColor(), 2, Qt::DashLine));
         painter.drawRect(page);
-        painter.setPen(QPen(isChecked() ? Accent : Outline, 2));
+        painter.setPen(QPen(LineColor(), 2));
         painter.drawLine(QPointF(page.right() - 12, page.bottom() + 6), QPointF(page.right() + 6, page.bottom() + 6));
         painter.drawLine(QPointF(page.right() + 6, page.bottom() - 12), QPointF(page.right() + 6, page.bottom() + 6));
         break;

@@ -19,9 +19,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void PaintDevice(QPainter& painter, const QRectF& box) const;
+    // The colours of the drawing and of the title in the tile's state.
+    QColor LineColor() const;
+    QColor TextColor() const;
 
     TVellPlatform FPlatform;
     bool FHover = false;

@@ -234,6 +234,12 @@ void TFrame_UserLibs::BuildLibrary(bool, const QString& showLibGuid)
     column->setSpacing(0);
     const std::vector<TVellUserLib*> shown = FManager.Group().ShowUserLibList();
     int open = AppOption()->UserLibOpenedIndex;
+    // The first libraries that a sync or a subscription brings into an
+    // empty panel open at once: a bare title would look like an empty
+    // library, since none was open when there was nothing to show.
+    if (FShowedNone && (open < 0 || open >= int(shown.size())))
+        open = 0;
+    FShowedNone = shown.empty();
     for (size_t i = 0; i < shown.size(); ++i) {
         TVellUserLib& lib = *shown[i];
         if (!lib.IsLoad())

@@ -77,6 +77,8 @@ private:
     void PressOrRelease(TQXListBox& list, const QMouseEvent& mouse);
 
     TVellUserLibManager& FManager;
+    // The last build showed no library.
+    bool FShowedNone = false;
     QScrollArea* ScrollBox_Coms = nullptr;
     QWidget* FDrawer = nullptr;
     TQXListBox* FSearchResults = nullptr;

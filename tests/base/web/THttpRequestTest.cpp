@@ -16,6 +16,7 @@ protected:
     struct TOutcome {
         std::optional<QString> Success;
         std::optional<THttpError> Failure;
+        bool Unverified = false;
         int Status = 0;
         TParamHeaders Headers;
         bool Done() const { return Success || Failure; }
@@ -30,6 +31,7 @@ protected:
         });
         request->SetFailProc([&outcome, request](THttpError error) {
             outcome.Failure = error;
+            outcome.Unverified = request->ReplyUnverified();
             outcome.Status = request->StatusCode();
         });
     }
@@ -220,6 +222,7 @@ TEST_F(THttpRequestTest, ReplyWithABadSignatureFails)
     EXPECT_TRUE(Seen().SignatureValid); // the request itself was fine
     ASSERT_TRUE(outcome.Failure);
     EXPECT_EQ(THttpError::hEUnKnown, *outcome.Failure);
+    EXPECT_TRUE(outcome.Unverified) << "told apart from a failed connection";
 
     auto* head = new THttpRequest(Url("/head"));
     head->SetMethod(THttpMethod::HmHeader);
