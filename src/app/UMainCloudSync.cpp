@@ -69,7 +69,7 @@ void TMainCloudSync::ProjectOpened()
 void TMainCloudSync::ProjectClosing()
 {
     // A team project is offered to its team, not to the personal cloud.
-    if (!IsLoggedIn() || !HasProject() || FManager->IsRuning() || FWindow.ProjectManager()->IsTeamProject())
+    if (!IsLoggedIn() || !HasProject() || FManager->IsRuning() || FDocument.ProjectManager()->IsTeamProject())
         return;
     const TVellAbstractDocument* document = FDocument.ProjectManager()->Document();
     if ((document && document->IsModified()) || FileChangedSinceStamp())
