@@ -1,5 +1,7 @@
 #include "ui/accounts/UUserManager.h"
 
+#include "model/document/UVellNodeDocument.h"
+
 #include "base/core/FileUtils.h"
 #include "ui/presenters/OldMvpFramework.h"
 #include "ui/presenters/UVellServices.h"
@@ -157,6 +159,9 @@ void TUserManager::ChangeCurrentUser(TUserInfo* user)
         FCurrentUser->Assign(*user);
         // A password is needed for one request only; the session goes on by its token.
         FCurrentUser->Password.clear();
+        // The project's nodes compare their author and team page locks with
+        // the user signed in.
+        TVellNodeEnvironment::CurrentUser() = {FCurrentUser->ID, FCurrentUser->NickName, FCurrentUser->Email()};
         FProfile->SetLastUser(FCurrentUser.get());
         FProfile->Save();
         // The token is in place before anybody hears of the change and calls the service.
@@ -170,6 +175,7 @@ void TUserManager::ChangeCurrentUser(TUserInfo* user)
     if (FCurrentUser) {
         FProfile->SetLastUser(FCurrentUser.get());
         FCurrentUser.reset();
+        TVellNodeEnvironment::CurrentUser() = {};
         SetUserToken(QString());
         NotifyUserChanged(TNotifyKind::MtLogin, TLoginStatus::LsLogout);
         SetLoginOnOtherInstances(false);

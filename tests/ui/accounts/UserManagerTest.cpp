@@ -4,6 +4,7 @@
 #include "TAccountTestSupport.h"
 
 #include "base/core/EncryptUtils.h"
+#include "model/document/UVellNodeDocument.h"
 #include "ui/controls/QxComsTestSupport.h"
 #include "base/web/THTTP.h"
 #include "platform/rtl/TRecordingUrlOpener.h"
@@ -50,6 +51,9 @@ TEST_F(UserManager, RegistersAndLogsTheNewUserIn)
     EXPECT_TRUE(user->Password.isEmpty()) << "the password is not kept after the request";
     EXPECT_EQ(user->UserStatus, TUserLoginStatus::OnlineLogin);
     EXPECT_EQ(UserToken(), user->SID) << "later calls carry the new token";
+    // Team pages and authors are compared with the user signed in.
+    EXPECT_EQ(TVellNodeEnvironment::CurrentUser().ID, user->ID);
+    EXPECT_EQ(TVellNodeEnvironment::CurrentUser().Email, user->Email());
     EXPECT_EQ(Observer.Heard, QStringList{QStringLiteral("login")});
     EXPECT_EQ(StateChanges, QStringList{QStringLiteral("login")});
 
@@ -206,6 +210,7 @@ TEST_F(UserManager, LogoutForgetsTheTokenButOffersTheEmail)
     StateChanges.clear();
     GetUserManager().Logout();
     EXPECT_EQ(GetUserManager().CurrentUser(), nullptr);
+    EXPECT_TRUE(TVellNodeEnvironment::CurrentUser().ID.isEmpty());
     EXPECT_TRUE(after);
     EXPECT_EQ(Observer.Heard, QStringList{QStringLiteral("logout")});
     EXPECT_EQ(StateChanges.first(), QStringLiteral("logout"));
