@@ -40,8 +40,7 @@ class TLostMasterRepair {
 public:
     explicit TLostMasterRepair(TVellDocument& document) : FDocument(document) {}
 
-    // Only contents whose stored text names a master at all are parsed:
-    // opening stays one byte search per page for projects without lost ones.
+    // Opening stays a byte search per page for projects without lost masters.
     void Run()
     {
         QList<TVellAbstractPage*> nodes;
@@ -51,25 +50,61 @@ public:
             if (root)
                 CollectContentNodes(root, nodes);
         for (TVellAbstractPage* node : nodes)
-            if (NamesAMaster(*node))
+            if (MayNameALostMaster(*node))
                 RepairNode(*node);
     }
 
     int MadeCount() const { return int(FMade.size()); }
 
 private:
-    bool NamesAMaster(TVellAbstractPage& node) const
+    // Only a content that may name a master no longer in the project is
+    // parsed: most projects' pages name masters that exist, and parsing and
+    // storing each of them again was most of the open of a large project.
+    bool MayNameALostMaster(TVellAbstractPage& node)
     {
         if (node.IsLoaded())
             return true;
         const QString path = node.GetPath();
         if (!FDocument.DataStore().IsExist(path))
             return false;
+        const QByteArray text = FDocument.DataStore().LoadResource(path);
+        return !EveryNamedMasterExists(text);
+    }
+
+    // Reads each masterID="..." of the stored text as the writer writes it;
+    // anything written otherwise (other quotes, spaces, escaped characters)
+    // leaves the answer to the parser.
+    bool EveryNamedMasterExists(const QByteArray& text)
+    {
+        static constexpr char Key[] = "masterID";
+        static constexpr size_t KeyLength = sizeof(Key) - 1;
+        const char* at = text.constData();
+        const char* const end = at + text.size();
         // The glibc search skips through the text; QByteArray's hashed
         // search took a sixth of an open of a large project.
-        static constexpr char Key[] = "masterID";
-        const QByteArray text = FDocument.DataStore().LoadResource(path);
-        return ::memmem(text.constData(), size_t(text.size()), Key, sizeof(Key) - 1) != nullptr;
+        while (const char* found = static_cast<const char*>(::memmem(at, size_t(end - at), Key, KeyLength))) {
+            const char* value = found + KeyLength;
+            if (end - value < 2 || value[0] != '=' || value[1] != '"')
+                return false;
+            value += 2;
+            const char* close = static_cast<const char*>(std::memchr(value, '"', size_t(end - value)));
+            if (!close)
+                return false;
+            const QByteArray id(value, close - value);
+            if (id.contains('&') || (!id.trimmed().isEmpty() && !MasterExists(QString::fromUtf8(id))))
+                return false;
+            at = close + 1;
+        }
+        return true;
+    }
+
+    // Most pages name the same few masters: each is looked up once.
+    bool MasterExists(const QString& id)
+    {
+        auto known = FMasterExists.constFind(id);
+        if (known == FMasterExists.cend())
+            known = FMasterExists.insert(id, FDocument.FindMasterByID(id) != nullptr);
+        return known.value();
     }
 
     void RepairNode(TVellAbstractPage& node)
@@ -126,6 +161,7 @@ private:
     }
 
     TVellDocument& FDocument;
+    QHash<QString, bool> FMasterExists; // master ID -> whether the project holds it
     QHash<QString, QString> FMade; // lost ID -> ID of the master made for it
 };
 

@@ -819,6 +819,25 @@ TEST_F(DocumentOpenSaveTest, AnEmptyThumbnailKeepsTheStoredOne)
 
 // ---- Master instances.
 
+namespace {
+
+// A master instance whose reference is written as given (masterID="...").
+QString MasterInstance(const QString& id, const QString& reference, const QString& child)
+{
+    return QString("<control controlID=\"%1\" controlTypeID=\"Master\" x=\"5\" y=\"6\" w=\"70\" h=\"40\" "
+                   "%2><groupChildrenDescriptors><control controlID=\"%3\" controlTypeID=\"Shape\" "
+                   "x=\"0\" y=\"0\" w=\"70\" h=\"40\" zOrder=\"0\"/></groupChildrenDescriptors></control>")
+        .arg(id, reference, child);
+}
+
+QByteArray PageWithControls(const QString& id, const QString& controls)
+{
+    return QString("\xEF\xBB\xBF<vellup version=\"5.0\" minAllowVersion=\"5.0\" ID=\"%1\" platform=\"MtWeb\">"
+                   "<controls>%2</controls></vellup>").arg(id, controls).toUtf8();
+}
+
+} // namespace
+
 // A page names a master the project does not hold (another program removed
 // it): the open makes the master again from the first instance's element,
 // once for every instance of that ID, on pages and in the trash, and what the
@@ -827,15 +846,9 @@ TEST_F(DocumentOpenSaveTest, ALostMasterIsMadeAgainFromItsInstanceOnceForEveryIn
 {
     const QString lost = "99999999-9999-9999-9999-999999999999";
     auto instance = [](const QString& id, const QString& masterID, const QString& child) {
-        return QString("<control controlID=\"%1\" controlTypeID=\"Master\" x=\"5\" y=\"6\" w=\"70\" h=\"40\" "
-                       "masterID=\"%2\"><groupChildrenDescriptors><control controlID=\"%3\" controlTypeID=\"Shape\" "
-                       "x=\"0\" y=\"0\" w=\"70\" h=\"40\" zOrder=\"0\"/></groupChildrenDescriptors></control>")
-            .arg(id, masterID, child);
+        return MasterInstance(id, "masterID=\"" + masterID + "\"", child);
     };
-    auto page = [](const QString& id, const QString& controls) {
-        return QString("\xEF\xBB\xBF<vellup version=\"5.0\" minAllowVersion=\"5.0\" ID=\"%1\" platform=\"MtWeb\">"
-                       "<controls>%2</controls></vellup>").arg(id, controls).toUtf8();
-    };
+    auto page = PageWithControls;
     QByteArray archive = ReadAll(FixturePath("archives/python-zipfile.vd"));
     archive = WithEntry(archive, "VBX/" + P2 + ".vbx",
                         page(P2, instance("I-1", lost, "S-1") + instance("I-2", M1, "S-2") + instance("I-3", lost, "S-3")));
@@ -877,4 +890,39 @@ TEST_F(DocumentOpenSaveTest, ALostMasterIsMadeAgainFromItsInstanceOnceForEveryIn
     EXPECT_FALSE(again->IsModified());
     EXPECT_TRUE(EntryText(saved, "Main.vdk").contains("ID=\"" + made->ID() + "\""));
     EXPECT_FALSE(EntryText(saved, "VBX/" + T1 + ".vbx").contains(lost));
+}
+
+// Opening looks for lost masters in the stored text; a page whose references
+// all name masters the project holds is neither parsed nor stored again, and
+// a reference written in any other way is read by the parser, so a lost
+// master behind it is still made again.
+TEST_F(DocumentOpenSaveTest, OnlyPagesThatMayNameALostMasterAreReadAtOpen)
+{
+    const QString lost = "99999999-9999-9999-9999-999999999999";
+    struct TCase {
+        const char* Name;
+        QString Reference;
+        bool Repaired;
+    } cases[] = {
+        {"a held master", "masterID=\"" + M1 + "\"", false},
+        {"no master", "masterID=\"\"", false},
+        {"a lost master", "masterID=\"" + lost + "\"", true},
+        {"a lost master in single quotes", "masterID='" + lost + "'", true},
+        {"a lost master with spaces around =", "masterID = \"" + lost + "\"", true},
+        {"a lost master with an escaped character", "masterID=\"" + lost + "&#45;\"", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray stored = PageWithControls(P2, MasterInstance("I-1", c.Reference, "S-1"));
+        const QByteArray archive = WithEntry(ReadAll(FixturePath("archives/python-zipfile.vd")), "VBX/" + P2 + ".vbx", stored);
+        std::unique_ptr<TVellDocument> doc = Open(archive);
+        TVellPage* page = doc->FindPageByID(P2);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(doc->MasterModule()->ChildCount(), c.Repaired ? 2 : 1);
+        EXPECT_EQ(page->IsModified(), c.Repaired);
+        if (!c.Repaired) {
+            EXPECT_FALSE(page->IsLoaded());
+            EXPECT_EQ(doc->DataStore().LoadResource(page->GetPath()), stored) << "kept as read, byte for byte";
+        }
+    }
 }
