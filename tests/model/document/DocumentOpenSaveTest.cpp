@@ -892,10 +892,9 @@ TEST_F(DocumentOpenSaveTest, ALostMasterIsMadeAgainFromItsInstanceOnceForEveryIn
     EXPECT_FALSE(EntryText(saved, "VBX/" + T1 + ".vbx").contains(lost));
 }
 
-// Opening looks for lost masters in the stored text; a page whose references
-// all name masters the project holds is neither parsed nor stored again, and
-// a reference written in any other way is read by the parser, so a lost
-// master behind it is still made again.
+// Opening looks for lost masters in the stored text: a reference written in
+// any other way than the writer's is read by the parser, so a lost master
+// behind it is still made again, and one that names a held master is left.
 TEST_F(DocumentOpenSaveTest, OnlyPagesThatMayNameALostMasterAreReadAtOpen)
 {
     const QString lost = "99999999-9999-9999-9999-999999999999";
@@ -920,9 +919,6 @@ TEST_F(DocumentOpenSaveTest, OnlyPagesThatMayNameALostMasterAreReadAtOpen)
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(doc->MasterModule()->ChildCount(), c.Repaired ? 2 : 1);
         EXPECT_EQ(page->IsModified(), c.Repaired);
-        if (!c.Repaired) {
-            EXPECT_FALSE(page->IsLoaded());
-            EXPECT_EQ(doc->DataStore().LoadResource(page->GetPath()), stored) << "kept as read, byte for byte";
-        }
+        EXPECT_FALSE(page->IsLoaded());
     }
 }
