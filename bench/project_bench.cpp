@@ -1,6 +1,8 @@
-// A project of 500 pages as users keep them, each page of 20 components of
-// the common kinds, with a picture and a link to the next page, opened and
-// saved through the project manager as the program does, through real files.
+// A project of 500 pages as users keep them, each page of 50 components of
+// the common kinds whose image components show 20 photos, a link to the next
+// page, and on 470 of the pages one of 5 masters; the pages sit in 10
+// folders. It is opened and saved through the project manager as the program
+// does, through real files.
 // Each figure is printed beside its floor from the same run:
 // - open, first page shown: reading the file, then the zip directory, the
 //   index and the first page inflated and parsed (zlib + pugixml);
@@ -13,6 +15,7 @@
 #include "model/document/UProjectManager.h"
 #include "model/document/UProjectManagerFactory.h"
 #include "model/document/UVellDocument.h"
+#include "model/document/UVellMasterPage.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
 #include "model/document/UZipFileEx.h"
@@ -37,6 +40,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <zlib.h>
@@ -44,6 +48,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
+#include <sstream>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -53,8 +59,14 @@ using Clock = BenchRatios::WallClock;
 using BenchRatios::Ms;
 
 // Components on a page: a usual page, and a page full of them.
-constexpr int ComponentsPerPage = 20;
+constexpr int ComponentsPerPage = 50;
 constexpr int ComponentsPerFullPage = 100;
+// What a large project holds besides its pages: a few masters that most
+// pages place, the pictures its image components show, and its folders.
+constexpr int Masters = 5;
+constexpr int PagesWithoutMaster = 3; // of every 50
+constexpr int Pictures = 20;
+constexpr int PagesPerModule = 50;
 
 QTemporaryDir& Folder()
 {
@@ -69,6 +81,71 @@ TVellProjectParams PageParams()
     return params;
 }
 
+RealisticPage::TLayout PageLayout(int components)
+{
+    RealisticPage::TLayout layout;
+    layout.Count = components;
+    layout.Columns = 5;
+    layout.CellW = 72;
+    layout.CellH = 60;
+    layout.ComW = 64;
+    return layout;
+}
+
+void LoadContent(TVellAbstractPage* page, const QByteArray& xml)
+{
+    QBuffer in;
+    in.setData(xml);
+    in.open(QIODevice::ReadOnly);
+    page->AbstractPageDocument()->LoadFromStream(in);
+}
+
+// Photos of a few kilobytes each, in the image cache as an import leaves them.
+QStringList CachedPictures()
+{
+    QStringList paths;
+    for (int i = 0; i < Pictures; ++i) {
+        QImage picture(160, 120, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb((x * (i + 3)) % 256, (y * 7 + i * 13) % 256, ((x ^ y) + i * 29) % 256));
+        const QString path = TVellDocument::ImageCacheFolder() + QStringLiteral("/photo-%1.png").arg(i);
+        QDir().mkpath(TVellDocument::ImageCacheFolder());
+        picture.save(path);
+        paths << path;
+    }
+    return paths;
+}
+
+// A page of the mixed kinds whose image components show the pictures and
+// which, unless it is one of the few without, places a master at its foot.
+QByteArray PageContent(int index, int components, const QStringList& pictures, const QStringList& masterIDs)
+{
+    pugi::xml_document page;
+    const QByteArray xml = RealisticPage::PageXml(PageLayout(components), RealisticPage::MixedKinds(), QSize(375, 667),
+                                                  QStringLiteral("P%1C").arg(index));
+    page.load_buffer(xml.constData(), size_t(xml.size()));
+    pugi::xml_node controls = page.first_child().child("controls");
+    int shown = 0;
+    for (pugi::xml_node control : controls.children("control"))
+        if (QByteArray(control.attribute("controlTypeID").value()).compare("image", Qt::CaseInsensitive) == 0) {
+            pugi::xml_node url = control.child("URL") ? control.child("URL") : control.append_child("URL");
+            url.text().set(pictures[(index + shown++) % pictures.size()].toUtf8().constData());
+        }
+    if (index % 50 >= PagesWithoutMaster) {
+        pugi::xml_node instance = controls.append_child("control");
+        instance.append_attribute("controlID") = QStringLiteral("P%1M").arg(index).toUtf8().constData();
+        instance.append_attribute("controlTypeID") = "Master";
+        instance.append_attribute("masterID") = masterIDs[index % masterIDs.size()].toUtf8().constData();
+        for (const auto& [name, value] : {std::pair{"x", "0"}, {"y", "600"}, {"w", "375"}, {"h", "67"}})
+            instance.append_attribute(name) = value;
+        instance.append_attribute("zOrder") = components;
+    }
+    std::ostringstream out;
+    page.print(out, "", pugi::format_raw);
+    return QByteArray::fromStdString(out.str());
+}
+
 // The project file of that many pages, written once per size: every page
 // holds the mixed kinds, and its first component links to the next page.
 QString ProjectFile(int pages, int components = ComponentsPerPage)
@@ -78,23 +155,26 @@ QString ProjectFile(int pages, int components = ComponentsPerPage)
         return path;
     TVellDocument doc;
     doc.ProjectParam().Params.FDefaultPageSize = QSize(375, 667);
+    QStringList masterIDs;
+    for (int m = 0; m < Masters; ++m) {
+        TVellMasterPage* master = doc.AddMaster(QStringLiteral("Master %1").arg(m));
+        RealisticPage::TLayout layout = PageLayout(8);
+        layout.CellH = 30;
+        LoadContent(master, "<master><controls><control controlID=\"M" + QByteArray::number(m) +
+                                "\" controlTypeID=\"__group__\"><groupChildrenDescriptors>" +
+                                RealisticPage::ControlsXml(layout, RealisticPage::MixedKinds(),
+                                                           QStringLiteral("M%1C").arg(m)) +
+                                "</groupChildrenDescriptors></control></controls></master>");
+        masterIDs << master->ID();
+    }
+    const QStringList pictures = CachedPictures();
     TVellModule* folder = nullptr;
-    RealisticPage::TLayout layout;
-    layout.Count = components;
-    layout.Columns = 4;
-    layout.CellW = 90;
-    layout.CellH = 60;
-    layout.ComW = 80;
     QList<TVellPage*> all;
     for (int i = 0; i < pages; ++i) {
-        if (i % 20 == 0)
-            folder = doc.AddModule(doc.MainModule(), QString("Section %1").arg(i / 20));
+        if (i % PagesPerModule == 0)
+            folder = doc.AddModule(doc.MainModule(), QString("Section %1").arg(i / PagesPerModule));
         TVellPage* page = doc.AddPage(folder, QString("Page %1").arg(i));
-        QBuffer in;
-        in.setData(RealisticPage::PageXml(layout, RealisticPage::MixedKinds(), QSize(375, 667),
-                                          QStringLiteral("P%1C").arg(i)));
-        in.open(QIODevice::ReadOnly);
-        page->AbstractPageDocument()->LoadFromStream(in);
+        LoadContent(page, PageContent(i, components, pictures, masterIDs));
         all << page;
     }
     TVellPageWorker worker(PageParams());
