@@ -15,6 +15,7 @@
 #include "model/document/UProjectManager.h"
 #include "model/document/UProjectManagerFactory.h"
 #include "model/document/UVellDocument.h"
+#include "model/document/UVellMasterDocument.h"
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
@@ -64,7 +65,7 @@ constexpr int ComponentsPerFullPage = 100;
 // What a large project holds besides its pages: a few masters that most
 // pages place, the pictures its image components show, and its folders.
 constexpr int Masters = 5;
-constexpr int PagesWithoutMaster = 3; // of every 50
+constexpr int PagesWithoutMaster = 3; // the last of every 50
 constexpr int Pictures = 20;
 constexpr int PagesPerModule = 50;
 
@@ -117,9 +118,8 @@ QStringList CachedPictures()
     return paths;
 }
 
-// A page of the mixed kinds whose image components show the pictures and
-// which, unless it is one of the few without, places a master at its foot.
-QByteArray PageContent(int index, int components, const QStringList& pictures, const QStringList& masterIDs)
+// A page of the mixed kinds whose image components show the pictures.
+QByteArray PageContent(int index, int components, const QStringList& pictures)
 {
     pugi::xml_document page;
     const QByteArray xml = RealisticPage::PageXml(PageLayout(components), RealisticPage::MixedKinds(), QSize(375, 667),
@@ -132,18 +132,28 @@ QByteArray PageContent(int index, int components, const QStringList& pictures, c
             pugi::xml_node url = control.child("URL") ? control.child("URL") : control.append_child("URL");
             url.text().set(pictures[(index + shown++) % pictures.size()].toUtf8().constData());
         }
-    if (index % 50 >= PagesWithoutMaster) {
-        pugi::xml_node instance = controls.append_child("control");
-        instance.append_attribute("controlID") = QStringLiteral("P%1M").arg(index).toUtf8().constData();
-        instance.append_attribute("controlTypeID") = "Master";
-        instance.append_attribute("masterID") = masterIDs[index % masterIDs.size()].toUtf8().constData();
-        for (const auto& [name, value] : {std::pair{"x", "0"}, {"y", "600"}, {"w", "375"}, {"h", "67"}})
-            instance.append_attribute(name) = value;
-        instance.append_attribute("zOrder") = components;
-    }
     std::ostringstream out;
-    page.print(out, "", pugi::format_raw);
+    page.print(out, "", pugi::format_raw | pugi::format_no_declaration);
     return QByteArray::fromStdString(out.str());
+}
+
+// One of the masters at the foot of the page, above its other components.
+void PlaceMaster(TVellPage& page, int index, int components, const QString& masterID)
+{
+    pugi::xml_node controls = page.AbstractPageDocument()->ControlsData();
+    if (pugi::xml_attribute count = controls.attribute("controlCount"))
+        count.set_value(count.as_int() + 1);
+    pugi::xml_node instance = controls.append_child("control");
+    instance.append_attribute("controlID") = QStringLiteral("P%1M").arg(index).toUtf8().constData();
+    instance.append_attribute("controlTypeID") = "Master";
+    instance.append_attribute("masterID") = masterID.toUtf8().constData();
+    for (const auto& [name, value] : {std::pair{"x", "0"}, {"y", "600"}, {"w", "375"}, {"h", "67"}})
+        instance.append_attribute(name) = value;
+    instance.append_attribute("zOrder") = components;
+    // As the editor stores an instance: with a copy of the master's children.
+    auto* document = static_cast<TVellAbstractDocument*>(page.Document());
+    const pugi::xml_node masterGroup = document->FindMasterByID(masterID)->MasterDocument()->ControlsData().child("control");
+    instance.append_copy(masterGroup.child("groupChildrenDescriptors"));
 }
 
 // The project file of that many pages, written once per size: every page
@@ -160,10 +170,13 @@ QString ProjectFile(int pages, int components = ComponentsPerPage)
         TVellMasterPage* master = doc.AddMaster(QStringLiteral("Master %1").arg(m));
         RealisticPage::TLayout layout = PageLayout(8);
         layout.CellH = 30;
+        // The components without their <controls> element.
+        QByteArray children =
+            RealisticPage::ControlsXml(layout, RealisticPage::MixedKinds(), QStringLiteral("M%1C").arg(m));
+        children = children.mid(children.indexOf('>') + 1);
+        children.chop(int(qstrlen("</controls>")));
         LoadContent(master, "<master><controls><control controlID=\"M" + QByteArray::number(m) +
-                                "\" controlTypeID=\"__group__\"><groupChildrenDescriptors>" +
-                                RealisticPage::ControlsXml(layout, RealisticPage::MixedKinds(),
-                                                           QStringLiteral("M%1C").arg(m)) +
+                                "\" controlTypeID=\"__group__\"><groupChildrenDescriptors>" + children +
                                 "</groupChildrenDescriptors></control></controls></master>");
         masterIDs << master->ID();
     }
@@ -174,7 +187,7 @@ QString ProjectFile(int pages, int components = ComponentsPerPage)
         if (i % PagesPerModule == 0)
             folder = doc.AddModule(doc.MainModule(), QString("Section %1").arg(i / PagesPerModule));
         TVellPage* page = doc.AddPage(folder, QString("Page %1").arg(i));
-        LoadContent(page, PageContent(i, components, pictures, masterIDs));
+        LoadContent(page, PageContent(i, components, pictures));
         all << page;
     }
     TVellPageWorker worker(PageParams());
@@ -186,6 +199,9 @@ QString ProjectFile(int pages, int components = ComponentsPerPage)
         worker.Session().SavePageComsData(true);
     }
     worker.Session().Clear(false, false);
+    for (int i = 0; i < pages; ++i)
+        if (i % 50 < 50 - PagesWithoutMaster)
+            PlaceMaster(*all[i], i, components, masterIDs[i % masterIDs.size()]);
     QByteArray archive;
     QBuffer out(&archive);
     out.open(QIODevice::ReadWrite);
