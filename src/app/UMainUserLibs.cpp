@@ -224,6 +224,10 @@ QList<TVellComponent*> TMainUserLibs::InsertAsset(TVellUserLibComAsset& asset, s
     const QPointF at = group.AbsoluteToLocal(worker->Content()->LocalToAbsolute(content));
     try {
         worker->Clipboard().PasteComSheet(sheet, &made, false, QPointF(std::round(at.x()), std::round(at.y())));
+        // An item whose sheet holds nothing placeable must not look like a
+        // drop that silently failed.
+        if (made.isEmpty())
+            TAlert::Ok(MessageText(TVellMessageID::msgUserLibNothingToPlace));
     } catch (const std::exception& e) {
         TLogger::GetInstance()->Error(QStringLiteral("Placing a library component failed: %1").arg(QString::fromUtf8(e.what())));
         TAlert::Ok(MessageText(TVellMessageID::msgAssetAddFavError));

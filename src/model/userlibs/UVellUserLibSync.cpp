@@ -4,6 +4,7 @@
 #include "base/texts/UMessageID.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/TMemoryDownloader.h"
+#include "base/web/THTTP.h"
 #include "base/web/UQuietRequest.h"
 #include "base/web/UURLHelper.h"
 #include "model/userlibs/UUserLibCloudPatch.h"
@@ -65,6 +66,24 @@ QString LibSyncUnsafe()
 {
     qWarning("library sync: the service named files or components that are not this library's; nothing was changed");
     return LibSyncFailed();
+}
+
+// A request that got no usable reply (no connection, no JSON) fails with
+// the operation's own words, never the transport's "Unknown error"; the
+// service's own refusals keep their code and text.
+bool LibSyncIsTransport(int code)
+{
+    return code == 0 || code == THTTP::RequestFailedCode || code == THTTP::ReplyParseFailedCode;
+}
+
+int LibSyncCode(int code)
+{
+    return LibSyncIsTransport(code) ? 1 : code;
+}
+
+QString LibSyncMessage(int code, const QString& message, const QString& fallback)
+{
+    return LibSyncIsTransport(code) || message.isEmpty() ? fallback : message;
 }
 
 QStringList LibSyncTexts(const TJsonReply& array, bool& ok)
@@ -151,7 +170,7 @@ void TVellUserLibSync::Publish(TOperation& op)
                                                                   "Libraries have been synchronized successfully.")
                                                     : LibSyncFailed());
         },
-        [this, guid](const QString& message, int code) { Finish(guid, code, message.isEmpty() ? LibSyncFailed() : message); });
+        [this, guid](const QString& message, int code) { Finish(guid, LibSyncCode(code), LibSyncMessage(code, message, LibSyncFailed())); });
 }
 
 void TVellUserLibSync::Sync(TOperation& op)
@@ -170,7 +189,7 @@ void TVellUserLibSync::Sync(TOperation& op)
         [this, guid](const QString& message, int code) {
             if (code == CloudGoneCode)
                 return MarkGoneLibrary(guid, message);
-            Finish(guid, code, message.isEmpty() ? LibSyncFailed() : message);
+            Finish(guid, LibSyncCode(code), LibSyncMessage(code, message, LibSyncFailed()));
         });
 }
 
@@ -256,7 +275,7 @@ void TVellUserLibSync::UploadPatch(const QString& libGuid)
                 return Finish(libGuid, 1, LibSyncBadReply());
             Commit(libGuid, index, reply.I(QStringLiteral("version")));
         },
-        [this, libGuid](const QString& message, int code) { Finish(libGuid, code, message.isEmpty() ? LibSyncFailed() : message); });
+        [this, libGuid](const QString& message, int code) { Finish(libGuid, LibSyncCode(code), LibSyncMessage(code, message, LibSyncFailed())); });
 }
 
 // Everything arrived and was checked: the downloaded files are written, then
@@ -336,7 +355,7 @@ void TVellUserLibSync::DownloadUserLib(const QString& libId, TCallBack done, con
                 link, [this, key, libId, version, ownerEmail](const QByteArray& data) { AdoptDownload(key, libId, version, data, ownerEmail); },
                 [this, key](const QString&) { Finish(key, 1, LibDownloadFailed()); });
         },
-        [this, key](const QString& message, int code) { Finish(key, code, message.isEmpty() ? LibDownloadFailed() : message); });
+        [this, key](const QString& message, int code) { Finish(key, LibSyncCode(code), LibSyncMessage(code, message, LibDownloadFailed())); });
 }
 
 void TVellUserLibSync::AdoptDownload(const QString& key, const QString& libId, qint64 version, const QByteArray& archive,
@@ -412,7 +431,7 @@ void TVellUserLibSync::GetAllPublicLibInfo(TOnPublicList done)
             (*shared)(0, QString(), list);
         },
         [shared](const QString& message, int code) {
-            (*shared)(code ? code : 1, message.isEmpty() ? LibSyncText(TVellMessageID::msgUserLibGetAllCloudLibsFailedHint, "Failed to get cloud libraries.") : message, {});
+            (*shared)(LibSyncCode(code), LibSyncMessage(code, message, LibSyncText(TVellMessageID::msgUserLibGetAllCloudLibsFailedHint, "Failed to get cloud libraries.")), {});
         });
 }
 
@@ -460,7 +479,7 @@ void TVellUserLibSync::DownloadPublicLib(const TPublicLib& lib, TCallBack done)
                 },
                 lib.OwnerEmail);
         },
-        [fail](const QString& message, int) { fail(message); });
+        [fail](const QString& message, int code) { fail(LibSyncIsTransport(code) ? QString() : message); });
 }
 
 void TVellUserLibSync::RemovePublicLib(const QString& libId, TCallBack done)
@@ -478,7 +497,7 @@ void TVellUserLibSync::RemovePublicLib(const QString& libId, TCallBack done)
                 return (*shared)({guid, 1, failed});
             (*shared)({guid, 0, QString()});
         },
-        [shared, failed](const QString& message, int code) { (*shared)({QString(), code ? code : 1, message.isEmpty() ? failed : message}); });
+        [shared, failed](const QString& message, int code) { (*shared)({QString(), LibSyncCode(code), LibSyncMessage(code, message, failed)}); });
 }
 
 void TVellUserLibSync::ShareCall(const QString& url, const THeaderParams& params, bool post, TOnShare done)
@@ -496,7 +515,7 @@ void TVellUserLibSync::ShareCall(const QString& url, const THeaderParams& params
                                     reply[QStringLiteral("user")].S(QStringLiteral("email"))};
             (*shared)(0, reply.S(QStringLiteral("message")), users);
         },
-        [shared](const QString& message, int code) { (*shared)(code, message, {}); });
+        [shared](const QString& message, int code) { (*shared)(LibSyncCode(code), LibSyncIsTransport(code) ? QString() : message, {}); });
 }
 
 void TVellUserLibSync::GetShareUserList(const QString& libId, TOnShare done)
@@ -572,7 +591,7 @@ void TVellUserLibSync::RemoveCall(const QString& libGuid, const QString& failed,
         [this, libGuid, failed, applied](const QString& message, int code) {
             if (code == CloudGoneCode)
                 return applied();
-            Finish(libGuid, code ? code : 1, message.isEmpty() ? failed : message);
+            Finish(libGuid, LibSyncCode(code), LibSyncMessage(code, message, failed));
         });
 }
 

@@ -349,3 +349,22 @@ TEST(UserLibGroupTest, OnlyFilesThatArePicturesAreCopiedIntoTheLibrary)
     EXPECT_EQ(TestSupport::ReadAll(lib->GetPath() + "/images/" + images.front()), TestSupport::ReadAll(disguised));
     EXPECT_FALSE(TestSupport::ReadAll(photo->DataFile()).contains("carriedImage"));
 }
+
+// An older package kept a component as a page ("vellup" with its controls
+// under "controls"): what the page gets is a sheet of those controls.
+TEST(UserLibGroupTest, AnOlderPageShapedComponentGivesItsControls)
+{
+    TVellUserLibGroup group;
+    OpenGroup(group);
+    TVellUserLib* lib = group.CreateLib(QStringLiteral("Old"), QString());
+    ASSERT_TRUE(lib);
+    TVellUserLibComAsset* asset = lib->Add({QStringLiteral("Card"), Sheet(QStringLiteral("C")), Thumb(qRgb(1, 2, 3))});
+    ASSERT_TRUE(asset);
+    TestSupport::WriteAll(asset->DataFile(),
+                          "<root><vellup version=\"2.9\" platform=\"MtMobile\"><controls>"
+                          "<control type=\"Rectangle\" id=\"R1\"/><control type=\"Label\" id=\"L1\"/></controls></vellup></root>");
+    const QString data = asset->Data();
+    EXPECT_TRUE(data.startsWith(QStringLiteral("<ComponentLib version=\"2.9\" platform=\"MtMobile\"><control type=\"Rectangle\" id=\"R1\""))) << data.toStdString();
+    EXPECT_TRUE(data.contains(QStringLiteral("id=\"L1\"")));
+    EXPECT_FALSE(data.contains(QStringLiteral("<controls")));
+}

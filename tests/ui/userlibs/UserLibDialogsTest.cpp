@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QToolButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,4 +133,48 @@ TEST_F(UserLibDialogsTest, PanelLetsOnlyTheOwnerDeleteOrRename)
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(own->GetAvailableComCount(), 0) << "both go without a question";
     EXPECT_EQ(panel.CurrentListBox()->count(), 0);
+}
+
+// The library menu, opened by a right click on a library's title, acts on
+// the open library: a library of another owner may only leave the panel;
+// the user's own may be edited too.
+TEST_F(UserLibDialogsTest, LibraryMenuOnATitleFollowsTheOpenLibrary)
+{
+    ASSERT_TRUE(manager.Load(Ann, root));
+    TVellUserLib* own = manager.Group().CreateLib(QStringLiteral("Own"), QString());
+    TVellUserLib* theirs = manager.Group().CreateLib(QStringLiteral("Theirs"), QString());
+    ASSERT_TRUE(own && theirs);
+    theirs->Info.OwnerEmail = Bo.Email; // as a library shared with Ann reads
+    TFrame_UserLibs panel(manager);
+    panel.resize(260, 500);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    manager.BuildLibrary(true, theirs->Info.ID);
+    ASSERT_EQ(panel.Titles().size(), 2u);
+    const auto rightClick = [&](QToolButton* title) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), title->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(title, &event);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.Pop_UserLib->isVisible(); }, 2000));
+    };
+    const auto action = [&](const char* name) { return panel.Pop_UserLib->findChild<QAction*>(QLatin1String(name)); };
+    rightClick(panel.Titles()[1]);
+    EXPECT_FALSE(action("MenuItem_Edit")->isEnabled());
+    EXPECT_FALSE(action("MenuItem_ImportImages")->isEnabled());
+    EXPECT_TRUE(action("MenuItem_DisplayLib")->isEnabled());
+    EXPECT_TRUE(action("MenuItem_DisplayLib")->isChecked());
+    EXPECT_TRUE(action("MenuItem_Create")->isEnabled());
+    EXPECT_EQ(action("MenuItem_DisplayLib")->text(), MessageText(TVellMessageID::msgUserLibDisplayInMyLibraries));
+    action("MenuItem_DisplayLib")->trigger();
+    panel.Pop_UserLib->close();
+    ASSERT_EQ(panel.Titles().size(), 1u) << "Theirs left the panel";
+    EXPECT_EQ(panel.Titles()[0]->text(), QStringLiteral("Own"));
+    EXPECT_FALSE(theirs->Info.IsShow);
+
+    QTest::mouseClick(panel.Titles()[0], Qt::LeftButton);
+    rightClick(panel.Titles()[0]);
+    EXPECT_TRUE(action("MenuItem_Edit")->isEnabled());
+    EXPECT_TRUE(action("MenuItem_ImportImages")->isEnabled());
+    panel.Pop_UserLib->close();
+    // The search box has a row of its own and shows its whole prompt.
+    EXPECT_GE(panel.Edt_SearchComs->width(), panel.Edt_SearchComs->fontMetrics().horizontalAdvance(panel.Edt_SearchComs->placeholderText()));
 }

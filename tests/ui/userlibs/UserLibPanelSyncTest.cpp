@@ -112,10 +112,13 @@ TEST(UserLibPanelSync, SyncInOneInstallationShowsTheLibraryInTheOther)
     theirs->Load();
     EXPECT_EQ(theirs->GetAvailableComCount(), 3);
 
-    // With the service gone, the message says the sync failed, and the
-    // libraries stay.
+    // With the service gone, the message says the sync failed, in the
+    // library's own words, and the libraries stay.
     service.Stop();
-    EXPECT_NE(ClickSync(secondPanel, alerts), MessageText(TVellMessageID::msgUserLibSyncSucceedHint));
+    const QString failed = ClickSync(secondPanel, alerts);
+    EXPECT_TRUE(failed.startsWith(MessageText(TVellMessageID::msgUserLibGetAllCloudLibsFailedHint))) << failed.toStdString();
+    EXPECT_TRUE(failed.contains(QStringLiteral("Buttons: ") + MessageText(TVellMessageID::msgUserLibSyncFailedHint))) << failed.toStdString();
+    EXPECT_FALSE(failed.contains(MessageText(TVellMessageID::msgRequestUnKownError))) << failed.toStdString();
     EXPECT_EQ(second.Group().UserLibList().size(), 1u);
 
     NetworkServiceGroup().AbortAllRequest();
