@@ -214,7 +214,7 @@ void TFrame_UserLibItem::Btn_DeleteClick()
     if (!Confirmed(unsubscribe ? TVellMessageID::msgUserLibCancelSubscribeConfirm : TVellMessageID::msgUserLibDeletePublishedConfirm))
         return;
     QPointer<TFrame_UserLibItem> alive(this);
-    const auto done = [alive](const TUserLibSyncCallBackInfo& reply) {
+    const auto done = [alive, unsubscribe](const TUserLibSyncCallBackInfo& reply) {
         if (!alive)
             return;
         alive->Shade(false);
@@ -223,7 +223,7 @@ void TFrame_UserLibItem::Btn_DeleteClick()
             alive->UpdateView();
             return;
         }
-        TToast::ShowToast(MessageText(TVellMessageID::msgUserLibDeleteSucceed));
+        TToast::ShowToast(MessageText(unsubscribe ? TVellMessageID::msgUserLibUnsubscribeSucceed : TVellMessageID::msgUserLibDeleteSucceed));
         alive->Gone();
     };
     Shade(true);

@@ -3,6 +3,7 @@
 // user who does not own a library may not do to it.
 #include "common/TestSupport.h"
 #include "model/userlibs/UVellUserLibManager.h"
+#include "ui/accounts/UUserManager.h"
 #include "ui/controls/QxComsTestSupport.h"
 #include "ui/controls/TQXListBox.h"
 #include "ui/userlibs/FormAddComToLibDlg.h"
@@ -177,4 +178,61 @@ TEST_F(UserLibDialogsTest, LibraryMenuOnATitleFollowsTheOpenLibrary)
     panel.Pop_UserLib->close();
     // The search box has a row of its own and shows its whole prompt.
     EXPECT_GE(panel.Edt_SearchComs->width(), panel.Edt_SearchComs->fontMetrics().horizontalAdvance(panel.Edt_SearchComs->placeholderText()));
+}
+
+// The new-library dialog as it opens: the name box is tall enough for its
+// text beside the picture and the description.
+TEST_F(UserLibDialogsTest, NewLibraryDialogGivesTheNameBoxItsHeight)
+{
+    TFrm_AddLibDlg dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_GE(dialog.Edt_Name->height(), dialog.Edt_Name->fontMetrics().height() + 8);
+    EXPECT_GE(dialog.Edt_Name->height(), 24);
+}
+
+namespace {
+
+// Counts the account views (welcome or login) the account manager asks
+// for; the user closes each without signing in.
+class TLoginCounter : public IUserDisplay {
+public:
+    static inline int Logins = 0;
+    void ShowUserInfo(const std::function<void(OldMvp::TMVPPresenter*)>&, const std::function<void()>&) override {}
+    void ShowWelcome(TWelcomeType, const std::function<void()>& backProc) override
+    {
+        ++Logins;
+        if (backProc)
+            backProc();
+    }
+    void ShowLogin(TLoginCallFrom, TLoginDialogType, bool, const std::function<void(bool)>& backProc) override
+    {
+        ++Logins;
+        if (backProc)
+            backProc(false);
+    }
+};
+
+} // namespace
+
+// Signed out, the panel holds the "local" libraries, which have no cloud:
+// Sync asks for a login and, without one, sends nothing.
+TEST_F(UserLibDialogsTest, SyncWhileSignedOutAsksForALogin)
+{
+    TUserManager::RegisterDisplayClass([] { return std::make_unique<TLoginCounter>(); });
+    FreeUserManager();
+    ASSERT_TRUE(manager.Load({QString(), QStringLiteral("local"), QString()}, root));
+    ASSERT_TRUE(manager.Group().CreateLib(QStringLiteral("Mine"), QString()));
+    TFrame_UserLibs panel(manager);
+    panel.resize(260, 500);
+    panel.show();
+    TLoginCounter::Logins = 0;
+    QTest::mouseClick(panel.Btn_Sync, Qt::LeftButton);
+    EXPECT_EQ(TLoginCounter::Logins, 1);
+    EXPECT_FALSE(manager.SyncAll().IsRunning());
+    EXPECT_TRUE(panel.Btn_Sync->isEnabled());
+    EXPECT_EQ(panel.findChild<QWidget*>(QStringLiteral("UserLibSyncOverlay")), nullptr);
+    FreeUserManager();
+    // Back to no views at all, as the other tests of this program run.
+    TUserManager::RegisterDisplayClass([] { return std::unique_ptr<IUserDisplay>(); });
 }
