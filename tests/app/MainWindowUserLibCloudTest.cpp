@@ -223,7 +223,10 @@ protected:
     void OnManagerRow(const QString& libName, std::function<void(TFrame_UserLibItem&)> act)
     {
         Acts[QStringLiteral("Frm_UserLibManagerDlg")] = [libName, act](QDialog& dialog) {
-            for (TFrame_UserLibItem* row : static_cast<TFrm_UserLibManagerDlg&>(dialog).Rows())
+            auto& manager = static_cast<TFrm_UserLibManagerDlg&>(dialog);
+            // The rows come once the service told which libraries it holds.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !manager.IsLoading(); }, KLibCloudWaitMs));
+            for (TFrame_UserLibItem* row : manager.Rows())
                 if (row->UserLib().Info.Name == libName)
                     return act(*row);
             ADD_FAILURE() << "no row for " << qPrintable(libName);

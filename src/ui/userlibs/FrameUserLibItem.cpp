@@ -140,8 +140,12 @@ QToolButton* TFrame_UserLibItem::Button(const char* name, const QString& text)
 
 void TFrame_UserLibItem::Connect()
 {
+    // The dialogs below are modal: while one is open the manager may build
+    // its rows again (the cloud state arrived), so the row that opened it
+    // may be gone when it closes.
     connect(Btn_Edit, &QToolButton::clicked, this, [this] {
-        if (TUserLibCommands::EditLibrary(FManager, FLib, window()))
+        QPointer<TFrame_UserLibItem> alive(this);
+        if (TUserLibCommands::EditLibrary(FManager, FLib, window()) && alive)
             UpdateInfo();
     });
     connect(Btn_Export, &QToolButton::clicked, this, [this] { TUserLibCommands::ExportLibrary(FManager, FLib); });
@@ -179,8 +183,11 @@ void TFrame_UserLibItem::Btn_ShareClick()
     if (FIsShowShareDlg)
         return;
     FIsShowShareDlg = true;
+    QPointer<TFrame_UserLibItem> alive(this);
     TFrm_UserLibShareDlg dialog(FManager, FLib.Info.ID, window());
     TUserLibDialogRunner::Run(dialog);
+    if (!alive)
+        return;
     FIsShowShareDlg = false;
     UpdateInfo();
 }
@@ -205,15 +212,21 @@ void TFrame_UserLibItem::Btn_DeleteClick()
 {
     const TVellUserLibInfo& info = FLib.Info;
     const bool owned = FManager.CheckPermission(FLib);
+    QPointer<TFrame_UserLibItem> alive(this);
     if (!info.IsShared) {
-        if (TUserLibCommands::DeleteLibrary(FManager, FLib))
-            Gone();
+        const bool shown = FIsShow;
+        if (TUserLibCommands::DeleteLibrary(FManager, FLib)) {
+            if (alive)
+                Gone();
+            else
+                FManager.IsNeedBuildLibrary = FManager.IsNeedBuildLibrary || shown;
+        }
         return;
     }
     const bool unsubscribe = info.IsPublicLib && !owned;
-    if (!Confirmed(unsubscribe ? TVellMessageID::msgUserLibCancelSubscribeConfirm : TVellMessageID::msgUserLibDeletePublishedConfirm))
+    if (!Confirmed(unsubscribe ? TVellMessageID::msgUserLibCancelSubscribeConfirm : TVellMessageID::msgUserLibDeletePublishedConfirm) ||
+        !alive)
         return;
-    QPointer<TFrame_UserLibItem> alive(this);
     const auto done = [alive, unsubscribe](const TUserLibSyncCallBackInfo& reply) {
         if (!alive)
             return;

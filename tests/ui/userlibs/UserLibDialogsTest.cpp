@@ -11,6 +11,8 @@
 #include "ui/userlibs/FrameUserLibs.h"
 
 #include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,12 @@ TEST_F(UserLibDialogsTest, LibraryMenuOnATitleFollowsTheOpenLibrary)
     EXPECT_TRUE(action("MenuItem_Edit")->isEnabled());
     EXPECT_TRUE(action("MenuItem_ImportImages")->isEnabled());
     panel.Pop_UserLib->close();
+    // A switch of the language reaches the panel's own texts.
+    panel.Btn_Manager->setText(QStringLiteral("stale"));
+    action("MenuItem_Edit")->setText(QStringLiteral("stale"));
+    Rtl::TMessageManager::DefaultManager().SendMessage(nullptr, TLanguageChangedMessage());
+    EXPECT_EQ(panel.Btn_Manager->text(), MessageText(TVellMessageID::msgUserLibManage));
+    EXPECT_EQ(action("MenuItem_Edit")->text(), MessageText(TVellMessageID::msgEdit) + QStringLiteral("..."));
     // The search box has a row of its own and shows its whole prompt.
     EXPECT_GE(panel.Edt_SearchComs->width(), panel.Edt_SearchComs->fontMetrics().horizontalAdvance(panel.Edt_SearchComs->placeholderText()));
 }

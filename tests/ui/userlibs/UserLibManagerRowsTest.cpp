@@ -325,3 +325,28 @@ TEST_F(UserLibManagerRowsTest, UnpublishKeepsTheLibraryHereOnly)
     EXPECT_FALSE(row->Btn_Sync->isVisibleTo(row));
     EXPECT_EQ(lib->GetAvailableComCount(), 1);
 }
+
+// The row's "Display in my libraries" changes the side panel behind the
+// open dialog at once; shown again, the library opens there.
+TEST_F(UserLibManagerRowsTest, DisplayTickBoxRebuildsThePanelBehindTheDialog)
+{
+    TVellUserLibManager ann;
+    ASSERT_TRUE(ann.Load(Ann, TestSupport::NewTempFolder()));
+    ASSERT_TRUE(MakeLib(ann, QStringLiteral("Forms")) && MakeLib(ann, QStringLiteral("Icons")));
+    TFrame_UserLibs panel(ann);
+    panel.resize(300, 500);
+    panel.show();
+    ann.BuildLibrary(true, QString());
+    ASSERT_EQ(panel.Titles().size(), 2u);
+    auto dialog = OpenManager(ann);
+    TFrame_UserLibItem* row = Row(*dialog, QStringLiteral("Icons"));
+    ASSERT_NE(row, nullptr);
+    const QPoint box(6, row->Chk_LibShow->height() / 2);
+    QTest::mouseClick(row->Chk_LibShow, Qt::LeftButton, {}, box);
+    ASSERT_EQ(panel.Titles().size(), 1u);
+    EXPECT_EQ(panel.Titles()[0]->text(), QStringLiteral("Forms"));
+    QTest::mouseClick(row->Chk_LibShow, Qt::LeftButton, {}, box);
+    ASSERT_EQ(panel.Titles().size(), 2u);
+    ASSERT_NE(panel.CurrentListBox(), nullptr);
+    EXPECT_EQ(panel.CurrentListBox(), panel.Lists()[1]) << "Icons opens";
+}
