@@ -31,8 +31,10 @@
 #include "ui/userlibs/UUserLibAddFlow.h"
 #include "ui/userlibs/UUserLibAddTarget.h"
 #include "ui/userlibs/UUserLibDialogRunner.h"
+#include "ui/userlibs/UUserLibImportOverlay.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QDropEvent>
@@ -150,23 +152,31 @@ void TMainUserLibs::SyncAccount()
     }
 }
 
-// Collections left by older versions become libraries once, after the user
-// was told; the originals stay where they are.
+// Collections left by older versions become libraries of the first account
+// that signs in, behind a veil over the window while they are converted;
+// the originals stay where they are. The option is cleared only once
+// nothing is left to convert, so that a collection that failed is tried
+// again at the next start.
 void TMainUserLibs::UpgradeOldLibraries()
 {
     TAppOption& options = *AppOption();
-    if (!options.IsUserLibMakeOldLibsCompatible)
+    const QString& email = GetUserLibManager().CurrentEmail();
+    if (!options.IsUserLibMakeOldLibsCompatible || email.isEmpty() || email == QLatin1String("local"))
         return;
     const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     TUserAssetsCompatible upgrade(QDir(home).filePath(QStringLiteral("Plotvane/libs")),
                                   QDir(home).filePath(QStringLiteral("Plotvane2/libs")), GetUserLibManager().Group());
     if (upgrade.CanUpdateAsset()) {
-        TAlert::Ok(MessageText(TVellMessageID::msgUserLibMakeDataCompatibleHint),
-                   MessageText(TVellMessageID::msgUserLibMakeDataCompatibleTitle));
+        auto* veil = new TUserLibImportOverlay(&FWindow);
+        veil->setObjectName(QStringLiteral("UserLibUpgradeOverlay"));
+        veil->SetTexts(MessageText(TVellMessageID::msgUserLibMakeDataCompatibleTitle),
+                       MessageText(TVellMessageID::msgUserLibMakeDataCompatibleHint));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         upgrade.ExecUpdateAsset();
+        delete veil;
         TToast::ShowToast(MessageText(TVellMessageID::msgUserLibMakeDateCompatibleCompleteHint));
     }
-    options.IsUserLibMakeOldLibsCompatible = false;
+    options.IsUserLibMakeOldLibsCompatible = upgrade.CanUpdateAsset();
 }
 
 void TMainUserLibs::AddSelectionToLibrary()
@@ -214,6 +224,10 @@ QList<TVellComponent*> TMainUserLibs::InsertAsset(TVellUserLibComAsset& asset, s
     const QPointF at = group.AbsoluteToLocal(worker->Content()->LocalToAbsolute(content));
     try {
         worker->Clipboard().PasteComSheet(sheet, &made, false, QPointF(std::round(at.x()), std::round(at.y())));
+        // An item whose sheet holds nothing placeable must not look like a
+        // drop that silently failed.
+        if (made.isEmpty())
+            TAlert::Ok(MessageText(TVellMessageID::msgUserLibNothingToPlace));
     } catch (const std::exception& e) {
         TLogger::GetInstance()->Error(QStringLiteral("Placing a library component failed: %1").arg(QString::fromUtf8(e.what())));
         TAlert::Ok(MessageText(TVellMessageID::msgAssetAddFavError));

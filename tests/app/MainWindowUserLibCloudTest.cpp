@@ -9,6 +9,7 @@
 #include "service/TTeamServiceFixture.h"
 
 #include "SqliteDatabase.h"
+#include "common/TestSupport.h"
 #include "app/UMainLibraryButtonBar.h"
 #include "app/UMainUserLibs.h"
 #include "base/texts/UMessageID.h"
@@ -31,6 +32,7 @@
 #include "ui/userlibs/UUserLibShareUserRow.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -156,14 +158,20 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Clicks Sync as a user does; the message it ends with.
+    // Clicks Sync as a user does; the message it ends with: an alert's
+    // text when one came, else the note on the window.
     QString ClickSync()
     {
         ShowLibrariesTab();
         const qsizetype before = alerts.Messages.size();
+        const QList<TToast*> toasts = LibCloudToasts(*window);
         QTest::mouseClick(Panel()->Btn_Sync, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return alerts.Messages.size() > before; }, KLibCloudWaitMs));
-        return alerts.Messages.size() > before ? alerts.Messages.back().Text : QString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alerts.Messages.size() > before || LibCloudHasNewToast(*window, toasts); }, KLibCloudWaitMs));
+        EXPECT_TRUE(Panel()->Btn_Sync->isEnabled());
+        EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("UserLibSyncOverlay")), nullptr) << "the veil went";
+        if (alerts.Messages.size() > before)
+            return alerts.Messages.back().Text;
+        return LibCloudNewestToast(*window);
     }
 
     QStringList PanelTitles() const
@@ -215,7 +223,10 @@ protected:
     void OnManagerRow(const QString& libName, std::function<void(TFrame_UserLibItem&)> act)
     {
         Acts[QStringLiteral("Frm_UserLibManagerDlg")] = [libName, act](QDialog& dialog) {
-            for (TFrame_UserLibItem* row : static_cast<TFrm_UserLibManagerDlg&>(dialog).Rows())
+            auto& manager = static_cast<TFrm_UserLibManagerDlg&>(dialog);
+            // The rows come once the service told which libraries it holds.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !manager.IsLoading(); }, KLibCloudWaitMs));
+            for (TFrame_UserLibItem* row : manager.Rows())
                 if (row->UserLib().Info.Name == libName)
                     return act(*row);
             ADD_FAILURE() << "no row for " << qPrintable(libName);
@@ -322,10 +333,16 @@ TEST_F(MainWindowUserLibCloud, LibrariesFollowTheAccountAndAreSharedAndSubscribe
     Share(QStringLiteral("Buttons"), QStringLiteral("ben@example.org"), true);
     UseDataFolder(Second);
     SignInAsBen();
-    ClickSync();
+    EXPECT_TRUE(ClickSync().endsWith(QStringLiteral("\nButtons"))) << "the user is told which library left";
     EXPECT_EQ(PanelTitles(), QStringList({"Icons"}));
-    EXPECT_EQ(Lib(QStringLiteral("Buttons")), nullptr);
+    ASSERT_NE(Lib(QStringLiteral("Buttons")), nullptr) << "kept, struck out in Manage, until Ben deletes it";
+    EXPECT_TRUE(Lib(QStringLiteral("Buttons"))->Info.IsCloudDeleted);
     EXPECT_NE(Lib(QStringLiteral("Icons")), nullptr);
+    OnManagerRow(QStringLiteral("Buttons"), [](TFrame_UserLibItem& row) {
+        EXPECT_TRUE(row.Lab_Name->font().strikeOut());
+        EXPECT_EQ(row.Lab_Name->toolTip(), MessageText(TVellMessageID::msgUserLibSharingCancelled));
+        EXPECT_TRUE(row.Btn_Delete->isVisibleTo(&row));
+    });
 
     // Anna's "Buttons" is made public by whoever runs the service: Ben
     // subscribes to it from the panel's "Subscribe" and drops it again.
@@ -357,4 +374,37 @@ TEST_F(MainWindowUserLibCloud, LibrariesFollowTheAccountAndAreSharedAndSubscribe
     QTest::mouseClick(Panel()->Btn_Subscribe, Qt::LeftButton);
     EXPECT_EQ(rounds, 2);
     EXPECT_EQ(PanelTitles(), QStringList({"Icons"}));
+}
+
+// Collections an older version left become libraries of the account that
+// signs in, not of the signed-out "local" group, and the option that asks
+// for the upgrade is cleared only once it ran.
+TEST_F(MainWindowUserLibCloud, OldCollectionsBecomeLibrariesOfTheSignedInUser)
+{
+    ASSERT_TRUE(Service.IsRunning());
+    UseDataFolder(First);
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString collection = QDir(home).filePath(QStringLiteral("Plotvane2/libs/coms/Buttons"));
+    ASSERT_TRUE(QDir().mkpath(collection));
+    TestSupport::WriteAll(QDir(collection).filePath(QStringLiteral("c1.xml")),
+                          "<ComponentLib version=\"5.0\" name=\"OK\"><control type=\"Rectangle\" id=\"R1\"/></ComponentLib>");
+    AppOption()->IsUserLibMakeOldLibsCompatible = true;
+
+    FreeUserManager();
+    GetUserLibManager().Clear();
+    auto* libs = dynamic_cast<TMainUserLibs*>(window->findChild<QObject*>(QStringLiteral("MainUserLibs")));
+    ASSERT_NE(libs, nullptr);
+    libs->SyncAccount();
+    EXPECT_EQ(GetUserLibManager().CurrentEmail(), QStringLiteral("local"));
+    EXPECT_TRUE(GetUserLibManager().Group().UserLibList().empty()) << "nothing goes to the signed-out group";
+    EXPECT_TRUE(AppOption()->IsUserLibMakeOldLibsCompatible) << "still to do";
+    EXPECT_TRUE(alerts.Messages.isEmpty());
+
+    SignInAsAnna();
+    ASSERT_NE(Lib(QStringLiteral("Buttons")), nullptr);
+    EXPECT_EQ(ComNames(QStringLiteral("Buttons")), QStringList{QStringLiteral("OK")});
+    EXPECT_FALSE(AppOption()->IsUserLibMakeOldLibsCompatible);
+    EXPECT_TRUE(alerts.Messages.isEmpty()) << "a veil over the window, no box to click away";
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("UserLibUpgradeOverlay")), nullptr) << "the veil went";
+    EXPECT_TRUE(QFile::exists(QDir(collection).filePath(QStringLiteral("compatible.dat"))));
 }

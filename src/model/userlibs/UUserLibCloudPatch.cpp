@@ -99,6 +99,27 @@ bool TUserLibCloudPatch::Read(const QByteArray& archive, const QSet<QString>& li
     return true;
 }
 
+void TUserLibCloudPatch::RemoveComponents(const QString& libFolder, const QStringList& componentIds,
+                                          const QSet<QString>& liveIds)
+{
+    const QDir dir(libFolder);
+    QSet<QString> kept;
+    for (const QString& id : liveIds)
+        if (TUserLibFormat::IsSafeId(id))
+            for (const QString& image : ImagesOf(CloudPatchFileBytes(dir.filePath(id + QStringLiteral(".xml")))))
+                kept.insert(image);
+    for (const QString& id : componentIds) {
+        if (!TUserLibFormat::IsSafeId(id) || liveIds.contains(id))
+            continue;
+        const QString data = dir.filePath(id + QStringLiteral(".xml"));
+        for (const QString& image : ImagesOf(CloudPatchFileBytes(data)))
+            if (!kept.contains(image))
+                QFile::remove(dir.filePath(image));
+        QFile::remove(dir.filePath(QStringLiteral("thumbs/") + id + QStringLiteral(".png")));
+        QFile::remove(data);
+    }
+}
+
 QStringList TUserLibCloudPatch::ImagesOf(const QByteArray& data)
 {
     static const QRegularExpression pattern(QStringLiteral("images[/\\\\]([A-Za-z0-9_-]{1,64}\\.[A-Za-z0-9]{1,8})"));

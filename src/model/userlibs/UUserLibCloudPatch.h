@@ -25,6 +25,10 @@ public:
     static QSet<QString> AllIds(const QByteArray& indexXml);
     // Writes the upload patch of the given components into fileName.
     static bool Write(const QString& libFolder, const QStringList& componentIds, bool withThumb, const QString& fileName);
+    // Deletes the data file, thumbnail and pictures of the given components
+    // that liveIds does not hold; a picture another live component still
+    // names stays.
+    static void RemoveComponents(const QString& libFolder, const QStringList& componentIds, const QSet<QString>& liveIds);
     // The pictures ("images/NAME.EXT") a component's data file refers to.
     static QStringList ImagesOf(const QByteArray& data);
 };

@@ -2,7 +2,6 @@
 
 #include "model/userlibs/UVellUserLibGroup.h"
 
-#include <QDir>
 #include <QSet>
 
 TUserLibSyncAll::TUserLibSyncAll(TVellUserLibGroup& group, TVellUserLibSync& sync) : FGroup(group), FSync(sync)
@@ -14,12 +13,13 @@ TUserLibSyncAll::~TUserLibSyncAll()
     *FAlive = false;
 }
 
-void TUserLibSyncAll::Run(TOnDone done)
+void TUserLibSyncAll::Run(TOnDone done, TOnStep step)
 {
     if (FRunning)
         return;
     FRunning = true;
     FDone = std::move(done);
+    FStep = std::move(step);
     FResult = {};
     const std::weak_ptr<bool> alive = FAlive;
     FSync.GetAllCloudUserLibInfo([this, alive](bool ok, const QList<TVellUserLibSync::TCloudLib>& libs) {
@@ -31,6 +31,15 @@ void TUserLibSyncAll::Run(TOnDone done)
 void TUserLibSyncAll::OnList(bool ok, const QList<TVellUserLibSync::TCloudLib>& libs)
 {
     FResult.ListFailed = !ok;
+    QSet<QString> listed;
+    for (const TVellUserLibSync::TCloudLib& lib : libs)
+        listed.insert(lib.ID);
+    // Only a list that was read says what the service no longer has.
+    if (ok)
+        for (const QString& guid : FGroup.MarkUnlisted(listed)) {
+            FResult.Removed << FGroup.FindLib(guid)->Info.Name;
+            FResult.RemovedGuids << guid;
+        }
     QSet<QString> local;
     FPending.clear();
     for (const auto& lib : FGroup.UserLibList()) {
@@ -71,12 +80,16 @@ void TUserLibSyncAll::Next()
         const QString guid = FPending.takeFirst();
         TVellUserLib* lib = FGroup.FindLib(guid);
         const QString name = lib ? lib->Info.Name : guid;
+        if (FStep)
+            FStep(name);
         FSync.SyncUserLib(guid, [this, alive, name](const TUserLibSyncCallBackInfo& info) {
             if (alive.expired())
                 return;
-            if (info.Code == TVellUserLibSync::CloudGoneCode && !FGroup.FindLib(info.LibGuid))
+            const TVellUserLib* lib = FGroup.FindLib(info.LibGuid);
+            if (info.Code == TVellUserLibSync::CloudGoneCode && lib && lib->Info.IsCloudDeleted) {
                 FResult.Removed << name;
-            else
+                FResult.RemovedGuids << info.LibGuid;
+            } else
                 (info.Code == 0 ? FResult.Synced : FResult.Failed) << name;
             if (info.Code != 0 && info.Code != TVellUserLibSync::CloudGoneCode)
                 FResult.Reasons << name + QStringLiteral(": ") + info.ServerMessage;
@@ -85,9 +98,6 @@ void TUserLibSyncAll::Next()
         return;
     }
     FRunning = false;
-    // Copies of removed libraries are kept until a whole run succeeds.
-    if (FResult.IsSuccess() && FResult.Removed.isEmpty())
-        QDir(FSync.TrashFolder()).removeRecursively();
     if (FDone)
         FDone(FResult);
 }

@@ -2,8 +2,9 @@
 // "Sync" of the library panel: the cloud list is read first and every cloud
 // library missing here is downloaded; then each local library is
 // synchronised (one without a cloud id is uploaded), one after another. A
-// library the list omits is never deleted here. Each library's outcome is
-// its own: one failing never stops the others.
+// library on the cloud that the list omits is marked cloud-deleted, never
+// deleted: it stays on disk until the user deletes it. Each library's
+// outcome is its own: one failing never stops the others.
 #include "model/userlibs/UVellUserLibSync.h"
 
 #include <QStringList>
@@ -17,6 +18,7 @@ struct TUserLibSyncAllResult {
     QStringList Synced;  // library names
     QStringList Failed;  // library names (or cloud ids of failed downloads)
     QStringList Removed; // libraries the service no longer has for this account
+    QStringList RemovedGuids; // the same, by library id, now marked cloud-deleted
     QStringList Reasons; // one "name: why" for each failure, in the order they came
     bool IsSuccess() const { return !ListFailed && Failed.isEmpty(); }
 };
@@ -29,8 +31,10 @@ public:
     ~TUserLibSyncAll();
 
     bool IsRunning() const { return FRunning; }
+    // Told the name of each library before its request starts.
+    using TOnStep = std::function<void(const QString& libName)>;
     // Ignored while a run is going on.
-    void Run(TOnDone done);
+    void Run(TOnDone done, TOnStep step = {});
 
 private:
     void OnList(bool ok, const QList<TVellUserLibSync::TCloudLib>& libs);
@@ -39,6 +43,7 @@ private:
     TVellUserLibGroup& FGroup;
     TVellUserLibSync& FSync;
     TOnDone FDone;
+    TOnStep FStep;
     bool FRunning = false;
     QList<TVellUserLibSync::TCloudLib> FDownloads; // cloud libraries still to download
     QStringList FPending;   // library guids still to synchronise

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -36,11 +38,34 @@ QString CaptionOf(const pugi::xml_node& control)
     return TUserLibFormat::DecodedAttr(control, "caption");
 }
 
-QString PictureSuffix(const QString& path)
+// A library keeps pictures of a few megabytes; anything bigger is no
+// component's picture.
+constexpr qint64 MaxPictureBytes = 32 * 1024 * 1024;
+
+QByteArray PictureBytes(const QString& path)
 {
-    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9]{1,8}\\z"));
-    const QString suffix = QFileInfo(path).suffix();
-    return plain.match(suffix).hasMatch() ? suffix : QStringLiteral("png");
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || file.size() > MaxPictureBytes || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+// The picture format the bytes are in ("png", "jpg", ...), judged by their
+// content and checked by decoding the size; empty for anything else.
+QString PictureFormat(const QByteArray& bytes)
+{
+    static const QSet<QByteArray> known{"png", "jpeg", "jpg", "gif", "bmp", "webp", "svg", "ico"};
+    if (bytes.isEmpty())
+        return QString();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format().toLower();
+    if (!known.contains(format) || !reader.size().isValid())
+        return QString();
+    return format == "jpeg" ? QStringLiteral("jpg") : QString::fromLatin1(format);
 }
 
 
@@ -172,7 +197,11 @@ void TVellUserLib::ReadIndex()
 }
 
 // Copies every picture the sheet names into "images" under a new name and
-// points the sheet at it. Returns the first reference that failed.
+// points the sheet at it. A file is taken only when its bytes are a picture
+// (its name and extension count for nothing): a sheet from a received
+// project may name any file, and what is copied here travels with every
+// export and upload of the library. Returns the first reference that was
+// refused.
 QString TVellUserLib::StorePictures(pugi::xml_node node, QStringList& stored)
 {
     QString failed;
@@ -181,15 +210,27 @@ QString TVellUserLib::StorePictures(pugi::xml_node node, QStringList& stored)
         if (!failed.isEmpty())
             return;
         const QString source = QString::fromUtf8(url.text().get());
-        const QString ref = QStringLiteral("images\\") + NewGUIDText() + QLatin1Char('.') + PictureSuffix(source);
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly) || !Rtl::WriteFileSafely(RefPath(GetPath(), ref), file.readAll())) {
+        const QByteArray bytes = PictureBytes(source);
+        const QString suffix = PictureFormat(bytes);
+        const QString ref = QStringLiteral("images\\") + NewGUIDText() + QLatin1Char('.') + suffix;
+        if (suffix.isEmpty() || !Rtl::WriteFileSafely(RefPath(GetPath(), ref), bytes)) {
             failed = source;
             return;
         }
         stored << RefPath(GetPath(), ref);
         url.text().set(ref.toUtf8().constData());
     });
+    // The page sends its pictures a second time inline, for a paste into
+    // another project; the library's own copies make those redundant.
+    pugi::xml_node sheet = node;
+    for (pugi::xml_node child : node.children())
+        if (node.type() == pugi::node_document && child.type() == pugi::node_element)
+            sheet = child;
+    for (pugi::xml_node carried = sheet.child("carriedImage"); failed.isEmpty() && carried;) {
+        const pugi::xml_node next = carried.next_sibling("carriedImage");
+        sheet.remove_child(carried);
+        carried = next;
+    }
     return failed;
 }
 

@@ -114,7 +114,17 @@ QString TVellUserLibComAsset::Data() const
         }
     }
     pugi::xml_document out;
-    out.append_copy(sheet);
+    if (QLatin1String(sheet.name()) == QLatin1String("vellup")) {
+        // Older packages kept a component as a page: its controls sit one
+        // level down, under "controls", where a paste would not look.
+        pugi::xml_node lib = out.append_child("ComponentLib");
+        for (const char* name : {"version", "platform"})
+            lib.append_attribute(name).set_value(sheet.attribute(name).value());
+        for (pugi::xml_node control : sheet.child("controls").children())
+            lib.append_copy(control);
+    } else {
+        out.append_copy(sheet);
+    }
     std::ostringstream text;
     out.save(text, "", pugi::format_raw | pugi::format_no_declaration);
     return QString::fromStdString(text.str());

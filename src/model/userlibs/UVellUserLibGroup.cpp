@@ -387,6 +387,59 @@ bool TVellUserLibGroup::RecordShareCount(const QString& libGuid, int count)
     return true;
 }
 
+bool TVellUserLibGroup::MarkCloudDeleted(const QString& libGuid)
+{
+    TVellUserLib* lib = FindLib(libGuid);
+    const bool isPublic = lib && lib->Info.IsPublicLib;
+    if (!lib || !EditEntry(libGuid, [isPublic](pugi::xml_node node) {
+            TUserLibFormat::SetAttr(node, "share", QStringLiteral("False"));
+            TUserLibFormat::SetAttr(node, "sharecount", QStringLiteral("0"));
+            TUserLibFormat::SetAttr(node, "show", QStringLiteral("False"));
+            if (isPublic)
+                TUserLibFormat::SetAttr(node, "isaddpubliclib", QStringLiteral("False"));
+            TUserLibFormat::SetAttr(node, "isclouddeleted", QStringLiteral("True"));
+        }))
+        return false;
+    lib->Info.IsShared = false;
+    lib->Info.IsShow = false;
+    lib->Info.ShareCount = 0;
+    if (isPublic)
+        lib->Info.IsAddPublicLib = false;
+    lib->Info.IsCloudDeleted = true;
+    return true;
+}
+
+QStringList TVellUserLibGroup::MarkUnlisted(const QSet<QString>& cloudIds)
+{
+    QStringList marked;
+    for (const auto& lib : FLibs) {
+        const TVellUserLibInfo& info = lib->Info;
+        if (info.IsShared && !info.IsCloudDeleted && !info.LibID.isEmpty() && !cloudIds.contains(info.LibID) &&
+            MarkCloudDeleted(info.ID))
+            marked << info.ID;
+    }
+    return marked;
+}
+
+bool TVellUserLibGroup::RecordUnpublished(const QString& libGuid)
+{
+    TVellUserLib* lib = FindLib(libGuid);
+    if (!lib || !EditEntry(libGuid, [](pugi::xml_node node) {
+            TUserLibFormat::SetAttr(node, "libid", QString());
+            TUserLibFormat::SetAttr(node, "version", QStringLiteral("1"));
+            TUserLibFormat::SetAttr(node, "ismotified", QStringLiteral("False"));
+            TUserLibFormat::SetAttr(node, "share", QStringLiteral("False"));
+            TUserLibFormat::SetAttr(node, "sharecount", QStringLiteral("0"));
+        }))
+        return false;
+    lib->Info.LibID.clear();
+    lib->Info.Version = QStringLiteral("1");
+    lib->Info.IsMotified = false;
+    lib->Info.IsShared = false;
+    lib->Info.ShareCount = 0;
+    return true;
+}
+
 bool TVellUserLibGroup::MoveLib(const QString& libGuid, int newIndex)
 {
     const auto it = std::find_if(FLibs.begin(), FLibs.end(), [&](const auto& l) { return l->Info.ID == libGuid; });

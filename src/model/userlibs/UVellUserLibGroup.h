@@ -8,6 +8,8 @@
 #include "model/userlibs/UUserLibInfo.h"
 #include "model/userlibs/UVellUserLib.h"
 
+#include <QSet>
+
 #include <pugixml.hpp>
 
 #include <functional>
@@ -48,6 +50,16 @@ public:
     bool RecordPublic(const QString& libGuid, const QString& ownerName, const QString& previewURL);
     // How many accounts the owner shares the library with.
     bool RecordShareCount(const QString& libGuid, int count);
+    // The service no longer has the library for this account (deleted there,
+    // or its share withdrawn): it stays on disk and in the list, hidden from
+    // the side panel, until the user deletes it.
+    bool MarkCloudDeleted(const QString& libGuid);
+    // Given every cloud id the service lists for this account, marks each
+    // library on the cloud it no longer lists; the ids of those marked.
+    QStringList MarkUnlisted(const QSet<QString>& cloudIds);
+    // The cloud copy was removed on the owner's word: the library is local
+    // only again.
+    bool RecordUnpublished(const QString& libGuid);
     // Moves a library to another place of the list; the order is kept in
     // the group index.
     bool MoveLib(const QString& libGuid, int newIndex);

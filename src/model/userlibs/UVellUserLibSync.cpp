@@ -4,6 +4,7 @@
 #include "base/texts/UMessageID.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/TMemoryDownloader.h"
+#include "base/web/THTTP.h"
 #include "base/web/UQuietRequest.h"
 #include "base/web/UURLHelper.h"
 #include "model/userlibs/UUserLibCloudPatch.h"
@@ -28,6 +29,7 @@ struct TVellUserLibSync::TOperation {
     QByteArray NewIndex;
     qint64 Version = 0;
     QStringList ToUpload;
+    QStringList ToDelete;
     bool ThumbChanged = false;
     QMap<QString, QByteArray> Files;
     // Holds "templib.zip" or "upload.zip"; removed with the operation,
@@ -64,6 +66,24 @@ QString LibSyncUnsafe()
 {
     qWarning("library sync: the service named files or components that are not this library's; nothing was changed");
     return LibSyncFailed();
+}
+
+// A request that got no usable reply (no connection, no JSON) fails with
+// the operation's own words, never the transport's "Unknown error"; the
+// service's own refusals keep their code and text.
+bool LibSyncIsTransport(int code)
+{
+    return code == 0 || code == THTTP::RequestFailedCode || code == THTTP::ReplyParseFailedCode;
+}
+
+int LibSyncCode(int code)
+{
+    return LibSyncIsTransport(code) ? 1 : code;
+}
+
+QString LibSyncMessage(int code, const QString& message, const QString& fallback)
+{
+    return LibSyncIsTransport(code) || message.isEmpty() ? fallback : message;
 }
 
 QStringList LibSyncTexts(const TJsonReply& array, bool& ok)
@@ -150,7 +170,7 @@ void TVellUserLibSync::Publish(TOperation& op)
                                                                   "Libraries have been synchronized successfully.")
                                                     : LibSyncFailed());
         },
-        [this, guid](const QString& message, int code) { Finish(guid, code, message.isEmpty() ? LibSyncFailed() : message); });
+        [this, guid](const QString& message, int code) { Finish(guid, LibSyncCode(code), LibSyncMessage(code, message, LibSyncFailed())); });
 }
 
 void TVellUserLibSync::Sync(TOperation& op)
@@ -168,8 +188,8 @@ void TVellUserLibSync::Sync(TOperation& op)
         this, TURLHelper::LibSyncURL, params, true, [this, guid](const TJsonReply& reply) { OnSyncReply(guid, reply); },
         [this, guid](const QString& message, int code) {
             if (code == CloudGoneCode)
-                return DropGoneLibrary(guid, message);
-            Finish(guid, code, message.isEmpty() ? LibSyncFailed() : message);
+                return MarkGoneLibrary(guid, message);
+            Finish(guid, LibSyncCode(code), LibSyncMessage(code, message, LibSyncFailed()));
         });
 }
 
@@ -184,7 +204,8 @@ void TVellUserLibSync::OnSyncReply(const QString& libGuid, const TJsonReply& rep
     bool indexOk = false, deleteOk = false, uploadOk = false;
     op->NewIndex = reply.S(QStringLiteral("newIndex")).toUtf8();
     TUserLibCloudPatch::LiveIds(op->NewIndex, &indexOk);
-    const QStringList toDelete = LibSyncTexts(reply[QStringLiteral("toDelete")], deleteOk);
+    op->ToDelete = LibSyncTexts(reply[QStringLiteral("toDelete")], deleteOk);
+    const QStringList& toDelete = op->ToDelete;
     op->ToUpload = LibSyncTexts(reply[QStringLiteral("toUpload")], uploadOk);
     if (!indexOk || !deleteOk || !uploadOk || !reply[QStringLiteral("version")].IsInteger())
         return Finish(libGuid, 1, LibSyncBadReply());
@@ -254,7 +275,7 @@ void TVellUserLibSync::UploadPatch(const QString& libGuid)
                 return Finish(libGuid, 1, LibSyncBadReply());
             Commit(libGuid, index, reply.I(QStringLiteral("version")));
         },
-        [this, libGuid](const QString& message, int code) { Finish(libGuid, code, message.isEmpty() ? LibSyncFailed() : message); });
+        [this, libGuid](const QString& message, int code) { Finish(libGuid, LibSyncCode(code), LibSyncMessage(code, message, LibSyncFailed())); });
 }
 
 // Everything arrived and was checked: the downloaded files are written, then
@@ -277,6 +298,9 @@ void TVellUserLibSync::Commit(const QString& libGuid, const QByteArray& newIndex
     TUserLibFormat::SetAttr(index.document_element(), "version", QString::number(version));
     if (!TUserLibFormat::SaveXml(index, lib->GetIndexPath()) || !FGroup.RecordCloudState(libGuid, op->LibID, version))
         return Finish(libGuid, 1, LibSyncFailed());
+    // Only now that the new index is saved: a failure before leaves every
+    // component the old index names with its files.
+    TUserLibCloudPatch::RemoveComponents(lib->GetPath(), op->ToDelete, TUserLibCloudPatch::LiveIds(newIndex));
     lib->ReLoad();
     Finish(libGuid, 0, LibSyncText(TVellMessageID::msgUserLibSyncSucceedHint, "Libraries have been synchronized successfully."));
 }
@@ -291,7 +315,8 @@ void TVellUserLibSync::GetAllCloudUserLibInfo(TOnList done)
             QList<TCloudLib> list;
             bool ok = libs.IsArray();
             for (int i = 0; ok && i < libs.Count(); ++i) {
-                const TCloudLib lib{libs.At(i).S(QStringLiteral("id")), libs.At(i).S(QStringLiteral("ownerEmail"))};
+                const TCloudLib lib{libs.At(i).S(QStringLiteral("id")), libs.At(i).S(QStringLiteral("ownerEmail")),
+                                    int(qBound(qint64(0), libs.At(i).I(QStringLiteral("SharedCount")), qint64(1) << 30))};
                 ok = TUserLibFormat::IsSafeId(lib.ID);
                 list << lib;
             }
@@ -330,7 +355,7 @@ void TVellUserLibSync::DownloadUserLib(const QString& libId, TCallBack done, con
                 link, [this, key, libId, version, ownerEmail](const QByteArray& data) { AdoptDownload(key, libId, version, data, ownerEmail); },
                 [this, key](const QString&) { Finish(key, 1, LibDownloadFailed()); });
         },
-        [this, key](const QString& message, int code) { Finish(key, code, message.isEmpty() ? LibDownloadFailed() : message); });
+        [this, key](const QString& message, int code) { Finish(key, LibSyncCode(code), LibSyncMessage(code, message, LibDownloadFailed())); });
 }
 
 void TVellUserLibSync::AdoptDownload(const QString& key, const QString& libId, qint64 version, const QByteArray& archive,
@@ -366,7 +391,7 @@ QString TVellUserLibSync::PublicThumbFolder() const
 TVellUserLib* TVellUserLibSync::FindByCloudId(const QString& libId) const
 {
     for (const auto& lib : FGroup.UserLibList())
-        if (!libId.isEmpty() && lib->Info.LibID == libId && !lib->Info.IsDeleted)
+        if (!libId.isEmpty() && lib->Info.LibID == libId && !lib->Info.IsDeleted && !lib->Info.IsCloudDeleted)
             return lib.get();
     return nullptr;
 }
@@ -406,7 +431,7 @@ void TVellUserLibSync::GetAllPublicLibInfo(TOnPublicList done)
             (*shared)(0, QString(), list);
         },
         [shared](const QString& message, int code) {
-            (*shared)(code ? code : 1, message.isEmpty() ? LibSyncText(TVellMessageID::msgUserLibGetAllCloudLibsFailedHint, "Failed to get cloud libraries.") : message, {});
+            (*shared)(LibSyncCode(code), LibSyncMessage(code, message, LibSyncText(TVellMessageID::msgUserLibGetAllCloudLibsFailedHint, "Failed to get cloud libraries.")), {});
         });
 }
 
@@ -454,7 +479,7 @@ void TVellUserLibSync::DownloadPublicLib(const TPublicLib& lib, TCallBack done)
                 },
                 lib.OwnerEmail);
         },
-        [fail](const QString& message, int) { fail(message); });
+        [fail](const QString& message, int code) { fail(LibSyncIsTransport(code) ? QString() : message); });
 }
 
 void TVellUserLibSync::RemovePublicLib(const QString& libId, TCallBack done)
@@ -472,7 +497,7 @@ void TVellUserLibSync::RemovePublicLib(const QString& libId, TCallBack done)
                 return (*shared)({guid, 1, failed});
             (*shared)({guid, 0, QString()});
         },
-        [shared, failed](const QString& message, int code) { (*shared)({QString(), code ? code : 1, message.isEmpty() ? failed : message}); });
+        [shared, failed](const QString& message, int code) { (*shared)({QString(), LibSyncCode(code), LibSyncMessage(code, message, failed)}); });
 }
 
 void TVellUserLibSync::ShareCall(const QString& url, const THeaderParams& params, bool post, TOnShare done)
@@ -490,7 +515,7 @@ void TVellUserLibSync::ShareCall(const QString& url, const THeaderParams& params
                                     reply[QStringLiteral("user")].S(QStringLiteral("email"))};
             (*shared)(0, reply.S(QStringLiteral("message")), users);
         },
-        [shared](const QString& message, int code) { (*shared)(code, message, {}); });
+        [shared](const QString& message, int code) { (*shared)(LibSyncCode(code), LibSyncIsTransport(code) ? QString() : message, {}); });
 }
 
 void TVellUserLibSync::GetShareUserList(const QString& libId, TOnShare done)
@@ -511,25 +536,63 @@ void TVellUserLibSync::DeleteShareUser(const QString& libId, const QString& user
               true, std::move(done));
 }
 
-QString TVellUserLibSync::TrashFolder() const
+// The service says this library left the account: it stays where it is,
+// marked, so that nothing the user had goes without the user's word.
+void TVellUserLibSync::MarkGoneLibrary(const QString& libGuid, const QString& message)
 {
-    return QDir(FGroup.GetPath()).filePath(QStringLiteral(".trash"));
-}
-
-// The service says this library left the account: its folder moves to the
-// trash (replacing an older copy of it) before the group forgets it.
-void TVellUserLibSync::DropGoneLibrary(const QString& libGuid, const QString& message)
-{
-    TVellUserLib* lib = FGroup.FindLib(libGuid);
-    if (!lib || !TUserLibFormat::IsSafeId(libGuid))
-        return Finish(libGuid, CloudGoneCode, message);
-    const QString copy = QDir(TrashFolder()).filePath(libGuid);
-    QDir(copy).removeRecursively();
-    if (!QDir().mkpath(TrashFolder()) || !QDir().rename(lib->GetPath(), copy) || !FGroup.RemoveLib(lib)) {
-        qWarning("library sync: a library the service no longer has could not be moved to the trash");
+    if (FGroup.FindLib(libGuid) && !FGroup.MarkCloudDeleted(libGuid)) {
+        qWarning("library sync: a library the service no longer has could not be marked");
         return Finish(libGuid, 1, LibSyncFailed());
     }
     Finish(libGuid, CloudGoneCode, message);
+}
+
+void TVellUserLibSync::RemoveUserLib(const QString& libGuid, TCallBack done)
+{
+    RemoveCall(libGuid, LibSyncText(TVellMessageID::msgUserLibRemoveFailedHint, "Failed to delete."),
+               [this](const QString& guid) {
+                   TVellUserLib* lib = FGroup.FindLib(guid);
+                   return lib && FGroup.RemoveLib(lib);
+               },
+               std::move(done));
+}
+
+void TVellUserLibSync::RemovePublishUserLib(const QString& libGuid, TCallBack done)
+{
+    RemoveCall(libGuid, LibSyncText(TVellMessageID::msgUserLibRemovePublishFailedHint, "Failed to unpublish."),
+               [this](const QString& guid) { return FGroup.RecordUnpublished(guid); }, std::move(done));
+}
+
+// "/lib/remove" for a library this account owns; apply changes the local
+// side once the service agreed, or said the cloud copy was gone already.
+void TVellUserLibSync::RemoveCall(const QString& libGuid, const QString& failed,
+                                  const std::function<bool(const QString&)>& apply, TCallBack done)
+{
+    TVellUserLib* lib = FGroup.FindLib(libGuid);
+    if (!lib)
+        return;
+    if (IsSyncing(libGuid) || !TUserLibFormat::IsSafeId(lib->Info.LibID)) {
+        done({libGuid, 1, failed});
+        return;
+    }
+    auto op = std::make_shared<TOperation>();
+    op->Guid = libGuid;
+    op->Done = std::move(done);
+    op->LibID = lib->Info.LibID;
+    FOperations.insert(libGuid, op);
+    const auto applied = [this, libGuid, failed, apply] {
+        if (!apply(libGuid))
+            return Finish(libGuid, 1, failed);
+        Finish(libGuid, 0, QString());
+    };
+    TQuietRequest::Send(
+        this, TURLHelper::LibRemoveURL, {MakeHeaderParam(QStringLiteral("id"), op->LibID)}, true,
+        [applied](const TJsonReply&) { applied(); },
+        [this, libGuid, failed, applied](const QString& message, int code) {
+            if (code == CloudGoneCode)
+                return applied();
+            Finish(libGuid, LibSyncCode(code), LibSyncMessage(code, message, failed));
+        });
 }
 
 void TVellUserLibSync::Finish(const QString& libGuid, int code, const QString& message)

@@ -55,6 +55,7 @@ public:
     struct TCloudLib {
         QString ID;
         QString OwnerEmail;
+        int SharedCount = 0;
     };
     using TOnList = std::function<void(bool ok, const QList<TCloudLib>& libs)>;
     void GetAllCloudUserLibInfo(TOnList done);
@@ -79,14 +80,21 @@ public:
     // then deletes the local copy (LibGuid names it; empty when there is none).
     void DownloadPublicLib(const TPublicLib& lib, TCallBack done);
     void RemovePublicLib(const QString& libId, TCallBack done);
-    // The local library made of that cloud library; null when there is none.
+    // The local library made of that cloud library; null when there is none
+    // (a copy marked cloud-deleted does not count).
     TVellUserLib* FindByCloudId(const QString& libId) const;
+    // The owner removes the library from the service: RemoveUserLib deletes
+    // the local copy too once the service agreed, RemovePublishUserLib keeps
+    // it as a library of this installation only. Either way no other
+    // installation or account finds it on the service any more, so a later
+    // sync cannot bring it back.
+    void RemoveUserLib(const QString& libGuid, TCallBack done);
+    void RemovePublishUserLib(const QString& libGuid, TCallBack done);
     // The code of a reply saying the cloud copy is gone: removed by its owner
-    // or no longer shared with this account. Only then is a local library
-    // deleted, and a copy of it stays in TrashFolder() until the next sync
-    // of all libraries succeeds.
+    // or no longer shared with this account. The local library is then kept,
+    // marked cloud-deleted and hidden from the side panel, until the user
+    // deletes it.
     static constexpr int CloudGoneCode = 404;
-    QString TrashFolder() const;
     bool IsSyncing(const QString& libGuid) const { return FOperations.contains(libGuid); }
 
 private:
@@ -99,7 +107,8 @@ private:
     void UploadPatch(const QString& libGuid);
     void Commit(const QString& libGuid, const QByteArray& newIndex, qint64 version);
     void Finish(const QString& libGuid, int code, const QString& message);
-    void DropGoneLibrary(const QString& libGuid, const QString& message);
+    void MarkGoneLibrary(const QString& libGuid, const QString& message);
+    void RemoveCall(const QString& libGuid, const QString& failed, const std::function<bool(const QString&)>& apply, TCallBack done);
     void AdoptDownload(const QString& key, const QString& libId, qint64 version, const QByteArray& archive, const QString& ownerEmail);
     void FetchPublicThumbs(const QList<QPair<QString, QString>>& links);
     void ShareCall(const QString& url, const THeaderParams& params, bool post, TOnShare done);

@@ -38,6 +38,9 @@ TFrm_AddLibDlg::TFrm_AddLibDlg(QWidget* parent) : TFrm_Dialog(parent), FThumb(Sq
     Edt_Name = new QLineEdit(ClientArea());
     Edt_Name->setObjectName(QStringLiteral("Edt_Name"));
     Edt_Name->setMaxLength(50);
+    // The form shares the dialog's fixed height with the picture and the
+    // description; the one-line box keeps room for its text.
+    Edt_Name->setMinimumHeight(28);
     Pop_Prompt = TUserLibNameCheck::MakeHint(ClientArea());
     Memo_Description = new QPlainTextEdit(ClientArea());
     Memo_Description->setObjectName(QStringLiteral("Memo_Description"));

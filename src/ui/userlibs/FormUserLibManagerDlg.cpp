@@ -2,10 +2,13 @@
 
 #include "base/texts/UMessageID.h"
 #include "model/userlibs/UVellUserLibManager.h"
+#include "ui/controls/UProgressIndicator.h"
 #include "ui/userlibs/FrameUserLibItem.h"
+#include "ui/userlibs/UUserLibBusyShade.h"
 #include "ui/userlibs/UUserLibCommands.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -36,6 +39,10 @@ TFrm_UserLibManagerDlg::TFrm_UserLibManagerDlg(TVellUserLibManager& manager, QWi
     Lab_NoLibs->setAlignment(Qt::AlignCenter);
     column->addWidget(ScrollBox_Libs, 1);
     column->addWidget(Lab_NoLibs, 1);
+    Rect_SyncHint = new TUserLibBusyShade(*ScrollBox_Libs);
+    Ani_Process = new TActivityIndicator(ClientArea());
+    Ani_Process->setObjectName(QStringLiteral("Ani_Process"));
+    Ani_Process->hide();
     DoCreateInitia({TDialogButtonType::BtCancel}, {TDialogShortKeyType::StEscape}, false);
     SetTitle(MessageText(TVellMessageID::msgUserLibManage));
     if (ButtonCancel())
@@ -58,6 +65,58 @@ TFrm_UserLibManagerDlg::TFrm_UserLibManagerDlg(TVellUserLibManager& manager, QWi
     InitUserLibs();
 }
 
+void TFrm_UserLibManagerDlg::showEvent(QShowEvent* event)
+{
+    TFrm_Dialog::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    LoadCloudState();
+}
+
+void TFrm_UserLibManagerDlg::resizeEvent(QResizeEvent* event)
+{
+    TFrm_Dialog::resizeEvent(event);
+    Ani_Process->move((ClientArea()->width() - TActivityIndicator::Side) / 2, (ClientArea()->height() - TActivityIndicator::Side) / 2);
+}
+
+// Whatever the service answers, the rows are built again: a failed request
+// leaves the libraries as they were.
+void TFrm_UserLibManagerDlg::LoadCloudState()
+{
+    // The local account has no cloud.
+    if (FManager.CurrentEmail().isEmpty() || FManager.CurrentEmail() == QLatin1String("local"))
+        return;
+    FLoading = true;
+    ScrollBox_Libs->hide();
+    Lab_NoLibs->hide();
+    Ani_Process->show();
+    Ani_Process->raise();
+    Ani_Process->SetSpinning(true);
+    QPointer<TFrm_UserLibManagerDlg> alive(this);
+    FManager.UserLibSync().GetAllCloudUserLibInfo([alive](bool ok, const QList<TVellUserLibSync::TCloudLib>& libs) {
+        if (!alive)
+            return;
+        TFrm_UserLibManagerDlg& self = *alive;
+        self.FLoading = false;
+        self.Ani_Process->SetSpinning(false);
+        self.Ani_Process->hide();
+        if (ok) {
+            QSet<QString> listed;
+            for (const TVellUserLibSync::TCloudLib& lib : libs) {
+                listed.insert(lib.ID);
+                TVellUserLib* local = self.FManager.UserLibSync().FindByCloudId(lib.ID);
+                if (local && self.FManager.CheckPermission(*local))
+                    self.FManager.Group().RecordShareCount(local->Info.ID, lib.SharedCount);
+            }
+            // Those marked leave the side panel.
+            if (!self.FManager.Group().MarkUnlisted(listed).isEmpty())
+                self.FManager.IsNeedBuildLibrary = true;
+        }
+        self.InitUserLibs();
+    });
+}
+
 void TFrm_UserLibManagerDlg::InitUserLibs()
 {
     for (TFrame_UserLibItem* row : FRows)
@@ -69,6 +128,7 @@ void TFrm_UserLibManagerDlg::InitUserLibs()
         row->setObjectName(QStringLiteral("Item_%1").arg(place));
         row->OnDeleteProc = [this](TFrame_UserLibItem* gone) { RowDeleted(gone); };
         row->OnMoveProc = [this](TFrame_UserLibItem* moved, int delta) { RowMoved(moved, delta); };
+        row->ShowShade = [this](bool on) { Rect_SyncHint->SetOn(on); };
         FColumn->insertWidget(place++, row);
         row->show();
         FRows.push_back(row);

@@ -108,7 +108,10 @@ void TFrm_UserLibRecentShareDlg::ShowMembers(const QList<TVellUserLibSync::TShar
         auto* item = new QListWidgetItem(MemberAvatar(member.UserEmail), member.UserEmail, Lst_Members);
         item->setData(EmailRole, member.UserEmail);
         item->setData(IdRole, member.UserID);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        // Not user-checkable: the list would tick a click on the box itself
+        // and the click handler below would untick it again. The handler
+        // alone toggles, wherever on the row the click lands.
+        item->setFlags(Qt::ItemIsEnabled);
         item->setCheckState(Qt::Unchecked);
         item->setSizeHint(QSize(0, 60));
     }

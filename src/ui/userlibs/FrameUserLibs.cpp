@@ -51,11 +51,15 @@ TFrame_UserLibs::TFrame_UserLibs(TVellUserLibManager& manager, QWidget* parent) 
     ScrollBox_Coms->setFrameShape(QFrame::NoFrame);
     column->addWidget(ScrollBox_Coms, 1);
     CreateMenus();
+    SetTexts();
+    FLanguageSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TLanguageChangedMessage>(
+        [this](const TLanguageChangedMessage&) { SetTexts(); });
     FManager.SetDisplay(this);
 }
 
 TFrame_UserLibs::~TFrame_UserLibs()
 {
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FLanguageSubscription);
     if (FManager.Display() == this)
         FManager.SetDisplay(nullptr);
 }
@@ -90,41 +94,117 @@ void TFrame_UserLibs::CreateHeader(QVBoxLayout& column)
     row->addWidget(Btn_Manager);
     row->addWidget(Btn_Sync);
     row->addWidget(Btn_Subscribe);
-    row->addWidget(Edt_SearchComs, 1);
+    row->addStretch(1);
     column.addWidget(Lab_LibsTitle);
     column.addLayout(row);
+    // A row of its own: beside four buttons in a narrow panel the box
+    // showed no more than the first letters of its prompt.
+    column.addWidget(Edt_SearchComs);
     connect(Btn_Manager, &QToolButton::clicked, this, [this] { ShowManager(); });
     connect(Btn_Subscribe, &QToolButton::clicked, this, [this] { ShowPublicLibs(); });
     connect(Btn_Sync, &QToolButton::clicked, this, [this] { TUserLibSyncCommand::SyncAll(FManager, Btn_Sync); });
     connect(Edt_SearchComs, &QLineEdit::textChanged, this, [this](const QString& text) { Search(text); });
 }
 
-void TFrame_UserLibs::CreateMenus()
+void TFrame_UserLibs::CreateLibraryMenu()
 {
     Pop_UserLib = new QMenu(this);
     Pop_UserLib->setObjectName(QStringLiteral("Pop_UserLib"));
-    QAction* create = Pop_UserLib->addAction(MessageText(TVellMessageID::msgUserLibNewLibrary) + QStringLiteral("..."));
-    QAction* import = Pop_UserLib->addAction(MessageText(TVellMessageID::msgUserLibImport) + QStringLiteral("..."));
-    create->setObjectName(QStringLiteral("MenuItem_Create"));
-    import->setObjectName(QStringLiteral("MenuItem_Import"));
+    const auto add = [this](const char* name) {
+        QAction* action = Pop_UserLib->addAction(QString());
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    QAction* create = add("MenuItem_Create");
+    QAction* import = add("MenuItem_Import");
+    Pop_UserLib->addSeparator()->setObjectName(QStringLiteral("MenuItem_Sp_ImportImages"));
+    QAction* importImages = add("MenuItem_ImportImages");
+    QAction* edit = add("MenuItem_Edit");
+    QAction* display = add("MenuItem_DisplayLib");
+    display->setCheckable(true);
     connect(create, &QAction::triggered, this, [this] {
         if (TVellUserLib* lib = TUserLibCommands::CreateLibrary(FManager, window()))
             FManager.BuildLibrary(true, lib->Info.ID);
     });
-    Pop_UserLib->addSeparator()->setObjectName(QStringLiteral("MenuItem_Sp_ImportImages"));
-    QAction* importImages = Pop_UserLib->addAction(MessageText(TVellMessageID::msgImportImage) + QStringLiteral("..."));
-    importImages->setObjectName(QStringLiteral("MenuItem_ImportImages"));
-    connect(Pop_UserLib, &QMenu::aboutToShow, this, [this, importImages] {
-        const TVellUserLib* lib = OpenLib();
-        importImages->setEnabled(lib && FManager.CheckPermission(*lib));
-    });
-    connect(importImages, &QAction::triggered, this, [this] { ImportPictures(); });
     connect(import, &QAction::triggered, this, [this] {
         if (TVellUserLib* lib = TUserLibCommands::ImportLibrary(FManager))
             FManager.BuildLibrary(true, lib->Info.ID);
     });
+    connect(importImages, &QAction::triggered, this, [this] { ImportPictures(); });
+    connect(edit, &QAction::triggered, this, [this] { EditOpenLibrary(); });
+    connect(display, &QAction::triggered, this, [this] { ToggleOpenLibraryShown(); });
+    connect(Pop_UserLib, &QMenu::aboutToShow, this, [this] { Pop_UserLibPopup(); });
     Btn_Menu->setMenu(Pop_UserLib);
+}
 
+// What the menu offers follows the open library: only its owner edits it
+// or adds pictures to it; anybody may take it out of the panel.
+void TFrame_UserLibs::Pop_UserLibPopup()
+{
+    const auto action = [this](const char* name) { return Pop_UserLib->findChild<QAction*>(QLatin1String(name)); };
+    QAction* importImages = action("MenuItem_ImportImages");
+    QAction* edit = action("MenuItem_Edit");
+    QAction* display = action("MenuItem_DisplayLib");
+    const bool built = FDrawer != nullptr;
+    action("MenuItem_Create")->setEnabled(built);
+    action("MenuItem_Import")->setEnabled(built);
+    const TVellUserLib* lib = built ? OpenLib() : nullptr;
+    const bool owned = lib && FManager.CheckPermission(*lib);
+    importImages->setEnabled(owned);
+    edit->setEnabled(owned);
+    display->setEnabled(lib != nullptr);
+    display->setChecked(lib && lib->Info.IsShow);
+}
+
+void TFrame_UserLibs::EditOpenLibrary()
+{
+    TVellUserLib* lib = OpenLib();
+    if (!lib || !FManager.CheckPermission(*lib) || !TUserLibCommands::EditLibrary(FManager, *lib, window()))
+        return;
+    FManager.BuildLibrary(true, lib->Info.IsShow ? lib->Info.ID : QString());
+}
+
+// The menu acts on a shown library, so this takes it out of the panel; the
+// manager's rows show it again.
+void TFrame_UserLibs::ToggleOpenLibraryShown()
+{
+    if (TVellUserLib* lib = OpenLib()) {
+        FManager.Group().ShowLib(lib->Info.ID, !lib->Info.IsShow);
+        FManager.BuildLibrary(true, QString());
+    }
+}
+
+// Every text of the panel, again after a switch of the language.
+void TFrame_UserLibs::SetTexts()
+{
+    Lab_LibsTitle->setText(MessageText(TVellMessageID::msgUserLibPanelTitle));
+    const auto withHint = [](QToolButton* button, const QString& text) {
+        button->setText(text);
+        button->setToolTip(text);
+    };
+    withHint(Btn_Manager, MessageText(TVellMessageID::msgUserLibManage));
+    withHint(Btn_Sync, MessageText(TVellMessageID::msgCloudProjectSync));
+    withHint(Btn_Subscribe, MessageText(TVellMessageID::msgUserLibSubscribe));
+    Edt_SearchComs->setPlaceholderText(MessageText(TVellMessageID::msgUserLibSearchPrompt));
+    const auto text = [this](const char* name, const QString& value) {
+        for (QMenu* menu : {Pop_UserLib, Pop_MyLib})
+            if (QAction* action = menu->findChild<QAction*>(QLatin1String(name)))
+                action->setText(value);
+    };
+    const QString more = QStringLiteral("...");
+    text("MenuItem_Create", MessageText(TVellMessageID::msgUserLibNewLibrary) + more);
+    text("MenuItem_Import", MessageText(TVellMessageID::msgUserLibImport) + more);
+    text("MenuItem_ImportImages", MessageText(TVellMessageID::msgImportImage) + more);
+    text("MenuItem_Edit", MessageText(TVellMessageID::msgEdit) + more);
+    text("MenuItem_DisplayLib", MessageText(TVellMessageID::msgUserLibDisplayInMyLibraries));
+    text("MenuItem_Rename", MessageText(TVellMessageID::msgRename));
+    text("MenuItem_Delete", MessageText(TVellMessageID::msgDelete));
+    text("MenuItem_ImportPictures", MessageText(TVellMessageID::msgImportImage) + more);
+}
+
+void TFrame_UserLibs::CreateMenus()
+{
+    CreateLibraryMenu();
     Pop_MyLib = new QMenu(this);
     Pop_MyLib->setObjectName(QStringLiteral("Pop_MyLib"));
     QAction* rename = Pop_MyLib->addAction(MessageText(TVellMessageID::msgRename));
@@ -261,6 +341,9 @@ void TFrame_UserLibs::BuildLibrary(bool, const QString& showLibGuid)
         FTitles.push_back(title);
         FLists.push_back(list);
         connect(title, &QToolButton::clicked, this, [this, i](bool checked) { OpenLibrary(checked ? int(i) : -1); });
+        title->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(title, &QToolButton::customContextMenuRequested, this,
+                [this, title](const QPoint& at) { Pop_UserLib->popup(title->mapToGlobal(at)); });
     }
     column->addStretch(1);
     ScrollBox_Coms->setWidget(FDrawer);

@@ -6,6 +6,7 @@
 // through their library, and reports what the user does with a component
 // as the manager's events.
 #include "model/userlibs/IUserLibDisplay.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <QRect>
 #include <QWidget>
@@ -58,6 +59,8 @@ public:
     QToolButton* Btn_Subscribe = nullptr;
     QLineEdit* Edt_SearchComs = nullptr;
     QMenu* Pop_MyLib = nullptr;
+    // The library menu, under Btn_Menu and on a right click on a library's
+    // title; it acts on the open library.
     QMenu* Pop_UserLib = nullptr;
 
 protected:
@@ -66,6 +69,11 @@ protected:
 private:
     void CreateHeader(QVBoxLayout& column);
     void CreateMenus();
+    void CreateLibraryMenu();
+    void Pop_UserLibPopup();
+    void EditOpenLibrary();
+    void ToggleOpenLibraryShown();
+    void SetTexts();
     TQXListBox* NewList(QWidget* parent, bool owned);
     void FillList(TQXListBox& list, TVellUserLib& lib);
     void AddCell(TQXListBox& list, TVellUserLibComAsset& asset, bool owned);
@@ -88,4 +96,5 @@ private:
     bool FIsBuilding = false;
     bool FIsShowPublicDlg = false;
     QRect FPressRange;
+    Rtl::TMessageManager::TSubscriptionId FLanguageSubscription = 0;
 };

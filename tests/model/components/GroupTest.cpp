@@ -1,4 +1,7 @@
+#include "ComFakeLinks.h"
 #include "GroupTestWorker.h"
+
+#include "base/utils/UAppRes.h"
 
 #include "base/core/Error.h"
 #include "model/components/core/UVellColorsManagerIntf.h"
@@ -537,4 +540,33 @@ TEST(GroupNesting, AGroupDoesNotKeepItsChildrensXml)
     pugi::xml_node written = doc.append_child("control");
     w.Group("N1")->ComPropertyToXML(written);
     EXPECT_TRUE(written.child("groupChildrenDescriptors").child("control").child("groupChildrenDescriptors"));
+}
+
+// The picture of a selection, as a library's thumbnail takes it, shows the
+// components, not the editor's flag on a linked one; the flag stays on the
+// page.
+TEST(GroupScreenshot, LeavesTheEditorsLinkFlagOut)
+{
+    ComTest::TListInteractions interactions;
+    QImage flag(16, 16, QImage::Format_ARGB32_Premultiplied);
+    flag.fill(0xFFFF00FF);
+    GetResourceManager().AddBitmap(QStringLiteral("linkFlag"), flag);
+    TFakeGroupWorker w;
+    w.Load(Controls(Ctl("Button", "A", 0, 0, 60, 40, 0)));
+    TVellComponent* linked = w.Com("A");
+    linked->SetLinkFlagVisible(true);
+    ComTest::TListInteractions::LinksOf(*linked).Items[0].TargetPageID = "PAGE";
+    QImage onPage(60, 40, QImage::Format_ARGB32_Premultiplied);
+    onPage.fill(0);
+    linked->PaintTo(onPage, 1);
+    ASSERT_EQ(onPage.pixelColor(50, 30).rgba(), 0xFFFF00FFu) << "the page shows the flag";
+    w.Root->AddComToSelItems(linked);
+    w.Root->SelCurrentItems();
+    const QImage shot = w.Root->MakeScreenShotForSelComs();
+    ASSERT_EQ(shot.size(), QSize(60, 40));
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ASSERT_NE(shot.pixelColor(x, y).rgba(), 0xFFFF00FFu) << x << "," << y;
+    EXPECT_TRUE(linked->LinkFlagVisible());
+    GetResourceManager().Clear();
 }

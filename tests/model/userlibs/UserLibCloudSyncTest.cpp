@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
 #include <thread>
@@ -352,9 +353,10 @@ TEST(UserLibCloudSync, SyncAllFindsCloudLibrariesAndDeletesNothingTheListOmits)
     EXPECT_EQ(runAll(firstAll).Synced.size(), 2) << "and reaches the first installation";
 }
 
-// Only the service's word that a library left the account deletes it here,
-// and a copy stays in the trash until a later sync of all libraries succeeds.
-TEST(UserLibCloudSync, LibraryRemovedInTheCloudLeavesACopyInTheTrash)
+// The service's word that a library left the account deletes nothing here:
+// the library stays on disk, marked and out of the side panel, until the
+// user deletes it, and later syncs leave it alone.
+TEST(UserLibCloudSync, LibraryRemovedInTheCloudStaysMarkedUntilTheUserDeletesIt)
 {
     TLibSyncService service;
     TVellUserLibGroup first, second;
@@ -386,11 +388,121 @@ TEST(UserLibCloudSync, LibraryRemovedInTheCloudLeavesACopyInTheTrash)
                          {TServiceClient::Field("id", gone->Info.LibID.toStdString())}).Code(), 0);
     const TUserLibSyncAllResult result = runAll();
     EXPECT_EQ(result.Removed, QStringList{QStringLiteral("Old")});
-    EXPECT_EQ(second.FindLib(guid), nullptr);
-    ASSERT_NE(second.FindLib(kept->Info.ID), nullptr) << "the other library stays";
-    EXPECT_TRUE(QFile::exists(QDir(secondSync.TrashFolder()).filePath(guid + QStringLiteral("/index.xml"))));
-    EXPECT_TRUE(runAll().IsSuccess());
-    EXPECT_FALSE(QDir(secondSync.TrashFolder()).exists()) << "emptied by the next successful sync";
+    EXPECT_EQ(result.RemovedGuids, QStringList{guid});
+    TVellUserLib* marked = second.FindLib(guid);
+    ASSERT_NE(marked, nullptr) << "kept in the list";
+    EXPECT_TRUE(marked->Info.IsCloudDeleted);
+    EXPECT_FALSE(marked->Info.IsShared);
+    EXPECT_FALSE(marked->Info.IsShow);
+    EXPECT_EQ(second.ShowUserLibList().size(), 1u) << "only Kept is shown";
+    EXPECT_TRUE(QFile::exists(QDir(marked->GetPath()).filePath(QStringLiteral("index.xml")))) << "kept on disk";
+
+    // As the program finds it at its next start, and after further syncs.
+    TVellUserLibGroup reopened;
+    UserLibTest::OpenGroup(reopened, second.GetPath());
+    ASSERT_NE(reopened.FindLib(guid), nullptr);
+    EXPECT_TRUE(reopened.FindLib(guid)->Info.IsCloudDeleted);
+    const TUserLibSyncAllResult again = runAll();
+    EXPECT_TRUE(again.IsSuccess());
+    EXPECT_TRUE(again.Removed.isEmpty()) << "told once";
+    EXPECT_TRUE(QFileInfo(marked->GetPath()).isDir());
+
+    ASSERT_TRUE(second.RemoveLib(marked));
+    EXPECT_FALSE(QFileInfo(QDir(second.GetPath()).filePath(guid)).exists()) << "the user's delete removes it";
+}
+
+// The owner deletes a library on the cloud: it goes here and in every other
+// installation, and no sync brings it back. Unpublishing keeps it here as
+// a library of this installation only.
+TEST(UserLibCloudSync, ALibraryDeletedOnTheCloudDoesNotComeBack)
+{
+    TLibSyncService service;
+    TVellUserLibGroup first, second;
+    UserLibTest::OpenGroup(first);
+    UserLibTest::OpenGroup(second);
+    TVellUserLibSync firstSync(first), secondSync(second);
+    TUserLibSyncAll firstAll(first, firstSync), secondAll(second, secondSync);
+    const auto runAll = [](TUserLibSyncAll& all) {
+        TUserLibSyncAllResult result;
+        bool done = false;
+        all.Run([&](const TUserLibSyncAllResult& r) {
+            result = r;
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        return result;
+    };
+    TVellUserLib* doomed = first.CreateLib(QStringLiteral("Doomed"), QString());
+    TVellUserLib* draft = first.CreateLib(QStringLiteral("Draft"), QString());
+    ASSERT_TRUE(doomed && draft && Add(*doomed, QStringLiteral("A")));
+    ASSERT_TRUE(runAll(firstAll).IsSuccess());
+    ASSERT_TRUE(runAll(secondAll).IsSuccess());
+    ASSERT_EQ(second.UserLibList().size(), 2u);
+    const QString doomedFolder = doomed->GetPath();
+
+    TUserLibSyncCallBackInfo removed = Await([&](auto done) { firstSync.RemoveUserLib(doomed->Info.ID, done); });
+    ASSERT_EQ(removed.Code, 0) << removed.ServerMessage.toStdString();
+    EXPECT_FALSE(QFileInfo(doomedFolder).exists());
+    const TUserLibSyncCallBackInfo unpublished = Await([&](auto done) { firstSync.RemovePublishUserLib(draft->Info.ID, done); });
+    ASSERT_EQ(unpublished.Code, 0) << unpublished.ServerMessage.toStdString();
+    EXPECT_TRUE(draft->Info.LibID.isEmpty());
+    EXPECT_FALSE(draft->Info.IsShared);
+    EXPECT_TRUE(QFileInfo(draft->GetPath()).isDir());
+
+    // The first installation's next sync does not download the deleted one
+    // again; the unpublished one is uploaded anew, as any local library is.
+    runAll(firstAll);
+    QStringList names;
+    for (const auto& lib : first.UserLibList())
+        names << lib->Info.Name;
+    EXPECT_EQ(names, QStringList{QStringLiteral("Draft")});
+    // The second installation keeps both, marked: neither is on the cloud
+    // as it knew them.
+    const TUserLibSyncAllResult other = runAll(secondAll);
+    QStringList removedThere = other.Removed;
+    removedThere.sort();
+    EXPECT_EQ(removedThere, (QStringList{"Doomed", "Draft"}));
+
+    // A library that is not on the cloud has nothing to remove there.
+    TVellUserLib* local = first.CreateLib(QStringLiteral("Local"), QString());
+    ASSERT_NE(local, nullptr);
+    EXPECT_NE(Await([&](auto done) { firstSync.RemoveUserLib(local->Info.ID, done); }).Code, 0);
+    EXPECT_NE(first.FindLib(local->Info.ID), nullptr);
+}
+
+// A component removed in one installation loses its files in the other: its
+// data file, thumbnail and picture, which would otherwise travel in every
+// export of the library.
+TEST(UserLibCloudSync, ComponentsDeletedElsewhereLoseTheirFiles)
+{
+    TLibSyncService service;
+    TVellUserLibGroup first, second;
+    UserLibTest::OpenGroup(first);
+    UserLibTest::OpenGroup(second);
+    TVellUserLibSync firstSync(first), secondSync(second);
+    TVellUserLib* mine = first.CreateLib(QStringLiteral("Photos"), QString());
+    ASSERT_NE(mine, nullptr);
+    TVellUserLibComAsset* photo = mine->Add({QStringLiteral("Photo"), UserLibTest::Sheet(QStringLiteral("P"), UserLibTest::PictureFile()),
+                                             UserLibTest::Thumb(qRgb(1, 2, 3))});
+    ASSERT_TRUE(photo && Add(*mine, QStringLiteral("Plain")));
+    const QString photoId = photo->Info.ID;
+    ASSERT_EQ(Await([&](auto done) { firstSync.SyncUserLib(mine->Info.ID, done); }).Code, 0);
+    const TUserLibSyncCallBackInfo fetched = Await([&](auto done) { secondSync.DownloadUserLib(mine->Info.LibID, done); });
+    ASSERT_EQ(fetched.Code, 0);
+    TVellUserLib* theirs = second.FindLib(fetched.LibGuid);
+    ASSERT_NE(theirs, nullptr);
+    const QDir folder(theirs->GetPath());
+    ASSERT_TRUE(folder.exists(photoId + QStringLiteral(".xml")));
+    ASSERT_EQ(QDir(folder.filePath(QStringLiteral("images"))).entryList(QDir::Files).size(), 1);
+
+    ASSERT_TRUE(mine->Remove(mine->FindComAsset(photoId)));
+    ASSERT_EQ(Await([&](auto done) { firstSync.SyncUserLib(mine->Info.ID, done); }).Code, 0);
+    ASSERT_EQ(Await([&](auto done) { secondSync.SyncUserLib(theirs->Info.ID, done); }).Code, 0);
+    EXPECT_EQ(Names(*theirs), QStringList{QStringLiteral("Plain")});
+    EXPECT_FALSE(folder.exists(photoId + QStringLiteral(".xml")));
+    EXPECT_FALSE(folder.exists(QStringLiteral("thumbs/") + photoId + QStringLiteral(".png")));
+    EXPECT_TRUE(QDir(folder.filePath(QStringLiteral("images"))).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("thumbs"))).entryList(QDir::Files).size(), 1) << "the other component keeps its files";
 }
 
 // Ann shares one of her libraries with Bob: his "Sync" brings it, read-only
@@ -458,6 +570,8 @@ TEST(UserLibCloudSync, SharedLibraryArrivesReadOnlyAndLeavesWhenWithdrawn)
     TLibSyncService::LogIn(service.BobToken);
     const TUserLibSyncAllResult after = runAll(bobAll);
     EXPECT_EQ(after.Removed, QStringList{QStringLiteral("Shared")});
-    ASSERT_EQ(bobGroup.UserLibList().size(), 1u);
-    EXPECT_EQ(bobGroup.UserLibList().front()->Info.Name, QStringLiteral("Mine"));
+    ASSERT_EQ(bobGroup.UserLibList().size(), 2u) << "the withdrawn library stays, marked";
+    ASSERT_EQ(bobGroup.ShowUserLibList().size(), 1u);
+    EXPECT_EQ(bobGroup.ShowUserLibList().front()->Info.Name, QStringLiteral("Mine"));
+    EXPECT_TRUE(received->Info.IsCloudDeleted);
 }

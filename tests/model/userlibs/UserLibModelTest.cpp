@@ -316,3 +316,55 @@ TEST(UserLibGroupTest, PicturesAreTakenAHundredAtATimeWhileTheLibraryHasRoom)
     EXPECT_EQ(lib->GetAvailableComCount(), TVellUserLib::MaxComponents);
     EXPECT_EQ(steps, (QList<QPair<int, int>>{{1, 3}, {2, 3}})) << "the progress names the file being taken";
 }
+
+// A sheet from a received project may name any file as a picture: only
+// files whose bytes are a picture enter the library, whatever their names
+// say, and nothing is left behind by one that is refused.
+TEST(UserLibGroupTest, OnlyFilesThatArePicturesAreCopiedIntoTheLibrary)
+{
+    TVellUserLibGroup group;
+    OpenGroup(group);
+    TVellUserLib* lib = group.CreateLib(QStringLiteral("Mine"), QString());
+    ASSERT_TRUE(lib);
+    const QString folder = TestSupport::NewTempFolder();
+    const QString secret = QDir(folder).filePath(QStringLiteral("secret.png"));
+    TestSupport::WriteAll(secret, "password=hunter2\n");
+    const QString disguised = QDir(folder).filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(QFile::copy(PictureFile(), disguised));
+    const auto before = Snapshot(group.GetPath());
+
+    EXPECT_THROW(lib->Add({QStringLiteral("Leak"), Sheet(QStringLiteral("L"), secret), Thumb(qRgb(1, 2, 3))}), EFileNotFoundError);
+    EXPECT_THROW(lib->Add({QStringLiteral("Folder"), Sheet(QStringLiteral("F"), folder), Thumb(qRgb(1, 2, 3))}), EFileNotFoundError);
+    EXPECT_EQ(Snapshot(group.GetPath()), before) << "nothing of a refused file reaches the library";
+
+    // A picture under another name is a picture; it is stored as what it is.
+    // The page's inline copy of it is not kept a second time.
+    QString sheet = Sheet(QStringLiteral("P"), disguised);
+    sheet.replace(QStringLiteral("</ComponentLib>"), QStringLiteral("<carriedImage key=\"k\">AAAA</carriedImage></ComponentLib>"));
+    TVellUserLibComAsset* photo = lib->Add({QStringLiteral("Photo"), sheet, Thumb(qRgb(1, 2, 3))});
+    ASSERT_TRUE(photo);
+    const QStringList images = QDir(lib->GetPath() + "/images").entryList(QDir::Files);
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_TRUE(images.front().endsWith(QStringLiteral(".png"))) << images.front().toStdString();
+    EXPECT_EQ(TestSupport::ReadAll(lib->GetPath() + "/images/" + images.front()), TestSupport::ReadAll(disguised));
+    EXPECT_FALSE(TestSupport::ReadAll(photo->DataFile()).contains("carriedImage"));
+}
+
+// An older package kept a component as a page ("vellup" with its controls
+// under "controls"): what the page gets is a sheet of those controls.
+TEST(UserLibGroupTest, AnOlderPageShapedComponentGivesItsControls)
+{
+    TVellUserLibGroup group;
+    OpenGroup(group);
+    TVellUserLib* lib = group.CreateLib(QStringLiteral("Old"), QString());
+    ASSERT_TRUE(lib);
+    TVellUserLibComAsset* asset = lib->Add({QStringLiteral("Card"), Sheet(QStringLiteral("C")), Thumb(qRgb(1, 2, 3))});
+    ASSERT_TRUE(asset);
+    TestSupport::WriteAll(asset->DataFile(),
+                          "<root><vellup version=\"2.9\" platform=\"MtMobile\"><controls>"
+                          "<control type=\"Rectangle\" id=\"R1\"/><control type=\"Label\" id=\"L1\"/></controls></vellup></root>");
+    const QString data = asset->Data();
+    EXPECT_TRUE(data.startsWith(QStringLiteral("<ComponentLib version=\"2.9\" platform=\"MtMobile\"><control type=\"Rectangle\" id=\"R1\""))) << data.toStdString();
+    EXPECT_TRUE(data.contains(QStringLiteral("id=\"L1\"")));
+    EXPECT_FALSE(data.contains(QStringLiteral("<controls")));
+}

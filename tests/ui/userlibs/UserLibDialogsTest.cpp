@@ -3,6 +3,7 @@
 // user who does not own a library may not do to it.
 #include "common/TestSupport.h"
 #include "model/userlibs/UVellUserLibManager.h"
+#include "ui/accounts/UUserManager.h"
 #include "ui/controls/QxComsTestSupport.h"
 #include "ui/controls/TQXListBox.h"
 #include "ui/userlibs/FormAddComToLibDlg.h"
@@ -10,10 +11,15 @@
 #include "ui/userlibs/FrameUserLibs.h"
 
 #include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UVellLanguage.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QToolButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,4 +136,111 @@ TEST_F(UserLibDialogsTest, PanelLetsOnlyTheOwnerDeleteOrRename)
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(own->GetAvailableComCount(), 0) << "both go without a question";
     EXPECT_EQ(panel.CurrentListBox()->count(), 0);
+}
+
+// The library menu, opened by a right click on a library's title, acts on
+// the open library: a library of another owner may only leave the panel;
+// the user's own may be edited too.
+TEST_F(UserLibDialogsTest, LibraryMenuOnATitleFollowsTheOpenLibrary)
+{
+    ASSERT_TRUE(manager.Load(Ann, root));
+    TVellUserLib* own = manager.Group().CreateLib(QStringLiteral("Own"), QString());
+    TVellUserLib* theirs = manager.Group().CreateLib(QStringLiteral("Theirs"), QString());
+    ASSERT_TRUE(own && theirs);
+    theirs->Info.OwnerEmail = Bo.Email; // as a library shared with Ann reads
+    TFrame_UserLibs panel(manager);
+    panel.resize(260, 500);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    manager.BuildLibrary(true, theirs->Info.ID);
+    ASSERT_EQ(panel.Titles().size(), 2u);
+    const auto rightClick = [&](QToolButton* title) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), title->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(title, &event);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.Pop_UserLib->isVisible(); }, 2000));
+    };
+    const auto action = [&](const char* name) { return panel.Pop_UserLib->findChild<QAction*>(QLatin1String(name)); };
+    rightClick(panel.Titles()[1]);
+    EXPECT_FALSE(action("MenuItem_Edit")->isEnabled());
+    EXPECT_FALSE(action("MenuItem_ImportImages")->isEnabled());
+    EXPECT_TRUE(action("MenuItem_DisplayLib")->isEnabled());
+    EXPECT_TRUE(action("MenuItem_DisplayLib")->isChecked());
+    EXPECT_TRUE(action("MenuItem_Create")->isEnabled());
+    EXPECT_EQ(action("MenuItem_DisplayLib")->text(), MessageText(TVellMessageID::msgUserLibDisplayInMyLibraries));
+    action("MenuItem_DisplayLib")->trigger();
+    panel.Pop_UserLib->close();
+    ASSERT_EQ(panel.Titles().size(), 1u) << "Theirs left the panel";
+    EXPECT_EQ(panel.Titles()[0]->text(), QStringLiteral("Own"));
+    EXPECT_FALSE(theirs->Info.IsShow);
+
+    QTest::mouseClick(panel.Titles()[0], Qt::LeftButton);
+    rightClick(panel.Titles()[0]);
+    EXPECT_TRUE(action("MenuItem_Edit")->isEnabled());
+    EXPECT_TRUE(action("MenuItem_ImportImages")->isEnabled());
+    panel.Pop_UserLib->close();
+    // A switch of the language reaches the panel's own texts.
+    panel.Btn_Manager->setText(QStringLiteral("stale"));
+    action("MenuItem_Edit")->setText(QStringLiteral("stale"));
+    Rtl::TMessageManager::DefaultManager().SendMessage(nullptr, TLanguageChangedMessage());
+    EXPECT_EQ(panel.Btn_Manager->text(), MessageText(TVellMessageID::msgUserLibManage));
+    EXPECT_EQ(action("MenuItem_Edit")->text(), MessageText(TVellMessageID::msgEdit) + QStringLiteral("..."));
+    // The search box has a row of its own and shows its whole prompt.
+    EXPECT_GE(panel.Edt_SearchComs->width(), panel.Edt_SearchComs->fontMetrics().horizontalAdvance(panel.Edt_SearchComs->placeholderText()));
+}
+
+// The new-library dialog as it opens: the name box is tall enough for its
+// text beside the picture and the description.
+TEST_F(UserLibDialogsTest, NewLibraryDialogGivesTheNameBoxItsHeight)
+{
+    TFrm_AddLibDlg dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_GE(dialog.Edt_Name->height(), dialog.Edt_Name->fontMetrics().height() + 8);
+    EXPECT_GE(dialog.Edt_Name->height(), 24);
+}
+
+namespace {
+
+// Counts the account views (welcome or login) the account manager asks
+// for; the user closes each without signing in.
+class TLoginCounter : public IUserDisplay {
+public:
+    static inline int Logins = 0;
+    void ShowUserInfo(const std::function<void(OldMvp::TMVPPresenter*)>&, const std::function<void()>&) override {}
+    void ShowWelcome(TWelcomeType, const std::function<void()>& backProc) override
+    {
+        ++Logins;
+        if (backProc)
+            backProc();
+    }
+    void ShowLogin(TLoginCallFrom, TLoginDialogType, bool, const std::function<void(bool)>& backProc) override
+    {
+        ++Logins;
+        if (backProc)
+            backProc(false);
+    }
+};
+
+} // namespace
+
+// Signed out, the panel holds the "local" libraries, which have no cloud:
+// Sync asks for a login and, without one, sends nothing.
+TEST_F(UserLibDialogsTest, SyncWhileSignedOutAsksForALogin)
+{
+    TUserManager::RegisterDisplayClass([] { return std::make_unique<TLoginCounter>(); });
+    FreeUserManager();
+    ASSERT_TRUE(manager.Load({QString(), QStringLiteral("local"), QString()}, root));
+    ASSERT_TRUE(manager.Group().CreateLib(QStringLiteral("Mine"), QString()));
+    TFrame_UserLibs panel(manager);
+    panel.resize(260, 500);
+    panel.show();
+    TLoginCounter::Logins = 0;
+    QTest::mouseClick(panel.Btn_Sync, Qt::LeftButton);
+    EXPECT_EQ(TLoginCounter::Logins, 1);
+    EXPECT_FALSE(manager.SyncAll().IsRunning());
+    EXPECT_TRUE(panel.Btn_Sync->isEnabled());
+    EXPECT_EQ(panel.findChild<QWidget*>(QStringLiteral("UserLibSyncOverlay")), nullptr);
+    FreeUserManager();
+    // Back to no views at all, as the other tests of this program run.
+    TUserManager::RegisterDisplayClass([] { return std::unique_ptr<IUserDisplay>(); });
 }

@@ -13,6 +13,7 @@
 #include "model/userlibs/UVellUserLibManager.h"
 #include "ui/controls/QxComsTestSupport.h"
 #include "ui/controls/TScriptedAlertService.h"
+#include "ui/controls/UToast.h"
 #include "ui/userlibs/FrameUserLibs.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +33,32 @@ QStringList PanelTitles(const TFrame_UserLibs& panel)
     return titles;
 }
 
-// Clicks Sync as a user does and waits for the message it ends with; the
-// message's text.
+QList<TToast*> PanelToasts(const TFrame_UserLibs& panel)
+{
+    QList<TToast*> toasts;
+    for (QWidget* child : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* toast = dynamic_cast<TToast*>(child))
+            toasts << toast;
+    return toasts;
+}
+
+// Clicks Sync as a user does and waits for the message it ends with (an
+// alert, or a note on the window); the message's text. A veil covers the
+// window while it runs.
 QString ClickSync(TFrame_UserLibs& panel, QxComsTest::TScriptedAlertService& alerts)
 {
     const qsizetype before = alerts.Messages.size();
+    const QList<TToast*> toasts = PanelToasts(panel);
     QTest::mouseClick(panel.Btn_Sync, Qt::LeftButton);
     EXPECT_FALSE(panel.Btn_Sync->isEnabled()) << "disabled while it runs";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return alerts.Messages.size() > before; }, 25000));
-    EXPECT_TRUE(panel.Btn_Sync->isEnabled());
-    return alerts.Messages.size() > before ? alerts.Messages.back().Text : QString();
+    QWidget* veil = panel.findChild<QWidget*>(QStringLiteral("UserLibSyncOverlay"));
+    EXPECT_TRUE(veil && veil->isVisible() && veil->geometry() == panel.rect()) << "the whole window is veiled";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.Btn_Sync->isEnabled(); }, 25000));
+    EXPECT_EQ(panel.findChild<QWidget*>(QStringLiteral("UserLibSyncOverlay")), nullptr);
+    if (alerts.Messages.size() > before)
+        return alerts.Messages.back().Text;
+    const QList<TToast*> now = PanelToasts(panel);
+    return now.size() > toasts.size() ? now.back()->Text() : QString();
 }
 
 } // namespace
@@ -95,10 +112,13 @@ TEST(UserLibPanelSync, SyncInOneInstallationShowsTheLibraryInTheOther)
     theirs->Load();
     EXPECT_EQ(theirs->GetAvailableComCount(), 3);
 
-    // With the service gone, the message says the sync failed, and the
-    // libraries stay.
+    // With the service gone, the message says the sync failed, in the
+    // library's own words, and the libraries stay.
     service.Stop();
-    EXPECT_NE(ClickSync(secondPanel, alerts), MessageText(TVellMessageID::msgUserLibSyncSucceedHint));
+    const QString failed = ClickSync(secondPanel, alerts);
+    EXPECT_TRUE(failed.startsWith(MessageText(TVellMessageID::msgUserLibGetAllCloudLibsFailedHint))) << failed.toStdString();
+    EXPECT_TRUE(failed.contains(QStringLiteral("Buttons: ") + MessageText(TVellMessageID::msgUserLibSyncFailedHint))) << failed.toStdString();
+    EXPECT_FALSE(failed.contains(MessageText(TVellMessageID::msgRequestUnKownError))) << failed.toStdString();
     EXPECT_EQ(second.Group().UserLibList().size(), 1u);
 
     NetworkServiceGroup().AbortAllRequest();

@@ -30,6 +30,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
 
@@ -295,6 +297,37 @@ TEST_F(UserLibShareDialogsTest, RecentMembersLeaveOutWhoHasItAndShareTheTickedOn
     ASSERT_TRUE(QTest::qWaitFor([&] { return listed; }, KWaitMs));
     ASSERT_EQ(users.size(), 1);
     EXPECT_EQ(users.first().UserEmail, "cat@example.com");
+}
+
+// A click on a member's tick box ticks it once, as a click elsewhere on the
+// row does; a second click unticks it, and Share follows what is ticked.
+TEST_F(UserLibShareDialogsTest, RecentMemberBoxTogglesOncePerClickWhereverItLands)
+{
+    TVellUserLibManager manager;
+    ASSERT_TRUE(manager.Load(Ann, TestSupport::NewTempFolder()));
+    for (const bool onTheBox : {true, false}) {
+        TFrm_UserLibRecentShareDlg dialog(manager, QStringLiteral("0123456789abcdef0123456789abcdef"), {});
+        dialog.ShowMembers({{QStringLiteral("2"), QStringLiteral("bob@example.com")}});
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QListWidgetItem* item = dialog.Lst_Members->item(0);
+        const QRect place = dialog.Lst_Members->visualItemRect(item);
+        QStyleOptionViewItem option;
+        option.initFrom(dialog.Lst_Members);
+        option.rect = place;
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+        option.decorationSize = dialog.Lst_Members->iconSize();
+        option.text = item->text();
+        const QRect box = dialog.Lst_Members->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, dialog.Lst_Members);
+        const QPoint at = onTheBox ? box.center() : place.center();
+        ASSERT_TRUE(place.contains(at));
+        QTest::mouseClick(dialog.Lst_Members->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(item->checkState(), Qt::Checked) << (onTheBox ? "on the box" : "on the row");
+        EXPECT_TRUE(dialog.Btn_Add->isEnabled());
+        QTest::mouseClick(dialog.Lst_Members->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(item->checkState(), Qt::Unchecked) << (onTheBox ? "on the box" : "on the row");
+        EXPECT_FALSE(dialog.Btn_Add->isEnabled());
+    }
 }
 
 TEST_F(UserLibShareDialogsTest, PublicLibraryIsSubscribedAndUnsubscribedFromItsRow)

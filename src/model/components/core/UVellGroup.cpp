@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -744,8 +745,31 @@ QImage TVellGroup::MakeScreenShotForSelComs()
     QImage image(std::max(1, int(std::ceil(area.width()))), std::max(1, int(std::ceil(area.height()))),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(0);
+    // The editor's flags on linked or annotated components are marks of the
+    // editor, no part of what the components look like.
+    struct TFlags {
+        TVellComponent* Com;
+        bool Link, Remark, Interactive;
+    };
+    std::vector<TFlags> flags;
+    const std::function<void(TVellComponent*)> hide = [&](TVellComponent* com) {
+        flags.push_back({com, com->LinkFlagVisible(), com->RemarkTextFlagVisible(), com->InteractiveFlagVisible()});
+        com->SetLinkFlagVisible(false);
+        com->SetRemarkTextFlagVisible(false);
+        com->SetInteractiveFlagVisible(false);
+        if (TVellGroup* group = AsVellGroup(com))
+            for (TVellComponent* child : group->Items())
+                hide(child);
+    };
+    for (TVellComponent* com : coms)
+        hide(com);
     for (TVellComponent* com : coms)
         com->PaintTo(image, 1, com->Position() - area.topLeft());
+    for (const TFlags& flag : flags) {
+        flag.Com->SetLinkFlagVisible(flag.Link);
+        flag.Com->SetRemarkTextFlagVisible(flag.Remark);
+        flag.Com->SetInteractiveFlagVisible(flag.Interactive);
+    }
     return image;
 }
 
