@@ -33,6 +33,7 @@ QString SortAndJoin(QStringList entries)
 }
 
 QString ValueText(const rapidjson::Value& value);
+QString ObjectText(const rapidjson::Value& object, bool dropSign);
 
 QString ArrayText(const rapidjson::Value& array)
 {
@@ -41,7 +42,7 @@ QString ArrayText(const rapidjson::Value& array)
         if (element.IsArray())
             items << ArrayText(element);
         else if (element.IsObject())
-            items << QString();
+            items << QLatin1Char('{') + ObjectText(element, false) + QLatin1Char('}');
         else
             items << ValueText(element);
     }

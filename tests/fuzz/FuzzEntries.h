@@ -29,6 +29,16 @@ void PageEntry(const uint8_t* data, size_t size);      // a page's XML loaded in
 void ClipboardEntry(const uint8_t* data, size_t size); // a pasted component sheet, painted
 void MarkupEntry(const uint8_t* data, size_t size);    // text markup of text components
 
+// What services send and accounts share (library plv_fuzz_documents).
+void ReplyEntry(const uint8_t* data, size_t size);       // a service's JSON reply, every value read; notices, cloud lists
+void UpdateEntry(const uint8_t* data, size_t size);      // the update offer
+void TeamListEntry(const uint8_t* data, size_t size);    // team project, member and revision lists; project file names
+void TeamSyncEntry(const uint8_t* data, size_t size);    // a team sync check's lists, merged both ways
+void TemplatesEntry(const uint8_t* data, size_t size);   // the template catalogue, merged into the local one twice
+void LibraryEntry(const uint8_t* data, size_t size);     // a ".vkl" imported, its components taken out, exported again
+void LibrarySyncEntry(const uint8_t* data, size_t size); // a library sync's new index, NUL, its patch archive
+void CloudMergeEntry(const uint8_t* data, size_t size);  // a cloud pull's entry lists, NUL, its patch, merged into a project
+
 using TEntry = void (*)(const uint8_t* data, size_t size);
 
 struct TTarget {

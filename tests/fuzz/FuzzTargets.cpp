@@ -9,6 +9,9 @@ const std::vector<TTarget>& Targets()
         {"clipboard", ClipboardEntry}, {"options", OptionsEntry},   {"ini", IniEntry},
         {"pathdata", PathDataEntry}, {"markup", MarkupEntry},       {"urldecode", UrlDecodeEntry},
         {"service", ServiceEntry},
+        {"reply", ReplyEntry},       {"update", UpdateEntry},       {"teamlist", TeamListEntry},
+        {"teamsync", TeamSyncEntry}, {"templates", TemplatesEntry}, {"library", LibraryEntry},
+        {"libsync", LibrarySyncEntry}, {"cloudmerge", CloudMergeEntry},
     };
     return targets;
 }

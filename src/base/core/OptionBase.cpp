@@ -1,5 +1,6 @@
 #include "base/core/OptionBase.h"
 #include "base/core/NestingLimits.h"
+#include "base/core/CheckedJsonParse.h"
 
 #include "base/core/FileUtils.h"
 #include "base/core/Logger.h"
@@ -22,11 +23,11 @@ rapidjson::Document ParseSettingsObject(const QByteArray& text)
 {
     rapidjson::Document document;
     CheckJsonNesting(text.constData(), size_t(text.size()));
-    document.Parse<rapidjson::kParseFullPrecisionFlag>(text.constData(), size_t(text.size()));
-    if (document.HasParseError())
+    const rapidjson::ParseResult parsed = ParseJsonChecked(document, text.constData(), size_t(text.size()));
+    if (parsed.IsError())
         throw EJsonError(QStringLiteral("Invalid JSON at offset %1: %2")
-                             .arg(document.GetErrorOffset())
-                             .arg(QString::fromUtf8(rapidjson::GetParseError_En(document.GetParseError()))));
+                             .arg(parsed.Offset())
+                             .arg(QString::fromUtf8(rapidjson::GetParseError_En(parsed.Code()))));
     if (!document.IsObject())
         throw EJsonError(QStringLiteral("The settings are not a JSON object"));
     return document;

@@ -64,6 +64,14 @@ QChar* PutHex(QChar* out, quint64 value, int digits)
 
 } // namespace
 
+bool IsGUIDText(const QString& text)
+{
+    const QUuid uuid = QUuid::fromString(text);
+    return !uuid.isNull()
+        && (text.compare(uuid.toString(QUuid::WithoutBraces), Qt::CaseInsensitive) == 0
+            || text.compare(uuid.toString(QUuid::WithBraces), Qt::CaseInsensitive) == 0);
+}
+
 QString NewGUIDText()
 {
     // Every new component asks for one: written in upper case at once

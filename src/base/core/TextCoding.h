@@ -17,6 +17,10 @@ QString RandomStringExcept(const QString& except, int count);
 
 // A new GUID as upper-case text without braces, the form of every generated id.
 QString NewGUIDText();
+// True only for a text that is a GUID and nothing else: 36 hex digits and
+// dashes, braced or not, in any letter case. QUuid::fromString alone also
+// takes a GUID followed by anything, which must never reach a file name.
+bool IsGUIDText(const QString& text);
 
 // A length-prefixed 8-bit string (first byte the length), decoded as Latin-1.
 // A length beyond the bytes given is cut to what is there.

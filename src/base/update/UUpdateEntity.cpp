@@ -9,8 +9,11 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+constexpr double MaxPackageSize = 16.0 * 1024 * 1024 * 1024;
 
 bool IsDigest(const QString& text)
 {
@@ -28,8 +31,12 @@ QString CheckValue(const QJsonObject& value)
         return QStringLiteral("importance is not a whole number from 1 to 5");
     if (!IsDigest(value.value(QStringLiteral("MD5")).toString()))
         return QStringLiteral("digest is not 32 hex digits");
-    if (value.value(QStringLiteral("size")).toDouble() < 0)
-        return QStringLiteral("size is negative");
+    // A package's size in bytes: whole, and far below what a double holds
+    // exactly, so that converting it is defined.
+    const QJsonValue size = value.value(QStringLiteral("size"));
+    if (!size.isUndefined()
+        && (!size.isDouble() || size.toDouble() < 0 || size.toDouble() > MaxPackageSize || size.toDouble() != std::floor(size.toDouble())))
+        return QStringLiteral("size is not a whole number of bytes up to 16 GiB");
     if (!TUpdateEntity::IsWebAddress(value.value(QStringLiteral("downloadURL")).toString()))
         return QStringLiteral("package address is not http or https");
     for (const char* key : {"pageURL", "x64DownloadURL"}) {

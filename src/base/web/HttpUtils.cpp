@@ -55,7 +55,7 @@ QString ArrayForm(const rapidjson::Value& array)
         if (element.IsArray())
             items.append(ArrayForm(element));
         else if (element.IsObject())
-            items.append(QString());
+            items.append(QLatin1Char('{') + ObjectForm(element, nullptr) + QLatin1Char('}'));
         else
             items.append(ValueText(element));
     }

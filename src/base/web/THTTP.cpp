@@ -5,6 +5,8 @@
 #include "base/web/ServiceSettings.h"
 #include "base/web/THttpRequest.h"
 
+#include <climits>
+
 THTTP::THTTP(Rtl::TFreeNotifier* owner, const QString& url, const THeaderParams& params)
     : TServiceCall(owner), FURL(url), FParams(params)
 {
@@ -107,6 +109,9 @@ void THTTP::HandleReply(const QString& text)
         if (!codeValue.IsInteger())
             throw EJsonError(QStringLiteral("The reply has no integer \"code\""));
         code = codeValue.AsInteger();
+        // Failures are reported as an int: a wider code must not wrap to 0, success.
+        if (code < INT_MIN || code > INT_MAX)
+            throw EJsonError(QStringLiteral("The reply's \"code\" is out of range"));
     } catch (const EPlainError& e) {
         if (ReportFailure(e.Message(), ReplyParseFailedCode))
             Dispose();

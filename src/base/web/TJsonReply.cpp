@@ -1,5 +1,6 @@
 #include "base/web/TJsonReply.h"
 #include "base/core/NestingLimits.h"
+#include "base/core/CheckedJsonParse.h"
 
 #include "base/core/Error.h"
 
@@ -42,11 +43,11 @@ TJsonReply TJsonReply::Parse(const QByteArray& utf8)
 {
     auto doc = std::make_shared<rapidjson::Document>();
     CheckJsonNesting(utf8.constData(), size_t(utf8.size()));
-    doc->Parse<rapidjson::kParseFullPrecisionFlag>(utf8.constData(), size_t(utf8.size()));
-    if (doc->HasParseError()) {
+    const rapidjson::ParseResult parsed = ParseJsonChecked(*doc, utf8.constData(), size_t(utf8.size()));
+    if (parsed.IsError()) {
         throw EJsonError(QStringLiteral("%1 (at offset %2)")
-                             .arg(QString::fromUtf8(rapidjson::GetParseError_En(doc->GetParseError())))
-                             .arg(doc->GetErrorOffset()));
+                             .arg(QString::fromUtf8(rapidjson::GetParseError_En(parsed.Code())))
+                             .arg(parsed.Offset()));
     }
     const rapidjson::Value* root = doc.get();
     return TJsonReply(std::move(doc), root);
@@ -122,8 +123,10 @@ qint64 TJsonReply::AsInteger(qint64 def) const
     if (IsInteger())
         return FValue->IsInt64() ? FValue->GetInt64() : qint64(FValue->GetUint64());
     if (IsNumber()) {
+        // Only a double inside qint64's range converts; beyond it the
+        // conversion would be undefined.
         const double value = FValue->GetDouble();
-        return std::isfinite(value) ? qint64(value) : def;
+        return std::isfinite(value) && std::fabs(value) < 9.2e18 ? qint64(value) : def;
     }
     if (IsString()) {
         bool ok = false;

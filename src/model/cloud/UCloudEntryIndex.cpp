@@ -1,5 +1,6 @@
 #include "model/cloud/UCloudEntryIndex.h"
 
+#include "base/core/NestingLimits.h"
 #include "base/texts/UMessageID.h"
 #include "base/web/UVellLoggers.h"
 #include "model/cloud/UCloudSyncError.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QHash>
 #include <QSet>
+
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -35,13 +38,19 @@ pugi::xml_node IndexRoot(pugi::xml_document& doc, const QByteArray& bytes)
     return doc.document_element();
 }
 
-int CountPages(const pugi::xml_node& parent)
+// Without recursion: an index from the cloud may nest its pages to any depth.
+int CountPages(const pugi::xml_node& top)
 {
     int count = 0;
-    for (const pugi::xml_node page : parent.children("page")) {
-        if (QString::fromUtf8(page.attribute("isfolder").value()).compare(QLatin1String("True"), Qt::CaseInsensitive) != 0)
-            ++count;
-        count += CountPages(page);
+    std::vector<pugi::xml_node> open{top};
+    while (!open.empty()) {
+        const pugi::xml_node parent = open.back();
+        open.pop_back();
+        for (const pugi::xml_node page : parent.children("page")) {
+            if (QString::fromUtf8(page.attribute("isfolder").value()).compare(QLatin1String("True"), Qt::CaseInsensitive) != 0)
+                ++count;
+            open.push_back(page);
+        }
     }
     return count;
 }
@@ -50,6 +59,21 @@ int CountPages(const pugi::xml_node& parent)
 {
     TVellLogger::Submit(QStringLiteral("TZIPManager.Meger"), QStringLiteral("Meger ZIP patch error : ") + reason);
     throw ECloudSyncError(MessageText(TVellMessageID::msgCloudMergerPatchError) + QLatin1Char('\n') + reason);
+}
+
+// The archive folds letter case when it looks a name up, so two names that
+// differ in case only would leave the project holding one entry twice.
+void RefuseRepeatedNames(const TCloudDiff& pull)
+{
+    QSet<QString> seen;
+    QStringList names = pull.ChangedNames();
+    names += pull.Removed;
+    for (const QString& name : names) {
+        const QString key = TZipFileEx::NameKey(name);
+        if (seen.contains(key))
+            FailMerge(QStringLiteral("The service names the entry %1 twice").arg(name.left(80)));
+        seen.insert(key);
+    }
 }
 
 // The patch's entries by name, each checked against the digest announced.
@@ -117,8 +141,13 @@ void CheckMerged(const QString& fileName)
     zip.Open(fileName, TZipMode::zmRead);
     if (zip.IndexOf(TVellDocument::IndexEntryName) < 0)
         FailMerge(QStringLiteral("The merged project has no index"));
-    zip.Read(TVellDocument::IndexEntryName);
+    // An index the project reader would refuse for its depth must not
+    // replace a project that opens.
+    const QByteArray index = zip.Read(TVellDocument::IndexEntryName);
     zip.Close();
+    pugi::xml_document doc;
+    if (doc.load_buffer(index.constData(), size_t(index.size())))
+        CheckXmlNesting(doc, QStringLiteral("The merged project index"));
 }
 
 } // namespace
@@ -179,6 +208,7 @@ void TCloudEntryIndex::MergePatch(const QString& fileName, const QByteArray& pat
 {
     if (pull.Removed.contains(TVellDocument::IndexEntryName))
         FailMerge(QStringLiteral("The patch would remove the project index"));
+    RefuseRepeatedNames(pull);
     QHash<QString, QByteArray> entries;
     try {
         entries = ReadCheckedPatch(patch, pull);
@@ -196,16 +226,22 @@ void TCloudEntryIndex::MergePatch(const QString& fileName, const QByteArray& pat
         source.Open(fileName, TZipMode::zmRead);
         TZipFileEx target;
         target.Open(&merged.Device(), TZipMode::zmWrite);
-        QSet<QString> written;
+        QSet<QString> written; // name keys, as the archive compares names
         for (const TCloudEntry& entry : pull.Changed()) {
             target.Add(entries.value(entry.Name), entry.Name, zcDeflate);
-            written.insert(entry.Name);
+            written.insert(TZipFileEx::NameKey(entry.Name));
         }
-        // Everything else the project holds, pictures included, is carried over unchanged.
+        for (const QString& name : pull.Removed)
+            written.insert(TZipFileEx::NameKey(name));
+        // Everything else the project holds, pictures included, is carried
+        // over unchanged, each name once.
         for (int i = 0; i < source.FileCount(); ++i) {
             const QString name = source.GetFileName(i);
-            if (!written.contains(name) && !pull.Removed.contains(name) && !IsFolderEntry(name))
+            const QString key = TZipFileEx::NameKey(name);
+            if (!written.contains(key) && !IsFolderEntry(name)) {
                 target.CopyEntry(source, i);
+                written.insert(key);
+            }
         }
         target.Close();
         source.Close();

@@ -1,5 +1,6 @@
 #include "model/cloud/UCloudProjectSyncManager.h"
 
+#include "base/core/TextCoding.h"
 #include "base/texts/UMessageID.h"
 #include "base/web/UVellLoggers.h"
 #include "model/cloud/UCloudEntryIndex.h"
@@ -9,7 +10,6 @@
 #include "platform/rtl/TScheduler.h"
 
 #include <QFileInfo>
-#include <QUuid>
 
 namespace {
 
@@ -167,7 +167,7 @@ void TCloudProjectSyncManager::ServiceFailed(int code)
 void TCloudProjectSyncManager::ReadCloudState(const TJsonReply& reply)
 {
     const QString id = reply.S(QStringLiteral("ID"));
-    if (!id.isEmpty() && QUuid::fromString(id).isNull())
+    if (!id.isEmpty() && !IsGUIDText(id))
         throw ECloudSyncError(QStringLiteral("The service's reply names no valid cloud project."));
     for (const char* number : {"version", "latestVersionPageCount", "latestVersionTime"}) {
         const TJsonReply value = reply.Member(QLatin1String(number));

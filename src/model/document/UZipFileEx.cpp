@@ -699,6 +699,11 @@ QString FoldAsciiCase(const QString& name)
 
 } // namespace
 
+QString TZipFileEx::NameKey(const QString& name)
+{
+    return FoldAsciiCase(name);
+}
+
 int TZipFileEx::IndexOf(const QString& name) const
 {
     // Projects look up every entry by name; a scan per lookup made opening and

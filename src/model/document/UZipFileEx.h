@@ -94,6 +94,9 @@ public:
     QStringList FileNames() const;
     QString GetFileName(int index) const;
     int IndexOf(const QString& name) const;
+    // The form names are compared in by IndexOf: ASCII letters folded, so
+    // that "Main.vdk" and "MAIN.VDK" name one entry.
+    static QString NameKey(const QString& name);
     const TZipHeader& GetFileInfo(int index) const;
 
     // Reads refuse (EZipEntryTooLarge) an entry that declares more than its

@@ -1,9 +1,10 @@
 #include "model/team/UTeamProjectInfo.h"
 
+#include "base/core/TextCoding.h"
+
 #include <QSet>
 #include <QTimeZone>
 #include <QUrl>
-#include <QUuid>
 
 #include <climits>
 
@@ -40,7 +41,7 @@ std::optional<TProjectInfo> ReadProject(const TJsonReply& item)
     info.ID = item.S(QStringLiteral("ID")).trimmed();
     const std::optional<qint64> version = TTeamReplies::Number(item.Member(QStringLiteral("Version")));
     // The ID becomes part of a file name: only a GUID is taken.
-    if (!item.IsObject() || QUuid::fromString(info.ID).isNull() || (!item.Member(QStringLiteral("Version")).IsNull() && !version))
+    if (!item.IsObject() || !IsGUIDText(info.ID) || (!item.Member(QStringLiteral("Version")).IsNull() && !version))
         return std::nullopt;
     info.Version = version.value_or(0);
     info.Title = PlainText(item.S(QStringLiteral("Title")));

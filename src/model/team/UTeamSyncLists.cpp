@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace {
 
@@ -74,12 +75,16 @@ QJsonObject Lists(const TSyncInfo& info)
                        {QStringLiteral("remove"), Array(info.RemovePages)}};
 }
 
+// A set beside the list: the lists come from the service and may be long.
 QStringList MergeList(const QStringList& extra, const QStringList& base)
 {
     QStringList out = base;
+    QSet<QString> present(base.begin(), base.end());
     for (const QString& id : extra)
-        if (!out.contains(id))
+        if (!present.contains(id)) {
+            present.insert(id);
             out << id;
+        }
     return out;
 }
 

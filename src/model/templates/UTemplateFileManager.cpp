@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -69,30 +70,39 @@ bool TTemplateFileManager::SetTemplateList(TVellTemplateType type, const QList<T
     for (const TAbstractTemplate& entry : list) {
         if (entry.TemplateType() != type || !TAbstractTemplate::IsPlainID(entry.ID) || listed.contains(entry.ID))
             continue;
+        if (fresh.size() >= MaxListedTemplates)
+            break;
         listed.insert(entry.ID);
         fresh.append(entry);
     }
     QList<TAbstractTemplate>& templates = FContent.Templates;
-    // Gone from the service: removed with their files.
-    for (qsizetype i = templates.size() - 1; i >= 0; --i) {
-        const TAbstractTemplate& local = templates[i];
-        if (local.TemplateType() != type || listed.contains(local.ID))
+    // Gone from the service: removed with their files. One pass that keeps
+    // the rest, and a lookup by ID: the catalogue comes from outside and may
+    // be long.
+    QList<TAbstractTemplate> kept;
+    kept.reserve(templates.size());
+    QHash<QString, qsizetype> localAt;
+    for (TAbstractTemplate& local : templates) {
+        if (local.TemplateType() == type && !listed.contains(local.ID) && DeleteFiles(local))
             continue;
-        if (DeleteFiles(local))
-            templates.removeAt(i);
-        else
+        if (local.TemplateType() == type && !listed.contains(local.ID))
             allDeleted = false;
+        if (local.TemplateType() == type && !localAt.contains(local.ID))
+            localAt.insert(local.ID, kept.size());
+        kept.append(std::move(local));
     }
+    templates = std::move(kept);
     // Listed: kept when unchanged, replaced when changed, appended when new.
     for (const TAbstractTemplate& entry : fresh) {
-        const auto local = std::find_if(templates.begin(), templates.end(), [&](const TAbstractTemplate& t) {
-            return t.TemplateType() == type && t.ID == entry.ID;
-        });
-        if (local == templates.end()) {
+        const auto at = localAt.constFind(entry.ID);
+        if (at == localAt.cend()) {
             templates.append(entry);
-        } else if (local->UpdateTime != entry.UpdateTime) {
-            if (DeleteFiles(*local))
-                *local = entry;
+            continue;
+        }
+        TAbstractTemplate& local = templates[*at];
+        if (local.UpdateTime != entry.UpdateTime) {
+            if (DeleteFiles(local))
+                local = entry;
             else
                 allDeleted = false;
         }

@@ -31,7 +31,9 @@ public:
     // and is replaced; one the service no longer lists is removed with its
     // files. Entries without a plain id and repeated ids are left out.
     // Returns false when a file could not be deleted: that entry is kept as
-    // it was and the rest is merged.
+    // it was and the rest is merged. Entries past MaxListedTemplates are
+    // left out, far beyond any real catalogue.
+    static constexpr qsizetype MaxListedTemplates = 20000;
     bool SetTemplateList(TVellTemplateType type, const QList<TAbstractTemplate>& list);
     // Replaces the categories of one kind; a repeated id keeps its first item.
     void SetCategories(TTemplateCategory kind, const QList<TTemplateTypeIDItem>& list);

@@ -2,6 +2,8 @@
 
 #include "model/document/UZipFileEx.h"
 #include "model/userlibs/UUserLibFormat.h"
+#include "model/userlibs/UUserLibPackage.h"
+#include "model/userlibs/UVellUserLib.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -37,9 +39,20 @@ QSet<QString> TUserLibCloudPatch::LiveIds(const QByteArray& indexXml, bool* ok)
     QSet<QString> ids;
     if (!parsed)
         return ids;
-    for (const pugi::xml_node node : doc.document_element().children("component"))
+    // A library holds at most MaxComponents; an index listing more entries
+    // than a package may carry is no library's (and would cost minutes).
+    int listed = 0;
+    for (const pugi::xml_node node : doc.document_element().children("component")) {
+        if (++listed > TUserLibPackage::MaxEntries)
+            break;
         if (!TUserLibFormat::ParseBool(node.attribute("isdeleted")))
             ids.insert(TUserLibFormat::Attr(node, "id"));
+    }
+    if (listed > TUserLibPackage::MaxEntries || ids.size() > TVellUserLib::MaxComponents) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
     return ids;
 }
 
@@ -65,6 +78,10 @@ bool TUserLibCloudPatch::Read(const QByteArray& archive, const QSet<QString>& li
     try {
         TZipFileEx zip;
         zip.Open(&buffer, TZipMode::zmRead);
+        if (zip.FileCount() > TUserLibPackage::MaxEntries) {
+            error = QStringLiteral("The patch holds more entries than a library may");
+            return false;
+        }
         qint64 total = 0;
         for (int i = 0; i < zip.FileCount(); ++i) {
             const QString name = zip.GetFileName(i);

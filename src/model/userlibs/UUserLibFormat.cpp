@@ -1,5 +1,6 @@
 #include "model/userlibs/UUserLibFormat.h"
 
+#include "base/core/NestingLimits.h"
 #include "base/core/TextCoding.h"
 #include "platform/rtl/TSafeFile.h"
 
@@ -110,7 +111,9 @@ bool TUserLibFormat::LoadXml(const QString& path, pugi::xml_document& doc)
 
 bool TUserLibFormat::LoadXmlText(const QByteArray& bytes, pugi::xml_document& doc)
 {
-    return bool(doc.load_buffer(bytes.constData(), size_t(bytes.size())));
+    // Deeper than a page may nest, a library's XML is unreadable: the code
+    // that walks components recurses once per level.
+    return doc.load_buffer(bytes.constData(), size_t(bytes.size())) && XmlNestingDepth(doc) <= MaxXmlNesting;
 }
 
 QByteArray TUserLibFormat::PngBytes(const QImage& image)
@@ -125,7 +128,7 @@ QByteArray TUserLibFormat::PngBytes(const QImage& image)
 QByteArray TUserLibFormat::XmlBytes(const pugi::xml_document& doc)
 {
     std::ostringstream out;
-    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    doc.save(out, XmlIndentFor(doc), pugi::format_default, pugi::encoding_utf8);
     return QByteArray::fromStdString(out.str());
 }
 

@@ -39,7 +39,8 @@ public:
     static bool IsValidLibName(const QString& name);
     static constexpr int MaxNameLength = 100;
 
-    // Reads an XML file; false for a missing file or one that does not parse.
+    // Reads an XML file; false for a missing file, one that does not parse
+    // or one nested deeper than a page may be (MaxXmlNesting).
     static bool LoadXml(const QString& path, pugi::xml_document& doc);
     static bool LoadXmlText(const QByteArray& bytes, pugi::xml_document& doc);
     static QByteArray PngBytes(const QImage& image);

@@ -38,15 +38,28 @@ QString TemporaryPictureCopy(const QString& libFolder, const QString& ref)
     return target;
 }
 
-void ResolvePictures(pugi::xml_node node, const QString& libFolder)
-{
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+// pugixml's own walk follows sibling and parent links: no stack grows with
+// the sheet's depth.
+class TPictureResolver : public pugi::xml_tree_walker {
+public:
+    explicit TPictureResolver(const QString& libFolder) : FLibFolder(libFolder) {}
+    bool for_each(pugi::xml_node& child) override
+    {
         if (QLatin1String(child.name()) == QLatin1String("URL") && *child.text().get()) {
             const QString ref = QString::fromUtf8(child.text().get());
-            child.text().set(TemporaryPictureCopy(libFolder, ref).toUtf8().constData());
+            child.text().set(TemporaryPictureCopy(FLibFolder, ref).toUtf8().constData());
         }
-        ResolvePictures(child, libFolder);
+        return true;
     }
+
+private:
+    QString FLibFolder;
+};
+
+void ResolvePictures(pugi::xml_node node, const QString& libFolder)
+{
+    TPictureResolver resolver(libFolder);
+    node.traverse(resolver);
 }
 
 } // namespace

@@ -344,6 +344,17 @@ TEST(TextCoding, GuidTextIsUpperCaseWithoutBraces)
     EXPECT_NE(a, NewGUIDText());
 }
 
+TEST(TextCoding, GuidTextIsAGuidAndNothingElse)
+{
+    const QString id = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+    for (const QString& good : {id, id.toUpper(), QLatin1Char('{') + id + QLatin1Char('}')})
+        EXPECT_TRUE(IsGUIDText(good)) << good.toStdString();
+    // QUuid reads the first 36 characters and ignores what follows.
+    for (const QString& bad : {id + QStringLiteral("/../../x"), id + QLatin1Char(' '), QLatin1Char(' ') + id, id.left(35),
+                               QStringLiteral("{") + id, QString(), QStringLiteral("00000000-0000-0000-0000-000000000000")})
+        EXPECT_FALSE(IsGUIDText(bad)) << bad.toStdString();
+}
+
 TEST(TextCoding, ShortStringsAreLatin1WithLengthPrefix)
 {
     EXPECT_EQ(ShortStringToText(QByteArray("\x03" "abcdef")), QStringLiteral("abc"));

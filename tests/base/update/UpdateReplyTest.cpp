@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 const QString Secret = QStringLiteral("0123456789abcdefghij0123456789abcdefghij");
@@ -103,6 +105,10 @@ TEST(UpdateReplyTest, BadRepliesAreRefusedAndKeepNothing)
             {"file address", "downloadURL", "file:///etc/passwd"},
             {"script address", "downloadURL", "javascript:alert(1)"},
             {"ftp page", "pageURL", "ftp://example.org/notes"},
+            {"size beyond any package", "size", 1e300},
+            {"size below zero", "size", -1e300},
+            {"size with a fraction", "size", 1.5},
+            {"size as text", "size", "12"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Name);
@@ -122,6 +128,14 @@ TEST(UpdateReplyTest, BadRepliesAreRefusedAndKeepNothing)
     tampered.replace("3.3.0.tar.gz", "3.3.0.run");
     EXPECT_FALSE(entity.ParseWebSource(tampered, error, nullptr, CheckWithSecret)) << "bad signature";
     EXPECT_TRUE(entity.DownloadURL.isEmpty());
+    // The listed versions and their notes are shown: they are signed too.
+    for (const auto& [from, to] : {std::pair{"Faster exports.", "Get it at evil.example"}, std::pair{"\"version\":\"3.3.0\"}]", "\"version\":\"9.9.9\"}]"}}) {
+        QString listTampered = Signed(GoodValue());
+        ASSERT_TRUE(listTampered.contains(QLatin1String(from)));
+        listTampered.replace(QLatin1String(from), QLatin1String(to));
+        EXPECT_FALSE(entity.ParseWebSource(listTampered, error, nullptr, CheckWithSecret)) << to;
+        EXPECT_TRUE(entity.VersionList.isEmpty()) << to;
+    }
     EXPECT_FALSE(entity.ParseWebSource("{\"code\":0", error, nullptr, CheckWithSecret)) << "cut reply";
     const QString upToDate = QStringLiteral(R"({"code":0,"message":"No newer version"})");
     EXPECT_TRUE(entity.ParseWebSource(upToDate, error, nullptr, [](const QString&) { return true; }));

@@ -44,8 +44,9 @@ TEST(TSortSignatureSourceTest, JsonSourceForms)
         {R"({"n":"12","m":" pad "})", "m= pad &n=12", ""},
         {R"({"n":12})", "n=12", ""},
         // Nested objects are sorted too and keep their own "sign"; arrays are
-        // comma-joined, an object element contributing nothing.
-        {R"({"o":{"z":1,"sign":"in"},"l":[1,"a",[2,3],{"k":1}]})", "l=1,a,2,3,&o=sign=in&z=1", ""},
+        // comma-joined, an object element braced, so that what a list of
+        // objects offers is signed as well.
+        {R"({"o":{"z":1,"sign":"in"},"l":[1,"a",[2,3],{"k":1,"j":"x"}]})", "l=1,a,2,3,{j=x&k=1}&o=sign=in&z=1", ""},
         {R"([1,[2,"x"]])", "1,2,x", ""},
     };
     TSortSignatureSource sorter;

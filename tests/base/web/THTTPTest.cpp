@@ -85,6 +85,8 @@ TEST_F(THTTPTest, FailureCodesAndTexts)
         {"/code", "Bad thing", 12},
         {"/nocode", "The reply has no integer \"code\"", -2},
         {"/textcode", "The reply has no integer \"code\"", -2},
+        {"/widecode", "The reply's \"code\" is out of range", -2},
+        {"/hugecode", "The reply has no integer \"code\"", -2},
         {"/notjson", "Invalid value", -2},
         {"/empty", "Unknown error", -1},
         {"/status/404", "The requested URL was not found (HTTP 404)", -1},

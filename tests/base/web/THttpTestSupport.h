@@ -185,6 +185,9 @@ private:
         });
         svr.Get("/v5/nocode", [this](const httplib::Request&, httplib::Response& res) { Json(res, R"({"message":"where is the code"})"); });
         svr.Get("/v5/textcode", [this](const httplib::Request&, httplib::Response& res) { Json(res, R"({"code":"0"})"); });
+        // A code beyond an int must not wrap to 0, success.
+        svr.Get("/v5/widecode", [this](const httplib::Request&, httplib::Response& res) { Json(res, R"({"code":4294967296})"); });
+        svr.Get("/v5/hugecode", [this](const httplib::Request&, httplib::Response& res) { Json(res, R"({"code":1e300})"); });
         svr.Get("/v5/notjson", [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>oops</html>", "text/html"); });
         svr.Get("/v5/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content(" ", "application/json"); });
         svr.Get("/v5/status/(\\d+)", [this](const httplib::Request& req, httplib::Response& res) {

@@ -135,6 +135,9 @@ TEST(CloudEntryIndex, PatchesThatLieOrBreakLeaveTheProjectByteForByte)
     truncated.chop(30);
     TEntries extra = page;
     extra[QStringLiteral("VBX/evil.vbx")] = "not announced";
+    const TEntries twice{{QStringLiteral("VBX/1.vbx"), "one"}, {QStringLiteral("vbx/1.VBX"), "two"}};
+    const TEntries deepIndex{{QStringLiteral("Main.vdk"), "<project><pages>" + QByteArray("<page>").repeated(5000)
+                                                              + QByteArray("</page>").repeated(5000) + "</pages></project>"}};
     TCloudDiff wrongDigest = Pull(page);
     wrongDigest.Updated[0].MD5 = Md5("something else");
     struct TCase {
@@ -149,6 +152,11 @@ TEST(CloudEntryIndex, PatchesThatLieOrBreakLeaveTheProjectByteForByte)
         {"announced entry missing", PatchOf({}), Pull(page)},
         {"removes the project index", PatchOf(page), Pull(page, {QStringLiteral("Main.vdk")})},
         {"no archive at all", QByteArray("{\"code\":0}"), Pull(page)},
+        // The archive reader takes names in either letter case as one.
+        {"an entry twice in two letter cases", PatchOf(twice), Pull(twice)},
+        {"an entry both updated and removed", PatchOf(page), Pull(page, {QStringLiteral("vbx/1.VBX")})},
+        // Deeper than the project reader reads: the project would no longer open.
+        {"an index nested too deeply", PatchOf(deepIndex), Pull(deepIndex)},
     };
     for (const TCase& c : cases) {
         EXPECT_THROW(TCloudEntryIndex::MergePatch(file, c.Patch, c.Diff), ECloudSyncError) << c.Name;

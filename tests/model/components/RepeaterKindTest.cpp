@@ -243,6 +243,8 @@ TEST(RepeaterKind, StoredCellsFarApartSwitchToTilesOnlyUpToTheCellBound)
     auto* loaded = dynamic_cast<TVellRepeater*>(made.value(0));
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->Cells().size(), 2) << "the second cell at (0, 0) is dropped";
+    for (int i = 0; i < loaded->Items().size(); ++i)
+        EXPECT_EQ(loaded->Items()[i]->ZOrder(), i) << "the cells are renumbered once the leftover is gone";
 
     // A small bound shows the stop without making ten thousand cells.
     loaded->SetMaxCells(12);

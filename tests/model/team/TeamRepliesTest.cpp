@@ -42,6 +42,7 @@ TEST(TeamReplies, ProjectListKeepsTheSoundEntriesOnce)
         {"ID":"%1","Title":"Shop <b>app</b>\u0007","Version":"10","IsMine":true},
         {"ID":"%1","Title":"the same again"},
         {"ID":"../../etc","Title":"climbs"},
+        {"ID":"%2/../../../outside","Title":"a GUID, then a path"},
         {"ID":"%2","Title":"bad version","Version":"9x"},
         {"Title":"no id"},
         "no object",
@@ -49,7 +50,7 @@ TEST(TeamReplies, ProjectListKeepsTheSoundEntriesOnce)
     const auto list = TTeamReplies::Projects(Reply(json));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->Items.size(), 2);
-    EXPECT_EQ(list->Skipped, 5);
+    EXPECT_EQ(list->Skipped, 6);
     EXPECT_EQ(list->Items[0].Title, QStringLiteral("Shop <b>app</b>")); // shown as plain text by the views
     EXPECT_EQ(list->Items[0].Version, 10);
     EXPECT_TRUE(list->Items[0].IsMine);

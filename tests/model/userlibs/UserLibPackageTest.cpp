@@ -91,6 +91,12 @@ TEST(UserLibPackageTest, HostileFilesAreRefusedAndChangeNothing)
         {"index without dash id", {{"index.xml", "<lib id=\"AB\" name=\"x\"/>"}, {"thumb.png", Png()}}},
         {"no index", {{"thumb.png", Png()}}},
         {"bad item XML", {{"index.xml", Index("A", {id})}, {"thumb.png", Png()}, {id + ".xml", "<Compo"}}},
+        // Deeper than a page may nest: walked recursively, and re-indented on
+        // every save until the text grew with the square of its depth.
+        {"item nested too deeply", {{"index.xml", Index("A", {id})}, {"thumb.png", Png()},
+                                    {id + ".xml", "<ComponentLib>" + QByteArray("<c>").repeated(2000) + QByteArray("</c>").repeated(2000) + "</ComponentLib>"}}},
+        {"index nested too deeply", {{"index.xml", Index("A").replace("</lib>", QByteArray("<x>").repeated(2000) + QByteArray("</x>").repeated(2000) + "</lib>")},
+                                     {"thumb.png", Png()}}},
         {"name of 300 characters", {{"index.xml", Index(QString(300, 'n'))}, {"thumb.png", Png()}}},
         {"name with slash", {{"index.xml", Index("a%2Fb")}, {"thumb.png", Png()}}},
         {"name with dots", {{"index.xml", Index("..")}, {"thumb.png", Png()}}},

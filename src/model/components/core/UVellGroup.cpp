@@ -136,13 +136,32 @@ void TVellGroup::ResetComsZOrder()
     NotificationComsZOrderChanged();
 }
 
+qsizetype TVellGroup::ItemIndex(const TVellComponent* com) const
+{
+    for (qsizetype i = FItems.size(); i-- > 0;)
+        if (FItems.at(i) == com)
+            return i;
+    return -1;
+}
+
 std::unique_ptr<TVellComponent> TVellGroup::ExtractItem(TVellComponent* com)
 {
-    if (!com || !FItems.contains(com))
+    if (!com || ItemIndex(com) < 0)
         return nullptr;
     std::unique_ptr<Fmx::TControl> control = RemoveObject(com);
-    ResetComsZOrder();
+    if (FRenumberHolds > 0)
+        FRenumberPending = true;
+    else
+        ResetComsZOrder();
     return std::unique_ptr<TVellComponent>(static_cast<TVellComponent*>(control.release()));
+}
+
+void TVellGroup::ResumeRenumbering()
+{
+    if (FRenumberHolds > 0 && --FRenumberHolds == 0 && FRenumberPending) {
+        FRenumberPending = false;
+        ResetComsZOrder();
+    }
 }
 
 void TVellGroup::ChildRemoving(Fmx::TControl* child)

@@ -111,6 +111,11 @@ public:
     void ResetComsZOrder() override;
     // Takes a child out of the group with its ownership (null for a stranger).
     std::unique_ptr<TVellComponent> ExtractItem(TVellComponent* com);
+    // Removals between these renumber the items once, when the last hold
+    // ends: taking thousands of children out one by one renumbered all the
+    // others each time.
+    void HoldRenumbering() { ++FRenumberHolds; }
+    void ResumeRenumbering();
     // Invisible interactive children go back above all others.
     void BringInvisualInteractiveComsToTop();
     bool IsRootGroup() const override { return false; }
@@ -360,6 +365,9 @@ protected:
 private:
     void GroupMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y);
     void SyncChildControlOrder();
+    // The place of an item, looked for from the end, where removals in a
+    // row take them from (-1 for a stranger).
+    qsizetype ItemIndex(const TVellComponent* com) const;
     void ApplySelectedFlags();
     void SaveAndDisableClipping();
     void RestoreClipping();
@@ -396,6 +404,8 @@ private:
     static void AnnounceDelayRelease(TVellComponent* com);
 
     bool FIsStopZOrderChangedNotify = false;
+    int FRenumberHolds = 0;
+    bool FRenumberPending = false;
     std::vector<TVellGroupAddChildEvent> FAddChildEvents;
     std::vector<TVellGroupRemoveChildEvent> FRemoveChildEvents;
     std::vector<TVellGroupChildZOrderChangedEvent> FChangeChildZOrderEvents;

@@ -72,14 +72,13 @@ void TVellGroup::BeforeDelComs(const QList<TVellComponent*>* coms)
 
 void TVellGroup::RemoveChildCom(TVellComponent* com, bool isAddUndo, bool autoUnGroup)
 {
-    if (!com || !FItems.contains(com))
+    if (!com || ItemIndex(com) < 0)
         return;
     TGroupUndoCommand deletion = MakeCommand(TKind::Delete);
     if (isAddUndo)
         deletion.Coms.append({com->ID(), ElementText(com)});
     FSelItems.removeAll(com);
-    ExtractItem(com).reset();
-    ResetComsZOrder();
+    ExtractItem(com).reset(); // renumbers the items, or leaves it to the end of a hold
     IVellGroupPageWorker* worker = GroupWorker();
     if (worker)
         worker->CloseCurvedLineAdjuster();
@@ -154,7 +153,7 @@ void TVellGroup::DissolveIntoParent(std::vector<TGroupUndoCommand>* steps)
 
 void TVellGroup::DeleteCom2(TVellComponent* com, bool isAddUndo, bool autoUnGroup, bool isUpdateInteraction)
 {
-    if (!com || !FItems.contains(com))
+    if (!com || ItemIndex(com) < 0)
         return;
     if (OnBeforeDeleteCom)
         OnBeforeDeleteCom(com, isUpdateInteraction);

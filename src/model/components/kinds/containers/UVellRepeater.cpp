@@ -49,6 +49,18 @@ void SetRangeValue(TRange& range, float value)
     range.SetValue(value);
 }
 
+// Renumbering held for the life of the object.
+class TRenumberingHold {
+public:
+    explicit TRenumberingHold(TVellGroup& group) : FGroup(group) { FGroup.HoldRenumbering(); }
+    ~TRenumberingHold() { FGroup.ResumeRenumbering(); }
+    TRenumberingHold(const TRenumberingHold&) = delete;
+    TRenumberingHold& operator=(const TRenumberingHold&) = delete;
+
+private:
+    TVellGroup& FGroup;
+};
+
 // Every child goes, without a record: the caller records the whole change.
 void DropAllChildren(TVellGroup& group)
 {
@@ -690,6 +702,9 @@ void TVellRepeater::doAfterNewComCreated()
 
 void TVellRepeater::NormalizeItems()
 {
+    // Taken out from the end, and renumbered once: a stored repeater may
+    // hold thousands of leftovers.
+    const TRenumberingHold hold(*this);
     const QList<TVellComponent*> children = Items();
     for (int i = int(children.size()) - 1; i >= 0; --i)
         if (!dynamic_cast<TVellRepeaterItem*>(children[i]))
@@ -698,13 +713,16 @@ void TVellRepeater::NormalizeItems()
     QList<TVellRepeaterItem*> cells = Cells();
     QSet<qint64> places;
     places.reserve(cells.size());
+    QList<TVellRepeaterItem*> leftovers;
     for (TVellRepeaterItem* cell : cells) {
         const qint64 place = CellKey(cell->RowIndex(), cell->ColIndex());
         if (places.contains(place))
-            DeleteCom2(cell, false, false, false);
+            leftovers.append(cell);
         else
             places.insert(place);
     }
+    for (qsizetype i = leftovers.size(); i-- > 0;)
+        DeleteCom2(leftovers[i], false, false, false);
     cells = Cells();
     // The grid is what the stored cells make up: counting it from the size
     // would, for a huge repeater, ask for millions of cells.
