@@ -180,7 +180,8 @@ TEST_F(MainWindowInsertTest, SingleLetterKeyInsertsAtTheMouseAsOneUndoStep)
     EXPECT_EQ(Selection(), QList<TVellComponent*>({button}));
     ExpectOneUndoStep(before, "letter key");
 
-    TMainWindowProbe::SetPageIsLocked(*window, true);
+    Worker().SetIsEditLocked(true);
+    EXPECT_TRUE(Selection().isEmpty()) << "locking the page leaves nothing selected";
     EXPECT_EQ(window->InsertComAtContentPoint("Button", QPointF(120, 80)), nullptr) << "a locked page takes nothing";
     EXPECT_EQ(Count(), before);
 }
