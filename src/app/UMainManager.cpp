@@ -172,10 +172,11 @@ void TMainManager::RestoreActionShortCuts()
 
 void TMainManager::OnPageWorkerEditRefusalChanged(TEditRefusal refusal)
 {
-    // A page that another team member takes, or that the work area locks,
-    // keeps nothing selected: no command may act on its components.
+    // A team page that another member takes keeps nothing selected: no
+    // command may act on its components any more.
     TVellPageWorker* worker = FCanvas.PageWorker();
-    if (refusal == TEditRefusal::PageLocked && worker && worker->ActiveGroup())
+    if (refusal == TEditRefusal::PageLocked && worker && worker->CurrentPage() &&
+        !worker->CurrentPage()->IsLockedEditor() && worker->ActiveGroup())
         worker->ActiveGroup()->SelNone(true);
     FCommands.ActionListUpdate();
 }

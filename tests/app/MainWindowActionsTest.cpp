@@ -268,9 +268,8 @@ TEST_F(MainWindowActionsTest, NoTwoCommandsOfTheWindowShareAKey)
 
 // Columns: no project, a project without a page on the canvas, a page with
 // nothing selected, the middle component (a group) selected, two buttons
-// selected, the two during a preview, and a page locked while one was
-// selected (the lock clears the selection). Commands not listed never run in
-// this build.
+// selected, the two during a preview, and one selected on a page that may
+// not be edited. Commands not listed never run in this build.
 TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
 {
     const struct {
@@ -294,7 +293,7 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
               "Act_PrintCurrentPage", "Act_Preview"}},
             {"0011100",
              {"Act_PasteCom", "Act_PasteComFromMousePoint", "Act_SelAllCom", "Act_UnLockCom", "Act_UnlockAllComs"}},
-            {"0001100", {"Act_CopyCom", "Act_UnSelAllCom", "Act_CopyComToBitmap", "Act_SaveAsComsToImage",
+            {"0001101", {"Act_CopyCom", "Act_UnSelAllCom", "Act_CopyComToBitmap", "Act_SaveAsComsToImage",
                          "Act_AddComToUserlib"}},
             {"0001100",
              {"Act_CutCom", "Act_CloneCom", "Act_DeleteCom", "Act_BringToFront", "Act_SendToBack",
@@ -312,7 +311,7 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
              {"Act_ComLeftAlign", "Act_ComHoriCenterAlign", "Act_ComRightAlign", "Act_ComTopAlign",
               "Act_ComVertCenterAlign", "Act_ComBottomAlign", "Act_ComSpaceHori", "Act_ComSpaceVert"}},
             {"0001000", {"Act_EditGroup", "Act_FormatPainter"}},
-            {"0001100", {"Act_ExportControlFragment"}},
+            {"0001101", {"Act_ExportControlFragment"}},
             {"0011100", {"Act_ImportControlFragment"}},
             {"0111101", {"Act_ShowFlowChart", "Act_ProjectTemplateUpload", "Act_ProjectExampleUpload", "Act_ChangeScreenOrint",
                          "Act_EnterpriseUpdateToTeamFile"}},
