@@ -62,10 +62,10 @@ qint64 QuitOnce(const QProcessEnvironment& env, QString& failure)
     return ms;
 }
 
-// Fifty quits, in ten runs of five with a profile each, so that the runs
-// can go to CTest entries of their own and each stays short.
-constexpr int QuitRuns = 10;
-constexpr int QuitsPerRun = 5;
+// Fifty quits, in twenty-five runs of two with a profile each, so that the
+// runs can go to CTest entries of their own and each stays short.
+constexpr int QuitRuns = 25;
+constexpr int QuitsPerRun = 2;
 
 class ProgramQuitTest : public testing::TestWithParam<int> {};
 
