@@ -8,8 +8,12 @@ plv_install_deps
 
 BUILD=build/release
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# The sources of each library compile in batches of twelve, so that the
+# headers they share are parsed once a batch rather than once a source
+# (./test.sh checks that every source also compiles on its own).
 # shellcheck disable=SC2046
-cmake -S . -B "$BUILD" -G Ninja $(plv_compiler_args) -DCMAKE_BUILD_TYPE=Release -DPLV_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B "$BUILD" -G Ninja $(plv_compiler_args) -DCMAKE_BUILD_TYPE=Release -DPLV_BUILD_TESTS=OFF \
+  "-DPLV_UNITY=${PLV_UNITY:-ON}" "-DPLV_UNITY_BATCH_SIZE=${PLV_UNITY_BATCH_SIZE:-12}" >/dev/null
 cmake --build "$BUILD" --target plotvane plotvane-service
 
 # The service keeps its data beside the program's own, on a free port of this

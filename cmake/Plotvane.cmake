@@ -123,12 +123,22 @@ function(plv_unity name)
   endif()
 endfunction()
 
-# plv_test(name folder deps... [SHARDS n]): one GoogleTest program from the
-# folder's sources, registered with CTest. With SHARDS the program is run as n
-# tests, each running every n-th of its cases, so that a long program runs in
-# parallel and each part stays well inside the time limit on a small machine.
+# How long one CTest entry may run, in seconds. Every entry takes well under a
+# minute alone in the sanitised build; the limit leaves room for a machine
+# that is small or busy with other work, and only ends a test that hangs.
+set(PLV_TEST_TIMEOUT 600 CACHE STRING "Time limit of one CTest entry, in seconds")
+
+# plv_test(name folder deps... [SHARDS n] [PROCESSORS p] [RESOURCE_LOCK lock]):
+# one GoogleTest program from the folder's sources, registered with CTest.
+# With SHARDS the program is run as n entries, each running every n-th of its
+# cases, so that a long program runs in parallel and each entry stays well
+# inside the time limit. PROCESSORS: the cores one entry keeps busy, for an
+# entry whose cases start a service or a browser that works beside it, so that
+# `ctest -j` does not crowd a small machine. RESOURCE_LOCK: entries naming the
+# same lock never run at the same time. The entries are added once the folder
+# has been read, leaving out the cases that plv_test_part takes apart.
 function(plv_test name folder)
-  cmake_parse_arguments(PARSE_ARGV 2 _t "" "SHARDS" "")
+  cmake_parse_arguments(PARSE_ARGV 2 _t "" "SHARDS;PROCESSORS;RESOURCE_LOCK" "")
   file(GLOB _src CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
   if(NOT _src)
     set(_src "${PROJECT_SOURCE_DIR}/tests/common/NoTests.cpp")
@@ -137,18 +147,55 @@ function(plv_test name folder)
   target_link_libraries(${name} PRIVATE plv_testmain ${_t_UNPARSED_ARGUMENTS})
   target_precompile_headers(${name} REUSE_FROM plv_testmain)
   plv_unity(${name})
+  # A deferred call reads its variables when it runs, so the values are
+  # written into the call now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _plv_test_entries [[${name}]] [[${name}]] \
+    [[${_t_SHARDS}]] [[${_t_PROCESSORS}]] [[${_t_RESOURCE_LOCK}]] [[]])")
+endfunction()
+
+# plv_test_part(program part FILTER pattern [SHARDS n] [PROCESSORS p]
+# [RESOURCE_LOCK lock]): the cases of a plv_test program that match the
+# GoogleTest pattern run as entries of their own, "<program>_<part>[_i]", and
+# no longer in the program's other entries: cases that start a browser, or
+# that are long, get their own shards and limits.
+function(plv_test_part program part)
+  cmake_parse_arguments(PARSE_ARGV 2 _p "" "FILTER;SHARDS;PROCESSORS;RESOURCE_LOCK" "")
+  set_property(GLOBAL APPEND PROPERTY PLV_TEST_PARTS_${program} "${_p_FILTER}")
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _plv_test_entries [[${program}_${part}]] [[${program}]] \
+    [[${_p_SHARDS}]] [[${_p_PROCESSORS}]] [[${_p_RESOURCE_LOCK}]] [[${_p_FILTER}]])")
+endfunction()
+
+# The CTest entries of one program, or of one part of it (filter set).
+function(_plv_test_entries entry program shards processors lock filter)
   set(_env "QT_QPA_PLATFORM=offscreen;PLV_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
-  if(NOT _t_SHARDS)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 240)
+  if(NOT filter)
+    # The program's own entries leave out the parts that run apart.
+    get_property(_parts GLOBAL PROPERTY PLV_TEST_PARTS_${program})
+    if(_parts)
+      list(JOIN _parts ":" filter)
+      set(filter "-${filter}")
+    endif()
+  endif()
+  if(filter)
+    list(APPEND _env "GTEST_FILTER=${filter}")
+  endif()
+  set(_props TIMEOUT ${PLV_TEST_TIMEOUT})
+  if(processors)
+    list(APPEND _props PROCESSORS ${processors})
+  endif()
+  if(lock)
+    list(APPEND _props RESOURCE_LOCK ${lock})
+  endif()
+  if(NOT shards OR shards EQUAL 1)
+    add_test(NAME ${entry} COMMAND ${program})
+    set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${_env}" ${_props})
     return()
   endif()
-  math(EXPR _last "${_t_SHARDS} - 1")
+  math(EXPR _last "${shards} - 1")
   foreach(_index RANGE ${_last})
-    add_test(NAME ${name}_${_index} COMMAND ${name})
-    set_tests_properties(${name}_${_index} PROPERTIES
-      ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${_t_SHARDS};GTEST_SHARD_INDEX=${_index}"
-      TIMEOUT 240)
+    add_test(NAME ${entry}_${_index} COMMAND ${program})
+    set_tests_properties(${entry}_${_index} PROPERTIES
+      ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${_index}" ${_props})
   endforeach()
 endfunction()
 

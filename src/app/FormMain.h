@@ -235,7 +235,6 @@ protected:
 
 private:
     // ---- What the helpers ask of the window through their hosts.
-    bool PageIsLocked() const override { return FPageIsLocked; }
     // The personal cloud's sync at open and close hangs here.
     void SetCloudSyncHook(std::function<void(bool opened)> hook) override { CloudSyncHook = std::move(hook); }
     // A team synchronisation before a close hangs here.
@@ -255,11 +254,6 @@ private:
     void ShowPropWindow() override;
     // Enables the layout panel's buttons for the selection of the page being edited.
     void UpdateLayoutPanel() override;
-    void SetPageIsLocked(bool value) override
-    {
-        FPageIsLocked = value;
-        ActionListUpdate();
-    }
     void ShowLibType(TLibType type) override;
     QLabel* SelectionLabel() const override { return Tx_SelComName; }
     QLabel* PageStatusLabel() const override { return Lab_PageWokeStatus; }
@@ -593,7 +587,6 @@ private:
     TFuncPanelType FCurrentFuncPanelType = TFuncPanelType::fpProject;
     TLibsExpandState FOutlineExpandState = TLibsExpandState::esNormal;
     bool FIsRuningSwitchLeftPanel = false;
-    bool FPageIsLocked = false;
     std::unique_ptr<TProjectManager> FProjectManager;
     TManagerSetup FManagerSetup;
     std::function<void(bool opened)> CloudSyncHook;

@@ -112,7 +112,6 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
                !(FEditingTools && FEditingTools->IsCropToolRunning());
     case TActionRule::Group:
     case TActionRule::EditGroup:
-    case TActionRule::Unavailable:
         return false;
     }
     return false;
@@ -127,7 +126,7 @@ void TFrm_Main::ActionListUpdate()
     s.Team = s.Project && FProjectManager->IsTeamProject();
     s.TeamRefused = s.Team && TTeamManager::Instance().IsMembershipRefused(FProjectManager->Document()->EnterpriseParams().SyncID());
     s.Page = FPageWorker && FPageWorker->CurrentPage() && FPageWorker->ActiveGroup();
-    s.Edit = s.Page && !FPageIsLocked && !FPageWorker->IsEditLocked();
+    s.Edit = s.Page && !FPageWorker->IsEditLocked();
     // An open colour drop-down is still editing: its change is not a step
     // yet; the format painter holds Undo and Redo until it closes.
     const bool history = s.Edit && !GetColorsManager()->IsPopup() &&

@@ -68,7 +68,7 @@ bool IsMasterKind(const QString& typeID)
 TVellComponent* TFrm_Main::CreateComponentAt(const QString& typeID, const QPointF& point, bool recordUndo)
 {
     TVellPageWorker* worker = FPageWorker.get();
-    if (!worker || !worker->CurrentPage() || FPageIsLocked || worker->IsEditLocked())
+    if (!worker || !worker->CurrentPage() || worker->IsEditLocked())
         return nullptr;
     TVellGroup* group = worker->ActiveGroup();
     if (!group || IsMasterKind(typeID))
@@ -146,7 +146,7 @@ TVellComponent* TFrm_Main::DropLibraryItem(const QString& typeID, const QPointF&
         FMainManager->ShowPageErrorHint();
         return nullptr;
     }
-    if (FPageIsLocked || !worker->ActiveGroup())
+    if (worker->IsEditLocked() || !worker->ActiveGroup())
         return nullptr;
     worker->HideTopLayer();
     TVellGroup& group = *worker->ActiveGroup();

@@ -37,7 +37,7 @@ TVellComponent* TFrm_Main::InsertMasterAt(const QString& masterID, const QPointF
     TVellPageWorker* worker = FPageWorker.get();
     TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
     // Masters go only into the page itself, never into an edited group.
-    if (!worker || !document || !worker->CurrentPage() || FPageIsLocked || worker->IsEditLocked() ||
+    if (!worker || !document || !worker->CurrentPage() || worker->IsEditLocked() ||
         worker->ActiveGroup() != worker->RootGroup())
         return nullptr;
     TVellMasterPage* master = document->FindMasterByID(masterID);

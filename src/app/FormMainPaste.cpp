@@ -113,7 +113,7 @@ QStringList ClipboardFileNames(const QMimeData* data)
 bool TFrm_Main::CanDropFiles(const QStringList& files) const
 {
     TVellPageWorker* worker = FPageWorker.get();
-    if (!worker || !worker->CurrentPage() || worker->Status() == TPageWorkerStatus::WsPreview || FPageIsLocked ||
+    if (!worker || !worker->CurrentPage() || worker->Status() == TPageWorkerStatus::WsPreview ||
         worker->IsEditLocked())
         return false;
     for (const QString& file : files)
@@ -209,7 +209,7 @@ int TFrm_Main::InsertImageFiles(const QStringList& files, const QPointF& content
 void TFrm_Main::PasteAt(const QPointF& point)
 {
     TVellPageWorker* worker = FPageWorker.get();
-    if (!worker || !worker->CurrentPage() || !worker->ActiveGroup() || FPageIsLocked || worker->IsEditLocked())
+    if (!worker || !worker->CurrentPage() || !worker->ActiveGroup() || worker->IsEditLocked())
         return;
     TVellGroup& group = *worker->ActiveGroup();
     const QPointF contentPoint =

@@ -37,9 +37,6 @@ enum class TActionRule {
     PasteStyle,     // a style was copied
     RecentList,     // the recent-projects list has entries
     TextSize,       // editable selection with an unlocked text component
-    // Not available in this build: kept in the table with its caption so that
-    // menus and shortcuts keep their place.
-    Unavailable,
     FormatPainter,  // editable page with one component selected, not a table
     Repeatable,     // editable selection that can become a repeater's cell
     PhoneProject,   // a phone or tablet project is on the canvas

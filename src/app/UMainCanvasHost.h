@@ -13,5 +13,4 @@ public:
     virtual TVellPageWorker* PageWorker() const = 0;
     virtual TVellPageWorkScrollArea* WorkScrollArea() const = 0;
     virtual TVellPageWorkContainer* WorkContainer() const = 0;
-    virtual bool PageIsLocked() const = 0;
 };

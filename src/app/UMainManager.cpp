@@ -36,7 +36,7 @@ void TMainManager::AttachWorker(TVellPageWorker& worker)
     FSelectionChanged = events.SelectionChanged.Subscribe(
         [this](const QList<TVellComponent*>* components) { OnPageWorkerSelectedItemChange(components); });
     FContentSizeChanged = events.ContentSizeChanged.Subscribe([this] { OnPageWorkerContentSizeChanged(); });
-    FRefusalChanged = events.EditRefusalChanged.Subscribe([this](TEditRefusal) { FCommands.ActionListUpdate(); });
+    FRefusalChanged = events.EditRefusalChanged.Subscribe([this](TEditRefusal refusal) { OnPageWorkerEditRefusalChanged(refusal); });
     FSelectionStatus.Attach(worker, FPanels.SelectionLabel());
     worker.OnError = [this](TVellPageWorker*, const QString& code) { OnPageWorkerError(code); };
 }
@@ -170,10 +170,13 @@ void TMainManager::RestoreActionShortCuts()
     FActionEnableList.clear();
 }
 
-void TMainManager::SetPageLocked(bool locked)
+void TMainManager::OnPageWorkerEditRefusalChanged(TEditRefusal refusal)
 {
-    const bool team = CurrentProjectType() == TVellProjectType::ptTeamProject;
-    FPanels.SetPageIsLocked(team && locked);
-    if (team && locked && FCanvas.PageWorker() && FCanvas.PageWorker()->ActiveGroup())
-        FCanvas.PageWorker()->ActiveGroup()->SelNone(true);
+    // A team page that another member takes keeps nothing selected: no
+    // command may act on its components any more.
+    TVellPageWorker* worker = FCanvas.PageWorker();
+    if (refusal == TEditRefusal::PageLocked && worker && worker->CurrentPage() &&
+        !worker->CurrentPage()->IsLockedEditor() && worker->ActiveGroup())
+        worker->ActiveGroup()->SelNone(true);
+    FCommands.ActionListUpdate();
 }

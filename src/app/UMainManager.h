@@ -38,6 +38,7 @@ public:
     void OnPageWorkerSelectedItemChange(const QList<TVellComponent*>* components);
     void OnPageWorkerContentSizeChanged();
     void OnPageWorkerError(const QString& code);
+    void OnPageWorkerEditRefusalChanged(TEditRefusal refusal);
     void OnLibraryListChange(int libType);
 
     // The status bar's line of the selection, which follows the page itself.
@@ -51,8 +52,6 @@ public:
     // gives them back; a second call replaces what the first recorded.
     void DisableActionShortCuts(const QStringList& names);
     void RestoreActionShortCuts();
-
-    void SetPageLocked(bool locked);
 
     static QString PageStatusText(const TVellProjectParams& params, const QString& projectName, const QString& treePath,
                                   const QSizeF& contentSize);

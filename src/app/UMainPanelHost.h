@@ -17,7 +17,6 @@ public:
     virtual void LoadPropWindow() = 0;
     virtual void ShowPropWindow() = 0;
     virtual void UpdateLayoutPanel() = 0;
-    virtual void SetPageIsLocked(bool locked) = 0;
     virtual void ShowLibType(TLibType type) = 0;
     // The status bar's line of the selection and of the page.
     virtual QLabel* SelectionLabel() const = 0;

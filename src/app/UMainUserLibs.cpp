@@ -202,7 +202,7 @@ QList<TVellComponent*> TMainUserLibs::InsertAsset(TVellUserLibComAsset& asset, s
 {
     QList<TVellComponent*> made;
     TVellPageWorker* worker = FCanvas.PageWorker();
-    if (!worker || !worker->CurrentPage() || !worker->ActiveGroup() || FCanvas.PageIsLocked())
+    if (!worker || !worker->CurrentPage() || !worker->ActiveGroup() || worker->IsEditLocked())
         return made;
     QString sheet;
     try {

@@ -268,8 +268,8 @@ TEST_F(MainWindowActionsTest, NoTwoCommandsOfTheWindowShareAKey)
 
 // Columns: no project, a project without a page on the canvas, a page with
 // nothing selected, the middle component (a group) selected, two buttons
-// selected, the two during a preview, and one selected on a page another
-// member has locked. Commands not listed never run in this build.
+// selected, the two during a preview, and one selected on a page that may
+// not be edited. Commands not listed never run in this build.
 TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
 {
     const struct {
@@ -346,9 +346,9 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
     record();
     AppStatusManager()->RestoreAppStatus(TVellAppStatus::asPreview);
     Select({"G1"});
-    TMainWindowProbe::SetPageIsLocked(*window, true);
+    Worker().SetIsEditLocked(true);
     record();
-    TMainWindowProbe::SetPageIsLocked(*window, false);
+    Worker().SetIsEditLocked(false);
 
     for (const auto& [name, states] : want)
         EXPECT_EQ(got[name], states) << name.toStdString();

@@ -5,6 +5,10 @@
 #include "ui/controls/UFormUtils.h"
 #include "ui/controls/UToast.h"
 #include "base/options/UAppFolders.h"
+#include "base/utils/UGlobalTypes.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellNodeDocument.h"
+#include "model/document/UVellPage.h"
 #include "platform/rtl/TPublished.h"
 #include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellComInterface.h"
@@ -30,6 +34,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDrag>
 #include <QDropEvent>
 #include <QTest>
@@ -180,9 +185,43 @@ TEST_F(MainWindowInsertTest, SingleLetterKeyInsertsAtTheMouseAsOneUndoStep)
     EXPECT_EQ(Selection(), QList<TVellComponent*>({button}));
     ExpectOneUndoStep(before, "letter key");
 
-    TMainWindowProbe::SetPageIsLocked(*window, true);
+    Worker().SetIsEditLocked(true);
     EXPECT_EQ(window->InsertComAtContentPoint("Button", QPointF(120, 80)), nullptr) << "a locked page takes nothing";
     EXPECT_EQ(Count(), before);
+    Worker().SetIsEditLocked(false);
+}
+
+// Another member takes the open page of a team project: nothing stays
+// selected and nothing more goes onto it; given back, it takes components.
+TEST_F(MainWindowInsertTest, ATeamPageAnotherMemberTakesKeepsNothingSelected)
+{
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* page = Worker().CurrentPage();
+    ASSERT_NE(page, nullptr);
+    const TVellProjectType type = CurrentProjectType();
+    const QString user = TVellNodeEnvironment::CurrentUser().ID;
+    document.ProjectParam().ProjectType = TVellProjectType::ptTeamProject;
+    SetCurrentProjectType(TVellProjectType::ptTeamProject);
+    TVellNodeEnvironment::CurrentUser().ID = QStringLiteral("7");
+    page->SetLockEidtorInfo({page->ID(), 7, "Me", "me@example.com", QDateTime::currentDateTime()});
+    TVellComponent* button = window->InsertComAtContentPoint("Button", QPointF(120, 80));
+    ASSERT_NE(button, nullptr) << "the member holding the page edits it";
+    ASSERT_EQ(Selection(), QList<TVellComponent*>({button}));
+    const int count = Count();
+
+    page->SetLockEidtorInfo({page->ID(), 4242, "Kim", "kim@example.com", QDateTime::currentDateTime()});
+    EXPECT_TRUE(Worker().IsEditLocked());
+    EXPECT_TRUE(Selection().isEmpty());
+    EXPECT_FALSE(window->Action(QStringLiteral("Act_CutCom"))->isEnabled());
+    EXPECT_EQ(window->InsertComAtContentPoint("Button", QPointF(200, 80)), nullptr);
+    EXPECT_EQ(Count(), count);
+
+    page->SetLockEidtorInfo({page->ID(), 7, "Me", "me@example.com", QDateTime::currentDateTime()});
+    EXPECT_FALSE(Worker().IsEditLocked());
+    EXPECT_NE(window->InsertComAtContentPoint("Button", QPointF(200, 80)), nullptr);
+    document.ProjectParam().ProjectType = TVellProjectType::ptPersonalProject;
+    SetCurrentProjectType(type);
+    TVellNodeEnvironment::CurrentUser().ID = user;
 }
 
 TEST_F(MainWindowInsertTest, DroppedPictureFilesBecomeImagesAndOthersAreRefused)

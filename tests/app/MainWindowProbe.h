@@ -29,7 +29,6 @@ public:
     static TMainPhonePreview* PhonePreview(const TFrm_Main& w) { return w.PhonePreview(); }
     static TVellPropPanelContainer* PropWindow(const TFrm_Main& w) { return w.PropWindow(); }
     static TFrame_LibButtonBar* LibsButtonBar(const TFrm_Main& w) { return w.LibsButtonBar(); }
-    static void SetPageIsLocked(TFrm_Main& w, bool locked) { w.SetPageIsLocked(locked); }
     static void OnNoticesChanged(TFrm_Main& w, const TCustomNotices& notices) { w.OnNoticesChanged(notices); }
     static void DeactiveAllComActionShortCuts(TFrm_Main& w) { w.DeactiveAllComActionShortCuts(); }
     static TAccountMenu* AccountMenu(const TFrm_Main& w) { return w.AccountMenu; }

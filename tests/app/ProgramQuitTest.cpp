@@ -62,7 +62,14 @@ qint64 QuitOnce(const QProcessEnvironment& env, QString& failure)
     return ms;
 }
 
-TEST(ProgramQuitTest, FiftyQuitsInARowEachEnd)
+// Fifty quits, in twenty-five runs of two with a profile each, so that the
+// runs can go to CTest entries of their own and each stays short.
+constexpr int QuitRuns = 25;
+constexpr int QuitsPerRun = 2;
+
+class ProgramQuitTest : public testing::TestWithParam<int> {};
+
+TEST_P(ProgramQuitTest, QuitsInARowEachEnd)
 {
     QTemporaryDir sandbox;
     ASSERT_TRUE(sandbox.isValid());
@@ -74,7 +81,8 @@ TEST(ProgramQuitTest, FiftyQuitsInARowEachEnd)
     ASSERT_TRUE(prepare.waitForFinished(StartBoundMs));
     ASSERT_EQ(prepare.exitCode(), 0);
     qint64 longest = 0;
-    for (int run = 1; run <= 50; ++run) {
+    for (int quit = 1; quit <= QuitsPerRun; ++quit) {
+        const int run = GetParam() * QuitsPerRun + quit;
         QString failure;
         const qint64 ms = QuitOnce(env, failure);
         std::printf("quit %2d: %lld ms\n", run, static_cast<long long>(ms));
@@ -83,5 +91,7 @@ TEST(ProgramQuitTest, FiftyQuitsInARowEachEnd)
     }
     std::printf("longest quit: %lld ms (bound %d ms)\n", static_cast<long long>(longest), QuitBoundMs);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fifty, ProgramQuitTest, testing::Range(0, QuitRuns));
 
 } // namespace

@@ -544,8 +544,9 @@
         done();
         return;
       }
-      remember(self.undoFor(command, view, clampTime(params.AniDuration || 0)));
-      var duration = self.runCommand(command, params, view, run.source, targetIdOf(command.parentNode, run.selfId));
+      var targetId = targetIdOf(command.parentNode, run.selfId);
+      remember(self.undoFor(command, view, clampTime(params.AniDuration || 0), targetId));
+      var duration = self.runCommand(command, params, view, run.source, targetId);
       if (duration > 0) run.later(duration, done);
       else done();
     });
@@ -553,7 +554,7 @@
 
   // What puts back the part of the view the command is about to change; it
   // returns the time it takes to play.
-  PageView.prototype.undoFor = function (command, view, duration) {
+  PageView.prototype.undoFor = function (command, view, duration, targetId) {
     var self = this;
     if (view.popup) {
       var name = attr(command, "name", "");
@@ -564,6 +565,7 @@
       if (!PICTURE_COMMANDS[name]) return null;
       view = view.inner;
     }
+    if (aimsInside(command, view, targetId)) return null;
     switch (attr(command, "name", "")) {
       case "Change Visibility": {
         var display = view.el.style.display;
@@ -759,6 +761,15 @@
     return isTrue(attr(target, "IsNeedReplaceAsSelfID", "False")) ? selfId : attr(target, "targetID", "");
   }
 
+  // A component inside a group is part of the picture of the top-level
+  // component that holds it: moving, resizing, turning or hiding it alone
+  // cannot be shown, and doing it to the whole top-level component would be
+  // wrong, so such a command changes nothing.
+  var WHOLE_COMPONENT_COMMANDS = { "Change Visibility": true, "Move": true, "Resize": true, "Scale": true, "Rotate": true };
+  function aimsInside(command, view, targetId) {
+    return WHOLE_COMPONENT_COMMANDS[attr(command, "name", "")] === true && !!targetId && targetId !== view.data.id;
+  }
+
   // Applies one command to the view; the time it takes to play, in ms.
   // source is the view whose interaction runs it, targetId the component
   // the command names: the view's own or one inside it.
@@ -770,6 +781,7 @@
       else if (PICTURE_COMMANDS[name]) this.showPicture(view.inner, keyFor(view.inner, name, params, targetId));
       return 0;
     }
+    if (aimsInside(command, view, targetId)) return 0;
     switch (attr(command, "name", "")) {
       case "Change Visibility": {
         var value = Number(params.Value || 2);

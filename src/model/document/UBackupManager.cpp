@@ -1,6 +1,7 @@
 #include "model/document/UBackupManager.h"
 
 #include "base/core/FileUtils.h"
+#include "base/core/WholeFile.h"
 #include "base/web/UVellLoggers.h"
 #include "base/core/Logger.h"
 #include "base/core/TextCoding.h"
@@ -41,13 +42,7 @@ void LogBackupError(const QString& text)
 
 QByteArray ReadFileBytes(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EPlainError(file.errorString() + " " + fileName);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EPlainError(file.errorString() + " " + fileName);
-    return bytes;
+    return ReadWholeFile(fileName, [](const QString& name, const QString& reason) { throw EPlainError(reason + " " + name); });
 }
 
 bool IsProjectArchive(QByteArray bytes)

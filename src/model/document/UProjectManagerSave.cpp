@@ -2,6 +2,7 @@
 #include "model/document/UProjectManager.h"
 
 #include "base/core/FileUtils.h"
+#include "base/core/WholeFile.h"
 #include "base/web/UURLHelper.h"
 #include "base/web/UVellLoggers.h"
 #include "base/core/Logger.h"
@@ -35,15 +36,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The whole of a file, raising when it cannot be read.
-QByteArray ReadWholeFile(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EPlainError(QStringLiteral("Cannot read %1: %2").arg(fileName, file.errorString()));
-    return file.readAll();
-}
 
 void LogSaveInfo(const QString& text)
 {
@@ -702,7 +694,9 @@ void TProjectManager::DoReopenProject()
             // The file on disk moves, not the image of the last save: a
             // synchronisation may have written the file since.
             if (!path.isEmpty() && !QFileInfo::exists(path))
-                MoveFileTo(path, ReadWholeFile(FFileName));
+                MoveFileTo(path, ReadWholeFile(FFileName, [](const QString& name, const QString& reason) {
+                               throw EPlainError(QStringLiteral("Cannot read %1: %2").arg(name, reason));
+                           }));
         }
         QObject* parent = Display() ? Display()->GetParent() : FPanelParent.data();
         QObject* masterParent = Masters() ? Masters()->GetParent() : FMasterPanelParent.data();

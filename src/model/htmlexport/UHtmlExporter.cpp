@@ -6,6 +6,7 @@
 #include "model/htmlexport/UHtmlPackageWriter.h"
 #include "model/htmlexport/UHtmlPageRenderer.h"
 #include "base/core/Error.h"
+#include "base/core/WholeFile.h"
 #include "base/utils/UXmlHelpers.h"
 #include "model/document/UZipFileEx.h"
 
@@ -83,14 +84,6 @@ std::pair<QSize, TVellPlatform> ProjectPageDefaults(const QByteArray& index)
             size = QSize(w, h);
     }
     return {size, platform};
-}
-
-QByteArray ReadFileBytes(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EKarvexError(QStringLiteral("%1 cannot be read: %2").arg(fileName, file.errorString()));
-    return file.readAll();
 }
 
 // The index of the page or master entry of that ID.
@@ -271,7 +264,7 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
     writer.Keep(ConfigEntry, configText.toUtf8());
     writer.Keep(StartPageEntry, page.toUtf8());
     if (!options.BrowserIcon.isEmpty())
-        writer.Keep(IconEntry, ReadFileBytes(options.BrowserIcon));
+        writer.Keep(IconEntry, ReadWholeFile(options.BrowserIcon));
     writer.Finish();
     FOutputPath = target;
     source.Close();

@@ -1,5 +1,7 @@
 #include "model/team/UTeamProjectSync.h"
 
+#include "base/core/Error.h"
+#include "base/core/WholeFile.h"
 #include "base/options/UAppFolders.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellAbstractNode.h"
@@ -22,10 +24,9 @@ QString Text(TVellMessageID id)
 
 QByteArray ReadFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    return ReadWholeFile(fileName, [](const QString&, const QString&) {
         throw EKarvexError(Text(TVellMessageID::msgEnterpriseProjectSyncFailedHint));
-    return file.readAll();
+    });
 }
 
 // A new file of the temp folder holding bytes; the run deletes it.

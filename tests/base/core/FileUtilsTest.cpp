@@ -1,5 +1,6 @@
 // Folder and file operations against real folders in the test sandbox.
 #include "base/core/SystemUtils.h"
+#include "base/core/WholeFile.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +276,41 @@ TEST(MD5, KnownDigestsOfTextsStreamsAndFiles)
     WriteAll(file, "abc");
     EXPECT_EQ(FileMD5(file), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
     EXPECT_THROW(FileMD5(file + QStringLiteral(".missing")), EFileNotFoundError);
+}
+
+TEST(ReadWholeFile, ReadsEveryByteAndRaisesTheCallersErrorOnFailure)
+{
+    const QString folder = NewTempFolder();
+    const QByteArray bytes("a\0b\r\n\xff", 6);
+    WriteAll(folder + QStringLiteral("/f.bin"), bytes);
+    EXPECT_EQ(ReadWholeFile(folder + QStringLiteral("/f.bin")), bytes);
+    WriteAll(folder + QStringLiteral("/empty"), QByteArray());
+    EXPECT_TRUE(ReadWholeFile(folder + QStringLiteral("/empty")).isEmpty());
+
+    struct TCallerError {
+        QString FileName;
+        QString Reason;
+    };
+    for (const QString& path : {folder + QStringLiteral("/missing.bin"), folder}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            ReadWholeFile(path);
+            ADD_FAILURE() << "no error without a failure handler";
+        } catch (const EKarvexError& e) {
+            EXPECT_TRUE(e.Message().startsWith(path + QStringLiteral(" cannot be read: "))) << e.what();
+        }
+        try {
+            ReadWholeFile(path, [](const QString& fileName, const QString& reason) { throw TCallerError{fileName, reason}; });
+            ADD_FAILURE() << "the handler's error did not escape";
+        } catch (const TCallerError& e) {
+            EXPECT_EQ(e.FileName, path);
+            EXPECT_FALSE(e.Reason.isEmpty());
+        }
+        // A handler that only notes the failure still gets no content back.
+        bool noted = false;
+        EXPECT_THROW(ReadWholeFile(path, [&](const QString&, const QString&) { noted = true; }), EKarvexError);
+        EXPECT_TRUE(noted);
+    }
 }
 
 } // namespace

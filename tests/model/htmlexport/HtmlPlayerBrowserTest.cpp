@@ -485,6 +485,8 @@ TEST(HtmlPlayer, OpensPopupsWhereRunModeDoesAndClosesThemByClick)
 // Two clicks: one gives a label a colour and a shape inside a group a new
 // colour, the other gives the label a text. The group shows the picture of
 // its inner change, the label the picture painted with both of its own.
+// Moving or hiding the shape inside cannot show in the group's picture: the
+// group stays where and as it is.
 TEST(HtmlPlayer, ShowsChangesInsideGroupsAndSeveralChangesTogether)
 {
     const QString chromium = FindChromium();
@@ -510,7 +512,10 @@ TEST(HtmlPlayer, ShowsChangesInsideGroupsAndSeveralChangesTogether)
             QStringLiteral(PageA),
             clickSets("ONE", QRect(20, 20, 80, 40),
                       Target("LABEL", "emSequence", Command("Set Color", {{"ToValue", "4278242304"}}))
-                              + Target("IN", "emSequence", Command("Set Color", {{"ToValue", "4291559424"}})))
+                              + Target("IN", "emSequence",
+                                       Command("Set Color", {{"ToValue", "4291559424"}})
+                                               + Command("Move", {{"MoveMode", "0"}, {"ByX", "50"}, {"ByY", "30"}})
+                                               + Command("Change Visibility", {{"Value", "1"}})))
                     + clickSets("TWO", QRect(120, 20, 80, 40),
                                 Target("LABEL", "emSequence", Command("Set Text", {{"ToValue", "Changed"}})))
                     + QStringLiteral(
@@ -523,24 +528,30 @@ TEST(HtmlPlayer, ShowsChangesInsideGroupsAndSeveralChangesTogether)
     const auto src = [](const char* id) {
         return QStringLiteral("document.querySelector('[data-com=%1] img').getAttribute('src')").arg(QLatin1String(id));
     };
+    const char* groupPlace = "(function (s) { return s.left + ' ' + s.top + ' ' + s.display; })"
+                             "(document.querySelector('[data-com=G]').style)";
     const QJsonArray results = Drive(chromium, f.Exporter.OutputPath() + QStringLiteral("/index.html"),
                                      {Step("wait", {{"expr", "document.body.dataset.page"}}),
+                                      Step("eval", {{"expr", groupPlace}}),
                                       Step("click", {{"x", 60}, {"y", 40}}),
                                       Step("eval", {{"expr", src("G") + " + ' ' + " + src("LABEL")}}),
                                       Step("click", {{"x", 160}, {"y", 40}}),
-                                      Step("eval", {{"expr", src("LABEL")}})});
-    ASSERT_EQ(results.size(), 5);
+                                      Step("eval", {{"expr", src("LABEL")}}),
+                                      Step("eval", {{"expr", groupPlace}})});
+    ASSERT_EQ(results.size(), 7);
     QFile start(f.Exporter.OutputPath() + QStringLiteral("/index.html"));
     ASSERT_TRUE(start.open(QIODevice::ReadOnly));
     const QJsonArray coms = f.Manifest(QString::fromUtf8(start.readAll()))[PageA].toObject()["coms"].toArray();
     ASSERT_EQ(coms.size(), 4);
     const QJsonObject group = coms[2].toObject();
     const QJsonObject label = coms[3].toObject();
-    EXPECT_EQ(results[2].toString(), group["states"].toObject()["IN|Color=4291559424"].toString() + u' '
+    EXPECT_EQ(results[3].toString(), group["states"].toObject()["IN|Color=4291559424"].toString() + u' '
                                              + label["states"].toObject()["Color=4278242304"].toString());
     const QJsonArray combined = label["combined"].toArray();
     ASSERT_EQ(combined.size(), 1);
-    EXPECT_EQ(results[4].toString(), combined[0].toObject()["src"].toString()) << "the colour stays with the text";
+    EXPECT_EQ(results[5].toString(), combined[0].toObject()["src"].toString()) << "the colour stays with the text";
+    EXPECT_FALSE(results[1].toString().endsWith(QStringLiteral("none")));
+    EXPECT_EQ(results[6].toString(), results[1].toString()) << "the group neither moved nor hid";
 }
 
 // Opening animations, stopped half-way: a pop-up that zooms grows from its
