@@ -1,5 +1,7 @@
 #include "SyncArchive.h"
 
+#include "BoundedInflate.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -50,27 +52,6 @@ size_t ZipFindEnd(const std::string& data)
     ZipFail("The archive has no central directory");
 }
 
-// Inflates one entry; consumedAll tells whether the stream ended exactly at
-// the end of the entry's data, so that the data may be passed on as it is.
-std::string ZipInflate(const std::string& compressed, uint32_t size, bool& consumedAll)
-{
-    std::string out(size, '\0');
-    z_stream z{};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-        ZipFail("Cannot inflate");
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    z.avail_in = uInt(compressed.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(out.size());
-    const int result = inflate(&z, Z_FINISH);
-    const uLong produced = z.total_out;
-    consumedAll = z.avail_in == 0;
-    inflateEnd(&z);
-    if (result != Z_STREAM_END || produced != size)
-        ZipFail("An entry does not inflate to its declared size");
-    return out;
-}
-
 TSyncArchiveEntry ZipReadEntry(const std::string& data, size_t central, qint64& budget, std::optional<TSyncPacked>& packed)
 {
     const uint32_t method = ZipGet(data, central + 10, 2);
@@ -88,24 +69,30 @@ TSyncArchiveEntry ZipReadEntry(const std::string& data, size_t central, qint64& 
     const size_t start = size_t(local) + KZipLocalSize + ZipGet(data, local + 26, 2) + ZipGet(data, local + 28, 2);
     if (start + compressedSize > data.size() || start + compressedSize < start)
         ZipFail("The archive is truncated");
+    // The declared size only counts against the budget; the bytes are
+    // allocated as they really inflate.
     budget -= qint64(size);
     if (budget < 0)
         ZipFail("The archive inflates beyond the limit");
-    std::string stored = data.substr(start, compressedSize);
     bool consumedAll = false;
-    if (method == TSyncArchive::Stored)
-        entry.Bytes = stored;
-    else if (method == TSyncArchive::Deflated)
-        entry.Bytes = ZipInflate(stored, size, consumedAll);
-    else
+    if (method == TSyncArchive::Stored) {
+        entry.Bytes = data.substr(start, compressedSize);
+    } else if (method == TSyncArchive::Deflated) {
+        std::optional<std::string> inflated
+            = TBoundedInflate::Inflate(data.data() + start, compressedSize, size, uint64_t(budget) + size, consumedAll);
+        if (!inflated)
+            ZipFail("An entry does not inflate to its declared size");
+        entry.Bytes = std::move(*inflated);
+    } else {
         ZipFail("An entry uses an unknown compression method");
+    }
     if (entry.Bytes.size() != size
         || crc32(0, reinterpret_cast<const Bytef*>(entry.Bytes.data()), uInt(entry.Bytes.size())) != crc)
         ZipFail("An entry does not match its CRC");
     packed.reset();
     // Data trailing the deflate stream would travel on into every download.
     if (method == TSyncArchive::Deflated && consumedAll)
-        packed = TSyncPacked{TSyncArchive::Deflated, crc, size, std::move(stored)};
+        packed = TSyncPacked{TSyncArchive::Deflated, crc, size, data.substr(start, compressedSize)};
     return entry;
 }
 

@@ -1,6 +1,7 @@
 #include "SyncHandler.h"
 
 #include "EndpointCheck.h"
+#include "JsonInput.h"
 #include "SafePath.h"
 #include "SyncArchive.h"
 
@@ -82,10 +83,9 @@ void SyncReadEntries(const rapidjson::Value& array, bool needDigest, TSyncIndex&
 TSyncIndex SyncParseIndex(const QString& text)
 {
     rapidjson::Document doc;
-    const QByteArray utf8 = text.toUtf8();
-    doc.Parse(utf8.constData(), size_t(utf8.size()));
-    if (doc.HasParseError())
-        throw TSyncBadInput{TReplyCode::BadBody, QStringLiteral("The index is no JSON array")};
+    QString error;
+    if (!TJsonInput::Parse(doc, text, error))
+        throw TSyncBadInput{TReplyCode::BadBody, QStringLiteral("The index is no JSON array: ") + error};
     TSyncIndex index;
     SyncReadEntries(doc, true, index);
     return index;
@@ -100,9 +100,10 @@ struct TSyncSyncDiff {
 TSyncSyncDiff SyncParseDiff(const QString& text)
 {
     rapidjson::Document doc;
-    const QByteArray utf8 = text.toUtf8();
-    doc.Parse(utf8.constData(), size_t(utf8.size()));
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("index") || !doc["index"].IsObject())
+    QString error;
+    if (!TJsonInput::Parse(doc, text, error))
+        throw TSyncBadInput{TReplyCode::BadBody, QStringLiteral("The diff is no JSON: ") + error};
+    if (!doc.IsObject() || !doc.HasMember("index") || !doc["index"].IsObject())
         throw TSyncBadInput{TReplyCode::BadBody, QStringLiteral("The diff is no object with an index")};
     const rapidjson::Value& index = doc["index"];
     TSyncSyncDiff diff;

@@ -481,3 +481,63 @@ TEST_F(PublishServiceWithLimitReportingTool, TheExportToolRunsUnderTheMemoryLimi
     EXPECT_TRUE(reply[QStringLiteral("message")].toString().contains(QStringLiteral("address space limit: 262144")))
         << reply[QStringLiteral("message")].toString().toStdString();
 }
+
+// Entries a member pushes with a project reach the preview's package; a web
+// page or an SVG among them used to be served from the service's own origin,
+// where its script could read other previews the viewer had opened.
+TEST_F(PublishService, APreviewServesOnlyThePlayersFilesAndRealPictures)
+{
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    const std::string page = "<html><script>fetch('/v5/share/')</script></html>";
+    TPublishEntries entries = PublishProject("MtWeb");
+    entries[QStringLiteral("evil.html")] = page;
+    entries[QStringLiteral("evil.svg")] = "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>alert(1)</script></svg>";
+    entries[QStringLiteral("fake.png")] = page;
+    entries[QStringLiteral("real.png")] = png;
+    ASSERT_EQ(Push(entries)[QStringLiteral("code")].toInt(), 0);
+    const QJsonObject published = Get("/sync/publish?ID=" + CloudID);
+    ASSERT_EQ(published[QStringLiteral("code")].toInt(), 0) << published[QStringLiteral("message")].toString().toStdString();
+    const QString url = published[QStringLiteral("ShareURL")].toString();
+    const QString base = url.left(url.lastIndexOf(QLatin1Char('/')) + 1);
+    struct TRow {
+        const char* Path;
+        int Status;
+        const char* Type;
+    };
+    const TRow rows[] = {
+        {"index.html", 200, "text/html; charset=utf-8"},
+        {"js/player.js", 200, "text/javascript; charset=utf-8"},
+        {"css/player.css", 200, "text/css; charset=utf-8"},
+        {"assets/logo.png", 200, "image/png"},
+        {"app/real.png", 200, "image/png"},
+        {"app/evil.html", 404, ""},
+        {"app/evil.svg", 404, ""},
+        {"app/fake.png", 404, "" },
+        {"app/Main.xml", 404, ""},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Path);
+        const auto reply = Share(base + QLatin1String(row.Path));
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, row.Status);
+        if (row.Status != 200)
+            continue;
+        EXPECT_EQ(reply->get_header_value("Content-Type"), row.Type);
+        EXPECT_EQ(reply->get_header_value("X-Content-Type-Options"), "nosniff");
+        const std::string policy = reply->get_header_value("Content-Security-Policy");
+        EXPECT_NE(policy.find("sandbox"), std::string::npos) << policy;
+        EXPECT_NE(policy.find("default-src 'none'"), std::string::npos) << policy;
+    }
+    const std::string startPolicy = Share(base + QStringLiteral("index.html"))->get_header_value("Content-Security-Policy");
+    EXPECT_NE(startPolicy.find("connect-src 'none'"), std::string::npos) << "the player makes no requests of its own";
+
+    // The session cookie of a password belongs to that share alone.
+    ASSERT_EQ(Post("/sync/setpassword", {TServiceClient::Field("ID", CloudID), TServiceClient::Field("password", "Tulip-42")})
+                      [QStringLiteral("code")].toInt(), 0);
+    httplib::Client browser("127.0.0.1", Service.Port());
+    const auto right = browser.Post(url.mid(Service.Address().size()).toStdString(), "password=Tulip-42", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(right);
+    const std::string cookie = right->get_header_value("Set-Cookie");
+    EXPECT_NE(cookie.find("Path=" + base.mid(Service.Address().size()).toStdString() + ";"), std::string::npos) << cookie;
+    EXPECT_NE(cookie.find("HttpOnly"), std::string::npos) << cookie;
+}

@@ -38,6 +38,7 @@ public:
     bool IsRunning() const { return FProcess.state() == QProcess::Running && !FAddress.isEmpty(); }
     // "http://127.0.0.1:PORT"
     const QString& Address() const { return FAddress; }
+    qint64 Pid() const { return FProcess.processId(); }
     int Port() const { return FAddress.section(QLatin1Char(':'), -1).toInt(); }
     // The service base the program uses: the address and "/v5".
     QString ServiceBase() const { return FAddress + QStringLiteral("/v5"); }
