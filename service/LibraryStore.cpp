@@ -103,6 +103,10 @@ void TLibraryStore::Open()
     FDb.ExecuteScript(KLibSchema);
     if (!QDir().mkpath(FFolder))
         throw std::runtime_error("cannot create the libraries folder");
+    // Files a write cut short by a crash left behind; nothing names them.
+    QDir folder(FFolder);
+    for (const QString& name : folder.entryList({QStringLiteral(".part-*")}, QDir::Files | QDir::Hidden))
+        folder.remove(name);
 }
 
 std::optional<TLibRecord> TLibraryStore::Find(const QString& cloudId)

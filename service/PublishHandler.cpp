@@ -105,6 +105,13 @@ void TPublishHandler::AddPublication(TServiceReply& reply, const TPublication& p
     // The share password is kept as a digest only: it is never sent back.
     reply.AddText("Password", QString());
     reply.Add("HasPassword", rapidjson::Value(publication.HasPassword()));
+    // "building" while its preview waits or is being made, the one shown meanwhile being the last good one.
+    reply.AddText("previewState", PreviewState(publication.ProjectRow));
+}
+
+QString TPublishHandler::PreviewState(qint64 row) const
+{
+    return FPreviews.IsPending(row) ? QStringLiteral("building") : QStringLiteral("ready");
 }
 
 TServiceReply TPublishHandler::List(const TRequestFields& fields)
@@ -375,6 +382,7 @@ void TPublishHandler::Refresh(const TSyncProject& project, TServiceReply& reply)
     const std::optional<QString> error = FPreviews.Build(current);
     // The push itself succeeded: the preview's fate is told beside it.
     reply.AddText("previewError", error.value_or(QString()));
+    reply.AddText("previewState", PreviewState(current.Row));
 }
 
 bool TPublishHandler::CheckPassword(const TPublication& publication, const QString& password) const

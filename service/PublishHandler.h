@@ -65,6 +65,8 @@ public:
 
     // The address of a share id's start page.
     QString ShareURL(const QString& shareId) const;
+    // "building" or "ready": whether the publication's preview is being made.
+    QString PreviewState(qint64 row) const;
     // Whether this share id has a live session of that cookie value (a
     // password entered right), and making one.
     bool HasSession(const QString& shareId, const QString& session);

@@ -36,6 +36,8 @@ struct TPublishParts {
           Team(teams, teamProjects, accounts, Store, Previews, Handler)
     {
         Store.Open();
+        Store.UnpublishUnprepared();
+        Previews.RemoveLeftOvers();
     }
     TPublishStore Store;
     TPreviewBuilder Previews;
@@ -88,6 +90,13 @@ const char* SharePictureType(const QByteArray& bytes)
 // entry: those all sit below "app/"), and pictures, which are served only
 // when their bytes are a picture. Nothing else, so that an ".html" or
 // ".svg" entry pushed with a project never runs on the service's origin.
+std::string SharePreparingPage()
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Preparing</title>"
+           "<meta http-equiv=\"refresh\" content=\"2\"></head><body>"
+           "<p>This prototype is being prepared. The page reloads itself in a moment.</p></body></html>";
+}
+
 const char* ShareContentType(const QString& path, const QByteArray& bytes)
 {
     const bool projectEntry = path.startsWith(QLatin1String("app/"));
@@ -144,8 +153,16 @@ void ServeShare(TPublishParts& parts, const httplib::Request& request, httplib::
     if (path.isEmpty())
         path = QStringLiteral("index.html");
     const std::optional<TPublication> publication = parts.Store.ByShareID(shareId);
-    if (!publication || publication->PreviewFolder.isEmpty())
+    if (!publication || !publication->Published)
         return ShareRefuse(response, 404, QStringLiteral("This prototype is not published."));
+    if (publication->PreviewFolder.isEmpty()) {
+        // Published a moment ago: its first preview is being made.
+        response.status = 503;
+        response.set_header("Retry-After", "2");
+        ShareProtect(response, true);
+        response.set_content(SharePreparingPage(), "text/html; charset=utf-8");
+        return;
+    }
     const QString base = QStringLiteral("/v5/share/") + shareId + QLatin1Char('/');
     if (publication->HasPassword() && !parts.Handler.HasSession(shareId, ShareCookieValue(request))) {
         const bool posted = request.method == "POST";
@@ -202,6 +219,7 @@ void TPublishService::Install(TServiceRouter& router, httplib::Server& server, T
     limits.ToolPath = options.ExportTool.isEmpty() ? PublishProgramFolder() + QStringLiteral("/plotvane-export-html") : options.ExportTool;
     limits.TimeoutMs = options.ExportTimeoutMs;
     limits.MemoryBytes = options.ExportMemoryBytes >= 0 ? options.ExportMemoryBytes : TChildProcess::DefaultMemoryLimit();
+    limits.WaitMs = options.PreviewWaitMs;
     const auto parts = std::make_shared<TPublishParts>(db, accounts, sync, syncHandler, teams, teamProjects, dataFolder, limits,
                                                        std::move(serviceBase));
     TPublishStore* store = &parts->Store;

@@ -78,6 +78,12 @@ std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& argumen
                 return std::nullopt;
             }
             options.ExportMemoryBytes = qint64(number);
+        } else if (name == QLatin1String("--preview-wait")) {
+            if (!ReadNumber(value, 3600ull * 1000, number)) {
+                error = QStringLiteral("bad preview wait: %1").arg(value);
+                return std::nullopt;
+            }
+            options.PreviewWaitMs = int(number);
         } else {
             error = QStringLiteral("unknown option: %1").arg(name);
             return std::nullopt;
@@ -96,6 +102,7 @@ QString TServiceOptions::Usage()
         "usage: plotvane-service --data DIR [--port N] [--secret-file PATH] [--max-body BYTES]\n"
         "                        [--request-deadline MS] [--upload-quota BYTES] [--photos DIR]\n"
         "                        [--export-tool PATH] [--export-timeout MS] [--export-memory BYTES]\n"
+        "                        [--preview-wait MS]\n"
         "       plotvane-service --data DIR --mark-abnormal EMAIL\n"
         "       plotvane-service --data DIR --list-pending-templates\n"
         "       plotvane-service --data DIR --approve-template ID\n"

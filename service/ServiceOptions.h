@@ -36,6 +36,8 @@ struct TServiceOptions {
     // -1: the default for the tool built beside the service
     // (TChildProcess::DefaultMemoryLimit); a limit given is always applied.
     qint64 ExportMemoryBytes = -1;
+    // How long a request that asks for a preview waits for it (0: not at all).
+    int PreviewWaitMs = 0;
 
     // arguments without the program name; on failure returns nothing and sets error.
     static std::optional<TServiceOptions> Parse(const QStringList& arguments, QString& error);

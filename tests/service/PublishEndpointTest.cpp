@@ -21,10 +21,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 using namespace PlvService;
 
@@ -218,6 +221,58 @@ protected:
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
+    }
+};
+
+
+// A tool that waits while a gate file exists and counts its runs, with a
+// service whose publishing requests answer at once.
+class PublishServiceWithGatedTool : public PublishService {
+protected:
+    PublishServiceWithGatedTool()
+        : PublishService({QStringLiteral("--export-tool"), Script(), QStringLiteral("--preview-wait"), QStringLiteral("0")})
+    {
+    }
+
+    static QString Folder()
+    {
+        static const QString folder = TestSupport::NewTempFolder();
+        return folder;
+    }
+    static QString Script()
+    {
+        const QString path = Folder() + QStringLiteral("/gated.sh");
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho $$ > '%1/pid'\necho run >> '%1/runs'\nwhile [ -e '%1/gate' ]; do sleep 0.05; done\nexec '%2' \"$@\"\n")
+                             .arg(Folder(), QFileInfo(QStringLiteral(PLV_SERVICE_BIN)).absolutePath() + QStringLiteral("/plotvane-export-html"))
+                             .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    static void SetGate(bool closed)
+    {
+        if (closed)
+            QFile(Folder() + QStringLiteral("/gate")).open(QIODevice::WriteOnly);
+        else
+            QFile::remove(Folder() + QStringLiteral("/gate"));
+    }
+    static int Runs() { return int(TestSupport::ReadAll(Folder() + QStringLiteral("/runs")).count("run")); }
+
+    // Waits for the export running outside the request to bring the share
+    // page to show text, for as long as an export may take.
+    bool ShareShows(const QString& url, const std::string& text)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 120000) {
+            const auto page = Share(url);
+            if (page && page->status == 200 && page->body.find(text) != std::string::npos)
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
     }
 };
 
@@ -540,4 +595,81 @@ TEST_F(PublishService, APreviewServesOnlyThePlayersFilesAndRealPictures)
     const std::string cookie = right->get_header_value("Set-Cookie");
     EXPECT_NE(cookie.find("Path=" + base.mid(Service.Address().size()).toStdString() + ";"), std::string::npos) << cookie;
     EXPECT_NE(cookie.find("HttpOnly"), std::string::npos) << cookie;
+}
+
+// Previews are made off the request threads: while an export is held up,
+// a member asking for a hundred rebuilds gets each answer at once, another
+// account is served, the last good preview stays, and the hundred requests
+// come down to one more export.
+TEST_F(PublishServiceWithGatedTool, RebuildsWaitInAQueueAndRequestsAnswerAtOnce)
+{
+    SetGate(false);
+    ASSERT_EQ(Push(PublishProject("MtMobile"))[QStringLiteral("code")].toInt(), 0);
+    const QJsonObject published = Get("/sync/publish?ID=" + CloudID);
+    ASSERT_EQ(published[QStringLiteral("code")].toInt(), 0) << published[QStringLiteral("message")].toString().toStdString();
+    const QString url = published[QStringLiteral("ShareURL")].toString();
+    ASSERT_TRUE(ShareShows(url, "Detail"));
+    const int runsBefore = Runs();
+
+    SetGate(true);
+    const QJsonObject pushed = Push(PublishProject("MtMobile", "Checkout"), "second");
+    ASSERT_EQ(pushed[QStringLiteral("code")].toInt(), 0);
+    EXPECT_EQ(pushed[QStringLiteral("previewState")].toString(), QStringLiteral("building"));
+    EXPECT_EQ(pushed[QStringLiteral("previewError")].toString(), QString());
+    std::vector<std::thread> clients;
+    std::atomic<int> answered{0};
+    for (int c = 0; c < 10; ++c)
+        clients.emplace_back([&] {
+            TServiceClient client(Service, 30);
+            for (int i = 0; i < 10; ++i)
+                if (client.Get("/sync/publish?ID=" + CloudID + "&Token=" + PublishAccounts().Ann).Code() == 0)
+                    ++answered;
+        });
+    for (std::thread& client : clients)
+        client.join();
+    EXPECT_EQ(answered.load(), 100) << "every rebuild request answered while the export was held up";
+    EXPECT_EQ(Get("/sync/list", PublishAccounts().Bob)[QStringLiteral("code")].toInt(), 0) << "another account is served";
+    const auto meanwhile = Share(url);
+    ASSERT_TRUE(meanwhile);
+    EXPECT_NE(meanwhile->body.find("Detail"), std::string::npos) << "the last good preview stays";
+
+    SetGate(false);
+    EXPECT_TRUE(ShareShows(url, "Checkout"));
+    EXPECT_LE(Runs() - runsBefore, 2) << "the waiting rebuilds of one project are made once";
+}
+
+// A service killed while an export runs takes the export with it, and the
+// next start clears what the cut left: the export's work folder, a library
+// file half written.
+TEST_F(PublishServiceWithGatedTool, AnExportDiesWithAKilledServiceAndTheNextStartClearsItsLeftOvers)
+{
+    SetGate(true);
+    QFile::remove(Folder() + QStringLiteral("/pid"));
+    ASSERT_EQ(Push(PublishProject("MtMobile"))[QStringLiteral("code")].toInt(), 0);
+    ASSERT_EQ(Get("/sync/publish?ID=" + CloudID)[QStringLiteral("code")].toInt(), 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(Folder() + QStringLiteral("/pid")) && clock.elapsed() < 60000)
+        QThread::msleep(20);
+    const QByteArray pid = TestSupport::ReadAll(Folder() + QStringLiteral("/pid")).trimmed();
+    ASSERT_FALSE(pid.isEmpty());
+    const QString previews = Service.DataFolder() + QStringLiteral("/previews");
+    EXPECT_FALSE(QDir(previews).entryList({QStringLiteral(".work-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+    TestSupport::WriteAll(Service.DataFolder() + QStringLiteral("/libraries/.part-0123-4"), "half");
+
+    Service.Kill();
+    const auto alive = [&] {
+        const QByteArray stat = TestSupport::ReadAll(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+        return !stat.isEmpty() && !stat.contains(") Z ");
+    };
+    clock.restart();
+    while (alive() && clock.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_FALSE(alive()) << "the export outlived the service";
+    SetGate(false);
+
+    TServiceProcess again(Service.DataFolder());
+    ASSERT_TRUE(again.IsRunning());
+    EXPECT_EQ(QDir(previews).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_FALSE(QFile::exists(Service.DataFolder() + QStringLiteral("/libraries/.part-0123-4")));
 }
