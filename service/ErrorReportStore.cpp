@@ -1,5 +1,7 @@
 #include "ErrorReportStore.h"
 
+#include "UserKey.h"
+
 #include "platform/rtl/TSafeFile.h"
 #include "ServiceReply.h" // JsonText
 #include "SafePath.h"
@@ -87,6 +89,7 @@ void TErrorReportStore::Open()
 {
     std::lock_guard guard(FDb.Lock());
     FDb.ExecuteScript(KErrorReportSchema);
+    TUserKey::ReplacePlainTokens(FDb, "upload_usage", "account", false);
     QDir().mkpath(FFolder);
 }
 
