@@ -89,7 +89,7 @@ TPublishHandler::TOwned TPublishHandler::OwnedProject(const TRequestFields& fiel
     if (!project)
         return PublishNoProject();
     if (project->Account != account->ID)
-        return TServiceReply::Failure(TReplyCode::CloudNotOwner, QStringLiteral("This cloud project belongs to another account."));
+        return PublishNoProject(); // the same answer as for an unknown project, so ids cannot be probed
     return *project;
 }
 
@@ -391,6 +391,24 @@ bool TPublishHandler::CheckPassword(const TPublication& publication, const QStri
         return false;
     return TPasswordHash::SameDigest(TPasswordHash::Derive(password, publication.PasswordSalt, publication.PasswordIterations),
                                      publication.PasswordDigest);
+}
+
+bool TPublishHandler::TryPassword(const TPublication& publication, const QString& password)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (FShareGuesses.WaitSeconds(publication.ShareID, now) > 0)
+        return false;
+    if (!CheckPassword(publication, password)) {
+        FShareGuesses.Failed(publication.ShareID, now);
+        return false;
+    }
+    FShareGuesses.Succeeded(publication.ShareID);
+    return true;
+}
+
+qint64 TPublishHandler::PasswordWait(const QString& shareId) const
+{
+    return FShareGuesses.WaitSeconds(shareId, QDateTime::currentSecsSinceEpoch());
 }
 
 bool TPublishHandler::HasSession(const QString& shareId, const QString& session)

@@ -57,7 +57,7 @@ QString ShareHtmlEscaped(const QString& text)
     return text.toHtmlEscaped();
 }
 
-std::string SharePasswordPage(bool wrong)
+std::string SharePasswordPage(bool wrong, qint64 waitSeconds = 0)
 {
     const QString page = QStringLiteral(
             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Password protect</title>"
@@ -65,8 +65,11 @@ std::string SharePasswordPage(bool wrong)
             "<form id=\"plv-password\" method=\"post\"><p>This prototype is protected by a password.</p>%1"
             "<p><label>Password <input type=\"password\" name=\"password\" autofocus></label> "
             "<button type=\"submit\">OK</button></p></form></body></html>")
-            .arg(wrong ? QStringLiteral("<p class=\"error\">%1</p>").arg(ShareHtmlEscaped(QStringLiteral("The password is not right.")))
-                       : QString());
+            .arg(waitSeconds > 0 ? QStringLiteral("<p class=\"error\">%1</p>")
+                                       .arg(ShareHtmlEscaped(QStringLiteral("Too many wrong passwords. Please try again in %1 seconds.")
+                                                                 .arg(waitSeconds)))
+                 : wrong ? QStringLiteral("<p class=\"error\">%1</p>").arg(ShareHtmlEscaped(QStringLiteral("The password is not right.")))
+                         : QString());
     return page.toStdString();
 }
 
@@ -167,7 +170,14 @@ void ServeShare(TPublishParts& parts, const httplib::Request& request, httplib::
     if (publication->HasPassword() && !parts.Handler.HasSession(shareId, ShareCookieValue(request))) {
         const bool posted = request.method == "POST";
         const QString password = posted ? QString::fromStdString(request.get_param_value("password")) : QString();
-        if (posted && parts.Handler.CheckPassword(*publication, password)) {
+        if (const qint64 wait = parts.Handler.PasswordWait(shareId)) {
+            response.status = 429;
+            response.set_header("Retry-After", std::to_string(wait));
+            ShareProtect(response, true);
+            response.set_content(SharePasswordPage(false, wait), "text/html; charset=utf-8");
+            return;
+        }
+        if (posted && parts.Handler.TryPassword(*publication, password)) {
             const QString session = parts.Handler.NewSession(shareId);
             response.set_header("Set-Cookie", (QLatin1String(KShareCookie) + QLatin1Char('=') + session + QStringLiteral("; Path=") + base
                                                + QStringLiteral("; HttpOnly; SameSite=Strict")).toStdString());

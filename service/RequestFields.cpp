@@ -91,6 +91,7 @@ TRequestFields TRequestFields::FromParts(const std::string& target, const std::s
 TRequestFields TRequestFields::FromRequest(const httplib::Request& request)
 {
     TRequestFields fields = FromParts(request.target, request.get_header_value("Content-Type"), request.body);
+    fields.FRemote = QString::fromStdString(request.remote_addr);
     for (const auto& [name, part] : request.files) {
         if (part.filename.empty()) {
             fields.FForm.emplace_back(QString::fromStdString(name), QString::fromStdString(part.content));

@@ -4,6 +4,9 @@
 // clear code and goes on serving.
 #include "TTeamServiceFixture.h"
 
+#include "AccountHandler.h"
+#include "RequestFields.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -189,4 +192,27 @@ TEST(HostileMember, AnArchiveEntryDeclaringAHugeSizeCostsOnlyWhatItHolds)
     const qint64 peak = PeakResidentBytes(s.Process().Pid());
     ASSERT_GT(peak, 0);
     EXPECT_LT(peak, qint64(declared) / 2) << "the service's peak memory";
+}
+
+// One client address trying many e-mails, a few guesses each, is stopped
+// too; another address is not.
+TEST(HostileMember, OneClientTryingManyEmailsIsThrottled)
+{
+    const QString folder = TestSupport::NewTempFolder();
+    PlvService::TSqliteDatabase database(folder + QStringLiteral("/service.sqlite"));
+    PlvService::TAccountStore accounts(database);
+    accounts.Open();
+    PlvService::TAccountHandler handler(accounts, [] { return QStringLiteral("http://127.0.0.1:1/v5"); });
+    const auto login = [&](const char* address, int n) {
+        httplib::Request request;
+        request.target = "/v5/user/login";
+        request.remote_addr = address;
+        request.set_header("Content-Type", "application/x-www-form-urlencoded");
+        request.body = "email=guess" + std::to_string(n) + "%40example.org&password=wrong-one";
+        return handler.Login(PlvService::TRequestFields::FromRequest(request)).Code();
+    };
+    for (int n = 0; n < PlvService::TAccountHandler::ClientFreeFailures; ++n)
+        ASSERT_EQ(login("10.0.0.1", n), 1010) << n;
+    EXPECT_EQ(login("10.0.0.1", 1000), 1012);
+    EXPECT_EQ(login("10.0.0.2", 1000), 1010);
 }

@@ -415,9 +415,14 @@ TEST_F(PublishService, BadRequestsAreRefusedWithTheirCodes)
         std::function<QJsonObject()> Call;
         int Code;
     } cases[] = {
-        {"publish another user's project", [&] { return Get("/sync/publish?ID=" + id, PublishAccounts().Bob); }, 1040},
-        {"password of another user's project", [&] { return Post("/sync/setpassword", {TServiceClient::Field("ID", id), TServiceClient::Field("password", "x")}, PublishAccounts().Bob); }, 1040},
-        {"delete another user's project", [&] { return Get("/sync/delete?ID=" + id, PublishAccounts().Bob); }, 1040},
+        // Another account's project answers as an unknown one: ids cannot be probed.
+        {"publish another user's project", [&] { return Get("/sync/publish?ID=" + id, PublishAccounts().Bob); }, 1004},
+        {"unpublish another user's project", [&] { return Get("/sync/unpublish?ID=" + id, PublishAccounts().Bob); }, 1004},
+        {"password of another user's project", [&] { return Post("/sync/setpassword", {TServiceClient::Field("ID", id), TServiceClient::Field("password", "x")}, PublishAccounts().Bob); }, 1004},
+        {"options of another user's project", [&] { return Post("/sync/config", {TServiceClient::Field("ID", id), TServiceClient::Field("config", "{}")}, PublishAccounts().Bob); }, 1004},
+        {"revisions of another user's project", [&] { return Get("/sync/revisions2?ID=" + id, PublishAccounts().Bob); }, 1004},
+        {"delete another user's project", [&] { return Get("/sync/delete?ID=" + id, PublishAccounts().Bob); }, 1004},
+        {"revisions of no project", [&] { return Get("/sync/revisions2?ID=NOPE"); }, 1004},
         {"password of 300 characters", [&] { return Post("/sync/setpassword", {TServiceClient::Field("ID", id), TServiceClient::Field("password", std::string(300, 'a'))}); }, 1041},
         {"password with a blank inside", [&] { return Post("/sync/setpassword", {TServiceClient::Field("ID", id), TServiceClient::Field("password", "a b")}); }, 1041},
         {"password field missing", [&] { return Post("/sync/setpassword", {TServiceClient::Field("ID", id)}); }, 1001},
@@ -672,4 +677,31 @@ TEST_F(PublishServiceWithGatedTool, AnExportDiesWithAKilledServiceAndTheNextStar
     ASSERT_TRUE(again.IsRunning());
     EXPECT_EQ(QDir(previews).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     EXPECT_FALSE(QFile::exists(Service.DataFolder() + QStringLiteral("/libraries/.part-0123-4")));
+}
+
+// A share's page takes five wrong passwords, from anybody, and then makes
+// everybody wait, the right password included.
+TEST_F(PublishService, ASharePasswordTakesFiveWrongGuessesThenEverybodyWaits)
+{
+    ASSERT_EQ(Push(PublishProject("MtWeb"))[QStringLiteral("code")].toInt(), 0);
+    const QJsonObject published = Get("/sync/publish?ID=" + CloudID);
+    ASSERT_EQ(published[QStringLiteral("code")].toInt(), 0);
+    ASSERT_EQ(Post("/sync/setpassword", {TServiceClient::Field("ID", CloudID), TServiceClient::Field("password", "Tulip-42")})
+                      [QStringLiteral("code")].toInt(), 0);
+    const std::string path = published[QStringLiteral("ShareURL")].toString().mid(Service.Address().size()).toStdString();
+    const struct {
+        const char* Password;
+        int Status;
+    } tries[] = {{"wrong-1", 401}, {"wrong-2", 401}, {"wrong-3", 401}, {"wrong-4", 401}, {"wrong-5", 401},
+                 {"wrong-6", 429}, {"Tulip-42", 429}};
+    for (const auto& attempt : tries) {
+        httplib::Client browser("127.0.0.1", Service.Port());
+        const auto reply = browser.Post(path, std::string("password=") + attempt.Password, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, attempt.Status) << attempt.Password;
+        if (attempt.Status == 429) {
+            EXPECT_EQ(reply->get_header_value("Retry-After"), "30");
+            EXPECT_NE(reply->body.find("try again in 30 seconds"), std::string::npos) << reply->body;
+        }
+    }
 }
