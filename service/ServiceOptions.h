@@ -16,6 +16,10 @@ struct TServiceOptions {
     std::size_t MaxBodyBytes = 32u * 1024u * 1024u;
     // The time a request has to arrive whole: its line, headers and body.
     int RequestDeadlineMs = 10000;
+    // After the deadline above, a request may go on as long as it keeps
+    // arriving at this many bytes a second on average (a large upload on a
+    // slow link), never silent for longer than the deadline.
+    qint64 MinUploadRate = 16 * 1024;
     // The stored uploads one account may hold in all.
     qint64 UploadQuotaBytes = 256ll * 1024 * 1024;
     // Set: mark this account abnormal (its logins are refused, its tokens

@@ -270,7 +270,10 @@ struct TServiceServer::TImpl {
         TRouteResult result;
         if (Net::TDeadlineServer::RequestTimedOut())
             result = TServiceRouter::Failure(408, TReplyCode::BadBody,
-                                             QStringLiteral("The request did not arrive within %1 ms").arg(Options.RequestDeadlineMs));
+                                             QStringLiteral("The request arrived too slowly: it has %1 ms, then must keep coming at "
+                                                            "%2 bytes a second at least, with no pause over %1 ms")
+                                                 .arg(Options.RequestDeadlineMs)
+                                                 .arg(Options.MinUploadRate));
         else if (response.status == 413)
             result = TServiceRouter::Failure(413, TReplyCode::PayloadTooLarge,
                                              QStringLiteral("The request body is larger than %1 bytes").arg(BodyLimitOf(request)));
@@ -397,7 +400,10 @@ struct TServiceServer::TImpl {
     TTeamProjectHandler TeamProjects;
     TServiceRouter Router;
     TLibraryService Libraries{Database, Accounts, DataFolder, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }, Options.UploadQuotaBytes};
-    Net::TDeadlineServer Server{std::chrono::milliseconds(Options.RequestDeadlineMs), std::chrono::seconds(5)};
+    Net::TDeadlineServer Server{Net::TDeadlineStream::TProgressRule{std::chrono::milliseconds(Options.RequestDeadlineMs),
+                                                                    std::chrono::milliseconds(Options.RequestDeadlineMs),
+                                                                    double(Options.MinUploadRate)},
+                                std::chrono::seconds(5)};
     int Port = -1;
 };
 

@@ -454,7 +454,11 @@ std::shared_ptr<const std::string> TSyncHandler::StateArchive(const TSyncProject
     std::optional<std::vector<TSyncPackedEntry>> entries = FStore.PackedState(project.Row, version);
     if (!entries)
         return nullptr;
-    auto archive = std::make_shared<const std::string>(TSyncArchive::WritePacked(*entries));
+    qint64 time = 0;
+    for (const TSyncRevision& revision : FStore.Revisions(project.Row))
+        if (revision.Version == version)
+            time = revision.Time;
+    auto archive = std::make_shared<const std::string>(TSyncArchive::WritePacked(*entries, time));
     if (!project.CloudID.isEmpty())
         FArchives.Keep(key, archive);
     return archive;

@@ -183,6 +183,16 @@ TEST(TeamProjectEndpoint, RevisionsAreListedNewestFirstAndDownloadedWhole)
     EXPECT_EQ(first.at(QStringLiteral("VBX/") + KPageB + QStringLiteral(".vbx")), "data of Cart a");
     const auto second = s.Fetch(list[0]["URL"]);
     EXPECT_EQ(second.at(QStringLiteral("VBX/") + KPageB + QStringLiteral(".vbx")), "data of Cart b");
+    // The archive's entries carry the revision's time, as zip tools read it.
+    const std::string raw = s.FetchRaw(list[0]["URL"]);
+    ASSERT_GT(raw.size(), 14u);
+    const auto word = [&](size_t at) { return unsigned(uint8_t(raw[at])) | unsigned(uint8_t(raw[at + 1])) << 8; };
+    const unsigned dosTime = word(10), dosDate = word(12);
+    const QDateTime stamped(QDate(int(dosDate >> 9) + 1980, int(dosDate >> 5 & 15), int(dosDate & 31)),
+                            QTime(int(dosTime >> 11), int(dosTime >> 5 & 63), int(dosTime & 31) * 2));
+    const QDateTime added = QDateTime::fromString(QString::fromUtf8(list[0]["AddTime"].GetString()), Qt::ISODate).toLocalTime();
+    EXPECT_LE(std::abs(stamped.secsTo(added)), 2) << stamped.toString(Qt::ISODate).toStdString() << " for "
+                                                  << added.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(s.Client().Get("/coprojectsync/revision/0123456789abcdef0123456789abcdef.zip").Status, 404);
 
     for (const char* bad : {"0", "3", "x", "-1", "1e3", " "})
