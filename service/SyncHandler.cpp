@@ -194,29 +194,36 @@ TSyncHandler::TSyncHandler(TSyncStore& store, TAccountStore& accounts, std::func
 {
 }
 
-TServiceReply TSyncHandler::Exists(const TRequestFields& fields)
+TServiceReply TSyncHandler::Serve(const TRequestFields& fields, std::initializer_list<const char*> required,
+                                  const std::function<TServiceReply(const TAccountRecord& account)>& work)
 {
     std::optional<TAccountRecord> account;
-    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account, {"id"}))
+    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account, required))
         return std::move(*refusal);
-    const QString id = fields.Value(QStringLiteral("id"));
-    const std::optional<TSyncProject> project = FStore.FindByLocal(account->ID, id);
-    TServiceReply reply = TServiceReply::Success();
-    reply.Add("exist", rapidjson::Value(project.has_value()));
-    reply.AddText("ID", project ? project->CloudID : QString());
-    return reply;
+    try {
+        return work(*account);
+    } catch (const TSyncBadInput& bad) {
+        return SyncRefuse(bad);
+    }
+}
+
+TServiceReply TSyncHandler::Exists(const TRequestFields& fields)
+{
+    return Serve(fields, {"id"}, [&](const TAccountRecord& account) {
+        const std::optional<TSyncProject> project = FStore.FindByLocal(account.ID, fields.Value(QStringLiteral("id")));
+        TServiceReply reply = TServiceReply::Success();
+        reply.Add("exist", rapidjson::Value(project.has_value()));
+        reply.AddText("ID", project ? project->CloudID : QString());
+        return reply;
+    });
 }
 
 TServiceReply TSyncHandler::PreSync(const TRequestFields& fields)
 {
-    std::optional<TAccountRecord> account;
-    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account, {"id"}))
-        return std::move(*refusal);
-    const QString id = fields.Value(QStringLiteral("id"));
-    try {
+    return Serve(fields, {"id"}, [&](const TAccountRecord& account) {
         const TSyncIndex local = SyncParseIndex(fields.Value(QStringLiteral("index")));
         const qint64 baseVersion = SyncVersionField(fields);
-        const std::optional<TSyncProject> project = FStore.FindByLocal(account->ID, id);
+        const std::optional<TSyncProject> project = FStore.FindByLocal(account.ID, fields.Value(QStringLiteral("id")));
         const TSyncIndex cloud = project ? FStore.IndexAt(project->Row, project->Version) : TSyncIndex();
         const TSyncIndex base = BaseOf(project, baseVersion, local);
         TServiceReply reply = TServiceReply::Success();
@@ -225,9 +232,7 @@ TServiceReply TSyncHandler::PreSync(const TRequestFields& fields)
         reply.Add("push", SyncSideChanged(local, base, cloud) ? SyncDiffObject(cloud, local, a) : rapidjson::Value());
         reply.Add("pull", SyncSideChanged(cloud, base, local) ? SyncDiffObject(local, cloud, a) : rapidjson::Value());
         return reply;
-    } catch (const TSyncBadInput& bad) {
-        return SyncRefuse(bad);
-    }
+    });
 }
 
 TSyncIndex TSyncHandler::BaseOf(const std::optional<TSyncProject>& project, qint64 baseVersion, const TSyncIndex& local)
@@ -250,27 +255,24 @@ TSyncIndex TSyncHandler::BaseOf(const std::optional<TSyncProject>& project, qint
 
 TServiceReply TSyncHandler::Push(const TRequestFields& fields)
 {
-    std::optional<TAccountRecord> account;
-    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account, {"id"}))
-        return std::move(*refusal);
-    const QString id = fields.Value(QStringLiteral("id"));
-    const TUploadedFile* patchFile = nullptr;
-    if (std::optional<TServiceReply> refusal = TEndpointCheck::Uploaded(fields, "patch", patchFile))
-        return std::move(*refusal);
-    try {
+    return Serve(fields, {"id"}, [&](const TAccountRecord& account) {
+        const QString id = fields.Value(QStringLiteral("id"));
+        const TUploadedFile* patchFile = nullptr;
+        if (std::optional<TServiceReply> refusal = TEndpointCheck::Uploaded(fields, "patch", patchFile))
+            return std::move(*refusal);
         const TSyncSyncDiff diff = SyncParseDiff(fields.Value(QStringLiteral("diff")));
         TSyncCommit commit;
-        commit.Account = account->ID;
+        commit.Account = account.ID;
         commit.LocalID = id;
         commit.Title = fields.Value(QStringLiteral("title")).left(200);
         commit.BaseVersion = SyncVersionField(fields);
         commit.PageCount = qMax(0LL, fields.Value(QStringLiteral("pageCount")).toLongLong());
         commit.Comment = fields.Value(QStringLiteral("message")).left(500);
         commit.Now = QDateTime::currentSecsSinceEpoch();
-        const std::optional<TSyncProject> project = FStore.FindByLocal(account->ID, id);
+        const std::optional<TSyncProject> project = FStore.FindByLocal(account.ID, id);
         if ((project ? project->Version : 0) != commit.BaseVersion)
             return SyncStale();
-        const qint64 room = FQuotaBytes - FStore.StoredBytes(account->ID);
+        const qint64 room = FQuotaBytes - FStore.StoredBytes(account.ID);
         std::vector<TSyncArchiveEntry> entries;
         std::vector<std::optional<TSyncPacked>> packed;
         try {
@@ -318,20 +320,14 @@ TServiceReply TSyncHandler::Push(const TRequestFields& fields)
         if (AfterPush)
             AfterPush(stored, reply);
         return reply;
-    } catch (const TSyncBadInput& bad) {
-        return SyncRefuse(bad);
-    }
+    });
 }
 
 TServiceReply TSyncHandler::Pull(const TRequestFields& fields)
 {
-    std::optional<TAccountRecord> account;
-    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account, {"id"}))
-        return std::move(*refusal);
-    const QString id = fields.Value(QStringLiteral("id"));
-    try {
+    return Serve(fields, {"id"}, [&](const TAccountRecord& account) {
         const TSyncSyncDiff diff = SyncParseDiff(fields.Value(QStringLiteral("diff")));
-        const std::optional<TSyncProject> project = FStore.FindByLocal(account->ID, id);
+        const std::optional<TSyncProject> project = FStore.FindByLocal(account.ID, fields.Value(QStringLiteral("id")));
         if (!project)
             return SyncNoProject();
         if (project->Version != SyncVersionField(fields))
@@ -342,31 +338,28 @@ TServiceReply TSyncHandler::Pull(const TRequestFields& fields)
                 return SyncStale();
         }
         return Offer(*project, diff.Changed);
-    } catch (const TSyncBadInput& bad) {
-        return SyncRefuse(bad);
-    }
+    });
 }
 
 TServiceReply TSyncHandler::Download(const TRequestFields& fields)
 {
-    std::optional<TAccountRecord> account;
-    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account))
-        return std::move(*refusal);
-    const std::optional<TSyncProject> project = FStore.FindByCloud(account->ID, fields.Value(QStringLiteral("ID")));
-    if (!project)
-        return SyncNoProject();
-    // Without "version" the current state; with it, that revision's.
-    qint64 version = project->Version;
-    if (fields.Has(QStringLiteral("version"))) {
-        bool ok = false;
-        version = fields.Value(QStringLiteral("version")).toLongLong(&ok);
-        if (!ok || version <= 0 || !FStore.HasRevision(project->Row, version))
-            return TServiceReply::Failure(TReplyCode::NoSuchRevision, QStringLiteral("The cloud project has no such revision."));
-    }
-    TServiceReply reply = Offer(*project, FStore.IndexAt(project->Row, version));
-    reply.AddText("localID", project->LocalID);
-    reply.AddText("title", project->Title);
-    return reply;
+    return Serve(fields, {}, [&](const TAccountRecord& account) {
+        const std::optional<TSyncProject> project = FStore.FindByCloud(account.ID, fields.Value(QStringLiteral("ID")));
+        if (!project)
+            return SyncNoProject();
+        // Without "version" the current state; with it, that revision's.
+        qint64 version = project->Version;
+        if (fields.Has(QStringLiteral("version"))) {
+            bool ok = false;
+            version = fields.Value(QStringLiteral("version")).toLongLong(&ok);
+            if (!ok || version <= 0 || !FStore.HasRevision(project->Row, version))
+                return TServiceReply::Failure(TReplyCode::NoSuchRevision, QStringLiteral("The cloud project has no such revision."));
+        }
+        TServiceReply reply = Offer(*project, FStore.IndexAt(project->Row, version));
+        reply.AddText("localID", project->LocalID);
+        reply.AddText("title", project->Title);
+        return reply;
+    });
 }
 
 TServiceReply TSyncHandler::Offer(const TSyncProject& project, const TSyncIndex& index, const char* member)
@@ -405,43 +398,40 @@ std::optional<std::string> TSyncHandler::PatchFile(const QString& key)
 
 TServiceReply TSyncHandler::Delete(const TRequestFields& fields)
 {
-    std::optional<TAccountRecord> account;
-    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account))
-        return std::move(*refusal);
-    return FStore.Delete(account->ID, fields.Value(QStringLiteral("ID"))) ? TServiceReply::Success() : SyncNoProject();
+    return Serve(fields, {}, [&](const TAccountRecord& account) {
+        return FStore.Delete(account.ID, fields.Value(QStringLiteral("ID"))) ? TServiceReply::Success() : SyncNoProject();
+    });
 }
 
 TServiceReply TSyncHandler::Config(const TRequestFields& fields)
 {
-    std::optional<TAccountRecord> account;
-    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account))
-        return std::move(*refusal);
-    const QString config = fields.Value(QStringLiteral("config"));
-    if (config.size() > 65536)
-        return TServiceReply::Failure(TReplyCode::PayloadTooLarge, QStringLiteral("The configuration is too long"));
-    return FStore.SetConfig(account->ID, fields.Value(QStringLiteral("ID")), config) ? TServiceReply::Success() : SyncNoProject();
+    return Serve(fields, {}, [&](const TAccountRecord& account) {
+        const QString config = fields.Value(QStringLiteral("config"));
+        if (config.size() > 65536)
+            return TServiceReply::Failure(TReplyCode::PayloadTooLarge, QStringLiteral("The configuration is too long"));
+        return FStore.SetConfig(account.ID, fields.Value(QStringLiteral("ID")), config) ? TServiceReply::Success() : SyncNoProject();
+    });
 }
 
 TServiceReply TSyncHandler::List(const TRequestFields& fields)
 {
-    std::optional<TAccountRecord> account;
-    if (std::optional<TServiceReply> refusal = TEndpointCheck::SignedIn(FAccounts, fields, account))
-        return std::move(*refusal);
-    TServiceReply reply = TServiceReply::Success();
-    auto& a = reply.Allocator();
-    rapidjson::Value projects(rapidjson::kArrayType);
-    for (const TSyncProject& p : FStore.List(account->ID)) {
-        rapidjson::Value item(rapidjson::kObjectType);
-        item.AddMember("ID", JsonText(p.CloudID, a), a);
-        item.AddMember("Title", JsonText(p.Title, a), a);
-        item.AddMember("Version", JsonText(QString::number(p.Version), a), a);
-        item.AddMember("PageVersion", JsonText(QString::number(p.Version), a), a);
-        item.AddMember("LatestVersionTime", int64_t(p.Updated), a);
-        item.AddMember("Published", false, a);
-        projects.PushBack(item, a);
-    }
-    reply.Add("projects", std::move(projects));
-    return reply;
+    return Serve(fields, {}, [&](const TAccountRecord& account) {
+        TServiceReply reply = TServiceReply::Success();
+        auto& a = reply.Allocator();
+        rapidjson::Value projects(rapidjson::kArrayType);
+        for (const TSyncProject& p : FStore.List(account.ID)) {
+            rapidjson::Value item(rapidjson::kObjectType);
+            item.AddMember("ID", JsonText(p.CloudID, a), a);
+            item.AddMember("Title", JsonText(p.Title, a), a);
+            item.AddMember("Version", JsonText(QString::number(p.Version), a), a);
+            item.AddMember("PageVersion", JsonText(QString::number(p.Version), a), a);
+            item.AddMember("LatestVersionTime", int64_t(p.Updated), a);
+            item.AddMember("Published", false, a);
+            projects.PushBack(item, a);
+        }
+        reply.Add("projects", std::move(projects));
+        return reply;
+    });
 }
 
 std::shared_ptr<const std::string> TSyncHandler::StateArchive(const TSyncProject& project, qint64 version)

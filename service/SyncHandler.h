@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,6 +57,11 @@ public:
     std::optional<std::string> PatchFile(const QString& key);
 
 private:
+    // What every endpoint does first: the token names a live account and the
+    // required fields are there, else their refusal; then work runs, and the
+    // bad input it raises is refused with its code.
+    TServiceReply Serve(const TRequestFields& fields, std::initializer_list<const char*> required,
+                        const std::function<TServiceReply(const TAccountRecord& account)>& work);
     TServiceReply Offer(const TSyncProject& project, const TSyncIndex& index, const char* member = "URL");
     QString KeepPatch(std::string bytes);
     TSyncIndex BaseOf(const std::optional<TSyncProject>& project, qint64 baseVersion, const TSyncIndex& local);

@@ -41,62 +41,64 @@ std::optional<QStringList> TTeamLockHandler::PageIDs(const TRequestFields& field
     return ids;
 }
 
-TServiceReply TTeamLockHandler::GetLocks(const TRequestFields& fields)
+TServiceReply TTeamLockHandler::Serve(const TRequestFields& fields, bool withPages, const TWork& work)
 {
     TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
     if (access.Refusal)
         return std::move(*access.Refusal);
-    TServiceReply reply = TServiceReply::Success();
-    auto& a = reply.Allocator();
-    rapidjson::Value locks(rapidjson::kArrayType);
-    for (const TTeamLock& lock : FTeams.Locks(access.Project.Row)) {
-        rapidjson::Value item(rapidjson::kObjectType);
-        item.AddMember("pageID", JsonText(lock.PageID, a), a);
-        item.AddMember("userID", int64_t(lock.Account), a);
-        item.AddMember("name", JsonText(lock.Name, a), a);
-        item.AddMember("email", JsonText(lock.Email, a), a);
-        item.AddMember("lockTime", JsonText(QDateTime::fromSecsSinceEpoch(lock.LockedAt, Qt::UTC).toString(Qt::ISODate), a), a);
-        locks.PushBack(item, a);
-    }
-    reply.Add("locks", std::move(locks));
-    return reply;
+    if (!withPages)
+        return work(access, {});
+    std::optional<TServiceReply> refusal;
+    const std::optional<QStringList> ids = PageIDs(fields, refusal);
+    if (!ids)
+        return std::move(*refusal);
+    return work(access, *ids);
+}
+
+TServiceReply TTeamLockHandler::GetLocks(const TRequestFields& fields)
+{
+    return Serve(fields, false, [&](const TTeamAccess& access, const QStringList&) {
+        TServiceReply reply = TServiceReply::Success();
+        auto& a = reply.Allocator();
+        rapidjson::Value locks(rapidjson::kArrayType);
+        for (const TTeamLock& lock : FTeams.Locks(access.Project.Row)) {
+            rapidjson::Value item(rapidjson::kObjectType);
+            item.AddMember("pageID", JsonText(lock.PageID, a), a);
+            item.AddMember("userID", int64_t(lock.Account), a);
+            item.AddMember("name", JsonText(lock.Name, a), a);
+            item.AddMember("email", JsonText(lock.Email, a), a);
+            item.AddMember("lockTime", JsonText(QDateTime::fromSecsSinceEpoch(lock.LockedAt, Qt::UTC).toString(Qt::ISODate), a), a);
+            locks.PushBack(item, a);
+        }
+        reply.Add("locks", std::move(locks));
+        return reply;
+    });
 }
 
 TServiceReply TTeamLockHandler::Lock(const TRequestFields& fields)
 {
-    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
-    if (access.Refusal)
-        return std::move(*access.Refusal);
-    std::optional<TServiceReply> refusal;
-    const std::optional<QStringList> ids = PageIDs(fields, refusal);
-    if (!ids)
-        return std::move(*refusal);
-    QString held;
-    if (FTeams.Lock(access.Project.Row, access.Account.ID, *ids, held) == TTeamLockOutcome::HeldByOther)
-        return TServiceReply::Failure(TReplyCode::TeamPageLocked, QStringLiteral("The page %1 is being edited by another member").arg(held));
-    return TServiceReply::Success();
+    return Serve(fields, true, [&](const TTeamAccess& access, const QStringList& ids) {
+        QString held;
+        if (FTeams.Lock(access.Project.Row, access.Account.ID, ids, held) == TTeamLockOutcome::HeldByOther)
+            return TServiceReply::Failure(TReplyCode::TeamPageLocked, QStringLiteral("The page %1 is being edited by another member").arg(held));
+        return TServiceReply::Success();
+    });
 }
 
 TServiceReply TTeamLockHandler::FreeLock(const TRequestFields& fields)
 {
-    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
-    if (access.Refusal)
-        return std::move(*access.Refusal);
-    std::optional<TServiceReply> refusal;
-    const std::optional<QStringList> ids = PageIDs(fields, refusal);
-    if (!ids)
-        return std::move(*refusal);
-    FTeams.Free(access.Project.Row, access.Account.ID, *ids);
-    return TServiceReply::Success();
+    return Serve(fields, true, [&](const TTeamAccess& access, const QStringList& ids) {
+        FTeams.Free(access.Project.Row, access.Account.ID, ids);
+        return TServiceReply::Success();
+    });
 }
 
 TServiceReply TTeamLockHandler::FreeAll(const TRequestFields& fields)
 {
-    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
-    if (access.Refusal)
-        return std::move(*access.Refusal);
-    FTeams.FreeAll(access.Project.Row, access.Account.ID);
-    return TServiceReply::Success();
+    return Serve(fields, false, [&](const TTeamAccess& access, const QStringList&) {
+        FTeams.FreeAll(access.Project.Row, access.Account.ID);
+        return TServiceReply::Success();
+    });
 }
 
 } // namespace PlvService

@@ -4,7 +4,13 @@
 #include "AccountStore.h"
 #include "RequestFields.h"
 #include "ServiceReply.h"
+#include "TeamAccess.h"
 #include "TeamStore.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
 
 namespace PlvService {
 
@@ -21,6 +27,10 @@ public:
     TServiceReply FreeAll(const TRequestFields& fields);
 
 private:
+    using TWork = std::function<TServiceReply(const TTeamAccess& access, const QStringList& pageIDs)>;
+    // Every endpoint's prologue: the member's access to the project, and
+    // with withPages the page list; the first refusal, else what work replies.
+    TServiceReply Serve(const TRequestFields& fields, bool withPages, const TWork& work);
     // Nothing, with the refusal in refusal, when the list is unusable.
     static std::optional<QStringList> PageIDs(const TRequestFields& fields, std::optional<TServiceReply>& refusal);
 

@@ -164,236 +164,234 @@ QString TTeamSyncHandler::RawURL(const TTeamProject& project, const std::string&
     return FServiceBase() + QStringLiteral("/coprojectsync/fetch/") + FTeams.AddFile(project.Row, bytes) + QStringLiteral(".zip");
 }
 
+TServiceReply TTeamSyncHandler::Serve(const TRequestFields& fields, TScope scope, const char* fileField,
+                                      const std::function<TServiceReply(const TCall& call)>& work)
+{
+    TCall call;
+    call.Access = TTeamAccess::Check(FTeams, FAccounts, fields, scope != TScope::Account);
+    if (call.Access.Refusal)
+        return std::move(*call.Access.Refusal);
+    if (scope == TScope::ProjectAtBase) {
+        if (std::optional<TServiceReply> refusal = ReadBaseVersion(fields, call.Access.Project, call.BaseVersion))
+            return std::move(*refusal);
+        if (std::optional<TServiceReply> refusal = ReadDiff(fields, call.Diff))
+            return std::move(*refusal);
+    }
+    if (fileField)
+        if (std::optional<TServiceReply> refusal = TEndpointCheck::Uploaded(fields, fileField, call.File))
+            return std::move(*refusal);
+    return work(call);
+}
+
 TServiceReply TTeamSyncHandler::Check(const TRequestFields& fields)
 {
-    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
-    if (access.Refusal)
-        return std::move(*access.Refusal);
-    const TUploadedFile* file = nullptr;
-    if (std::optional<TServiceReply> refusal = TEndpointCheck::Uploaded(fields, "file", file))
-        return std::move(*refusal);
-    QString error;
-    const std::optional<TTeamIndex> client = TTeamIndex::Parse(file->Content, error);
-    if (!client)
-        return Refuse(TReplyCode::TeamBadIndex, error);
-    const TTeamProject& project = access.Project;
-    if (client->SyncVersion() > project.Version)
-        return Refuse(TReplyCode::TeamBadIndex, QStringLiteral("The index claims a version the project does not have"));
-    std::optional<TTeamIndex> base;
-    if (client->SyncVersion() > 0)
-        if (const std::optional<std::string> text = FTeams.IndexAt(project.Row, client->SyncVersion()))
-            base = TTeamIndex::Parse(*text, error);
-    const std::optional<std::string> currentText = FTeams.IndexAt(project.Row, project.Version);
-    const std::optional<TTeamIndex> current = currentText ? TTeamIndex::Parse(*currentText, error) : std::nullopt;
-    if (!current)
-        return Refuse(TReplyCode::InternalError, QStringLiteral("The project's index cannot be read"));
-    const TTeamDiff diff = TTeamDiff::Compute(base ? &*base : nullptr, *current, *client);
-    if (diff.IsEmpty() && client->SyncVersion() == project.Version)
-        return TServiceReply::Failure(KNothingToSync, QStringLiteral("Nothing to synchronise"));
-    TServiceReply reply = TServiceReply::Success();
-    auto& a = reply.Allocator();
-    rapidjson::Value payload = diff.ToJson(a);
-    payload.AddMember("base_version", int64_t(project.Version), a);
-    payload.AddMember("ShareURL", JsonText(QString(), a), a);
-    reply.Add("payload", std::move(payload));
-    return reply;
+    return Serve(fields, TScope::Project, "file", [&](const TCall& call) {
+        QString error;
+        const std::optional<TTeamIndex> client = TTeamIndex::Parse(call.File->Content, error);
+        if (!client)
+            return Refuse(TReplyCode::TeamBadIndex, error);
+        const TTeamProject& project = call.Access.Project;
+        if (client->SyncVersion() > project.Version)
+            return Refuse(TReplyCode::TeamBadIndex, QStringLiteral("The index claims a version the project does not have"));
+        std::optional<TTeamIndex> base;
+        if (client->SyncVersion() > 0)
+            if (const std::optional<std::string> text = FTeams.IndexAt(project.Row, client->SyncVersion()))
+                base = TTeamIndex::Parse(*text, error);
+        const std::optional<std::string> currentText = FTeams.IndexAt(project.Row, project.Version);
+        const std::optional<TTeamIndex> current = currentText ? TTeamIndex::Parse(*currentText, error) : std::nullopt;
+        if (!current)
+            return Refuse(TReplyCode::InternalError, QStringLiteral("The project's index cannot be read"));
+        const TTeamDiff diff = TTeamDiff::Compute(base ? &*base : nullptr, *current, *client);
+        if (diff.IsEmpty() && client->SyncVersion() == project.Version)
+            return TServiceReply::Failure(KNothingToSync, QStringLiteral("Nothing to synchronise"));
+        TServiceReply reply = TServiceReply::Success();
+        auto& a = reply.Allocator();
+        rapidjson::Value payload = diff.ToJson(a);
+        payload.AddMember("base_version", int64_t(project.Version), a);
+        payload.AddMember("ShareURL", JsonText(QString(), a), a);
+        reply.Add("payload", std::move(payload));
+        return reply;
+    });
 }
 
 TServiceReply TTeamSyncHandler::HasNewerVersion(const TRequestFields& fields)
 {
-    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
-    if (access.Refusal)
-        return std::move(*access.Refusal);
-    const std::optional<qint64> version = ReadNumber(fields.Value(QStringLiteral("version")));
-    if (!version)
-        return Refuse(TReplyCode::TeamBadIndex, QStringLiteral("The version is no number"));
-    TServiceReply reply = TServiceReply::Success();
-    rapidjson::Value payload(rapidjson::kObjectType);
-    payload.AddMember("hasNewerVersion", access.Project.Version > *version, reply.Allocator());
-    payload.AddMember("version", int64_t(access.Project.Version), reply.Allocator());
-    reply.Add("payload", std::move(payload));
-    return reply;
+    return Serve(fields, TScope::Project, nullptr, [&](const TCall& call) {
+        const std::optional<qint64> version = ReadNumber(fields.Value(QStringLiteral("version")));
+        if (!version)
+            return Refuse(TReplyCode::TeamBadIndex, QStringLiteral("The version is no number"));
+        TServiceReply reply = TServiceReply::Success();
+        rapidjson::Value payload(rapidjson::kObjectType);
+        payload.AddMember("hasNewerVersion", call.Access.Project.Version > *version, reply.Allocator());
+        payload.AddMember("version", int64_t(call.Access.Project.Version), reply.Allocator());
+        reply.Add("payload", std::move(payload));
+        return reply;
+    });
 }
 
 TServiceReply TTeamSyncHandler::Pull(const TRequestFields& fields)
 {
-    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
-    if (access.Refusal)
-        return std::move(*access.Refusal);
-    qint64 base = 0;
-    if (std::optional<TServiceReply> refusal = ReadBaseVersion(fields, access.Project, base))
-        return std::move(*refusal);
-    TClientDiff diff;
-    if (std::optional<TServiceReply> refusal = ReadDiff(fields, diff))
-        return std::move(*refusal);
-    QString error;
-    const std::optional<TTeamIndex> current = TTeamIndex::Parse(FTeams.IndexAt(access.Project.Row, base).value_or(std::string()), error);
-    if (!current)
-        return Refuse(TReplyCode::InternalError, QStringLiteral("The project's index cannot be read"));
-    const QStringList wanted = diff.PageLocal.Add + diff.PageLocal.Update + diff.MasterLocal.Add + diff.MasterLocal.Update;
-    for (const QString& id : wanted)
-        if (!current->Find(id) || !current->Find(id)->Exists())
-            return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The diff asks for a node the project does not hold"));
-    TServiceReply reply = TServiceReply::Success();
-    rapidjson::Value payload(rapidjson::kObjectType);
-    payload.AddMember("patch", JsonText(FileURL(access.Project, EntriesOf(access.Project, base, *current, wanted)), reply.Allocator()),
-                      reply.Allocator());
-    payload.AddMember("index", JsonText(QString(), reply.Allocator()), reply.Allocator());
-    reply.Add("payload", std::move(payload));
-    return reply;
+    return Serve(fields, TScope::ProjectAtBase, nullptr, [&](const TCall& call) {
+        const TTeamProject& project = call.Access.Project;
+        const qint64 base = call.BaseVersion;
+        const TClientDiff& diff = call.Diff;
+        QString error;
+        const std::optional<TTeamIndex> current = TTeamIndex::Parse(FTeams.IndexAt(project.Row, base).value_or(std::string()), error);
+        if (!current)
+            return Refuse(TReplyCode::InternalError, QStringLiteral("The project's index cannot be read"));
+        const QStringList wanted = diff.PageLocal.Add + diff.PageLocal.Update + diff.MasterLocal.Add + diff.MasterLocal.Update;
+        for (const QString& id : wanted)
+            if (!current->Find(id) || !current->Find(id)->Exists())
+                return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The diff asks for a node the project does not hold"));
+        TServiceReply reply = TServiceReply::Success();
+        rapidjson::Value payload(rapidjson::kObjectType);
+        payload.AddMember("patch", JsonText(FileURL(project, EntriesOf(project, base, *current, wanted)), reply.Allocator()),
+                          reply.Allocator());
+        payload.AddMember("index", JsonText(QString(), reply.Allocator()), reply.Allocator());
+        reply.Add("payload", std::move(payload));
+        return reply;
+    });
 }
 
 TServiceReply TTeamSyncHandler::Merge(const TRequestFields& fields)
 {
-    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields);
-    if (access.Refusal)
-        return std::move(*access.Refusal);
-    const TTeamProject& project = access.Project;
-    qint64 base = 0;
-    if (std::optional<TServiceReply> refusal = ReadBaseVersion(fields, project, base))
-        return std::move(*refusal);
-    TClientDiff diff;
-    if (std::optional<TServiceReply> refusal = ReadDiff(fields, diff))
-        return std::move(*refusal);
-    const TUploadedFile* file = nullptr;
-    if (std::optional<TServiceReply> refusal = TEndpointCheck::Uploaded(fields, "file", file))
-        return std::move(*refusal);
-    std::vector<TSyncArchiveEntry> patch;
-    try {
-        patch = TSyncArchive::Read(file->Content, MaxInflatedBytes);
-    } catch (const ESyncArchiveError& e) {
-        return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The patch cannot be read: %1").arg(QString::fromUtf8(e.what())));
-    }
-    QMap<QString, const std::string*> patchEntries;
-    for (const TSyncArchiveEntry& entry : patch)
-        patchEntries.insert(entry.Name, &entry.Bytes);
-    QString error;
-    const std::optional<TTeamIndex> client = patchEntries.contains(QLatin1String(TTeamIndex::IndexEntryName()))
-        ? TTeamIndex::Parse(*patchEntries.value(QLatin1String(TTeamIndex::IndexEntryName())), error)
-        : std::nullopt;
-    if (!client)
-        return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The patch holds no readable index"));
-    const std::optional<TTeamIndex> current = TTeamIndex::Parse(FTeams.IndexAt(project.Row, base).value_or(std::string()), error);
-    if (!current)
-        return Refuse(TReplyCode::InternalError, QStringLiteral("The project's index cannot be read"));
-    // Every entry must belong to a node one of the two indexes declares.
-    for (const TSyncArchiveEntry& entry : patch)
-        if (entry.Name != QLatin1String(TTeamIndex::IndexEntryName())
-            && (!TZipArchiveCheck::IsSafeEntryName(entry.Name) || (!IsDeclaredBy(entry.Name, *client) && !IsDeclaredBy(entry.Name, *current))))
-            return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The patch holds an entry its index does not declare: %1").arg(entry.Name.left(200)));
-    const QStringList changed = diff.PageRemote.Add + diff.PageRemote.Update + diff.MasterRemote.Add + diff.MasterRemote.Update;
-    QStringList removed;
-    for (const QString& id : diff.PageRemote.Remove + diff.MasterRemote.Remove)
-        if (current->Find(id))
-            removed << id;
-    TTeamCommit commit;
-    commit.Account = access.Account.ID;
-    commit.Comment = fields.Value(QStringLiteral("message")).left(1000);
-    commit.BaseVersion = base;
-    commit.Entries = FTeams.EntriesAt(project.Row, base);
-    for (const QString& id : changed) {
-        const TTeamNode* node = client->Find(id);
-        if (!node || !node->Exists() || !patchEntries.contains(TTeamIndex::DataEntry(*node)))
-            return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The patch lacks the data of a node it sends"));
-        for (const QString& name : EntriesOfNode(*node)) {
-            if (!patchEntries.contains(name))
-                continue;
-            const std::string& bytes = *patchEntries.value(name);
-            const QString digest = Digest(bytes);
-            commit.Entries.insert(name, digest);
-            commit.Blobs.emplace(digest, bytes);
+    return Serve(fields, TScope::ProjectAtBase, "file", [&](const TCall& call) {
+        const TTeamProject& project = call.Access.Project;
+        const qint64 base = call.BaseVersion;
+        const TClientDiff& diff = call.Diff;
+        std::vector<TSyncArchiveEntry> patch;
+        try {
+            patch = TSyncArchive::Read(call.File->Content, MaxInflatedBytes);
+        } catch (const ESyncArchiveError& e) {
+            return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The patch cannot be read: %1").arg(QString::fromUtf8(e.what())));
         }
-        if (node->Kind == TTeamNodeKind::Page)
-            commit.TouchedPages << id << FoldersChangedWith(id, *client, *current);
-    }
-    for (const QString& id : removed) {
-        commit.Entries.remove(TTeamIndex::DataEntry(*current->Find(id)));
-        commit.Entries.remove(TTeamIndex::ThumbEntry(id));
-        if (current->Find(id)->Kind == TTeamNodeKind::Page)
-            commit.TouchedPages << id << FoldersChangedWith(id, *client, *current);
-    }
-    qint64 version = base;
-    if (!changed.isEmpty() || !removed.isEmpty()) {
-        const TTeamIndex next = current->Committed(*client, changed, removed, project.SyncID, base + 1);
-        commit.IndexText = next.Text();
-        const QString indexDigest = Digest(commit.IndexText);
-        commit.Entries.insert(QLatin1String(TTeamIndex::IndexEntryName()), indexDigest);
-        commit.Blobs.emplace(indexDigest, commit.IndexText);
-        QString lockedPage;
-        switch (FTeams.Commit(project.Row, commit, version, lockedPage)) {
-        case TTeamCommitOutcome::Stale:
-            return Refuse(TReplyCode::TeamStaleBase, QStringLiteral("The project was changed meanwhile; please sync again"));
-        case TTeamCommitOutcome::Locked: {
-            const TTeamNode* node = client->Find(lockedPage) ? client->Find(lockedPage) : current->Find(lockedPage);
-            return Refuse(TReplyCode::TeamPageLocked,
-                          QStringLiteral("The page \"%1\" is being edited by another member").arg(node ? node->Title : lockedPage));
+        QMap<QString, const std::string*> patchEntries;
+        for (const TSyncArchiveEntry& entry : patch)
+            patchEntries.insert(entry.Name, &entry.Bytes);
+        QString error;
+        const std::optional<TTeamIndex> client = patchEntries.contains(QLatin1String(TTeamIndex::IndexEntryName()))
+            ? TTeamIndex::Parse(*patchEntries.value(QLatin1String(TTeamIndex::IndexEntryName())), error)
+            : std::nullopt;
+        if (!client)
+            return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The patch holds no readable index"));
+        const std::optional<TTeamIndex> current = TTeamIndex::Parse(FTeams.IndexAt(project.Row, base).value_or(std::string()), error);
+        if (!current)
+            return Refuse(TReplyCode::InternalError, QStringLiteral("The project's index cannot be read"));
+        // Every entry must belong to a node one of the two indexes declares.
+        for (const TSyncArchiveEntry& entry : patch)
+            if (entry.Name != QLatin1String(TTeamIndex::IndexEntryName())
+                && (!TZipArchiveCheck::IsSafeEntryName(entry.Name) || (!IsDeclaredBy(entry.Name, *client) && !IsDeclaredBy(entry.Name, *current))))
+                return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The patch holds an entry its index does not declare: %1").arg(entry.Name.left(200)));
+        const QStringList changed = diff.PageRemote.Add + diff.PageRemote.Update + diff.MasterRemote.Add + diff.MasterRemote.Update;
+        QStringList removed;
+        for (const QString& id : diff.PageRemote.Remove + diff.MasterRemote.Remove)
+            if (current->Find(id))
+                removed << id;
+        TTeamCommit commit;
+        commit.Account = call.Access.Account.ID;
+        commit.Comment = fields.Value(QStringLiteral("message")).left(1000);
+        commit.BaseVersion = base;
+        commit.Entries = FTeams.EntriesAt(project.Row, base);
+        for (const QString& id : changed) {
+            const TTeamNode* node = client->Find(id);
+            if (!node || !node->Exists() || !patchEntries.contains(TTeamIndex::DataEntry(*node)))
+                return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The patch lacks the data of a node it sends"));
+            for (const QString& name : EntriesOfNode(*node)) {
+                if (!patchEntries.contains(name))
+                    continue;
+                const std::string& bytes = *patchEntries.value(name);
+                const QString digest = Digest(bytes);
+                commit.Entries.insert(name, digest);
+                commit.Blobs.emplace(digest, bytes);
+            }
+            if (node->Kind == TTeamNodeKind::Page)
+                commit.TouchedPages << id << FoldersChangedWith(id, *client, *current);
         }
-        case TTeamCommitOutcome::Ok:
-            break;
+        for (const QString& id : removed) {
+            commit.Entries.remove(TTeamIndex::DataEntry(*current->Find(id)));
+            commit.Entries.remove(TTeamIndex::ThumbEntry(id));
+            if (current->Find(id)->Kind == TTeamNodeKind::Page)
+                commit.TouchedPages << id << FoldersChangedWith(id, *client, *current);
         }
-    }
-    // The new index and the nodes the client takes from the service.
-    const std::string indexText = FTeams.IndexAt(project.Row, version).value_or(std::string());
-    const std::optional<TTeamIndex> merged = TTeamIndex::Parse(indexText, error);
-    const QStringList wanted = diff.PageLocal.Add + diff.PageLocal.Update + diff.MasterLocal.Add + diff.MasterLocal.Update;
-    std::vector<TSyncArchiveEntry> answer = merged ? EntriesOf(project, version, *merged, wanted) : std::vector<TSyncArchiveEntry>{};
-    answer.push_back({QLatin1String(TTeamIndex::IndexEntryName()), indexText});
-    TServiceReply reply = TServiceReply::Success();
-    auto& a = reply.Allocator();
-    rapidjson::Value payload(rapidjson::kObjectType);
-    payload.AddMember("patch", JsonText(FileURL(project, answer), a), a);
-    payload.AddMember("index", JsonText(RawURL(project, indexText), a), a);
-    payload.AddMember("version", int64_t(version), a);
-    reply.Add("payload", std::move(payload));
-    return reply;
+        qint64 version = base;
+        if (!changed.isEmpty() || !removed.isEmpty()) {
+            const TTeamIndex next = current->Committed(*client, changed, removed, project.SyncID, base + 1);
+            commit.IndexText = next.Text();
+            const QString indexDigest = Digest(commit.IndexText);
+            commit.Entries.insert(QLatin1String(TTeamIndex::IndexEntryName()), indexDigest);
+            commit.Blobs.emplace(indexDigest, commit.IndexText);
+            QString lockedPage;
+            switch (FTeams.Commit(project.Row, commit, version, lockedPage)) {
+            case TTeamCommitOutcome::Stale:
+                return Refuse(TReplyCode::TeamStaleBase, QStringLiteral("The project was changed meanwhile; please sync again"));
+            case TTeamCommitOutcome::Locked: {
+                const TTeamNode* node = client->Find(lockedPage) ? client->Find(lockedPage) : current->Find(lockedPage);
+                return Refuse(TReplyCode::TeamPageLocked,
+                              QStringLiteral("The page \"%1\" is being edited by another member").arg(node ? node->Title : lockedPage));
+            }
+            case TTeamCommitOutcome::Ok:
+                break;
+            }
+        }
+        // The new index and the nodes the client takes from the service.
+        const std::string indexText = FTeams.IndexAt(project.Row, version).value_or(std::string());
+        const std::optional<TTeamIndex> merged = TTeamIndex::Parse(indexText, error);
+        const QStringList wanted = diff.PageLocal.Add + diff.PageLocal.Update + diff.MasterLocal.Add + diff.MasterLocal.Update;
+        std::vector<TSyncArchiveEntry> answer = merged ? EntriesOf(project, version, *merged, wanted) : std::vector<TSyncArchiveEntry>{};
+        answer.push_back({QLatin1String(TTeamIndex::IndexEntryName()), indexText});
+        TServiceReply reply = TServiceReply::Success();
+        auto& a = reply.Allocator();
+        rapidjson::Value payload(rapidjson::kObjectType);
+        payload.AddMember("patch", JsonText(FileURL(project, answer), a), a);
+        payload.AddMember("index", JsonText(RawURL(project, indexText), a), a);
+        payload.AddMember("version", int64_t(version), a);
+        reply.Add("payload", std::move(payload));
+        return reply;
+    });
 }
 
 TServiceReply TTeamSyncHandler::Push(const TRequestFields& fields)
 {
-    TTeamAccess access = TTeamAccess::Check(FTeams, FAccounts, fields, false);
-    if (access.Refusal)
-        return std::move(*access.Refusal);
-    const TUploadedFile* file = nullptr;
-    if (std::optional<TServiceReply> refusal = TEndpointCheck::Uploaded(fields, "file", file))
-        return std::move(*refusal);
-    std::vector<TSyncArchiveEntry> archive;
-    try {
-        archive = TSyncArchive::Read(file->Content, MaxInflatedBytes);
-    } catch (const ESyncArchiveError& e) {
-        return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The project file cannot be read: %1").arg(QString::fromUtf8(e.what())));
-    }
-    const auto indexEntry = std::find_if(archive.begin(), archive.end(), [](const TSyncArchiveEntry& e) {
-        return e.Name == QLatin1String(TTeamIndex::IndexEntryName());
+    return Serve(fields, TScope::Account, "file", [&](const TCall& call) {
+        std::vector<TSyncArchiveEntry> archive;
+        try {
+            archive = TSyncArchive::Read(call.File->Content, MaxInflatedBytes);
+        } catch (const ESyncArchiveError& e) {
+            return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The project file cannot be read: %1").arg(QString::fromUtf8(e.what())));
+        }
+        const auto indexEntry = std::find_if(archive.begin(), archive.end(), [](const TSyncArchiveEntry& e) {
+            return e.Name == QLatin1String(TTeamIndex::IndexEntryName());
+        });
+        QString error = QStringLiteral("The project file holds no index");
+        const std::optional<TTeamIndex> index = indexEntry != archive.end() ? TTeamIndex::Parse(indexEntry->Bytes, error) : std::nullopt;
+        if (!index)
+            return Refuse(TReplyCode::TeamBadIndex, error);
+        const QString syncID = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const TTeamIndex first = index->Committed(*index, index->Nodes().keys(), {}, syncID, 1);
+        TTeamCommit commit;
+        commit.Account = call.Access.Account.ID;
+        commit.Comment = fields.Value(QStringLiteral("message")).left(1000);
+        commit.IndexText = first.Text();
+        for (TSyncArchiveEntry& entry : archive) {
+            if (entry.Name == QLatin1String(TTeamIndex::IndexEntryName()))
+                entry.Bytes = commit.IndexText;
+            else if (!TZipArchiveCheck::IsSafeEntryName(entry.Name))
+                return Refuse(TReplyCode::BadPath, QStringLiteral("The project file holds an entry outside its folder"));
+            const QString digest = Digest(entry.Bytes);
+            commit.Entries.insert(entry.Name, digest);
+            commit.Blobs.emplace(digest, std::move(entry.Bytes));
+        }
+        const QString title = index->Title().trimmed().isEmpty() ? QStringLiteral("Untitled") : index->Title().trimmed().left(200);
+        const TTeamProject project = FTeams.Create(syncID, title, call.Access.Account.ID, commit);
+        TServiceReply reply = TServiceReply::Success();
+        auto& a = reply.Allocator();
+        rapidjson::Value payload(rapidjson::kObjectType);
+        payload.AddMember("projectID", JsonText(syncID, a), a);
+        payload.AddMember("indexURL", JsonText(RawURL(project, commit.IndexText), a), a);
+        payload.AddMember("version", int64_t(1), a);
+        reply.Add("payload", std::move(payload));
+        return reply;
     });
-    QString error = QStringLiteral("The project file holds no index");
-    const std::optional<TTeamIndex> index = indexEntry != archive.end() ? TTeamIndex::Parse(indexEntry->Bytes, error) : std::nullopt;
-    if (!index)
-        return Refuse(TReplyCode::TeamBadIndex, error);
-    const QString syncID = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    const TTeamIndex first = index->Committed(*index, index->Nodes().keys(), {}, syncID, 1);
-    TTeamCommit commit;
-    commit.Account = access.Account.ID;
-    commit.Comment = fields.Value(QStringLiteral("message")).left(1000);
-    commit.IndexText = first.Text();
-    for (TSyncArchiveEntry& entry : archive) {
-        if (entry.Name == QLatin1String(TTeamIndex::IndexEntryName()))
-            entry.Bytes = commit.IndexText;
-        else if (!TZipArchiveCheck::IsSafeEntryName(entry.Name))
-            return Refuse(TReplyCode::BadPath, QStringLiteral("The project file holds an entry outside its folder"));
-        const QString digest = Digest(entry.Bytes);
-        commit.Entries.insert(entry.Name, digest);
-        commit.Blobs.emplace(digest, std::move(entry.Bytes));
-    }
-    const QString title = index->Title().trimmed().isEmpty() ? QStringLiteral("Untitled") : index->Title().trimmed().left(200);
-    const TTeamProject project = FTeams.Create(syncID, title, access.Account.ID, commit);
-    TServiceReply reply = TServiceReply::Success();
-    auto& a = reply.Allocator();
-    rapidjson::Value payload(rapidjson::kObjectType);
-    payload.AddMember("projectID", JsonText(syncID, a), a);
-    payload.AddMember("indexURL", JsonText(RawURL(project, commit.IndexText), a), a);
-    payload.AddMember("version", int64_t(1), a);
-    reply.Add("payload", std::move(payload));
-    return reply;
 }
 
 } // namespace PlvService

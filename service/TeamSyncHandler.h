@@ -6,6 +6,7 @@
 #include "RequestFields.h"
 #include "ServiceReply.h"
 #include "SyncArchive.h"
+#include "TeamAccess.h"
 #include "TeamDiff.h"
 #include "TeamStore.h"
 
@@ -36,6 +37,22 @@ private:
     struct TClientDiff {
         TTeamSyncLists PageLocal, PageRemote, MasterLocal, MasterRemote;
     };
+    // What the team project is reached as: the account only (a first
+    // upload), a project of the member's, or that project at the version the
+    // client's diff starts from.
+    enum class TScope { Account, Project, ProjectAtBase };
+    // What the prologue read for the endpoint's own work.
+    struct TCall {
+        TTeamAccess Access;
+        qint64 BaseVersion = 0; // ProjectAtBase only, as Diff
+        TClientDiff Diff;
+        const TUploadedFile* File = nullptr; // the upload of the named field
+    };
+    // Every endpoint's prologue: the access of the scope, then the file
+    // uploaded in fileField when one is named. The first refusal, else what
+    // work replies.
+    TServiceReply Serve(const TRequestFields& fields, TScope scope, const char* fileField,
+                        const std::function<TServiceReply(const TCall& call)>& work);
     std::optional<TServiceReply> ReadDiff(const TRequestFields& fields, TClientDiff& diff);
     std::optional<TServiceReply> ReadBaseVersion(const TRequestFields& fields, const TTeamProject& project, qint64& base);
     std::vector<TSyncArchiveEntry> EntriesOf(const TTeamProject& project, qint64 version, const TTeamIndex& index,
