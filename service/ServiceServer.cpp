@@ -188,15 +188,10 @@ struct TServiceServer::TImpl {
         Router.Add(post, QStringLiteral("/coprojectsync/remove"), [this](const TRequestFields& f) { return TeamProjects.Remove(f); });
     }
 
-    // Team invitations waiting for the e-mail become membership as it registers.
-    TServiceReply Register(const TRequestFields& fields)
-    {
-        TServiceReply reply = AccountHandler.Register(fields);
-        if (reply.Code() == 0)
-            if (const std::optional<qint64> account = TeamMembers.AccountOfEmail(fields.Value(QStringLiteral("email"))))
-                TeamMembers.AcceptInvitations(*account, fields.Value(QStringLiteral("email")));
-        return reply;
-    }
+    // A team invitation waiting for an e-mail does not become membership
+    // when the e-mail registers: whoever registers it first has proven
+    // nothing. The owner confirms the new account by adding it again.
+    TServiceReply Register(const TRequestFields& fields) { return AccountHandler.Register(fields); }
 
     // After the list of endpoints not served yet, whose entries these replace.
     void AddTeamRoutes()

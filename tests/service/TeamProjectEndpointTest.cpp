@@ -117,7 +117,9 @@ TEST(TeamProjectEndpoint, MembershipRulesRefuseWithTheirCodes)
     EXPECT_EQ(ListedTeamIDs(s, s.Carl()), QStringList{QString::fromStdString(id)});
 }
 
-TEST(TeamProjectEndpoint, AnInvitationOfAnUnregisteredEmailBecomesMembershipWhenItRegisters)
+// Whoever registers an invited address first has proven nothing: the
+// invitation waits until the owner adds the address again, now an account.
+TEST(TeamProjectEndpoint, AnInvitationOfAnUnregisteredEmailBecomesMembershipOnlyWhenTheOwnerConfirmsIt)
 {
     TTeamService s;
     ASSERT_TRUE(s.IsRunning());
@@ -135,7 +137,15 @@ TEST(TeamProjectEndpoint, AnInvitationOfAnUnregisteredEmailBecomesMembershipWhen
     const TRawReply registered = RegisterSigned(s, QStringLiteral("Dora@example.org"));
     ASSERT_EQ(registered.Code(), 0) << registered.Body;
     const TAccount dora{registered.Json["user"]["id"].GetInt64(), registered.Json["sid"].GetString()};
+    EXPECT_TRUE(ListedTeamIDs(s, dora).isEmpty()) << "registering the address is no membership";
+    EXPECT_EQ(GetTeam(s, dora, "/coprojectsync/contributors?id=" + id).Code(), 1022);
+    EXPECT_TRUE(MemberLines(s, s.Anna(), id).contains(QStringLiteral("dora@example.org:invited:")));
+
+    const TRawReply confirmed = PostTeam(s, s.Anna(), "/coprojectsync/addcontributor", {{"id", id}, {"email", "dora@example.org"}});
+    ASSERT_EQ(confirmed.Code(), 0) << confirmed.Body;
+    EXPECT_STREQ(confirmed.Json["state"].GetString(), "added");
     EXPECT_EQ(ListedTeamIDs(s, dora), QStringList{QString::fromStdString(id)});
+    EXPECT_FALSE(MemberLines(s, s.Anna(), id).contains(QStringLiteral("invited"))) << "the invitation was confirmed";
     EXPECT_TRUE(MemberLines(s, s.Anna(), id).contains(QStringLiteral("Dora@example.org:member:Dora")));
     const TRawReply listed = GetTeam(s, dora, "/coproject/list");
     EXPECT_FALSE(listed.Json["payload"][0]["IsMine"].GetBool());
