@@ -25,6 +25,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <map>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -49,13 +50,16 @@ constexpr double AimMs = 2000;
 struct TTimings {
     std::mutex Lock;
     std::vector<double> Ms;
+    std::vector<std::pair<double, std::string>> Slow; // over the aim, with their paths
     std::atomic<int> Failed{0};   // no reply at all
     std::atomic<int> Refused{0};  // a reply with a code other than 0 (a stale base, a busy queue)
 
-    void Add(double ms)
+    void Add(double ms, const std::string& path)
     {
         const std::lock_guard<std::mutex> hold(Lock);
         Ms.push_back(ms);
+        if (ms > AimMs)
+            Slow.emplace_back(ms, path.substr(0, path.find('?')));
     }
 };
 
@@ -64,19 +68,19 @@ class TClient {
 public:
     TClient(int port, TTimings& timings) : FClient("127.0.0.1", port), FTimings(timings) { FClient.set_read_timeout(120); }
 
-    std::optional<rapidjson::Document> Get(const std::string& path) { return Time([&] { return FClient.Get(path); }); }
+    std::optional<rapidjson::Document> Get(const std::string& path) { return Time(path, [&] { return FClient.Get(path); }); }
     std::optional<rapidjson::Document> Post(const std::string& path, const httplib::MultipartFormDataItems& items)
     {
-        return Time([&] { return FClient.Post(path, items); });
+        return Time(path, [&] { return FClient.Post(path, items); });
     }
 
 private:
     template <typename Call>
-    std::optional<rapidjson::Document> Time(Call call)
+    std::optional<rapidjson::Document> Time(const std::string& path, Call call)
     {
         const auto start = Clock::now();
         const httplib::Result result = call();
-        FTimings.Add(Ms(start, Clock::now()));
+        FTimings.Add(Ms(start, Clock::now()), path);
         if (!result) {
             ++FTimings.Failed;
             return std::nullopt;
@@ -276,11 +280,10 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const TSetup setup = MakeAccounts(folder.path());
     QProcess service;
-    service.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    // The request log is not read: it would only fill a pipe.
     service.setStandardErrorFile(QProcess::nullDevice());
     service.start(QStringLiteral(PLV_SERVICE_BIN), {QStringLiteral("--data"), folder.path(), QStringLiteral("--port"), QStringLiteral("0")});
     service.waitForStarted(10000);
-    service.setReadChannel(QProcess::StandardOutput);
     const QDeadlineTimer deadline(20000);
     while (!service.canReadLine() && service.state() == QProcess::Running && !deadline.hasExpired())
         service.waitForReadyRead(500);
@@ -307,7 +310,10 @@ int main(int argc, char** argv)
 
     const auto start = Clock::now();
     std::vector<std::thread> threads;
-    threads.emplace_back([&] { Publisher(port, timings, setup.Publisher); });
+    // "--no-previews": the same load without the rebuilds, to compare with.
+    const bool previews = !app.arguments().contains(QStringLiteral("--no-previews"));
+    if (previews)
+        threads.emplace_back([&] { Publisher(port, timings, setup.Publisher); });
     for (int i = 0; i < CloudClients; ++i)
         threads.emplace_back([&, i] { CloudClient(port, timings, setup.Cloud[i], i); });
     for (int m = 0; m < TeamMembers; ++m)
@@ -334,9 +340,14 @@ int main(int argc, char** argv)
     const double median = ms.empty() ? 0 : ms[ms.size() / 2];
     const long over = std::count_if(ms.begin(), ms.end(), [](double v) { return v > AimMs; });
     std::printf("service under load: %zu requests in %.0f ms (%d cloud clients, %d team members, %d library syncs, %d preview rebuilds)\n",
-                ms.size(), wall, CloudClients, TeamMembers, LibraryClients * LibrarySyncsEach, Rebuilds);
+                ms.size(), wall, CloudClients, TeamMembers, LibraryClients * LibrarySyncsEach, previews ? Rebuilds : 0);
     std::printf("  median %.1f ms, 99th percentile %.1f ms, slowest %.1f ms; over %.0f ms: %ld (aim 0); no reply: %d; refused: %d\n",
                 median, p99, slowest, AimMs, over, timings.Failed.load(), timings.Refused.load());
+    std::map<std::string, int> slowPaths;
+    for (const auto& [slowMs, path] : timings.Slow)
+        ++slowPaths[path];
+    for (const auto& [path, count] : slowPaths)
+        std::printf("  over the aim: %d x %s\n", count, path.c_str());
     std::printf("  integrity_check: %s\n", qPrintable(integrity));
     return over == 0 && timings.Failed == 0 && integrity == QLatin1String("ok") ? 0 : 1;
 }

@@ -42,6 +42,8 @@ constexpr bool KChildSanitized = false;
     if (::getppid() != parent)
         ::_exit(126);
     ::setpgid(0, 0);
+    // An export takes a core for seconds: the requests come first.
+    ::setpriority(PRIO_PROCESS, 0, 10);
     if (memoryBytes > 0) {
         const rlimit limit{rlim_t(memoryBytes), rlim_t(memoryBytes)};
         ::setrlimit(RLIMIT_AS, &limit);
