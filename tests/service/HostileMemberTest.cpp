@@ -7,6 +7,7 @@
 #include "AccountHandler.h"
 #include "RequestFields.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -215,4 +216,53 @@ TEST(HostileMember, OneClientTryingManyEmailsIsThrottled)
         ASSERT_EQ(login("10.0.0.1", n), 1010) << n;
     EXPECT_EQ(login("10.0.0.1", 1000), 1012);
     EXPECT_EQ(login("10.0.0.2", 1000), 1010);
+}
+
+namespace {
+
+qint64 ResidentBytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+} // namespace
+
+// Each download link used to keep its whole archive in memory for ten
+// minutes, with no bound on them all; now a link keeps what its archive
+// holds and the archive is put together from the store when fetched.
+TEST(HostileMember, DownloadLinksDoNotHoldTheirArchivesInMemory)
+{
+    TTeamService s;
+    ASSERT_TRUE(s.IsRunning());
+    std::string big(12 << 20, '\0');
+    uint32_t state = 7;
+    for (char& c : big)
+        c = char((state = state * 1103515245u + 12345u) >> 24);
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(big), QCryptographicHash::Md5).toHex().toUpper());
+    const std::string diff = R"({"index":{"added":[{"name":"big.bin","MD5":")" + digest.toStdString() + R"("}],"updated":[],"removed":[]}})";
+    const TRawReply pushed = s.Client().Post("/sync/push?Token=" + s.Anna().Token,
+                                             {TServiceClient::Field("id", "BIG"), TServiceClient::Field("version", "0"),
+                                              TServiceClient::Field("diff", diff),
+                                              TServiceClient::File("patch", PlvService::TSyncArchive::Write({{QStringLiteral("big.bin"), big}}), "p.zip")});
+    ASSERT_EQ(pushed.Code(), 0) << pushed.Body;
+    const std::string cloud = pushed.Json["ID"].GetString();
+    big.clear();
+    big.shrink_to_fit();
+
+    const TRawReply first = s.Client().Get("/sync/download?ID=" + cloud + "&Token=" + s.Anna().Token);
+    ASSERT_EQ(first.Code(), 0) << first.Body;
+    const qint64 before = ResidentBytes(s.Process().Pid());
+    for (int i = 0; i < 8; ++i)
+        ASSERT_EQ(s.Client().Get("/sync/download?ID=" + cloud + "&Token=" + s.Anna().Token).Code(), 0);
+    const qint64 after = ResidentBytes(s.Process().Pid());
+    EXPECT_LT(after - before, qint64(40) << 20) << "eight links of a 12 MiB archive";
+    const auto entries = PlvService::TSyncArchive::Read(s.FetchRaw(first.Json["URL"]), qint64(1) << 26);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Bytes.size(), size_t(12) << 20) << "a link still gives the whole archive";
 }
