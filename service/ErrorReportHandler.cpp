@@ -1,7 +1,5 @@
 #include "ErrorReportHandler.h"
 
-#include "UserKey.h"
-
 namespace PlvService {
 
 TServiceReply StoreUpload(TErrorReportStore& store, const TFieldPairs& form, const TRequestFields& fields,
@@ -9,7 +7,7 @@ TServiceReply StoreUpload(TErrorReportStore& store, const TFieldPairs& form, con
 {
     int64_t id = 0;
     try {
-        id = store.Add(form, fields.Files(), TUserKey::OfToken(fields.Token()));
+        id = store.Add(form, fields.Files(), fields.Token());
     } catch (const EUnsafeFileName&) {
         return TServiceReply::Failure(TReplyCode::BadPath, QStringLiteral("Bad file name: absolute paths and \"..\" are not allowed"));
     } catch (const EFileNameTooLong&) {

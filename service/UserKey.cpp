@@ -2,6 +2,7 @@
 
 #include "PasswordHash.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <string>
@@ -12,7 +13,8 @@ namespace {
 
 bool IsKey(const QString& value)
 {
-    return value.isEmpty() || value.startsWith(QLatin1String("sha256:")) || value.startsWith(QLatin1String("account:"));
+    return value.isEmpty() || value == QLatin1String("anonymous") || value.startsWith(QLatin1String("sha256:"))
+        || value.startsWith(QLatin1String("account:"));
 }
 
 bool HasTokenTable(TSqliteDatabase& db)
@@ -31,6 +33,17 @@ QString TUserKey::OfToken(const QString& token)
 QString TUserKey::OfAccount(qint64 account)
 {
     return QStringLiteral("account:%1").arg(account);
+}
+
+QString TUserKey::QuotaKeyOf(TSqliteDatabase& db, const QString& token)
+{
+    std::lock_guard guard(db.Lock());
+    if (!token.isEmpty() && HasTokenTable(db)) {
+        TSqliteStatement owner(db, "SELECT account_id FROM account_tokens WHERE token_digest = ?1 AND expires > ?2");
+        if (owner.Bind(1, TPasswordHash::TokenDigest(token)).Bind(2, int64_t(QDateTime::currentSecsSinceEpoch())).Step())
+            return OfAccount(owner.ColumnInt(0));
+    }
+    return QStringLiteral("anonymous");
 }
 
 void TUserKey::ReplacePlainTokens(TSqliteDatabase& db, const char* table, const char* column, bool toAccount)

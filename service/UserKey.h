@@ -15,6 +15,10 @@ public:
     // "sha256:<digest>" of a token; "" for none (requests without a token share it).
     static QString OfToken(const QString& token);
     static QString OfAccount(qint64 account);
+    // The key a quota counts under: the account of a live token, else
+    // "anonymous", one quota shared by every request without a live token
+    // (made-up tokens included).
+    static QString QuotaKeyOf(TSqliteDatabase& db, const QString& token);
     // Rewrites the plain tokens an older data folder kept in table.column
     // into their keys: the account's where the token still names one and
     // toAccount is set, else the token's digest.
