@@ -5,9 +5,11 @@
 #include "TTeamServiceFixture.h"
 
 #include "AccountHandler.h"
+#include "LibraryIndex.h"
 #include "RequestFields.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -265,4 +267,49 @@ TEST(HostileMember, DownloadLinksDoNotHoldTheirArchivesInMemory)
     const auto entries = PlvService::TSyncArchive::Read(s.FetchRaw(first.Json["URL"]), qint64(1) << 26);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].Bytes.size(), size_t(12) << 20) << "a link still gives the whole archive";
+}
+
+// A removed library's files used to stay on disk for good; the next start
+// removes every file no live library names, and keeps the ones another
+// library shares.
+TEST(HostileMember, ARemovedLibrarysFilesGoAtTheNextStart)
+{
+    TTeamService s;
+    ASSERT_TRUE(s.IsRunning());
+    const std::string token = s.Anna().Token;
+    const auto library = [&](const char* name, const std::string& data) {
+        PlvService::TLibraryIndex index;
+        index.LibGuid = QString::fromLatin1(name);
+        index.Name = QString::fromLatin1(name);
+        const TRawReply uploaded = s.Client().Post(
+                "/lib/upload?Token=" + token,
+                {TServiceClient::File("file", PlvService::TSyncArchive::Write({{QStringLiteral("index.xml"), index.Write(0).toStdString()}}), "l.zip")});
+        EXPECT_EQ(uploaded.Code(), 0) << uploaded.Body;
+        const std::string id = uploaded.Json["id"].GetString();
+        index.Components.insert(QStringLiteral("c"), PlvService::TLibComponent{QStringLiteral("c"), false, QString(), QString()});
+        EXPECT_EQ(s.Client().Post("/lib/sync?Token=" + token, {TServiceClient::Field("id", id), TServiceClient::Field("version", "1"),
+                                                               TServiceClient::File("file", index.Write(1).toStdString(), "index.xml")}).Code(), 0);
+        PlvService::TLibraryIndex sent;
+        sent.Components = index.Components;
+        const TRawReply patched = s.Client().Post(
+                "/lib/patch?Token=" + token,
+                {TServiceClient::Field("id", id),
+                 TServiceClient::File("file", PlvService::TSyncArchive::Write({{QStringLiteral("index.xml"), sent.Write(0).toStdString()},
+                                                                              {QStringLiteral("c.xml"), data}}), "p.zip")});
+        EXPECT_EQ(patched.Code(), 0) << patched.Body;
+        return id;
+    };
+    const std::string gone = library("gone", "only in the removed library");
+    library("kept", "shared bytes");
+    const std::string sharing = library("sharing", "shared bytes");
+    const QDir files(s.Process().DataFolder() + QStringLiteral("/libraries"));
+    ASSERT_EQ(files.entryList(QDir::Files).size(), 2);
+    ASSERT_EQ(s.Client().Post("/lib/remove?Token=" + token, {TServiceClient::Field("id", gone)}).Code(), 0);
+    ASSERT_EQ(s.Client().Post("/lib/remove?Token=" + token, {TServiceClient::Field("id", sharing)}).Code(), 0);
+
+    const QString data = s.Process().DataFolder();
+    s.StopService();
+    TServiceProcess again(data);
+    ASSERT_TRUE(again.IsRunning());
+    EXPECT_EQ(files.entryList(QDir::Files).size(), 1) << "only the file a live library names stays";
 }
