@@ -41,8 +41,10 @@ namespace {
 
 const char* const KHost = "127.0.0.1";
 const char* const KJsonType = "application/json; charset=utf-8";
-// Workers that serve connections; idle ones cost a small stack each.
-constexpr size_t KWorkers = 64;
+// Workers that serve connections; idle ones cost a small stack each. A slow
+// client holds one until its deadline: there are enough for a team's
+// machines and a crowd of slow clients with workers to spare.
+constexpr size_t KWorkers = 256;
 
 // The program's other endpoints, answered with "not available yet" until the
 // service grows them.
