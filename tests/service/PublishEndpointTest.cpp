@@ -595,6 +595,7 @@ TEST_F(PublishService, APreviewServesOnlyThePlayersFilesAndRealPictures)
     ASSERT_EQ(Post("/sync/setpassword", {TServiceClient::Field("ID", CloudID), TServiceClient::Field("password", "Tulip-42")})
                       [QStringLiteral("code")].toInt(), 0);
     httplib::Client browser("127.0.0.1", Service.Port());
+    browser.set_read_timeout(120);
     const auto right = browser.Post(url.mid(Service.Address().size()).toStdString(), "password=Tulip-42", "application/x-www-form-urlencoded");
     ASSERT_TRUE(right);
     const std::string cookie = right->get_header_value("Set-Cookie");
@@ -696,6 +697,8 @@ TEST_F(PublishService, ASharePasswordTakesFiveWrongGuessesThenEverybodyWaits)
                  {"wrong-6", 429}, {"Tulip-42", 429}};
     for (const auto& attempt : tries) {
         httplib::Client browser("127.0.0.1", Service.Port());
+        // Each password is checked by a slow digest on purpose.
+        browser.set_read_timeout(120);
         const auto reply = browser.Post(path, std::string("password=") + attempt.Password, "application/x-www-form-urlencoded");
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->status, attempt.Status) << attempt.Password;
