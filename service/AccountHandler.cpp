@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -78,12 +79,17 @@ TServiceReply TAccountHandler::Login(const TRequestFields& fields)
         return Missing("password");
     if (password.size() > MaxPasswordLength)
         return TServiceReply::Failure(TReplyCode::WrongCredentials, QStringLiteral("Wrong email address or password."));
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (const qint64 wait = FClients.WaitSeconds(fields.Remote(), now))
+        return TServiceReply::Failure(TReplyCode::TooManyFailures,
+                                      QStringLiteral("Too many failed logins. Please try again in %1 seconds.").arg(wait));
     TAccountRecord account;
     qint64 retryAfter = 0;
     switch (FStore.Login(email, password, account, retryAfter)) {
     case TLoginOutcome::Ok:
         return UserReply(account, FStore.IssueToken(account.ID));
     case TLoginOutcome::WrongCredentials:
+        FClients.Failed(fields.Remote(), now);
         // The same answer for an unknown account, so that nobody learns which e-mails are registered.
         return TServiceReply::Failure(TReplyCode::WrongCredentials, QStringLiteral("Wrong email address or password."));
     case TLoginOutcome::Throttled:

@@ -2,6 +2,7 @@
 // "/user/register", "/user/login", "/user/userinfo" and "/user/logout", and
 // the avatar pictures their replies point to.
 #include "AccountStore.h"
+#include "GuessLimit.h"
 #include "RequestFields.h"
 #include "ServiceReply.h"
 
@@ -22,6 +23,9 @@ public:
     static constexpr int MinPasswordLength = 6;
     // Longer passwords are refused before the slow digest is made.
     static constexpr int MaxPasswordLength = 256;
+    // Failed logins one client address may make, whatever e-mails it tries,
+    // before it waits; forgotten after ten quiet minutes.
+    static constexpr int ClientFreeFailures = 20;
 
     TServiceReply Register(const TRequestFields& fields);
     TServiceReply Login(const TRequestFields& fields);
@@ -36,6 +40,7 @@ private:
 
     TAccountStore& FStore;
     std::function<QString()> FServiceBase;
+    TGuessLimit FClients{TGuessLimit::TRule{ClientFreeFailures, 30, 15 * 60, 10 * 60}};
 };
 
 } // namespace PlvService

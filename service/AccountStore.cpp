@@ -126,7 +126,13 @@ TLoginOutcome TAccountStore::Login(const QString& email, const QString& password
 {
     const std::optional<TStoredPassword> stored = FindPassword(email);
     if (!stored) {
+        const QString key = email.trimmed().toLower();
+        if (const qint64 wait = FUnknownEmails.WaitSeconds(key, Now())) {
+            retryAfter = wait;
+            return TLoginOutcome::Throttled;
+        }
         TPasswordHash::Derive(password, DummySalt());
+        FUnknownEmails.Failed(key, Now());
         return TLoginOutcome::WrongCredentials;
     }
     if (stored->LockedUntil > Now()) {

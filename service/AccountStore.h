@@ -3,6 +3,7 @@
 // on repeated failures, login tokens with an expiry, and the abnormal mark.
 // Passwords are kept only as salted PBKDF2 digests and tokens only as their
 // SHA-256, so the database file holds neither in clear.
+#include "GuessLimit.h"
 #include "SqliteDatabase.h"
 
 #include <QString>
@@ -67,6 +68,9 @@ private:
     void ClearFailures(qint64 id);
 
     TSqliteDatabase& FDb;
+    // An e-mail without an account is throttled as an account would be, so
+    // that the answer after five failures does not tell which e-mails exist.
+    TGuessLimit FUnknownEmails{TGuessLimit::TRule{FreeFailures, FirstLockSeconds, LongestLockSeconds, 24 * 3600}};
 };
 
 } // namespace PlvService

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -32,9 +33,17 @@ constexpr bool KChildSanitized = false;
 
 // Between fork and exec only async-signal-safe calls: the service has many
 // threads, and any lock one of them held is frozen in the child.
-[[noreturn]] void ChildBecome(const char* program, char* const* argv, int output, qint64 memoryBytes)
+[[noreturn]] void ChildBecome(const char* program, char* const* argv, int output, qint64 memoryBytes, pid_t parent)
 {
+    // An export left running after the service was killed would hold a
+    // core and its memory for nothing; the check closes the gap in which
+    // the service died before the request took effect.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(126);
     ::setpgid(0, 0);
+    // An export takes a core for seconds: the requests come first.
+    ::setpriority(PRIO_PROCESS, 0, 10);
     if (memoryBytes > 0) {
         const rlimit limit{rlim_t(memoryBytes), rlim_t(memoryBytes)};
         ::setrlimit(RLIMIT_AS, &limit);
@@ -51,7 +60,7 @@ constexpr bool KChildSanitized = false;
     ::_exit(127);
 }
 
-TChildResult ChildWait(pid_t pid, int timeoutMs)
+TChildResult ChildWait(pid_t pid, int timeoutMs, const std::atomic<bool>* stop)
 {
     TChildResult result;
     result.Started = true;
@@ -64,7 +73,7 @@ TChildResult ChildWait(pid_t pid, int timeoutMs)
             break;
         if (done < 0 && errno != EINTR)
             return result;
-        if (clock.elapsed() > timeoutMs) {
+        if (clock.elapsed() > timeoutMs || (stop && *stop)) {
             ::kill(-pid, SIGKILL);
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
@@ -86,7 +95,7 @@ qint64 TChildProcess::DefaultMemoryLimit()
 }
 
 TChildResult TChildProcess::Run(const QString& program, const QStringList& arguments, int timeoutMs, qint64 memoryBytes,
-                                const QString& outputFile)
+                                const QString& outputFile, const std::atomic<bool>* stop)
 {
     const QByteArray path = program.toLocal8Bit();
     std::vector<QByteArray> texts{path};
@@ -99,13 +108,14 @@ TChildResult TChildProcess::Run(const QString& program, const QStringList& argum
     const int output = ::open(outputFile.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (output < 0)
         return {};
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0)
-        ChildBecome(path.constData(), argv.data(), output, memoryBytes);
+        ChildBecome(path.constData(), argv.data(), output, memoryBytes, parent);
     ::close(output);
     if (pid < 0)
         return {};
-    return ChildWait(pid, timeoutMs);
+    return ChildWait(pid, timeoutMs, stop);
 }
 
 } // namespace PlvService

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 namespace PlvService {
 
 struct TChildResult {
@@ -18,9 +20,10 @@ struct TChildResult {
 class TChildProcess {
 public:
     // memoryBytes 0: no address-space limit. outputFile receives the
-    // child's standard output and error.
+    // child's standard output and error. The child is killed when stop
+    // becomes true (the service is stopping), and it dies with the service.
     static TChildResult Run(const QString& program, const QStringList& arguments, int timeoutMs, qint64 memoryBytes,
-                            const QString& outputFile);
+                            const QString& outputFile, const std::atomic<bool>* stop = nullptr);
     // The address-space limit for a helper built as this program was: 2 GiB,
     // or none in builds with the address sanitizer, whose shadow memory alone
     // reserves more address space than any sensible limit. A limit passed to

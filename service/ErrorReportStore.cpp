@@ -1,5 +1,7 @@
 #include "ErrorReportStore.h"
 
+#include "UserKey.h"
+
 #include "platform/rtl/TSafeFile.h"
 #include "ServiceReply.h" // JsonText
 #include "SafePath.h"
@@ -68,9 +70,12 @@ int64_t TErrorReportStore::UploadedBytes(const QString& account)
 
 // Inside the report's transaction, so that a refused or failed report
 // charges nothing.
-void TErrorReportStore::ChargeUploads(const QString& account, const std::vector<TUploadedFile>& files)
+void TErrorReportStore::ChargeUploads(const QString& account, const TFieldPairs& fields, const std::vector<TUploadedFile>& files)
 {
+    // The fields are stored too: a report of long fields costs as a file would.
     int64_t added = 0;
+    for (const auto& [name, value] : fields)
+        added += int64_t(name.toUtf8().size() + value.toUtf8().size());
     for (const TUploadedFile& file : files)
         added += int64_t(file.Content.size());
     if (added == 0)
@@ -87,6 +92,7 @@ void TErrorReportStore::Open()
 {
     std::lock_guard guard(FDb.Lock());
     FDb.ExecuteScript(KErrorReportSchema);
+    TUserKey::ReplacePlainTokens(FDb, "upload_usage", "account", false);
     QDir().mkpath(FFolder);
 }
 
@@ -145,12 +151,12 @@ void TErrorReportStore::WriteSummary(int64_t id, const QString& receivedAt, cons
     WriteFile(ReportFolder(id) + QStringLiteral("/report.json"), QByteArray(buffer.GetString(), qsizetype(buffer.GetSize())));
 }
 
-int64_t TErrorReportStore::Add(const TFieldPairs& fields, const std::vector<TUploadedFile>& files, const QString& account)
+int64_t TErrorReportStore::Add(const TFieldPairs& fields, const std::vector<TUploadedFile>& files, const QString& token)
 {
     CheckFileNames(files);
     const QString receivedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
     TSqliteTransaction transaction(FDb);
-    ChargeUploads(account, files);
+    ChargeUploads(TUserKey::QuotaKeyOf(FDb, token), fields, files);
     TSqliteStatement insert(FDb, "INSERT INTO error_reports (received_at) VALUES (?1)");
     insert.Bind(1, receivedAt).Execute();
     const int64_t id = FDb.LastInsertId();

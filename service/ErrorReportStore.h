@@ -60,10 +60,11 @@ public:
     void Open();
     // Stores nothing and raises EUnsafeFileName when a file name is absolute
     // or climbs with "..", EFileNameTooLong when one is longer than
-    // MaxFileNameBytes, EUploadQuotaExceeded when the files would take the
-    // account (the request's token) beyond its quota.
-    int64_t Add(const TFieldPairs& fields, const std::vector<TUploadedFile>& files, const QString& account = {});
-    // The bytes of stored files the account holds.
+    // MaxFileNameBytes, EUploadQuotaExceeded when the fields and files
+    // would take the account of the request's token (all requests without
+    // a live one share one quota) beyond its quota.
+    int64_t Add(const TFieldPairs& fields, const std::vector<TUploadedFile>& files, const QString& token = {});
+    // The bytes of stored files the account (its quota key) holds.
     int64_t UploadedBytes(const QString& account);
     std::optional<TErrorReport> Get(int64_t id);
     int64_t Count();
@@ -75,7 +76,7 @@ private:
     void WriteSummary(int64_t id, const QString& receivedAt, const TFieldPairs& fields,
                       const std::vector<TStoredFile>& files) const;
 
-    void ChargeUploads(const QString& account, const std::vector<TUploadedFile>& files);
+    void ChargeUploads(const QString& account, const TFieldPairs& fields, const std::vector<TUploadedFile>& files);
 
     TSqliteDatabase& FDb;
     QString FFolder;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <stdexcept>
 
@@ -103,6 +105,27 @@ void TLibraryStore::Open()
     FDb.ExecuteScript(KLibSchema);
     if (!QDir().mkpath(FFolder))
         throw std::runtime_error("cannot create the libraries folder");
+    // Files a write cut short by a crash left behind; nothing names them.
+    QDir folder(FFolder);
+    for (const QString& name : folder.entryList({QStringLiteral(".part-*")}, QDir::Files | QDir::Hidden))
+        folder.remove(name);
+    RemoveUnnamedFiles();
+}
+
+void TLibraryStore::RemoveUnnamedFiles()
+{
+    // At start only, while no upload runs: an upload writes its files before
+    // it names them, and a file it found stored must not go meanwhile.
+    TSqliteStatement(FDb, "DELETE FROM lib_files WHERE library IN (SELECT id FROM lib_libraries WHERE removed = 1)").Execute();
+    QSet<QString> named;
+    TSqliteStatement blobs(FDb, "SELECT DISTINCT blob FROM lib_files");
+    while (blobs.Step())
+        named.insert(blobs.ColumnText(0));
+    static const QRegularExpression digest(QStringLiteral("^[0-9a-f]{64}$"));
+    QDir folder(FFolder);
+    for (const QString& name : folder.entryList(QDir::Files))
+        if (digest.match(name).hasMatch() && !named.contains(name))
+            folder.remove(name);
 }
 
 std::optional<TLibRecord> TLibraryStore::Find(const QString& cloudId)

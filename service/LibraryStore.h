@@ -103,6 +103,8 @@ public:
     std::function<void()> MidCommitHook;
 
 private:
+    // The files of removed libraries and deleted components go at start.
+    void RemoveUnnamedFiles();
     void WriteFiles(qint64 row, const std::vector<TLibFile>& files);
     void WriteVersion(qint64 row, qint64 version, const TLibraryIndex& index);
     std::vector<TLibRecord> Select(const char* sql, qint64 account);

@@ -1,5 +1,7 @@
 #include "NoticeHandler.h"
 
+#include "UserKey.h"
+
 namespace PlvService {
 
 rapidjson::Value TNoticeHandler::NoticeJson(const TNoticeRecord& notice, rapidjson::Document::AllocatorType& a)
@@ -22,7 +24,7 @@ TServiceReply TNoticeHandler::All(const TRequestFields& fields)
 {
     TServiceReply reply = TServiceReply::Success();
     rapidjson::Value list(rapidjson::kArrayType);
-    for (const TNoticeRecord& notice : FStore.ListFor(fields.Token()))
+    for (const TNoticeRecord& notice : FStore.ListFor(TUserKey::OfToken(fields.Token())))
         list.PushBack(NoticeJson(notice, reply.Allocator()), reply.Allocator());
     reply.Add("payload", std::move(list));
     return reply;
@@ -33,7 +35,7 @@ TServiceReply TNoticeHandler::SetReaded(const TRequestFields& fields)
     const QString id = fields.Value(QStringLiteral("messageID")).trimmed();
     if (id.isEmpty())
         return TServiceReply::Failure(TReplyCode::MissingField, QStringLiteral("Missing field: messageID"));
-    if (!FStore.MarkRead(fields.Token(), id))
+    if (!FStore.MarkRead(TUserKey::OfToken(fields.Token()), id))
         return TServiceReply::Failure(TReplyCode::NotFound, QStringLiteral("No notice with this ID"));
     return TServiceReply::Success();
 }

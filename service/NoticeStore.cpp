@@ -1,5 +1,7 @@
 #include "NoticeStore.h"
 
+#include "UserKey.h"
+
 #include <QDateTime>
 #include <QUuid>
 
@@ -52,6 +54,7 @@ void TNoticeStore::Open()
     if (FDb.Changes() == 1)
         Add(WelcomeNotice());
     transaction.Commit();
+    TUserKey::ReplacePlainTokens(FDb, "notice_reads", "user_key", false);
 }
 
 TNoticeRecord TNoticeStore::WelcomeNotice()

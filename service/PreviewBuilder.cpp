@@ -38,9 +38,20 @@ QString PreviewToolMessage(const QString& outputFile)
 TPreviewBuilder::TPreviewBuilder(TSyncStore& sync, TSyncHandler& syncHandler, TPublishStore& publications,
                                  QString previewsFolder, TPreviewLimits limits)
     : FSync(sync), FSyncHandler(syncHandler), FPublications(publications), FFolder(std::move(previewsFolder)),
-      FLimits(std::move(limits))
+      FLimits(std::move(limits)), FQueue(FLimits.MaxPerOwner)
 {
     QDir().mkpath(FFolder);
+}
+
+void TPreviewBuilder::RemoveLeftOvers()
+{
+    // Work folders of exports cut short, and previews that a crash kept
+    // from being put in place or discarded: no publication names them.
+    const QSet<QString> named = FPublications.PreviewFolders();
+    QDir folder(FFolder);
+    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (!named.contains(name))
+            QDir(FolderPath(name)).removeRecursively();
 }
 
 QString TPreviewBuilder::FolderPath(const QString& folder) const
@@ -89,7 +100,8 @@ std::optional<QString> TPreviewBuilder::Export(const TPreviewSource& source, con
     }
     arguments << QStringLiteral("--folder");
     const QString log = work + QStringLiteral("/export.log");
-    const TChildResult result = TChildProcess::Run(FLimits.ToolPath, arguments, FLimits.TimeoutMs, FLimits.MemoryBytes, log);
+    const TChildResult result
+        = TChildProcess::Run(FLimits.ToolPath, arguments, FLimits.TimeoutMs, FLimits.MemoryBytes, log, &FQueue.Stopping());
     if (!result.Started)
         return QStringLiteral("The HTML export tool could not be started.");
     if (result.TimedOut)
@@ -113,12 +125,26 @@ std::optional<QString> TPreviewBuilder::Build(const TSyncProject& project)
         const std::shared_ptr<const std::string> archive = FSyncHandler.StateArchive(project, project.Version);
         return archive ? std::optional<std::string>(*archive) : std::nullopt;
     };
+    source.Owner = QStringLiteral("account:%1").arg(project.Account);
     return Build(source);
 }
 
 std::optional<QString> TPreviewBuilder::Build(const TPreviewSource& source)
 {
-    const std::lock_guard<std::mutex> hold(FExportLock);
+    const std::shared_ptr<const TPreviewQueue::TTicket> ticket = FQueue.Add(source.Row, source.Owner, [this, source] { return Make(source); });
+    if (!ticket)
+        return QStringLiteral("Too many previews of this account are being made; please try again when they are done.");
+    if (FLimits.WaitMs > 0 && FQueue.Wait(ticket, FLimits.WaitMs))
+        return ticket->Error;
+    return std::nullopt;
+}
+
+std::optional<QString> TPreviewBuilder::Make(const TPreviewSource& source)
+{
+    // Unpublished while it waited: nothing to make.
+    const std::optional<TPublication> asked = FPublications.Of(source.Row);
+    if (!asked || !asked->Published)
+        return std::nullopt;
     const QString work = FolderPath(QStringLiteral(".work-") + QString::fromLatin1(TPasswordHash::RandomBytes(8).toHex()));
     QDir().mkpath(work);
     QString package;
@@ -128,14 +154,20 @@ std::optional<QString> TPreviewBuilder::Build(const TPreviewSource& source)
     if (!error && !QDir().rename(package, FolderPath(name)))
         error = QStringLiteral("The preview could not be put in place.");
     QDir(work).removeRecursively();
+    const std::optional<TPublication> before = FPublications.Of(source.Row);
     if (error) {
+        // A first publication without a preview is no publication.
+        if (before && before->Published && before->PreviewFolder.isEmpty())
+            FPublications.Unpublish(source.Row);
         FPublications.SetPreviewError(source.Row, *error);
         return error;
     }
-    const std::optional<TPublication> before = FPublications.Of(source.Row);
+    if (!before || !before->Published) {
+        Discard(name);
+        return std::nullopt;
+    }
     FPublications.SetPreview(source.Row, name, source.Version);
-    if (before)
-        Discard(before->PreviewFolder);
+    Discard(before->PreviewFolder);
     return std::nullopt;
 }
 

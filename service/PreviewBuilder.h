@@ -3,7 +3,10 @@
 // together as a project file and the project's own HTML export tool turns it
 // into the player package, run as a child process with a time and memory
 // limit. A new preview replaces the old one only once it is complete; a
-// failed export leaves the previous one and says why.
+// failed export leaves the previous one and says why. Previews are made off
+// the request threads, one at a time (each export takes a core and much
+// memory), by a queue of their own.
+#include "PreviewQueue.h"
 #include "PublishStore.h"
 #include "SyncHandler.h"
 #include "SyncStore.h"
@@ -11,7 +14,6 @@
 #include <QString>
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <optional>
 
@@ -25,12 +27,19 @@ struct TPreviewSource {
     qint64 Version = 0;
     std::function<std::optional<std::string>()> Archive;
     QString Config;
+    // Whose previews these are, for the queue's bound: an account, a team project.
+    QString Owner;
 };
 
 struct TPreviewLimits {
     QString ToolPath;
     int TimeoutMs = 120000;
     qint64 MemoryBytes = 0; // 0: none
+    // How long a request waits for the preview it asked for before it
+    // answers that the preview is being made; 0: it answers at once.
+    int WaitMs = 0;
+    // How many projects of one owner may wait for a preview at once.
+    int MaxPerOwner = 2;
 };
 
 class TPreviewBuilder {
@@ -38,10 +47,15 @@ public:
     TPreviewBuilder(TSyncStore& sync, TSyncHandler& syncHandler, TPublishStore& publications, QString previewsFolder,
                     TPreviewLimits limits);
 
-    // The error message, or nothing when the preview of the project's
-    // current state is in place.
+    // Asks for the preview of the project's current state. The error
+    // message, or nothing when the preview is in place or being made (see
+    // IsPending); an owner with too many previews waiting is refused.
     std::optional<QString> Build(const TSyncProject& project);
     std::optional<QString> Build(const TPreviewSource& source);
+    // Whether a preview of the publication row waits or is being made.
+    bool IsPending(qint64 row) const { return FQueue.IsPending(row); }
+    // At start: removes what exports cut short by a crash left behind.
+    void RemoveLeftOvers();
     // Removes a preview folder (after an unpublish or a delete).
     void Discard(const QString& folder);
     QString FolderPath(const QString& folder) const;
@@ -51,6 +65,7 @@ public:
     static QString PlatformOfIndex(const std::optional<std::string>& xml);
 
 private:
+    std::optional<QString> Make(const TPreviewSource& source);
     std::optional<QString> Export(const TPreviewSource& source, const QString& work, QString& packageFolder);
 
     TSyncStore& FSync;
@@ -58,8 +73,8 @@ private:
     TPublishStore& FPublications;
     QString FFolder;
     TPreviewLimits FLimits;
-    // One export at a time: each takes a core and much memory.
-    std::mutex FExportLock;
+    // Last: its thread uses everything above.
+    TPreviewQueue FQueue;
 };
 
 } // namespace PlvService

@@ -89,7 +89,7 @@ TPublishHandler::TOwned TPublishHandler::OwnedProject(const TRequestFields& fiel
     if (!project)
         return PublishNoProject();
     if (project->Account != account->ID)
-        return TServiceReply::Failure(TReplyCode::CloudNotOwner, QStringLiteral("This cloud project belongs to another account."));
+        return PublishNoProject(); // the same answer as for an unknown project, so ids cannot be probed
     return *project;
 }
 
@@ -105,6 +105,13 @@ void TPublishHandler::AddPublication(TServiceReply& reply, const TPublication& p
     // The share password is kept as a digest only: it is never sent back.
     reply.AddText("Password", QString());
     reply.Add("HasPassword", rapidjson::Value(publication.HasPassword()));
+    // "building" while its preview waits or is being made, the one shown meanwhile being the last good one.
+    reply.AddText("previewState", PreviewState(publication.ProjectRow));
+}
+
+QString TPublishHandler::PreviewState(qint64 row) const
+{
+    return FPreviews.IsPending(row) ? QStringLiteral("building") : QStringLiteral("ready");
 }
 
 TServiceReply TPublishHandler::List(const TRequestFields& fields)
@@ -375,6 +382,7 @@ void TPublishHandler::Refresh(const TSyncProject& project, TServiceReply& reply)
     const std::optional<QString> error = FPreviews.Build(current);
     // The push itself succeeded: the preview's fate is told beside it.
     reply.AddText("previewError", error.value_or(QString()));
+    reply.AddText("previewState", PreviewState(current.Row));
 }
 
 bool TPublishHandler::CheckPassword(const TPublication& publication, const QString& password) const
@@ -383,6 +391,24 @@ bool TPublishHandler::CheckPassword(const TPublication& publication, const QStri
         return false;
     return TPasswordHash::SameDigest(TPasswordHash::Derive(password, publication.PasswordSalt, publication.PasswordIterations),
                                      publication.PasswordDigest);
+}
+
+bool TPublishHandler::TryPassword(const TPublication& publication, const QString& password)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (FShareGuesses.WaitSeconds(publication.ShareID, now) > 0)
+        return false;
+    if (!CheckPassword(publication, password)) {
+        FShareGuesses.Failed(publication.ShareID, now);
+        return false;
+    }
+    FShareGuesses.Succeeded(publication.ShareID);
+    return true;
+}
+
+qint64 TPublishHandler::PasswordWait(const QString& shareId) const
+{
+    return FShareGuesses.WaitSeconds(shareId, QDateTime::currentSecsSinceEpoch());
 }
 
 bool TPublishHandler::HasSession(const QString& shareId, const QString& session)

@@ -5,6 +5,7 @@
 // "/user/contacts" and "/upload/image". Only the owner changes a project; a
 // project of another account is refused as such.
 #include "AccountStore.h"
+#include "GuessLimit.h"
 #include "PreviewBuilder.h"
 #include "PublishStore.h"
 #include "RequestFields.h"
@@ -65,11 +66,18 @@ public:
 
     // The address of a share id's start page.
     QString ShareURL(const QString& shareId) const;
+    // "building" or "ready": whether the publication's preview is being made.
+    QString PreviewState(qint64 row) const;
     // Whether this share id has a live session of that cookie value (a
     // password entered right), and making one.
     bool HasSession(const QString& shareId, const QString& session);
     QString NewSession(const QString& shareId);
     bool CheckPassword(const TPublication& publication, const QString& password) const;
+    // A password tried on a share's page: counted, so that a share takes
+    // five wrong guesses (from anybody) and then makes everybody wait.
+    bool TryPassword(const TPublication& publication, const QString& password);
+    // The seconds a share's page waits before it takes another password.
+    qint64 PasswordWait(const QString& shareId) const;
 
     static constexpr qint64 LinkLifeSeconds = 600;
 
@@ -96,6 +104,7 @@ private:
     QHash<QString, TRevisionLink> FLinks;
     // session token's digest -> share id
     QHash<QString, QString> FSessions;
+    TGuessLimit FShareGuesses{TGuessLimit::TRule{5, 30, 15 * 60, 10 * 60}};
 };
 
 } // namespace PlvService

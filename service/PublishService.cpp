@@ -23,6 +23,8 @@ namespace {
 
 const char* const KShareJsonType = "application/json; charset=utf-8";
 const char* const KShareCookie = "plv_share";
+// No file of a preview is larger; a bigger one is no file the player made.
+constexpr qint64 KShareMaxFile = 64 * 1024 * 1024;
 
 struct TPublishParts {
     TPublishParts(TSqliteDatabase& db, TAccountStore& accounts, TSyncStore& sync, TSyncHandler& syncHandler, TTeamStore& teams,
@@ -34,6 +36,8 @@ struct TPublishParts {
           Team(teams, teamProjects, accounts, Store, Previews, Handler)
     {
         Store.Open();
+        Store.UnpublishUnprepared();
+        Previews.RemoveLeftOvers();
     }
     TPublishStore Store;
     TPreviewBuilder Previews;
@@ -53,7 +57,7 @@ QString ShareHtmlEscaped(const QString& text)
     return text.toHtmlEscaped();
 }
 
-std::string SharePasswordPage(bool wrong)
+std::string SharePasswordPage(bool wrong, qint64 waitSeconds = 0)
 {
     const QString page = QStringLiteral(
             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Password protect</title>"
@@ -61,22 +65,69 @@ std::string SharePasswordPage(bool wrong)
             "<form id=\"plv-password\" method=\"post\"><p>This prototype is protected by a password.</p>%1"
             "<p><label>Password <input type=\"password\" name=\"password\" autofocus></label> "
             "<button type=\"submit\">OK</button></p></form></body></html>")
-            .arg(wrong ? QStringLiteral("<p class=\"error\">%1</p>").arg(ShareHtmlEscaped(QStringLiteral("The password is not right.")))
-                       : QString());
+            .arg(waitSeconds > 0 ? QStringLiteral("<p class=\"error\">%1</p>")
+                                       .arg(ShareHtmlEscaped(QStringLiteral("Too many wrong passwords. Please try again in %1 seconds.")
+                                                                 .arg(waitSeconds)))
+                 : wrong ? QStringLiteral("<p class=\"error\">%1</p>").arg(ShareHtmlEscaped(QStringLiteral("The password is not right.")))
+                         : QString());
     return page.toStdString();
 }
 
-const char* ShareContentType(const QString& path)
+// A picture's type from its first bytes, never from its name: a file named
+// ".png" that holds a web page must not reach a browser as anything it runs.
+const char* SharePictureType(const QByteArray& bytes)
 {
-    static const std::pair<const char*, const char*> types[] = {
-        {".html", "text/html; charset=utf-8"}, {".js", "application/javascript"}, {".css", "text/css"},
-        {".png", "image/png"}, {".jpg", "image/jpeg"}, {".gif", "image/gif"}, {".svg", "image/svg+xml"},
-        {".json", "application/json"}, {".xml", "application/xml"}, {".ico", "image/x-icon"},
-        {".woff", "font/woff"}, {".woff2", "font/woff2"}, {".ttf", "font/ttf"}};
-    for (const auto& [extension, type] : types)
-        if (path.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+    static const std::pair<QByteArrayView, const char*> signatures[] = {
+        {"\x89PNG\r\n\x1a\n", "image/png"}, {"\xff\xd8\xff", "image/jpeg"}, {"GIF87a", "image/gif"},
+        {"GIF89a", "image/gif"}, {"BM", "image/bmp"}, {QByteArrayView("\0\0\1\0", 4), "image/x-icon"}};
+    for (const auto& [signature, type] : signatures)
+        if (bytes.startsWith(signature))
             return type;
-    return "application/octet-stream";
+    if (bytes.size() > 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return "image/webp";
+    return nullptr;
+}
+
+// What the player needs from its package, by kind: its start page, its
+// scripts and style sheets (all written by the exporter, never a project
+// entry: those all sit below "app/"), and pictures, which are served only
+// when their bytes are a picture. Nothing else, so that an ".html" or
+// ".svg" entry pushed with a project never runs on the service's origin.
+std::string SharePreparingPage()
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Preparing</title>"
+           "<meta http-equiv=\"refresh\" content=\"2\"></head><body>"
+           "<p>This prototype is being prepared. The page reloads itself in a moment.</p></body></html>";
+}
+
+const char* ShareContentType(const QString& path, const QByteArray& bytes)
+{
+    const bool projectEntry = path.startsWith(QLatin1String("app/"));
+    if (!projectEntry) {
+        if (path == QLatin1String("index.html"))
+            return "text/html; charset=utf-8";
+        if (path.endsWith(QLatin1String(".js")))
+            return "text/javascript; charset=utf-8";
+        if (path.endsWith(QLatin1String(".css")))
+            return "text/css; charset=utf-8";
+    }
+    return SharePictureType(bytes);
+}
+
+// The start page runs the player's own scripts and nothing else: no inline
+// or foreign script, no requests of its own (so a page cannot read another
+// preview the viewer opened), no frames, no plugins. Every other file,
+// opened on its own, is a sandboxed document that can do nothing.
+void ShareProtect(httplib::Response& response, bool startPage)
+{
+    response.set_header("X-Content-Type-Options", "nosniff");
+    response.set_header("Cache-Control", "no-store");
+    response.set_header("Referrer-Policy", "no-referrer");
+    response.set_header("Content-Security-Policy",
+                        startPage ? "default-src 'none'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
+                                    "connect-src 'none'; frame-src 'none'; object-src 'none'; base-uri 'none'; form-action 'self'; "
+                                    "frame-ancestors 'self'; sandbox allow-scripts allow-same-origin allow-forms allow-popups allow-modals"
+                                  : "default-src 'none'; img-src 'self' data:; style-src 'unsafe-inline'; sandbox");
 }
 
 void ShareRefuse(httplib::Response& response, int status, const QString& message)
@@ -105,13 +156,28 @@ void ServeShare(TPublishParts& parts, const httplib::Request& request, httplib::
     if (path.isEmpty())
         path = QStringLiteral("index.html");
     const std::optional<TPublication> publication = parts.Store.ByShareID(shareId);
-    if (!publication || publication->PreviewFolder.isEmpty())
+    if (!publication || !publication->Published)
         return ShareRefuse(response, 404, QStringLiteral("This prototype is not published."));
+    if (publication->PreviewFolder.isEmpty()) {
+        // Published a moment ago: its first preview is being made.
+        response.status = 503;
+        response.set_header("Retry-After", "2");
+        ShareProtect(response, true);
+        response.set_content(SharePreparingPage(), "text/html; charset=utf-8");
+        return;
+    }
     const QString base = QStringLiteral("/v5/share/") + shareId + QLatin1Char('/');
     if (publication->HasPassword() && !parts.Handler.HasSession(shareId, ShareCookieValue(request))) {
         const bool posted = request.method == "POST";
         const QString password = posted ? QString::fromStdString(request.get_param_value("password")) : QString();
-        if (posted && parts.Handler.CheckPassword(*publication, password)) {
+        if (const qint64 wait = parts.Handler.PasswordWait(shareId)) {
+            response.status = 429;
+            response.set_header("Retry-After", std::to_string(wait));
+            ShareProtect(response, true);
+            response.set_content(SharePasswordPage(false, wait), "text/html; charset=utf-8");
+            return;
+        }
+        if (posted && parts.Handler.TryPassword(*publication, password)) {
             const QString session = parts.Handler.NewSession(shareId);
             response.set_header("Set-Cookie", (QLatin1String(KShareCookie) + QLatin1Char('=') + session + QStringLiteral("; Path=") + base
                                                + QStringLiteral("; HttpOnly; SameSite=Strict")).toStdString());
@@ -119,17 +185,21 @@ void ServeShare(TPublishParts& parts, const httplib::Request& request, httplib::
             return;
         }
         response.status = 401;
-        response.set_header("Cache-Control", "no-store");
+        ShareProtect(response, true);
         response.set_content(SharePasswordPage(posted), "text/html; charset=utf-8");
         return;
     }
     if (!IsSafeRelativePath(path))
         return ShareRefuse(response, 404, QStringLiteral("No such file"));
     QFile file(parts.Previews.FolderPath(publication->PreviewFolder) + QLatin1Char('/') + path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > KShareMaxFile)
         return ShareRefuse(response, 404, QStringLiteral("No such file"));
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(file.readAll().toStdString(), ShareContentType(path));
+    const QByteArray bytes = file.readAll();
+    const char* type = ShareContentType(path, bytes);
+    if (!type)
+        return ShareRefuse(response, 404, QStringLiteral("No such file"));
+    ShareProtect(response, path == QLatin1String("index.html"));
+    response.set_content(bytes.toStdString(), type);
 }
 
 // The program posts every team publishing call.
@@ -159,6 +229,7 @@ void TPublishService::Install(TServiceRouter& router, httplib::Server& server, T
     limits.ToolPath = options.ExportTool.isEmpty() ? PublishProgramFolder() + QStringLiteral("/plotvane-export-html") : options.ExportTool;
     limits.TimeoutMs = options.ExportTimeoutMs;
     limits.MemoryBytes = options.ExportMemoryBytes >= 0 ? options.ExportMemoryBytes : TChildProcess::DefaultMemoryLimit();
+    limits.WaitMs = options.PreviewWaitMs;
     const auto parts = std::make_shared<TPublishParts>(db, accounts, sync, syncHandler, teams, teamProjects, dataFolder, limits,
                                                        std::move(serviceBase));
     TPublishStore* store = &parts->Store;
@@ -197,7 +268,11 @@ void TPublishService::Install(TServiceRouter& router, httplib::Server& server, T
         const std::optional<std::string> bytes = parts->Handler.ImageFile(QString::fromStdString(q.matches[1].str()));
         if (!bytes)
             return ShareRefuse(r, 404, QStringLiteral("No such image"));
-        r.set_content(*bytes, ShareContentType(QString::fromStdString(q.matches[1].str())));
+        const char* type = SharePictureType(QByteArray::fromStdString(*bytes));
+        if (!type)
+            return ShareRefuse(r, 404, QStringLiteral("No such image"));
+        ShareProtect(r, false);
+        r.set_content(*bytes, type);
     });
     const auto share = [parts](const httplib::Request& q, httplib::Response& r) { ServeShare(*parts, q, r); };
     server.Get(R"(/v5/share/([0-9a-f]{32})(/.*)?)", share);

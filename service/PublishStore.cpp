@@ -88,6 +88,24 @@ std::optional<TPublication> TPublishStore::Of(qint64 projectRow)
     return ReadPublication(row);
 }
 
+void TPublishStore::UnpublishUnprepared()
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement update(FDb, "UPDATE sync_publications SET published = 0, share_id = NULL, access_code = NULL, "
+                                 "preview_version = 0 WHERE published = 1 AND preview_folder = ''");
+    update.Execute();
+}
+
+QSet<QString> TPublishStore::PreviewFolders()
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement rows(FDb, "SELECT preview_folder FROM sync_publications WHERE preview_folder <> ''");
+    QSet<QString> folders;
+    while (rows.Step())
+        folders.insert(rows.ColumnText(0));
+    return folders;
+}
+
 std::optional<TPublication> TPublishStore::ByShareID(const QString& shareId)
 {
     std::lock_guard<std::recursive_mutex> guard(FDb.Lock());

@@ -8,6 +8,7 @@
 #include "SqliteDatabase.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,11 @@ public:
 
     std::optional<TPublication> Of(qint64 projectRow);
     std::optional<TPublication> ByShareID(const QString& shareId);
+    // At start: a publication whose first preview was still being made when
+    // the service stopped is none (a publication needs its preview).
+    void UnpublishUnprepared();
+    // The preview folders publications name.
+    QSet<QString> PreviewFolders();
     // Publishes with a new share id and, when wanted, a new access code
     // unique among live publications. Keeps the password.
     TPublication Publish(qint64 projectRow, bool withAccessCode);

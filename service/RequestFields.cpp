@@ -1,11 +1,10 @@
 #include "RequestFields.h"
 
-#include "platform/rtl/TJsonNesting.h"
+#include "JsonInput.h"
 
 #include <httplib.h>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -92,6 +91,7 @@ TRequestFields TRequestFields::FromParts(const std::string& target, const std::s
 TRequestFields TRequestFields::FromRequest(const httplib::Request& request)
 {
     TRequestFields fields = FromParts(request.target, request.get_header_value("Content-Type"), request.body);
+    fields.FRemote = QString::fromStdString(request.remote_addr);
     for (const auto& [name, part] : request.files) {
         if (part.filename.empty()) {
             fields.FForm.emplace_back(QString::fromStdString(name), QString::fromStdString(part.content));
@@ -113,18 +113,10 @@ void TRequestFields::ReadBody(const std::string& contentType, const std::string&
 
 void TRequestFields::ReadJsonBody(const std::string& body)
 {
-    // Nested values are written back as text by a recursive writer.
-    const qsizetype tooDeep = JsonTooDeepAt(body.data(), body.size());
-    if (tooDeep >= 0) {
-        FBodyError = QStringLiteral("Bad JSON body: nested deeper than %1 levels (at offset %2)").arg(MaxJsonNesting).arg(tooDeep);
-        return;
-    }
     rapidjson::Document document;
-    document.Parse(body.c_str(), body.size());
-    if (document.HasParseError()) {
-        FBodyError = QStringLiteral("Bad JSON body: %1 (at offset %2)")
-                         .arg(QString::fromUtf8(rapidjson::GetParseError_En(document.GetParseError())))
-                         .arg(document.GetErrorOffset());
+    QString error;
+    if (!TJsonInput::Parse(document, body, error)) {
+        FBodyError = QStringLiteral("Bad JSON body: ") + error;
         return;
     }
     if (!document.IsObject()) {

@@ -45,6 +45,8 @@ public:
     bool Has(const QString& name) const;
     // The logged-in user's token ("Token" of the query); empty for nobody.
     QString Token() const;
+    // The client's address, for limits per client ("" when not from the network).
+    const QString& Remote() const { return FRemote; }
 
     // The pairs that a signature covers: the form fields (file fields by
     // their file name) when the form carries the signature, else the query.
@@ -63,6 +65,7 @@ private:
     TFieldPairs FForm;
     std::vector<TUploadedFile> FFiles;
     QString FBodyError;
+    QString FRemote;
 };
 
 } // namespace PlvService

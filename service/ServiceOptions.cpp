@@ -50,6 +50,12 @@ std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& argumen
                 return std::nullopt;
             }
             options.RequestDeadlineMs = int(number);
+        } else if (name == QLatin1String("--min-upload-rate")) {
+            if (!ReadNumber(value, 1ull << 40, number) || number == 0) {
+                error = QStringLiteral("bad upload rate: %1").arg(value);
+                return std::nullopt;
+            }
+            options.MinUploadRate = qint64(number);
         } else if (name == QLatin1String("--upload-quota")) {
             if (!ReadNumber(value, 1ull << 40, number)) {
                 error = QStringLiteral("bad upload quota: %1").arg(value);
@@ -78,6 +84,12 @@ std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& argumen
                 return std::nullopt;
             }
             options.ExportMemoryBytes = qint64(number);
+        } else if (name == QLatin1String("--preview-wait")) {
+            if (!ReadNumber(value, 3600ull * 1000, number)) {
+                error = QStringLiteral("bad preview wait: %1").arg(value);
+                return std::nullopt;
+            }
+            options.PreviewWaitMs = int(number);
         } else {
             error = QStringLiteral("unknown option: %1").arg(name);
             return std::nullopt;
@@ -96,6 +108,7 @@ QString TServiceOptions::Usage()
         "usage: plotvane-service --data DIR [--port N] [--secret-file PATH] [--max-body BYTES]\n"
         "                        [--request-deadline MS] [--upload-quota BYTES] [--photos DIR]\n"
         "                        [--export-tool PATH] [--export-timeout MS] [--export-memory BYTES]\n"
+        "                        [--preview-wait MS] [--min-upload-rate BYTES]\n"
         "       plotvane-service --data DIR --mark-abnormal EMAIL\n"
         "       plotvane-service --data DIR --list-pending-templates\n"
         "       plotvane-service --data DIR --approve-template ID\n"

@@ -16,6 +16,10 @@ struct TServiceOptions {
     std::size_t MaxBodyBytes = 32u * 1024u * 1024u;
     // The time a request has to arrive whole: its line, headers and body.
     int RequestDeadlineMs = 10000;
+    // After the deadline above, a request may go on as long as it keeps
+    // arriving at this many bytes a second on average (a large upload on a
+    // slow link), never silent for longer than the deadline.
+    qint64 MinUploadRate = 16 * 1024;
     // The stored uploads one account may hold in all.
     qint64 UploadQuotaBytes = 256ll * 1024 * 1024;
     // Set: mark this account abnormal (its logins are refused, its tokens
@@ -36,6 +40,8 @@ struct TServiceOptions {
     // -1: the default for the tool built beside the service
     // (TChildProcess::DefaultMemoryLimit); a limit given is always applied.
     qint64 ExportMemoryBytes = -1;
+    // How long a request that asks for a preview waits for it (0: not at all).
+    int PreviewWaitMs = 0;
 
     // arguments without the program name; on failure returns nothing and sets error.
     static std::optional<TServiceOptions> Parse(const QStringList& arguments, QString& error);

@@ -41,8 +41,10 @@ namespace {
 
 const char* const KHost = "127.0.0.1";
 const char* const KJsonType = "application/json; charset=utf-8";
-// Workers that serve connections; idle ones cost a small stack each.
-constexpr size_t KWorkers = 64;
+// Workers that serve connections; idle ones cost a small stack each. A slow
+// client holds one until its deadline: there are enough for a team's
+// machines and a crowd of slow clients with workers to spare.
+constexpr size_t KWorkers = 256;
 
 // The program's other endpoints, answered with "not available yet" until the
 // service grows them.
@@ -188,15 +190,10 @@ struct TServiceServer::TImpl {
         Router.Add(post, QStringLiteral("/coprojectsync/remove"), [this](const TRequestFields& f) { return TeamProjects.Remove(f); });
     }
 
-    // Team invitations waiting for the e-mail become membership as it registers.
-    TServiceReply Register(const TRequestFields& fields)
-    {
-        TServiceReply reply = AccountHandler.Register(fields);
-        if (reply.Code() == 0)
-            if (const std::optional<qint64> account = TeamMembers.AccountOfEmail(fields.Value(QStringLiteral("email"))))
-                TeamMembers.AcceptInvitations(*account, fields.Value(QStringLiteral("email")));
-        return reply;
-    }
+    // A team invitation waiting for an e-mail does not become membership
+    // when the e-mail registers: whoever registers it first has proven
+    // nothing. The owner confirms the new account by adding it again.
+    TServiceReply Register(const TRequestFields& fields) { return AccountHandler.Register(fields); }
 
     // After the list of endpoints not served yet, whose entries these replace.
     void AddTeamRoutes()
@@ -270,7 +267,10 @@ struct TServiceServer::TImpl {
         TRouteResult result;
         if (Net::TDeadlineServer::RequestTimedOut())
             result = TServiceRouter::Failure(408, TReplyCode::BadBody,
-                                             QStringLiteral("The request did not arrive within %1 ms").arg(Options.RequestDeadlineMs));
+                                             QStringLiteral("The request arrived too slowly: it has %1 ms, then must keep coming at "
+                                                            "%2 bytes a second at least, with no pause over %1 ms")
+                                                 .arg(Options.RequestDeadlineMs)
+                                                 .arg(Options.MinUploadRate));
         else if (response.status == 413)
             result = TServiceRouter::Failure(413, TReplyCode::PayloadTooLarge,
                                              QStringLiteral("The request body is larger than %1 bytes").arg(BodyLimitOf(request)));
@@ -397,7 +397,10 @@ struct TServiceServer::TImpl {
     TTeamProjectHandler TeamProjects;
     TServiceRouter Router;
     TLibraryService Libraries{Database, Accounts, DataFolder, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }, Options.UploadQuotaBytes};
-    Net::TDeadlineServer Server{std::chrono::milliseconds(Options.RequestDeadlineMs), std::chrono::seconds(5)};
+    Net::TDeadlineServer Server{Net::TDeadlineStream::TProgressRule{std::chrono::milliseconds(Options.RequestDeadlineMs),
+                                                                    std::chrono::milliseconds(Options.RequestDeadlineMs),
+                                                                    double(Options.MinUploadRate)},
+                                std::chrono::seconds(5)};
     int Port = -1;
 };
 

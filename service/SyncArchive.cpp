@@ -1,5 +1,9 @@
 #include "SyncArchive.h"
 
+#include "BoundedInflate.h"
+
+#include <QDateTime>
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -50,27 +54,6 @@ size_t ZipFindEnd(const std::string& data)
     ZipFail("The archive has no central directory");
 }
 
-// Inflates one entry; consumedAll tells whether the stream ended exactly at
-// the end of the entry's data, so that the data may be passed on as it is.
-std::string ZipInflate(const std::string& compressed, uint32_t size, bool& consumedAll)
-{
-    std::string out(size, '\0');
-    z_stream z{};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-        ZipFail("Cannot inflate");
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    z.avail_in = uInt(compressed.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(out.size());
-    const int result = inflate(&z, Z_FINISH);
-    const uLong produced = z.total_out;
-    consumedAll = z.avail_in == 0;
-    inflateEnd(&z);
-    if (result != Z_STREAM_END || produced != size)
-        ZipFail("An entry does not inflate to its declared size");
-    return out;
-}
-
 TSyncArchiveEntry ZipReadEntry(const std::string& data, size_t central, qint64& budget, std::optional<TSyncPacked>& packed)
 {
     const uint32_t method = ZipGet(data, central + 10, 2);
@@ -88,24 +71,30 @@ TSyncArchiveEntry ZipReadEntry(const std::string& data, size_t central, qint64& 
     const size_t start = size_t(local) + KZipLocalSize + ZipGet(data, local + 26, 2) + ZipGet(data, local + 28, 2);
     if (start + compressedSize > data.size() || start + compressedSize < start)
         ZipFail("The archive is truncated");
+    // The declared size only counts against the budget; the bytes are
+    // allocated as they really inflate.
     budget -= qint64(size);
     if (budget < 0)
         ZipFail("The archive inflates beyond the limit");
-    std::string stored = data.substr(start, compressedSize);
     bool consumedAll = false;
-    if (method == TSyncArchive::Stored)
-        entry.Bytes = stored;
-    else if (method == TSyncArchive::Deflated)
-        entry.Bytes = ZipInflate(stored, size, consumedAll);
-    else
+    if (method == TSyncArchive::Stored) {
+        entry.Bytes = data.substr(start, compressedSize);
+    } else if (method == TSyncArchive::Deflated) {
+        std::optional<std::string> inflated
+            = TBoundedInflate::Inflate(data.data() + start, compressedSize, size, uint64_t(budget) + size, consumedAll);
+        if (!inflated)
+            ZipFail("An entry does not inflate to its declared size");
+        entry.Bytes = std::move(*inflated);
+    } else {
         ZipFail("An entry uses an unknown compression method");
+    }
     if (entry.Bytes.size() != size
         || crc32(0, reinterpret_cast<const Bytef*>(entry.Bytes.data()), uInt(entry.Bytes.size())) != crc)
         ZipFail("An entry does not match its CRC");
     packed.reset();
     // Data trailing the deflate stream would travel on into every download.
     if (method == TSyncArchive::Deflated && consumedAll)
-        packed = TSyncPacked{TSyncArchive::Deflated, crc, size, std::move(stored)};
+        packed = TSyncPacked{TSyncArchive::Deflated, crc, size, data.substr(start, compressedSize)};
     return entry;
 }
 
@@ -115,7 +104,24 @@ struct TZipParts {
     std::string Out;
     std::string Directory;
     uint32_t Count = 0;
+    uint32_t DosTime = 0; // the entries' modification time: DOS time low, date high
 };
+
+// Unix seconds as a zip entry's DOS time and date (local time, as zip tools
+// read it); 0 for no time at all.
+uint32_t ZipDosTime(qint64 unixSeconds)
+{
+    if (unixSeconds <= 0)
+        return 0;
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(unixSeconds).toLocalTime();
+    const QDate date = when.date();
+    const QTime time = when.time();
+    if (date.year() < 1980 || date.year() > 2107)
+        return 0;
+    const uint32_t dosDate = uint32_t(((date.year() - 1980) << 9) | (date.month() << 5) | date.day());
+    const uint32_t dosTime = uint32_t((time.hour() << 11) | (time.minute() << 5) | (time.second() / 2));
+    return (dosDate << 16) | dosTime;
+}
 
 void ZipAdd(TZipParts& zip, const QString& name, int method, uint32_t crc, uint32_t size, const std::string& data)
 {
@@ -125,13 +131,13 @@ void ZipAdd(TZipParts& zip, const QString& name, int method, uint32_t crc, uint3
     std::string& out = zip.Out;
     // Local header: version 20, flag bit 11 (UTF-8 names).
     ZipPut(out, KZipLocalSignature, 4); ZipPut(out, 20, 2); ZipPut(out, 0x0800, 2); ZipPut(out, uint32_t(method), 2);
-    ZipPut(out, 0, 4); ZipPut(out, crc, 4); ZipPut(out, compressed, 4); ZipPut(out, size, 4);
+    ZipPut(out, zip.DosTime, 4); ZipPut(out, crc, 4); ZipPut(out, compressed, 4); ZipPut(out, size, 4);
     ZipPut(out, uint32_t(utf8.size()), 2); ZipPut(out, 0, 2);
     out.append(utf8.constData(), size_t(utf8.size()));
     out += data;
     std::string& directory = zip.Directory;
     ZipPut(directory, KZipCentralSignature, 4); ZipPut(directory, 20, 2); ZipPut(directory, 20, 2); ZipPut(directory, 0x0800, 2);
-    ZipPut(directory, uint32_t(method), 2); ZipPut(directory, 0, 4); ZipPut(directory, crc, 4); ZipPut(directory, compressed, 4);
+    ZipPut(directory, uint32_t(method), 2); ZipPut(directory, zip.DosTime, 4); ZipPut(directory, crc, 4); ZipPut(directory, compressed, 4);
     ZipPut(directory, size, 4); ZipPut(directory, uint32_t(utf8.size()), 2); ZipPut(directory, 0, 2); ZipPut(directory, 0, 2);
     ZipPut(directory, 0, 2); ZipPut(directory, 0, 2); ZipPut(directory, 0, 4); ZipPut(directory, offset, 4);
     directory.append(utf8.constData(), size_t(utf8.size()));
@@ -174,9 +180,10 @@ std::vector<TSyncArchiveEntry> TSyncArchive::Read(const std::string& archive, qi
     return entries;
 }
 
-std::string TSyncArchive::Write(const std::vector<TSyncArchiveEntry>& entries)
+std::string TSyncArchive::Write(const std::vector<TSyncArchiveEntry>& entries, qint64 time)
 {
     TZipParts zip;
+    zip.DosTime = ZipDosTime(time);
     for (const TSyncArchiveEntry& entry : entries) {
         const uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(entry.Bytes.data()), uInt(entry.Bytes.size()));
         ZipAdd(zip, entry.Name, Stored, crc, uint32_t(entry.Bytes.size()), entry.Bytes);
@@ -184,9 +191,10 @@ std::string TSyncArchive::Write(const std::vector<TSyncArchiveEntry>& entries)
     return ZipFinish(zip);
 }
 
-std::string TSyncArchive::WritePacked(const std::vector<TSyncPackedEntry>& entries)
+std::string TSyncArchive::WritePacked(const std::vector<TSyncPackedEntry>& entries, qint64 time)
 {
     TZipParts zip;
+    zip.DosTime = ZipDosTime(time);
     // One allocation for the whole archive: headers take at most this much.
     size_t total = KZipEndSize;
     for (const TSyncPackedEntry& entry : entries)

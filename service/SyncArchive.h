@@ -51,11 +51,13 @@ public:
     // held it (checked against the bytes), or nothing when it came stored.
     static std::vector<TSyncArchiveEntry> Read(const std::string& archive, qint64 maxInflated,
                                                std::vector<std::optional<TSyncPacked>>* packed = nullptr);
-    // A zip archive with every entry stored, in the given order.
-    static std::string Write(const std::vector<TSyncArchiveEntry>& entries);
+    // A zip archive with every entry stored, in the given order; time (Unix
+    // seconds; 0: none) dates every entry, as a revision's archive carries
+    // the revision's time.
+    static std::string Write(const std::vector<TSyncArchiveEntry>& entries, qint64 time = 0);
     // A zip archive of entries already packed, in the given order: their
     // data is copied as it is, never compressed again.
-    static std::string WritePacked(const std::vector<TSyncPackedEntry>& entries);
+    static std::string WritePacked(const std::vector<TSyncPackedEntry>& entries, qint64 time = 0);
     // Deflates the bytes; stored instead when deflating would not make them smaller.
     static TSyncPacked Pack(const std::string& bytes);
 };

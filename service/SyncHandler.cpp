@@ -1,6 +1,7 @@
 #include "SyncHandler.h"
 
 #include "EndpointCheck.h"
+#include "JsonInput.h"
 #include "SafePath.h"
 #include "SyncArchive.h"
 
@@ -82,10 +83,9 @@ void SyncReadEntries(const rapidjson::Value& array, bool needDigest, TSyncIndex&
 TSyncIndex SyncParseIndex(const QString& text)
 {
     rapidjson::Document doc;
-    const QByteArray utf8 = text.toUtf8();
-    doc.Parse(utf8.constData(), size_t(utf8.size()));
-    if (doc.HasParseError())
-        throw TSyncBadInput{TReplyCode::BadBody, QStringLiteral("The index is no JSON array")};
+    QString error;
+    if (!TJsonInput::Parse(doc, text, error))
+        throw TSyncBadInput{TReplyCode::BadBody, QStringLiteral("The index is no JSON array: ") + error};
     TSyncIndex index;
     SyncReadEntries(doc, true, index);
     return index;
@@ -100,9 +100,10 @@ struct TSyncSyncDiff {
 TSyncSyncDiff SyncParseDiff(const QString& text)
 {
     rapidjson::Document doc;
-    const QByteArray utf8 = text.toUtf8();
-    doc.Parse(utf8.constData(), size_t(utf8.size()));
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("index") || !doc["index"].IsObject())
+    QString error;
+    if (!TJsonInput::Parse(doc, text, error))
+        throw TSyncBadInput{TReplyCode::BadBody, QStringLiteral("The diff is no JSON: ") + error};
+    if (!doc.IsObject() || !doc.HasMember("index") || !doc["index"].IsObject())
         throw TSyncBadInput{TReplyCode::BadBody, QStringLiteral("The diff is no object with an index")};
     const rapidjson::Value& index = doc["index"];
     TSyncSyncDiff diff;
@@ -363,17 +364,16 @@ TServiceReply TSyncHandler::Download(const TRequestFields& fields)
 
 TServiceReply TSyncHandler::Offer(const TSyncProject& project, const TSyncIndex& index, const char* member)
 {
-    const std::optional<std::vector<TSyncPackedEntry>> entries = FStore.PackedEntries(project.Row, index);
-    if (!entries)
+    if (!FStore.HasBlobs(project.Row, index))
         return TServiceReply::Failure(TReplyCode::InternalError, QStringLiteral("A stored entry is missing"));
-    const QString key = KeepPatch(TSyncArchive::WritePacked(*entries));
+    const QString key = KeepPatch(project.Row, index);
     TServiceReply reply = TServiceReply::Success();
     SyncAddProjectState(reply, project);
     reply.AddText(member, QStringLiteral("%1/sync/patchfile/%2.zip").arg(FServiceBase(), key));
     return reply;
 }
 
-QString TSyncHandler::KeepPatch(std::string bytes)
+QString TSyncHandler::KeepPatch(qint64 projectRow, const TSyncIndex& index)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     quint32 random[4];
@@ -382,17 +382,35 @@ QString TSyncHandler::KeepPatch(std::string bytes)
     const std::lock_guard<std::mutex> hold(FPatchLock);
     for (auto it = FPatches.begin(); it != FPatches.end();)
         it = it->Expires < now ? FPatches.erase(it) : std::next(it);
-    FPatches.insert(key, {std::move(bytes), now + PatchLifeSeconds});
+    // Only what the archive holds is kept, never its bytes; and only so
+    // many links: the one that expires first goes.
+    if (FPatches.size() >= MaxPendingPatches) {
+        auto first = FPatches.begin();
+        for (auto it = FPatches.begin(); it != FPatches.end(); ++it)
+            if (it->Expires < first->Expires)
+                first = it;
+        FPatches.erase(first);
+    }
+    FPatches.insert(key, {projectRow, index, now + PatchLifeSeconds});
     return key;
 }
 
 std::optional<std::string> TSyncHandler::PatchFile(const QString& key)
 {
-    const std::lock_guard<std::mutex> hold(FPatchLock);
-    const auto it = FPatches.constFind(key);
-    if (it == FPatches.cend() || it->Expires < QDateTime::currentSecsSinceEpoch())
+    TPendingPatch patch;
+    {
+        const std::lock_guard<std::mutex> hold(FPatchLock);
+        const auto it = FPatches.constFind(key);
+        if (it == FPatches.cend() || it->Expires < QDateTime::currentSecsSinceEpoch())
+            return std::nullopt;
+        patch = *it;
+    }
+    // Put together from the store when fetched: entries are kept by digest
+    // and never change, so the archive is the one offered.
+    const std::optional<std::vector<TSyncPackedEntry>> entries = FStore.PackedEntries(patch.ProjectRow, patch.Index);
+    if (!entries)
         return std::nullopt;
-    return it->Bytes;
+    return TSyncArchive::WritePacked(*entries);
 }
 
 TServiceReply TSyncHandler::Delete(const TRequestFields& fields)
@@ -443,7 +461,11 @@ std::shared_ptr<const std::string> TSyncHandler::StateArchive(const TSyncProject
     std::optional<std::vector<TSyncPackedEntry>> entries = FStore.PackedState(project.Row, version);
     if (!entries)
         return nullptr;
-    auto archive = std::make_shared<const std::string>(TSyncArchive::WritePacked(*entries));
+    qint64 time = 0;
+    for (const TSyncRevision& revision : FStore.Revisions(project.Row))
+        if (revision.Version == version)
+            time = revision.Time;
+    auto archive = std::make_shared<const std::string>(TSyncArchive::WritePacked(*entries, time));
     if (!project.CloudID.isEmpty())
         FArchives.Keep(key, archive);
     return archive;

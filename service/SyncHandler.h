@@ -63,7 +63,7 @@ private:
     TServiceReply Serve(const TRequestFields& fields, std::initializer_list<const char*> required,
                         const std::function<TServiceReply(const TAccountRecord& account)>& work);
     TServiceReply Offer(const TSyncProject& project, const TSyncIndex& index, const char* member = "URL");
-    QString KeepPatch(std::string bytes);
+    QString KeepPatch(qint64 projectRow, const TSyncIndex& index);
     TSyncIndex BaseOf(const std::optional<TSyncProject>& project, qint64 baseVersion, const TSyncIndex& local);
 
     TSyncStore& FStore;
@@ -71,10 +71,13 @@ private:
     std::function<QString()> FServiceBase;
     qint64 FQuotaBytes;
     std::mutex FPatchLock;
+    // An offered archive: the entries it holds, assembled when fetched.
     struct TPendingPatch {
-        std::string Bytes;
+        qint64 ProjectRow = 0;
+        TSyncIndex Index;
         qint64 Expires = 0;
     };
+    static constexpr int MaxPendingPatches = 10000;
     QHash<QString, TPendingPatch> FPatches;
     TArchiveCache FArchives{KeptArchiveBytes};
 };

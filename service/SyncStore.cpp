@@ -165,6 +165,19 @@ bool TSyncStore::HasBlob(qint64 projectRow, const QString& digest)
     return row.Bind(1, int64_t(projectRow)).Bind(2, digest).Step();
 }
 
+bool TSyncStore::HasBlobs(qint64 projectRow, const TSyncIndex& index)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement row(FDb, "SELECT 1 FROM sync_blobs WHERE project_id = ?1 AND digest = ?2");
+    for (auto it = index.cbegin(); it != index.cend(); ++it) {
+        const bool found = row.Bind(1, int64_t(projectRow)).Bind(2, it.value()).Step();
+        row.Reset();
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 std::optional<std::vector<TSyncPackedEntry>> TSyncStore::PackedEntries(qint64 projectRow, const TSyncIndex& index)
 {
     std::lock_guard<std::recursive_mutex> guard(FDb.Lock());

@@ -71,6 +71,8 @@ public:
     TSyncIndex IndexAt(qint64 projectRow, qint64 version);
     std::optional<std::string> Blob(qint64 projectRow, const QString& digest);
     bool HasBlob(qint64 projectRow, const QString& digest);
+    // Whether every entry of the index has its bytes stored (none is read).
+    bool HasBlobs(qint64 projectRow, const TSyncIndex& index);
     // The index's entries in its order, each packed as a zip entry; nothing
     // when a blob is missing. Blobs stored before packed forms were kept are
     // packed here once and kept.

@@ -5,7 +5,8 @@
 
 #include <pugixml.hpp>
 
-#include <functional>
+#include <algorithm>
+#include <vector>
 #include <sstream>
 
 namespace PlvService {
@@ -105,6 +106,31 @@ TElementsByID ElementsByID(const pugi::xml_node& root)
     return elements;
 }
 
+// The deepest nesting of elements below root (root itself is level 1),
+// found in one walk without recursion.
+int ElementDepth(const pugi::xml_node& root)
+{
+    int deepest = 0;
+    int depth = 1;
+    pugi::xml_node n = root;
+    while (n) {
+        deepest = std::max(deepest, depth);
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n && n != root && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (!n || n == root)
+            break;
+        n = n.next_sibling();
+    }
+    return deepest;
+}
+
 // A committed element takes the client's attributes and its own data
 // children (images, master references), but keeps its subpages.
 void CopyNodeContent(pugi::xml_node target, const pugi::xml_node& source)
@@ -176,6 +202,10 @@ std::optional<TTeamIndex> TTeamIndex::Parse(const std::string& xml, QString& err
         error = QStringLiteral("The index is no XML document");
         return std::nullopt;
     }
+    if (ElementDepth(index.FXml->document_element()) > MaxElementDepth) {
+        error = QStringLiteral("The index nests its elements deeper than %1 levels").arg(MaxElementDepth);
+        return std::nullopt;
+    }
     if (!index.Read(error))
         return std::nullopt;
     return index;
@@ -200,26 +230,45 @@ bool TTeamIndex::Read(QString& error)
         }
     }
     const pugi::xml_node deletes = Child(root, "deletes");
-    return ReadPages(Child(root, "pages"), QString(), false, error) && ReadMasters(Child(root, "masters"), false, error)
-        && ReadPages(Child(deletes, "pages"), QString(), true, error) && ReadMasters(Child(deletes, "masters"), true, error);
+    return ReadPages(Child(root, "pages"), false, error) && ReadMasters(Child(root, "masters"), false, error)
+        && ReadPages(Child(deletes, "pages"), true, error) && ReadMasters(Child(deletes, "masters"), true, error);
 }
 
-bool TTeamIndex::ReadPages(const pugi::xml_node& parent, const QString& parentID, bool deleted, QString& error)
+bool TTeamIndex::ReadPages(const pugi::xml_node& pages, bool deleted, QString& error)
 {
-    for (pugi::xml_node element = parent.first_child(); element; element = element.next_sibling()) {
-        if (element.type() != pugi::node_element || !NameIs(element.name(), "page"))
-            continue;
+    // Walked with a list of its own rather than a call per level: the
+    // nesting is the client's to choose.
+    struct TLevel {
+        pugi::xml_node Element;
+        QString ParentID;
+        bool Deleted;
+    };
+    std::vector<TLevel> pending;
+    const auto pushChildren = [&pending](const pugi::xml_node& parent, const QString& parentID, bool parentDeleted) {
+        const std::size_t first = pending.size();
+        for (pugi::xml_node element = parent.first_child(); element; element = element.next_sibling())
+            if (element.type() == pugi::node_element && NameIs(element.name(), "page"))
+                pending.push_back({element, parentID, parentDeleted});
+        // In document order: the first child is taken first.
+        std::reverse(pending.begin() + std::ptrdiff_t(first), pending.end());
+    };
+    pushChildren(pages, QString(), deleted);
+    while (!pending.empty()) {
+        const TLevel level = pending.back();
+        pending.pop_back();
         TTeamNode node;
-        node.ID = AttrText(element, "ID");
-        node.Parent = parentID;
-        node.Title = AttrText(element, "name");
-        node.Stamp = AttrText(element, "code");
+        node.ID = AttrText(level.Element, "ID");
+        node.Parent = level.ParentID;
+        node.Title = AttrText(level.Element, "name");
+        node.Stamp = AttrText(level.Element, "code");
         // A deleted parent takes its subpages with it.
-        node.Deleted = deleted || AttrBool(element, "isdeleted");
-        node.ImageKeys = ImageKeysOf(element);
+        node.Deleted = level.Deleted || AttrBool(level.Element, "isdeleted");
+        node.ImageKeys = ImageKeysOf(level.Element);
         const QString id = node.ID;
-        if (!AddNode(std::move(node), error) || !ReadPages(element, id, deleted || AttrBool(element, "isdeleted"), error))
+        const bool nodeDeleted = node.Deleted;
+        if (!AddNode(std::move(node), error))
             return false;
+        pushChildren(level.Element, id, nodeDeleted);
     }
     return true;
 }
@@ -279,17 +328,18 @@ TTeamIndex TTeamIndex::Committed(const TTeamIndex& client, const QStringList& ch
     const QSet<QString> changing(changed.cbegin(), changed.cend());
     QStringList ordered;
     QSet<QString> taken;
-    std::function<void(const QString&)> addWithParents = [&](const QString& id) {
-        const TTeamNode* node = client.Find(id);
-        if (!node || taken.contains(id))
-            return;
-        if (!node->Parent.isEmpty() && changing.contains(node->Parent))
-            addWithParents(node->Parent);
-        taken.insert(id);
-        ordered << id;
-    };
-    for (const QString& id : changed)
-        addWithParents(id);
+    // Each changed node after its changed ancestors, walked up by a loop:
+    // the chain of parents is as long as the client's nesting.
+    for (const QString& id : changed) {
+        QStringList chain;
+        for (const TTeamNode* node = client.Find(id); node && !taken.contains(node->ID);) {
+            chain << node->ID;
+            taken.insert(node->ID);
+            node = !node->Parent.isEmpty() && changing.contains(node->Parent) ? client.Find(node->Parent) : nullptr;
+        }
+        std::reverse(chain.begin(), chain.end());
+        ordered << chain;
+    }
     const TElementsByID sources = ElementsByID(client.FXml->document_element());
     TElementsByID targets = ElementsByID(root);
     for (const QString& id : ordered)
@@ -340,7 +390,9 @@ void TTeamIndex::Reread()
 std::string TTeamIndex::Text() const
 {
     std::ostringstream out;
-    FXml->save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    // Without indentation: indented, a deep index would grow with the square
+    // of its depth.
+    FXml->save(out, "", pugi::format_raw, pugi::encoding_utf8);
     return out.str();
 }
 

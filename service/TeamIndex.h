@@ -48,6 +48,9 @@ public:
     TTeamIndex(TTeamIndex&&) noexcept;
     TTeamIndex& operator=(TTeamIndex&&) noexcept;
 
+    // How deeply an index's elements may nest (pages within pages).
+    static constexpr int MaxElementDepth = 512;
+
     // Nothing, with error set, for text that is no usable index.
     static std::optional<TTeamIndex> Parse(const std::string& xml, QString& error);
 
@@ -75,7 +78,7 @@ public:
 
 private:
     bool Read(QString& error);
-    bool ReadPages(const pugi::xml_node& parent, const QString& parentID, bool deleted, QString& error);
+    bool ReadPages(const pugi::xml_node& pages, bool deleted, QString& error);
     bool ReadMasters(const pugi::xml_node& masters, bool deleted, QString& error);
     bool AddNode(TTeamNode node, QString& error);
     void CommitNode(const TElementsByID& sources, TElementsByID& targets, const TTeamNode& node, qint64 version);

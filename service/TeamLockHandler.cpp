@@ -5,14 +5,23 @@
 #include "TeamIndex.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QTimeZone>
 
 namespace PlvService {
 
 std::optional<QStringList> TTeamLockHandler::PageIDs(const TRequestFields& fields, std::optional<TServiceReply>& refusal)
 {
+    const QStringList parts = fields.Value(QStringLiteral("pageIDs")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // The limit counts what was sent, before any work per item: the program
+    // never names a page twice, and a long list of repeats costs as much.
+    if (parts.size() > MaxPages) {
+        refusal = TServiceReply::Failure(TReplyCode::TeamBadIndex, QStringLiteral("Too many pages in one request (at most %1)").arg(MaxPages));
+        return std::nullopt;
+    }
     QStringList ids;
-    for (const QString& part : fields.Value(QStringLiteral("pageIDs")).split(QLatin1Char(','))) {
+    QSet<QString> seen;
+    for (const QString& part : parts) {
         const QString id = part.trimmed();
         if (id.isEmpty())
             continue;
@@ -20,15 +29,13 @@ std::optional<QStringList> TTeamLockHandler::PageIDs(const TRequestFields& field
             refusal = TServiceReply::Failure(TReplyCode::TeamBadIndex, QStringLiteral("A page ID is no GUID"));
             return std::nullopt;
         }
-        if (!ids.contains(id))
+        if (!seen.contains(id)) {
+            seen.insert(id);
             ids << id;
+        }
     }
     if (ids.isEmpty()) {
         refusal = TEndpointCheck::Missing("pageIDs");
-        return std::nullopt;
-    }
-    if (ids.size() > MaxPages) {
-        refusal = TServiceReply::Failure(TReplyCode::TeamBadIndex, QStringLiteral("Too many pages in one request"));
         return std::nullopt;
     }
     return ids;

@@ -116,6 +116,9 @@ TInviteOutcome TTeamMemberStore::Invite(qint64 project, qint64 inviter, const QS
         TSqliteStatement member(FDb, "INSERT OR IGNORE INTO team_members (project_id, account_id, role) VALUES (?1, ?2, 'member')");
         member.Bind(1, int64_t(project)).Bind(2, int64_t(*account)).Execute();
         outcome = FDb.Changes() > 0 ? TInviteOutcome::Added : TInviteOutcome::AlreadyMember;
+        // The owner's adding of a registered e-mail confirms its invitation.
+        TSqliteStatement confirmed(FDb, "DELETE FROM team_invitations WHERE project_id = ?1 AND email_key = ?2");
+        confirmed.Bind(1, int64_t(project)).Bind(2, MemberEmailKey(email)).Execute();
     } else {
         TSqliteStatement invite(FDb, "INSERT OR IGNORE INTO team_invitations (project_id, email_key, email) VALUES (?1, ?2, ?3)");
         invite.Bind(1, int64_t(project)).Bind(2, MemberEmailKey(email)).Bind(3, email.trimmed()).Execute();
@@ -123,18 +126,6 @@ TInviteOutcome TTeamMemberStore::Invite(qint64 project, qint64 inviter, const QS
     }
     transaction.Commit();
     return outcome;
-}
-
-void TTeamMemberStore::AcceptInvitations(qint64 account, const QString& email)
-{
-    TSqliteTransaction transaction(FDb);
-    TSqliteStatement join(FDb,
-                          "INSERT OR IGNORE INTO team_members (project_id, account_id, role) "
-                          "SELECT project_id, ?1, 'member' FROM team_invitations WHERE email_key = ?2");
-    join.Bind(1, int64_t(account)).Bind(2, MemberEmailKey(email)).Execute();
-    TSqliteStatement done(FDb, "DELETE FROM team_invitations WHERE email_key = ?1");
-    done.Bind(1, MemberEmailKey(email)).Execute();
-    transaction.Commit();
 }
 
 std::optional<qint64> TTeamMemberStore::Remove(qint64 project, const QString& email)

@@ -43,10 +43,11 @@ public:
     std::vector<TTeamMember> Members(qint64 project);
     std::optional<qint64> AccountOfEmail(const QString& email);
 
-    // Records the e-mail as a contact of the inviter in any case.
+    // Records the e-mail as a contact of the inviter in any case. An
+    // e-mail with an account becomes a member (and its waiting invitation,
+    // if any, is confirmed); one without waits as an invitation, which its
+    // registration alone never turns into membership.
     TInviteOutcome Invite(qint64 project, qint64 inviter, const QString& email);
-    // Turns every waiting invitation of the e-mail into membership.
-    void AcceptInvitations(qint64 account, const QString& email);
     // A member (whose account is returned) or a waiting invitation (0);
     // nothing when the e-mail is neither.
     std::optional<qint64> Remove(qint64 project, const QString& email);

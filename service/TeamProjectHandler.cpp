@@ -283,7 +283,11 @@ std::optional<std::string> TTeamProjectHandler::RevisionArchive(qint64 projectRo
     }
     if (entries.empty())
         return std::nullopt;
-    return TSyncArchive::Write(entries);
+    qint64 time = 0;
+    for (const TTeamRevision& revision : FTeams.Revisions(projectRow))
+        if (revision.Version == version)
+            time = revision.Time;
+    return TSyncArchive::Write(entries, time);
 }
 
 } // namespace PlvService

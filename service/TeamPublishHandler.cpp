@@ -43,6 +43,7 @@ std::optional<QString> TTeamPublishHandler::BuildPreview(const TTeamProject& pro
     source.Version = project.Version;
     source.Config = FPublications.Config(source.Row);
     source.Archive = [this, project] { return FTeamProjects.RevisionArchive(project.Row, project.Version); };
+    source.Owner = QStringLiteral("team:%1").arg(project.Row);
     return FPreviews.Build(source);
 }
 
@@ -54,6 +55,7 @@ void TTeamPublishHandler::AddPublication(TServiceReply& reply, const TPublicatio
     // Only a digest is kept: the password is never sent back.
     reply.AddText("Password", QString());
     reply.Add("HasPassword", rapidjson::Value(publication.HasPassword()));
+    reply.AddText("previewState", FCloud.PreviewState(publication.ProjectRow));
 }
 
 TServiceReply TTeamPublishHandler::Publish(const TRequestFields& fields)

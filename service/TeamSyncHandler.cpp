@@ -1,6 +1,7 @@
 #include "TeamSyncHandler.h"
 
 #include "EndpointCheck.h"
+#include "JsonInput.h"
 #include "TeamAccess.h"
 #include "ZipArchiveCheck.h"
 
@@ -122,8 +123,10 @@ std::optional<TServiceReply> TTeamSyncHandler::ReadDiff(const TRequestFields& fi
     if (std::optional<TServiceReply> refusal = TEndpointCheck::Uploaded(fields, "diff", file))
         return refusal;
     rapidjson::Document json;
-    json.Parse(file->Content.c_str(), file->Content.size());
-    if (json.HasParseError() || !json.IsObject())
+    QString error;
+    if (!TJsonInput::Parse(json, file->Content, error))
+        return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The diff is no JSON: ") + error);
+    if (!json.IsObject())
         return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The diff is no JSON object"));
     static const rapidjson::Value none(rapidjson::kObjectType);
     const rapidjson::Value& page = json.HasMember("page") ? json["page"] : none;

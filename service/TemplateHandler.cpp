@@ -1,5 +1,7 @@
 #include "TemplateHandler.h"
 
+#include "UserKey.h"
+
 #include "AccountStore.h"
 #include "ZipArchiveCheck.h"
 
@@ -185,9 +187,11 @@ std::optional<QString> TTemplateHandler::FilePath(const QString& id, bool thumbn
 
 TServiceReply TTemplateHandler::Upload(const TRequestFields& fields)
 {
-    const QString token = fields.Token();
-    if (token.isEmpty() || !FAccounts.AccountOfToken(token))
+    const std::optional<TAccountRecord> account = fields.Token().isEmpty() ? std::nullopt : FAccounts.AccountOfToken(fields.Token());
+    if (!account)
         return TServiceReply::Failure(TReplyCode::BadToken, QStringLiteral("Your login has expired. Please log in again."));
+    // The account, not the token: a new login keeps the uploads' quota.
+    const QString token = TUserKey::OfAccount(account->ID);
     const TUploadedFile* file = nullptr;
     for (const TUploadedFile& f : fields.Files())
         if (f.Field == QLatin1String("file"))

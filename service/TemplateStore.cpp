@@ -1,5 +1,7 @@
 #include "TemplateStore.h"
 
+#include "UserKey.h"
+
 #include "platform/rtl/TSafeFile.h"
 
 #include <QDateTime>
@@ -68,6 +70,8 @@ CREATE TABLE IF NOT EXISTS template_uploads (
 );
 )SQL");
     transaction.Commit();
+    TUserKey::ReplacePlainTokens(FDb, "templates", "uploader", true);
+    TUserKey::ReplacePlainTokens(FDb, "template_uploads", "uploader", true);
 }
 
 void TTemplateStore::SetCategories(const QString& kind, const std::vector<TTemplateCategoryRecord>& categories)

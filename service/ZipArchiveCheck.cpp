@@ -1,8 +1,6 @@
 #include "ZipArchiveCheck.h"
 
-#include <zlib.h>
-
-#include <cstring>
+#include "BoundedInflate.h"
 
 namespace PlvService {
 
@@ -119,19 +117,8 @@ std::optional<std::string> TZipArchiveCheck::Extract(const TZipEntryInfo& entry)
         return entry.CompressedSize == entry.Size ? std::optional(b.substr(data, entry.Size)) : std::nullopt;
     if (entry.Method != 8)
         return std::nullopt;
-    std::string out(entry.Size, '\0');
-    z_stream z;
-    std::memset(&z, 0, sizeof z);
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-        return std::nullopt;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(b.data() + data));
-    z.avail_in = entry.CompressedSize;
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = entry.Size;
-    const int status = inflate(&z, Z_FINISH);
-    const bool whole = status == Z_STREAM_END && z.total_out == entry.Size;
-    inflateEnd(&z);
-    return whole ? std::optional(out) : std::nullopt;
+    bool consumedAll = false;
+    return TBoundedInflate::Inflate(b.data() + data, entry.CompressedSize, entry.Size, MaxTotalSize, consumedAll);
 }
 
 } // namespace PlvService

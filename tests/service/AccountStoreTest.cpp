@@ -64,6 +64,19 @@ TEST_F(AccountStore, ThrottlesRepeatedFailuresAndLetsGoAfterTheWait)
     EXPECT_EQ(Login(QStringLiteral("right-password"), QStringLiteral("nobody@example.com")), TLoginOutcome::WrongCredentials);
 }
 
+// After five failures a registered e-mail and an unknown one answer alike,
+// so the answer does not tell which e-mails have accounts.
+TEST_F(AccountStore, AnUnknownEmailIsThrottledAsAnAccountIs)
+{
+    for (const QString email : {QStringLiteral("ann@example.com"), QStringLiteral("Nobody@Example.com")}) {
+        SCOPED_TRACE(email.toStdString());
+        for (int i = 0; i < TAccountStore::FreeFailures; ++i)
+            EXPECT_EQ(Login(QStringLiteral("wrong"), email), TLoginOutcome::WrongCredentials);
+        EXPECT_EQ(Login(QStringLiteral("wrong"), email.toLower()), TLoginOutcome::Throttled);
+        EXPECT_EQ(RetryAfter, TAccountStore::FirstLockSeconds);
+    }
+}
+
 TEST_F(AccountStore, TokensExpireAndCanBeRevoked)
 {
     const QString token = Store.IssueToken(Id);

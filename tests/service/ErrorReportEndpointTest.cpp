@@ -1,6 +1,8 @@
 // "/feedback/error" over HTTP: what is stored, and what is refused.
 #include "ServiceClient.h"
 
+#include "AccountStore.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -104,20 +106,49 @@ TEST_F(ErrorReportEndpoint, RefusesFileNamesTooLongToStore)
     EXPECT_EQ(Client.Post("/feedback/error", ValidFields()).Code(), 0);
 }
 
-TEST(ErrorReportQuota, EachAccountStoresUploadsUpToItsQuota)
+// The quota follows the account of a live token; every request without one
+// shares one quota (a made-up token used to open a fresh quota each time),
+// and the fields count as the files do.
+TEST(ErrorReportQuota, EachAccountStoresUploadsUpToItsQuotaAndStrangersShareOne)
 {
-    TServiceProcess service{TestSupport::NewTempFolder(), {QStringLiteral("--upload-quota"), QStringLiteral("10")}};
+    const QString folder = TestSupport::NewTempFolder();
+    std::string alice, bob;
+    {
+        PlvService::TSqliteDatabase database(folder + QStringLiteral("/service.sqlite"));
+        PlvService::TAccountStore accounts(database);
+        accounts.Open();
+        for (std::string* token : {&alice, &bob}) {
+            PlvService::TAccountRecord account;
+            account.Email = token == &alice ? QStringLiteral("alice@example.org") : QStringLiteral("bob@example.org");
+            *token = accounts.IssueToken(accounts.Register(account, QStringLiteral("password"))->ID).toStdString();
+        }
+    }
+    TServiceProcess service{folder, {QStringLiteral("--upload-quota"), QStringLiteral("200")}};
     ASSERT_TRUE(service.IsRunning());
     TServiceClient client{service};
-    auto post = [&client](const std::string& token, const std::string& content) {
+    // The fields "version", "3.2.8", "error" and "#0" take 19 bytes.
+    const auto post = [&client](const std::string& token, size_t fileBytes, size_t errorBytes = 2) {
         httplib::MultipartFormDataItems items = {TServiceClient::Field("version", "3.2.8"),
-                                                 TServiceClient::Field("error", "#0"),
-                                                 TServiceClient::File("attachment", content, "log.txt")};
+                                                 TServiceClient::Field("error", std::string(errorBytes, '#')),
+                                                 TServiceClient::File("attachment", std::string(fileBytes, 'x'), "log.txt")};
         return client.Post("/feedback/error?Token=" + token, items).Code();
     };
-    EXPECT_EQ(post("alice", "12345678"), 0);
-    EXPECT_EQ(post("alice", "123"), 1009);
-    EXPECT_EQ(post("alice", "12"), 0);
-    EXPECT_EQ(post("bob", "1234567890"), 0);
-    EXPECT_EQ(post("bob", "1"), 1009);
+    const struct {
+        const char* Name;
+        std::string Token;
+        size_t FileBytes;
+        size_t ErrorBytes;
+        int Code;
+    } rows[] = {
+        {"alice's first", alice, 100, 2, 0},
+        {"alice beyond her quota", alice, 100, 2, 1009},
+        {"alice within what is left", alice, 50, 2, 0},
+        {"bob has his own", bob, 100, 2, 0},
+        {"bob's long field counts", bob, 0, 300, 1009},
+        {"a made-up token", "made-up-1", 150, 2, 0},
+        {"another made-up token shares that quota", "made-up-2", 150, 2, 1009},
+        {"no token shares it too", "", 150, 2, 1009},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(post(row.Token, row.FileBytes, row.ErrorBytes), row.Code) << row.Name;
 }

@@ -21,10 +21,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 using namespace PlvService;
 
@@ -221,6 +224,58 @@ protected:
     }
 };
 
+
+// A tool that waits while a gate file exists and counts its runs, with a
+// service whose publishing requests answer at once.
+class PublishServiceWithGatedTool : public PublishService {
+protected:
+    PublishServiceWithGatedTool()
+        : PublishService({QStringLiteral("--export-tool"), Script(), QStringLiteral("--preview-wait"), QStringLiteral("0")})
+    {
+    }
+
+    static QString Folder()
+    {
+        static const QString folder = TestSupport::NewTempFolder();
+        return folder;
+    }
+    static QString Script()
+    {
+        const QString path = Folder() + QStringLiteral("/gated.sh");
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho $$ > '%1/pid'\necho run >> '%1/runs'\nwhile [ -e '%1/gate' ]; do sleep 0.05; done\nexec '%2' \"$@\"\n")
+                             .arg(Folder(), QFileInfo(QStringLiteral(PLV_SERVICE_BIN)).absolutePath() + QStringLiteral("/plotvane-export-html"))
+                             .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    static void SetGate(bool closed)
+    {
+        if (closed)
+            QFile(Folder() + QStringLiteral("/gate")).open(QIODevice::WriteOnly);
+        else
+            QFile::remove(Folder() + QStringLiteral("/gate"));
+    }
+    static int Runs() { return int(TestSupport::ReadAll(Folder() + QStringLiteral("/runs")).count("run")); }
+
+    // Waits for the export running outside the request to bring the share
+    // page to show text, for as long as an export may take.
+    bool ShareShows(const QString& url, const std::string& text)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 120000) {
+            const auto page = Share(url);
+            if (page && page->status == 200 && page->body.find(text) != std::string::npos)
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 TEST_F(PublishService, PhoneProjectPublishesFollowsSyncsTakesAPasswordAndUnpublishes)
@@ -360,9 +415,14 @@ TEST_F(PublishService, BadRequestsAreRefusedWithTheirCodes)
         std::function<QJsonObject()> Call;
         int Code;
     } cases[] = {
-        {"publish another user's project", [&] { return Get("/sync/publish?ID=" + id, PublishAccounts().Bob); }, 1040},
-        {"password of another user's project", [&] { return Post("/sync/setpassword", {TServiceClient::Field("ID", id), TServiceClient::Field("password", "x")}, PublishAccounts().Bob); }, 1040},
-        {"delete another user's project", [&] { return Get("/sync/delete?ID=" + id, PublishAccounts().Bob); }, 1040},
+        // Another account's project answers as an unknown one: ids cannot be probed.
+        {"publish another user's project", [&] { return Get("/sync/publish?ID=" + id, PublishAccounts().Bob); }, 1004},
+        {"unpublish another user's project", [&] { return Get("/sync/unpublish?ID=" + id, PublishAccounts().Bob); }, 1004},
+        {"password of another user's project", [&] { return Post("/sync/setpassword", {TServiceClient::Field("ID", id), TServiceClient::Field("password", "x")}, PublishAccounts().Bob); }, 1004},
+        {"options of another user's project", [&] { return Post("/sync/config", {TServiceClient::Field("ID", id), TServiceClient::Field("config", "{}")}, PublishAccounts().Bob); }, 1004},
+        {"revisions of another user's project", [&] { return Get("/sync/revisions2?ID=" + id, PublishAccounts().Bob); }, 1004},
+        {"delete another user's project", [&] { return Get("/sync/delete?ID=" + id, PublishAccounts().Bob); }, 1004},
+        {"revisions of no project", [&] { return Get("/sync/revisions2?ID=NOPE"); }, 1004},
         {"password of 300 characters", [&] { return Post("/sync/setpassword", {TServiceClient::Field("ID", id), TServiceClient::Field("password", std::string(300, 'a'))}); }, 1041},
         {"password with a blank inside", [&] { return Post("/sync/setpassword", {TServiceClient::Field("ID", id), TServiceClient::Field("password", "a b")}); }, 1041},
         {"password field missing", [&] { return Post("/sync/setpassword", {TServiceClient::Field("ID", id)}); }, 1001},
@@ -480,4 +540,172 @@ TEST_F(PublishServiceWithLimitReportingTool, TheExportToolRunsUnderTheMemoryLimi
     // ulimit -v counts KiB: 256 MiB.
     EXPECT_TRUE(reply[QStringLiteral("message")].toString().contains(QStringLiteral("address space limit: 262144")))
         << reply[QStringLiteral("message")].toString().toStdString();
+}
+
+// Entries a member pushes with a project reach the preview's package; a web
+// page or an SVG among them used to be served from the service's own origin,
+// where its script could read other previews the viewer had opened.
+TEST_F(PublishService, APreviewServesOnlyThePlayersFilesAndRealPictures)
+{
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    const std::string page = "<html><script>fetch('/v5/share/')</script></html>";
+    TPublishEntries entries = PublishProject("MtWeb");
+    entries[QStringLiteral("evil.html")] = page;
+    entries[QStringLiteral("evil.svg")] = "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>alert(1)</script></svg>";
+    entries[QStringLiteral("fake.png")] = page;
+    entries[QStringLiteral("real.png")] = png;
+    ASSERT_EQ(Push(entries)[QStringLiteral("code")].toInt(), 0);
+    const QJsonObject published = Get("/sync/publish?ID=" + CloudID);
+    ASSERT_EQ(published[QStringLiteral("code")].toInt(), 0) << published[QStringLiteral("message")].toString().toStdString();
+    const QString url = published[QStringLiteral("ShareURL")].toString();
+    const QString base = url.left(url.lastIndexOf(QLatin1Char('/')) + 1);
+    struct TRow {
+        const char* Path;
+        int Status;
+        const char* Type;
+    };
+    const TRow rows[] = {
+        {"index.html", 200, "text/html; charset=utf-8"},
+        {"js/player.js", 200, "text/javascript; charset=utf-8"},
+        {"css/player.css", 200, "text/css; charset=utf-8"},
+        {"assets/logo.png", 200, "image/png"},
+        {"app/real.png", 200, "image/png"},
+        {"app/evil.html", 404, ""},
+        {"app/evil.svg", 404, ""},
+        {"app/fake.png", 404, "" },
+        {"app/Main.xml", 404, ""},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Path);
+        const auto reply = Share(base + QLatin1String(row.Path));
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, row.Status);
+        if (row.Status != 200)
+            continue;
+        EXPECT_EQ(reply->get_header_value("Content-Type"), row.Type);
+        EXPECT_EQ(reply->get_header_value("X-Content-Type-Options"), "nosniff");
+        const std::string policy = reply->get_header_value("Content-Security-Policy");
+        EXPECT_NE(policy.find("sandbox"), std::string::npos) << policy;
+        EXPECT_NE(policy.find("default-src 'none'"), std::string::npos) << policy;
+    }
+    const std::string startPolicy = Share(base + QStringLiteral("index.html"))->get_header_value("Content-Security-Policy");
+    EXPECT_NE(startPolicy.find("connect-src 'none'"), std::string::npos) << "the player makes no requests of its own";
+
+    // The session cookie of a password belongs to that share alone.
+    ASSERT_EQ(Post("/sync/setpassword", {TServiceClient::Field("ID", CloudID), TServiceClient::Field("password", "Tulip-42")})
+                      [QStringLiteral("code")].toInt(), 0);
+    httplib::Client browser("127.0.0.1", Service.Port());
+    browser.set_read_timeout(120);
+    const auto right = browser.Post(url.mid(Service.Address().size()).toStdString(), "password=Tulip-42", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(right);
+    const std::string cookie = right->get_header_value("Set-Cookie");
+    EXPECT_NE(cookie.find("Path=" + base.mid(Service.Address().size()).toStdString() + ";"), std::string::npos) << cookie;
+    EXPECT_NE(cookie.find("HttpOnly"), std::string::npos) << cookie;
+}
+
+// Previews are made off the request threads: while an export is held up,
+// a member asking for a hundred rebuilds gets each answer at once, another
+// account is served, the last good preview stays, and the hundred requests
+// come down to one more export.
+TEST_F(PublishServiceWithGatedTool, RebuildsWaitInAQueueAndRequestsAnswerAtOnce)
+{
+    SetGate(false);
+    ASSERT_EQ(Push(PublishProject("MtMobile"))[QStringLiteral("code")].toInt(), 0);
+    const QJsonObject published = Get("/sync/publish?ID=" + CloudID);
+    ASSERT_EQ(published[QStringLiteral("code")].toInt(), 0) << published[QStringLiteral("message")].toString().toStdString();
+    const QString url = published[QStringLiteral("ShareURL")].toString();
+    ASSERT_TRUE(ShareShows(url, "Detail"));
+    const int runsBefore = Runs();
+
+    SetGate(true);
+    const QJsonObject pushed = Push(PublishProject("MtMobile", "Checkout"), "second");
+    ASSERT_EQ(pushed[QStringLiteral("code")].toInt(), 0);
+    EXPECT_EQ(pushed[QStringLiteral("previewState")].toString(), QStringLiteral("building"));
+    EXPECT_EQ(pushed[QStringLiteral("previewError")].toString(), QString());
+    std::vector<std::thread> clients;
+    std::atomic<int> answered{0};
+    for (int c = 0; c < 10; ++c)
+        clients.emplace_back([&] {
+            TServiceClient client(Service, 30);
+            for (int i = 0; i < 10; ++i)
+                if (client.Get("/sync/publish?ID=" + CloudID + "&Token=" + PublishAccounts().Ann).Code() == 0)
+                    ++answered;
+        });
+    for (std::thread& client : clients)
+        client.join();
+    EXPECT_EQ(answered.load(), 100) << "every rebuild request answered while the export was held up";
+    EXPECT_EQ(Get("/sync/list", PublishAccounts().Bob)[QStringLiteral("code")].toInt(), 0) << "another account is served";
+    const auto meanwhile = Share(url);
+    ASSERT_TRUE(meanwhile);
+    EXPECT_NE(meanwhile->body.find("Detail"), std::string::npos) << "the last good preview stays";
+
+    SetGate(false);
+    EXPECT_TRUE(ShareShows(url, "Checkout"));
+    EXPECT_LE(Runs() - runsBefore, 2) << "the waiting rebuilds of one project are made once";
+}
+
+// A service killed while an export runs takes the export with it, and the
+// next start clears what the cut left: the export's work folder, a library
+// file half written.
+TEST_F(PublishServiceWithGatedTool, AnExportDiesWithAKilledServiceAndTheNextStartClearsItsLeftOvers)
+{
+    SetGate(true);
+    QFile::remove(Folder() + QStringLiteral("/pid"));
+    ASSERT_EQ(Push(PublishProject("MtMobile"))[QStringLiteral("code")].toInt(), 0);
+    ASSERT_EQ(Get("/sync/publish?ID=" + CloudID)[QStringLiteral("code")].toInt(), 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(Folder() + QStringLiteral("/pid")) && clock.elapsed() < 60000)
+        QThread::msleep(20);
+    const QByteArray pid = TestSupport::ReadAll(Folder() + QStringLiteral("/pid")).trimmed();
+    ASSERT_FALSE(pid.isEmpty());
+    const QString previews = Service.DataFolder() + QStringLiteral("/previews");
+    EXPECT_FALSE(QDir(previews).entryList({QStringLiteral(".work-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+    TestSupport::WriteAll(Service.DataFolder() + QStringLiteral("/libraries/.part-0123-4"), "half");
+
+    Service.Kill();
+    const auto alive = [&] {
+        const QByteArray stat = TestSupport::ReadAll(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+        return !stat.isEmpty() && !stat.contains(") Z ");
+    };
+    clock.restart();
+    while (alive() && clock.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_FALSE(alive()) << "the export outlived the service";
+    SetGate(false);
+
+    TServiceProcess again(Service.DataFolder());
+    ASSERT_TRUE(again.IsRunning());
+    EXPECT_EQ(QDir(previews).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_FALSE(QFile::exists(Service.DataFolder() + QStringLiteral("/libraries/.part-0123-4")));
+}
+
+// A share's page takes five wrong passwords, from anybody, and then makes
+// everybody wait, the right password included.
+TEST_F(PublishService, ASharePasswordTakesFiveWrongGuessesThenEverybodyWaits)
+{
+    ASSERT_EQ(Push(PublishProject("MtWeb"))[QStringLiteral("code")].toInt(), 0);
+    const QJsonObject published = Get("/sync/publish?ID=" + CloudID);
+    ASSERT_EQ(published[QStringLiteral("code")].toInt(), 0);
+    ASSERT_EQ(Post("/sync/setpassword", {TServiceClient::Field("ID", CloudID), TServiceClient::Field("password", "Tulip-42")})
+                      [QStringLiteral("code")].toInt(), 0);
+    const std::string path = published[QStringLiteral("ShareURL")].toString().mid(Service.Address().size()).toStdString();
+    const struct {
+        const char* Password;
+        int Status;
+    } tries[] = {{"wrong-1", 401}, {"wrong-2", 401}, {"wrong-3", 401}, {"wrong-4", 401}, {"wrong-5", 401},
+                 {"wrong-6", 429}, {"Tulip-42", 429}};
+    for (const auto& attempt : tries) {
+        httplib::Client browser("127.0.0.1", Service.Port());
+        // Each password is checked by a slow digest on purpose.
+        browser.set_read_timeout(120);
+        const auto reply = browser.Post(path, std::string("password=") + attempt.Password, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, attempt.Status) << attempt.Password;
+        if (attempt.Status == 429) {
+            const int wait = std::atoi(reply->get_header_value("Retry-After").c_str());
+            EXPECT_TRUE(wait > 0 && wait <= 30) << wait;
+            EXPECT_NE(reply->body.find("try again in"), std::string::npos) << reply->body;
+        }
+    }
 }

@@ -125,6 +125,20 @@ TEST(SlowClients, SixteenOfThemDoNotHoldUpANormalRequest)
     EXPECT_LT(answerMs, 5000);
 }
 
+// Eighty slow clients, each allowed a minute: they used to take every
+// worker, and a normal request waited for their deadline.
+TEST(SlowClients, EightyOfThemLeaveWorkersForANormalRequest)
+{
+    TServiceProcess service(TestSupport::NewTempFolder(), {QStringLiteral("--request-deadline"), QStringLiteral("60000")});
+    ASSERT_TRUE(service.IsRunning());
+    TSlowClients slow(service.Port(), 80);
+    ASSERT_EQ(slow.Count(), 80u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // every slow one holds its worker
+    TServiceClient client(service, 20);
+    const TRawReply reply = client.Get("/test/proxy");
+    EXPECT_EQ(reply.Status, 200) << "no answer while the slow clients hang on";
+}
+
 TEST(SlowClients, LogLinesOfConcurrentRequestsStayWhole)
 {
     TServiceProcess service;

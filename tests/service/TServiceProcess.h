@@ -23,7 +23,11 @@ public:
         // A test program that crashes takes its service down with it.
         FProcess.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         FProcess.start(QStringLiteral(PLV_SERVICE_BIN),
-                       QStringList{QStringLiteral("--data"), dataFolder, QStringLiteral("--port"), QStringLiteral("0")} + extra);
+                       QStringList{QStringLiteral("--data"), dataFolder, QStringLiteral("--port"), QStringLiteral("0"),
+                                   // A publish answers once its preview is made, as the tests read it; a
+                                   // test of the queue itself passes "--preview-wait 0".
+                                   QStringLiteral("--preview-wait"), QStringLiteral("600000")}
+                           + extra);
         if (!FProcess.waitForStarted(10000))
             return;
         // The first line is the address; the process is listening once it is printed.
@@ -38,10 +42,18 @@ public:
     bool IsRunning() const { return FProcess.state() == QProcess::Running && !FAddress.isEmpty(); }
     // "http://127.0.0.1:PORT"
     const QString& Address() const { return FAddress; }
+    qint64 Pid() const { return FProcess.processId(); }
     int Port() const { return FAddress.section(QLatin1Char(':'), -1).toInt(); }
     // The service base the program uses: the address and "/v5".
     QString ServiceBase() const { return FAddress + QStringLiteral("/v5"); }
     const QString& DataFolder() const { return FDataFolder; }
+
+    // Kills with SIGKILL, as a crash would end it.
+    void Kill()
+    {
+        FProcess.kill();
+        FProcess.waitForFinished(10000);
+    }
 
     // Stops with SIGTERM; returns the exit code (-1 when it had to be killed).
     int Stop()

@@ -111,6 +111,7 @@ public:
     const TAccount& Ben() const { return FAccounts[1]; }
     const TAccount& Carl() const { return FAccounts[2]; }
     const TServiceProcess& Process() const { return *FService; }
+    void StopService() { FService->Stop(); }
 
     // Anna uploads the project; Ben joins it (as the next issue's invitation would).
     std::string Push(const std::vector<TNode>& nodes)

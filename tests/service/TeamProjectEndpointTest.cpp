@@ -117,7 +117,9 @@ TEST(TeamProjectEndpoint, MembershipRulesRefuseWithTheirCodes)
     EXPECT_EQ(ListedTeamIDs(s, s.Carl()), QStringList{QString::fromStdString(id)});
 }
 
-TEST(TeamProjectEndpoint, AnInvitationOfAnUnregisteredEmailBecomesMembershipWhenItRegisters)
+// Whoever registers an invited address first has proven nothing: the
+// invitation waits until the owner adds the address again, now an account.
+TEST(TeamProjectEndpoint, AnInvitationOfAnUnregisteredEmailBecomesMembershipOnlyWhenTheOwnerConfirmsIt)
 {
     TTeamService s;
     ASSERT_TRUE(s.IsRunning());
@@ -135,7 +137,15 @@ TEST(TeamProjectEndpoint, AnInvitationOfAnUnregisteredEmailBecomesMembershipWhen
     const TRawReply registered = RegisterSigned(s, QStringLiteral("Dora@example.org"));
     ASSERT_EQ(registered.Code(), 0) << registered.Body;
     const TAccount dora{registered.Json["user"]["id"].GetInt64(), registered.Json["sid"].GetString()};
+    EXPECT_TRUE(ListedTeamIDs(s, dora).isEmpty()) << "registering the address is no membership";
+    EXPECT_EQ(GetTeam(s, dora, "/coprojectsync/contributors?id=" + id).Code(), 1022);
+    EXPECT_TRUE(MemberLines(s, s.Anna(), id).contains(QStringLiteral("dora@example.org:invited:")));
+
+    const TRawReply confirmed = PostTeam(s, s.Anna(), "/coprojectsync/addcontributor", {{"id", id}, {"email", "dora@example.org"}});
+    ASSERT_EQ(confirmed.Code(), 0) << confirmed.Body;
+    EXPECT_STREQ(confirmed.Json["state"].GetString(), "added");
     EXPECT_EQ(ListedTeamIDs(s, dora), QStringList{QString::fromStdString(id)});
+    EXPECT_FALSE(MemberLines(s, s.Anna(), id).contains(QStringLiteral("invited"))) << "the invitation was confirmed";
     EXPECT_TRUE(MemberLines(s, s.Anna(), id).contains(QStringLiteral("Dora@example.org:member:Dora")));
     const TRawReply listed = GetTeam(s, dora, "/coproject/list");
     EXPECT_FALSE(listed.Json["payload"][0]["IsMine"].GetBool());
@@ -183,6 +193,16 @@ TEST(TeamProjectEndpoint, RevisionsAreListedNewestFirstAndDownloadedWhole)
     EXPECT_EQ(first.at(QStringLiteral("VBX/") + KPageB + QStringLiteral(".vbx")), "data of Cart a");
     const auto second = s.Fetch(list[0]["URL"]);
     EXPECT_EQ(second.at(QStringLiteral("VBX/") + KPageB + QStringLiteral(".vbx")), "data of Cart b");
+    // The archive's entries carry the revision's time, as zip tools read it.
+    const std::string raw = s.FetchRaw(list[0]["URL"]);
+    ASSERT_GT(raw.size(), 14u);
+    const auto word = [&](size_t at) { return unsigned(uint8_t(raw[at])) | unsigned(uint8_t(raw[at + 1])) << 8; };
+    const unsigned dosTime = word(10), dosDate = word(12);
+    const QDateTime stamped(QDate(int(dosDate >> 9) + 1980, int(dosDate >> 5 & 15), int(dosDate & 31)),
+                            QTime(int(dosTime >> 11), int(dosTime >> 5 & 63), int(dosTime & 31) * 2));
+    const QDateTime added = QDateTime::fromString(QString::fromUtf8(list[0]["AddTime"].GetString()), Qt::ISODate).toLocalTime();
+    EXPECT_LE(std::abs(stamped.secsTo(added)), 2) << stamped.toString(Qt::ISODate).toStdString() << " for "
+                                                  << added.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(s.Client().Get("/coprojectsync/revision/0123456789abcdef0123456789abcdef.zip").Status, 404);
 
     for (const char* bad : {"0", "3", "x", "-1", "1e3", " "})

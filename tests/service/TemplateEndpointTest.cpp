@@ -5,6 +5,7 @@
 #include "AccountStore.h"
 #include "common/TemplateCatalogueFixture.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -234,4 +235,47 @@ TEST(PhotoSearchStandIn, AnswersFromItsFolderByTitleWordsAndPages)
     EXPECT_FALSE(QImage::fromData(QByteArray::fromStdString(picture.Body)).isNull());
     EXPECT_EQ(client.Send("GET", "/v5/photos/picture/1/s/0_00000000.jpg").Status, 404) << "a wrong check word";
     EXPECT_EQ(client.Send("GET", "/v5/photos/picture/1/s/99_00000000.jpg").Status, 404);
+}
+
+// Whoever reads the database must not find a live token to act with: notice
+// reads, upload usage and template uploads keep a digest or the account.
+// The account, not the login, carries the template quota: a new login used
+// to start afresh.
+TEST(TemplateEndpoint, TokensAreKeptOnlyAsDigestsAndTheQuotaFollowsTheAccount)
+{
+    std::string token;
+    const QString folder = FolderWithAccount(token);
+    TServiceProcess service(folder, {QStringLiteral("--upload-quota"), QStringLiteral("2000")});
+    ASSERT_TRUE(service.IsRunning());
+    TServiceClient client(service);
+
+    const TRawReply notices = client.Get("/message/all?Token=" + token);
+    ASSERT_GT(notices.Json["payload"].Size(), 0u);
+    const std::string notice = notices.Json["payload"][0]["ID"].GetString();
+    ASSERT_EQ(client.Post("/message/setreaded?Token=" + token, {TServiceClient::Field("messageID", notice)}).Code(), 0);
+    EXPECT_TRUE(client.Get("/message/all?Token=" + token).Json["payload"][0]["readed"].GetBool());
+    ASSERT_EQ(client.Post("/feedback/error?Token=" + token, {TServiceClient::Field("version", "1"), TServiceClient::Field("error", ""),
+                                                             TServiceClient::File("log", "trace", "log.txt")}).Code(), 0);
+    int uploads = 0;
+    while (uploads < 50 && client.Post("/template/upload?Token=" + token, UploadForm(Package())).Code() == 0)
+        ++uploads;
+    ASSERT_GT(uploads, 0);
+    ASSERT_LT(uploads, 50);
+
+    std::string second;
+    {
+        PlvService::TSqliteDatabase database(folder + QStringLiteral("/service.sqlite"));
+        PlvService::TAccountStore accounts(database);
+        second = accounts.IssueToken(accounts.AccountOfToken(QString::fromStdString(token))->ID).toStdString();
+    }
+    EXPECT_EQ(client.Post("/template/upload?Token=" + second, UploadForm(Package())).Code(), 1009) << "a new login keeps the quota";
+
+    ASSERT_EQ(service.Stop(), 0);
+    for (const char* file : {"/service.sqlite", "/service.sqlite-wal", "/service.sqlite-journal"}) {
+        if (!QFile::exists(folder + QLatin1String(file)))
+            continue;
+        const QByteArray bytes = TestSupport::ReadAll(folder + QLatin1String(file));
+        EXPECT_FALSE(bytes.contains(QByteArray::fromStdString(token))) << file;
+        EXPECT_FALSE(bytes.contains(QByteArray::fromStdString(second))) << file;
+    }
 }

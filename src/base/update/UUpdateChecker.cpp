@@ -72,6 +72,9 @@ void TUpdateChecker::Download(const QString& folder, TProgress progress, TDownlo
     downloader->SetSavePath(target);
     // A name of our own choosing, never another one the download picks.
     downloader->SetAutoRename(false);
+    // The announced size bounds what is written: a server that sends more
+    // is stopped at once instead of filling the disk.
+    downloader->SetMaxReplyBytes(FEntity.Size > 0 ? FEntity.Size : MaxPackageBytes);
     downloader->AddFreeNotifySelf(this);
     FDownloader = downloader;
     const QString md5 = FEntity.MD5;

@@ -21,6 +21,8 @@ public:
     // whose signature does not hold (the connection worked, but the answer
     // cannot be trusted); BadReply: a signed answer that is not well formed.
     enum class TOutcome { UpToDate, Newer, Failed, BadReply, Unverified };
+    // The most a package of unannounced size may be.
+    static constexpr qint64 MaxPackageBytes = 1024ll * 1024 * 1024;
     struct TCheckResult {
         TOutcome Outcome = TOutcome::Failed;
         // Why, for the log.

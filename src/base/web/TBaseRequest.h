@@ -46,6 +46,15 @@ public:
     void SetConnectTimeoutMs(int ms) { FConnectTimeoutMs = ms; }
     int TransferTimeoutMs() const { return FTransferTimeoutMs; }
     void SetTransferTimeoutMs(int ms) { FTransferTimeoutMs = ms; }
+    // The time the whole reply has (0: none), however steadily a server
+    // trickles it, and the largest reply body (0: no bound). Every request
+    // has a deadline; text replies (JSON calls) are bounded too, downloads
+    // by what their caller knows (an announced size).
+    static constexpr int DefaultDeadlineMs = 10 * 60 * 1000;
+    int DeadlineMs() const { return FDeadlineMs; }
+    void SetDeadlineMs(int ms) { FDeadlineMs = ms; }
+    qint64 MaxReplyBytes() const { return FMaxReplyBytes; }
+    void SetMaxReplyBytes(qint64 bytes) { FMaxReplyBytes = bytes; }
 
     void AddHeader(const QString& name, const QString& value) { FHeader.Add(name, value); }
     void AddParameter(const QString& name, const QString& value) { FParameter.Add(name, value); }
@@ -97,6 +106,8 @@ private:
     bool FAllowPlainHttp = false;
     int FConnectTimeoutMs = 0;
     int FTransferTimeoutMs = 0;
+    int FDeadlineMs = DefaultDeadlineMs;
+    qint64 FMaxReplyBytes = 0;
     TParamHeaders FParameter;
     TParamHeaders FHeader;
     TParamHeaders FFormHeader;

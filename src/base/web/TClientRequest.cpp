@@ -46,6 +46,12 @@ void TClientRequest::SetTimeouts(int connectMs, int transferMs)
     FRequest->SetTransferTimeoutMs(transferMs);
 }
 
+void TClientRequest::SetLimits(int deadlineMs, qint64 maxReplyBytes)
+{
+    FRequest->SetDeadlineMs(deadlineMs);
+    FRequest->SetMaxReplyBytes(maxReplyBytes);
+}
+
 void TClientRequest::SetSink(QIODevice* sink)
 {
     FRequest->SetSink(sink);

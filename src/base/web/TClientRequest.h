@@ -31,6 +31,8 @@ public:
     // user agent is always the fixed one and the accepted character set "utf-8".
     void MakeRequest(const QUrl& url, const TParamHeaders& headers, const TParamHeaders& formFields);
     void SetTimeouts(int connectMs, int transferMs);
+    // The whole reply's time and its largest body (0: none); see TNetRequest.
+    void SetLimits(int deadlineMs, qint64 maxReplyBytes);
     void SetSink(QIODevice* sink);
     void SetRedirectFilter(Net::TNetRequest::TRedirectFilter filter);
     // Percent of the transfer in the work mode's direction (downloading for

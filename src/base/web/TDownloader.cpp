@@ -90,6 +90,7 @@ void TDownloader::BuildTransport()
     FRequest = std::make_unique<TClientRequest>(FWorkMode, TSignatureMode::smNone, nullptr);
     FRequest->MakeRequest(RequestUrl(), Header(), FormHeader());
     FRequest->SetTimeouts(ConnectTimeoutMs(), TransferTimeoutMs());
+    FRequest->SetLimits(DeadlineMs(), MaxReplyBytes());
     if (!AllowPlainHttp())
         FRequest->SetRedirectFilter([](const QUrl& target) { return IsAllowedRequestURL(target); });
     FRequest->SetReceiveDataCallBack([this](int percent) { ReportProgress(percent); });

@@ -41,7 +41,13 @@ void CallHandler(const Fn& fn)
 
 } // namespace
 
-THttpRequest::THttpRequest(const QString& url) : TBaseRequest(url) {}
+THttpRequest::THttpRequest(const QString& url) : TBaseRequest(url)
+{
+    // A text reply is a list or a record, never a file: a server that sends
+    // hundreds of megabytes or one byte now and then is stopped.
+    SetDeadlineMs(MaxReplyMs);
+    SetMaxReplyBytes(MaxReplyTextBytes);
+}
 
 THttpRequest::~THttpRequest()
 {
@@ -97,6 +103,7 @@ void THttpRequest::BuildTransport()
     FRequest = std::make_unique<TClientRequest>(TServiceWorkMode::wmRead, FSignatureMode, nullptr);
     FRequest->MakeRequest(RequestUrl(), Header(), FormHeader());
     FRequest->SetTimeouts(ConnectTimeoutMs(), TransferTimeoutMs());
+    FRequest->SetLimits(DeadlineMs(), MaxReplyBytes());
     if (!AllowPlainHttp())
         FRequest->SetRedirectFilter([](const QUrl& target) { return IsAllowedRequestURL(target); });
 }

@@ -21,6 +21,9 @@ public:
     using TOnLoadSuccess = std::function<void(const QString& webSource)>;
     using TOnLoadFailed = std::function<void(THttpError error)>;
 
+    static constexpr int MaxReplyMs = 2 * 60 * 1000;
+    static constexpr qint64 MaxReplyTextBytes = 64ll * 1024 * 1024;
+
     explicit THttpRequest(const QString& url = QString());
     ~THttpRequest() override;
 

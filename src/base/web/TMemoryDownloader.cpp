@@ -18,6 +18,8 @@ void TMemoryDownloader::Download(const QString& url, TOnSuccess success, TOnFail
     FFail = std::move(fail);
     FProgress = std::move(progress);
     auto downloader = std::make_unique<TMemoryDownload>(url);
+    // Held whole in memory: no archive the program fetches comes near this.
+    downloader->SetMaxReplyBytes(MaxBytes);
     downloader->AddParameter(QStringLiteral("clientversion"), QString::fromLatin1(ClientVersionText));
     for (const TParamPair& header : FHeaders.Pairs())
         downloader->AddHeader(header.Header, header.Value);

@@ -17,6 +17,9 @@ public:
     using TOnFail = std::function<void(const QString& message)>;
     using TOnProgress = std::function<void(int percent)>;
 
+    // The largest download held in memory.
+    static constexpr qint64 MaxBytes = 512ll * 1024 * 1024;
+
     explicit TMemoryDownloader(Rtl::TFreeNotifier* owner = nullptr);
     // Sent with the download; call before Download. The user agent stays the
     // request layer's fixed one whatever is given here.

@@ -20,6 +20,11 @@ TDeadlineServer::TDeadlineServer(std::chrono::milliseconds requestDeadline, std:
 {
 }
 
+TDeadlineServer::TDeadlineServer(TDeadlineStream::TProgressRule rule, std::chrono::milliseconds keepAlive)
+    : FRequestDeadline(rule.Grace), FKeepAlive(keepAlive), FByProgress(true), FRule(rule)
+{
+}
+
 bool TDeadlineServer::RequestTimedOut()
 {
     return GCurrentStream && GCurrentStream->DeadlinePassed();
@@ -36,7 +41,10 @@ bool TDeadlineServer::process_and_close_socket(socket_t sock)
         stream.SetReadDeadline(stream.Now() + FKeepAlive);
         if (!stream.WaitForRequest())
             break;
-        stream.SetReadDeadline(stream.Now() + FRequestDeadline);
+        if (FByProgress)
+            stream.StartRequest(FRule);
+        else
+            stream.SetReadDeadline(stream.Now() + FRequestDeadline);
         bool closed = false;
         ok = process_request(stream, left == 1, closed, {});
         // A request that ran out of time got its 408; what the client sends

@@ -3,6 +3,8 @@
 // (line, headers and body) within the deadline, or it is answered 408 and its
 // connection closed; an idle connection is closed after the keep-alive time. Every wait also ends soon after Stop, so
 // the server stops promptly however many clients hang.
+#include "platform/net/TDeadlineStream.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -12,6 +14,9 @@ namespace Net {
 class TDeadlineServer : public httplib::Server {
 public:
     TDeadlineServer(std::chrono::milliseconds requestDeadline, std::chrono::milliseconds keepAlive);
+    // With a rule, a request is held to its progress (see
+    // TDeadlineStream::StartRequest) instead of one deadline for the whole.
+    TDeadlineServer(TDeadlineStream::TProgressRule rule, std::chrono::milliseconds keepAlive);
 
     // Whether the current thread's last request ran out of time; the error
     // handler tells such a client so.
@@ -24,6 +29,8 @@ private:
 
     std::chrono::milliseconds FRequestDeadline;
     std::chrono::milliseconds FKeepAlive;
+    bool FByProgress = false;
+    TDeadlineStream::TProgressRule FRule;
 };
 
 } // namespace Net

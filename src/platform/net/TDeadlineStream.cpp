@@ -47,6 +47,25 @@ void TDeadlineStream::SetReadDeadline(TTime deadline)
 {
     FReadDeadline = deadline;
     FDeadlinePassed = false;
+    FProgress = false;
+}
+
+void TDeadlineStream::StartRequest(const TProgressRule& rule)
+{
+    FRule = rule;
+    FStart = FLastByte = FClock();
+    FBytes = 0;
+    FProgress = true;
+    FDeadlinePassed = false;
+}
+
+TDeadlineStream::TTime TDeadlineStream::ReadDeadline() const
+{
+    if (!FProgress)
+        return FReadDeadline;
+    const auto earned = std::chrono::duration_cast<TTime::duration>(
+        std::chrono::duration<double>(FRule.MinBytesPerSecond > 0 ? FBytes / FRule.MinBytesPerSecond : 0));
+    return std::min(FLastByte + FRule.Idle, FStart + FRule.Grace + earned);
 }
 
 bool TDeadlineStream::Wait(short events, TTime deadline) const
@@ -71,12 +90,12 @@ bool TDeadlineStream::Wait(short events, TTime deadline) const
 
 bool TDeadlineStream::WaitForRequest()
 {
-    return FBufferPos < FBuffer.size() || Wait(POLLIN, FReadDeadline);
+    return FBufferPos < FBuffer.size() || Wait(POLLIN, ReadDeadline());
 }
 
 bool TDeadlineStream::is_readable() const
 {
-    return FBufferPos < FBuffer.size() || Wait(POLLIN, FReadDeadline);
+    return FBufferPos < FBuffer.size() || Wait(POLLIN, ReadDeadline());
 }
 
 bool TDeadlineStream::is_writable() const
@@ -87,7 +106,7 @@ bool TDeadlineStream::is_writable() const
 bool TDeadlineStream::FillBuffer()
 {
     // A deadline that has passed ends the request even while bytes keep coming.
-    if (!Wait(POLLIN, FReadDeadline))
+    if (!Wait(POLLIN, ReadDeadline()))
         return false;
     FBuffer.resize(4096);
     ssize_t n = -1;
@@ -96,6 +115,10 @@ bool TDeadlineStream::FillBuffer()
     } while (n < 0 && errno == EINTR);
     FBuffer.resize(n > 0 ? size_t(n) : 0);
     FBufferPos = 0;
+    if (n > 0) {
+        FBytes += double(n);
+        FLastByte = FClock();
+    }
     return n > 0;
 }
 

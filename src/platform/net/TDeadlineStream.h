@@ -21,8 +21,20 @@ public:
     TDeadlineStream(socket_t sock, std::chrono::milliseconds writeTimeout, std::function<bool()> stopping,
                     TClock clock = {});
 
+    // What keeps a long request alive: bytes arriving at least this fast on
+    // average (after the grace time) and never a longer silence than idle.
+    struct TProgressRule {
+        std::chrono::milliseconds Grace{0};
+        std::chrono::milliseconds Idle{0};
+        double MinBytesPerSecond = 0;
+    };
+
     // Reads fail once the clock reaches the deadline.
     void SetReadDeadline(TTime deadline);
+    // From now on reads fail once the request falls below the rule: a large
+    // upload on a slow link may take as long as it keeps coming, a client
+    // that trickles a byte now and then is cut off as with a fixed deadline.
+    void StartRequest(const TProgressRule& rule);
     TTime Now() const { return FClock(); }
     // Waits until the next request's first byte arrives; false when the
     // deadline passed, the client left or the server stops.
@@ -46,7 +58,16 @@ private:
     std::chrono::milliseconds FWriteTimeout;
     std::function<bool()> FStopping;
     TClock FClock;
+    TTime ReadDeadline() const;
+
     TTime FReadDeadline;
+    // The request under a progress rule: its start, its bytes so far and
+    // when the last came.
+    bool FProgress = false;
+    TProgressRule FRule;
+    TTime FStart;
+    TTime FLastByte;
+    double FBytes = 0;
     mutable bool FDeadlinePassed = false;
     std::string FBuffer;
     size_t FBufferPos = 0;

@@ -98,7 +98,10 @@ struct TNetRequest::TImpl {
     TNetProxy Proxy;
     int ConnectTimeoutMs = DefaultConnectTimeoutMs;
     int TransferTimeoutMs = DefaultTransferTimeoutMs;
+    int DeadlineMs = 0;
+    qint64 MaxReplyBytes = 0;
     QIODevice* Sink = nullptr;
+    qint64 SinkBytes = 0;
     TRedirectFilter RedirectFilter;
     TProgress OnDownloadProgress;
     TProgress OnUploadProgress;
@@ -109,6 +112,7 @@ struct TNetRequest::TImpl {
     QNetworkAccessManager* Manager = nullptr;
     QNetworkReply* Reply = nullptr;
     QTimer* ConnectTimer = nullptr;
+    QTimer* DeadlineTimer = nullptr;
     bool Started = false;
     bool Running = false;
     bool Cancelled = false;
@@ -119,6 +123,16 @@ struct TNetRequest::TImpl {
 
     ~TImpl() { Release(); }
 
+    // Stops the reply with an error of ours, reported when it finishes.
+    void Fail(TNetError error, const QString& text)
+    {
+        if (PendingError != TNetError::None || !Reply)
+            return;
+        PendingError = error;
+        PendingErrorText = text;
+        Reply->abort();
+    }
+
     void Release()
     {
         if (ConnectTimer) {
@@ -126,6 +140,12 @@ struct TNetRequest::TImpl {
             ConnectTimer->stop();
             ConnectTimer->deleteLater();
             ConnectTimer = nullptr;
+        }
+        if (DeadlineTimer) {
+            DeadlineTimer->disconnect();
+            DeadlineTimer->stop();
+            DeadlineTimer->deleteLater();
+            DeadlineTimer = nullptr;
         }
         if (Reply) {
             Reply->disconnect();
@@ -216,6 +236,8 @@ void TNetRequest::SetBody(const QByteArray& body, const QByteArray& contentType)
 void TNetRequest::SetProxy(const TNetProxy& proxy) { FImpl->Proxy = proxy; }
 void TNetRequest::SetConnectTimeoutMs(int ms) { FImpl->ConnectTimeoutMs = ms; }
 void TNetRequest::SetTransferTimeoutMs(int ms) { FImpl->TransferTimeoutMs = ms; }
+void TNetRequest::SetDeadlineMs(int ms) { FImpl->DeadlineMs = ms; }
+void TNetRequest::SetMaxReplyBytes(qint64 bytes) { FImpl->MaxReplyBytes = bytes; }
 void TNetRequest::SetSink(QIODevice* sink) { FImpl->Sink = sink; }
 void TNetRequest::SetRedirectFilter(TRedirectFilter filter) { FImpl->RedirectFilter = std::move(filter); }
 void TNetRequest::SetOnDownloadProgress(TProgress handler) { FImpl->OnDownloadProgress = std::move(handler); }
@@ -320,6 +342,26 @@ void TNetRequest::Start()
         QObject::connect(reply, &QNetworkReply::encrypted, reply, connected);
         d.ConnectTimer->start(d.ConnectTimeoutMs);
     }
+    if (d.DeadlineMs > 0) {
+        d.DeadlineTimer = new QTimer();
+        d.DeadlineTimer->setSingleShot(true);
+        QObject::connect(d.DeadlineTimer, &QTimer::timeout, reply, [this] {
+            FImpl->Fail(TNetError::TransferTimeout, QStringLiteral("The whole reply did not arrive within %1 ms").arg(FImpl->DeadlineMs));
+        });
+        // The reply's time starts once the request is sent: a large upload
+        // on a slow link has the transfer time-out, not this deadline.
+        if (d.Method != TNetMethod::Post)
+            d.DeadlineTimer->start(d.DeadlineMs);
+        const auto replyBegins = [this] {
+            if (FImpl->DeadlineTimer && !FImpl->DeadlineTimer->isActive() && FImpl->PendingError == TNetError::None)
+                FImpl->DeadlineTimer->start(FImpl->DeadlineMs);
+        };
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, replyBegins);
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [replyBegins](qint64 sent, qint64 total) {
+            if (total > 0 && sent == total)
+                replyBegins();
+        });
+    }
     if (d.RedirectFilter) {
         QObject::connect(reply, &QNetworkReply::redirected, reply, [this](const QUrl& target) {
             const QUrl next = FImpl->Reply ? FImpl->Reply->url().resolved(target) : target;
@@ -342,6 +384,11 @@ void TNetRequest::Start()
         if (!FImpl->Sink || !FImpl->Reply)
             return;
         const QByteArray chunk = FImpl->Reply->readAll();
+        FImpl->SinkBytes += chunk.size();
+        if (FImpl->MaxReplyBytes > 0 && FImpl->SinkBytes > FImpl->MaxReplyBytes) {
+            FImpl->Fail(TNetError::TooLarge, QStringLiteral("The reply is larger than %1 bytes").arg(FImpl->MaxReplyBytes));
+            return;
+        }
         if (FImpl->Sink->write(chunk) != chunk.size()) {
             FImpl->PendingError = TNetError::File;
             FImpl->PendingErrorText = QStringLiteral("Cannot write the download: %1").arg(FImpl->Sink->errorString());
@@ -351,6 +398,13 @@ void TNetRequest::Start()
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this](qint64 received, qint64 total) {
         if (FImpl->ConnectTimer)
             FImpl->ConnectTimer->stop();
+        // Checked as the bytes come, before the body is read or written:
+        // a reply must not fill the memory or the disk first.
+        const qint64 most = FImpl->MaxReplyBytes;
+        if (most > 0 && (received > most || total > most)) {
+            FImpl->Fail(TNetError::TooLarge, QStringLiteral("The reply is larger than %1 bytes").arg(most));
+            return;
+        }
         if (FImpl->OnDownloadProgress && (received > 0 || total > 0))
             FImpl->OnDownloadProgress(received, total);
     });
@@ -367,8 +421,8 @@ void TNetRequest::Finished()
     response.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     for (const auto& header : reply->rawHeaderPairs())
         response.Headers.append(header);
-    if (!reply->isOpen()) {
-        // Aborted: nothing left to read.
+    if (!reply->isOpen() || d.PendingError != TNetError::None) {
+        // Aborted, or stopped by us (too large, too slow): nothing is kept.
     } else if (d.Sink) {
         const QByteArray rest = reply->readAll();
         if (d.PendingError == TNetError::None && d.Sink->write(rest) != rest.size()) {
@@ -401,6 +455,8 @@ void TNetRequest::Finished()
     d.Running = false;
     if (d.ConnectTimer)
         d.ConnectTimer->stop();
+    if (d.DeadlineTimer)
+        d.DeadlineTimer->stop();
     TFinished handler = d.OnFinished;
     // The handler may destroy this request; nothing is touched afterwards.
     Report(std::move(handler), response);

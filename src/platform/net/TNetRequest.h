@@ -49,6 +49,7 @@ enum class TNetError {
     HttpStatus, // a reply whose status is not 2xx (body and headers kept)
     File, // a form file that cannot be read, a sink that cannot be written
     Refused, // the address itself was refused before sending (bad URL, redirect filter)
+    TooLarge, // the reply announced or brought more bytes than the request's bound
 };
 
 using THeaderList = QList<QPair<QByteArray, QByteArray>>;
@@ -98,6 +99,13 @@ public:
     // 0 or less: no time-out.
     void SetConnectTimeoutMs(int ms);
     void SetTransferTimeoutMs(int ms);
+    // The time the whole reply has, however steadily its bytes come (a
+    // server that sends a byte now and then never hits the transfer
+    // time-out); 0 or less: none. Ends as a TransferTimeout.
+    void SetDeadlineMs(int ms);
+    // The most bytes the reply body may have: a reply that announces more
+    // or brings more is stopped at once (TooLarge); 0 or less: no bound.
+    void SetMaxReplyBytes(qint64 bytes);
     // The body goes to this device as it arrives instead of into Body; the
     // caller keeps it open and alive until the request ends.
     void SetSink(QIODevice* sink);

@@ -114,6 +114,24 @@ TEST_F(UpdateCheckerTest, APackageThatIsNotTheAnnouncedOneIsDeleted)
     EXPECT_TRUE(QDir(updateFolder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing left to run";
 }
 
+// A package announced as 16 bytes that goes on for megabytes is stopped as
+// it passes its announced size: it used to be fetched whole, and written
+// until the disk was full.
+TEST_F(UpdateCheckerTest, APackageLongerThanAnnouncedIsStoppedAtItsSize)
+{
+    AddRelease("3.4.0", QByteArray(8 << 20, 'x'), "sixteen bytes ..");
+    TUpdateChecker checker;
+    ASSERT_EQ(Check(checker).Outcome, TUpdateChecker::TOutcome::Newer);
+    int lastPercent = -1;
+    std::optional<std::pair<bool, QString>> done;
+    checker.Download(updateFolder, [&](int percent) { lastPercent = percent; },
+                     [&](bool ok, const QString& detail) { done = {ok, detail}; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, KReplyWaitMs));
+    EXPECT_FALSE(done->first);
+    EXPECT_LT(lastPercent, 100) << "the whole body was fetched";
+    EXPECT_TRUE(QDir(updateFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(UpdateCheckerTest, UpToDateOlderAndEqualReleasesAreNotOffered)
 {
     TUpdateChecker checker;

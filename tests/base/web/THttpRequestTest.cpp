@@ -114,6 +114,20 @@ TEST_F(THttpRequestTest, SlowReplyTimesOut)
     EXPECT_EQ(THttpError::hEConnectionTimeout, *outcome.Failure);
 }
 
+// A text reply is a list or a record: one that goes on past its bound is
+// stopped, never held whole.
+TEST_F(THttpRequestTest, AnEndlessReplyIsStoppedAtItsBound)
+{
+    TOutcome outcome;
+    auto* request = new THttpRequest(Url("/v5/endless"));
+    Wire(request, outcome);
+    request->Start();
+    // Tens of megabytes on a loopback connection; a sanitized build is slow.
+    ASSERT_TRUE(WaitFor([&] { return outcome.Done(); }, 120000));
+    ASSERT_TRUE(outcome.Failure);
+    EXPECT_FALSE(outcome.Success);
+}
+
 TEST_F(THttpRequestTest, PlainHttpToAnotherHostIsRefusedBeforeSending)
 {
     const TOutcome outcome = Run(new THttpRequest("http://example.com/v5/echo?Token=abc"));

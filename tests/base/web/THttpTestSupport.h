@@ -178,6 +178,20 @@ private:
             Json(res, R"({"code":0,"message":"fine","data":{"id":7}})");
         };
         svr.Get("/v5/echo", echo);
+        // A reply that never ends, 64 KiB at a time (of bytes that do not
+        // compress, so that they arrive as they are sent).
+        svr.Get("/v5/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+                static const std::string chunk = [] {
+                    std::string bytes(64 << 10, '\0');
+                    uint32_t state = 12345;
+                    for (char& c : bytes)
+                        c = char((state = state * 1103515245u + 12345u) >> 24);
+                    return bytes;
+                }();
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
         svr.Post("/v5/echo", echo);
         svr.Get("/v5/code", [this](const httplib::Request& req, httplib::Response& res) {
             Remember(req);

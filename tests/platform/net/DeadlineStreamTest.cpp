@@ -75,3 +75,48 @@ TEST(DeadlineStream, AStoppingServerEndsAWriteNobodyReads)
     ::close(pair[0]);
     ::close(pair[1]);
 }
+
+// Under a progress rule a request lives as long as it keeps coming: a large
+// upload on a slow link goes on past the first deadline, a trickle or a
+// pause is cut off.
+TEST(DeadlineStream, AProgressRuleKeepsAStreamingRequestAndCutsATrickleOrAPause)
+{
+    using namespace std::chrono_literals;
+    const TDeadlineStream::TProgressRule rule{10s, 10s, 1000};
+    struct TRow {
+        const char* Name;
+        std::chrono::seconds Step; // between chunks
+        int ChunkBytes;
+        int Chunks;
+        bool Whole;
+    };
+    const TRow rows[] = {
+        {"2000 bytes a second for a minute", 1s, 2000, 60, true},
+        {"a byte every 4 seconds", 4s, 1, 10, false},
+        {"fast, then silent for 11 seconds", 11s, 50000, 3, false},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        int pair[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        TDeadlineStream::TTime now{};
+        TDeadlineStream stream(pair[0], std::chrono::seconds(1), [] { return false; }, [&now] { return now; });
+        stream.StartRequest(rule);
+        bool whole = true;
+        std::string chunk(size_t(row.ChunkBytes), 'x');
+        std::string buffer(size_t(row.ChunkBytes), '\0');
+        for (int i = 0; i < row.Chunks && whole; ++i) {
+            now += row.Step;
+            ASSERT_EQ(::write(pair[1], chunk.data(), chunk.size()), ssize_t(chunk.size()));
+            for (size_t got = 0; got < chunk.size() && whole;) {
+                const ssize_t n = stream.read(buffer.data(), buffer.size() - got);
+                whole = n > 0;
+                got += n > 0 ? size_t(n) : 0;
+            }
+        }
+        EXPECT_EQ(whole, row.Whole);
+        EXPECT_EQ(stream.DeadlinePassed(), !row.Whole);
+        ::close(pair[0]);
+        ::close(pair[1]);
+    }
+}

@@ -297,3 +297,55 @@ TEST_F(TNetRequestTest, RedirectFilterCanStopARedirect)
 }
 
 } // namespace
+
+// A server that keeps the connection busy with a byte now and then never
+// hits the transfer time-out; the deadline for the whole reply ends it.
+TEST_F(TNetRequestTest, ATricklingReplyEndsAtTheDeadlineOfTheWholeReply)
+{
+    TLocalHttpServer trickle;
+    trickle.Server().Get("/trickle", [&trickle](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&trickle](size_t, httplib::DataSink& sink) {
+            if (!sink.write("x", 1))
+                return false;
+            trickle.WaitAtGate(50);
+            return true;
+        });
+    });
+    trickle.Start();
+    TNetRequest request;
+    request.SetUrl(trickle.Url("/trickle"));
+    request.SetTransferTimeoutMs(5000);
+    request.SetDeadlineMs(400);
+    const TNetResponse response = Run(request);
+    EXPECT_EQ(TNetError::TransferTimeout, response.Error) << response.ErrorText.toStdString();
+    EXPECT_TRUE(response.ErrorText.contains(QStringLiteral("whole reply"))) << response.ErrorText.toStdString();
+    trickle.Stop();
+}
+
+// A reply larger than its bound is stopped as the bytes come, whether its
+// length was announced, not announced, or the body goes to a file.
+TEST_F(TNetRequestTest, AReplyBeyondItsBoundIsStopped)
+{
+    struct TRow {
+        const char* Path;
+        bool ToFile;
+    };
+    for (const TRow row : {TRow{"/big", false}, TRow{"/chunked", false}, TRow{"/chunked", true}}) {
+        SCOPED_TRACE(std::string(row.Path) + (row.ToFile ? " to a file" : ""));
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        TNetRequest request;
+        request.SetUrl(FServer.Url(QString::fromLatin1(row.Path)));
+        request.SetMaxReplyBytes(100000);
+        if (row.ToFile)
+            request.SetSink(&sink);
+        const TNetResponse response = Run(request);
+        EXPECT_EQ(TNetError::TooLarge, response.Error) << response.ErrorText.toStdString();
+        EXPECT_TRUE(response.Body.isEmpty());
+        EXPECT_LE(sink.size(), 100000);
+    }
+    TNetRequest within;
+    within.SetUrl(FServer.Url(QStringLiteral("/big")));
+    within.SetMaxReplyBytes(300000);
+    EXPECT_TRUE(Run(within).Ok()) << "a reply of exactly the bound arrives";
+}
