@@ -612,8 +612,11 @@ TEST_F(MainWindowRepeaterTest, OneRowChosenInThePanelIsOneStepThatUndoBringsEver
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->currentText(), "Tile");
     const int steps = Steps();
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Down);
+    // The user's choice of "Horizontal", as the list reports it.
+    const int horizontal = box->findText(QStringLiteral("Horizontal"));
+    ASSERT_GE(horizontal, 0);
+    box->setCurrentIndex(horizontal);
+    Q_EMIT box->activated(horizontal);
     QApplication::processEvents();
     ASSERT_EQ(repeater->RepeatLayout(), TRepeatLayout::rlHori);
     EXPECT_EQ(repeater->Cells().size(), 3);

@@ -5,6 +5,7 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/core/UVellTypes.h"
 #include "model/document/UVellDocument.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
 #include "model/document/UVellPage.h"
 #include "ui/controls/UClickLabel.h"
 #include "platform/rtl/TScheduler.h"
@@ -103,6 +104,8 @@ TEST_F(StartPageTest, ListsTheFirstTenExistingFilesOrTheDemoEntry)
 TEST_F(StartPageTest, OpenDemoOpensTheDemoTheProgramShips)
 {
     Rtl::TManualClockScope clock;
+    // The page links are read as the program reads them.
+    RegisterInteractions();
     QFile::remove(DemoProjectFileName());
     ASSERT_TRUE(InstallShippedDemo(QStringLiteral(PLV_DEMO_PROJECT)));
     EXPECT_EQ(TestSupport::ReadAll(DemoProjectFileName()), TestSupport::ReadAll(QStringLiteral(PLV_DEMO_PROJECT)));
