@@ -418,8 +418,9 @@ void TVellDataGrid::PropertyToXML(pugi::xml_node comNode)
 // "{25,12.5,...}": each drawn column's share of the width in percent.
 QString TVellDataGrid::ColumnRatioText() const
 {
+    // Not painted since it was read: the shares as they were stored.
     if (FColumnRatio.isEmpty())
-        return QString();
+        return FStoredColumnRatio;
     QStringList entries;
     for (double ratio : FColumnRatio)
         entries << FormatFloatInvariant(QStringLiteral("#.#"), ratio);
@@ -443,7 +444,9 @@ void TVellDataGrid::XMLToProperty(pugi::xml_node comNode)
         float(std::clamp<qint64>(ReadXmlPropInt64("headerHeight"), 1, 1000)));
     FHeaderColor = color("headerColor");
     FHeaderTextColor = color("headerTextColor");
-    // Until the next paint lays the rows out anew.
+    // Until the next paint lays the columns and rows out anew.
+    FStoredColumnRatio = ReadXmlPropString("columnRatio");
+    FColumnRatio.clear();
     FRowRects = ItemRectsFromText(ReadXmlPropString("itemRect"));
     DoTextItemsChanged(FText);
 }

@@ -88,6 +88,7 @@ private:
     QList<int> FRowHeights;
     QList<UVellDataGrid::TColumnConfig> FColumns;
     QList<double> FColumnRatio;
+    QString FStoredColumnRatio;
     QList<QRectF> FRowRects;
     int FRowCount = 0;
 };
