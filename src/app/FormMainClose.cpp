@@ -11,6 +11,7 @@
 #include "base/texts/UMessageID.h"
 #include "app/UMainFlowChart.h"
 #include "app/UMainPageMaps.h"
+#include "app/UMainRunMode.h"
 #include "app/UStandalonePlayer.h"
 
 #include <QCloseEvent>
@@ -44,7 +45,15 @@ void TFrm_Main::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // Opening, closing, exporting, run mode: the window stays until it ends.
+    // Closing in run mode leaves run mode, as Esc does: the window stays, and
+    // a second close closes it from the editor with the usual question.
+    if (status->AppStatus() == TVellAppStatus::asPreview) {
+        if (FRunMode)
+            FRunMode->StopPreview();
+        event->ignore();
+        return;
+    }
+    // Opening, closing, exporting: the window stays until it ends.
     if (status->AppStatus() != TVellAppStatus::asNormal || !CloseProject(true)) {
         event->ignore();
         return;

@@ -8,6 +8,7 @@
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellPage.h"
+#include "ui/editor/UCanvasSnapshot.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/panels/FrameProjectPanel.h"
 #include "app/UMainManager.h"
@@ -91,7 +92,11 @@ void TFrm_Main::DoProjectSaveEvent(TProjectSaveEvent saveEvent, TProjectSaveStor
         UpdateCaption();
 }
 
-void TFrm_Main::DoProjectBuildPageThumbEvent() {}
+void TFrm_Main::DoProjectBuildPageThumbEvent()
+{
+    if (FPageWorker && !FPageWorker->GetIsPreview())
+        FPageWorker->Snapshot().RefreshPageThumb();
+}
 
 void TFrm_Main::DoProjectModifiedChangeEvent()
 {

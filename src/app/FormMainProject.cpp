@@ -82,14 +82,14 @@ void TFrm_Main::OpenProjectFromExample(const QString& fileName, bool alert)
         return;
     }
     DoOpenProjectFromFile(fileName, false);
-    // The sample itself is never written: the project becomes a new one that
-    // asks for a name at its first save, and the sample is free for others.
+    // The sample itself is never written: the project becomes a new one with
+    // an ID of its own that asks for a name at its first save, and the sample
+    // is free for this and every other instance at once.
     if (!FProjectManager || FProjectManager->FileName() != fileName)
         return;
     ReleaseClaim(fileName);
-    FProjectManager->SetFileName(QString(), false);
-    if (FProjectManager->Document())
-        FProjectManager->Document()->NoteProjectChange();
+    FClaimedFile.clear();
+    FProjectManager->BecomeNewProject();
     StoreOpenProjectFilename(QString());
     UpdateCaption();
 }

@@ -77,8 +77,11 @@ void TFrm_Main::ShowNewProjectDialog(TVellProjectType projectType)
         // The template's copy becomes a new team file; the template itself
         // is never written.
         DoOpenProjectFromFile(templateFile, false);
-        if (FProjectManager && FProjectManager->FileName() == templateFile)
+        if (FProjectManager && FProjectManager->FileName() == templateFile) {
             FProjectManager->SetFileName(templateFile, true);
+            // The new team file is the one held now, not the template.
+            DoProjectAfterSaveAs(templateFile);
+        }
         UpdateCaption();
         return;
     }
@@ -91,14 +94,11 @@ void TFrm_Main::ShowNewProjectDialog(TVellProjectType projectType)
     DoCreateNewProject(params, true, projectType);
 }
 
-// A template opens as a project of its own that has no file yet: the first
-// save asks where to put it.
+// A template or a sample opens as a project of its own that has no file yet:
+// the first save asks where to put it.
 void TFrm_Main::OpenTemplateAsNewProject(const QString& fileName)
 {
-    DoOpenProjectFromFile(fileName, false);
-    if (FProjectManager && FProjectManager->Document())
-        FProjectManager->SetFileName(QString(), false);
-    UpdateCaption();
+    OpenProjectFromExample(fileName, true);
 }
 
 void TFrm_Main::ShowAbout()

@@ -343,6 +343,8 @@ void TFrameStartPage::DoObserverNotify(Rtl::TMessage& message)
 
 QString TFrameStartPage::DemoProjectFile()
 {
+    // A fresh install has only the demo the program ships.
+    InstallShippedDemo();
     return DemoProjectFileName();
 }
 

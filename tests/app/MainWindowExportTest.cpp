@@ -15,6 +15,7 @@
 #include "base/options/UAppRuntimeOptions.h"
 #include "base/options/UOptionSectionsGeneral.h"
 #include "base/options/UPlotvaneOptions.h"
+#include "platform/rtl/TRecordingUrlOpener.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -129,6 +130,46 @@ TEST_F(MainWindowExportTest, PicturesOfTheWholeProjectFromTheExportMenu)
     EXPECT_EQ(AppOption()->ExportData()->PicTargetDir, target);
 }
 
+// With "open the folder" ticked, the folder opening on the desktop says the
+// export is done; a desktop that cannot open it gets the message instead, so
+// the export never ends in silence.
+TEST_F(MainWindowExportTest, PicturesEndWithTheFolderShownOrWithAMessage)
+{
+    OpenFixturePage(QStringLiteral("Designed"));
+    const struct {
+        const char* name;
+        bool desktopOpens;
+        bool message;
+    } cases[] = {{"the folder opens", true, false}, {"no file manager", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TRecordingUrlOpener opener;
+        opener.LaunchResult = c.desktopOpens;
+        const QString target = folder + QStringLiteral("/pictures-") + QString::number(c.desktopOpens);
+        QDir().mkpath(target);
+        SetExportDialogRunner([&](QDialog& dialog) {
+            auto* form = dynamic_cast<TFrm_ExportImage*>(&dialog);
+            if (!form)
+                return int(QDialog::Rejected);
+            form->edt_FilePath->clear();
+            QTest::keyClicks(form->edt_FilePath, target);
+            if (!form->chk_OpenFolder->isChecked())
+                QTest::mouseClick(form->chk_OpenFolder, Qt::LeftButton);
+            QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
+            return form->result();
+        });
+        alerts.Messages.clear();
+        MenuAction("Mu_Export", "Act_ExportImages")->trigger();
+        ASSERT_EQ(opener.Opened.size(), 1);
+        EXPECT_EQ(QDir(opener.Opened.first().toLocalFile()), QDir(target));
+        QStringList texts;
+        for (const auto& message : alerts.Messages)
+            texts << message.Text;
+        EXPECT_EQ(texts.contains(QStringLiteral("Image exporting is done.")), c.message) << texts.join('|').toStdString();
+        EXPECT_FALSE(TAppRuntimeOptions::IsTrue(RuntimeOptionFreezedWorker));
+    }
+}
+
 TEST_F(MainWindowExportTest, TheCurrentPagePrintsFromTheFileMenu)
 {
     OpenFixturePage(QStringLiteral("Designed"));
@@ -206,7 +247,11 @@ TEST_F(MainWindowExportTest, HtmlPackageFromTheExportMenuKeepsTheProjectAsItWas)
     QString shown;
     SetHtmlPackageShower([&](const QString& path) { shown = path; });
     const auto folderChooser = TFrm_ExportHtml::FolderChooser();
-    TFrm_ExportHtml::FolderChooser() = [&](QWidget*, const QString&, const QString&) { return target; };
+    int chosen = 0;
+    TFrm_ExportHtml::FolderChooser() = [&](QWidget*, const QString&, const QString&) {
+        ++chosen;
+        return target;
+    };
     struct TReset {
         TExportData& Options;
         TFrm_ExportHtml::TFolderChooser Chooser;
@@ -243,7 +288,15 @@ TEST_F(MainWindowExportTest, HtmlPackageFromTheExportMenuKeepsTheProjectAsItWas)
                       platform == UPlotvaneOptionsTypes::TVellPlatform::MtPad);
         EXPECT_FALSE(form->Frame_HtmlOptions->Lay_QRCode->isVisible());
         EXPECT_FALSE(form->Frame_HtmlOptions->Lay_Pwd->isVisible());
+        // The folder is chosen, not typed: a click on its field asks for it
+        // as the button does.
+        form->Edt_ExportFolder->clear();
+        QTest::mouseClick(form->Edt_ExportFolder, Qt::LeftButton);
+        EXPECT_EQ(chosen, 1);
+        EXPECT_EQ(form->Edt_ExportFolder->text(), target);
+        EXPECT_TRUE(form->Edt_ExportFolder->isReadOnly());
         QTest::mouseClick(form->Btn_OpenFloder, Qt::LeftButton);
+        EXPECT_EQ(chosen, 2);
         QTest::mouseClick(form->RadioButton_AllProject, Qt::LeftButton);
         QTest::mouseClick(form->Frame_HtmlOptions->Chk_ShowControlPanel, Qt::LeftButton);
         if (!form->Chk_OpenFolderAfterExport->isChecked())

@@ -140,6 +140,32 @@ TEST_F(MainWindowFlowChartTest, ItsButtonOpensTheChartOfPhoneAndTabletProjects)
     EXPECT_FALSE(command->isEnabled());
 }
 
+// In a tall window the chart's ground reaches the window's bottom, below
+// the last row of pages, also after the window grows while it is open.
+TEST_F(MainWindowFlowChartTest, TheChartFillsTheWholeWindow)
+{
+    window->resize(1200, 975);
+    QApplication::processEvents();
+    OpenChart();
+    TPageFlowScrollView* view = FlowChart()->Presenter()->ScrollView();
+    QWidget* viewport = view->viewport();
+    const auto groundReachesTheBottom = [&] {
+        QApplication::processEvents();
+        const QImage shot = viewport->grab().toImage();
+        const QRgb ground = QColor::fromRgba(FlowChart()->Presenter()->Content()->Params().BackgroundColor()).rgb();
+        // The left edge, from the top of the view to its bottom.
+        int off = 0;
+        for (int y = 0; y < shot.height(); y += 4)
+            off += (shot.pixel(1, y) & 0xFFFFFF) != (ground & 0xFFFFFF);
+        return off;
+    };
+    EXPECT_GT(view->height(), 800) << "the chart's view takes the window's height";
+    EXPECT_EQ(groundReachesTheBottom(), 0);
+    window->resize(1200, 1100);
+    EXPECT_EQ(groundReachesTheBottom(), 0) << "after the window grew";
+    TestSupport::SaveImageForReview(window->grab().toImage(), "main_window_flowchart_tall");
+}
+
 TEST_F(MainWindowFlowChartTest, DoubleClickOpensThePageInTheEditor)
 {
     TPageFlowChartContent& content = OpenChart();

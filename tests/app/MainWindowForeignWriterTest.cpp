@@ -241,6 +241,8 @@ const TNormalisation Normalisations[] = {
     {"ImageBackground", "/borderVisible", "<borderVisible>True</borderVisible>", None,
      "an image background's border is always invisible"},
     {"Panel", "/thinkness", None, "<thinkness>1</thinkness>", "the border width is always written, so spelled"},
+    {"DataGrid", "/columnRatio", None, Any, "the columns' shares of the last paint are written"},
+    {"DataGrid", "/itemRect", None, Any, "the rows' rectangles of the last paint are written"},
     {"Repeater", "/dashMode", None, "<dashMode>SdSolid</dashMode>",
      "the default entry's \"sdSolid\" is not the written name \"SdSolid\""},
     {"Repeater", "/separatorDashMode", None, "<separatorDashMode>SdSolid</separatorDashMode>",

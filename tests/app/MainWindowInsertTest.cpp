@@ -428,6 +428,25 @@ TEST_F(MainWindowIconPanelTest, AnIconDraggedFromTheListLandsWhereItIsDropped)
     ExpectOneUndoStep(before, "icon by drag");
 }
 
+// A double click on an icon of the list, with a button selected that cannot
+// carry it: the icon goes onto the page as a new, selected icon, one step.
+TEST_F(MainWindowIconPanelTest, ADoubleClickedIconGoesOntoThePage)
+{
+    FillMixedPage();
+    ASSERT_NE(panel, nullptr);
+    TQXListBox* list = panel->VectorIcons()->AllList();
+    ASSERT_GT(list->count(), 0);
+    TVellComponent* button = window->InsertComAtContentPoint("Button", QPointF(300, 300));
+    ASSERT_NE(button, nullptr);
+    Root().SelOneItem(button);
+    const int before = Count();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    ASSERT_EQ(Count(), before + 1);
+    ASSERT_EQ(Selection().size(), 1);
+    EXPECT_EQ(Selection().first()->TypeID(), "Icon");
+    ExpectOneUndoStep(before, "icon by double click");
+}
+
 } // namespace
 
 #include "MainWindowInsertTest.moc"

@@ -255,4 +255,52 @@ TEST_F(MainWindowLifecycleTest, ALaterInstanceWithoutAUserClosesAfterSayingWhy)
     FreeUserManager();
 }
 
+// A sample (or a template) opens as a new project: an ID of its own, so that
+// the cloud and the backups never take it for the sample's project, and the
+// sample file held by nobody, while the project is open and after its first
+// save under a name, so that another instance choosing it opens it too.
+TEST_F(MainWindowLifecycleTest, ASampleOpensAsANewProjectOfItsOwnAndStaysFreeForOtherInstances)
+{
+    const QString sample = SavedProject("Sample");
+    const QString sampleID = window->ProjectManager()->ID();
+    window->CloseProject(false);
+    QFile sampleFile(sample);
+    ASSERT_TRUE(sampleFile.open(QIODevice::ReadOnly));
+    const QByteArray sampleBytes = sampleFile.readAll();
+    sampleFile.close();
+    TMultiInstanceManager other(records);
+
+    window->OpenTemplateAsNewProject(sample);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_TRUE(window->ProjectManager()->FileName().isEmpty());
+    EXPECT_TRUE(IsModified());
+    const QString madeID = window->ProjectManager()->ID();
+    EXPECT_FALSE(madeID.isEmpty());
+    EXPECT_NE(madeID, sampleID);
+    EXPECT_FALSE(other.IsProjectOpened(sample)) << "the sample is not held while the new project is open";
+    EXPECT_TRUE(AppOption()->OpenProjectFilename.isEmpty());
+
+    const QString mine = folder + "/Mine.vd";
+    saveDialog.Answer = mine;
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    ASSERT_EQ(window->ProjectManager()->FileName(), mine);
+    EXPECT_TRUE(other.IsProjectOpened(mine));
+    EXPECT_FALSE(other.IsProjectOpened(sample)) << "nor after the first save under a name";
+    ASSERT_TRUE(sampleFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sampleFile.readAll(), sampleBytes) << "the sample itself is never written";
+    sampleFile.close();
+
+    // The other instance takes the same sample while this one works on its
+    // copy: nothing tells it the sample is open elsewhere.
+    EXPECT_TRUE(other.ClaimProject(sample));
+    other.SetCloseProject(sample);
+    EXPECT_TRUE(alerts.Messages.isEmpty());
+
+    // The saved file carries the new project's ID.
+    window->CloseProject(false);
+    window->OpenProjectFromFile(mine, true);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_EQ(window->ProjectManager()->ID(), madeID);
+}
+
 } // namespace

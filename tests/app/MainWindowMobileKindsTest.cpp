@@ -13,8 +13,15 @@
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "model/interactions/UVellInteractiveManager.h"
 #include "app/UMainRunMode.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "ui/controls/TQXSpeedButton.h"
+#include "ui/props/UIconEnumGroup.h"
+#include "ui/props/UPropLayout.h"
+#include "ui/props/UVellPropPanelBase.h"
+#include "ui/props/UVellPropPanelContainer.h"
 
 #include "KindPageWindowTest.h"
+#include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 
 #include <QApplication>
@@ -61,6 +68,22 @@ protected:
     TVellSlider* Slider(const QString& id) const { return dynamic_cast<TVellSlider*>(Root().GetComByID(id, true)); }
 
     Rtl::TManualClockScope clock;
+};
+
+// A 375 x 667 phone page with the property panel on its properties tab.
+class MainWindowPhonePageTest : public TKindPageWindowTest {
+protected:
+    MainWindowPhonePageTest() : TKindPageWindowTest(QSize(1200, 900), QSize(375, 667), TVellPlatform::MtMobile)
+    {
+        AppOption()->Properties()->ComPropertiesShow = UPlotvaneOptionsTypes::TVellComPropPanelType::PtProperty;
+    }
+    TPropLayout* Row(const QString& propName) const
+    {
+        for (TVellPropPanelBase* panel : TMainWindowProbe::PropWindow(*window)->PropPanels())
+            if (TPropLayout* row = panel->FindRow(propName))
+                return row;
+        return nullptr;
+    }
 };
 
 bool NearColor(QRgb a, QRgb b)
@@ -240,3 +263,31 @@ TEST_F(MainWindowPhoneRunTest, ASliderFollowsARealDragInRunMode)
 }
 
 } // namespace
+
+// A keyboard on a phone page turned with the direction pictures of the
+// property panel spans the page's width either way, never running past it.
+TEST_F(MainWindowPhonePageTest, AKeyboardTurnedInThePanelKeepsThePagesWidth)
+{
+    TVellComponent* keyboard = Drop("Keyboard", {0, 300});
+    ASSERT_NE(keyboard, nullptr);
+    QApplication::processEvents();
+    const QRectF page(QPointF(0, 0), QSizeF(375, 667));
+    EXPECT_EQ(keyboard->Width(), 375);
+    TPropLayout* row = Row(QStringLiteral("KeyBoardDirection"));
+    ASSERT_NE(row, nullptr);
+    auto* group = dynamic_cast<TIconEnumGroup*>(row->Editor());
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Items().size(), 2u);
+    const struct {
+        const char* name;
+        TQXSpeedButton* picture;
+        qreal height;
+    } turns[] = {{"to landscape", group->Items().front(), 178}, {"back to portrait", group->Items().back(), 240}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.name);
+        QTest::mouseClick(turn.picture, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(QSizeF(keyboard->Width(), keyboard->Height()), QSizeF(375, turn.height));
+        EXPECT_TRUE(page.contains(keyboard->BoundsRect())) << "it stays on the page";
+    }
+}

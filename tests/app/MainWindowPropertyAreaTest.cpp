@@ -15,6 +15,7 @@
 #include "model/components/kinds/devices/UVellComExtsDeviceShells.h"
 #include "model/components/kinds/texts/UVellComExtsTipSearchAlert.h"
 #include "platform/rtl/TPublished.h"
+#include "ui/editor/TComponentCommandBase.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellWorkerParams.h"
@@ -31,6 +32,8 @@
 #include "MainWindowProbe.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <pugixml.hpp>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -296,6 +299,56 @@ TEST_F(MainWindowPropertyAreaTest, AnAlertsButtonChoiceShowsTheButtonsWords)
     EXPECT_FALSE(yes.isEmpty());
     EXPECT_FALSE(no.isEmpty());
     EXPECT_EQ(items, QStringList({QStringLiteral("None"), yes, no}));
+}
+
+// A text table's rows that depend on a switch are greyed while it is off:
+// the interlace colour, and the header's colours and height; a click on the
+// switch changes them at once. The table as painted is written with its
+// columns' shares and its rows' rectangles.
+TEST_F(MainWindowPropertyAreaTest, ATextTablesDependentRowsFollowTheirSwitches)
+{
+    TVellComponent* grid = DropAlone(QStringLiteral("DataGrid"));
+    ASSERT_NE(grid, nullptr);
+    const struct {
+        const char* Switch;
+        QStringList Rows;
+    } cases[] = {{"IsInterlace", {"InterlaceColor"}},
+                 {"IsShowHead", {"HeaderColor", "HeaderTextColor", "DataGridHeaderHeight"}}};
+    const auto enabled = [this](const QString& name) {
+        TPropLayout* row = Row(name);
+        EXPECT_NE(row, nullptr) << name.toStdString();
+        return row && row->Editor() && row->Editor()->isEnabled();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Switch);
+        TPropLayout* row = Row(QLatin1String(c.Switch));
+        ASSERT_NE(row, nullptr);
+        auto* box = qobject_cast<QCheckBox*>(row->Editor());
+        if (!box)
+            box = row->Editor()->findChild<QCheckBox*>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isChecked());
+        for (const QString& name : c.Rows)
+            EXPECT_TRUE(enabled(name)) << name.toStdString();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(grid->GetComponentPropValue(QLatin1String(c.Switch)).toBool());
+        for (const QString& name : c.Rows)
+            EXPECT_FALSE(enabled(name)) << name.toStdString();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        for (const QString& name : c.Rows)
+            EXPECT_TRUE(enabled(name)) << name.toStdString();
+    }
+
+    window->grab();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(TComponentCommandBase::ComElementXml(*grid).toUtf8().constData()));
+    const pugi::xml_node control = doc.first_child();
+    const QString ratio = QString::fromUtf8(control.child("columnRatio").text().get());
+    const QString rects = QString::fromUtf8(control.child("itemRect").text().get());
+    EXPECT_TRUE(ratio.startsWith(u'{') && ratio.endsWith(u'}') && ratio.count(u',') >= 1) << ratio.toStdString();
+    EXPECT_TRUE(rects.startsWith(QStringLiteral("[{\"left\":0,\"top\":0,"))) << rects.toStdString();
 }
 
 // Two buttons at Y 62 and 162, chosen with a click and a Shift+click, grouped

@@ -18,12 +18,17 @@
 #include "ui/editor/UVellRepeaterButtons.h"
 #include "ui/editor/UVellRepeaterHander.h"
 #include "ui/editor/UVellSelectFrame.h"
+#include "ui/props/UPropLayout.h"
+#include "ui/props/UVellPropPanelBase.h"
+#include "ui/props/UVellPropPanelContainer.h"
 
 #include "KindPageWindowTest.h"
+#include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -571,4 +576,66 @@ TEST_F(MainWindowRepeaterTest, TheAppendButtonsFollowTheLayout)
         window->Action(QStringLiteral("Act_Undo"))->trigger();
         EXPECT_EQ(PageXml().toStdString(), before.toStdString());
     }
+}
+
+// A 3 x 3 grid whose middle cell of the last column was detached and given
+// its own text size, switched to one row from the property panel: the cells
+// outside the first row go, and one Ctrl+Z brings back every cell, the
+// detached one with its own content, as the page and the canvas had them.
+TEST_F(MainWindowRepeaterTest, OneRowChosenInThePanelIsOneStepThatUndoBringsEveryCellBack)
+{
+    using UPlotvaneOptionsTypes::TVellComPropPanelType;
+    AppOption()->Properties()->ComPropertiesShow = TVellComPropPanelType::PtProperty;
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    const QString id = repeater->ID();
+    TVellRepeaterItem* cell = repeater->CellAt(1, 2);
+    ASSERT_NE(cell, nullptr);
+    const QPoint onCell = At(*repeater, cell->BoundsRect().center());
+    MoveTo(onCell, Qt::NoButton);
+    QTest::mouseClick(&Host(), Qt::LeftButton, {}, onCell);
+    ASSERT_TRUE(Aids()->Hander().DetachedButton().Visible());
+    Click(Aids()->Hander().DetachedButton());
+    ASSERT_TRUE(cell->IsDetached());
+    ASSERT_TRUE(Worker().AssignComPropValue({cell->Items().first()}, QStringLiteral("TextSize"), 31, nullptr, false));
+    const QString before = PageXml();
+    const QImage grid = Canvas();
+    Select({repeater});
+    QApplication::processEvents();
+
+    TPropLayout* row = nullptr;
+    for (TVellPropPanelBase* panel : TMainWindowProbe::PropWindow(*window)->PropPanels())
+        if (!row)
+            row = panel->FindRow(QStringLiteral("RepeatLayout"));
+    ASSERT_NE(row, nullptr);
+    auto* box = dynamic_cast<QComboBox*>(row->Editor());
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->currentText(), "Tile");
+    const int steps = Steps();
+    // The user's choice of "Horizontal", as the list reports it.
+    const int horizontal = box->findText(QStringLiteral("Horizontal"));
+    ASSERT_GE(horizontal, 0);
+    box->setCurrentIndex(horizontal);
+    Q_EMIT box->activated(horizontal);
+    QApplication::processEvents();
+    ASSERT_EQ(repeater->RepeatLayout(), TRepeatLayout::rlHori);
+    EXPECT_EQ(repeater->Cells().size(), 3);
+    EXPECT_EQ(Steps(), steps + 1);
+    const QString oneRow = PageXml();
+
+    QWidget* viewport = window->WorkScrollArea()->viewport();
+    viewport->setFocus();
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    auto* back = dynamic_cast<TVellRepeater*>(Root().GetComByID(id, true));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->RepeatLayout(), TRepeatLayout::rlTile);
+    EXPECT_EQ(back->Cells().size(), 9);
+    ASSERT_NE(back->CellAt(1, 2), nullptr);
+    EXPECT_TRUE(back->CellAt(1, 2)->IsDetached());
+    EXPECT_EQ(back->CellAt(1, 2)->Items().first()->GetComponentPropValue("TextSize"), QVariant(31));
+    EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+    EXPECT_LE(DifferentPixels(grid, Canvas()), 40) << "the canvas shows the grid as it was";
+
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
+    EXPECT_EQ(PageXml().toStdString(), oneRow.toStdString());
 }

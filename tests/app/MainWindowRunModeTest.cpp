@@ -650,3 +650,26 @@ TEST_F(MainWindowRunModeTest, TheTransitionPickerSetsTheLinksTransition)
     QApplication::processEvents();
     EXPECT_EQ(Com("ToB")->Links()->Animate(), TVellLinkAnimateType::AmPushLeft);
 }
+
+// Closing the window in run mode ends the run as Esc does and keeps the
+// window; the next close closes it from the editor, with the usual question.
+TEST_F(MainWindowRunModeTest, ClosingTheWindowInRunModeEndsTheRunAndTheNextCloseQuits)
+{
+    OpenPrototype(TVellPlatform::MtMobile);
+    F5();
+    Wait(TMainRunMode::StartDelayMs);
+    ASSERT_TRUE(Worker().GetIsPreview());
+
+    EXPECT_FALSE(window->close());
+    Wait(TMainRunMode::FreeDelayMs);
+    EXPECT_EQ(RunMode().Controller(), nullptr);
+    EXPECT_FALSE(Worker().GetIsPreview());
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NE(window->ProjectManager(), nullptr);
+    EXPECT_TRUE(alerts.Messages.isEmpty()) << "nothing was asked yet";
+
+    alerts.MessageAnswers = {mrNo, mrNo};
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(alerts.Messages.isEmpty()) << "the unsaved prototype was asked about";
+}

@@ -1,6 +1,11 @@
 // The start page: shown exactly while no project is open, its recent list
 // opens projects, and its news box keeps the last article it was sent.
 #include "base/options/UAppFolders.h"
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellTypes.h"
+#include "model/document/UVellDocument.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
 #include "model/document/UVellPage.h"
 #include "ui/controls/UClickLabel.h"
 #include "platform/rtl/TScheduler.h"
@@ -11,6 +16,7 @@
 
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
+#include "TestPaths.h"
 
 #include <QAction>
 #include <QDir>
@@ -90,6 +96,61 @@ TEST_F(StartPageTest, ListsTheFirstTenExistingFilesOrTheDemoEntry)
     const QList<TClickLabel*> entries = Page().HistoryEntries();
     for (int i = 0; i < entries.size(); ++i)
         EXPECT_EQ(entries[i]->y(), 26 * i);
+}
+
+// On a fresh install the demo the program ships becomes the user's demo, and
+// "Open demo" opens it: its pages lead to each other, one holds a table and
+// a pop-up panel its button shows, and the program knows it as its demo.
+TEST_F(StartPageTest, OpenDemoOpensTheDemoTheProgramShips)
+{
+    Rtl::TManualClockScope clock;
+    // The page links are read as the program reads them.
+    RegisterInteractions();
+    QFile::remove(DemoProjectFileName());
+    ASSERT_TRUE(InstallShippedDemo(QStringLiteral(PLV_DEMO_PROJECT)));
+    EXPECT_EQ(TestSupport::ReadAll(DemoProjectFileName()), TestSupport::ReadAll(QStringLiteral(PLV_DEMO_PROJECT)));
+    // The user's own demo is never replaced.
+    TestSupport::WriteAll(folder + QStringLiteral("/other.vd"), "other");
+    EXPECT_TRUE(InstallShippedDemo(folder + QStringLiteral("/other.vd")));
+    EXPECT_EQ(TestSupport::ReadAll(DemoProjectFileName()), TestSupport::ReadAll(QStringLiteral(PLV_DEMO_PROJECT)));
+
+    Page().Txt_OpenDemo->OnClick();
+    clock.Advance(20);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_TRUE(alerts.Messages.isEmpty());
+    EXPECT_EQ(window->ProjectManager()->FileName(), DemoProjectFileName());
+    EXPECT_EQ(window->ProjectManager()->ID(), QStringLiteral("4BB2B3FF-785D-4E7B-ABF9-4B71E218CB1C"));
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    QStringList titles;
+    for (TVellPage* page : document.GetAllPages())
+        titles << page->Title();
+    ASSERT_EQ(titles, (QStringList{"Home", "Products", "About"}));
+    TVellPage* products = document.GetAllPages().at(1);
+    QStringList kinds;
+    int links = 0;
+    for (TVellPage* page : document.GetAllPages()) {
+        Tree()->OpenPage(page);
+        for (TVellComponent* com : window->PageWorker()->RootGroup()->Items()) {
+            if (page == document.GetAllPages().first())
+                kinds << com->TypeID();
+            if (com->HasLinks())
+                for (int i = 0; i < com->Links()->Count(); ++i)
+                    links += com->Links()->IsValidPageLink(i) ? 1 : 0;
+            if (page == products && com->TypeID() == QLatin1String("Button") &&
+                com->GetComponentPropValue("Text").toString() == QLatin1String("Order"))
+                EXPECT_TRUE(com->InteractiveEntries() && com->InteractiveEntries()->HasAvailableEntry())
+                    << "the order button shows the pop-up";
+        }
+        if (page == products) {
+            QStringList here;
+            for (TVellComponent* com : window->PageWorker()->RootGroup()->Items())
+                here << com->TypeID();
+            EXPECT_TRUE(here.contains("Table"));
+            EXPECT_TRUE(here.contains("PopupPanel"));
+        }
+    }
+    EXPECT_GE(links, 4) << "every page leads to another";
+    EXPECT_TRUE(kinds.contains("Button"));
 }
 
 TEST(StartPageEntries, ShowTheFileNameWithoutTheProjectExtension)

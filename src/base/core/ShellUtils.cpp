@@ -37,12 +37,11 @@ int ShellOpenWindow(const QString& target, bool maximized)
     return OpenTarget(target) ? ShellOpenSucceeded : ShellOpenFailed;
 }
 
-void ShowInExplorer(const QString& path)
+bool ShowInExplorer(const QString& path)
 {
     if (QFileInfo(path).isFile())
-        Rtl::UrlOpener().ShowInFolder(path);
-    else
-        ShellOpen(path);
+        return Rtl::UrlOpener().ShowInFolder(path);
+    return OpenTarget(path);
 }
 
 bool RunProgram(const QString& program, const QStringList& arguments, bool visible)

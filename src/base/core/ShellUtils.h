@@ -12,8 +12,8 @@ constexpr int ShellOpenFailed = 2;
 void ShellOpen(const QString& target);
 int ShellOpenWindow(const QString& target, bool maximized);
 // An existing file: opens the folder that holds it; anything else is opened
-// with ShellOpen.
-void ShowInExplorer(const QString& path);
+// with ShellOpen. Whether the desktop took it.
+bool ShowInExplorer(const QString& path);
 // Starts the program detached, each argument passed as it is (no shell, so
 // no quoting). visible has no meaning here. Returns whether it started.
 bool RunProgram(const QString& program, const QStringList& arguments, bool visible);

@@ -606,6 +606,21 @@ void TProjectManager::SetFileName(const QString& fileName, bool isTeamProject)
         FDocument->SetIsModified(true);
 }
 
+void TProjectManager::BecomeNewProject()
+{
+    FFileName.clear();
+    if (!FDocument)
+        return;
+    FDocument->ProjectParam().ID = NewGUIDText();
+    if (FDocument->IsTeamProject()) {
+        FDocument->ProjectParam().ProjectType = TVellProjectType::ptPersonalProject;
+        FDocument->EnterpriseParams() = TVellEnterpriseParam();
+        SetCurrentProjectType(TVellProjectType::ptPersonalProject);
+    }
+    FDocument->SetIsModified(true);
+    FDocument->NoteProjectChange();
+}
+
 QPointF TProjectManager::GetMaxValidSize(const TVellNodeList& nodes, bool isOnlyCalculationWorkerSpaceSize) const
 {
     qreal width = 0;

@@ -189,6 +189,12 @@ public:
 
     QString GetProjectCaption() const;
     void SetFileName(const QString& fileName, bool isTeamProject);
+    // The open project becomes a new personal project made from its file (a
+    // sample or a template): no file name yet, so that the first save asks
+    // for one, and a project ID of its own with no tie to a team project, so
+    // that the cloud and the backups never take it for the file's project.
+    // Modified.
+    void BecomeNewProject();
     QPointF GetMaxValidSize(const TVellNodeList& nodes, bool isOnlyCalculationWorkerSpaceSize) const;
     void SetPageItemModifiedChange(TVellAbstractNode* node) override;
     static QString GetDefaultProjectName();

@@ -513,7 +513,10 @@ bool TProjectManager::DoSaveAs(TProjectSaveStorageType storageType)
 QString TProjectManager::AskSaveAsTarget()
 {
     const QString title = Name().isEmpty() || !FDocument ? GetDefaultProjectName() : FDocument->MainModule()->Title();
-    QString name = FileDialogService().GetSaveFileName(title + ProjectExtension,
+    // A new project starts in the user's documents, a saved one beside its
+    // file: never in whatever folder the program was started from.
+    const QString folder = FFileName.isEmpty() ? DocumentsFolder() : QFileInfo(FFileName).absolutePath();
+    QString name = FileDialogService().GetSaveFileName(QDir(folder).filePath(title + ProjectExtension),
                                                         MessageText(TVellMessageID::msgFileFilterProject) + QStringLiteral(" (*.vd)"));
     if (name.trimmed().isEmpty())
         return {};

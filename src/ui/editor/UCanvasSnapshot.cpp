@@ -9,6 +9,9 @@
 #include "ui/editor/UVellShellFrame.h"
 
 #include "base/core/Logger.h"
+#include "model/document/UVellPage.h"
+
+#include <algorithm>
 
 void TCanvasSnapshot::PaintShellFrame(QImage& image, const QPointF& topLeft, float scale)
 {
@@ -47,6 +50,54 @@ QImage TCanvasSnapshot::CreateScreenShotByScale(float scale, TVellPage* page, bo
                                       QString::fromUtf8(error.what()));
         if (previous && FW.FCurrentPage != previous)
             FW.Session().LoadPage(previous, false, true);
+        return QImage();
+    }
+}
+
+namespace {
+
+// Twice the stored thumbnail's side: the page makes it smaller itself, and
+// fine lines survive the second scaling better than a first one to size.
+constexpr qreal ThumbDrawSide = 320;
+
+bool HasFixedScreen(TVellPlatform platform)
+{
+    return platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad ||
+           platform == TVellPlatform::MtDesktop;
+}
+
+} // namespace
+
+void TCanvasSnapshot::RefreshPageThumb()
+{
+    TVellPage* page = FW.FCurrentPage;
+    if (!page || !FW.FRootGroup || !page->IsNeedMakeThumb())
+        return;
+    if (FW.FRootGroup->Items().isEmpty() && !HasFixedScreen(FW.ProjectParams().VellPlatform)) {
+        page->SetThumb(QImage());
+        return;
+    }
+    TLogger::GetInstance()->Debug(QStringLiteral("make page : ") + page->Title() + QStringLiteral(" thumb."));
+    page->SetThumb(CreatePageThumb());
+}
+
+QImage TCanvasSnapshot::CreatePageThumb()
+{
+    TExportOptions options;
+    options.SetIsTransparentBackground(false);
+    options.IsIncludeBorderLine = false;
+    options.IsIncludeDeviceShell = false;
+    const QSizeF size = FW.FRootGroup->Size();
+    const qreal side = std::max(size.width(), size.height());
+    options.Scale = side > ThumbDrawSide ? float(ThumbDrawSide / side) : 1.0f;
+    try {
+        // The picture is drawn from the page's components as the page keeps
+        // them; the user's selection and group editing stay as they are.
+        FW.Session().SavePageComsData(false);
+        return TExportBitmapUtil::SnapBitmapWithImg(FW, options);
+    } catch (const std::exception& error) {
+        TLogger::GetInstance()->Error(QStringLiteral("TVellPageWorker.CreatePageThumb: ") +
+                                      QString::fromUtf8(error.what()));
         return QImage();
     }
 }

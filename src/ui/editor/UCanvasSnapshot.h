@@ -21,6 +21,17 @@ public:
                                    bool isAddBorder, bool isIncludeOutComs, bool isIncludeCommentComs,
                                    bool isIncludeOutCommentComs);
 
+    // The page on the canvas gets a new thumbnail when it changed since its
+    // last one, so that the project tree's pop-up and the next save show what
+    // it holds now. An empty page of a project without a fixed screen (web,
+    // blank, custom) has nothing to show and loses its thumbnail; a picture
+    // that cannot be drawn leaves none.
+    void RefreshPageThumb();
+
 private:
+    // The page on the canvas small enough for a thumbnail, with its
+    // background; null on failure, which is logged.
+    QImage CreatePageThumb();
+
     TVellPageWorker& FW;
 };

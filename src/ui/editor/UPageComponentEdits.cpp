@@ -12,6 +12,8 @@
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/history/TCmdArray.h"
+#include "model/components/core/UVellPropertyTraits.h"
+#include "ui/editor/TAddCmd.h"
 #include "ui/editor/TItemEntriesCmd.h"
 #include "ui/editor/TPropertyCmd.h"
 
@@ -163,6 +165,10 @@ bool TPageComponentEdits::AssignComPropValue(const QList<TVellComponent*>& comLi
     for (int i = 0; i < comList.size(); ++i) {
         TVellComponent* com = comList.at(i);
         TNotedPropValues entry{com, {}};
+        // Children made or dropped by the value come back only with the
+        // whole component.
+        if (PropertyTraits::Restructures(*com, propName))
+            entry.WholeBefore = TComponentCommandBase::ComElementXml(*com);
         for (const QString& name : NotedNames(propName)) {
             if (!Rtl::HasPublishedProperty(*com, name))
                 continue;
@@ -210,19 +216,29 @@ bool TPageComponentEdits::AssignComPropValue(const QList<TVellComponent*>& comLi
         FW.UpdateSelection();
     if (record) {
         auto command = std::make_unique<TPropertyCmd>();
-        for (const TNotedPropValues& entry : noted)
+        std::vector<std::unique_ptr<TCommandBase>> wholeSteps;
+        for (const TNotedPropValues& entry : noted) {
+            if (!entry.WholeBefore.isEmpty()) {
+                wholeSteps.push_back(ComponentChangeStep(entry.Com, entry.WholeBefore,
+                                                         TComponentCommandBase::ComElementXml(*entry.Com)));
+                continue;
+            }
             for (const auto& [name, old] : entry.Values)
                 command->AddPropValue(entry.Com, name, old, entry.Com->GetComponentPropValue(name), IsPacked(name),
                                       false);
+        }
         std::vector<std::unique_ptr<TItemEntriesCmd>> changedEntries;
         for (int i = 0; i < int(entrySteps.size()); ++i)
             if (entrySteps[i]->TakeAfter(*comList.at(i)))
                 changedEntries.push_back(std::move(entrySteps[i]));
-        if (changedEntries.empty()) {
+        if (changedEntries.empty() && wholeSteps.empty()) {
             FW.RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
         } else {
             auto step = std::make_unique<TCmdArray>();
-            step->AddCommand(std::move(command));
+            if (command->Count() > 0)
+                step->AddCommand(std::move(command));
+            for (auto& whole : wholeSteps)
+                step->AddCommand(std::move(whole));
             for (auto& entries : changedEntries)
                 step->AddCommand(std::move(entries));
             FW.RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged);

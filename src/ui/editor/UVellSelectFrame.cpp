@@ -640,7 +640,11 @@ QPointF TVellSelectFrame::CalcMovePosition(bool isFree, qreal w, qreal h, qreal 
             grid = p + QPointF(std::trunc(dx / g) * g, std::trunc(dy / g) * g);
         }
     }
-    return CombineSnaps(target, snapped, grid, found);
+    const QPointF landed = CombineSnaps(target, snapped, grid, found);
+    // The candidates' values and the frame's place are both in content
+    // coordinates.
+    FWorker->Snapping().KeepCandidatesOn(QRectF(landed, QSizeF(w, h)));
+    return landed;
 }
 
 // Snap lines alone, the grid alone, or both: then a snap line decides its

@@ -1,5 +1,8 @@
 #include "ui/editor/UVellWorkerSnapping.h"
 
+#include <cmath>
+#include <vector>
+
 #include "model/document/UVellPage.h"
 #include "model/document/UVellPageDocument.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -85,6 +88,23 @@ void TVellWorkerSnapping::FindSizeSnapCandidates(const QRectF& rect, const TSnap
                                                  double edgeY)
 {
     ::FindSizeSnapCandidates(SnapScene(), rect, sizing, edgeX, edgeY, FSnapAlignList);
+}
+
+void TVellWorkerSnapping::KeepCandidatesOn(const QRectF& rect)
+{
+    const auto lineOf = [&rect](TSnapAlign align) -> double {
+        switch (align) {
+        case TSnapAlign::AlLeft: return rect.left();
+        case TSnapAlign::AlRight: return rect.left() + rect.width();
+        case TSnapAlign::AlCenter: return rect.left() + RoundEven(rect.width() / 2);
+        case TSnapAlign::AlTop: return rect.top();
+        case TSnapAlign::AlBottom: return rect.top() + rect.height();
+        case TSnapAlign::AlMiddle: return rect.top() + RoundEven(rect.height() / 2);
+        }
+        return 0;
+    };
+    std::erase_if(FSnapAlignList,
+                  [&](const TSnapAlignRec& rec) { return std::abs(rec.Value - lineOf(rec.Align)) >= 0.5; });
 }
 
 bool TVellWorkerSnapping::IsSnapAlignHori() const

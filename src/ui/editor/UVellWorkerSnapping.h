@@ -43,6 +43,11 @@ public:
     void FindMoveSnapCandidates(const QRectF& rect);
     void FindSizeSnapCandidates(const QRectF& rect, const TSnapSizing& sizing, double edgeX, double edgeY);
     bool HasSnapCandidates() const { return !FSnapAlignList.empty(); }
+    // Keeps the candidates whose line the rectangle (content coordinates)
+    // lies on. Candidates of one axis may ask for different places; the
+    // rectangle takes one, and a line at another would show a snap that did
+    // not happen.
+    void KeepCandidatesOn(const QRectF& rect);
     bool IsSnapAlignHori() const;
 
     void ShowSnapAlignLines(bool isSizing);

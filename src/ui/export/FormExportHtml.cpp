@@ -21,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -75,7 +77,14 @@ void TFrm_ExportHtml::BuildControls()
     grid->addWidget(FLblFolder, line, 0);
     auto* folder = new QHBoxLayout();
     Edt_ExportFolder = Named(new QLineEdit(ClientArea()), "Edt_ExportFolder");
+    // The folder is chosen, never typed: the field looks read-only and a
+    // click on it opens the folder dialog.
     Edt_ExportFolder->setReadOnly(true);
+    QPalette readOnly = Edt_ExportFolder->palette();
+    readOnly.setColor(QPalette::Base, readOnly.color(QPalette::Window));
+    Edt_ExportFolder->setPalette(readOnly);
+    Edt_ExportFolder->setCursor(Qt::PointingHandCursor);
+    Edt_ExportFolder->installEventFilter(this);
     Btn_OpenFloder = Named(new QPushButton(ClientArea()), "Btn_OpenFloder");
     folder->addWidget(Edt_ExportFolder, 1);
     folder->addWidget(Btn_OpenFloder);
@@ -169,6 +178,16 @@ bool TFrm_ExportHtml::ConfirmReplace() const
     TAlert::YesNo(MessageFormat(TVellMessageID::msgExportHtmlFileExistToReplace,
                                 {THtmlExporter::PackageFileName(name) + QStringLiteral(".zip")}));
     return TAlert::ModalResult == mrYes;
+}
+
+bool TFrm_ExportHtml::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edt_ExportFolder && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Btn_OpenFloderClick();
+        return true;
+    }
+    return TFrm_Dialog::eventFilter(watched, event);
 }
 
 void TFrm_ExportHtml::Btn_OpenFloderClick()

@@ -42,6 +42,8 @@ public:
 protected:
     void LoadLanguageTexts() override;
     void showEvent(QShowEvent* event) override;
+    // A click on the folder field chooses the folder, as its button does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();

@@ -281,6 +281,7 @@ void TExportPicture::DoStart()
 {
     ProcessMessages();
     FWritten.clear();
+    FFolderShown = false;
     TExportAlertBase::DoStart();
 }
 
@@ -291,7 +292,7 @@ void TExportPicture::DoExport()
     Walk(FList, Setting.FilePath);
     ProcessMessages();
     if (Setting.CompleteOpenFolder && !FIsCancel)
-        ShowInExplorer(Setting.FilePath);
+        FFolderShown = ShowInExplorer(Setting.FilePath);
 }
 
 QString TExportPicture::SubFolder(const QString& folder, const TVellAbstractNode& node) const

@@ -142,6 +142,8 @@ public:
     TExportPictureSetting Setting;
     // The files written by the last run, in order.
     const QStringList& WrittenFiles() const { return FWritten; }
+    // The last run ended with its folder open on the desktop.
+    bool FolderShown() const { return FFolderShown; }
 
     // The outline number of a node (2.1), counted among its parent's
     // children from the top level of the project.
@@ -164,6 +166,8 @@ private:
     void WritePage(TVellPage& page, const QString& folder, int index);
     float PageScale(TVellPage& page) const;
     void WritePicture(TVellPage& page, const QString& fileName);
+
+    bool FFolderShown = false;
 
     int FDigits = 2;
     QStringList FWritten;

@@ -146,11 +146,13 @@ void TFunctionModules::RunPictureExport(QWidget* parent)
     exporter->SetCacheManager(FCache);
     exporter->Setting = setting;
     exporter->ShowPrompt = true;
-    if (!setting.CompleteOpenFolder)
-        exporter->SuccessProc = [] {
-            TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false);
+    // The folder opening on the desktop tells the user the export is done;
+    // where it could not be opened, the message does.
+    exporter->SuccessProc = [exporter] {
+        TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false);
+        if (!exporter->FolderShown())
             TAlert::Ok(MessageText(TVellMessageID::msgExportPictureDone));
-        };
+    };
     exporter->FailProc = [](const QString& text) {
         TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false);
         if (!text.isEmpty())

@@ -72,7 +72,9 @@ void TFlowChartExporter::Begin()
     params.SetShowLinkLineMode(FOptions.WithLinkLines ? TFlowChartParams::TShowLinkLineMode::lmShowAll
                                                       : TFlowChartParams::TShowLinkLineMode::lmNone);
     FContent.SelNone();
-    const QSize chart(int(std::floor(FContent.Width())), int(std::floor(FContent.Height())));
+    // The chart's own size: on screen its ground may reach further, to the
+    // edges of a view larger than the chart.
+    const QSize chart = FContent.ContentSize();
     FStrips = FlowChartExport::Plan(chart, FFileName, MaxStripPixels, TileSide);
     FStrip = 0;
     FTile = 0;
@@ -99,7 +101,7 @@ void TFlowChartExporter::NextTile()
         return;
     }
     const QRect tile = strip.Tiles[FTile];
-    const int bottomLimit = int(std::trunc(FContent.Height()));
+    const int bottomLimit = FContent.ContentSize().height();
     const int top = std::max(0, tile.top() - 1);
     const int bottom = std::min(bottomLimit, tile.top() + tile.height() + 1);
     std::weak_ptr<const void> life = LifeToken();

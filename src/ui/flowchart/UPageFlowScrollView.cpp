@@ -68,11 +68,25 @@ void TPageFlowScrollView::SetViewportPosition(const QPoint& position)
 
 void TPageFlowScrollView::ContentSizeChanged(const QSize& size)
 {
-    FHost->resize(size);
+    FContentSize = size;
+    FitHost();
+}
+
+// A chart smaller than the view still spreads its ground over all of it: the
+// canvas takes at least the view's size, and only what lies beyond the view
+// scrolls.
+void TPageFlowScrollView::FitHost()
+{
+    const QSize size = FContentSize.expandedTo(viewport()->size());
+    if (FHost->size() != size)
+        FHost->resize(size);
+    if (FContent->Size() != QSizeF(size))
+        FContent->SetSize(QSizeF(size));
 }
 
 void TPageFlowScrollView::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
+    FitHost();
     FContent->OnScrollViewResize();
 }

@@ -34,6 +34,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void FitHost();
+
+    // The chart's own size, as its layout last gave it.
+    QSize FContentSize;
     Fmx::TControlHost* FHost = nullptr;
     TPageFlowChartContent* FContent = nullptr;
 };

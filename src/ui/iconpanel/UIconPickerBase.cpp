@@ -186,6 +186,19 @@ bool TIconPickerBase::eventFilter(QObject* watched, QEvent* event)
                 FEvent->DispatchEndDragEvent(list, asset);
         }
         break;
+    case QEvent::MouseButtonDblClick:
+        // A double click chooses the icon as a search pick does: the
+        // selected icons take it, else it goes onto the page, as a
+        // double-clicked component of a library does.
+        if (onViewport && FEvent) {
+            const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (TVellBaseIconAsset* asset = ItemAsset(list->itemAt(pos)))
+                FEvent->DispatchSearchEvent(asset);
+            // The release that ends the double click gives the icon to
+            // nothing: the new icon already has it.
+            FListBoxMouseDownPosRange = QRect();
+        }
+        break;
     case QEvent::Enter:
         if (onViewport)
             ShowZoomerBeside(list);

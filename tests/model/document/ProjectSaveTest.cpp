@@ -1,12 +1,14 @@
 // Saving, Save As and reloading through the project manager.
 #include "TProjectManagerFixture.h"
 
+#include "base/core/FileUtils.h"
 #include "base/web/UURLHelper.h"
 #include "model/document/UVellPageDocument.h"
 #include "model/document/UZipFileEx.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QtEndian>
 
@@ -81,7 +83,8 @@ TEST_F(TProjectSaveTest, SaveOfANewProjectAsksForAFileAndAddsTheExtension)
 
     ASSERT_TRUE(Manager->Save());
 
-    EXPECT_EQ(Dialogs.Proposed, QStringList{"Project.vd"});
+    EXPECT_EQ(Dialogs.Proposed, QStringList{QDir(DocumentsFolder()).filePath("Project.vd")})
+        << "the dialog opens in the user's documents, not where the program was started";
     EXPECT_EQ(Manager->FileName(), Path("Fresh.vd"));
     EXPECT_EQ(Doc().MainModule()->Title(), "Fresh");
     EXPECT_EQ(Manager->Name(), "Fresh");

@@ -209,6 +209,32 @@ TEST_F(CanvasGestureTest, MovingSnapsToComponentsPageCentreMarginsAndGuides)
     }
 }
 
+// On a crowded page the left edge comes near one component's left and the
+// right edge near another's right, each asking for another place: the
+// component takes one of them, and only the line it really lies on shows.
+TEST_F(CanvasGestureTest, OnlyTheSnapLineTheComponentLandsOnShows)
+{
+    H.Load(Controls(Ctl("Button", "A", 100, 100, 80, 40, 0) + Ctl("Button", "B", 300, 100, 50, 40, 1)
+                    + Ctl("Button", "F", 324, 200, 60, 40, 2)));
+    Click(QPointF(140, 120));
+    const QPointF grab(140, 120);
+    Press(grab);
+    MoveTo(grab + QPointF(5, 5));
+    // Left edge 2 right of B's left (300), right edge 2 left of F's right (384).
+    MoveTo(grab + QPointF(202, 0));
+    const QPointF landed = Frame().Position();
+    const QRectF frame(landed, QSizeF(80, 40));
+    TVellSnapAlignLine* left = H.W.Snapping().SnapLine(TSnapAlign::AlLeft);
+    TVellSnapAlignLine* right = H.W.Snapping().SnapLine(TSnapAlign::AlRight);
+    ASSERT_TRUE(left->Visible() || right->Visible()) << "the component snapped to one of them";
+    if (left->Visible())
+        EXPECT_EQ(left->LinePos(), frame.left()) << "a left line where the left edge is";
+    if (right->Visible())
+        EXPECT_EQ(right->LinePos(), frame.right()) << "a right line where the right edge is";
+    Release(grab + QPointF(202, 0));
+    EXPECT_EQ(Bounds("A").topLeft(), landed);
+}
+
 TEST_F(CanvasGestureTest, SnapLinesAndGripsKeepTheirScreenSizeOnWholePixels)
 {
     Click(QPointF(140, 120));

@@ -19,6 +19,8 @@ QByteArrayView TraitName(TTrait trait)
         return "StyleCopy";
     case TTrait::Repaints:
         return "Repaints";
+    case TTrait::Restructures:
+        return "Restructures";
     }
     return {};
 }

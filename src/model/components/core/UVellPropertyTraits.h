@@ -10,6 +10,8 @@
 // StyleCopy: the format painter carries it from one component to another.
 // Repaints: a change of the value is drawn again (the setters of
 // PLV_PROPERTY, PLV_FIELD and PLV_RANGE ask it).
+// Restructures: a change of the value may make or drop the component's
+// children, so its undo step keeps the whole component rather than the value.
 //
 // A property declared without PLV_TRAITS has neither. The traits travel with
 // the declaration: a base that declares a property for the kinds that show it
@@ -38,7 +40,7 @@
 
 namespace PropertyTraits {
 
-enum class TTrait { PerState, StyleCopy, Repaints };
+enum class TTrait { PerState, StyleCopy, Repaints, Restructures };
 
 // Whether the property the class publishes under that name (any letter case)
 // is declared with the trait; false for a name it does not publish.
@@ -55,6 +57,12 @@ template <class T>
 bool IsPerState(const T& object, const QString& name)
 {
     return Has(*object.metaObject(), name, TTrait::PerState);
+}
+
+template <class T>
+bool Restructures(const T& object, const QString& name)
+{
+    return Has(*object.metaObject(), name, TTrait::Restructures);
 }
 
 template <class T>

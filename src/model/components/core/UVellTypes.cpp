@@ -5,6 +5,10 @@
 #include "base/utils/UAppRes.h"
 #include "base/options/UAppFolders.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -59,6 +63,27 @@ QString TRange::ToString() const
 QString DemoProjectFileName()
 {
     return GetDemoFolder() + QStringLiteral("/Demo.vd");
+}
+
+bool InstallShippedDemo(const QString& shipped)
+{
+    const QString target = DemoProjectFileName();
+    if (QFileInfo(target).isFile())
+        return true;
+    const QString source = shipped.isEmpty() ? GetAppFolder() + QStringLiteral("/demo/Demo.vd") : shipped;
+    if (!QFileInfo(source).isFile() || !QDir().mkpath(GetDemoFolder()))
+        return false;
+    // Through a temporary name: a copy cut short never passes for the demo.
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (!QFile::copy(source, partial))
+        return false;
+    QFile(partial).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
 }
 
 Fmx::TStrokeDash StrokeDashToFmx(TVellStrokeDash dash)

@@ -467,6 +467,10 @@ class TVellTeamProjectRemovedMessage : public Rtl::TMessage {};
 
 // The demo project: "Demo.vd" in the "demo" folder of the data folder.
 QString DemoProjectFileName();
+// The demo the program ships ("demo/Demo.vd" beside the program, or the file
+// given) becomes the user's demo when the user has none yet; a demo the user
+// has is never replaced. Whether the user's demo exists afterwards.
+bool InstallShippedDemo(const QString& shipped = QString());
 Fmx::TStrokeDash StrokeDashToFmx(TVellStrokeDash dash);
 Fmx::TTextAlign HoriAlignToTextAlign(THoriAlign align);
 Fmx::TTextAlign VertAlignToTextAlign(TVertAlign align);

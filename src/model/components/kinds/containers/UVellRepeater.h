@@ -65,7 +65,7 @@ class TVellRepeater : public TVellPanelGroupBase {
     Q_PROPERTY(TRange* CellHeight READ CellHeight WRITE SetCellHeight)
     PLV_TRAITS(CellHeight, "StyleCopy")
     Q_PROPERTY(UVellTypes::TRepeatLayout RepeatLayout READ RepeatLayout WRITE SetRepeatLayout)
-    PLV_TRAITS(RepeatLayout, "StyleCopy")
+    PLV_TRAITS(RepeatLayout, "StyleCopy Restructures")
     Q_PROPERTY(TRange* RowGap READ RowGap WRITE SetRowGap)
     PLV_TRAITS(RowGap, "StyleCopy")
     Q_PROPERTY(TRange* ColumnGap READ ColumnGap WRITE SetColumnGap)

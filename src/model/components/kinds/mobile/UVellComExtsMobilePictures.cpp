@@ -48,8 +48,13 @@ int TVellKeyboard::PictureIndex() const
 void TVellKeyboard::ChoosePicture()
 {
     FDrawBitmap = ModelPicture(*this, PictureIndex());
-    if (FShowDefaultSize)
+    if (FShowDefaultSize) {
         SetSize(DefaultSize(FDirection));
+        // On a phone or tablet page the keyboard spans the screen in either
+        // direction instead of running past its edge.
+        if (!IsAutoSize() && ParentGroup() && IsMobileOrPadPage(*this))
+            SetWidth(MobileDockWidth(*this));
+    }
     RepaintCom();
 }
 

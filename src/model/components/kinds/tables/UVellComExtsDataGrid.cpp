@@ -4,11 +4,13 @@
 #include "base/utils/UXmlKey.h"
 #include "base/texts/UMessageID.h"
 #include "platform/fmx/TCanvas.h"
+#include "model/components/core/UVellComExts.h"
 #include "model/components/core/UVellComKindRegistry.h"
 #include "model/components/core/UVellComModels.h"
 #include "model/components/core/UVellTextDrawing.h"
 
 #include <QMarginsF>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -407,11 +409,22 @@ void TVellDataGrid::PropertyToXML(pugi::xml_node comNode)
     WriteXmlPropInt("headerHeight", qint64(std::nearbyint(FDataGridHeaderHeight.Value())));
     WriteXmlPropInt("headerColor", qint64(FHeaderColor));
     WriteXmlPropInt("headerTextColor", qint64(FHeaderTextColor));
-    // The column ratios and row rectangles of the last paint are not written:
-    // they describe a drawing, not the grid, so a page would save differently
-    // after merely being looked at. The rows' rectangles reach the file as
-    // their links' areas, which run mode and the exports use; such values in
-    // a stored element are kept as they were read.
+    // The column widths and row rectangles of the last paint, for readers of
+    // the page outside the editor (the exports' players, other programs).
+    WriteXmlPropString("columnRatio", ColumnRatioText());
+    WriteXmlPropString("itemRect", ItemRectsToText(FRowRects));
+}
+
+// "{25,12.5,...}": each drawn column's share of the width in percent.
+QString TVellDataGrid::ColumnRatioText() const
+{
+    // Not painted since it was read: the shares as they were stored.
+    if (FColumnRatio.isEmpty())
+        return FStoredColumnRatio;
+    QStringList entries;
+    for (double ratio : FColumnRatio)
+        entries << FormatFloatInvariant(QStringLiteral("#.#"), ratio);
+    return QLatin1Char('{') + entries.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
 void TVellDataGrid::XMLToProperty(pugi::xml_node comNode)
@@ -431,7 +444,37 @@ void TVellDataGrid::XMLToProperty(pugi::xml_node comNode)
         float(std::clamp<qint64>(ReadXmlPropInt64("headerHeight"), 1, 1000)));
     FHeaderColor = color("headerColor");
     FHeaderTextColor = color("headerTextColor");
+    // Until the next paint lays the columns and rows out anew.
+    FStoredColumnRatio = ReadXmlPropString("columnRatio");
+    FColumnRatio.clear();
+    FRowRects = ItemRectsFromText(ReadXmlPropString("itemRect"));
     DoTextItemsChanged(FText);
+}
+
+void TVellDataGrid::SetIsInterlace(bool value)
+{
+    if (FIsInterlace == value)
+        return;
+    FIsInterlace = value;
+    RepaintCom();
+    RefreshInspectorPropStates();
+}
+
+void TVellDataGrid::SetIsShowHead(bool value)
+{
+    if (FIsShowHead == value)
+        return;
+    FIsShowHead = value;
+    RepaintCom();
+    RefreshInspectorPropStates();
+}
+
+void TVellDataGrid::RefreshInspectorPropStates()
+{
+    TVellMultiLinksTextComponent::RefreshInspectorPropStates();
+    EnablePropInInspector(QStringLiteral("InterlaceColor"), FIsInterlace);
+    for (const char* name : {"HeaderColor", "HeaderTextColor", "DataGridHeaderHeight"})
+        EnablePropInInspector(QLatin1String(name), FIsShowHead);
 }
 
 void RegisterDataGridKinds(TVellComKindRegistry& registry)

@@ -14,7 +14,7 @@ class TVellDataGrid : public TVellMultiLinksTextComponent {
     PLV_PUBLISHED
     PLV_PROPERTY(Fmx::TAlphaColor, InterlaceColor, 0xFFEEEEEE)
     PLV_TRAITS(InterlaceColor, "PerState StyleCopy Repaints")
-    PLV_PROPERTY(bool, IsInterlace, true)
+    Q_PROPERTY(bool IsInterlace READ IsInterlace WRITE SetIsInterlace)
     PLV_TRAITS(IsInterlace, "StyleCopy Repaints")
     PLV_RANGE(ItemHeight, 25, 16, 200, 1)
     PLV_TRAITS(ItemHeight, "StyleCopy Repaints")
@@ -22,7 +22,7 @@ class TVellDataGrid : public TVellMultiLinksTextComponent {
     PLV_TRAITS(ShowVLine, "StyleCopy Repaints")
     PLV_PROPERTY(bool, ShowHLine, false)
     PLV_TRAITS(ShowHLine, "StyleCopy Repaints")
-    PLV_PROPERTY(bool, IsShowHead, true)
+    Q_PROPERTY(bool IsShowHead READ IsShowHead WRITE SetIsShowHead)
     PLV_TRAITS(IsShowHead, "StyleCopy Repaints")
     PLV_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFF666666)
     PLV_TRAITS(SeparatorColor, "StyleCopy Repaints")
@@ -35,6 +35,12 @@ class TVellDataGrid : public TVellMultiLinksTextComponent {
 
 public:
     TVellDataGrid(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
+
+    // Each also turns the panel rows that depend on it on or off.
+    bool IsInterlace() const { return FIsInterlace; }
+    void SetIsInterlace(bool value);
+    bool IsShowHead() const { return FIsShowHead; }
+    void SetIsShowHead(bool value);
 
     // The cells of every text line (the configuration line included).
     const QList<QStringList>& CellItems() const { return FCellItems; }
@@ -55,9 +61,11 @@ protected:
     void SyncDefaultLinkArea(Fmx::TCanvas&) override {}
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
+    void RefreshInspectorPropStates() override;
 
 private:
     void ApplyDataGridDefaults();
+    QString ColumnRatioText() const;
     void PlaceScrollBar();
     int Padding() const;
     qreal MarkSize() const;
@@ -73,11 +81,14 @@ private:
     void DrawHeaderCell(Fmx::TCanvas& canvas, const QString& text, int c, qreal x, int w);
     void DrawColumnLines(Fmx::TCanvas& canvas);
 
+    bool FIsInterlace = true;
+    bool FIsShowHead = true;
     QList<QStringList> FCellItems;
     QList<int> FMeasuredWidths;
     QList<int> FRowHeights;
     QList<UVellDataGrid::TColumnConfig> FColumns;
     QList<double> FColumnRatio;
+    QString FStoredColumnRatio;
     QList<QRectF> FRowRects;
     int FRowCount = 0;
 };
