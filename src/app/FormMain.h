@@ -20,6 +20,8 @@
 #include "app/UMainProjectHost.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QMainWindow>
 
 #include <functional>
@@ -240,6 +242,10 @@ private:
     void SetCloudSyncHook(std::function<void(bool opened)> hook) override { CloudSyncHook = std::move(hook); }
     // A team synchronisation before a close hangs here.
     void SetTeamCloseHook(std::function<bool()> hook) override { TeamCloseHook = std::move(hook); }
+    void AddActionGuard(const QString& name, std::function<bool()> allowed) override
+    {
+        FActionGuards.append({name, std::move(allowed)});
+    }
     // The window's menus by their object names.
     QMenu* Menu(const QString& name) const override;
     // Keyboard shortcuts of the selection's and the page's commands, off
@@ -598,6 +604,7 @@ private:
     TManagerSetup FManagerSetup;
     std::function<void(bool opened)> CloudSyncHook;
     std::function<bool()> TeamCloseHook;
+    QList<QPair<QString, std::function<bool()>>> FActionGuards;
     QWidget* Lay_Tree = nullptr;
     QWidget* Pnl_Master = nullptr;
     QLabel* Lbl_ProjectName = nullptr;

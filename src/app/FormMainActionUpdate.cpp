@@ -154,6 +154,9 @@ void TFrm_Main::ActionListUpdate()
         Act_EditGroup->setEnabled(false);
     }
     CurrentActionSituation = nullptr;
+    for (const auto& [name, allowed] : FActionGuards)
+        if (QAction* action = Action(name); action && action->isEnabled() && !allowed())
+            action->setEnabled(false);
     // Its button is Btn_ExportFlowChart, which follows the action.
     Action(QStringLiteral("Act_ShowFlowChart"))->setVisible(s.Phone);
     Act_ProjectReload->setEnabled(!suspended && s.Project && !FProjectManager->CanSaveAs());

@@ -126,6 +126,8 @@ void TFrm_Main::DoProjectReloadEvent(TProjectReloadEvent reloadEvent)
         AppStatusManager()->RestoreAppStatus(TVellAppStatus::asSuspend);
         AttachPageActionsToTree();
         UpdateCaption();
+        if (FPhonePreview)
+            FPhonePreview->ProjectReloaded();
     }
 }
 

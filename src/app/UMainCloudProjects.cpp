@@ -9,6 +9,8 @@
 #include "model/cloud/UCloudProjectSyncManager.h"
 #include "model/cloud/UCloudStateManager.h"
 #include "model/document/UProjectManager.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
 #include "ui/accounts/UUserManager.h"
 #include "ui/cloud/FormCloudProjects.h"
 #include "ui/cloud/UPublishManager.h"
@@ -41,28 +43,25 @@ bool TMainCloudProjects::EnsureLogin()
     return !UserToken().isEmpty() || GetUserManager().CheckLogin(true);
 }
 
-QString TMainCloudProjects::Platform() const
-{
-    const TVellPageWorker* worker = FCanvas.PageWorker();
-    const TVellPlatform platform = worker ? worker->GetPageDocumentPlatform() : TVellPlatform::MtWeb;
-    return QString::fromLatin1(QMetaEnum::fromType<TVellPlatform>().valueToKey(int(platform)));
-}
-
 void TMainCloudProjects::ShareProject()
 {
     if (!FDocument.ProjectManager() || FSync.Manager().IsRuning() || !EnsureLogin())
         return;
-    // What is published is the cloud copy: the project is synced first.
+    // What is published is the cloud copy: the project is synced first, and
+    // a change waiting for upload goes up at once.
     FSync.Manager().MarkProjectStateToChange();
-    FSync.Manager().CheckSyncInfo(TSyncTrigger::stCustom, [this] { PublishSynced(); });
+    FSync.Manager().CheckSyncInfo(TSyncTrigger::stPublish, [this] { PublishSynced(); });
 }
 
 void TMainCloudProjects::PublishSynced()
 {
+    // Only a run that brought this very project in step with its cloud copy
+    // publishes: one stopped early (a new project not saved), failed or
+    // cancelled publishes nothing.
+    const TProjectManager* project = FDocument.ProjectManager();
     TCloudProjectInfo info = FSync.Manager().ProjectInfo();
-    if (info.ID.isEmpty())
+    if (!project || !FSync.Manager().IsInStep() || info.ID.isEmpty() || info.Path != project->FileName())
         return;
-    info.Platform = Platform();
     FPublisher->PublishProject(info, [this](const TCloudProjectInfo& published) { FPublisher->ShowPublishCompleteForm(published); },
                                [](const QString& message) { TToast::ShowToast(message); });
 }
@@ -81,13 +80,15 @@ void TMainCloudProjects::ShowRevisions()
     const TProjectManager* project = FDocument.ProjectManager();
     if (!project || !EnsureLogin())
         return;
-    TCloudProjectInfo info;
-    info.ID = TCloudStateManager::I().GetCloudIDBy(project->ID(), project->Name());
-    info.Name = project->Name();
-    if (info.ID.isEmpty())
-        info.ID = FSync.Manager().ProjectInfo().ID;
-    if (info.ID.isEmpty())
+    if (project->FileName().isEmpty()) {
+        TAlert::Ok(MessageText(TVellMessageID::msgCloudSyncIsNewProjectAlert));
         return;
+    }
+    // The link this project's own sync record holds; a project with none
+    // shows the history empty ("No revision.").
+    TCloudProjectInfo info;
+    info.ID = FSync.Record().GetCloudIDBy(project->ID(), project->Name());
+    info.Name = project->Name();
     FPublisher->ShowReversionForm(info, [this](const QString& file) { OnOpenDownloadProject(file); });
 }
 

@@ -31,7 +31,6 @@ public:
 
 private:
     bool EnsureLogin();
-    QString Platform() const;
     void PublishSynced();
 
     QWidget& FWindow;
