@@ -6,7 +6,10 @@
 #include "app/UMainProjectHost.h"
 #include "app/UMainCloudSync.h"
 #include "base/web/HttpHooks.h"
+#include "base/web/ServiceSettings.h"
 #include "model/cloud/UCloudProjectSyncManager.h"
+#include "model/cloud/UCloudRevisionFile.h"
+#include "model/cloud/UCloudSyncError.h"
 #include "model/cloud/UCloudStateManager.h"
 #include "model/document/UProjectManager.h"
 #include "base/texts/UAlert.h"
@@ -15,6 +18,7 @@
 #include "ui/cloud/FormCloudProjects.h"
 #include "ui/cloud/UPublishManager.h"
 #include "ui/controls/UToast.h"
+#include "ui/editor/UVellEditorProcs.h"
 #include "ui/editor/UVellPageWorker.h"
 
 #include <QAction>
@@ -45,12 +49,32 @@ bool TMainCloudProjects::EnsureLogin()
 
 void TMainCloudProjects::ShareProject()
 {
-    if (!FDocument.ProjectManager() || FSync.Manager().IsRuning() || !EnsureLogin())
+    TProjectManager* project = FDocument.ProjectManager();
+    if (!project || FSync.Manager().IsRuning() || !EnsureLogin())
         return;
+    // The built-in demo is never synchronised: its publication is the one
+    // the share site keeps for it.
+    if (IsDemoProject(project)) {
+        ShowDemoPublication();
+        return;
+    }
     // What is published is the cloud copy: the project is synced first, and
     // a change waiting for upload goes up at once.
     FSync.Manager().MarkProjectStateToChange();
     FSync.Manager().CheckSyncInfo(TSyncTrigger::stPublish, [this] { PublishSynced(); });
+}
+
+void TMainCloudProjects::ShowDemoPublication()
+{
+    const TVellPageWorker* worker = FCanvas.PageWorker();
+    TCloudProjectInfo demo;
+    demo.Name = FDocument.ProjectManager()->Name();
+    demo.Key = QStringLiteral("DEMO");
+    demo.Platform = QString::fromLatin1(QMetaEnum::fromType<TVellPlatform>().valueToKey(
+        int(worker ? worker->GetPageDocumentPlatform() : TVellPlatform::MtWeb)));
+    demo.ShareURL = ServiceBaseURL() + QStringLiteral("/share/demo/index.html");
+    demo.PublishedState = true;
+    FPublisher->ShowPublishCompleteForm(demo);
 }
 
 void TMainCloudProjects::PublishSynced()
@@ -89,7 +113,16 @@ void TMainCloudProjects::ShowRevisions()
     TCloudProjectInfo info;
     info.ID = FSync.Record().GetCloudIDBy(project->ID(), project->Name());
     info.Name = project->Name();
-    FPublisher->ShowReversionForm(info, [this](const QString& file) { OnOpenDownloadProject(file); });
+    // A revision opens as a project of its own, not as the cloud project.
+    FPublisher->ShowReversionForm(info, [this](const QString& file) {
+        try {
+            TCloudRevisionFile::MakeOwnProject(file);
+        } catch (const ECloudSyncError& error) {
+            TAlert::Ok(error.Message());
+            return;
+        }
+        OnOpenDownloadProject(file);
+    });
 }
 
 void TMainCloudProjects::OnOpenDownloadProject(const QString& fileName)

@@ -32,6 +32,7 @@ public:
 private:
     bool EnsureLogin();
     void PublishSynced();
+    void ShowDemoPublication();
 
     QWidget& FWindow;
     IMainDocumentHost& FDocument;

@@ -4,6 +4,7 @@
 // to synchronise (a mark), or has no copy (no badge). The button runs the
 // sync command of the open project's kind.
 #include "model/components/core/UVellTypes.h"
+#include "ui/panels/USyncButton.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,7 +12,6 @@
 class QToolButton;
 class QWidget;
 class IMainCommandHost;
-class TSyncButton;
 
 class TMainSyncBadge : public QObject {
 public:

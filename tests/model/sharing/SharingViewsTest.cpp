@@ -1,6 +1,7 @@
 // The phone-preview card with its presenter, the address dialog, the QR code
 // control and the publishing dialogs, offscreen.
 #include "base/utils/UCloudTypes.h"
+#include "base/web/UURLHelper.h"
 #include "model/sharing/ULocalWbSvr.h"
 #include "ui/presenters/UVellServices.h"
 #include "base/utils/UMultiInstanceService.h"
@@ -440,7 +441,8 @@ TEST(ReleaseAlertTest, LayoutFollowsThePlatformAndTheViewCode)
 TEST(ReleaseAlertTest, ScreenshotShowsTheCodeAndTheAddress)
 {
     TFrm_ReleaseAlert dialog;
-    dialog.Messages = {[](const QString&) {}, [](const QString&) {}, [](const QString&) {}};
+    QStringList opened;
+    dialog.Messages = {[](const QString&) {}, [](const QString&) {}, [&](const QString& url) { opened << url; }};
     dialog.SetPublication(MakePublishProjectParam(QStringLiteral("p1"), QStringLiteral("X7K2"), {},
                                                   TVellPlatform::MtMobile, {}, QStringLiteral("https://x.test/s/p1")));
     dialog.show();
@@ -452,6 +454,12 @@ TEST(ReleaseAlertTest, ScreenshotShowsTheCodeAndTheAddress)
     EXPECT_GT(MatchingCount(shot, area, IsDark), area.width() * area.height() / 5);
     QTest::mouseClick(dialog.CopyKeyButton(), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("X7K2"));
+    // "Click here for help" opens the publishing help page.
+    TURLHelper::BuildURLs();
+    QTest::mouseClick(dialog.HelpButton(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_FALSE(opened[0].isEmpty());
+    EXPECT_EQ(opened[0], TURLHelper::ReleaseHelpURL);
 }
 
 TEST(ReleaseAlertTest, SettingsAreSubmittedAndThePasswordChangedOnlyWhenTyped)
