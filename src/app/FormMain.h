@@ -539,8 +539,10 @@ private:
     void AfterCloseProject();
     void UpdateActions();
     void Alert(const QString& text);
-    void CreatePageWorker(const TVellProjectParams& params);
-    void ClosePageWorker();
+    // keepPhonePreview: the same project is read again, and a running phone
+    // preview goes on with it.
+    void CreatePageWorker(const TVellProjectParams& params, bool keepPhonePreview = false);
+    void ClosePageWorker(bool keepPhonePreview = false);
     void StartProjectCanvas();
     void OnPageWorkerContentChanged(TPageContentChangedType kind);
     // After every successful save: undoing or redoing back to this state

@@ -118,7 +118,7 @@ void TFrm_Main::DoProjectReloadEvent(TProjectReloadEvent reloadEvent)
         AppStatusManager()->SetAppStatus(TVellAppStatus::asSuspend);
         if (FPageWorker) {
             const TVellProjectParams params = FPageWorker->ProjectParams();
-            CreatePageWorker(params);
+            CreatePageWorker(params, true);
         }
     }
     // The reopened tree is a new panel: it gets the page actions again.
