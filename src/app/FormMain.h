@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QMainWindow>
 
 #include <functional>
@@ -242,9 +243,9 @@ private:
     void SetCloudSyncHook(std::function<void(bool opened)> hook) override { CloudSyncHook = std::move(hook); }
     // A team synchronisation before a close hangs here.
     void SetTeamCloseHook(std::function<bool()> hook) override { TeamCloseHook = std::move(hook); }
-    void AddActionGuard(const QString& name, std::function<bool()> allowed) override
+    void AddActionGuard(const QString& name, QObject* owner, std::function<bool()> allowed) override
     {
-        FActionGuards.append({name, std::move(allowed)});
+        FActionGuards.append({name, owner, std::move(allowed)});
     }
     // The window's menus by their object names.
     QMenu* Menu(const QString& name) const override;
@@ -606,7 +607,12 @@ private:
     TManagerSetup FManagerSetup;
     std::function<void(bool opened)> CloudSyncHook;
     std::function<bool()> TeamCloseHook;
-    QList<QPair<QString, std::function<bool()>>> FActionGuards;
+    struct TActionGuard {
+        QString Name;
+        QPointer<QObject> Owner;
+        std::function<bool()> Allowed;
+    };
+    QList<TActionGuard> FActionGuards;
     QWidget* Lay_Tree = nullptr;
     QWidget* Pnl_Master = nullptr;
     QLabel* Lbl_ProjectName = nullptr;

@@ -154,8 +154,9 @@ void TFrm_Main::ActionListUpdate()
         Act_EditGroup->setEnabled(false);
     }
     CurrentActionSituation = nullptr;
-    for (const auto& [name, allowed] : FActionGuards)
-        if (QAction* action = Action(name); action && action->isEnabled() && !allowed())
+    FActionGuards.removeIf([](const TActionGuard& guard) { return !guard.Owner; });
+    for (const TActionGuard& guard : FActionGuards)
+        if (QAction* action = Action(guard.Name); action && action->isEnabled() && !guard.Allowed())
             action->setEnabled(false);
     // Its button is Btn_ExportFlowChart, which follows the action.
     Action(QStringLiteral("Act_ShowFlowChart"))->setVisible(s.Phone);

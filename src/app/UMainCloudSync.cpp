@@ -21,6 +21,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMetaEnum>
+#include <QPointer>
 
 TMainCloudSync::TMainCloudSync(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas,
                                IMainCommandHost& commands, IMainProjectHost& project, TCloudStateManager* record)
@@ -32,7 +33,9 @@ TMainCloudSync::TMainCloudSync(QWidget& window, IMainDocumentHost& document, IMa
     FManager->OnStateChange = [this] { RunStateChanged(); };
     // Running the project while it may be replaced under the run is refused;
     // each pass over the actions also renews the badge.
-    commands.AddActionGuard(QStringLiteral("Act_Preview"), [this] {
+    commands.AddActionGuard(QStringLiteral("Act_Preview"), this, [this] {
+        if (!FBadge || !FManager)
+            return true;
         FBadge->SetState(BadgeState());
         return !FManager->IsRuning();
     });
@@ -50,6 +53,9 @@ TMainCloudSync::~TMainCloudSync()
 {
     FProject.SetCloudSyncHook(nullptr);
     FManager->OnStateChange = nullptr;
+    // A pass over the actions while the parts go finds them gone.
+    FBadge.reset();
+    FManager.reset();
 }
 
 void TMainCloudSync::RunStateChanged()
@@ -93,9 +99,12 @@ void TMainCloudSync::ProjectOpened()
     StampFile();
     if (TProjectManager* project = FDocument.ProjectManager(); project && project->IsTeamProject()) {
         FTeamNeedsSync = true;
-        project->SetOnSyncStateChange([this](TEnterpriseProjectSyncState state) {
-            FTeamNeedsSync = state == TEnterpriseProjectSyncState::psNeedSync;
-            FCommands.ActionListUpdate();
+        // The project may outlive this glue.
+        project->SetOnSyncStateChange([self = QPointer<TMainCloudSync>(this)](TEnterpriseProjectSyncState state) {
+            if (!self)
+                return;
+            self->FTeamNeedsSync = state == TEnterpriseProjectSyncState::psNeedSync;
+            self->FCommands.ActionListUpdate();
         });
     }
     // A project that has never been saved has nothing in any cloud.

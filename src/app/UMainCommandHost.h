@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QObject;
 class QMenu;
 class QString;
 
@@ -16,9 +17,10 @@ public:
     virtual QAction* Action(const QString& name) const = 0;
     virtual QMenu* Menu(const QString& name) const = 0;
     virtual void ActionListUpdate() = 0;
-    // Asked in every pass: false keeps the named action disabled whatever its
-    // own rule says (a command that must not overlap a synchronisation).
-    virtual void AddActionGuard(const QString& name, std::function<bool()> allowed) = 0;
+    // Asked in every pass while owner lives: false keeps the named action
+    // disabled whatever its own rule says (a command that must not overlap a
+    // synchronisation).
+    virtual void AddActionGuard(const QString& name, QObject* owner, std::function<bool()> allowed) = 0;
     virtual void ActiveComActionShortCuts() = 0;
     virtual void DeactiveAllComActionShortCuts() = 0;
 };

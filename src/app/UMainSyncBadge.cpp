@@ -47,7 +47,11 @@ TMainSyncBadge::TMainSyncBadge(QWidget& window, IMainCommandHost& commands) : QO
     FollowCommands();
 }
 
-TMainSyncBadge::~TMainSyncBadge() = default;
+// The button goes with the badge: another sync glue makes its own.
+TMainSyncBadge::~TMainSyncBadge()
+{
+    delete Btn_SyncProject.data();
+}
 
 void TMainSyncBadge::SetState(TSyncState state)
 {

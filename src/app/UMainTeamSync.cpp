@@ -74,7 +74,7 @@ TMainTeamSync::TMainTeamSync(QWidget& window, IMainDocumentHost& document, IMain
             Sync();
             commands.ActionListUpdate();
         });
-    commands.AddActionGuard(QStringLiteral("Act_Preview"), [this] {
+    commands.AddActionGuard(QStringLiteral("Act_Preview"), this, [this] {
         const TTeamProjectSync* sync = ProjectSync();
         return !sync || sync->SyncOperationState() != TEnterpriseProjectSyncOperation::psoSync;
     });
