@@ -18,11 +18,20 @@ rapidjson::Value TNoticeHandler::NoticeJson(const TNoticeRecord& notice, rapidjs
     return item;
 }
 
+QString TNoticeHandler::UserKey(const TRequestFields& fields)
+{
+    const QString token = fields.Token();
+    if (token.isEmpty())
+        return token;
+    const std::optional<TAccountRecord> account = FAccounts.AccountOfToken(token);
+    return account ? QStringLiteral("account:%1").arg(account->ID) : token;
+}
+
 TServiceReply TNoticeHandler::All(const TRequestFields& fields)
 {
     TServiceReply reply = TServiceReply::Success();
     rapidjson::Value list(rapidjson::kArrayType);
-    for (const TNoticeRecord& notice : FStore.ListFor(fields.Token()))
+    for (const TNoticeRecord& notice : FStore.ListFor(UserKey(fields)))
         list.PushBack(NoticeJson(notice, reply.Allocator()), reply.Allocator());
     reply.Add("payload", std::move(list));
     return reply;
@@ -33,7 +42,7 @@ TServiceReply TNoticeHandler::SetReaded(const TRequestFields& fields)
     const QString id = fields.Value(QStringLiteral("messageID")).trimmed();
     if (id.isEmpty())
         return TServiceReply::Failure(TReplyCode::MissingField, QStringLiteral("Missing field: messageID"));
-    if (!FStore.MarkRead(fields.Token(), id))
+    if (!FStore.MarkRead(UserKey(fields), id))
         return TServiceReply::Failure(TReplyCode::NotFound, QStringLiteral("No notice with this ID"));
     return TServiceReply::Success();
 }
