@@ -260,6 +260,7 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
     // The revision is a project of its own: opening it offers nothing of
     // the cloud project, whose newest state would replace it.
     const QString cloudProjectID = window->ProjectManager()->ID();
+    const QString cloudProjectName = window->ProjectManager()->Name();
     TModalCounter offered;
     window->Action(QStringLiteral("Act_CloudProjectVersion"))->trigger();
     QApplication::processEvents();
@@ -300,8 +301,9 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
     });
     window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
     EXPECT_TRUE(QFile::exists(downloaded));
-    EXPECT_EQ(Record.GetCloudIDBy(cloudProjectID, window->ProjectManager()->Name()), cloudId)
-        << "the sync record is left as it was";
+    EXPECT_EQ(Record.GetCloudIDBy(cloudProjectID, cloudProjectName), cloudId) << "the sync record is left as it was";
+    EXPECT_TRUE(Record.GetCloudIDBy(window->ProjectManager()->ID(), window->ProjectManager()->Name()).isEmpty())
+        << "the open revision was never linked to the cloud project";
 }
 
 namespace {
