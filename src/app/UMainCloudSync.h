@@ -4,6 +4,7 @@
 // window: it needs only the window's project, page worker, sync action and
 // the moments a project opens and closes.
 #include "model/cloud/UCloudProjectSyncManager.h"
+#include "model/components/core/UVellTypes.h"
 #include "ui/cloud/UCloudSyncDisplay.h"
 
 #include <QDateTime>

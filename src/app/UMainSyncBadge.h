@@ -8,8 +8,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QToolButton>
 
-class QToolButton;
 class QWidget;
 class IMainCommandHost;
 
