@@ -20,11 +20,22 @@ rapidjson::Value TNoticeHandler::NoticeJson(const TNoticeRecord& notice, rapidjs
     return item;
 }
 
+// Reads are kept for the account, so that they outlive a login; a token that
+// names no account is kept only as its digest.
+QString TNoticeHandler::UserKey(const TRequestFields& fields)
+{
+    const QString token = fields.Token();
+    if (token.isEmpty())
+        return token;
+    const std::optional<TAccountRecord> account = FAccounts.AccountOfToken(token);
+    return account ? TUserKey::OfAccount(account->ID) : TUserKey::OfToken(token);
+}
+
 TServiceReply TNoticeHandler::All(const TRequestFields& fields)
 {
     TServiceReply reply = TServiceReply::Success();
     rapidjson::Value list(rapidjson::kArrayType);
-    for (const TNoticeRecord& notice : FStore.ListFor(TUserKey::OfToken(fields.Token())))
+    for (const TNoticeRecord& notice : FStore.ListFor(UserKey(fields)))
         list.PushBack(NoticeJson(notice, reply.Allocator()), reply.Allocator());
     reply.Add("payload", std::move(list));
     return reply;
@@ -35,7 +46,7 @@ TServiceReply TNoticeHandler::SetReaded(const TRequestFields& fields)
     const QString id = fields.Value(QStringLiteral("messageID")).trimmed();
     if (id.isEmpty())
         return TServiceReply::Failure(TReplyCode::MissingField, QStringLiteral("Missing field: messageID"));
-    if (!FStore.MarkRead(TUserKey::OfToken(fields.Token()), id))
+    if (!FStore.MarkRead(UserKey(fields), id))
         return TServiceReply::Failure(TReplyCode::NotFound, QStringLiteral("No notice with this ID"));
     return TServiceReply::Success();
 }

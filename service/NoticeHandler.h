@@ -1,6 +1,7 @@
 #pragma once
 // "/message/all" and "/message/setreaded".
 #include "ServiceReply.h"
+#include "AccountStore.h"
 #include "NoticeStore.h"
 #include "RequestFields.h"
 
@@ -8,7 +9,9 @@ namespace PlvService {
 
 class TNoticeHandler {
 public:
-    explicit TNoticeHandler(TNoticeStore& store) : FStore(store) {}
+    // accounts: read flags are kept per account, so that a notice read stays
+    // read after the user logs in again (a new token).
+    TNoticeHandler(TNoticeStore& store, TAccountStore& accounts) : FStore(store), FAccounts(accounts) {}
 
     // {"payload": [notice...]} for the user of the request.
     TServiceReply All(const TRequestFields& fields);
@@ -18,7 +21,12 @@ public:
     static rapidjson::Value NoticeJson(const TNoticeRecord& notice, rapidjson::Document::AllocatorType& allocator);
 
 private:
+    // The account's key when the token is an account's; the token itself
+    // otherwise.
+    QString UserKey(const TRequestFields& fields);
+
     TNoticeStore& FStore;
+    TAccountStore& FAccounts;
 };
 
 } // namespace PlvService

@@ -54,7 +54,7 @@ void TNoticeStore::Open()
     if (FDb.Changes() == 1)
         Add(WelcomeNotice());
     transaction.Commit();
-    TUserKey::ReplacePlainTokens(FDb, "notice_reads", "user_key", false);
+    TUserKey::ReplacePlainTokens(FDb, "notice_reads", "user_key", true);
 }
 
 TNoticeRecord TNoticeStore::WelcomeNotice()

@@ -115,7 +115,7 @@ struct TServiceServer::TImpl {
           Sync(Database),
           Teams(Database),
           TeamMembers(Database),
-          NoticeHandler(Notices),
+          NoticeHandler(Notices, Accounts),
           AccountHandler(Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           ReportHandler(Reports),
           FeedbackHandler(Reports),

@@ -313,9 +313,9 @@ QWidget* TFrm_Main::CreateWorkArea(QWidget* parent)
 // pages and go with it, so no step of one project can replay on another's
 // content. The canvas takes the work area while a page is open; the
 // project's name stands there otherwise.
-void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
+void TFrm_Main::CreatePageWorker(const TVellProjectParams& params, bool keepPhonePreview)
 {
-    ClosePageWorker();
+    ClosePageWorker(keepPhonePreview);
     FPageWorker = std::make_unique<TVellPageWorker>(params);
     FMainManager->AttachWorker(*FPageWorker);
     FContentChanged = FPageWorker->Events().ContentChanged.Subscribe(
@@ -361,11 +361,11 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params)
 
 // The worker writes its page back as it goes, while the project's pages
 // still live; it tells the window nothing more on its way out.
-void TFrm_Main::ClosePageWorker()
+void TFrm_Main::ClosePageWorker(bool keepPhonePreview)
 {
     if (FRunMode)
         FRunMode->StopPreview();
-    if (FPhonePreview)
+    if (FPhonePreview && !keepPhonePreview)
         FPhonePreview->Stop();
     if (FPageWorker) {
         if (FPropWindow)

@@ -20,6 +20,9 @@
 #include "app/UMainProjectHost.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
+#include <QPointer>
 #include <QMainWindow>
 
 #include <functional>
@@ -239,6 +242,10 @@ private:
     void SetCloudSyncHook(std::function<void(bool opened)> hook) override { CloudSyncHook = std::move(hook); }
     // A team synchronisation before a close hangs here.
     void SetTeamCloseHook(std::function<bool()> hook) override { TeamCloseHook = std::move(hook); }
+    void AddActionGuard(const QString& name, QObject* owner, std::function<bool()> allowed) override
+    {
+        FActionGuards.append({name, owner, std::move(allowed)});
+    }
     // The window's menus by their object names.
     QMenu* Menu(const QString& name) const override;
     // Keyboard shortcuts of the selection's and the page's commands, off
@@ -527,8 +534,10 @@ private:
     void AfterCloseProject();
     void UpdateActions();
     void Alert(const QString& text);
-    void CreatePageWorker(const TVellProjectParams& params);
-    void ClosePageWorker();
+    // keepPhonePreview: the same project is read again, and a running phone
+    // preview goes on with it.
+    void CreatePageWorker(const TVellProjectParams& params, bool keepPhonePreview = false);
+    void ClosePageWorker(bool keepPhonePreview = false);
     void StartProjectCanvas();
     void OnPageWorkerContentChanged(TPageContentChangedType kind);
     // After every successful save: undoing or redoing back to this state
@@ -591,6 +600,12 @@ private:
     TManagerSetup FManagerSetup;
     std::function<void(bool opened)> CloudSyncHook;
     std::function<bool()> TeamCloseHook;
+    struct TActionGuard {
+        QString Name;
+        QPointer<QObject> Owner;
+        std::function<bool()> Allowed;
+    };
+    QList<TActionGuard> FActionGuards;
     QWidget* Lay_Tree = nullptr;
     QWidget* Pnl_Master = nullptr;
     QLabel* Lbl_ProjectName = nullptr;

@@ -153,6 +153,10 @@ void TFrm_Main::ActionListUpdate()
         Act_EditGroup->setEnabled(false);
     }
     CurrentActionSituation = nullptr;
+    FActionGuards.removeIf([](const TActionGuard& guard) { return !guard.Owner; });
+    for (const TActionGuard& guard : FActionGuards)
+        if (QAction* action = Action(guard.Name); action && action->isEnabled() && !guard.Allowed())
+            action->setEnabled(false);
     // Its button is Btn_ExportFlowChart, which follows the action.
     Action(QStringLiteral("Act_ShowFlowChart"))->setVisible(s.Phone);
     Act_ProjectReload->setEnabled(!suspended && s.Project && !FProjectManager->CanSaveAs());

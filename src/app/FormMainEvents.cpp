@@ -123,7 +123,7 @@ void TFrm_Main::DoProjectReloadEvent(TProjectReloadEvent reloadEvent)
         AppStatusManager()->SetAppStatus(TVellAppStatus::asSuspend);
         if (FPageWorker) {
             const TVellProjectParams params = FPageWorker->ProjectParams();
-            CreatePageWorker(params);
+            CreatePageWorker(params, true);
         }
     }
     // The reopened tree is a new panel: it gets the page actions again.
@@ -131,6 +131,8 @@ void TFrm_Main::DoProjectReloadEvent(TProjectReloadEvent reloadEvent)
         AppStatusManager()->RestoreAppStatus(TVellAppStatus::asSuspend);
         AttachPageActionsToTree();
         UpdateCaption();
+        if (FPhonePreview)
+            FPhonePreview->ProjectReloaded();
     }
 }
 

@@ -6,13 +6,19 @@
 #include "app/UMainProjectHost.h"
 #include "app/UMainCloudSync.h"
 #include "base/web/HttpHooks.h"
+#include "base/web/ServiceSettings.h"
 #include "model/cloud/UCloudProjectSyncManager.h"
+#include "model/cloud/UCloudRevisionFile.h"
+#include "model/cloud/UCloudSyncError.h"
 #include "model/cloud/UCloudStateManager.h"
 #include "model/document/UProjectManager.h"
+#include "base/texts/UAlert.h"
+#include "base/texts/UMessageID.h"
 #include "ui/accounts/UUserManager.h"
 #include "ui/cloud/FormCloudProjects.h"
 #include "ui/cloud/UPublishManager.h"
 #include "ui/controls/UToast.h"
+#include "ui/editor/UVellEditorProcs.h"
 #include "ui/editor/UVellPageWorker.h"
 
 #include <QAction>
@@ -41,28 +47,45 @@ bool TMainCloudProjects::EnsureLogin()
     return !UserToken().isEmpty() || GetUserManager().CheckLogin(true);
 }
 
-QString TMainCloudProjects::Platform() const
-{
-    const TVellPageWorker* worker = FCanvas.PageWorker();
-    const TVellPlatform platform = worker ? worker->GetPageDocumentPlatform() : TVellPlatform::MtWeb;
-    return QString::fromLatin1(QMetaEnum::fromType<TVellPlatform>().valueToKey(int(platform)));
-}
-
 void TMainCloudProjects::ShareProject()
 {
-    if (!FDocument.ProjectManager() || FSync.Manager().IsRuning() || !EnsureLogin())
+    TProjectManager* project = FDocument.ProjectManager();
+    if (!project || FSync.Manager().IsRuning() || !EnsureLogin())
         return;
-    // What is published is the cloud copy: the project is synced first.
+    // The built-in demo is never synchronised: its publication is the one
+    // the share site keeps for it.
+    if (IsDemoProject(project)) {
+        ShowDemoPublication();
+        return;
+    }
+    // What is published is the cloud copy: the project is synced first, and
+    // a change waiting for upload goes up at once.
     FSync.Manager().MarkProjectStateToChange();
-    FSync.Manager().CheckSyncInfo(TSyncTrigger::stCustom, [this] { PublishSynced(); });
+    FSync.Manager().CheckSyncInfo(TSyncTrigger::stPublish, [this] { PublishSynced(); });
+}
+
+void TMainCloudProjects::ShowDemoPublication()
+{
+    const TVellPageWorker* worker = FCanvas.PageWorker();
+    TCloudProjectInfo demo;
+    demo.Name = FDocument.ProjectManager()->Name();
+    demo.Key = QStringLiteral("DEMO");
+    demo.Platform = QString::fromLatin1(QMetaEnum::fromType<TVellPlatform>().valueToKey(
+        int(worker ? worker->GetPageDocumentPlatform() : TVellPlatform::MtWeb)));
+    demo.ShareURL = ServiceBaseURL() + QStringLiteral("/share/demo/index.html");
+    demo.PublishedState = true;
+    FPublisher->ShowPublishCompleteForm(demo);
 }
 
 void TMainCloudProjects::PublishSynced()
 {
+    // Only a run that brought this very project in step with its cloud copy
+    // publishes: one stopped early (a new project not saved), failed or
+    // cancelled publishes nothing.
+    const TProjectManager* project = FDocument.ProjectManager();
     TCloudProjectInfo info = FSync.Manager().ProjectInfo();
-    if (info.ID.isEmpty())
+    if (!project || !FSync.Manager().IsInStep() || info.ID.isEmpty() || info.Path != project->FileName())
         return;
-    info.Platform = Platform();
     FPublisher->PublishProject(info, [this](const TCloudProjectInfo& published) { FPublisher->ShowPublishCompleteForm(published); },
                                [](const QString& message) { TToast::ShowToast(message); });
 }
@@ -81,14 +104,25 @@ void TMainCloudProjects::ShowRevisions()
     const TProjectManager* project = FDocument.ProjectManager();
     if (!project || !EnsureLogin())
         return;
-    TCloudProjectInfo info;
-    info.ID = TCloudStateManager::I().GetCloudIDBy(project->ID(), project->Name());
-    info.Name = project->Name();
-    if (info.ID.isEmpty())
-        info.ID = FSync.Manager().ProjectInfo().ID;
-    if (info.ID.isEmpty())
+    if (project->FileName().isEmpty()) {
+        TAlert::Ok(MessageText(TVellMessageID::msgCloudSyncIsNewProjectAlert));
         return;
-    FPublisher->ShowReversionForm(info, [this](const QString& file) { OnOpenDownloadProject(file); });
+    }
+    // The link this project's own sync record holds; a project with none
+    // shows the history empty ("No revision.").
+    TCloudProjectInfo info;
+    info.ID = FSync.Record().GetCloudIDBy(project->ID(), project->Name());
+    info.Name = project->Name();
+    // A revision opens as a project of its own, not as the cloud project.
+    FPublisher->ShowReversionForm(info, [this](const QString& file) {
+        try {
+            TCloudRevisionFile::MakeOwnProject(file);
+        } catch (const ECloudSyncError& error) {
+            TAlert::Ok(error.Message());
+            return;
+        }
+        OnOpenDownloadProject(file);
+    });
 }
 
 void TMainCloudProjects::OnOpenDownloadProject(const QString& fileName)

@@ -31,8 +31,8 @@ public:
 
 private:
     bool EnsureLogin();
-    QString Platform() const;
     void PublishSynced();
+    void ShowDemoPublication();
 
     QWidget& FWindow;
     IMainDocumentHost& FDocument;

@@ -4,6 +4,7 @@
 #include "app/UMainCommandHost.h"
 #include "app/UMainDocumentHost.h"
 #include "app/UMainProjectHost.h"
+#include "app/UMainSyncBadge.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
@@ -19,13 +20,25 @@
 #include <QAction>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMetaEnum>
+#include <QPointer>
 
 TMainCloudSync::TMainCloudSync(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas,
                                IMainCommandHost& commands, IMainProjectHost& project, TCloudStateManager* record)
-    : FDocument(document), FCanvas(canvas), FProject(project), FDisplay(&window),
-      FManager(std::make_unique<TCloudProjectSyncManager>(static_cast<ICloudSyncHost&>(*this), FDisplay,
-                                                          record ? *record : TCloudStateManager::I()))
+    : FDocument(document), FCanvas(canvas), FProject(project), FCommands(commands),
+      FRecord(record ? *record : TCloudStateManager::I()), FDisplay(&window),
+      FManager(std::make_unique<TCloudProjectSyncManager>(static_cast<ICloudSyncHost&>(*this), FDisplay, FRecord)),
+      FBadge(std::make_unique<TMainSyncBadge>(window, commands))
 {
+    FManager->OnStateChange = [this] { RunStateChanged(); };
+    // Running the project while it may be replaced under the run is refused;
+    // each pass over the actions also renews the badge.
+    commands.AddActionGuard(QStringLiteral("Act_Preview"), this, [this] {
+        if (!FBadge || !FManager)
+            return true;
+        FBadge->SetState(BadgeState());
+        return !FManager->IsRuning();
+    });
     if (QAction* action = commands.Action(QStringLiteral("Act_CloudProjectSync")))
         connect(action, &QAction::triggered, this, [this] { SyncNow(); });
     project.SetCloudSyncHook([this](bool opening) {
@@ -39,6 +52,31 @@ TMainCloudSync::TMainCloudSync(QWidget& window, IMainDocumentHost& document, IMa
 TMainCloudSync::~TMainCloudSync()
 {
     FProject.SetCloudSyncHook(nullptr);
+    FManager->OnStateChange = nullptr;
+    // A pass over the actions while the parts go finds them gone.
+    FBadge.reset();
+    FManager.reset();
+}
+
+void TMainCloudSync::RunStateChanged()
+{
+    // A run that ended with the cloud copy and the file alike: a later save is a change.
+    if (!FManager->IsRuning() && FManager->IsInStep())
+        StampFile();
+    FCommands.ActionListUpdate();
+}
+
+TSyncState TMainCloudSync::BadgeState() const
+{
+    if (!HasProject() || !IsLoggedIn())
+        return TSyncState::SyNone;
+    const TProjectManager* project = FDocument.ProjectManager();
+    if (project->IsTeamProject())
+        return FTeamNeedsSync ? TSyncState::SyChange : TSyncState::SyFinish;
+    if (FileName().isEmpty() || FRecord.GetCloudIDBy(ProjectID(), ProjectName()).isEmpty())
+        return TSyncState::SyNone;
+    const TVellAbstractDocument* document = project->Document();
+    return (document && document->IsModified()) || FileChangedSinceStamp() ? TSyncState::SyChange : TSyncState::SyFinish;
 }
 
 bool TMainCloudSync::IsLoggedIn() const
@@ -59,6 +97,16 @@ void TMainCloudSync::SyncNow()
 void TMainCloudSync::ProjectOpened()
 {
     StampFile();
+    if (TProjectManager* project = FDocument.ProjectManager(); project && project->IsTeamProject()) {
+        FTeamNeedsSync = true;
+        // The project may outlive this glue.
+        project->SetOnSyncStateChange([self = QPointer<TMainCloudSync>(this)](TEnterpriseProjectSyncState state) {
+            if (!self)
+                return;
+            self->FTeamNeedsSync = state == TEnterpriseProjectSyncState::psNeedSync;
+            self->FCommands.ActionListUpdate();
+        });
+    }
     // A project that has never been saved has nothing in any cloud.
     if (!IsLoggedIn() || !HasProject() || FileName().isEmpty())
         return;
@@ -68,6 +116,7 @@ void TMainCloudSync::ProjectOpened()
 
 void TMainCloudSync::ProjectClosing()
 {
+    FManager->StopExistenceChecks();
     // A team project is offered to its team, not to the personal cloud.
     if (!IsLoggedIn() || !HasProject() || FManager->IsRuning() || FDocument.ProjectManager()->IsTeamProject())
         return;
@@ -113,6 +162,13 @@ QString TMainCloudSync::ProjectName() const
 QString TMainCloudSync::ProjectID() const
 {
     return FDocument.ProjectManager()->ID();
+}
+
+QString TMainCloudSync::Platform() const
+{
+    const TVellPageWorker* worker = FCanvas.PageWorker();
+    const TVellPlatform platform = worker ? worker->GetPageDocumentPlatform() : TVellPlatform::MtWeb;
+    return QString::fromLatin1(QMetaEnum::fromType<TVellPlatform>().valueToKey(int(platform)));
 }
 
 bool TMainCloudSync::IsDemo() const

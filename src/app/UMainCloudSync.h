@@ -4,6 +4,7 @@
 // window: it needs only the window's project, page worker, sync action and
 // the moments a project opens and closes.
 #include "model/cloud/UCloudProjectSyncManager.h"
+#include "model/components/core/UVellTypes.h"
 #include "ui/cloud/UCloudSyncDisplay.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 
 class QWidget;
 class TCloudStateManager;
+class TMainSyncBadge;
 class IMainCanvasHost;
 class IMainCommandHost;
 class IMainDocumentHost;
@@ -28,6 +30,9 @@ public:
 
     TCloudProjectSyncManager& Manager() { return *FManager; }
     TCloudSyncDisplay& Display() { return FDisplay; }
+    // The sync record that links local projects to their cloud copies.
+    TCloudStateManager& Record() { return FRecord; }
+    TMainSyncBadge& Badge() { return *FBadge; }
 
     // The sync command (Ctrl+F5).
     void SyncNow();
@@ -42,7 +47,7 @@ private:
     QString FileName() const override;
     QString ProjectName() const override;
     QString ProjectID() const override;
-    QString Platform() const override { return QString(); }
+    QString Platform() const override;
     bool IsDemo() const override;
     bool SaveForSync(TSyncTrigger trigger) override;
     bool ReloadProject() override;
@@ -57,11 +62,19 @@ private:
     // modified.
     void StampFile();
     bool FileChangedSinceStamp() const;
+    // What the badge shows for the open project now.
+    TSyncState BadgeState() const;
+    void RunStateChanged();
 
     IMainDocumentHost& FDocument;
     IMainCanvasHost& FCanvas;
     IMainProjectHost& FProject;
+    IMainCommandHost& FCommands;
+    TCloudStateManager& FRecord;
     TCloudSyncDisplay FDisplay;
     std::unique_ptr<TCloudProjectSyncManager> FManager;
     QDateTime FStamp;
+    std::unique_ptr<TMainSyncBadge> FBadge;
+    // The open team project's last known state, as its synchronisation tells it.
+    bool FTeamNeedsSync = true;
 };

@@ -132,6 +132,11 @@ void TMainPhonePreview::Stop()
     FModule.StopMobilePreview();
 }
 
+void TMainPhonePreview::ProjectReloaded()
+{
+    FModule.UpdateMobilePreviewWebServerStatus();
+}
+
 void TMainPhonePreview::ProjectModifiedChanged()
 {
     FModule.RefreshMobilePreview();

@@ -29,6 +29,9 @@ public:
     void Start();
     void Stop();
     void ProjectModifiedChanged();
+    // The project was read again (a synchronisation or a revision changed
+    // its file): a running preview offers the new state.
+    void ProjectReloaded();
     // Makes the QR-code button beside the window's run button.
     void AttachButton(QWidget* runButton);
     // Shown for phone and tablet projects; usable while the command is.

@@ -64,9 +64,20 @@ TMainTeamSync::TMainTeamSync(QWidget& window, IMainDocumentHost& document, IMain
           return FDocument.ProjectManager() ? FDocument.ProjectManager()->Document() : nullptr;
       }))
 {
-    project.SetManagerSetup([this](TProjectManager& manager) { Attach(manager); });
+    project.SetManagerSetup([this, &commands](TProjectManager& manager) {
+        Attach(manager);
+        // Run mode waits until the synchronisation has ended.
+        FSync->OnFinished = [&commands] { commands.ActionListUpdate(); };
+    });
     if (QAction* action = commands.Action(QStringLiteral("Act_EnterpriseSync")))
-        connect(action, &QAction::triggered, this, [this] { Sync(); });
+        connect(action, &QAction::triggered, this, [this, &commands] {
+            Sync();
+            commands.ActionListUpdate();
+        });
+    commands.AddActionGuard(QStringLiteral("Act_Preview"), this, [this] {
+        const TTeamProjectSync* sync = ProjectSync();
+        return !sync || sync->SyncOperationState() != TEnterpriseProjectSyncOperation::psoSync;
+    });
 }
 
 TMainTeamSync::~TMainTeamSync()

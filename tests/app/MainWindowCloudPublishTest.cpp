@@ -13,6 +13,10 @@
 #include "ui/cloud/FormCloudProjects.h"
 #include "ui/cloud/FormCloudRevisions.h"
 #include "ui/cloud/FormSetSharePassword.h"
+#include "ui/editor/FormImportImage.h"
+#include "ui/editor/UImageImportPicker.h"
+#include "ui/sharing/FormShareOptions.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
 #include "ui/controls/UFormUtils.h"
 #include "ui/controls/UToast.h"
 #include "ui/sharing/FormReleaseAlert.h"
@@ -23,17 +27,39 @@
 #include "RealWindowFixture.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTimer>
+#include <QLabel>
 
 #include <httplib.h>
 
 using namespace CloudTest;
 
 namespace {
+
+// Rejects every modal dialog that shows while it lives, and counts them.
+struct TModalCounter {
+    TModalCounter()
+    {
+        Timer.setInterval(5);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+                ++Count;
+                dialog->reject();
+            }
+        });
+        Timer.start();
+    }
+    QTimer Timer;
+    int Count = 0;
+};
 
 class MainWindowCloudPublish : public TRealWindowTest {
 protected:
@@ -47,6 +73,19 @@ protected:
             QTest::mouseClick(QxComsTest::Find<QPushButton>(form, "Btn_Upload"), Qt::LeftButton);
             EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Finish->isVisible(); }, 30000));
             QTest::mouseClick(form->Btn_Finish, Qt::LeftButton);
+        });
+    }
+
+    // Publishing uploads a change at once: no buttons to press, and the
+    // dialog closes by itself once the upload is done.
+    static void UploadsAtOnce(bool* shown)
+    {
+        QxComsTest::WhenModalShownWithin(30000, [shown](QDialog* dialog) {
+            auto* form = dynamic_cast<TForm_CloudProgress*>(dialog);
+            ASSERT_NE(form, nullptr);
+            EXPECT_TRUE(form->Btn_Upload->isHidden());
+            EXPECT_TRUE(form->Btn_Cancel->isHidden());
+            *shown = true;
         });
     }
 
@@ -133,10 +172,12 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
         qrShown = alert->IsQRCodeShown();
         dialog.grab().save(QStringLiteral("/tmp/publish-complete.png"));
     });
-    SyncWithUpload();
+    bool uploaded = false;
+    UploadsAtOnce(&uploaded);
     window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
     WaitForRunEnd(sync);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !url.isEmpty(); }, 60000)) << "the publish-complete dialog showed";
+    EXPECT_TRUE(uploaded);
     EXPECT_TRUE(url.startsWith(Cloud.Service->Address() + QStringLiteral("/v5/share/"))) << url.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{6}$")).match(key).hasMatch()) << key.toStdString();
     EXPECT_TRUE(qrShown);
@@ -216,17 +257,21 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
         Click(revisions.DownloadButton());
         EXPECT_TRUE(QTest::qWaitFor([&] { return revisions.result() == QDialog::Accepted; }, 30000));
     });
-    // The revision is behind the cloud: opening it offers the cloud's
-    // state, which this user declines.
-    QxComsTest::WhenModalShownWithin(30000, [](QDialog* dialog) {
-        EXPECT_NE(dynamic_cast<TForm_CloudProgress*>(dialog), nullptr);
-        dialog->reject();
-    });
+    // The revision is a project of its own: opening it offers nothing of
+    // the cloud project, whose newest state would replace it.
+    const QString cloudProjectID = window->ProjectManager()->ID();
+    const QString cloudProjectName = window->ProjectManager()->Name();
+    TModalCounter offered;
     window->Action(QStringLiteral("Act_CloudProjectVersion"))->trigger();
     QApplication::processEvents();
     WaitForRunEnd(sync);
     ASSERT_EQ(window->ProjectManager()->FileName(), first);
-    EXPECT_EQ(ReadProject(first), ReadProject(local)) << "revision 1 is the project as first synced";
+    EXPECT_EQ(offered.Count, 0) << "no download of the newest version over the revision was offered";
+    EXPECT_NE(window->ProjectManager()->ID(), cloudProjectID);
+    TEntries revision = ReadProject(first), synced = ReadProject(local);
+    revision.erase(QStringLiteral("Main.vdk"));
+    synced.erase(QStringLiteral("Main.vdk"));
+    EXPECT_EQ(revision, synced) << "revision 1 is the project as first synced";
 
     // Delete from the list: asked, gone from the cloud, the local file kept.
     projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
@@ -256,6 +301,253 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
     });
     window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
     EXPECT_TRUE(QFile::exists(downloaded));
-    EXPECT_EQ(Record.GetCloudIDBy(window->ProjectManager()->ID(), window->ProjectManager()->Name()), cloudId)
-        << "the sync record is left as it was";
+    EXPECT_EQ(Record.GetCloudIDBy(cloudProjectID, cloudProjectName), cloudId) << "the sync record is left as it was";
+    EXPECT_TRUE(Record.GetCloudIDBy(window->ProjectManager()->ID(), window->ProjectManager()->Name()).isEmpty())
+        << "the open revision was never linked to the cloud project";
+}
+
+namespace {
+
+// A new phone project with a few components, saved under that name.
+void NewSavedProject(TRealWindowTest& test, TFrm_Main& window, TScriptedFileDialogs::TDialog& save, const QString& file)
+{
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtMobile;
+    window.DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+    QApplication::processEvents();
+    (void)test;
+    save.Answer = file;
+    window.Action(QStringLiteral("Act_ProjectSave"))->trigger();
+}
+
+} // namespace
+
+TEST_F(MainWindowCloudPublish, ANewUnsavedProjectNeitherPublishesNorShowsAnotherProjectsRevisions)
+{
+    TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
+    TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
+    NewSavedProject(*this, *window, saveDialog, Folder + QStringLiteral("/Alpha"));
+    FillMixedPage(4);
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    int dialogs = 0;
+    projects.Publisher().RunDialog = [&](QDialog&) { return ++dialogs, int(QDialog::Rejected); };
+    bool uploaded = false;
+    UploadsAtOnce(&uploaded);
+    window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
+    WaitForRunEnd(sync);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs == 1; }, 60000)) << "Alpha is published";
+    ASSERT_FALSE(sync.Manager().ProjectInfo().ID.isEmpty());
+
+    // File > New project, not saved: publishing asks to save first; the
+    // user declines, and nothing of Alpha is published or listed.
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    ASSERT_TRUE(window->ProjectManager()->FileName().isEmpty());
+    alerts.Messages.clear();
+    alerts.MessageAnswers = {mrNo};
+    window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
+    WaitForRunEnd(sync);
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(alerts.Messages[0].Text, QStringLiteral("Current project is a new one. Please save and then continue."));
+    EXPECT_TRUE(sync.Manager().ProjectInfo().ID.isEmpty()) << "the stopped run hands on no cloud copy to publish";
+    EXPECT_FALSE(sync.Manager().IsInStep());
+
+    alerts.Messages.clear();
+    window->Action(QStringLiteral("Act_CloudProjectVersion"))->trigger();
+    EXPECT_EQ(dialogs, 1) << "no revision history of Alpha under the new project's name";
+    ASSERT_EQ(alerts.Messages.size(), 1) << "the user is told why";
+    EXPECT_EQ(alerts.Messages[0].Text, QStringLiteral("Current project is a new one. Please save and then continue."));
+    EXPECT_EQ(dialogs, 1) << "nothing was published meanwhile";
+
+    // Saved but never synced: the history opens, empty, without asking the service.
+    saveDialog.Answer = Folder + QStringLiteral("/Beta");
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    QString shown;
+    projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
+        auto& revisions = dynamic_cast<TFrm_CloudProjectInfoDlg&>(dialog);
+        EXPECT_EQ(revisions.List()->rowCount(), 0);
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == QStringLiteral("No revision."))
+                shown = label->text();
+    });
+    window->Action(QStringLiteral("Act_CloudProjectVersion"))->trigger();
+    EXPECT_EQ(shown, QStringLiteral("No revision."));
+}
+
+TEST_F(MainWindowCloudPublish, SettingsOpenedAgainKeepTheSharePassword)
+{
+    TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
+    TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
+    NewSavedProject(*this, *window, saveDialog, Folder + QStringLiteral("/Shop"));
+    FillMixedPage(4);
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+
+    // The publish-complete dialog, then its settings, both as the user does them.
+    QString url;
+    std::optional<QString> typed;
+    QString placeholder, field;
+    int publishedShown = 0;
+    std::function<int(QDialog&)> run;
+    run = Acting([&](QDialog& dialog) {
+        if (auto* alert = dynamic_cast<TFrm_ReleaseAlert*>(&dialog)) {
+            ++publishedShown;
+            url = dialog.findChild<QLineEdit*>(QStringLiteral("Edt_HtmlURL"))->text();
+            alert->Messages.Toast = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
+            Click(alert->OptionSettingButton());
+            return;
+        }
+        auto& options = dynamic_cast<TForm_ShareOptions&>(dialog);
+        placeholder = options.PasswordEdit()->placeholderText();
+        field = options.PasswordEdit()->text();
+        if (typed)
+            QTest::keyClicks(options.PasswordEdit(), *typed);
+        Click(options.ButtonOK());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return options.result() == QDialog::Accepted; }, 20000));
+    });
+    projects.Publisher().RunDialog = run;
+
+    typed = QStringLiteral("Tulip-42");
+    bool uploaded = false;
+    UploadsAtOnce(&uploaded);
+    window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
+    WaitForRunEnd(sync);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return publishedShown == 1; }, 60000));
+    ASSERT_FALSE(url.isEmpty());
+    EXPECT_EQ(Fetch(url)->status, 401) << "the address asks for the password";
+
+    // "Publish and share" again, "Settings...", OK without touching the field.
+    typed.reset();
+    window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
+    WaitForRunEnd(sync);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return publishedShown == 2; }, 60000));
+    EXPECT_TRUE(field.isEmpty()) << "the service never sends the password back";
+    EXPECT_FALSE(placeholder.isEmpty()) << "the field says that a password is set";
+    EXPECT_EQ(Fetch(url)->status, 401) << "the password is kept";
+
+    // The list's password dialog, confirmed untouched, keeps it as well.
+    projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
+        auto& list = dynamic_cast<TFrm_CloudProjects&>(dialog);
+        WaitForRows(list.List(), 1);
+        list.Publisher().RunDialog = Acting([&](QDialog& password) {
+            auto& form = dynamic_cast<TForm_SetSharePassword&>(password);
+            EXPECT_TRUE(form.PasswordEdit()->text().isEmpty());
+            EXPECT_FALSE(form.PasswordEdit()->placeholderText().isEmpty());
+            QTest::mouseClick(form.SettingButton(), Qt::LeftButton);
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+        });
+        Click(list.Button("key"));
+    });
+    window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
+    EXPECT_EQ(Fetch(url)->status, 401) << "still protected";
+}
+
+TEST_F(MainWindowCloudPublish, CancelAfterAFailedUploadPublishesNothing)
+{
+    // A service whose storage holds the first upload but not the second.
+    TCloudService small(QStringList{QStringLiteral("--upload-quota"), QStringLiteral("60000")});
+    ASSERT_TRUE(small.Service->IsRunning());
+    TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
+    TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
+    NewSavedProject(*this, *window, saveDialog, Folder + QStringLiteral("/Cart"));
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    SyncWithUpload();
+    window->Action(QStringLiteral("Act_CloudProjectSync"))->trigger();
+    WaitForRunEnd(sync);
+    ASSERT_TRUE(sync.Manager().IsInStep()) << "the first upload fits";
+
+    FillMixedPage(300);
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    int dialogs = 0;
+    projects.Publisher().RunDialog = [&](QDialog&) { return ++dialogs, int(QDialog::Rejected); };
+    bool failedShown = false;
+    QxComsTest::WhenModalShownWithin(30000, [&](QDialog* dialog) {
+        auto* form = dynamic_cast<TForm_CloudProgress*>(dialog);
+        ASSERT_NE(form, nullptr);
+        // The upload fails; the buttons come back, and the user cancels.
+        EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Cancel->isVisible() && form->Btn_Cancel->isEnabled(); }, 30000));
+        failedShown = form->Btn_Upload->isVisible();
+        QTest::mouseClick(form->Btn_Cancel, Qt::LeftButton);
+    });
+    window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
+    WaitForRunEnd(sync);
+    EXPECT_TRUE(failedShown) << "the user may try the upload again";
+    ASSERT_FALSE(alerts.Messages.isEmpty());
+    EXPECT_TRUE(alerts.Messages.last().Text.contains(QStringLiteral("full"))) << alerts.Messages.last().Text.toStdString();
+    EXPECT_FALSE(sync.Manager().IsInStep());
+    // The list says what the service holds: the project is not published.
+    projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
+        auto& list = dynamic_cast<TFrm_CloudProjects&>(dialog);
+        WaitForRows(list.List(), 1);
+        EXPECT_FALSE(list.Projects()[0].PublishedState);
+        EXPECT_TRUE(list.List()->item(0, 3)->text().isEmpty());
+    });
+    window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
+    EXPECT_EQ(dialogs, 0) << "no publish-complete dialog";
+}
+
+TEST_F(MainWindowCloudPublish, ImportedPicturesShowInThePublishedPreview)
+{
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        GTEST_SKIP() << "Chromium is not installed; playing the published preview needs it (apt-get install chromium).";
+    TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
+    TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtWeb;
+    window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+    QApplication::processEvents();
+
+    // An orange picture imported into an image component, as the user does it.
+    QImage orange(160, 120, QImage::Format_ARGB32);
+    orange.fill(QColor(255, 140, 0));
+    openDialog.Answer = Folder + QStringLiteral("/sunset.png");
+    ASSERT_TRUE(orange.save(openDialog.Answer, "PNG"));
+    auto* image = dynamic_cast<TVellImage*>(window->InsertComAtContentPoint(QStringLiteral("Image"), QPointF(150, 150)));
+    ASSERT_NE(image, nullptr);
+    TImageImportPicker picker([](QDialog& dialog) {
+        auto& import = dynamic_cast<TFrm_ImportImage&>(dialog);
+        dialog.show();
+        QTest::mouseClick(import.BrowseButton(), Qt::LeftButton);
+        QTest::mouseClick(import.OkButton(), Qt::LeftButton);
+        dialog.hide();
+        return dialog.result();
+    });
+    QWidget& host = *window->WorkScrollArea()->Host();
+    QTest::mouseDClick(&host, Qt::LeftButton, {}, host.mapFrom(window.get(), FormPointOfCom(*image)));
+    ASSERT_TRUE(image->IsLoadImage());
+    saveDialog.Answer = Folder + QStringLiteral("/Sunset");
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+
+    QString url;
+    projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
+        url = dialog.findChild<QLineEdit*>(QStringLiteral("Edt_HtmlURL"))->text();
+    });
+    bool uploaded = false;
+    UploadsAtOnce(&uploaded);
+    window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
+    WaitForRunEnd(sync);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !url.isEmpty(); }, 60000));
+
+    // The preview the service published, played in Chromium: the picture's
+    // own pixels, not a placeholder.
+    const QString shot = Folder + QStringLiteral("/published.png");
+    const QJsonArray steps{
+        QJsonObject{{"op", "wait"}, {"expr", "document.body.dataset.page"}, {"ms", 30000}},
+        QJsonObject{{"op", "wait"}, {"expr", "Array.from(document.images).every(i => i.complete && i.naturalWidth > 0)"}},
+        QJsonObject{{"op", "shot"}, {"file", shot}, {"w", 800}, {"h", 600}}};
+    QProcess driver;
+    driver.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(PLV_SOURCE_DIR "/tests/model/htmlexport/drive_player.py"), chromium, url, QStringLiteral("800"),
+                  QStringLiteral("600"), QString::fromUtf8(QJsonDocument(steps).toJson(QJsonDocument::Compact))});
+    ASSERT_TRUE(driver.waitForFinished(90000));
+    const QByteArray reply = driver.readAllStandardOutput();
+    ASSERT_FALSE(reply.contains("\"error\"")) << reply.toStdString();
+    const QImage played(shot);
+    ASSERT_FALSE(played.isNull());
+    int orangePixels = 0;
+    for (int y = 0; y < played.height(); ++y)
+        for (int x = 0; x < played.width(); ++x) {
+            const QColor c = played.pixelColor(x, y);
+            orangePixels += c.red() > 230 && c.green() > 110 && c.green() < 170 && c.blue() < 40;
+        }
+    EXPECT_GT(orangePixels, 160 * 120 / 2) << "the imported picture shows in the published preview";
 }

@@ -5,6 +5,7 @@
 // in the first, the cloud state is offered and taken; closing with local
 // changes offers the upload.
 #include "app/UMainCloudSync.h"
+#include "app/UMainSyncBadge.h"
 #include "model/cloud/UCloudStateManager.h"
 #include "model/document/UProjectManager.h"
 #include "ui/cloud/FormCloudProgress.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace CloudTest;
 
@@ -286,4 +288,47 @@ TEST_F(MainWindowCloudSync, CancellingADownloadHalfWayLeavesBothSidesWhole)
     WaitForRunEnd(sync);
     EXPECT_EQ(Steps(), (QStringList{"Download", "Syncing...", "Finish", "Download completed."}));
     EXPECT_EQ(ReadProject(first.Project()), ReadProject(second.Project()));
+}
+
+TEST_F(MainWindowCloudSync, TheBadgeFollowsTheCloudCopyAndRunWaitsForTheSync)
+{
+    TDataFolder data;
+    TMainCloudSync sync(*window, *window, *window, *window, *window, &data.Record);
+    auto* button = window->findChild<QToolButton*>(QStringLiteral("Btn_SyncProject"));
+    ASSERT_NE(button, nullptr) << "the sync button sits in the status bar";
+    const auto badge = [&] { return sync.Badge().State(); };
+    QAction* run = window->Action(QStringLiteral("Act_Preview"));
+
+    window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
+    QApplication::processEvents();
+    FillMixedPage(4);
+    saveDialog.Answer = data.Folder + QStringLiteral("/Trip");
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    window->ActionListUpdate();
+    EXPECT_EQ(badge(), TSyncState::SyNone) << "no cloud copy yet";
+    EXPECT_TRUE(run->isEnabled());
+
+    // The button runs the sync; while it runs, the project cannot be run.
+    bool runWhileSyncing = true, buttonWhileSyncing = true;
+    WhenProgressShownDo([&](TForm_CloudProgress& form) {
+        runWhileSyncing = run->isEnabled();
+        buttonWhileSyncing = window->findChild<QToolButton*>(QStringLiteral("Btn_Run"))->isEnabled();
+        QTest::mouseClick(form.Btn_Upload, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.Btn_Finish->isVisible(); }, 20000));
+        QTest::mouseClick(form.Btn_Finish, Qt::LeftButton);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    WaitForRunEnd(sync);
+    EXPECT_FALSE(runWhileSyncing) << "F5 is disabled during the sync";
+    EXPECT_FALSE(buttonWhileSyncing);
+    EXPECT_TRUE(run->isEnabled()) << "and enabled again after it";
+    EXPECT_EQ(badge(), TSyncState::SyFinish) << "in step with the cloud";
+    const QImage inStep = button->grab().toImage();
+
+    // An edit, saved: the badge says there is something to sync.
+    window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(400, 500));
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    window->ActionListUpdate();
+    EXPECT_EQ(badge(), TSyncState::SyChange);
+    EXPECT_NE(button->grab().toImage(), inStep) << "the badge's picture changed";
 }

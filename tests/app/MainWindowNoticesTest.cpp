@@ -18,6 +18,15 @@
 #include "ui/controls/QxTabButtons.h"
 #include "ui/controls/TQxTabButton.h"
 #include "ui/helpviews/FrameNotice.h"
+#include "platform/rtl/TRecordingUrlOpener.h"
+
+#include "NoticeStore.h"
+#include "SqliteDatabase.h"
+
+#include <httplib.h>
+#include <QBuffer>
+#include <QImage>
+#include <thread>
 
 #include <QListWidget>
 
@@ -40,6 +49,7 @@ protected:
     }
     ~MainWindowNoticesTest() override
     {
+        StopPictures();
         SetUserTokenProvider(nullptr);
         SetServiceBaseURL(savedBase);
         TURLHelper::BuildURLs();
@@ -48,9 +58,44 @@ protected:
     TMainNotices& Notices() const { return *window->findChild<TMainNotices*>(); }
     QLabel* Badge() const { return TMainWindowProbe::UserAvatar(*window)->NoticeBadge(); }
 
+    // A notice with a picture (served apart, as a picture host would) and
+    // a link, newer than the welcome notice; its id.
+    QString AddPictureNotice()
+    {
+        QImage orange(64, 64, QImage::Format_ARGB32);
+        orange.fill(QColor(255, 140, 0));
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        orange.save(&png, "PNG");
+        const std::string bytes = png.data().toStdString();
+        pictures.Get("/sunset.png", [bytes](const httplib::Request&, httplib::Response& reply) { reply.set_content(bytes, "image/png"); });
+        const int port = pictures.bind_to_any_port("127.0.0.1");
+        picturesThread = std::thread([this] { pictures.listen_after_bind(); });
+        const QString picture = QStringLiteral("http://127.0.0.1:%1/sunset.png").arg(port);
+        PlvService::TSqliteDatabase db(service.DataFolder() + QStringLiteral("/service.sqlite"));
+        PlvService::TNoticeRecord notice;
+        notice.Title = QStringLiteral("Sunset templates");
+        notice.Content = QStringLiteral("New templates for travel sites.");
+        notice.Image = picture;
+        notice.Thumb = picture;
+        notice.URL = QStringLiteral("https://example.org/news/sunset");
+        notice.Level = 1;
+        notice.AddTime = QStringLiteral("2030-01-01T00:00:00Z");
+        return PlvService::TNoticeStore(db).Add(notice);
+    }
+    void StopPictures()
+    {
+        if (picturesThread.joinable()) {
+            pictures.stop();
+            picturesThread.join();
+        }
+    }
+
     TServiceProcess service;
     QString savedBase;
     Rtl::TManualClockScope clock;
+    httplib::Server pictures;
+    std::thread picturesThread;
 };
 
 } // namespace
@@ -128,12 +173,67 @@ TEST_F(MainWindowNoticesTest, TheUserInformationOpensOnTheNoticesTabOnceAndReads
     ASSERT_EQ(tabs.size(), 2);
     QTest::mouseClick(tabs[0], Qt::LeftButton);
     EXPECT_TRUE(info.Lay_BaseInfo->isVisible());
+    EXPECT_TRUE(Notices().Manager().PanelIDs().isEmpty()) << "the notice read in the tab took its pop-up with it";
     int told = 0;
     const int listener = Notices().Manager().RegisterNotification([&] { ++told; });
-    Notices().Manager().ClosePanel(Notices().Manager().Notices()[0]->ID());
+    AddPictureNotice();
+    clock.Advance(TNoticesManager::FetchIntervalMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 2; }, KNoticeWaitMs));
     QApplication::processEvents();
     Notices().Manager().UnregisterNotification(listener);
     EXPECT_GE(told, 1) << "the view was told";
     EXPECT_EQ(info.Tab_Bar->SelectedIndex(), 0);
     EXPECT_TRUE(info.Lay_BaseInfo->isVisible());
+}
+
+// A notice with a picture pops up with it; a click on its title opens its
+// link as "Learn more..." does and closes the panel.
+TEST_F(MainWindowNoticesTest, APictureNoticeShowsItsPictureAndItsTitleOpensTheLink)
+{
+    ASSERT_TRUE(service.IsRunning());
+    const QString id = AddPictureNotice();
+    TestSupport::TRecordingUrlOpener opener;
+    Notices().LoginStateChanged(true);
+    clock.Advance(TNoticesManager::FirstFetchMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 2; }, KNoticeWaitMs));
+    TFrame_Notice* panel = Notices().Panel(id);
+    ASSERT_TRUE(panel) << "the newest important notice pops up";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->Img_Thumb->pixmap().isNull(); }, KNoticeWaitMs));
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    TestSupport::SaveImageForReview(shot, QStringLiteral("notice_panel_picture"));
+    const QRect thumb(panel->Img_Thumb->mapTo(window.get(), QPoint(0, 0)), panel->Img_Thumb->size());
+    EXPECT_GT(TestSupport::MatchingCount(shot, thumb, [](QRgb c) { return qRed(c) > 230 && qGreen(c) > 110 && qGreen(c) < 170 && qBlue(c) < 40; }),
+              thumb.width() * thumb.height() / 2)
+        << "the picture shows in the pop-up";
+
+    QTest::mouseClick(panel->Lab_Title, Qt::LeftButton);
+    ASSERT_EQ(opener.Opened.size(), 1);
+    EXPECT_EQ(opener.Opened[0].toString(), QStringLiteral("https://example.org/news/sunset"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Panel(id) == nullptr; }, KNoticeWaitMs)) << "the panel closes";
+    Notices().LoginStateChanged(false);
+    StopPictures();
+}
+
+// Reading a notice in the Notices tab closes its pop-up; the tab's detail
+// shows the notice's picture.
+TEST_F(MainWindowNoticesTest, ANoticeReadInTheTabClosesItsPopUpAndShowsItsPicture)
+{
+    ASSERT_TRUE(service.IsRunning());
+    const QString id = AddPictureNotice();
+    Notices().LoginStateChanged(true);
+    clock.Advance(TNoticesManager::FirstFetchMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 2; }, KNoticeWaitMs));
+    ASSERT_TRUE(Notices().Panel(id));
+
+    TFormUserInfo1 info(window.get());
+    info.show();
+    QApplication::processEvents();
+    ASSERT_NE(info.Frame_Notices, nullptr);
+    EXPECT_EQ(info.Frame_Notices->Txt_Title->text(), QStringLiteral("Sunset templates"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Panel(id) == nullptr; }, KNoticeWaitMs)) << "read, so its pop-up closes";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info.Frame_Notices->Img_Thumb->isVisible(); }, KNoticeWaitMs));
+    EXPECT_FALSE(info.Frame_Notices->Img_Thumb->pixmap().isNull());
+    Notices().LoginStateChanged(false);
+    StopPictures();
 }

@@ -260,3 +260,47 @@ TEST_F(MainWindowPhonePreviewTest, PreviewEndsWithARunAndWithTheProject)
     EXPECT_EQ(Card(), nullptr);
     EXPECT_TRUE(instances.Used.isEmpty());
 }
+
+// A synchronisation that changed the project reads it again: a running
+// preview offers the phone the project as it is now.
+TEST_F(MainWindowPhonePreviewTest, APreviewFollowsTheProjectReadAgainAfterASync)
+{
+    NewProject(TVellPlatform::MtMobile);
+    FillMixedPage(6);
+    saveDialog.Answer = folder + QStringLiteral("/Travel");
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    const QString file = window->ProjectManager()->FileName();
+    ASSERT_FALSE(file.isEmpty());
+    // The cloud's newer state, made elsewhere: one more component.
+    const QByteArray before = ReadAll(file);
+    window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(200, 300));
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    const QByteArray newer = ReadAll(file);
+    ASSERT_NE(newer, before);
+    {
+        QFile restore(file);
+        ASSERT_TRUE(restore.open(QIODevice::WriteOnly));
+        restore.write(before);
+    }
+    ASSERT_TRUE(window->ProjectManager()->ReloadProject());
+
+    TMobilePreviewModule& module = TMainWindowProbe::PhonePreview(*window)->Module();
+    module.AddressSource = [] { return std::optional<QStringList>(QStringList{QStringLiteral("127.0.0.1")}); };
+    module.TempFolder = folder + QStringLiteral("/temp");
+    module.RunDownloadDialog = [](TForm_DownloadApp&) { return int(mrOk); };
+    QTest::mouseClick(QRCodeButton(), Qt::LeftButton);
+    ASSERT_NE(Card(), nullptr);
+    const QUrl url(Card()->QRCode()->Text());
+    EXPECT_EQ(Get(url, url.path(), {{"Referer", "Plotvane"}}).Body, before);
+
+    // The sync merged the newer state into the file and read it again.
+    {
+        QFile merged(file);
+        ASSERT_TRUE(merged.open(QIODevice::WriteOnly));
+        merged.write(newer);
+    }
+    ASSERT_TRUE(window->ProjectManager()->ReloadProject());
+    QApplication::processEvents();
+    ASSERT_NE(Card(), nullptr) << "the preview goes on";
+    EXPECT_EQ(Get(url, url.path(), {{"Referer", "Plotvane"}}).Body, newer) << "the phone gets the project as it is now";
+}

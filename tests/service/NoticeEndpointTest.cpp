@@ -1,6 +1,10 @@
 // "/message/all" and "/message/setreaded" over HTTP.
 #include "ServiceClient.h"
 
+#include "AccountStore.h"
+#include "SqliteDatabase.h"
+#include "common/TestSupport.h"
+
 #include <QDateTime>
 
 #include <gtest/gtest.h>
@@ -81,4 +85,29 @@ TEST_F(NoticeEndpoint, AcceptsTheIdAsAUrlEncodedOrJsonField)
     EXPECT_EQ(Client.PostBody("/message/setreaded?Token=u2", "{\"messageID\":\"" + id + "\"}", "application/json").Code(), 0);
     EXPECT_TRUE(IsReadBy("u1"));
     EXPECT_TRUE(IsReadBy("u2"));
+}
+
+// Read flags belong to the account: logging in again (a new token) keeps a
+// notice read.
+TEST(NoticeEndpointAccounts, ANoticeReadStaysReadAfterLoggingInAgain)
+{
+    const QString folder = TestSupport::NewTempFolder();
+    std::string first, second;
+    {
+        PlvService::TSqliteDatabase db(folder + QStringLiteral("/service.sqlite"));
+        PlvService::TAccountStore accounts(db);
+        accounts.Open();
+        PlvService::TAccountRecord account;
+        account.Email = QStringLiteral("ann@example.com");
+        const qint64 id = accounts.Register(account, QStringLiteral("password"))->ID;
+        first = accounts.IssueToken(id).toStdString();
+        second = accounts.IssueToken(id).toStdString();
+    }
+    TServiceProcess service(folder);
+    ASSERT_TRUE(service.IsRunning());
+    TServiceClient client{service};
+    const std::string id = client.Get("/message/all").Json["payload"][0]["ID"].GetString();
+    ASSERT_EQ(client.Post("/message/setreaded?Token=" + first, {TServiceClient::Field("messageID", id)}).Code(), 0);
+    EXPECT_TRUE(client.Get("/message/all?Token=" + second).Json["payload"][0]["readed"].GetBool());
+    EXPECT_FALSE(client.Get("/message/all?Token=stranger").Json["payload"][0]["readed"].GetBool());
 }

@@ -166,6 +166,11 @@ void TNoticesManager::ReportRead(const TNoticePtr& notice)
         return;
     TagReaded(this, notice, [this](const TNoticePtr&) {
         SaveNoticeCache(FNotices, FCacheFile);
+        // A notice read elsewhere (the Notices tab) takes its pop-up with it.
+        FPanelIDs.removeIf([this](const QString& id) {
+            const TNoticePtr shown = FNotices.GetNoticeByID(id);
+            return shown && shown->IsReaded();
+        });
         Changed();
     }, [](const QString&) {});
 }

@@ -43,6 +43,11 @@ bool TCloudProjectSyncManager::CheckSyncInfo(TSyncTrigger trigger, TCallBack cal
     }
     FCallBack = std::move(callBack);
     FSyncTrigger = trigger;
+    // Each run starts from nothing: a run that stops before the service
+    // answers must not hand its caller the last project's cloud copy.
+    FProjectInfo = TCloudProjectInfo();
+    FCheckedState = TCloudCheckedState::csNone;
+    FInStep = false;
     if (!FHost.HasProject()) {
         DoDone();
         return false;
@@ -79,7 +84,7 @@ void TCloudProjectSyncManager::StartRun(TSyncTrigger trigger)
     if (trigger == TSyncTrigger::stCustom || trigger == TSyncTrigger::stPublish)
         FDisplay.ShowWait(true);
     PrepareProjectInfo();
-    FIsRuning = true;
+    SetRunning(true);
     TVellLogger::Submit(QStringLiteral("TCloudProjectSyncManager"), QStringLiteral("Start GetSyncInfo"));
     TCloudRequest::TPreSync info{FProjectInfo.Name, FProjectInfo.IndexJson, FProjectID, FProjectInfo.Path,
                                  FRecord.VersionOf(FProjectID, FProjectInfo.Name)};
@@ -126,12 +131,13 @@ void TCloudProjectSyncManager::OnPreSync(const TJsonReply& reply)
         DoDone();
         return;
     }
-    FProjectState = TCloudProjectState::cpsModify;
+    SetProjectState(TCloudProjectState::cpsModify);
     const TCloudCheckedState state = FCheckedState;
     const bool none = state == TCloudCheckedState::csNone;
     if (none) {
         FRecord.AddRecord(FProjectID, FProjectInfo.ID, FProjectInfo.Name, FProjectInfo.Version);
-        FProjectState = TCloudProjectState::cpsFinish;
+        FInStep = true;
+        SetProjectState(TCloudProjectState::cpsFinish);
         if (FSyncTrigger == TSyncTrigger::stCustom)
             FDisplay.ShowMessage(Text(TVellMessageID::msgCloudProjectNoDiff));
         DoDone();
@@ -270,9 +276,15 @@ void TCloudProjectSyncManager::OnPushed(const TJsonReply& reply)
         TransferFailed(error.Message());
         return;
     }
-    FProjectState = TCloudProjectState::cpsFinish;
     FRecord.AddRecord(FProjectID, FProjectInfo.ID, FProjectInfo.Name, FProjectInfo.Version);
-    if (FProgressView)
+    FInStep = true;
+    SetProjectState(TCloudProjectState::cpsFinish);
+    if (!FProgressView)
+        return;
+    // Publishing goes on at once with the uploaded copy.
+    if (FSyncTrigger == TSyncTrigger::stPublish)
+        FProgressView->CloseView();
+    else
         FProgressView->Complete();
 }
 
@@ -313,7 +325,8 @@ void TCloudProjectSyncManager::OnDownloaded(const QByteArray& patch)
     }
     FTransferOwner.reset();
     FRecord.AddRecord(FProjectID, FProjectInfo.ID, FProjectInfo.Name, FProjectInfo.Version);
-    FProjectState = TCloudProjectState::cpsFinish;
+    FInStep = true;
+    SetProjectState(TCloudProjectState::cpsFinish);
     FHost.ReloadProject();
     if (FProgressView)
         FProgressView->Complete();
@@ -333,17 +346,55 @@ void TCloudProjectSyncManager::ShowSyncError(const QString& text)
         FProgressView->Failed();
 }
 
+void TCloudProjectSyncManager::SetProjectState(TCloudProjectState state)
+{
+    if (state == FProjectState)
+        return;
+    FProjectState = state;
+    StateChanged();
+}
+
+void TCloudProjectSyncManager::SetRunning(bool value)
+{
+    if (value == FIsRuning)
+        return;
+    FIsRuning = value;
+    StateChanged();
+}
+
+void TCloudProjectSyncManager::StateChanged()
+{
+    if (OnStateChange)
+        OnStateChange();
+}
+
 void TCloudProjectSyncManager::DoDone()
 {
-    FIsRuning = false;
+    SetRunning(false);
     FTransferOwner.reset();
     FPatch.reset();
     if (TCallBack callBack = std::exchange(FCallBack, {}))
         callBack();
 }
 
+bool TCloudProjectSyncManager::IsCheckRetryPending() const
+{
+    return FRetryCall != 0 && Rtl::TScheduler::Instance().IsPending(FRetryCall);
+}
+
+void TCloudProjectSyncManager::StopExistenceChecks()
+{
+    Rtl::TScheduler::Instance().Cancel(FRetryCall);
+    FRetryCall = 0;
+    FCheckCount = 0;
+}
+
 void TCloudProjectSyncManager::DoCheckProjectExistCloud()
 {
+    Rtl::TScheduler::Instance().Cancel(FRetryCall);
+    FRetryCall = 0;
+    if (!FHost.HasProject())
+        return;
     const QString id = FHost.ProjectID();
     const QString name = FHost.ProjectName();
     TCloudRequest::CheckProjectExist(
@@ -359,8 +410,11 @@ void TCloudProjectSyncManager::DoCheckProjectExistCloud()
             }
         },
         [this](const QString&, int code) {
-            // Failed checks never remove the record: only the service's answer does.
+            // Failed checks never remove the record: only the service's
+            // answer does. The check is tried again a few times, apart.
             ++FCheckCount;
             ServiceFailed(code);
+            if (FCheckCount < MaxFailedChecks)
+                FRetryCall = Rtl::TScheduler::Instance().CallLater(CheckIntervalMs, [this] { DoCheckProjectExistCloud(); }, this);
         });
 }

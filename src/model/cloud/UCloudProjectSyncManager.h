@@ -45,10 +45,16 @@ public:
     // Starts a run; false when none starts (one runs already, nothing to sync).
     // The callback runs exactly once when the run ends, also when none starts.
     bool CheckSyncInfo(TSyncTrigger trigger, TCallBack callBack = {});
-    void MarkProjectStateToChange() { FProjectState = TCloudProjectState::cpsModify; }
-    void MarkProjectStateToCreateNew() { FProjectState = TCloudProjectState::cpsNone; }
+    void MarkProjectStateToChange() { SetProjectState(TCloudProjectState::cpsModify); }
+    void MarkProjectStateToCreateNew() { SetProjectState(TCloudProjectState::cpsNone); }
 
     bool IsRuning() const { return FIsRuning; }
+    TSyncTrigger SyncTrigger() const { return FSyncTrigger; }
+    // True when the last run ended with the open project and its cloud copy
+    // alike (nothing to do, or a finished upload or download). A run that
+    // stopped early, failed or was cancelled leaves it false, and leaves
+    // ProjectInfo() empty of any earlier project's cloud copy.
+    bool IsInStep() const { return FInStep; }
     TCloudProjectState ProjectState() const { return FProjectState; }
     TCloudCheckedState CheckedState() const { return FCheckedState; }
     const TCloudProjectInfo& ProjectInfo() const { return FProjectInfo; }
@@ -64,7 +70,14 @@ public:
     bool IsTransferring() const { return FTransferOwner != nullptr; }
 
     // The existence check of the open project (at opening, and by the timer).
+    // A failed check is tried again CheckIntervalMs later, up to
+    // MaxFailedChecks failures in a row; an answer stops the retries.
     void DoCheckProjectExistCloud();
+    // The project closed: no retry checks it any more.
+    void StopExistenceChecks();
+    bool IsCheckRetryPending() const;
+    // Told when IsRuning or ProjectState changed (the window's sync badge).
+    std::function<void()> OnStateChange;
 
 private:
     void StartRun(TSyncTrigger trigger);
@@ -84,6 +97,9 @@ private:
     // Ends the run: clears the running state and calls the callback once.
     void DoDone();
     void DoFinish() { DoDone(); }
+    void SetProjectState(TCloudProjectState state);
+    void SetRunning(bool value);
+    void StateChanged();
     void ReadCloudState(const TJsonReply& reply);
     Rtl::TFreeNotifier* NewTransferOwner();
 
@@ -104,4 +120,6 @@ private:
     std::unique_ptr<Rtl::TFreeNotifier> FTransferOwner;
     std::unique_ptr<QTemporaryFile> FPatch;
     int FCheckCount = 0;
+    bool FInStep = false;
+    quint64 FRetryCall = 0;
 };

@@ -1,6 +1,7 @@
 #include "model/htmlexport/UHtmlExporter.h"
 
 #include "model/components/core/UVellTypes.h"
+#include "model/htmlexport/UHtmlArchivePictures.h"
 #include "model/htmlexport/UHtmlArchiveProject.h"
 #include "model/htmlexport/UHtmlPackageText.h"
 #include "model/htmlexport/UHtmlPackageWriter.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <exception>
 #include <pugixml.hpp>
@@ -205,6 +207,12 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
     const QByteArray indexXml = index >= 0 ? source.Read(index) : QByteArray();
     const auto [pageSize, platform] = ProjectPageDefaults(indexXml);
     THtmlArchiveProject project(indexXml);
+    // The pages are painted from the archive, not from an open project: the
+    // pictures they name are unpacked for the painting only.
+    QTemporaryDir pictureFolder;
+    if (!pictureFolder.isValid())
+        throw EKarvexError(QStringLiteral("No temporary folder could be made for the pictures."));
+    THtmlArchivePictures pictures(source, pictureFolder.path());
     QStringList painted;
     int steps = entryCount;
     for (int i = 0; i < entryCount; ++i)
@@ -230,7 +238,7 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
             const QString id = BaseName(entry);
             if (THtmlPackageText::IsValidScriptID(id)) {
                 page += THtmlPackageText::ScriptElement(id, XmlType, THtmlPackageText::EscapeScriptText(Utf8Text(bytes)));
-                project.AddContent(id, bytes);
+                project.AddContent(id, pictures.WithPicturePaths(bytes));
                 painted.append(id);
             }
         }
@@ -241,15 +249,15 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
     // Pages are painted as run mode shows them, with their master instances
     // and included pages filled in; a master is painted as it is stored.
     const THtmlPageRenderer renderer(pageSize, platform);
-    QJsonObject pictures;
+    QJsonObject manifests;
     for (const QString& id : painted) {
         try {
             const std::unique_ptr<pugi::xml_document> expanded = project.ExpandedPage(id);
             const THtmlPagePictures result = expanded ? renderer.Render(expanded->document_element(), id)
-                                                      : renderer.Render(source.Read(SourceEntryOf(source, id)), id);
+                                                      : renderer.Render(pictures.WithPicturePaths(source.Read(SourceEntryOf(source, id))), id);
             for (const THtmlPictureFile& file : result.Files)
                 writer.Add(file.Path, file.Png);
-            pictures[id] = result.Manifest;
+            manifests[id] = result.Manifest;
         } catch (const EPlainError&) {
             FUnpainted.append(id);
         }
@@ -257,7 +265,7 @@ void THtmlExporter::Build(const QString& sourceArchive, const QString& projectNa
             throw TExportCancelled();
     }
 
-    const QByteArray manifest = QJsonDocument(pictures).toJson(QJsonDocument::Compact);
+    const QByteArray manifest = QJsonDocument(manifests).toJson(QJsonDocument::Compact);
     page += THtmlPackageText::ScriptElement(QStringLiteral("plv-pictures"), QStringLiteral("application/json"),
                                             QString::fromUtf8(THtmlPackageText::ScriptSafeJson(manifest)));
     page += tail;

@@ -197,6 +197,7 @@ void TSyncManager::PublishedProject(Rtl::TFreeNotifier* owner, const TProjectInf
              changed.Key = reply.S(QStringLiteral("Key"));
              changed.ShareURL = reply.S(QStringLiteral("ShareURL")).trimmed();
              changed.Password = reply.S(QStringLiteral("Password"));
+             changed.HasPassword = reply.B(QStringLiteral("HasPassword")) || !changed.Password.isEmpty();
              changed.QRCodeURL = reply.S(QStringLiteral("URL"));
              if (changed.IsPublished && changed.ShareURL.isEmpty())
                  return FailUnreadable(fail);

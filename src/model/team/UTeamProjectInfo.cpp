@@ -51,6 +51,7 @@ std::optional<TProjectInfo> ReadProject(const TJsonReply& item)
     info.IsPublished = item.B(QStringLiteral("Published"));
     info.ShareURL = item.S(QStringLiteral("ShareURL"));
     info.Password = item.S(QStringLiteral("Password"));
+    info.HasPassword = item.B(QStringLiteral("HasPassword")) || !info.Password.isEmpty();
     info.IsMine = item.B(QStringLiteral("IsMine"));
     return info;
 }

@@ -22,6 +22,8 @@ struct TProjectInfo {
     QDateTime UpdateTime;
     QString ShareURL;
     QString Password;
+    // The service tells whether a password is set, never the password.
+    bool HasPassword = false;
     QString QRCodeURL;
     bool IsPublished = false;
     bool IsMine = false;

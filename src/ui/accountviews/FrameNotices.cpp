@@ -2,10 +2,14 @@
 
 #include "base/notices/UNoticesManager.h"
 #include "base/texts/UMessageID.h"
+#include "base/web/TImageLoader.h"
+#include "platform/rtl/TFreeNotifier.h"
 #include "platform/rtl/TUrlOpener.h"
 #include "ui/controls/UClickLabel.h"
 
 #include <QHBoxLayout>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -56,6 +60,9 @@ TFrame_Notices::TFrame_Notices(TNoticesManager& manager, QWidget* parent) : QWid
     QFont bold = Txt_Title->font();
     bold.setBold(true);
     Txt_Title->setFont(bold);
+    Img_Thumb = new QLabel(Lay_Detail);
+    Img_Thumb->setObjectName(QStringLiteral("Img_Thumb"));
+    Img_Thumb->hide();
     Txt_Content = PlainLabel(Lay_Detail);
     Lab_More = new TClickLabel(MessageText(TVellMessageID::msgLearnMore), Lay_Detail);
     Lab_More->setStyleSheet(QStringLiteral("color: #F95555; text-decoration: underline;"));
@@ -66,6 +73,7 @@ TFrame_Notices::TFrame_Notices(TNoticesManager& manager, QWidget* parent) : QWid
     };
     auto* detail = new QVBoxLayout(Lay_Detail);
     detail->addWidget(Txt_Title);
+    detail->addWidget(Img_Thumb);
     detail->addWidget(Txt_Content);
     detail->addWidget(Lab_More);
     detail->addStretch(1);
@@ -80,6 +88,8 @@ TFrame_Notices::TFrame_Notices(TNoticesManager& manager, QWidget* parent) : QWid
     });
     ShowDetail(nullptr);
 }
+
+TFrame_Notices::~TFrame_Notices() = default;
 
 TNoticePtr TFrame_Notices::SelectedNotice() const
 {
@@ -127,5 +137,17 @@ void TFrame_Notices::ShowDetail(const TNoticePtr& notice)
         return;
     Txt_Title->setText(notice->Title());
     Txt_Content->setText(notice->Content());
+    // The picture shows at most the detail's width; one that does not load
+    // leaves no gap.
+    FPictureRequest = std::make_unique<Rtl::TFreeNotifier>();
+    Img_Thumb->clear();
+    Img_Thumb->hide();
+    if (!notice->Image().isEmpty()) {
+        (new TImageLoader(FPictureRequest.get()))->Load(notice->Image(), [this](const QImage& image) {
+            constexpr int MaxWidth = 450;
+            Img_Thumb->setPixmap(QPixmap::fromImage(image.width() > MaxWidth ? image.scaledToWidth(MaxWidth, Qt::SmoothTransformation) : image));
+            Img_Thumb->show();
+        }, [](const QString&) {});
+    }
     Lab_More->setVisible(TNoticesManager::IsOpenableLink(notice->URL()));
 }

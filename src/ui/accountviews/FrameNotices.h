@@ -8,14 +8,21 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QListWidget;
 class TClickLabel;
 class TNoticesManager;
 
+namespace Rtl {
+class TFreeNotifier;
+}
+
 class TFrame_Notices : public QWidget {
 public:
     explicit TFrame_Notices(TNoticesManager& manager, QWidget* parent = nullptr);
+    ~TFrame_Notices() override;
 
     // Rebuilds the list from the manager, keeping the selected row.
     void LoadNotices();
@@ -24,6 +31,8 @@ public:
     QListWidget* Lst_Notices = nullptr;
     QWidget* Lay_Detail = nullptr;
     QLabel* Txt_Title = nullptr;
+    // The notice's picture; hidden for a notice without one.
+    QLabel* Img_Thumb = nullptr;
     QLabel* Txt_Content = nullptr;
     TClickLabel* Lab_More = nullptr;
 
@@ -33,4 +42,6 @@ private:
 
     TNoticesManager& FManager;
     bool FLoading = false;
+    // The shown picture's download goes with the next notice or the frame.
+    std::unique_ptr<Rtl::TFreeNotifier> FPictureRequest;
 };

@@ -265,6 +265,14 @@ void TForm_CloudProgress::Complete()
 
 void TForm_CloudProgress::Failed()
 {
+    // A failed upload of a publication gives the user the buttons back:
+    // upload again, or cancel (and publish nothing).
+    if (FIsAutoStart) {
+        FIsAutoStart = false;
+        UpdateTexts();
+        UpdateVisibility();
+        FitHeight();
+    }
     SetTransferring(false);
     Btn_Cancel->setEnabled(true);
 }

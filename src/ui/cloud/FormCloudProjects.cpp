@@ -256,7 +256,7 @@ void TFrm_CloudProjects::DoSetPassword()
     dialog.SendProc = [this](const QString& id, const QString& password, std::function<void()> ok, std::function<void(const QString&)> fail) {
         FPublisher.SetSharePassword(id, password, std::move(ok), std::move(fail));
     };
-    if (FPublisher.RunDialog(dialog) != QDialog::Accepted)
+    if (FPublisher.RunDialog(dialog) != QDialog::Accepted || !dialog.IsPasswordChanged())
         return;
     FProjects[size_t(row)].Password = dialog.NewPassword();
     FProjects[size_t(row)].HasPassword = !dialog.NewPassword().isEmpty();

@@ -91,9 +91,14 @@ void TFrm_CloudProjectInfoDlg::SetProject(const QString& cloudId, const QString&
 void TFrm_CloudProjectInfoDlg::showEvent(QShowEvent* event)
 {
     TFrm_Dialog::showEvent(event);
-    if (FRequested || FCloudID.isEmpty())
+    if (FRequested)
         return;
     FRequested = true;
+    // A project with no cloud copy has no revision; the service is not asked.
+    if (FCloudID.isEmpty()) {
+        ShowRevisions(TJsonReply());
+        return;
+    }
     QPointer<TFrm_CloudProjectInfoDlg> self(this);
     TCloudPublishRequest::Revisions(FRequests.get(), FProjectName, FCloudID, [self](const TJsonReply& reply) {
         if (self)

@@ -44,6 +44,7 @@ TForm_SetSharePassword::TForm_SetSharePassword(QWidget* parent) : TFrm_Dialog(pa
     Btn_Setting->setObjectName(QStringLiteral("Btn_Setting"));
     column->addWidget(Btn_Setting, 0, Qt::AlignRight);
     connect(Btn_Setting, &QPushButton::clicked, this, [this] { DoSetPassword(); });
+    connect(Edt_Password, &QLineEdit::textEdited, this, [this] { FChanged = true; });
     DoCreateInitia({}, {TDialogShortKeyType::StEscape}, false);
     SetClientSize(500, 300);
     SetTitle(MessageText(TVellMessageID::msgCloudSharePasswordProtect));
@@ -54,6 +55,10 @@ void TForm_SetSharePassword::SetProject(const TCloudProjectInfo& project)
     FProject = project;
     Txt_Name->setText(project.Name);
     Edt_Password->setText(project.Password);
+    Edt_Password->setPlaceholderText(project.Password.isEmpty() && project.HasPassword
+                                         ? MessageText(TVellMessageID::msgCloudSharePassword) + QStringLiteral(": ") + MessageText(TVellMessageID::msgCloudSharePasswordSet)
+                                         : QString());
+    FChanged = false;
 }
 
 void TForm_SetSharePassword::showEvent(QShowEvent* event)
@@ -80,6 +85,12 @@ bool TForm_SetSharePassword::ValidatePassword(const QString& text, QString& pass
 
 void TForm_SetSharePassword::DoSetPassword()
 {
+    // An untouched field changes nothing: the password the service keeps stays.
+    if (!FChanged) {
+        FNewPassword = FProject.Password;
+        accept();
+        return;
+    }
     QString password;
     if (!ValidatePassword(Edt_Password->text(), password)) {
         TToast::ShowToast(MessageText(TVellMessageID::msgCloudSharePasswordFormatError));

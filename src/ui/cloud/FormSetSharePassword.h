@@ -17,6 +17,8 @@ public:
 
     void SetProject(const TCloudProjectInfo& project);
     const QString& NewPassword() const { return FNewPassword; }
+    // False when OK closed the dialog with the field as it was: nothing was sent.
+    bool IsPasswordChanged() const { return FChanged; }
     void DoSetPassword();
     // The trimmed password, or false when it holds a blank.
     static bool ValidatePassword(const QString& text, QString& password);
@@ -36,6 +38,7 @@ protected:
 private:
     TCloudProjectInfo FProject;
     QString FNewPassword;
+    bool FChanged = false;
     QLabel* Txt_Name = nullptr;
     QLineEdit* Edt_Password = nullptr;
     QPushButton* Btn_Setting = nullptr;

@@ -49,6 +49,8 @@ void TCloudSyncDisplay::ShowProgress(TCloudProjectSyncManager& manager, TCloudCh
     form.SetCheckedState(state);
     form.SetCloudProjectInfo(manager.ProjectInfo());
     form.SetLocalProjectInfo(manager.LocalInfo());
+    // Publishing uploads at once; a download or a conflict is the user's to decide.
+    form.SetAutoStart(manager.SyncTrigger() == TSyncTrigger::stPublish && state == TCloudCheckedState::csPush);
     form.OnPull = [&manager] { manager.DoPull(); };
     form.OnPush = [&manager](const QString& comment) { manager.DoPush(comment); };
     form.OnCancelTransfer = [&manager] { manager.CancelTransfer(); };

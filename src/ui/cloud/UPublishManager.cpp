@@ -46,7 +46,9 @@ bool TPublishManager::IsComplete(const TJsonReply& reply)
 
 TPublishProjectParam TPublishManager::ParamOf(const TCloudProjectInfo& info)
 {
-    return MakePublishProjectParam(info.ID, info.Key, info.ShareURL, PlatformValue(info.Platform), info.Password, info.ShareURL);
+    TPublishProjectParam param = MakePublishProjectParam(info.ID, info.Key, info.ShareURL, PlatformValue(info.Platform), info.Password, info.ShareURL);
+    param.HasPassword = info.HasPassword || !info.Password.isEmpty();
+    return param;
 }
 
 void TPublishManager::PublishProject(const TCloudProjectInfo& info, TDone success, TFail fail)
@@ -98,8 +100,8 @@ TShareSubmitProc TPublishManager::SubmitProc()
 {
     // Logo, then options, then password: a failure ends the chain with its
     // message; the steps before it stay done.
-    return [this](const THtmlOptions& options, const QString& projectID, const QString& password, std::function<void()> success,
-                  TPublishFailure failure) {
+    return [this](const THtmlOptions& options, const QString& projectID, const std::optional<QString>& password,
+                  std::function<void()> success, TPublishFailure failure) {
         TCloudPublishRequest::UploadImage(FRequests.get(), options.BrowserIcon, [=, this](const TJsonReply& logo) {
             if (!IsComplete(logo))
                 return failure(MessageText(TVellMessageID::msgFailedtoSubmitData));
@@ -108,7 +110,9 @@ TShareSubmitProc TPublishManager::SubmitProc()
             TCloudPublishRequest::SetHtmlConfig(FRequests.get(), projectID, withLogo.ToJSONString(), [=, this](const TJsonReply& saved) {
                 if (!IsComplete(saved))
                     return failure(MessageText(TVellMessageID::msgFailedtoSubmitData));
-                SetSharePassword(projectID, password, success, failure);
+                if (!password)
+                    return success();
+                SetSharePassword(projectID, *password, success, failure);
             }, FailWith(failure));
         }, FailWith(failure));
     };

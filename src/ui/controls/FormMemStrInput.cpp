@@ -97,6 +97,17 @@ void TFrm_Input::SetLabelText(const QString& value)
     Text1->setFixedHeight(20 * (int(value.count(QLatin1Char('\n'))) + 1) + kLabelGap);
 }
 
+int TFrm_Input::SetExplanation(const QString& value)
+{
+    Text1->setWordWrap(true);
+    Text1->setText(value);
+    Text1->setVisible(!value.isEmpty());
+    const int width = 580 - 40;
+    const int height = Text1->heightForWidth(width) + kLabelGap;
+    Text1->setFixedHeight(height);
+    return height;
+}
+
 void TFrm_Input::SetResultText(const QString& value)
 {
     FResultText = value;

@@ -22,6 +22,9 @@ public:
     QString LabelText() const;
     // Shows the label, one 20-pixel line per line of the text.
     void SetLabelText(const QString& value);
+    // A longer explanation above the edit, wrapped to the dialog's width and
+    // shown whole; returns the height it takes.
+    int SetExplanation(const QString& value);
     QString ResultText() const { return FResultText; }
     void SetResultText(const QString& value);
 

@@ -9,6 +9,7 @@
 #include "base/utils/USysUtils.h"
 #include "base/texts/UMessageID.h"
 
+#include <QLineEdit>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -53,10 +54,16 @@ void PrepareInput(TFrm_Input& dialog, const TAlertInputRequest& request)
             dialog.SetTitle(request.Caption);
         return;
     }
+    // The explanation stands above the edit, whole; the edit starts empty
+    // and shows the word to type.
     dialog.SetIsMultiLine(false);
-    dialog.SetText(request.Text);
-    dialog.SetLabelText(request.LabelText);
-    dialog.SetClientSize(0, 230);
+    dialog.SetText(QString());
+    const QString explanation = request.LabelText.isEmpty() || request.Text.isEmpty()
+                                    ? request.LabelText + request.Text
+                                    : request.LabelText + QLatin1Char('\n') + request.Text;
+    const int height = dialog.SetExplanation(explanation);
+    dialog.Edit->setPlaceholderText(request.ResultText);
+    dialog.SetClientSize(0, 210 + height);
     dialog.ButtonOK()->setEnabled(false);
     dialog.SetResultText(request.ResultText);
     dialog.SetTitle(request.Caption.isEmpty() ? MessageText(TVellMessageID::msgPrompt) : request.Caption);

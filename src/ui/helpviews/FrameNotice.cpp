@@ -2,16 +2,20 @@
 
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
+#include "base/web/TImageLoader.h"
+#include "platform/rtl/TFreeNotifier.h"
 #include "platform/rtl/TUrlOpener.h"
 #include "ui/controls/UClickLabel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFrame_Notice::TFrame_Notice(QWidget* parent) : QFrame(parent)
+TFrame_Notice::TFrame_Notice(QWidget* parent) : QFrame(parent), FRequests(std::make_unique<Rtl::TFreeNotifier>())
 {
     setObjectName(QStringLiteral("Frame_Notice"));
     setFixedSize(PanelWidth, PanelHeight);
@@ -21,7 +25,7 @@ TFrame_Notice::TFrame_Notice(QWidget* parent) : QFrame(parent)
     column->setContentsMargins(12, 8, 8, 8);
     column->setSpacing(4);
     auto* top = new QHBoxLayout;
-    Lab_Title = new QLabel(this);
+    Lab_Title = new TClickLabel(this);
     Lab_Title->setObjectName(QStringLiteral("Lab_Title"));
     Lab_Title->setTextFormat(Qt::PlainText);
     Lab_Title->setStyleSheet(QStringLiteral("font-weight: bold; color: #333333;"));
@@ -33,13 +37,26 @@ TFrame_Notice::TFrame_Notice(QWidget* parent) : QFrame(parent)
     connect(Btn_Close, &QToolButton::clicked, this, [this] { Close(); });
     top->addWidget(Btn_Close);
     column->addLayout(top);
-    Txt_Content = new QLabel(this);
+    auto* middle = new QHBoxLayout;
+    Img_Thumb = new TClickLabel(this);
+    Img_Thumb->setObjectName(QStringLiteral("Img_Thumb"));
+    Img_Thumb->setFixedSize(ThumbSide, ThumbSide);
+    Img_Thumb->setAlignment(Qt::AlignCenter);
+    Img_Thumb->hide();
+    middle->addWidget(Img_Thumb, 0, Qt::AlignTop);
+    Txt_Content = new TClickLabel(this);
     Txt_Content->setObjectName(QStringLiteral("Txt_Content"));
     Txt_Content->setTextFormat(Qt::PlainText);
     Txt_Content->setWordWrap(true);
     Txt_Content->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Txt_Content->setStyleSheet(QStringLiteral("color: #808080;"));
-    column->addWidget(Txt_Content, 1);
+    middle->addWidget(Txt_Content, 1);
+    column->addLayout(middle, 1);
+    for (TClickLabel* part : {Img_Thumb, Lab_Title, Txt_Content})
+        part->OnClick = [this] {
+            if (!Rtl::TUrlOpener::AllowedWebAddress(FURL).isEmpty())
+                OpenLink();
+        };
     auto* bottom = new QHBoxLayout;
     Chk_NotPromt = new QCheckBox(MessageText(TVellMessageID::msgDontPromptAgain), this);
     Chk_NotPromt->setObjectName(QStringLiteral("Chk_NotPromt"));
@@ -67,7 +84,26 @@ void TFrame_Notice::SetNotice(const TNoticePtr& notice)
                                                                      : QString();
     Txt_Content->setText(text);
     Chk_NotPromt->setVisible(notice && notice->Level() == TNoticeLevel::Level2);
-    Lab_Detail->setVisible(!Rtl::TUrlOpener::AllowedWebAddress(FURL).isEmpty());
+    const bool link = !Rtl::TUrlOpener::AllowedWebAddress(FURL).isEmpty();
+    Lab_Detail->setVisible(link);
+    for (QLabel* part : {static_cast<QLabel*>(Img_Thumb), static_cast<QLabel*>(Lab_Title), static_cast<QLabel*>(Txt_Content)})
+        part->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A notice without a picture gives its text the whole width.
+    Img_Thumb->clear();
+    Img_Thumb->setVisible(notice && !notice->Image().isEmpty());
+    if (notice && !notice->Image().isEmpty())
+        LoadThumb(notice->Thumb().isEmpty() ? notice->Image() : notice->Thumb());
+}
+
+TFrame_Notice::~TFrame_Notice() = default;
+
+// A picture that does not load leaves the place empty; nothing is said.
+void TFrame_Notice::LoadThumb(const QString& url)
+{
+    FRequests = std::make_unique<Rtl::TFreeNotifier>();
+    (new TImageLoader(FRequests.get()))->Load(url, [this](const QImage& image) {
+        Img_Thumb->setPixmap(QPixmap::fromImage(image.scaled(ThumbSide, ThumbSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }, [](const QString&) {});
 }
 
 // The opener refuses any scheme but http, https and mailto.

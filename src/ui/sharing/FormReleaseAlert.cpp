@@ -1,5 +1,6 @@
 #include "ui/sharing/FormReleaseAlert.h"
 
+#include "base/web/UURLHelper.h"
 #include "model/sharing/USharingTexts.h"
 #include "ui/sharing/FormSendReview.h"
 #include "ui/sharing/FormShareOptions.h"
@@ -57,6 +58,7 @@ TFrm_ReleaseAlert::TFrm_ReleaseAlert(QWidget* parent) : TFrm_Dialog(parent)
     connect(Btn_CheckHtml, &QPushButton::clicked, this, [this] { Messages.OpenURL(FParam.ShareURL); });
     connect(Btn_OptionSetting, &QPushButton::clicked, this, [this] { OpenOptionSetting(); });
     connect(Btn_Review, &QPushButton::clicked, this, [this] { OpenReview(); });
+    connect(Btn_Helper, &QPushButton::clicked, this, [this] { Messages.OpenURL(TURLHelper::ReleaseHelpURL); });
     connect(Btn_Close, &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -126,6 +128,7 @@ void TFrm_ReleaseAlert::SetPublication(const TPublishProjectParam& param)
     Edt_HtmlURL->setText(param.ShareURL);
     FQRCode->SetText(param.ShareURL);
     FSharePassword = param.Password;
+    FHasPassword = param.HasPassword || !param.Password.isEmpty();
     GLastSharePassword = param.Password;
     // The demo publication's settings are not the user's to change.
     Btn_OptionSetting->setVisible(param.Key.trimmed().toUpper() != QLatin1String("DEMO"));
@@ -155,12 +158,16 @@ void TFrm_ReleaseAlert::OpenOptionSetting()
     options.IsTeamProject = FParam.IsTeamProject;
     options.Messages = Messages;
     options.SetProjectPlatform(FParam.Platform);
-    options.SetSharePassword(FSharePassword);
-    if (RunDialog(options) == QDialog::Accepted) {
-        options.SaveOption();
-        FSharePassword = options.SharePassword();
-        GLastSharePassword = FSharePassword;
-    }
+    options.SetSharePassword(FSharePassword, FHasPassword);
+    if (RunDialog(options) != QDialog::Accepted)
+        return;
+    options.SaveOption();
+    // A password field left as it was kept the publication's password.
+    if (!options.IsPasswordChanged())
+        return;
+    FSharePassword = options.SharePassword();
+    FHasPassword = !FSharePassword.isEmpty();
+    GLastSharePassword = FSharePassword;
 }
 
 void TFrm_ReleaseAlert::OpenReview()

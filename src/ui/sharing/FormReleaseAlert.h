@@ -26,11 +26,13 @@ public:
     std::function<int(QDialog&)> RunDialog = [](QDialog& dialog) { return dialog.exec(); };
 
     QString SharePassword() const { return FSharePassword; }
+    bool HasSharePassword() const { return FHasPassword; }
     static QString LastSharePassword();
     bool IsQRCodeShown() const;
     QPushButton* OptionSettingButton() const { return Btn_OptionSetting; }
     QPushButton* ReviewButton() const { return Btn_Review; }
     QPushButton* CopyKeyButton() const { return Btn_CopyKey; }
+    QPushButton* HelpButton() const { return Btn_Helper; }
     TQxQRCode* QRCode() const { return FQRCode; }
 
     static void Show(QWidget* parent, const TPublishProjectParam& param, TShareSubmitProc submit);
@@ -43,6 +45,7 @@ private:
 
     TPublishProjectParam FParam;
     QString FSharePassword;
+    bool FHasPassword = false;
     QLabel* Lab_Message = nullptr;
     QWidget* Layout6 = nullptr;
     QLineEdit* Edt_Key = nullptr;

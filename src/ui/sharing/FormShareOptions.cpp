@@ -4,6 +4,7 @@
 #include "base/utils/UCloudTypes.h"
 #include "base/options/UOptionSectionsEditor.h"
 #include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellPreviewParam.h"
@@ -46,6 +47,7 @@ TForm_ShareOptions::TForm_ShareOptions(QWidget* parent) : TFrm_Dialog(parent)
                    {TDialogShortKeyType::StReturn, TDialogShortKeyType::StEscape}, false);
     SetClientSize(520, 290);
     SetTitle(ST::Text(ST::Settings));
+    connect(PasswordEdit(), &QLineEdit::textEdited, this, [this] { FPasswordChanged = true; });
     ButtonOK()->setText(ST::Text(ST::OK));
     ButtonCancel()->setText(ST::Text(ST::Cancel));
 }
@@ -55,9 +57,11 @@ QString TForm_ShareOptions::SharePassword() const
     return FOptionFrame->SharePassword();
 }
 
-void TForm_ShareOptions::SetSharePassword(const QString& value)
+void TForm_ShareOptions::SetSharePassword(const QString& value, bool hasPassword)
 {
     FOptionFrame->SetSharePassword(value);
+    PasswordEdit()->setPlaceholderText(hasPassword && value.isEmpty() ? MessageText(TVellMessageID::msgCloudSharePassword) + QStringLiteral(": ") + MessageText(TVellMessageID::msgCloudSharePasswordSet) : QString());
+    FPasswordChanged = false;
 }
 
 QLineEdit* TForm_ShareOptions::PasswordEdit() const
@@ -116,7 +120,7 @@ void TForm_ShareOptions::Submit()
     PasswordEdit()->setText(password);
     QPointer<TForm_ShareOptions> self(this);
     SubmitProc(
-        HtmlOptions(), ProjectID, password,
+        HtmlOptions(), ProjectID, FPasswordChanged ? std::optional<QString>(password) : std::nullopt,
         [self] {
             if (!self)
                 return;

@@ -20,7 +20,11 @@ public:
     TPublishMessages Messages = TPublishMessages::Program();
 
     QString SharePassword() const;
-    void SetSharePassword(const QString& value);
+    // hasPassword: a password protects the publication though its text is
+    // unknown here; the empty field then says so.
+    void SetSharePassword(const QString& value, bool hasPassword = false);
+    // The user typed in the password field: only then is it sent.
+    bool IsPasswordChanged() const { return FPasswordChanged; }
     // The shell follows the project's run-mode choice.
     void SetProjectManager(TProjectManager* projectManager);
     void SetProjectPlatform(UPlotvaneOptionsTypes::TVellPlatform platform);
@@ -40,4 +44,5 @@ protected:
 private:
     TFrm_HtmlOptions* FOptionFrame = nullptr;
     QWidget* Rect_Indicator = nullptr;
+    bool FPasswordChanged = false;
 };

@@ -11,7 +11,7 @@ TPublishProjectParam MakePublishProjectParam(const QString& id, const QString& k
                                              TVellPlatform platform, const QString& password,
                                              const QString& shareURL)
 {
-    return {id, key, url, shareURL, password, false, platform};
+    return {id, key, url, shareURL, password, false, platform, !password.isEmpty()};
 }
 
 TPublishMessages TPublishMessages::Program()

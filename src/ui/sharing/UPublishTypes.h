@@ -11,15 +11,19 @@ using UPlotvaneOptionsTypes::TVellPlatform;
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 struct TPublishProjectParam {
     QString ID;
     QString Key;
     QString URL;
     QString ShareURL;
+    // The password entered in this program, when known: the service keeps
+    // only a digest and tells no more than whether one is set.
     QString Password;
     bool IsTeamProject = false;
     TVellPlatform Platform = TVellPlatform::MtMobile;
+    bool HasPassword = false;
 };
 
 TPublishProjectParam MakePublishProjectParam(const QString& id, const QString& key, const QString& url,
@@ -28,9 +32,11 @@ TPublishProjectParam MakePublishProjectParam(const QString& id, const QString& k
 
 using TPublishFailure = std::function<void(const QString& message)>;
 // Sends a publication's settings (how the player shows it, its share
-// password) and calls one of the two.
+// password) and calls one of the two. No password: the one the publication
+// has stays as it is (the user left the field untouched); an empty one
+// removes the protection.
 using TShareSubmitProc = std::function<void(const THtmlOptions& options, const QString& projectID,
-                                            const QString& password, std::function<void()> success,
+                                            const std::optional<QString>& password, std::function<void()> success,
                                             TPublishFailure failure)>;
 // Fetches the e-mail addresses of the people to notify.
 using TContributorsProc =

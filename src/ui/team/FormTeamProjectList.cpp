@@ -340,6 +340,7 @@ void TFormTeamProjectList::SetSharePassword(int row)
     shown.ID = FProjects[row].ID;
     shown.Name = FProjects[row].Title;
     shown.Password = FProjects[row].Password;
+    shown.HasPassword = FProjects[row].HasPassword;
     TForm_SetSharePassword dialog(this);
     dialog.SetProject(shown);
     dialog.SendProc = [this](const QString& id, const QString& password, std::function<void()> ok, std::function<void(const QString&)> fail) {
@@ -348,10 +349,11 @@ void TFormTeamProjectList::SetSharePassword(int row)
                 fail(message);
         });
     };
-    if (RunDialog(dialog) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted || !dialog.IsPasswordChanged())
         return;
     // The service keeps a digest only: the list remembers what was entered here.
     FProjects[row].Password = dialog.NewPassword();
+    FProjects[row].HasPassword = !dialog.NewPassword().isEmpty();
 }
 
 void TFormTeamProjectList::CopyURL(int row)

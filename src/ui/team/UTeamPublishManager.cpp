@@ -43,6 +43,7 @@ TPublishProjectParam TTeamPublishManager::ParamOf(const TProjectInfo& project)
     TPublishProjectParam param =
         MakePublishProjectParam(project.ID, project.Key, project.ShareURL, TVellPlatform(platform), project.Password, project.ShareURL);
     param.IsTeamProject = true;
+    param.HasPassword = project.HasPassword || !project.Password.isEmpty();
     return param;
 }
 
@@ -55,13 +56,16 @@ TShareSubmitProc TTeamPublishManager::SubmitProc()
 {
     // Logo, then options, then password: a failure ends the chain with its
     // message; the steps before it stay done.
-    return [this](const THtmlOptions& options, const QString& projectID, const QString& password, std::function<void()> success,
-                  TPublishFailure failure) {
+    return [this](const THtmlOptions& options, const QString& projectID, const std::optional<QString>& password,
+                  std::function<void()> success, TPublishFailure failure) {
         TCloudPublishRequest::UploadImage(FRequests.get(), options.BrowserIcon, [=, this](const TJsonReply& logo) {
             THtmlOptions withLogo = options;
             withLogo.LogoURL = logo.S(QStringLiteral("URL"));
             TSyncManager::SetHTMLConfig(FRequests.get(), projectID, withLogo.ToJSONString(), [=, this] {
-                TSyncManager::ChangeSharePassword(FRequests.get(), projectID, password, success, TeamFailWith(failure));
+                // An untouched password field leaves the publication's password as it is.
+                if (!password)
+                    return success();
+                TSyncManager::ChangeSharePassword(FRequests.get(), projectID, *password, success, TeamFailWith(failure));
             }, TeamFailWith(failure));
         }, PublishFailWith(failure));
     };

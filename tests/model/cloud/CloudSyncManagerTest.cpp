@@ -4,6 +4,7 @@
 #include "TCloudTestSupport.h"
 
 #include "model/cloud/UCloudStateManager.h"
+#include "platform/rtl/TScheduler.h"
 
 #include "common/TestSupport.h"
 #include "ui/controls/QxComsTestSupport.h"
@@ -189,4 +190,31 @@ TEST_F(CloudSync, ARefusedTokenLogsOut)
     one.Sync(TUserAction::Close);
     EXPECT_EQ(one.Host.LoggedOut, 1);
     EXPECT_EQ(one.Display.Messages.size(), 1);
+}
+
+TEST_F(CloudSync, AFailedExistenceCheckIsTriedAgainEveryFiveMinutesThreeTimesAtMost)
+{
+    TInstallation one(SmallProject());
+    one.Sync(TUserAction::Upload);
+    Rtl::TManualClockScope clock;
+    Cloud.Service->Stop();
+    one.Manager.DoCheckProjectExistCloud();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == 1; }, 20000));
+    for (int failures = 2; failures <= TCloudProjectSyncManager::MaxFailedChecks; ++failures) {
+        ASSERT_TRUE(one.Manager.IsCheckRetryPending());
+        clock.Advance(TCloudProjectSyncManager::CheckIntervalMs - 1);
+        EXPECT_EQ(one.Manager.FailedChecks(), failures - 1) << "not before five minutes";
+        clock.Advance(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == failures; }, 20000));
+    }
+    EXPECT_FALSE(one.Manager.IsCheckRetryPending()) << "the third failure ends the retries";
+    EXPECT_FALSE(one.Record.GetCloudIDBy(QString::fromLatin1(KProjectID), QStringLiteral("Trip")).isEmpty())
+        << "failed checks never unlink the project";
+
+    // The next project starts counting afresh, and closing it stops a pending retry.
+    one.Manager.StopExistenceChecks();
+    one.Manager.DoCheckProjectExistCloud();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.IsCheckRetryPending(); }, 20000));
+    one.Manager.StopExistenceChecks();
+    EXPECT_FALSE(one.Manager.IsCheckRetryPending());
 }

@@ -77,7 +77,8 @@ inline QByteArray FileBytes(const QString& fileName)
 // A service with one registered user ("ann"), logged in for the requests.
 class TCloudService {
 public:
-    TCloudService()
+    // extra: more options of the service (an upload quota).
+    explicit TCloudService(const QStringList& extra = {})
     {
         {
             PlvService::TSqliteDatabase db(FFolder + QStringLiteral("/service.sqlite"));
@@ -87,7 +88,7 @@ public:
             account.Email = QStringLiteral("ann@example.com");
             Token = store.IssueToken(store.Register(account, QStringLiteral("password"))->ID);
         }
-        Service = std::make_unique<TServiceProcess>(FFolder);
+        Service = std::make_unique<TServiceProcess>(FFolder, extra);
         FSavedBase = ServiceBaseURL();
         SetServiceBaseURL(Service->Address());
         TURLHelper::BuildURLs();

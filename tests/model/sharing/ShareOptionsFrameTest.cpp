@@ -52,7 +52,7 @@ TEST(ShareOptionsFrameTest, ThePlayerOptionsGoWithThePasswordAndAreKeptOnceAccep
             TFrm_HtmlOptions* frame = options.OptionFrame();
             EXPECT_FALSE(frame->Lay_Pwd->isHidden()) << "a publication always offers the password";
             EXPECT_EQ(!frame->Lay_QRCode->isHidden(), c.QRRow);
-            options.SubmitProc = [&](const THtmlOptions& html, const QString&, const QString& password,
+            options.SubmitProc = [&](const THtmlOptions& html, const QString&, const std::optional<QString>& password,
                                      std::function<void()> ok, TPublishFailure fail) {
                 submitted = true;
                 sent = html;

@@ -1,6 +1,7 @@
 // The phone-preview card with its presenter, the address dialog, the QR code
 // control and the publishing dialogs, offscreen.
 #include "base/utils/UCloudTypes.h"
+#include "base/web/UURLHelper.h"
 #include "model/sharing/ULocalWbSvr.h"
 #include "ui/presenters/UVellServices.h"
 #include "base/utils/UMultiInstanceService.h"
@@ -440,7 +441,8 @@ TEST(ReleaseAlertTest, LayoutFollowsThePlatformAndTheViewCode)
 TEST(ReleaseAlertTest, ScreenshotShowsTheCodeAndTheAddress)
 {
     TFrm_ReleaseAlert dialog;
-    dialog.Messages = {[](const QString&) {}, [](const QString&) {}, [](const QString&) {}};
+    QStringList opened;
+    dialog.Messages = {[](const QString&) {}, [](const QString&) {}, [&](const QString& url) { opened << url; }};
     dialog.SetPublication(MakePublishProjectParam(QStringLiteral("p1"), QStringLiteral("X7K2"), {},
                                                   TVellPlatform::MtMobile, {}, QStringLiteral("https://x.test/s/p1")));
     dialog.show();
@@ -452,54 +454,76 @@ TEST(ReleaseAlertTest, ScreenshotShowsTheCodeAndTheAddress)
     EXPECT_GT(MatchingCount(shot, area, IsDark), area.width() * area.height() / 5);
     QTest::mouseClick(dialog.CopyKeyButton(), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("X7K2"));
+    // "Click here for help" opens the publishing help page.
+    TURLHelper::BuildURLs();
+    QTest::mouseClick(dialog.HelpButton(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_FALSE(opened[0].isEmpty());
+    EXPECT_EQ(opened[0], TURLHelper::ReleaseHelpURL);
 }
 
-TEST(ReleaseAlertTest, SettingsAreSubmittedAndThePasswordKept)
+TEST(ReleaseAlertTest, SettingsAreSubmittedAndThePasswordChangedOnlyWhenTyped)
 {
     struct TCase {
-        QString Typed;
-        QString Answer; // "ok", a failure text, or "" for a failure without text
-        QString Sent;   // empty: nothing sent
+        std::optional<QString> Typed; // none: the field is left as it was
+        QString Answer;               // "ok", a failure text, or "" for a failure without text
+        std::optional<QString> Sent;  // none: the password is left alone
+        bool Submitted;
         QString Toast;
         bool Closed;
     };
     const TCase cases[] = {
-        {QStringLiteral("  s3cret  "), QStringLiteral("ok"), QStringLiteral("s3cret"), {}, true},
-        {QStringLiteral("se cret"), QStringLiteral("ok"), {}, QStringLiteral("The password cannot contain spaces."), false},
-        {QStringLiteral("s3cret"), QStringLiteral("Quota exceeded."), QStringLiteral("s3cret"), QStringLiteral("Quota exceeded."), false},
-        {QStringLiteral("s3cret"), QString(), QStringLiteral("s3cret"), QStringLiteral("Failed to submit data."), false},
+        {QStringLiteral("  s3cret  "), QStringLiteral("ok"), QStringLiteral("s3cret"), true, {}, true},
+        {QString(), QStringLiteral("ok"), QString(), true, {}, true},
+        {std::nullopt, QStringLiteral("ok"), std::nullopt, true, {}, true},
+        {QStringLiteral("se cret"), QStringLiteral("ok"), std::nullopt, false, QStringLiteral("The password cannot contain spaces."), false},
+        {QStringLiteral("s3cret"), QStringLiteral("Quota exceeded."), QStringLiteral("s3cret"), true, QStringLiteral("Quota exceeded."), false},
+        {QStringLiteral("s3cret"), QString(), QStringLiteral("s3cret"), true, QStringLiteral("Failed to submit data."), false},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Typed.toStdString());
+        SCOPED_TRACE(c.Typed.value_or(QStringLiteral("<untouched>")).toStdString());
         TFrm_ReleaseAlert release;
         QStringList toasts;
-        QString sent;
+        std::optional<QString> sent;
+        bool submitted = false;
         bool overlayShown = false;
         release.Messages = {[](const QString&) {}, [&](const QString& t) { toasts << t; }, [](const QString&) {}};
-        release.SetPublication(MakePublishProjectParam(QStringLiteral("p1"), QStringLiteral("X7K2"), {},
-                                                       TVellPlatform::MtMobile, QStringLiteral("old"), {}));
+        // The service tells only that a password is set, never which.
+        TPublishProjectParam param = MakePublishProjectParam(QStringLiteral("p1"), QStringLiteral("X7K2"), {}, TVellPlatform::MtMobile, {}, {});
+        param.HasPassword = true;
+        release.SetPublication(param);
         int result = -1;
         release.RunDialog = [&](QDialog& dialog) {
             auto& options = dynamic_cast<TForm_ShareOptions&>(dialog);
-            EXPECT_EQ(options.SharePassword(), QStringLiteral("old"));
-            options.SubmitProc = [&](const THtmlOptions&, const QString& id, const QString& password,
+            options.show();
+            EXPECT_TRUE(options.SharePassword().isEmpty());
+            EXPECT_FALSE(options.PasswordEdit()->placeholderText().isEmpty()) << "the empty field says a password is set";
+            options.SubmitProc = [&](const THtmlOptions&, const QString& id, const std::optional<QString>& password,
                                      std::function<void()> ok, TPublishFailure fail) {
                 EXPECT_EQ(id, QStringLiteral("p1"));
                 overlayShown = !options.Indicator()->isHidden();
+                submitted = true;
                 sent = password;
                 c.Answer == QLatin1String("ok") ? ok() : fail(c.Answer);
             };
-            options.PasswordEdit()->setText(c.Typed);
-            options.done(mrOk);
+            if (c.Typed) {
+                QTest::keyClicks(options.PasswordEdit(), QStringLiteral("x"));
+                QTest::keyClick(options.PasswordEdit(), Qt::Key_Backspace);
+                QTest::keyClicks(options.PasswordEdit(), *c.Typed);
+            }
+            QTest::mouseClick(options.ButtonOK(), Qt::LeftButton);
             result = options.result();
             return result;
         };
         QTest::mouseClick(release.OptionSettingButton(), Qt::LeftButton);
+        EXPECT_EQ(submitted, c.Submitted);
         EXPECT_EQ(sent, c.Sent);
-        EXPECT_EQ(overlayShown, !c.Sent.isEmpty());
+        EXPECT_EQ(overlayShown, c.Submitted);
         EXPECT_EQ(toasts, c.Toast.isEmpty() ? QStringList() : QStringList{c.Toast});
         EXPECT_EQ(result == QDialog::Accepted, c.Closed);
-        EXPECT_EQ(release.SharePassword(), c.Closed ? c.Sent : QStringLiteral("old"));
+        const bool changed = c.Closed && c.Sent.has_value();
+        EXPECT_EQ(release.HasSharePassword(), changed ? !c.Sent->isEmpty() : true);
+        EXPECT_EQ(release.SharePassword(), changed ? *c.Sent : QString());
     }
 }
 

@@ -322,6 +322,31 @@ TEST_F(AlertTest, ConfirmByTypingEnablesOkOnlyOnTheExactWord)
     }
 }
 
+// The explanation is read above an empty edit, whole however long; the
+// edit shows the word to type.
+TEST_F(AlertTest, ConfirmByTypingShowsTheWholeExplanationAboveAnEmptyEdit)
+{
+    const QString explanation = QStringLiteral(
+        "The cloud project and all its revisions will be deleted from the cloud and cannot be restored. "
+        "The project file on this computer is kept. Type delete to confirm.");
+    QString inEdit = QStringLiteral("?"), placeholder, label;
+    bool wholeLabel = false;
+    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* d) {
+        auto* box = static_cast<TFrm_Input*>(d);
+        inEdit = box->Edit->text();
+        placeholder = box->Edit->placeholderText();
+        label = box->Text1->isVisible() ? box->Text1->text() : QString();
+        wholeLabel = box->Text1->height() >= box->Text1->heightForWidth(box->Text1->width())
+                     && box->Text1->geometry().bottom() <= box->Edit->geometry().top();
+        box->ButtonCancel()->click();
+    });
+    EXPECT_FALSE(TAlert::CheckInput(explanation, QString(), QStringLiteral("delete")));
+    EXPECT_TRUE(inEdit.isEmpty());
+    EXPECT_EQ(placeholder, QStringLiteral("delete"));
+    EXPECT_EQ(label, explanation);
+    EXPECT_TRUE(wholeLabel) << "not cut, and above the edit";
+}
+
 TEST_F(AlertTest, ConfirmByTypingWithoutAWordNeverEnablesOk)
 {
     bool enabled = true;
