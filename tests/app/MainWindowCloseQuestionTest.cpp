@@ -154,29 +154,23 @@ TEST_F(MainWindowCloseQuestion, ANeverSavedProjectAsksOnce)
 {
     struct TCase {
         const char* Name;
-        bool Edit;
-        std::vector<TBoxAnswer> Answers;
-        QStringList Texts;
+        TBoxAnswer Answer;
         bool Saved;
     };
-    const std::vector<TCase> cases = {
-        {"edited, No", true, {TBoxAnswer::No}, {SaveQuery}, false},
-        {"edited, Yes", true, {TBoxAnswer::Yes}, {SaveQuery}, true},
-    };
+    const std::vector<TCase> cases = {{"No", TBoxAnswer::No, false}, {"Yes", TBoxAnswer::Yes, true}};
     int n = 0;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
         QApplication::processEvents();
         ASSERT_NE(window->ProjectManager(), nullptr);
-        if (c.Edit)
-            ASSERT_NE(window->InsertComAtContentPoint(QStringLiteral("Label"), QPointF(40, 40)), nullptr);
+        ASSERT_NE(window->InsertComAtContentPoint(QStringLiteral("Label"), QPointF(40, 40)), nullptr);
         const QString name = Folder + QStringLiteral("/New%1").arg(++n);
         saveDialog.Answer = name;
         Boxes.Clear();
-        Boxes.Answer(c.Answers);
+        Boxes.Answer({c.Answer});
         Close(TCloseBy::CtrlW);
-        EXPECT_EQ(Boxes.Texts, c.Texts);
+        EXPECT_EQ(Boxes.Texts, QStringList{SaveQuery});
         EXPECT_EQ(Boxes.Unexpected, QStringList());
         EXPECT_EQ(window->ProjectManager(), nullptr);
         EXPECT_EQ(QFileInfo::exists(name + QStringLiteral(".vd")), c.Saved);
