@@ -16,6 +16,11 @@
 #include "BoxClicks.h"
 #include "RealWindowFixture.h"
 
+#include <QApplication>
+#include <QFile>
+
+#include <memory>
+
 class TProgramWindowTest : public TRealWindowTest {
 protected:
     explicit TProgramWindowTest(QSize size) : TRealWindowTest(size)

@@ -391,7 +391,6 @@ void TVellPropPanelContainer::ChangeSelectedLinkIndex(int index, bool isChanged)
 
 bool TVellPropPanelContainer::MoveLinkTarget(TVellComponent* com, int fromRow, int toRow)
 {
-    const QScopedValueRollback busy(FBusy, FBusy + 1);
     auto* links = com ? dynamic_cast<TVellLinks*>(com->Links()) : nullptr;
     if (!FPageWorker || !links || !links->Link(fromRow) || !links->Link(toRow) || fromRow == toRow)
         return false;
@@ -428,7 +427,6 @@ bool TVellPropPanelContainer::MoveLinkTarget(TVellComponent* com, int fromRow, i
 bool TVellPropPanelContainer::ApplyLinkTarget(TVellComponent* com, int linkIndex, const QString& pageID,
                                               const QString& title)
 {
-    const QScopedValueRollback busy(FBusy, FBusy + 1);
     auto* links = dynamic_cast<TVellLinks*>(com->Links());
     if (!FPageWorker || !links || !links->Link(linkIndex))
         return false;
@@ -449,7 +447,6 @@ bool TVellPropPanelContainer::ApplyLinkTarget(TVellComponent* com, int linkIndex
 // new links take the last pick.
 bool TVellPropPanelContainer::ApplyLinkAnimate(TVellComponent* com, TVellLinkAnimateType type)
 {
-    const QScopedValueRollback busy(FBusy, FBusy + 1);
     auto* links = com ? dynamic_cast<TVellLinks*>(com->Links()) : nullptr;
     if (!FPageWorker || !links || links->Animate() == type)
         return false;
