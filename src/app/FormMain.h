@@ -627,6 +627,7 @@ private:
     TOutlineTreeView* FOutline = nullptr;
     // Project commands and closing (FormMainProject.cpp, FormMainClose.cpp).
     bool DeferWhileBusy(const QString& fileName);
+    bool OfferSavedProjectAtClose();
     void DoNormalCloseProject(const QString& fileName);
     void ReleaseClaim(const QString& fileName);
     void StoreOpenProjectFilename(const QString& fileName);

@@ -177,21 +177,32 @@ bool TFrm_Main::CloseProject(bool ask)
     TStatusScope busy(TVellAppStatus::asClosingProject);
     const QString fileName = FProjectManager->FileName();
     if (ask && !IsStandalonePlayer()) {
-        if (CloudSyncHook)
-            CloudSyncHook(false);
+        // The user decides about unsaved work first: nothing may save it
+        // before the question, and No leaves the file as it was.
         const TProjectCloseStatus status = FProjectManager->CloseProject();
         if (!status.Contains(TProjectCloseFlag::pcsCloseOK))
             return false;
-        // Unsaved work is not offered to the team: the user declined to keep it.
-        if (status.Contains(TProjectCloseFlag::pcsCloseSave) && TeamCloseHook && !TeamCloseHook())
+        // Unsaved work is offered to no cloud: the user declined to keep it.
+        if (status.Contains(TProjectCloseFlag::pcsCloseSave) && !OfferSavedProjectAtClose())
             return false;
-        // The project may have gone while the close waited for the team.
+        // The project may have gone while the close waited for a synchronisation.
         if (!FProjectManager)
             return true;
     }
     // A save may have given the project its first name.
     DoNormalCloseProject(FProjectManager->FileName().isEmpty() ? fileName : FProjectManager->FileName());
     return true;
+}
+
+// The close-time synchronisation of a saved project (or one with nothing to
+// save): the personal cloud's offer, then the team's; false keeps it open.
+bool TFrm_Main::OfferSavedProjectAtClose()
+{
+    if (CloudSyncHook)
+        CloudSyncHook(false);
+    if (!FProjectManager)
+        return true;
+    return !TeamCloseHook || TeamCloseHook();
 }
 
 void TFrm_Main::DoNormalCloseProject(const QString& fileName)

@@ -22,7 +22,9 @@ public:
     virtual void ShowNewProjectDialog(TVellProjectType projectType) = 0;
     // Run on every new project manager before it opens or creates anything.
     virtual void SetManagerSetup(TManagerSetup setup) = 0;
-    // Called after a project opened (true) and before it closes (false).
+    // Called after a project opened (true), and at closing (false) once the
+    // save question let the close go on with the project saved (or nothing
+    // to save).
     virtual void SetCloudSyncHook(std::function<void(bool opened)> hook) = 0;
     // Asked once the save question let a close go on with the project saved
     // (or nothing to save); false keeps the project open.

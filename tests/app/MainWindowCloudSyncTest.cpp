@@ -183,11 +183,15 @@ TEST_F(MainWindowCloudSync, TwoDataFoldersSyncThroughTheWindow)
         EXPECT_EQ(ReadProject(first.Project()), ReadProject(second.Project()));
         EXPECT_EQ(window->ProjectManager()->FileName(), first.Project()) << "the project is open again after the merge";
 
-        // Closing with local changes offers the upload, which goes through before the close.
+        // Closing with local changes asks to save them, then offers the
+        // upload, which goes through before the close.
         window->InsertComAtContentPoint(QStringLiteral("Label"), QPointF(600, 300));
+        alerts.MessageAnswers = {mrYes};
         alerts.PromptAgainAnswers = {{mrYes, true}};
         WhenProgressShown("Btn_Upload", "close");
         ASSERT_TRUE(window->CloseProject(true));
+        ASSERT_EQ(alerts.Messages.size(), 1);
+        EXPECT_EQ(alerts.Messages.first().Text, MessageText(TVellMessageID::msgMainSaveProjectQuery));
         EXPECT_EQ(alerts.PromptAgains.size(), 1);
         EXPECT_EQ(Steps(), PushSteps());
         EXPECT_EQ(window->ProjectManager(), nullptr);

@@ -1,5 +1,6 @@
 #include "ui/props/UPropEditorHandlers.h"
 
+#include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 #include "ui/controls/QxNumbers.h"
 #include "ui/controls/TQxComboColorBox.h"
@@ -20,6 +21,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <optional>
 
 namespace {
 
@@ -106,6 +109,34 @@ void AttachTextSize(TPropertyValueBuidler& builder, TNumberComboEdit* box)
     });
 }
 
+bool IsPageBoundProp(const QString& name)
+{
+    return name == QLatin1String("X") || name == QLatin1String("Y") || name == QLatin1String("Width") ||
+           name == QLatin1String("Height");
+}
+
+// A typed number the box's limits or the page held back: the box says so,
+// with the number it became (the component's own where one is edited, as
+// the page may hold it further than the box).
+void SayWhyHeld(const TPropertyValueBuidler& builder, TQxSpinBox* box, const QString& propName,
+                std::optional<double> typed)
+{
+    if (!typed)
+        return;
+    const bool bound = IsPageBoundProp(propName);
+    const QList<TVellComponent*>& coms = builder.ComList();
+    const double held = bound && coms.size() == 1 ? coms.first()->GetComponentPropValue(propName).toDouble()
+                                                  : double(box->Value());
+    const QString typedText = box->locale().toString(*typed, 'f', box->decimals());
+    const QString heldText = box->locale().toString(held, 'f', box->decimals());
+    if (typedText == heldText) {
+        box->ClearHeld();
+        return;
+    }
+    box->ShowHeld(MessageFormat(bound ? TVellMessageID::msgPropValueHeldOnPage : TVellMessageID::msgPropValueHeld,
+                                {typedText, heldText}));
+}
+
 // A spin box reports when its value differs from the one it last showed or
 // reported, and once for a number typed over the blank of differing values.
 void AttachSpinBox(TPropertyValueBuidler& builder, TQxSpinBox* box)
@@ -114,12 +145,16 @@ void AttachSpinBox(TPropertyValueBuidler& builder, TQxSpinBox* box)
         TVellPropObject* object = ReportingObject(builder, box);
         if (!object)
             return;
+        const std::optional<double> typed = box->TakeTyped();
+        const QString propName = object->PropName();
         const bool mixed = box->property("plvMixed").toBool();
         auto* edit = box->findChild<QLineEdit*>();
         if (mixed && edit && edit->text().isEmpty())
             return;
-        if (!mixed && box->Value() == box->PreValue())
+        if (!mixed && box->Value() == box->PreValue()) {
+            SayWhyHeld(builder, box, propName, typed);
             return;
+        }
         box->setProperty("plvMixed", false);
         box->SetPreValue(box->Value());
         if (PropEditorKind(box) == TPropEditorKind::Range) {
@@ -134,6 +169,7 @@ void AttachSpinBox(TPropertyValueBuidler& builder, TQxSpinBox* box)
         } else {
             TPropEditorReport::Send(builder, object, box->Value());
         }
+        SayWhyHeld(builder, box, propName, typed);
     };
     QObject::connect(box, &QDoubleSpinBox::valueChanged, box, commit);
     QObject::connect(box, &QAbstractSpinBox::editingFinished, box, commit);

@@ -6,12 +6,14 @@
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellPropConsts.h"
+#include "ui/controls/TQxSpinBox.h"
 #include "ui/props/UPropLayout.h"
 #include "ui/props/UPropTitleLabel.h"
 #include "ui/props/UQxAccordionItem.h"
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QSet>
 #include <QToolButton>
 
 #include <algorithm>
@@ -220,6 +222,11 @@ void TVellPropPanelBase::LoadProperties(const QList<TVellComponent*>& coms)
     // A panel made before the first language load found the map empty.
     if (FRows.isEmpty())
         Initia();
+    // Why a typed number was held back concerns the components it was typed for.
+    if (FBuilder.ComList() != coms)
+        for (TPropLayout* row : std::as_const(FRows))
+            if (auto* box = dynamic_cast<TQxSpinBox*>(row->Editor()))
+                box->ClearHeld();
     for (TPropLayout* row : std::as_const(FRows))
         row->SetPropObject(nullptr);
     FBuilder.ClearPropObjects();
@@ -228,8 +235,15 @@ void TVellPropPanelBase::LoadProperties(const QList<TVellComponent*>& coms)
     FBuilder.SetCurrentComList(coms);
     FBuilder.BuildComPropjects();
     ApplyCategoryExpandStates();
+    // Only the rows that go are hidden: hiding the row being typed in would
+    // take the focus from it and scroll the area to the next editor.
+    QSet<TPropLayout*> staying;
+    for (const auto& object : FBuilder.PropObjects())
+        if (TPropLayout* row = FindRow(object->PropName()); row && row->Editor())
+            staying.insert(row);
     for (TPropLayout* row : std::as_const(FRows))
-        row->hide();
+        if (!staying.contains(row))
+            row->hide();
     const bool takesStates = SelectionTakesStates();
     for (const auto& object : FBuilder.PropObjects()) {
         TPropLayout* row = FindRow(object->PropName());
@@ -239,6 +253,7 @@ void TVellPropPanelBase::LoadProperties(const QList<TVellComponent*>& coms)
             FBuilder.AssignValueToPropControl(row->Editor(), object.get());
         } catch (const EPlainError& error) {
             TLogger::GetInstance()->Error(QString::fromUtf8(error.what()));
+            row->hide();
             continue;
         }
         row->SetPropObject(object.get());

@@ -470,12 +470,31 @@ bool TVellPropPanelContainer::IsShowingPageProperties() const
 
 void TVellPropPanelContainer::LoadComProperties(TVellPage* page, const QList<TVellComponent*>& coms)
 {
+    if (FBusy > 0) {
+        ShowSelectionLater();
+        return;
+    }
     FillComProperties(page, coms);
     SelectionShown.Raise();
 }
 
+void TVellPropPanelContainer::ShowSelectionLater()
+{
+    if (FFillPending)
+        return;
+    FFillPending = true;
+    QTimer::singleShot(0, this, [this] {
+        FFillPending = false;
+        ShowWorkerSelection();
+    });
+}
+
 void TVellPropPanelContainer::ShowWorkerSelection()
 {
+    if (FBusy > 0) {
+        ShowSelectionLater();
+        return;
+    }
     TVellPage* page = FPageWorker ? FPageWorker->CurrentPage() : nullptr;
     TVellGroup* group = page ? FPageWorker->ActiveGroup() : nullptr;
     LoadComProperties(page, group ? group->SelItems() : QList<TVellComponent*>());
@@ -483,13 +502,15 @@ void TVellPropPanelContainer::ShowWorkerSelection()
 
 void TVellPropPanelContainer::FillComProperties(TVellPage* page, const QList<TVellComponent*>& coms)
 {
+    const QScopedValueRollback busy(FBusy, FBusy + 1);
     if (coms.isEmpty()) {
-        LoadPageProperties(page);
+        ShowPageProperties(page);
         return;
     }
     FollowPageLock(page);
     FCurrentComList = coms;
-    FCurrentCom = coms.first();
+    TVellComponent* const com = coms.first();
+    FCurrentCom = com;
     FStateManager->Close();
     for (TVellPropPanelBase* panel : std::as_const(FPropPanelList)) {
         panel->Builder().SetIsUpdateProperties(true);
@@ -513,8 +534,8 @@ void TVellPropPanelContainer::FillComProperties(TVellPage* page, const QList<TVe
     }
     FPageLinkPanel->LinkPropertyPanel()->Builder().SetIsUpdateProperties(false);
     // The row of the entry last worked on; 0 when that entry is gone.
-    int entryIndex = FCurrentCom->LastInteractiveRec.EntryIndex;
-    const IVellInteractiveEntries* entries = FCurrentCom->InteractiveEntries();
+    int entryIndex = com->LastInteractiveRec.EntryIndex;
+    const IVellInteractiveEntries* entries = com->InteractiveEntries();
     if (entryIndex < 0 || !entries || entryIndex >= entries->Count() || entryIndex >= FPageLinkPanel->LinkCount())
         entryIndex = 0;
     if (FPageLinkPanel->LinkCount() > 0)
@@ -536,6 +557,16 @@ void TVellPropPanelContainer::SetProjectManager(TProjectManager* manager)
 
 void TVellPropPanelContainer::LoadPageProperties(TVellPage* page)
 {
+    if (FBusy > 0) {
+        ShowSelectionLater();
+        return;
+    }
+    const QScopedValueRollback busy(FBusy, FBusy + 1);
+    ShowPageProperties(page);
+}
+
+void TVellPropPanelContainer::ShowPageProperties(TVellPage* page)
+{
     FollowPageLock(page);
     // No component is edited now: no builder keeps one.
     ClearBuilderComListAfterSelComsDelete();
@@ -548,6 +579,7 @@ void TVellPropPanelContainer::ApplyEdit(const QList<TVellComponent*>& coms, cons
                                         const QVariant& value, TVellComState* state, const IUndoValuePtr& undoValue,
                                         bool isUpdateSelection)
 {
+    const QScopedValueRollback busy(FBusy, FBusy + 1);
     if (state) {
         // A state's value goes to that state of every component, one step.
         if (OnStateValueChange)

@@ -118,8 +118,14 @@ private:
     void ShowEnabled();
     void FollowPageLock(const TVellPage* page);
     void FillComProperties(TVellPage* page, const QList<TVellComponent*>& coms);
+    void ShowPageProperties(TVellPage* page);
     // The page worker's page and selection.
     void ShowWorkerSelection();
+    // The rows are filled only when nothing is filling them or handing an
+    // edit to the canvas: a selection announced meanwhile (by the edit
+    // itself, or by an editor that lost the focus to the fill) is shown
+    // once that is over, never from inside it.
+    void ShowSelectionLater();
     void OpenStatePopup(TVellPropPanelBase* panel, TPropLayout* row);
     void ApplyEdit(const QList<TVellComponent*>& coms, const QString& propName, const QVariant& value,
                    TVellComState* state, const IUndoValuePtr& undoValue, bool isUpdateSelection);
@@ -143,6 +149,9 @@ private:
     // The component whose interactions were loaded last.
     TVellComponent* FOldCom = nullptr;
     bool FIsSettingTabs = false;
+    // Fills and edits under way, and whether a fill waits for their end.
+    int FBusy = 0;
+    bool FFillPending = false;
     bool FIsLocked = false;
     bool FIsRefused = false;
     // The page the lock was told for; another page's load lifts it.
