@@ -35,13 +35,23 @@ pugi::xml_node IndexRoot(pugi::xml_document& doc, const QByteArray& bytes)
     return doc.document_element();
 }
 
+// The pages (not folders) nested below parent through "page" elements. A
+// pulled index may nest as deeply as it likes: walked by links, not by
+// recursion, so depth costs no stack.
 int CountPages(const pugi::xml_node& parent)
 {
     int count = 0;
-    for (const pugi::xml_node page : parent.children("page")) {
+    pugi::xml_node page = parent.child("page");
+    while (page) {
         if (QString::fromUtf8(page.attribute("isfolder").value()).compare(QLatin1String("True"), Qt::CaseInsensitive) != 0)
             ++count;
-        count += CountPages(page);
+        if (const pugi::xml_node child = page.child("page")) {
+            page = child;
+            continue;
+        }
+        while (page && page != parent && !page.next_sibling("page"))
+            page = page.parent();
+        page = page && page != parent ? page.next_sibling("page") : pugi::xml_node();
     }
     return count;
 }
