@@ -66,9 +66,12 @@ TProjectPanel<ITrashDisplay> TMainPanelFactory::CreateTrashDisplay(TProjectManag
     PlaceInto(parent, trash, 1);
     // The panel takes up the new project once the manager holds its panels.
     if (TFrame_ProjectPanel* panel = ProjectPanelIn(outer)) {
-        panel->SetProjectManager(&manager);
-        // The manager drops its panels before it goes: the panel forgets it then.
-        QObject::connect(trash, &QObject::destroyed, panel, [panel] { panel->SetProjectManager(nullptr); });
+        panel->SetProjectManager(&manager, trash);
+        // The manager drops its panels before it goes: the panel forgets it
+        // then, unless a reload's new panels (the old ones may go after
+        // them) have handed it over again.
+        const QObject* source = trash;
+        QObject::connect(trash, &QObject::destroyed, panel, [panel, source] { panel->ForgetProjectManager(source); });
         QMetaObject::invokeMethod(panel, [panel] { panel->AfterCreateProjectAction(); }, Qt::QueuedConnection);
     }
     return {trash, trash};

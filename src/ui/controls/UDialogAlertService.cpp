@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 
 namespace {
 
@@ -53,10 +54,15 @@ void PrepareInput(TFrm_Input& dialog, const TAlertInputRequest& request)
             dialog.SetTitle(request.Caption);
         return;
     }
+    // The explanation is read above the box, which stays empty for the
+    // word the user types.
     dialog.SetIsMultiLine(false);
-    dialog.SetText(request.Text);
-    dialog.SetLabelText(request.LabelText);
-    dialog.SetClientSize(0, 230);
+    dialog.SetText(QString());
+    const QString explanation = request.LabelText.isEmpty() ? request.Text
+                              : request.Text.isEmpty()      ? request.LabelText
+                                                            : request.Text + QLatin1Char('\n') + request.LabelText;
+    dialog.SetLabelText(explanation);
+    dialog.SetClientSize(0, std::max(230, dialog.Text1->height() + 150));
     dialog.ButtonOK()->setEnabled(false);
     dialog.SetResultText(request.ResultText);
     dialog.SetTitle(request.Caption.isEmpty() ? MessageText(TVellMessageID::msgPrompt) : request.Caption);
