@@ -27,11 +27,19 @@ void PlaceInto(QWidget* parent, QWidget* panel, int stretch)
 // Where the main window keeps a project panel, the tree and the trash strip
 // go into its tree area.
 // The panel class has no meta-object of its own, so it is found by name.
+// The project panel in the area, or around it: a reload builds the new
+// panels in the old tree's own area, inside the project panel.
 TFrame_ProjectPanel* ProjectPanelIn(QWidget* parent)
 {
-    return parent ? dynamic_cast<TFrame_ProjectPanel*>(
-                            parent->findChild<QWidget*>(QStringLiteral("Frame_ProjectPanel"), Qt::FindDirectChildrenOnly))
-                  : nullptr;
+    if (!parent)
+        return nullptr;
+    if (auto* direct = dynamic_cast<TFrame_ProjectPanel*>(
+            parent->findChild<QWidget*>(QStringLiteral("Frame_ProjectPanel"), Qt::FindDirectChildrenOnly)))
+        return direct;
+    for (QWidget* up = parent; up; up = up->parentWidget())
+        if (auto* panel = dynamic_cast<TFrame_ProjectPanel*>(up))
+            return panel;
+    return nullptr;
 }
 
 QWidget* TreeArea(QWidget* parent)

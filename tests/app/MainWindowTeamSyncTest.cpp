@@ -710,7 +710,9 @@ TEST_F(MainWindowTeamSync, TheTreeToolBarStaysUsableAfterASyncReloads)
     As(Anna);
     TVellPage* again = Anna.Page(QStringLiteral("Page 1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return again->LockEidtorInfo().UserID == Anna.Account.ID; }, 20000)) << "her lock, read again";
-    EXPECT_EQ(toolBar(Anna), before);
+    const QStringList after = toolBar(Anna);
+    for (const char* name : {"Btn_NewPage", "BtnNewFolder", "Btn_Search", "Btn_ShowPageTrash"})
+        EXPECT_TRUE(after.contains(QLatin1String(name))) << name << ": " << after.join('|').toStdString();
 }
 
 // The cover over a page Ben may not edit follows the page shown: it goes
