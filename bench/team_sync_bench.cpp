@@ -78,6 +78,7 @@ public:
         keepMine = true;
         return true;
     }
+    bool AskYesNo(const QString&) override { return true; }
     void ShowProgress(const QString&) override {}
     void HideProgress() override {}
     void Toast(const QString&) override {}

@@ -1,12 +1,15 @@
 #include "TeamProjectHandler.h"
 
+#include "PreviewBuilder.h"
 #include "SyncArchive.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <functional>
 
 namespace PlvService {
@@ -98,6 +101,18 @@ TTeamProjectHandler::TAccess TTeamProjectHandler::Check(const TRequestFields& fi
     return access;
 }
 
+namespace {
+
+// The program reads a project's device as the number of its platform name.
+int PlatformNumber(const std::optional<std::string>& index)
+{
+    static const QStringList names{QStringLiteral("MtMobile"), QStringLiteral("MtPad"),   QStringLiteral("MtWeb"),
+                                   QStringLiteral("MtDesktop"), QStringLiteral("MtBlank"), QStringLiteral("MtCustom")};
+    return int(std::max<qsizetype>(0, names.indexOf(TPreviewBuilder::PlatformOfIndex(index))));
+}
+
+} // namespace
+
 TServiceReply TTeamProjectHandler::List(const TRequestFields& fields)
 {
     std::optional<TServiceReply> refusal;
@@ -111,7 +126,7 @@ TServiceReply TTeamProjectHandler::List(const TRequestFields& fields)
             item.AddMember("Title", JsonText(listed.Project.Title, a), a);
             const TTeamListedPublication publication = PublicationOf ? PublicationOf(listed.Project.Row) : TTeamListedPublication{};
             item.AddMember("Key", JsonText(publication.Key, a), a);
-            item.AddMember("Platform", 0, a);
+            item.AddMember("Platform", PlatformNumber(FTeams.IndexAt(listed.Project.Row, listed.Project.Version)), a);
             item.AddMember("UpdateTime", JsonText(TeamUtcText(listed.UpdateTime), a), a);
             item.AddMember("Published", publication.Published, a);
             item.AddMember("ShareURL", JsonText(publication.ShareURL, a), a);
@@ -220,16 +235,19 @@ TServiceReply TTeamProjectHandler::Revisions(const TRequestFields& fields)
     for (const TTeamMember& member : FMembers.Members(access.Project.Row))
         names.insert(member.Account, member.Name);
     const std::vector<TTeamRevision> revisions = FTeams.Revisions(access.Project.Row);
+    // A published project is previewed at its newest revision.
+    const TTeamListedPublication publication = PublicationOf ? PublicationOf(access.Project.Row) : TTeamListedPublication{};
     return TeamListReply([&](rapidjson::Value& payload, auto& a) {
         // Newest first.
         for (auto it = revisions.rbegin(); it != revisions.rend(); ++it) {
+            const bool previewed = publication.Published && !publication.ShareURL.isEmpty() && it == revisions.rbegin();
             rapidjson::Value item(rapidjson::kObjectType);
             item.AddMember("Version", int64_t(it->Version), a);
             item.AddMember("AddTime", JsonText(TeamUtcText(it->Time), a), a);
             item.AddMember("URL", JsonText(RevisionURL(access.Project, it->Version), a), a);
             item.AddMember("Author", JsonText(names.value(it->Author), a), a);
             item.AddMember("Message", JsonText(it->Comment, a), a);
-            item.AddMember("PreviewURL", "-", a);
+            item.AddMember("PreviewURL", JsonText(previewed ? publication.ShareURL : QStringLiteral("-"), a), a);
             payload.PushBack(item, a);
         }
     });

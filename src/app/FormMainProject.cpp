@@ -13,6 +13,7 @@
 #include "model/interactions/UVellInteractiveManager.h"
 #include "app/UMainManager.h"
 #include "app/UStandalonePlayer.h"
+#include "app/UMainWindowRules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,7 +138,7 @@ void TFrm_Main::DoOpenProjectFromFile(const QString& fileName, bool addToRecent)
     TMultiInstanceManager* instances = MultiInstanceManager();
     if (instances && !instances->ClaimProject(fileName)) {
         TAlert::Ok(QString(MessageText(TVellMessageID::msgProjectIsOpenedError))
-                       .replace("%s", QFileInfo(fileName).completeBaseName()));
+                       .replace("%s", MainWindowRules::ProjectFileTitle(fileName)));
         return;
     }
     TStatusScope busy(TVellAppStatus::asOpeningProject);
@@ -249,6 +250,13 @@ void TFrm_Main::SaveProjectAs()
 {
     if (!FProjectManager || AppStatusManager()->AppStatus() != TVellAppStatus::asNormal)
         return;
+    // A team project's file belongs in the team folder: "Save As" makes a
+    // personal copy where the user chooses, and says where it went.
+    if (FProjectManager->IsTeamProject()) {
+        if (QAction* copy = Action(QStringLiteral("Act_EnterpriseExportVD")); copy && copy->isEnabled())
+            copy->trigger();
+        return;
+    }
     TActionDisabler busy(Act_ProjectSaveAs);
     FProjectManager->SaveAs();
     // A name claimed for a save that did not happen is free again.

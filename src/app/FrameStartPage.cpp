@@ -1,5 +1,7 @@
 #include "app/FrameStartPage.h"
 
+#include "app/UMainWindowRules.h"
+
 #include "base/web/TFileDownload.h"
 #include "base/web/THTTP.h"
 #include "base/web/UURLHelper.h"
@@ -13,6 +15,7 @@
 #include "base/texts/UVellLanguage.h"
 #include "model/document/UHistoryProjectManager.h"
 #include "model/components/core/UVellTypes.h"
+#include "platform/rtl/TMessageManager.h"
 #include "platform/rtl/TUrlOpener.h"
 
 #include <QContextMenuEvent>
@@ -119,6 +122,9 @@ TFrameStartPage::TFrameStartPage(TStartPageActions actions, QWidget* parent)
     column->addWidget(body, 1);
     LanguageManager().Observable().RegObserver(this);
     HistoryProjectManager().Observable().RegObserver(this);
+    // A team project deleted from the team list leaves the recent list.
+    FTeamRemovedSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TVellTeamProjectRemovedMessage>(
+        [this](const TVellTeamProjectRemovedMessage&) { RefreshHistoryProjectList2(); });
     SetTexts();
     ShowDefaultBlog();
     RefreshHistoryProjectList2();
@@ -126,6 +132,7 @@ TFrameStartPage::TFrameStartPage(TStartPageActions actions, QWidget* parent)
 
 TFrameStartPage::~TFrameStartPage()
 {
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FTeamRemovedSubscription);
     HistoryProjectManager().Observable().UnRegObserver(this);
     LanguageManager().Observable().UnRegObserver(this);
 }
@@ -353,7 +360,7 @@ QString TFrameStartPage::EntryText(const QString& fileName)
     const QFileInfo info(fileName);
     // A team project's file carries the project's title.
     if (fileName.endsWith(QLatin1String("vdt")))
-        return QStringLiteral("{ %1 }").arg(info.completeBaseName().trimmed());
+        return QStringLiteral("{ %1 }").arg(MainWindowRules::ProjectFileTitle(fileName).trimmed());
     if (fileName.endsWith(QLatin1String("vd"), Qt::CaseInsensitive))
         return info.completeBaseName().trimmed();
     return info.fileName().trimmed();

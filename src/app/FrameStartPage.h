@@ -105,4 +105,5 @@ private:
     QString FBlogComments;
     QString FBlogImageURL;
     QList<std::pair<TClickLabel*, std::function<QString()>>> FLinks;
+    int FTeamRemovedSubscription = 0;
 };

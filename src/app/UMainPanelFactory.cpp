@@ -27,11 +27,19 @@ void PlaceInto(QWidget* parent, QWidget* panel, int stretch)
 // Where the main window keeps a project panel, the tree and the trash strip
 // go into its tree area.
 // The panel class has no meta-object of its own, so it is found by name.
+// The project panel in the area, or around it: a reload builds the new
+// panels in the old tree's own area, inside the project panel.
 TFrame_ProjectPanel* ProjectPanelIn(QWidget* parent)
 {
-    return parent ? dynamic_cast<TFrame_ProjectPanel*>(
-                            parent->findChild<QWidget*>(QStringLiteral("Frame_ProjectPanel"), Qt::FindDirectChildrenOnly))
-                  : nullptr;
+    if (!parent)
+        return nullptr;
+    if (auto* direct = dynamic_cast<TFrame_ProjectPanel*>(
+            parent->findChild<QWidget*>(QStringLiteral("Frame_ProjectPanel"), Qt::FindDirectChildrenOnly)))
+        return direct;
+    for (QWidget* up = parent; up; up = up->parentWidget())
+        if (auto* panel = dynamic_cast<TFrame_ProjectPanel*>(up))
+            return panel;
+    return nullptr;
 }
 
 QWidget* TreeArea(QWidget* parent)
@@ -66,9 +74,12 @@ TProjectPanel<ITrashDisplay> TMainPanelFactory::CreateTrashDisplay(TProjectManag
     PlaceInto(parent, trash, 1);
     // The panel takes up the new project once the manager holds its panels.
     if (TFrame_ProjectPanel* panel = ProjectPanelIn(outer)) {
-        panel->SetProjectManager(&manager);
-        // The manager drops its panels before it goes: the panel forgets it then.
-        QObject::connect(trash, &QObject::destroyed, panel, [panel] { panel->SetProjectManager(nullptr); });
+        panel->SetProjectManager(&manager, trash);
+        // The manager drops its panels before it goes: the panel forgets it
+        // then, unless a reload's new panels (the old ones may go after
+        // them) have handed it over again.
+        const QObject* source = trash;
+        QObject::connect(trash, &QObject::destroyed, panel, [panel, source] { panel->ForgetProjectManager(source); });
         QMetaObject::invokeMethod(panel, [panel] { panel->AfterCreateProjectAction(); }, Qt::QueuedConnection);
     }
     return {trash, trash};

@@ -6,7 +6,9 @@
 #include "base/core/TextCoding.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageFormat.h"
+#include "base/options/UPlotvaneOptions.h"
 #include "base/utils/UGlobalTypes.h"
+#include "base/web/UURLHelper.h"
 #include "base/web/UQuietRequest.h"
 #include "model/document/UPersonalArchive.h"
 #include "model/document/UProjectManager.h"
@@ -16,6 +18,7 @@
 #include "model/team/UTeamManager.h"
 #include "model/team/UTeamProjectInfo.h"
 #include "ui/accounts/UUserManager.h"
+#include "ui/controls/UFullScreenAlertWindow.h"
 #include "ui/controls/UToast.h"
 #include "ui/team/FormEnterpriseContributorsDlg.h"
 #include "ui/team/FormTeamProjectList.h"
@@ -23,6 +26,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
@@ -75,7 +79,35 @@ TMainTeamProjects::TMainTeamProjects(QWidget& window, IMainDocumentHost& documen
     AskSavePath = [this](const QString& proposed) {
         return QFileDialog::getSaveFileName(&FWindow, QString(), proposed, QStringLiteral("Plotvane Project(*.vd)"));
     };
-    AskYesNo = [](const QString& text) { return TAlert::YesNo(text) == mrYes; };
+    AskUpgrade = [] {
+        bool& ask = AppOption()->IsPromptUpdateToTeamFile;
+        if (!ask)
+            return true;
+        bool askAgain = true;
+        if (TAlert::PromptAgain(TDialogButtonTypes{TDialogButtonType::BtYes, TDialogButtonType::BtNo},
+                                MessageText(TVellMessageID::msgEnterpriseProjectHelperProjectUpdateToTeamFileHint), askAgain, QString(),
+                                QString())
+            != mrYes)
+            return false;
+        if (askAgain != ask) {
+            ask = askAgain;
+            AppOption()->Save();
+        }
+        return true;
+    };
+    TellUpgraded = [] {
+        bool& tell = AppOption()->IsPromptUpdateToTeamFileSucceed;
+        if (!tell)
+            return;
+        bool tellAgain = true;
+        TAlert::PromptAgain(TDialogButtonTypes{TDialogButtonType::BtOk},
+                            MessageText(TVellMessageID::msgEnterpriseProjectHelperProjectUpdateSucceedHint), tellAgain,
+                            MessageText(TVellMessageID::msgEnterpriseProjectHelperKnowMore), TURLHelper::TeamInfoHelpURL);
+        if (tellAgain != tell) {
+            tell = tellAgain;
+            AppOption()->Save();
+        }
+    };
     Toast = [](const QString& text) { TToast::ShowToast(text); };
     Alert = [](const QString& text) { TAlert::Ok(text); };
     RunProjectList = [this] {
@@ -178,8 +210,19 @@ void TMainTeamProjects::NewTeamProject()
 
 void TMainTeamProjects::ShowTeamProjectList()
 {
-    if (RunProjectList)
-        OpenAfterDialog(RunProjectList());
+    if (!RunProjectList)
+        return;
+    // The list refuses to delete the project being edited: it learns which
+    // one that is from the team manager, for as long as it is shown.
+    TTeamManager& team = TTeamManager::Instance();
+    TProjectManager* manager = FDocument.ProjectManager();
+    const TProjectInfo open = manager && manager->IsTeamProject() ? OpenProjectInfo() : TProjectInfo();
+    team.SetOpenProjectID(open.ID);
+    team.SetOpenProjectFileName(open.LocalPath);
+    const QString chosen = RunProjectList();
+    team.SetOpenProjectID(QString());
+    team.SetOpenProjectFileName(QString());
+    OpenAfterDialog(chosen);
 }
 
 void TMainTeamProjects::ShowContributors()
@@ -227,8 +270,16 @@ void TMainTeamProjects::ConvertToTeamFile(bool ask)
             Toast(MessageText(TVellMessageID::msgCloudSyncIsNewProjectAlert));
         return;
     }
-    if (ask && AskYesNo && !AskYesNo(MessageText(TVellMessageID::msgEnterpriseProjectHelperProjectUpdateToTeamFileHint)))
+    if (ask && AskUpgrade && !AskUpgrade())
         return;
+    // The overlay says what the window is busy with while it converts.
+    std::unique_ptr<TFullScreenAlertWindow> overlay;
+    if (ask) {
+        overlay = std::make_unique<TFullScreenAlertWindow>(&FWindow);
+        overlay->SetPrompt(MessageText(TVellMessageID::msgEnterpriseProjectHelperProjectUpdatingHint), QString());
+        overlay->setVisible(true);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     if (manager->VellDocument()->IsModified() && !manager->Save())
         return;
     const QString personal = manager->FileName();
@@ -259,6 +310,7 @@ void TMainTeamProjects::ConvertToTeamFile(bool ask)
         return;
     }
     OpenOrReload(target);
-    if (ask && Toast)
-        Toast(MessageText(TVellMessageID::msgEnterpriseProjectHelperProjectUpdateSucceedHint));
+    overlay.reset();
+    if (ask && TellUpgraded)
+        TellUpgraded();
 }

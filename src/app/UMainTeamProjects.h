@@ -40,7 +40,12 @@ public:
 
     // The program's dialogs and boxes by default; tests answer in their place.
     std::function<QString(const QString& proposed)> AskSavePath;
-    std::function<bool(const QString& text)> AskYesNo;
+    // Before an upgrade to a team project: true to go on. By default a box
+    // with "don't ask again", which the options keep.
+    std::function<bool()> AskUpgrade;
+    // After it: by default a box with a link to the team features and its
+    // own "don't show again".
+    std::function<void()> TellUpgraded;
     std::function<void(const QString& text)> Toast;
     std::function<void(const QString& text)> Alert;
     // Each returns the file to open afterwards, or nothing.

@@ -9,6 +9,7 @@
 #include "model/document/UVellDocument.h"
 #include "model/team/UTeamProjectInfo.h"
 #include "model/team/UTeamProjectSync.h"
+#include "ui/controls/UFullScreenAlertWindow.h"
 #include "ui/controls/UToast.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/team/UTeamPublishManager.h"
@@ -20,7 +21,8 @@
 
 TMainTeamPublish::TMainTeamPublish(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas,
                                    IMainCommandHost& commands, TMainTeamSync& sync)
-    : QObject(&window), FDocument(document), FCanvas(canvas), FSync(sync), FPublisher(std::make_unique<TTeamPublishManager>(&window))
+    : QObject(&window), FDocument(document), FCanvas(canvas), FSync(sync), FPublisher(std::make_unique<TTeamPublishManager>(&window)),
+      FWindow(window)
 {
     Toast = [](const QString& text) { TToast::ShowToast(text); };
     ShowPublished = [this](const TProjectInfo& project) { FPublisher->ShowPublished(project); };
@@ -30,12 +32,32 @@ TMainTeamPublish::TMainTeamPublish(QWidget& window, IMainDocumentHost& document,
 
 TMainTeamPublish::~TMainTeamPublish() = default;
 
+bool TMainTeamPublish::IsPublishing() const
+{
+    return FOverlay && FOverlay->isVisible();
+}
+
+void TMainTeamPublish::ShowOverlay(bool shown)
+{
+    if (!shown) {
+        FOverlay.reset();
+        return;
+    }
+    FOverlay = std::make_unique<TFullScreenAlertWindow>(&FWindow);
+    FOverlay->SetPrompt(MessageText(TVellMessageID::msgEnterpriseProjectPublishHint), QString());
+    FOverlay->setVisible(true);
+}
+
 void TMainTeamPublish::PublishAndSync()
 {
     TTeamProjectSync* sync = FSync.ProjectSync();
     if (!sync)
         return;
-    if (sync->SyncState() != TEnterpriseProjectSyncState::psNeedSync) {
+    // A project never uploaded has nothing to publish yet: it is uploaded
+    // first, like one with changes to send.
+    const TProjectManager* manager = FDocument.ProjectManager();
+    const bool uploaded = manager && manager->Document() && !manager->Document()->EnterpriseParams().SyncID().isEmpty();
+    if (uploaded && sync->SyncState() != TEnterpriseProjectSyncState::psNeedSync) {
         Publish();
         return;
     }
@@ -72,17 +94,24 @@ void TMainTeamPublish::Publish()
     project.Platform = int(worker ? worker->GetPageDocumentPlatform() : TVellPlatform::MtWeb);
     if (project.ID.isEmpty())
         return;
-    if (Toast)
-        Toast(MessageText(TVellMessageID::msgEnterpriseProjectPublishHint));
+    // The window waits for the service under the overlay, until the
+    // publication dialog or the failure shows.
+    ShowOverlay(true);
     QPointer<TMainTeamPublish> self(this);
     FPublisher->TogglePublished(
         project,
         [self](const TProjectInfo& published) {
-            if (self && self->ShowPublished)
+            if (!self)
+                return;
+            self->ShowOverlay(false);
+            if (self->ShowPublished)
                 self->ShowPublished(published);
         },
         [self](const QString& message) {
-            if (self && self->Toast)
+            if (!self)
+                return;
+            self->ShowOverlay(false);
+            if (self->Toast)
                 self->Toast(message);
         });
 }

@@ -14,6 +14,7 @@ class QWidget;
 class IMainCanvasHost;
 class IMainCommandHost;
 class IMainDocumentHost;
+class TFullScreenAlertWindow;
 class TMainTeamSync;
 class TTeamPublishManager;
 struct TProjectInfo;
@@ -27,6 +28,8 @@ public:
 
     void PublishAndSync();
     TTeamPublishManager& Publisher() const { return *FPublisher; }
+    // Whether the "Publishing..." overlay covers the window (tests look).
+    bool IsPublishing() const;
 
     // The program's toast and dialog by default; tests answer in their place.
     std::function<void(const QString& text)> Toast;
@@ -34,9 +37,12 @@ public:
 
 private:
     void Publish();
+    void ShowOverlay(bool shown);
 
     IMainDocumentHost& FDocument;
     IMainCanvasHost& FCanvas;
     TMainTeamSync& FSync;
     std::unique_ptr<TTeamPublishManager> FPublisher;
+    QWidget& FWindow;
+    std::unique_ptr<TFullScreenAlertWindow> FOverlay;
 };

@@ -19,7 +19,7 @@
 #include <QTimer>
 
 // Follows the open project: once it is shown (and after each reload) the
-// lock marks are brought up to date; closing it gives every lock of the user
+// lock marks, the sync state and the member list are brought up to date; closing it gives every lock of the user
 // back.
 class TMainTeamSync::TListener : public IProjectEvents {
 public:
@@ -49,6 +49,7 @@ private:
         if (TTeamProjectSync* sync = FOwner.ProjectSync()) {
             sync->EnterpriseGetPagesLockInfo();
             sync->EnterpriseCheckProjectSyncState();
+            sync->RefreshMembers();
         }
     }
 
@@ -62,8 +63,12 @@ TMainTeamSync::TMainTeamSync(QWidget& window, IMainDocumentHost& document, IMain
       FClose(std::make_unique<TMainTeamClose>(project, document, [this] { return ProjectSync(); })),
       FPreviews(new TMainMergedPreviews(this, [this]() -> TVellAbstractDocument* {
           return FDocument.ProjectManager() ? FDocument.ProjectManager()->Document() : nullptr;
-      }))
+      })),
+      FLockRefresh(new QTimer(this))
 {
+    FLockRefresh->setInterval(30000);
+    connect(FLockRefresh, &QTimer::timeout, this, [this] { RefreshLocksNow(); });
+    FLockRefresh->start();
     project.SetManagerSetup([this, &commands](TProjectManager& manager) {
         Attach(manager);
         // Run mode waits until the synchronisation has ended.
@@ -216,6 +221,22 @@ void TMainTeamSync::ProjectClosing()
         FSync = std::make_unique<TTeamProjectSync>(*FManager, UI); // the manager goes on with another project
     else
         FManager = nullptr;
+}
+
+void TMainTeamSync::SetLockRefreshInterval(int ms)
+{
+    FLockRefresh->start(ms);
+}
+
+// Other members take and give back pages without telling: the marks, the
+// cover and the tree's hints would otherwise show only what the last sync
+// or click found. Not while a sync runs: it brings the locks itself.
+void TMainTeamSync::RefreshLocksNow()
+{
+    TTeamProjectSync* sync = ProjectSync();
+    if (sync && sync->SyncOperationState() == TEnterpriseProjectSyncOperation::psoNone && FDocument.ProjectManager()
+        && !FDocument.ProjectManager()->Document()->EnterpriseParams().SyncID().isEmpty())
+        sync->EnterpriseGetPagesLockInfo();
 }
 
 TTeamProjectSync* TMainTeamSync::ProjectSync() const

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QTimer;
 class QWidget;
 class IMainCommandHost;
 class IMainDocumentHost;
@@ -48,6 +49,9 @@ public:
 
     // How long the program's end waits for the locks to be given back.
     static constexpr int ReleaseAtEndMs = 3000;
+    // How often the lock marks follow what the other members take and give
+    // back while a team project is open; tests shorten it.
+    void SetLockRefreshInterval(int ms);
 
 private:
     class TListener;
@@ -58,6 +62,7 @@ private:
     void TreeGone();
     void OfferTreeLocks(QObject* tree);
     void ReleaseAtEnd();
+    void RefreshLocksNow();
 
     IMainDocumentHost& FDocument;
     TProjectManager* FManager = nullptr;
@@ -69,4 +74,5 @@ private:
     std::vector<std::unique_ptr<TTeamProjectSync>> FReleasing;
     QString FClosingSyncID;
     QObject* FWatchedTree = nullptr;
+    QTimer* FLockRefresh; // a child
 };

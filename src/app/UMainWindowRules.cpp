@@ -1,5 +1,6 @@
 #include "app/UMainWindowRules.h"
 #include "base/options/UPlotvaneOptions.h"
+#include "model/team/UEnterpriseFileManager.h"
 #include "ui/controls/QxAction.h"
 
 #include <QAction>
@@ -9,17 +10,6 @@
 #include <cmath>
 
 namespace MainWindowRules {
-
-namespace {
-
-// Team files carry their title in their name until the team files have a
-// manager of their own that reads it from the file.
-QString TemplateFileTitle(const QString& path)
-{
-    return QFileInfo(path).completeBaseName();
-}
-
-} // namespace
 
 int OutlineHeight(TLibsExpandState state, int panelHeight)
 {
@@ -56,9 +46,19 @@ QString RecentEntryText(int number, const QString& path)
 {
     const QString separator = number < 10 ? QStringLiteral("  ") : QStringLiteral(" ");
     const QString shown = path.endsWith(QLatin1String("vdt"))
-                                  ? QStringLiteral("{ ") + TemplateFileTitle(path) + QStringLiteral(" }")
+                                  ? QStringLiteral("{ ") + ProjectFileTitle(path) + QStringLiteral(" }")
                                   : path;
     return QString::number(number) + separator + shown;
+}
+
+QString ProjectFileTitle(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".vdt"), Qt::CaseInsensitive)) {
+        const QString title = TEnterpriseFileManager::GetFileTitleName(path).trimmed();
+        if (!title.isEmpty())
+            return title;
+    }
+    return QFileInfo(path).completeBaseName();
 }
 
 QString HintWithShortCut(const QString& text, const QAction* action)

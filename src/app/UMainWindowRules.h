@@ -14,8 +14,11 @@ int OutlineHeight(TLibsExpandState state, int panelHeight);
 // The basic components' columns for a left panel of that width.
 int BasicComColumns(int leftPanelWidth, int itemCount);
 // The recent entry's words: its number, two blanks below 10 and one from
-// 10 on, then the path, or a template file's title in braces.
+// 10 on, then the path, or a team file's title in braces.
 QString RecentEntryText(int number, const QString& path);
+// What the user calls a project file: a team file's project title (its name
+// also carries the project's IDs), else the file's name without extension.
+QString ProjectFileTitle(const QString& path);
 // text, then " (keys)" when the action has keys.
 QString HintWithShortCut(const QString& text, const QAction* action);
 

@@ -507,3 +507,48 @@ TEST_F(MainWindowTeamClose, ANewTeamProjectIsSavedIntoTheTeamFolder)
     EXPECT_EQ(ComponentCount(), 1);
     QFile::remove(saved);
 }
+
+// The user cancels the sync dialog the close brought up: the project closes
+// all the same (the edit is saved in its file), nothing is sent, and the
+// edit is still marked to be sent when the project opens again.
+TEST_F(MainWindowTeamClose, CancellingTheSyncDialogStillCloses)
+{
+    MakeWindow();
+    OpenNewTeamFile(QStringLiteral("shop"));
+    Upload();
+    const QString id = SyncID();
+    const QString file = Project()->FileName();
+    const int components = Edit();
+    Script.Expect({Confirm(Script, true), TeamQuestion(Script, true), [this](QDialog* shown) {
+                       if (auto* dialog = As<TFrm_EnterpriseSyncDlg>(shown)) {
+                           Script.Texts << QStringLiteral("sync dialog");
+                           dialog->reject();
+                       }
+                   }});
+    CloseBy(TCloseBy::CloseCommand);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Script.Done() && Project() == nullptr; }, 10000)) << Script.Texts.join('|').toStdString();
+    EXPECT_EQ(Script.Texts, QStringList({SaveQuery, SyncQuery, QStringLiteral("sync dialog")}));
+    EXPECT_EQ(ServiceVersion(id), 1);
+    EXPECT_EQ(Script.Unexpected, QStringList());
+
+    SetCurrentProjectType(TVellProjectType::ptTeamProject);
+    Window->DoOpenProjectFromFile(file, false);
+    ASSERT_TRUE(Project());
+    EXPECT_EQ(ComponentCount(), components);
+    EXPECT_TRUE(Project()->Document()->EnterpriseParams().IsModified()) << "still to be sent";
+}
+
+// Ctrl+F5, the personal cloud's sync keys, synchronises a team project.
+TEST_F(MainWindowTeamClose, CtrlF5SyncsATeamProject)
+{
+    MakeWindow();
+    OpenNewTeamFile(QStringLiteral("shop"));
+    Script.Expect({UploadDialog(Script)});
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    QTest::keyClick(Window.get(), Qt::Key_F5, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !SyncID().isEmpty() && SyncIdle(); }, 20000)) << Script.Texts.join('|').toStdString();
+    EXPECT_EQ(Script.Texts, QStringList{QStringLiteral("upload dialog")});
+    EXPECT_EQ(Script.Unexpected, QStringList());
+    WaitForLocks();
+}

@@ -26,6 +26,8 @@
 #include "ui/team/FormTeamProjectList.h"
 #include "ui/team/FormTeamProjectRevisions.h"
 #include "ui/sharing/FormDownloadApp.h"
+#include "model/components/core/UVellTypes.h"
+#include "platform/rtl/TMessageManager.h"
 
 #include "MainWindowProbe.h"
 
@@ -52,6 +54,7 @@ public:
     QStringList Messages;
     bool AskPush(const QString&, QString&) override { return true; }
     bool AskSync(const TSyncCheckInfo&, const QString&, bool&, QString&) override { return true; }
+    bool AskYesNo(const QString&) override { return true; }
     void ShowProgress(const QString&) override {}
     void HideProgress() override {}
     void Toast(const QString& text) override { Messages << text; }
@@ -77,7 +80,8 @@ struct TMemberWindow {
         Sync = std::make_unique<TMainTeamSync>(*Window, *Window, *Window, *Window);
         Sync->UI = UI;
         Projects = std::make_unique<TMainTeamProjects>(*Window, *Window, *Window, *Window);
-        Projects->AskYesNo = [](const QString&) { return true; };
+        Projects->AskUpgrade = [] { return true; };
+        Projects->TellUpgraded = [this] { Toasts << QStringLiteral("upgraded"); };
         Projects->Toast = [this](const QString& text) { Toasts << text; };
         Projects->Alert = [this](const QString& text) { Alerts << text; };
         Publish = std::make_unique<TMainTeamPublish>(*Window, *Window, *Window, *Window, *Sync);
@@ -346,8 +350,10 @@ TEST_F(MainWindowTeamProjects, AMemberPublishesAfterSyncingAndIsRefusedOnceRemov
                                                      TServiceClient::Field("email", "ben@example.org")});
     ASSERT_EQ(removed.Code(), 0) << removed.Body;
     const QString benFile = Ben.Window->ProjectManager()->FileName();
+    const qsizetype benMessages = Ben.UI->Messages.size();
     SyncNow(Ben);
     EXPECT_EQ(Ben.Alerts, QStringList{MessageText(TVellMessageID::msgTeamProjectNoAccess)});
+    EXPECT_EQ(Ben.UI->Messages.mid(benMessages), QStringList()) << "one box, not a second one from the sync";
     As(Ben);
     ASSERT_TRUE(Ben.Window->ProjectManager() && Ben.Window->ProjectManager()->IsTeamProject()) << "the project stays open";
     for (const char* closed : {"Act_EnterpriseSync", "Act_EnterpriseShare", "Act_EnterpriseContributors", "Act_EnterpriseRevision"})
@@ -399,4 +405,218 @@ TEST_F(MainWindowTeamProjects, PublishNowInThePhoneAppNotePublishesTheTeamProjec
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("Checkout"), std::string::npos) << "synchronised before it was published";
+}
+
+// The team project list refuses to delete the project open in the editor,
+// whether it was uploaded or lives only here: the service copy and the file
+// stay. Once another project is open, the same row may be deleted again.
+TEST_F(MainWindowTeamProjects, TheProjectBeingEditedCannotBeDeletedFromTheList)
+{
+    Anna.Make();
+    As(Anna);
+    TVellProjectParams params;
+    params.FProjectTitle = QStringLiteral("Kiosk");
+    Anna.Window->DoCreateNewProject(params, false, TVellProjectType::ptTeamProject);
+    ASSERT_TRUE(Anna.Window->ProjectManager()->Save());
+    const QString localOnly = Anna.Window->ProjectManager()->FileName();
+    ASSERT_TRUE(QFileInfo::exists(localOnly));
+
+    int asked = 0;
+    bool confirm = false;
+    QStringList messages;
+    const auto tryDelete = [&](const std::function<bool(const TProjectInfo&)>& which) {
+        Anna.Projects->RunProjectList = [&] {
+            TFormTeamProjectList list(Anna.Window.get());
+            list.AskDeleteWord = [&](const QString&) { return ++asked, confirm; };
+            list.ShowMessage = [&](const QString& text) { messages << text; };
+            list.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects().isEmpty(); }, 10000));
+            for (int row = 0; row < list.Projects().size(); ++row)
+                if (which(list.Projects()[row]))
+                    list.Table()->selectRow(row);
+            EXPECT_TRUE(list.DeleteButton()->isEnabled());
+            const qsizetype before = list.Projects().size();
+            QTest::mouseClick(list.DeleteButton(), Qt::LeftButton);
+            if (confirm)
+                EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() < before; }, 10000));
+            list.reject();
+            return QString();
+        };
+        Anna.Action("Act_EnterpriseProjects")->trigger();
+    };
+    const QString beingEdited = MessageText(TVellMessageID::msgTeamProjectDeleteBeingEdited);
+
+    tryDelete([&](const TProjectInfo& p) { return p.LocalPath == localOnly; });
+    EXPECT_EQ(messages, QStringList{beingEdited}) << "never uploaded";
+    EXPECT_EQ(asked, 0);
+
+    SyncNow(Anna);
+    const QString syncID = Anna.Doc().EnterpriseParams().SyncID();
+    ASSERT_FALSE(syncID.isEmpty()) << Anna.UI->Messages.join('|').toStdString();
+    const QString uploaded = Anna.Window->ProjectManager()->FileName();
+    messages.clear();
+    tryDelete([&](const TProjectInfo& p) { return p.ID == syncID; });
+    EXPECT_EQ(messages, QStringList{beingEdited}) << "uploaded";
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(QFileInfo::exists(uploaded));
+
+    // Another project open: the question comes (answered no).
+    Anna.Action("Act_ProjectNew")->trigger();
+    As(Anna);
+    messages.clear();
+    tryDelete([&](const TProjectInfo& p) { return p.ID == syncID; });
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(QFileInfo::exists(uploaded));
+
+    // Deleted for good: the file goes and the program hears of it.
+    int removed = 0;
+    const int subscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TVellTeamProjectRemovedMessage>(
+        [&](const TVellTeamProjectRemovedMessage&) { ++removed; });
+    confirm = true;
+    tryDelete([&](const TProjectInfo& p) { return p.ID == syncID; });
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(subscription);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return removed == 1; }, 10000));
+    EXPECT_FALSE(QFileInfo::exists(uploaded));
+}
+
+// Each row of the team list names its project's device.
+TEST_F(MainWindowTeamProjects, TheTeamListShowsEachProjectsDevice)
+{
+    Anna.Make();
+    Ben.Make();
+    const QString syncID = ShareAProjectWithBen(TVellPlatform::MtMobile);
+    ASSERT_FALSE(syncID.isEmpty());
+    TFormTeamProjectList list(Ben.Window.get());
+    list.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 10000));
+    EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColType)->text(), MessageText(TVellMessageID::msgMobile));
+    EXPECT_EQ(list.Table()->horizontalHeaderItem(TFormTeamProjectList::ColPassword)->text(), MessageText(TVellMessageID::msgCloudSharePassword));
+}
+
+// "Sync..." and "Publish and share..." on a new team project that was never
+// saved: it is saved into the team folder and uploaded (and published).
+TEST_F(MainWindowTeamProjects, SyncAndPublishSaveANeverSavedTeamProjectFirst)
+{
+    Anna.Make();
+    for (const char* command : {"Act_EnterpriseSync", "Act_EnterpriseShare"}) {
+        SCOPED_TRACE(command);
+        As(Anna);
+        TVellProjectParams params;
+        params.FProjectTitle = QStringLiteral("Kiosk");
+        Anna.Window->DoCreateNewProject(params, false, TVellProjectType::ptTeamProject);
+        ASSERT_TRUE(Anna.Window->ProjectManager()->FileName().isEmpty());
+        std::optional<TProjectInfo> published;
+        Anna.Publish->ShowPublished = [&](const TProjectInfo& project) { published = project; };
+        QAction* action = Anna.Action(command);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Anna.Doc().EnterpriseParams().SyncID().isEmpty(); }, 20000))
+            << Anna.UI->Messages.join('|').toStdString();
+        const QString file = Anna.Window->ProjectManager()->FileName();
+        EXPECT_TRUE(file.startsWith(TTeamManager::Instance().TeamFolder())) << file.toStdString();
+        EXPECT_TRUE(file.endsWith(Anna.Doc().EnterpriseParams().SyncID() + QStringLiteral(".vdt"))) << file.toStdString();
+        if (QLatin1String(command) == QLatin1String("Act_EnterpriseShare")) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 20000)) << Anna.Toasts.join('|').toStdString();
+            EXPECT_TRUE(published->IsPublished);
+        }
+        Anna.Window->CloseProject(false);
+    }
+}
+
+// Anna makes a team project and hands Ben the file before any upload: Ben
+// uploads it, and the project and its pages name him, its owner, as their
+// author (in the file as well), so his window treats it as his own.
+TEST_F(MainWindowTeamProjects, TheFirstUploaderBecomesTheAuthor)
+{
+    Anna.Make();
+    Ben.Make();
+    As(Anna);
+    TVellProjectParams params;
+    params.FProjectTitle = QStringLiteral("Kiosk");
+    Anna.Window->DoCreateNewProject(params, false, TVellProjectType::ptTeamProject);
+    Anna.Doc().AddPage(Anna.Doc().MainModule(), QStringLiteral("Cart"));
+    ASSERT_TRUE(Anna.Window->ProjectManager()->Save());
+    const QString annaFile = Anna.Window->ProjectManager()->FileName();
+    ASSERT_EQ(Anna.Doc().EnterpriseParams().Author(), Anna.Account.ID);
+
+    As(Ben);
+    QDir().mkpath(TTeamManager::Instance().TeamFolder());
+    const QString benFile = TTeamManager::Instance().TeamFolder() + QLatin1Char('/') + QFileInfo(annaFile).fileName();
+    ASSERT_TRUE(QFile::copy(annaFile, benFile));
+    Ben.Window->DoOpenProjectFromFile(benFile, false);
+    As(Ben);
+    ASSERT_TRUE(Ben.Window->ProjectManager() && Ben.Window->ProjectManager()->IsTeamProject());
+    SyncNow(Ben);
+    ASSERT_FALSE(Ben.Doc().EnterpriseParams().SyncID().isEmpty()) << Ben.UI->Messages.join('|').toStdString();
+    const QString uploaded = Ben.Window->ProjectManager()->FileName();
+    EXPECT_TRUE(Ben.Action("Act_EnterpriseContributors")->isEnabled());
+
+    Ben.Window->CloseProject(false);
+    As(Ben);
+    SetCurrentProjectType(TVellProjectType::ptTeamProject);
+    Ben.Window->DoOpenProjectFromFile(uploaded, false);
+    ASSERT_TRUE(Ben.Window->ProjectManager());
+    EXPECT_EQ(Ben.Doc().EnterpriseParams().Author(), Ben.Account.ID);
+    for (TVellPage* page : Ben.Doc().GetAllPages())
+        EXPECT_EQ(page->Author(), Ben.Account.ID) << page->Title().toStdString();
+}
+
+// Ben opens the project Anna shared: his document knows both members at
+// once, without the members dialog, so his tree can name who last edited a
+// page.
+TEST_F(MainWindowTeamProjects, OpeningATeamProjectFetchesItsMembersSilently)
+{
+    Anna.Make();
+    Ben.Make();
+    const QString syncID = ShareAProjectWithBen();
+    ASSERT_FALSE(syncID.isEmpty());
+    As(Ben);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Doc().EnterpriseParams().MemberList().size() == 2; }, 10000));
+    QStringList emails;
+    for (const TEnterpriseMemberInfo& member : Ben.Doc().EnterpriseParams().MemberList())
+        emails << member.FEmail;
+    emails.sort();
+    EXPECT_EQ(emails, (QStringList{QStringLiteral("anna@example.org"), QStringLiteral("ben@example.org")}));
+    EXPECT_TRUE(Ben.Alerts.isEmpty() && Ben.Toasts.isEmpty()) << "silently";
+}
+
+// The upgrade to a team project asks in its own box, and says it is done in
+// another with a link to the team features; each box's "don't ask again"
+// is kept in the options.
+TEST_F(MainWindowTeamProjects, TheUpgradeAsksAndReportsInBoxesThatCanBeTurnedOff)
+{
+    Anna.Make();
+    As(Anna);
+    // The program's own questions, not the test's.
+    Anna.Projects = std::make_unique<TMainTeamProjects>(*Anna.Window, *Anna.Window, *Anna.Window, *Anna.Window);
+    QxComsTest::TScriptedAlertService alerts;
+    const bool savedAsk = AppOption()->IsPromptUpdateToTeamFile;
+    const bool savedTell = AppOption()->IsPromptUpdateToTeamFileSucceed;
+    AppOption()->IsPromptUpdateToTeamFile = true;
+    AppOption()->IsPromptUpdateToTeamFileSucceed = true;
+    Anna.Action("Act_ProjectNew")->trigger();
+    Anna.Window->ProjectManager()->SaveProjectToFile(Anna.Folder + QStringLiteral("/shop.vd"), TProjectSaveStorageType::sstNormal);
+
+    alerts.PromptAgainAnswers = {{mrNo, true}};
+    Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
+    QTest::qWait(20);
+    EXPECT_FALSE(Anna.Window->ProjectManager()->IsTeamProject()) << "No keeps the personal project";
+    ASSERT_EQ(alerts.PromptAgains.size(), 1);
+    EXPECT_EQ(alerts.PromptAgains[0].Text, MessageText(TVellMessageID::msgEnterpriseProjectHelperProjectUpdateToTeamFileHint));
+
+    alerts.PromptAgainAnswers = {{mrYes, false}, {mrOk, false}};
+    Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 5000));
+    ASSERT_EQ(alerts.PromptAgains.size(), 3);
+    EXPECT_EQ(alerts.PromptAgains[2].Text, MessageText(TVellMessageID::msgEnterpriseProjectHelperProjectUpdateSucceedHint));
+    EXPECT_EQ(alerts.PromptAgains[2].HelpText, MessageText(TVellMessageID::msgEnterpriseProjectHelperKnowMore));
+    EXPECT_FALSE(alerts.PromptAgains[2].HelpURL.isEmpty());
+    EXPECT_FALSE(AppOption()->IsPromptUpdateToTeamFile);
+    EXPECT_FALSE(AppOption()->IsPromptUpdateToTeamFileSucceed);
+
+    AppOption()->IsPromptUpdateToTeamFile = savedAsk;
+    AppOption()->IsPromptUpdateToTeamFileSucceed = savedTell;
+    AppOption()->Save();
 }

@@ -39,11 +39,14 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -604,4 +607,139 @@ TEST_F(MainWindowTeamSync, AMergedPagePreviewShowsItsNewContent)
     EXPECT_EQ(stale, 0) << "the thumbnail of the old page";
     EXPECT_GT(dark, 20) << "Ben's buttons";
     shot.save(ShotFolder() + QStringLiteral("/anna_merged_preview.png"));
+}
+
+// Both change page 2 and Anna, once she has sent hers, holds the page: Ben
+// keeps his version, the service refuses it, and Ben is told why; his
+// change stays, still to be sent.
+TEST_F(MainWindowTeamSync, KeepingMineOnAPageAnotherMemberHoldsSaysWhy)
+{
+    OpenShared();
+    const std::string id = Anna.Doc().EnterpriseParams().SyncID().toStdString();
+    Edit(Anna, QStringLiteral("Page 2"));
+    Edit(Ben, QStringLiteral("Page 2"));
+    const QString benCode = Ben.Page(QStringLiteral("Page 2"))->RandomCode();
+    Sync(Anna, TSyncAnswer::Sync);
+    As(Anna);
+    TVellPage* annaPage2 = Anna.Page(QStringLiteral("Page 2"));
+    Anna.Team->ProjectSync()->EnterpriseLockPages(annaPage2->ID());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ServiceLocks(Service, id, Anna.Account.Token) == annaPage2->ID().toStdString() + "=" + std::to_string(Anna.Account.ID) + ";"; }, 20000));
+
+    TakeToasts(*Ben.Window);
+    Sync(Ben, TSyncAnswer::KeepMine);
+    const QStringList told = TakeToasts(*Ben.Window);
+    EXPECT_EQ(told.size(), 1) << told.join('|').toStdString();
+    EXPECT_TRUE(!told.isEmpty() && told.first().contains(QStringLiteral("Page 2")) && told.first().contains(QStringLiteral("another member")))
+        << told.join('|').toStdString();
+    As(Ben);
+    EXPECT_EQ(Ben.Page(QStringLiteral("Page 2"))->RandomCode(), benCode) << "his version stays";
+    EXPECT_EQ(Ben.Team->ProjectSync()->SyncState(), TEnterpriseProjectSyncState::psNeedSync);
+}
+
+// Ben does not sync: the page Anna takes shows as hers in his tree (its
+// mark's tip names her), his canvas covers it, and his drop of a page into
+// it says who edits it instead of doing nothing.
+TEST_F(MainWindowTeamSync, OtherMembersLocksShowWithoutASync)
+{
+    OpenShared();
+    As(Ben);
+    Ben.Team->SetLockRefreshInterval(50);
+    TVellPage* benPage1 = Ben.Page(QStringLiteral("Page 1"));
+    TVellPage* benPage2 = Ben.Page(QStringLiteral("Page 2"));
+    Ben.Team->ProjectSync()->EnterpriseLockPages(benPage2->ID());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return benPage2->LockEidtorInfo().UserID == Ben.Account.ID && !benPage2->IsLockRequest(); }, 20000));
+    Ben.Tree()->OpenPage(benPage1);
+
+    As(Anna);
+    Anna.Team->ProjectSync()->EnterpriseLockPages(Anna.Page(QStringLiteral("Page 1"))->ID());
+    As(Ben);
+    bool shown = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LockMarkOf(Ben, benPage1, shown) == TItemLockType::ltLockOthers; }, 20000));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(benPage1->LockEidtorInfo().UserName, QStringLiteral("anna"));
+    EXPECT_TRUE(Ben.Window->WorkScrollArea()->LockOverlay()->IsLocked());
+    EXPECT_EQ(benPage2->LockEidtorInfo().UserID, Ben.Account.ID) << "his own lock stays through the refreshes";
+
+    // The tip over the mark.
+    TVellProjectTree* tree = Ben.Tree();
+    const QRect mark = TVellTreeItemDelegate::LockRect(tree->visualItemRect(tree->FindTreeViewItem(benPage1)));
+    QHelpEvent help(QEvent::ToolTip, mark.center(), tree->viewport()->mapToGlobal(mark.center()));
+    QCoreApplication::sendEvent(tree->viewport(), &help);
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("anna is editing this page."))) << QToolTip::text().toStdString();
+    QToolTip::hideText();
+
+    // Page 2 dropped into page 1.
+    TakeToasts(*Ben.Window);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->FindTreeViewItem(benPage2)).center());
+    tree->BuildDragList();
+    ASSERT_FALSE(tree->DragList().isEmpty());
+    TVellTreeViewItem* target = tree->FindTreeViewItem(benPage1);
+    tree->SetDragData({target, target, TDragMarker::DmEnter, nullptr});
+    EXPECT_FALSE(tree->DropSource(&tree->DragList()));
+    EXPECT_EQ(TakeToasts(*Ben.Window), QStringList{QStringLiteral("anna is editing this page.")});
+    EXPECT_EQ(benPage2->ParentNode(), benPage1->ParentNode()) << "nothing moved";
+}
+
+// A sync that takes another member's change reads the project again: the
+// page tree's tool bar comes back as it was, not all disabled.
+TEST_F(MainWindowTeamSync, TheTreeToolBarStaysUsableAfterASyncReloads)
+{
+    OpenShared();
+    const auto toolBar = [](TMemberWindow& member) {
+        TVellProjectTree* tree = member.Tree();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(tree->FindTreeViewItem(member.Page(QStringLiteral("Page 1")))).center());
+        QCoreApplication::processEvents();
+        QStringList enabled;
+        auto* bar = member.Window->findChild<QWidget*>(QStringLiteral("Pnl_ProjectToolbar"));
+        for (QToolButton* button : bar->findChildren<QToolButton*>())
+            if (button->isVisible() && button->isEnabled())
+                enabled << button->objectName();
+        enabled.sort();
+        return enabled;
+    };
+    As(Anna);
+    TVellPage* page1 = Anna.Page(QStringLiteral("Page 1"));
+    Anna.Team->ProjectSync()->EnterpriseLockPages(page1->ID());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page1->LockEidtorInfo().UserID == Anna.Account.ID && !page1->IsLockRequest(); }, 20000));
+    const QStringList before = toolBar(Anna);
+    ASSERT_TRUE(before.contains(QStringLiteral("Btn_NewPage"))) << before.join('|').toStdString();
+    Edit(Ben, QStringLiteral("Page 2"));
+    Sync(Ben, TSyncAnswer::Sync);
+    Sync(Anna, TSyncAnswer::NoDialog);
+    As(Anna);
+    TVellPage* again = Anna.Page(QStringLiteral("Page 1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again->LockEidtorInfo().UserID == Anna.Account.ID; }, 20000)) << "her lock, read again";
+    const QStringList after = toolBar(Anna);
+    for (const char* name : {"Btn_NewPage", "BtnNewFolder", "Btn_Search", "Btn_ShowPageTrash"})
+        EXPECT_TRUE(after.contains(QLatin1String(name))) << name << ": " << after.join('|').toStdString();
+}
+
+// The cover over a page Ben may not edit follows the page shown: it goes
+// on a page he holds, and it never stays over the personal project he
+// makes next.
+TEST_F(MainWindowTeamSync, TheCoverFollowsThePageAndLeavesWithTheTeamProject)
+{
+    OpenShared();
+    As(Ben);
+    TVellPage* benPage1 = Ben.Page(QStringLiteral("Page 1"));
+    TVellPage* benPage2 = Ben.Page(QStringLiteral("Page 2"));
+    Ben.Team->ProjectSync()->EnterpriseLockPages(benPage2->ID());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return benPage2->LockEidtorInfo().UserID == Ben.Account.ID && !benPage2->IsLockRequest(); }, 20000));
+    TVellPageWorkLockOverlay* cover = Ben.Window->WorkScrollArea()->LockOverlay();
+    Ben.Tree()->OpenPage(benPage1);
+    QTest::qWait(50);
+    EXPECT_TRUE(cover->isVisible()) << "a page nobody gave him";
+    Ben.Tree()->OpenPage(benPage2);
+    QTest::qWait(50);
+    EXPECT_FALSE(cover->isVisible()) << "the page he holds";
+    Ben.Tree()->OpenPage(benPage1);
+    QTest::qWait(50);
+    ASSERT_TRUE(cover->isVisible());
+
+    Ben.Window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Window->ProjectManager() && !Ben.Window->ProjectManager()->IsTeamProject(); }, 10000));
+    QTest::qWait(50);
+    EXPECT_FALSE(cover->isVisible()) << "a personal project is never covered";
+    EXPECT_FALSE(cover->IsLocked());
 }

@@ -159,7 +159,10 @@ TEST(StartPageEntries, ShowTheFileNameWithoutTheProjectExtension)
         const char* File;
         const char* Text;
     } cases[] = {{"/a/Shop.vd", "Shop"}, {"/a/SHOP.VD", "SHOP"}, {"/a/notes.txt", "notes.txt"},
-                 {"/a/Team plan.vdt", "{ Team plan }"}, {"/a/b.VDT", "b.VDT"}};
+                 {"/a/Team plan.vdt", "{ Team plan }"}, {"/a/b.VDT", "b.VDT"},
+                 // A team file's name also carries the project's IDs: only its title shows.
+                 {"/t/Kiosk_4f9c2a10-1111-2222-3333-444455556666_9e0d1c2b-0000-4000-8000-000000000001.vdt", "{ Kiosk }"},
+                 {"/t/Big{-}{-}{-}shop_4f9c2a10-1111-2222-3333-444455556666_.vdt", "{ Big_shop }"}};
     for (const auto& c : cases)
         EXPECT_EQ(TFrameStartPage::EntryText(QString::fromUtf8(c.File)), QString::fromUtf8(c.Text)) << c.File;
 }

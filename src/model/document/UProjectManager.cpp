@@ -32,8 +32,6 @@ public:
     QString MakeFilePath(const QString&, const QString&, const QString&) override { return {}; }
     QString GetFileTitleName(const QString& fileName) override { return QFileInfo(fileName).completeBaseName(); }
     void ConvertToTeamFile(const QString&) override {}
-    void CheckProjectSyncState() override {}
-    void RefreshContributors(const QString&, bool) override {}
 };
 
 const QString IndexEntry = QStringLiteral("Main.vdk");

@@ -87,8 +87,6 @@ public:
     virtual QString GetFileTitleName(const QString& fileName) = 0;
     // Makes the open personal project a team project stored at fileName.
     virtual void ConvertToTeamFile(const QString& fileName) = 0;
-    virtual void CheckProjectSyncState() = 0;
-    virtual void RefreshContributors(const QString& syncID, bool isOwnProject) = 0;
 };
 
 // Makes the panels inside the given parents. Each panel is returned with its
@@ -256,7 +254,6 @@ private:
     // Writes bytes as the project's file at the new name, then drops the old file.
     void MoveFileTo(const QString& newFileName, const QByteArray& bytes);
     void DoReopenProject();
-    void ScheduleTeamChecks();
     void ReportSaveError(const std::exception_ptr& error, const QString& module);
     void StageReached(TProjectSaveStage stage) const;
     void RestoreUnsaved(const TUnsavedState& unsaved);
@@ -288,8 +285,6 @@ private:
     TSyncStateChangeEvent FOnSyncStateChange;
     TCloseProc FCloseProc;
     TSaveStageHook FSaveStageHook;
-    // Owner of the delayed team checks: they are dropped with the manager.
-    Rtl::TFreeNotifier FLifeOwner;
     // Where the panels were built: a reopen after a failed one, which left no
     // panels, builds them there again.
     QPointer<QObject> FPanelParent;

@@ -20,7 +20,6 @@
 #include "model/document/UVellPage.h"
 #include "model/document/UZipFileEx.h"
 #include "platform/rtl/TSafeFile.h"
-#include "platform/rtl/TScheduler.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -710,35 +709,11 @@ void TProjectManager::DoReopenProject()
         DoOpenProject(parent, masterParent, true, FFileName);
         if (TrashDisplay() && trashState)
             TrashDisplay()->RestoreStateByMemento(trashState.get());
-        if (isTeam)
-            ScheduleTeamChecks();
     } catch (...) {
         after();
         throw;
     }
     after();
-}
-
-void TProjectManager::ScheduleTeamChecks()
-{
-    Rtl::TScheduler& scheduler = Rtl::TScheduler::Instance();
-    scheduler.CallLater(
-        100,
-        [this] {
-            if (FDocument)
-                FTeamService->CheckProjectSyncState();
-        },
-        &FLifeOwner);
-    scheduler.CallLater(
-        200,
-        [this] {
-            if (!FDocument || FDocument->EnterpriseParams().SyncID().isEmpty())
-                return;
-            const TVellEnterpriseParam& team = FDocument->EnterpriseParams();
-            FTeamService->RefreshContributors(team.SyncID(),
-                                              TVellNodeEnvironment::CurrentUser().ID.toInt() == team.Author());
-        },
-        &FLifeOwner);
 }
 
 // ---- Upgrade of a downloaded archive.

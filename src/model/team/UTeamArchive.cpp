@@ -1,5 +1,6 @@
 #include "model/team/UTeamArchive.h"
 
+#include "base/core/NestingLimits.h"
 #include "base/utils/UXmlHelpers.h"
 #include "model/document/UZipFileEx.h"
 
@@ -17,15 +18,19 @@ namespace {
 const char* const KImageFolder = "0EDCD3EB-42DB-412B-9411-E5DD751EB4BA";
 const char* const KThumbFolder = "9A5BF20F-8912-4F74-9E2A-3A99ECE6F33E";
 
+// An index nested deeper than a page may be is refused here, as the project
+// reader would refuse it after the merge: nothing below then has to cope with
+// a tree deeper than that.
 bool Parse(pugi::xml_document& doc, const QByteArray& bytes)
 {
-    return !bytes.isEmpty() && doc.load_buffer(bytes.constData(), size_t(bytes.size())) && doc.document_element();
+    return !bytes.isEmpty() && doc.load_buffer(bytes.constData(), size_t(bytes.size())) && doc.document_element()
+        && XmlNestingDepth(doc, MaxXmlNesting) <= MaxXmlNesting;
 }
 
 QByteArray Text(const pugi::xml_document& doc)
 {
     std::ostringstream out;
-    doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+    doc.save(out, XmlIndentFor(doc), pugi::format_indent, pugi::encoding_utf8);
     return QByteArray::fromStdString(out.str());
 }
 
@@ -39,15 +44,50 @@ QString IDOf(const pugi::xml_node& node)
     return GetXmlAttrText(node, QStringLiteral("ID"), QString());
 }
 
+// The node after `at` in document order that still lies below `top`, or
+// none: walks by links, so the depth of the tree costs no stack.
+pugi::xml_node NextBelow(const pugi::xml_node& at, const pugi::xml_node& top)
+{
+    if (at.first_child())
+        return at.first_child();
+    for (pugi::xml_node up = at; up && up != top; up = up.parent())
+        if (up.next_sibling())
+            return up.next_sibling();
+    return {};
+}
+
 // Every element named `name` below node, at any depth, in document order.
 std::vector<pugi::xml_node> ElementsBelow(const pugi::xml_node& node, const char* name)
 {
     std::vector<pugi::xml_node> out;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (IsNamed(child, name))
-            out.push_back(child);
-        const std::vector<pugi::xml_node> deeper = ElementsBelow(child, name);
-        out.insert(out.end(), deeper.begin(), deeper.end());
+    if (!node)
+        return out;
+    for (pugi::xml_node at = NextBelow(node, node); at; at = NextBelow(at, node))
+        if (IsNamed(at, name))
+            out.push_back(at);
+    return out;
+}
+
+// The same elements with every element's descendants before the element
+// itself, so that removing or moving one never touches one still to come.
+std::vector<pugi::xml_node> ElementsBelowChildrenFirst(const pugi::xml_node& node, const char* name)
+{
+    std::vector<pugi::xml_node> out;
+    if (!node || !node.first_child())
+        return out;
+    pugi::xml_node at = node.first_child();
+    while (at.first_child())
+        at = at.first_child();
+    while (at && at != node) {
+        if (IsNamed(at, name))
+            out.push_back(at);
+        if (pugi::xml_node next = at.next_sibling()) {
+            at = next;
+            while (at.first_child())
+                at = at.first_child();
+        } else {
+            at = at.parent();
+        }
     }
     return out;
 }
@@ -206,11 +246,14 @@ QByteArray TTeamArchive::ExtractDeleteData(const QByteArray& index)
 {
     pugi::xml_document doc;
     if (!Parse(doc, index) || !FindXmlChild(doc.document_element(), "pages"))
-        throw ETeamArchiveError(QStringLiteral("The index from the team service cannot be read."));
+        throw ETeamArchiveError(QStringLiteral("The index from the team service cannot be read: it is damaged or nested too deeply."));
     pugi::xml_node root = doc.document_element();
     for (const char* list : {"pages", "masters"}) {
         const char* kind = QLatin1String(list) == QLatin1String("pages") ? "page" : "master";
-        for (pugi::xml_node element : ElementsBelow(FindXmlChild(root, list), kind)) {
+        // Children first: a deleted folder never synchronised is dropped
+        // only after its synchronised descendants have moved to "deletes",
+        // and no element is visited after an ancestor took it away.
+        for (pugi::xml_node element : ElementsBelowChildrenFirst(FindXmlChild(root, list), kind)) {
             if (!GetXmlAttrBool(element, QStringLiteral("isdeleted"), false))
                 continue;
             if (GetXmlAttrInt64(element, QStringLiteral("syncversion"), 0) == 0) {
@@ -233,7 +276,7 @@ QByteArray TTeamArchive::MergeLocalTrash(const QByteArray& localIndex, const QBy
 {
     pugi::xml_document local, service;
     if (!Parse(service, serviceIndex))
-        throw ETeamArchiveError(QStringLiteral("The index from the team service cannot be read."));
+        throw ETeamArchiveError(QStringLiteral("The index from the team service cannot be read: it is damaged or nested too deeply."));
     const pugi::xml_node localTrash = Parse(local, localIndex) ? FindXmlChild(local.document_element(), "trash") : pugi::xml_node();
     pugi::xml_node root = service.document_element();
     std::vector<pugi::xml_node> trashes;

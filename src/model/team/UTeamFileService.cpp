@@ -27,11 +27,3 @@ void TTeamFileService::ConvertToTeamFile(const QString& fileName)
     if (FConvert)
         FConvert(fileName);
 }
-
-void TTeamFileService::CheckProjectSyncState()
-{
-}
-
-void TTeamFileService::RefreshContributors(const QString&, bool)
-{
-}

@@ -3,9 +3,9 @@
 // team folder, under the name that carries its title, project ID and sync
 // ID, so that a new team project's first save needs no file dialog and the
 // team project list finds it again. Converting an open personal project is
-// the window's, handed in; the window's team synchronisation also checks
-// the project each time it is shown, so the manager's own checks after
-// opening are left to it.
+// the window's, handed in. The sync state and the member list are brought up
+// to date by the window's team synchronisation each time the project is
+// shown, its one path for both.
 #include "model/document/UProjectManager.h"
 
 #include <functional>
@@ -19,8 +19,6 @@ public:
     QString MakeFilePath(const QString& title, const QString& id, const QString& syncID) override;
     QString GetFileTitleName(const QString& fileName) override;
     void ConvertToTeamFile(const QString& fileName) override;
-    void CheckProjectSyncState() override;
-    void RefreshContributors(const QString& syncID, bool isOwnProject) override;
 
 private:
     TConvert FConvert;

@@ -6,13 +6,18 @@
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellAbstractNode.h"
 #include "model/document/UVellDocument.h"
+#include "model/document/UVellNodeDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/team/UEnterpriseSync.h"
 #include "model/team/UTeamArchive.h"
+#include "model/team/UTeamManager.h"
+#include "model/team/USyncManager.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QUuid>
 
 namespace {
@@ -57,6 +62,13 @@ void CollectVisible(const TVellAbstractNode* node, QStringList& ids)
         ids << child->ID();
         CollectVisible(child, ids);
     }
+}
+
+// A member removed from the project hears it once, from the window that
+// watches every refusal: the synchronisation adds no second box of its own.
+bool ToldElsewhere(int code)
+{
+    return code == TTeamManager::MembershipRefusedCode;
 }
 
 } // namespace
@@ -168,7 +180,12 @@ bool TTeamProjectSync::EnterpriseSync()
         FUI->Toast(Text(TVellMessageID::msgTeamSyncAlreadyRunning));
         return false;
     }
-    if (FManager.FileName().isEmpty() || (FManager.CanSave() && !FManager.Save()))
+    // A project never saved goes into the team folder first: the upload
+    // sends the file.
+    const bool neverSaved = FManager.FileName().isEmpty();
+    if ((neverSaved || FManager.CanSave()) && !FManager.Save())
+        return false;
+    if (FManager.FileName().isEmpty())
         return false;
     FOperation = TEnterpriseProjectSyncOperation::psoSync;
     Guarded([this] {
@@ -187,6 +204,10 @@ void TTeamProjectSync::Push()
         Finish();
         return;
     }
+    if (!PrepareFirstPush()) {
+        Finish();
+        return;
+    }
     FUI->ShowProgress(Text(TVellMessageID::msgEnterpriseProjectPushHint));
     TVellEnterpriseSync::Push(FOwner.get(), comments, FManager.FileName(),
                               [this](const QString& syncID, const QByteArray& index, const TEnterpriseCallBackInfo& info) {
@@ -194,12 +215,37 @@ void TTeamProjectSync::Push()
                               });
 }
 
+// The uploader owns the project on the service: a file first made or
+// upgraded by someone else (a copy handed over) names the uploader as its
+// author, and so do its pages, before it goes.
+bool TTeamProjectSync::PrepareFirstPush()
+{
+    TVellAbstractDocument* document = FManager.Document();
+    const int uploader = TVellNodeEnvironment::CurrentUser().ID.toInt();
+    bool changed = false;
+    if (document->EnterpriseParams().Author() != uploader) {
+        document->EnterpriseParams().SetAuthor(uploader);
+        changed = true;
+    }
+    for (const QString& id : VisibleNodeIDs())
+        if (TVellAbstractNode* node = document->MainModule()->FindNodeByID(id); node && node->Author() != uploader) {
+            node->SetAuthor(uploader);
+            changed = true;
+        }
+    if (!changed)
+        return true;
+    // The new authors live in the index: the save must write it.
+    document->NoteProjectChange();
+    return FManager.Save();
+}
+
 void TTeamProjectSync::AfterPush(const QString& syncID, const QByteArray& index, const TEnterpriseCallBackInfo& info)
 {
     FUI->HideProgress();
     if (info.Code != 0) {
         Finish();
-        FUI->Toast(info.ServerMessage);
+        if (!ToldElsewhere(info.Code))
+            FUI->Toast(info.ServerMessage);
         return;
     }
     ReplaceProjectFile(TTeamArchive::ApplyUpdate(ReadFile(FManager.FileName()), index, true, {}));
@@ -247,7 +293,8 @@ void TTeamProjectSync::AfterCheck(const TJsonReply& payload, const TEnterpriseCa
     if (info.Code != 0) {
         SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
         Finish();
-        FUI->Alert(info.ServerMessage);
+        if (!ToldElsewhere(info.Code))
+            FUI->Alert(info.ServerMessage);
         return;
     }
     QString error;
@@ -264,16 +311,31 @@ void TTeamProjectSync::AfterCheck(const TJsonReply& payload, const TEnterpriseCa
     }
     bool keepMine = true;
     QString comments;
-    // Cancelling leaves the project's modified state as it was: unsent edits stay marked.
+    // Cancelling leaves the project's modified state as it was: unsent edits
+    // stay marked. A close that asked for this sync goes on: the edits are
+    // saved in the file, to be sent another time.
     if (!FUI->AskSync(*check, ProjectName(), keepMine, comments)) {
         Finish();
+        if (FManager.CloseProc())
+            FManager.CloseProc()();
         return;
     }
     StartMerge(*check, keepMine, comments);
 }
 
+bool TTeamProjectSync::IsOverlarge() const
+{
+    return QFileInfo(FManager.FileName()).size() > OverlargeFileBytes
+        || (FManager.Document() && FManager.Document()->GetAllPageCount() > OverlargePageCount);
+}
+
 void TTeamProjectSync::StartMerge(const TSyncCheckInfo& info, bool keepMine, const QString& comments)
 {
+    if (IsOverlarge() && !FUI->AskYesNo(Text(TVellMessageID::msgCloudProjectIsTooLarge))) {
+        SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
+        Finish();
+        return;
+    }
     FUI->ShowProgress(Text(TVellMessageID::msgEnterpriseProjectSyncHint));
     FManager.SetBackupTimerEnabled(false);
     auto run = std::make_shared<TRun>();
@@ -293,7 +355,8 @@ void TTeamProjectSync::StartMerge(const TSyncCheckInfo& info, bool keepMine, con
                                           if (result.Code != 0 || data.isEmpty()) {
                                               SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
                                               Finish();
-                                              FUI->Toast(result.Code != 0 ? result.ServerMessage
+                                              if (!ToldElsewhere(result.Code))
+                                                  FUI->Toast(result.Code != 0 ? result.ServerMessage
                                                                           : Text(TVellMessageID::msgEnterpriseProjectDownloadFailedHint));
                                               return;
                                           }
@@ -320,7 +383,8 @@ void TTeamProjectSync::AfterMerge(const std::shared_ptr<TRun>& run, const QByteA
     if (info.Code != 0 || data.isEmpty()) {
         SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
         Finish();
-        FUI->Toast(info.Code != 0 ? info.ServerMessage : Text(TVellMessageID::msgEnterpriseProjectMergeFailedHint));
+        if (!ToldElsewhere(info.Code))
+            FUI->Toast(info.Code != 0 ? info.ServerMessage : Text(TVellMessageID::msgEnterpriseProjectMergeFailedHint));
         return;
     }
     // Removals of either side, masters as well as pages.
@@ -378,6 +442,20 @@ void TTeamProjectSync::EnterpriseCheckProjectSyncState()
     }
 }
 
+void TTeamProjectSync::RefreshMembers()
+{
+    const QString asked = FClosed ? QString() : SyncID();
+    if (asked.isEmpty())
+        return;
+    TSyncManager::GetContributorsInfo(
+        FOwner.get(), asked,
+        [this, asked](const TTeamList<TEnterpriseMemberInfo>& members) {
+            if (SyncID() == asked && FManager.VellDocument())
+                FManager.VellDocument()->EnterpriseParams().MemberList() = members.Items;
+        },
+        {});
+}
+
 void TTeamProjectSync::EnterpriseCheckNewVersion(TNewVersionProc done)
 {
     if (FClosed)
@@ -428,13 +506,26 @@ void TTeamProjectSync::RefreshLocks(std::function<void(bool ok)> done)
 
 void TTeamProjectSync::ApplyLocks(const QList<TEnterprisePageLockInfo>& locks)
 {
+    // Only the records that change are written: an unchanged page (the one
+    // being edited above all) sees no passing unlock, which would cancel
+    // the gesture under way and flash the cover.
     TVellAbstractDocument* document = FManager.Document();
-    for (const QString& id : VisibleNodeIDs())
-        if (TVellAbstractNode* node = document->MainModule()->FindNodeByID(id))
-            node->SetDefaultLockInfo(true);
+    QHash<QString, TEnterprisePageLockInfo> byPage;
     for (const TEnterprisePageLockInfo& lock : locks)
-        if (TVellAbstractNode* node = document->MainModule()->FindNodeByID(lock.PageID))
-            node->SetLockEidtorInfo(lock);
+        byPage.insert(lock.PageID, lock);
+    for (const QString& id : VisibleNodeIDs()) {
+        TVellAbstractNode* node = document->MainModule()->FindNodeByID(id);
+        if (!node)
+            continue;
+        const auto lock = byPage.constFind(id);
+        const int holder = lock == byPage.cend() ? 0 : lock->UserID;
+        if (node->LockEidtorInfo().UserID == holder && (holder == 0 || node->LockEidtorInfo().UserName == lock->UserName))
+            continue;
+        if (holder == 0)
+            node->SetDefaultLockInfo(true);
+        else
+            node->SetLockEidtorInfo(*lock);
+    }
 }
 
 void TTeamProjectSync::MarkMine(const QString& pageIDs)
@@ -486,7 +577,8 @@ void TTeamProjectSync::SendLock(const QString& pageIDs, std::function<void(const
         if (SyncID() != asked)
             return;
         if (info.Code != 0) {
-            FUI->Toast(info.ServerMessage);
+            if (!ToldElsewhere(info.Code))
+                FUI->Toast(info.ServerMessage);
             return;
         }
         MarkMine(ids);
@@ -512,7 +604,8 @@ void TTeamProjectSync::EnterpriseUnLockPages(const QString& pageIDs)
         if (SyncID() != asked)
             return;
         if (info.Code != 0) {
-            FUI->Toast(info.ServerMessage);
+            if (!ToldElsewhere(info.Code))
+                FUI->Toast(info.ServerMessage);
             return;
         }
         for (const QString& id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))

@@ -31,6 +31,8 @@ public:
     virtual bool AskPush(const QString& projectName, QString& comments) = 0;
     // The dialog after a check that found changes to send or conflicts.
     virtual bool AskSync(const TSyncCheckInfo& info, const QString& projectName, bool& keepMine, QString& comments) = 0;
+    // A question answered Yes or No; true for Yes.
+    virtual bool AskYesNo(const QString& text) = 0;
     virtual void ShowProgress(const QString& text) = 0;
     virtual void HideProgress() = 0;
     virtual void Toast(const QString& text) = 0;
@@ -42,6 +44,11 @@ public:
 
 class TTeamProjectSync {
 public:
+    // A project beyond either size asks before its merge: the upload takes
+    // long and may be interrupted.
+    static constexpr qint64 OverlargeFileBytes = 52428800;
+    static constexpr int OverlargePageCount = 500;
+
     using TLocksProc = std::function<void(const std::optional<QList<TEnterprisePageLockInfo>>&, const TEnterpriseCallBackInfo&)>;
     using TNewVersionProc = std::function<void(bool, const TEnterpriseCallBackInfo&)>;
 
@@ -52,6 +59,9 @@ public:
     // one already runs, the save failed).
     bool EnterpriseSync();
     void EnterpriseCheckProjectSyncState();
+    // The document's member list taken from the service, without a word:
+    // the tree names a page's last editor from it.
+    void RefreshMembers();
     void EnterpriseCheckNewVersion(TNewVersionProc done);
 
     // Locks: without a callback the tree's lock marks are refreshed.
@@ -93,9 +103,13 @@ private:
     void SetSyncState(TEnterpriseProjectSyncState state);
     void Finish();
     void Push();
+    // The uploader becomes the author of the project and its pages; false
+    // when the project could not be saved with them.
+    bool PrepareFirstPush();
     void AfterPush(const QString& syncID, const QByteArray& index, const TEnterpriseCallBackInfo& info);
     void Check();
     void AfterCheck(const TJsonReply& payload, const TEnterpriseCallBackInfo& info);
+    bool IsOverlarge() const;
     void StartMerge(const TSyncCheckInfo& info, bool keepMine, const QString& comments);
     void SendMerge(const std::shared_ptr<TRun>& run);
     void AfterMerge(const std::shared_ptr<TRun>& run, const QByteArray& data, bool isIndex, const TEnterpriseCallBackInfo& info);

@@ -4,6 +4,7 @@
 // conflicts with their "mine" and "theirs" lists), the dialog's modes and
 // whether a synchronisation runs.
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 
 enum class TEnterpriseSyncState { ssPush, ssCheck, ssSync };
@@ -43,6 +44,17 @@ struct TSyncCheckInfo {
     TSyncInfo MasterLocalInfo;
     TSyncInfo MasterRemoteInfo;
 };
+
+// The placeholder picture of a member without one: a colour picked by the
+// length of the name (counted in halves for wide scripts) and the name's
+// first letter; no letter for a blank name.
+struct TMemberAvatar {
+    quint32 Color = 0; // ARGB
+    QString Letter;
+};
+TMemberAvatar GetMemberAvatarInfo(const QString& name);
+// Whether the trimmed text holds characters a single-byte code page lacks.
+bool HasMultiByteChars(const QString& text);
 
 // Removals alone do not count: they need nothing downloaded.
 bool HasLocalUpdates(const TSyncCheckInfo& info);

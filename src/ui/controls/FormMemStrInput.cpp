@@ -2,12 +2,16 @@
 
 #include "base/texts/UMessageID.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,9 +96,13 @@ QString TFrm_Input::LabelText() const
 
 void TFrm_Input::SetLabelText(const QString& value)
 {
+    // Long explanations wrap to the box's width instead of being cut.
     Text1->setText(value);
+    Text1->setWordWrap(true);
     Text1->setVisible(!value.isEmpty());
-    Text1->setFixedHeight(20 * (int(value.count(QLatin1Char('\n'))) + 1) + kLabelGap);
+    const int width = std::max(ClientArea()->width(), this->width()) - 40;
+    const int wrapped = Text1->fontMetrics().boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, value).height();
+    Text1->setFixedHeight(std::max(20 * (int(value.count(QLatin1Char('\n'))) + 1), wrapped) + kLabelGap);
 }
 
 int TFrm_Input::SetExplanation(const QString& value)

@@ -43,7 +43,9 @@ QWidget* GetActiveOrMainForm()
     QWidget* active = QApplication::activeWindow();
     if (!active)
         return nullptr;
-    if (active->isModal() || QApplication::activeModalWidget() == active)
+    // A box that has just closed may still be the active window for a moment:
+    // what is shown on it then is never seen.
+    if (active->isVisible() && (active->isModal() || QApplication::activeModalWidget() == active))
         return active;
     return MainForm();
 }

@@ -30,6 +30,25 @@ TVellPageWorkLockOverlay::~TVellPageWorkLockOverlay()
     Rtl::TMessageManager::DefaultManager().Unsubscribe(FSubscription);
 }
 
+void TVellPageWorkLockOverlay::SetWorker(TVellPageWorker* worker)
+{
+    FWorker = worker;
+    FPageLoaded = worker ? worker->Events().PageLoaded.Subscribe([this](TVellPage*) { FollowCurrentPage(); })
+                         : TEvent<TVellPage*>::TSubscription();
+    // A page closed without another one (the project closed) lifts it too.
+    FRefusalChanged = worker ? worker->Events().EditRefusalChanged.Subscribe([this](TEditRefusal) { FollowCurrentPage(); })
+                             : TEvent<TEditRefusal>::TSubscription();
+    FollowCurrentPage();
+}
+
+// A page of a personal project, or one the user holds, is editable: the
+// page answers for its own project, whatever project came before.
+void TVellPageWorkLockOverlay::FollowCurrentPage()
+{
+    const TVellPage* page = FWorker ? FWorker->CurrentPage() : nullptr;
+    ApplyPageLocked(!page || page->IsLockedEditor());
+}
+
 bool TVellPageWorkLockOverlay::IsLocked() const
 {
     return FLayer->IsLocked();

@@ -4,11 +4,14 @@
 // pointer, and on a click tells why nothing can be edited, offering to take
 // the page's edit lock when nobody holds it. Outside team projects it never
 // shows.
+#include "base/core/TEvent.h"
+#include "model/history/TEditRefusal.h"
 #include "platform/widgethost/TControlHost.h"
 #include "platform/rtl/TMessageManager.h"
 
 #include <functional>
 
+class TVellPage;
 class TVellPageWorker;
 class TVellPageWorkerLockLayer;
 
@@ -17,7 +20,9 @@ public:
     explicit TVellPageWorkLockOverlay(QWidget* parent);
     ~TVellPageWorkLockOverlay() override;
 
-    void SetWorker(TVellPageWorker* worker) { FWorker = worker; }
+    // Follows the worker's pages: each page loaded shows or hides the cover
+    // by its own lock, so no cover outlives the page or project it was for.
+    void SetWorker(TVellPageWorker* worker);
     TVellPageWorkerLockLayer& LockLayer() const { return *FLayer; }
     bool IsLocked() const;
     // What the page-locked message says, with the project kind in force.
@@ -29,8 +34,11 @@ public:
 
 private:
     bool CurrentPageIsFree() const;
+    void FollowCurrentPage();
 
     TVellPageWorker* FWorker = nullptr;
     TVellPageWorkerLockLayer* FLayer = nullptr;
     Rtl::TMessageManager::TSubscriptionId FSubscription = 0;
+    TEvent<TVellPage*>::TSubscription FPageLoaded;
+    TEvent<TEditRefusal>::TSubscription FRefusalChanged;
 };

@@ -201,8 +201,15 @@ TVellProjectTree* TFrame_ProjectPanel::Tree() const
     return FProjectManager ? dynamic_cast<TVellProjectTree*>(FProjectManager->Display()) : nullptr;
 }
 
-void TFrame_ProjectPanel::SetProjectManager(TProjectManager* manager)
+void TFrame_ProjectPanel::ForgetProjectManager(const QObject* source)
 {
+    if (source == FManagerSource)
+        SetProjectManager(nullptr);
+}
+
+void TFrame_ProjectPanel::SetProjectManager(TProjectManager* manager, const QObject* source)
+{
+    FManagerSource = source;
     FProjectManager = manager;
     FCommands.ProjectManager = manager;
     if (FWatchedTree)

@@ -58,7 +58,11 @@ public:
     ~TFrame_ProjectPanel() override;
 
     // The project whose tree the panel drives; null while none is open.
-    void SetProjectManager(TProjectManager* manager);
+    // source: the panel of the manager that hands it over (its trash panel).
+    void SetProjectManager(TProjectManager* manager, const QObject* source = nullptr);
+    // That panel went: the manager is dropped only when no newer panel
+    // (a reload's) has handed over a manager since.
+    void ForgetProjectManager(const QObject* source);
     TProjectManager* ProjectManager() const { return FProjectManager; }
 
     // After every project is created or opened.
@@ -113,6 +117,7 @@ private:
     QToolButton* AddToolButton(const char* name, const QString& glyph, bool checkable);
     void BuildStatusPopup();
     TVellProjectTree* Tree() const;
+    const QObject* FManagerSource = nullptr; // compared only, never used
     void Btn_SearchCheckChanged(bool checked);
     void Btn_ShowIndexTitleCheckChanged(bool checked);
     void Btn_ShowPageTrashCheckChanged(bool checked);

@@ -113,6 +113,7 @@ public:
     bool CanStartDrag() override;
     bool CanDropItems() override;
     void DropItems(const void* source) override;
+    void DropRefused() override;
     void MoveItemsToParent(const QList<TVellTreeViewItem*>& items, TVellTreeViewItem* parent) override;
     // A page of the trash, dragged in by its ID.
     const void* NodeDragSource(const QString& id) override;

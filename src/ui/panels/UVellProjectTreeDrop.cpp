@@ -10,6 +10,9 @@
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
+#include "ui/controls/UToast.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -74,6 +77,26 @@ bool TVellProjectTree::CanDropItems()
         return true;
     TVellTreeViewItem* owner = drag.DragMarker == TDragMarker::DmEnter ? drag.DestItem : drag.ParentItem;
     return IsEditableNode(owner->DataSource());
+}
+
+// A drop into a team page someone else edits says who, instead of nothing.
+void TVellProjectTree::DropRefused()
+{
+    const TDragData& drag = DragData();
+    if (!IsTeamProject() || !drag.DestItem || !drag.ParentItem || IsRunningWorker())
+        return;
+    TVellTreeViewItem* owner = drag.DragMarker == TDragMarker::DmEnter ? drag.DestItem : drag.ParentItem;
+    const TVellAbstractNode* node = owner->DataSource();
+    if (IsMainItem(owner) || !node || IsEditableNode(node))
+        return;
+    const TEnterprisePageLockInfo& lock = node->LockEidtorInfo();
+    const QString text = lock.UserID == 0 ? MessageText(TVellMessageID::msgEnterpriseProjectCanNotEdit)
+                                          : MessageFormat(TVellMessageID::msgProjectLockOthersHint, {lock.UserName});
+    // The hint's second line invites a click on the mark, which a drop is not.
+    // On the tree's own window, like the tree's other lock notices.
+    auto* toast = new TToast(window(), text.split(QRegularExpression(QStringLiteral("[\\r\\n]+"))).first(), true, 0);
+    toast->show();
+    toast->raise();
 }
 
 void TVellProjectTree::DropItems(const void* source)

@@ -3,9 +3,11 @@
 #include "ui/panels/UVellTreeItemDelegate.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -432,6 +434,21 @@ bool TVellTreeView::ClickOnLockMark(TVellTreeViewItem* item, const QPoint& viewp
     QString hint;
     return item->LockMark(lockType, hint) &&
            TVellTreeItemDelegate::LockRect(visualItemRect(item)).contains(viewportPoint);
+}
+
+bool TVellTreeView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        TVellTreeViewItem* item = ItemAtPoint(help->pos());
+        TItemLockType lockType{};
+        QString hint;
+        if (item && item->LockMark(lockType, hint) && TVellTreeItemDelegate::LockRect(visualItemRect(item)).contains(help->pos())) {
+            QToolTip::showText(help->globalPos(), hint, viewport());
+            return true;
+        }
+    }
+    return QTreeWidget::viewportEvent(event);
 }
 
 void TVellTreeView::mousePressEvent(QMouseEvent* event)

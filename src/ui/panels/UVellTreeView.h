@@ -123,6 +123,8 @@ public:
     virtual void MoveItemsToParent(const QList<TVellTreeViewItem*>& items, TVellTreeViewItem* parent) {}
     virtual bool CanDropItems() { return false; }
     virtual void DropItems(const void* source) {}
+    // A drop CanDropItems refused, while the drag data still stands.
+    virtual void DropRefused() {}
 
     // ---- Drag and drop.
     // The MIME types of the tree's own items and of a page dragged in from
@@ -154,6 +156,8 @@ protected:
     virtual void ItemDoubleClick(TVellTreeViewItem* item) {}
 
     void mousePressEvent(QMouseEvent* event) override;
+    // Over a page's lock mark the tip names who edits the page.
+    bool viewportEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

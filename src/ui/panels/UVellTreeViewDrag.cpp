@@ -105,6 +105,8 @@ bool TVellTreeView::DropSource(const void* source)
     const bool dropped = CanDropItems();
     if (dropped)
         DropItems(source);
+    else
+        DropRefused();
     FDragData = TDragData{};
     return dropped;
 }

@@ -5,19 +5,48 @@
 #include "model/document/UVellNodeDocument.h"
 #include "model/team/USyncManager.h"
 #include "model/team/UTeamManager.h"
+#include "model/team/UTeamTypes.h"
 #include "ui/controls/UToast.h"
 #include "ui/team/FormEnterpriseAddContributorDlg.h"
 
+#include <QDialogButtonBox>
+#include <QColor>
+#include <QFont>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// The member's placeholder picture: a circle of the member's colour with
+// the first letter of the name.
+QIcon AvatarIcon(const QString& name)
+{
+    const TMemberAvatar avatar = GetMemberAvatarInfo(name);
+    QPixmap picture(36, 36);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(avatar.Color));
+    painter.drawEllipse(picture.rect());
+    QFont font = painter.font();
+    font.setPixelSize(16);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect(), Qt::AlignCenter, avatar.Letter);
+    return QIcon(picture);
+}
 
 QString ShownName(const TEnterpriseMemberInfo& member)
 {
@@ -44,9 +73,19 @@ TFrm_EnterpriseContributorsDlg::TFrm_EnterpriseContributorsDlg(QWidget* parent) 
         dialog.SetMembers(members);
         return dialog.exec() == mrOk;
     };
-    AskName = [this](const QString& current) {
-        return QInputDialog::getText(this, MessageText(TVellMessageID::msgTeamMembersModifyName), MessageText(TVellMessageID::msgTemplateName),
-                                     QLineEdit::Normal, current);
+    AskName = [this](const TEnterpriseMemberInfo& member) {
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(MessageText(TVellMessageID::msgTeamMembersModifyName));
+        dialog.setLabelText(member.FEmail + QLatin1Char('\n') + MessageText(TVellMessageID::msgTemplateName));
+        dialog.setTextValue(member.FName);
+        const auto follow = [&dialog](const QString& text) {
+            if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+                if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                    ok->setEnabled(!text.trimmed().isEmpty());
+        };
+        connect(&dialog, &QInputDialog::textValueChanged, &dialog, follow);
+        QTimer::singleShot(0, &dialog, [&dialog, follow] { follow(dialog.textValue()); });
+        return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
     };
     CreateParts();
     DoCreateInitia({}, {TDialogShortKeyType::StEscape}, false);
@@ -78,6 +117,7 @@ void TFrm_EnterpriseContributorsDlg::CreateParts()
     input->addWidget(Btn_Contacts);
     column->addWidget(Lay_Input);
     Lst_Member = new QListWidget(ClientArea());
+    Lst_Member->setIconSize(QSize(36, 36));
     Lst_Member->setObjectName(QStringLiteral("Lst_Member"));
     column->addWidget(Lst_Member, 1);
     Txt_Notice = new QLabel(ClientArea());
@@ -164,7 +204,7 @@ void TFrm_EnterpriseContributorsDlg::FillList(const TTeamList<TEnterpriseMemberI
             text += QStringLiteral("  \u00B7 ") + MessageText(TVellMessageID::msgEnterpriseProjectOwner);
         else if (member.FRole == QLatin1String("invited"))
             text += QStringLiteral("  \u00B7 ") + MessageText(TVellMessageID::msgTeamMembersInvited);
-        auto* item = new QListWidgetItem(text, Lst_Member);
+        auto* item = new QListWidgetItem(AvatarIcon(member.FName), text, Lst_Member);
         item->setToolTip(member.FEmail.toHtmlEscaped());
         item->setSizeHint(QSize(0, 60));
     }
@@ -254,7 +294,7 @@ void TFrm_EnterpriseContributorsDlg::RenameClick()
     if (!FProjectInfo.IsMine || !selected || !Btn_ModifyName->isEnabled() || !AskName)
         return;
     TEnterpriseMemberInfo member = *selected;
-    member.FName = AskName(member.FName).trimmed();
+    member.FName = AskName(member).trimmed();
     if (member.FName.isEmpty())
         return;
     TSyncManager::SetContributorName(

@@ -29,7 +29,9 @@ public:
     // The program's boxes by default; tests answer in their place.
     std::function<bool(const QString& text)> AskYesNo;
     std::function<void(const QString& text)> Toast;
-    std::function<QString(const QString& current)> AskName;
+    // The member's new name: by default a box that says whose name it is
+    // (the e-mail) and takes no blank one. Empty when cancelled.
+    std::function<QString(const TEnterpriseMemberInfo& member)> AskName;
     // Shows the recent-contacts dialog for this project; true when it
     // invited someone (the members are loaded again then).
     std::function<bool(const TProjectInfo& project, const QList<TEnterpriseMemberInfo>& members)> RunContacts;

@@ -1,6 +1,9 @@
 #include "ui/team/FormTeamProjectList.h"
 
+#include "base/options/UPlotvaneOptionsTypes.h"
 #include "base/texts/UAlert.h"
+#include "model/components/core/UVellTypes.h"
+#include "platform/rtl/TMessageManager.h"
 #include "base/texts/UMessageFormat.h"
 #include "model/team/USyncManager.h"
 #include "model/team/UTeamManager.h"
@@ -30,6 +33,27 @@ QString ListTime(const QDateTime& time)
 {
     const QDateTime local = time.toLocalTime();
     return local.isValid() ? local.toString(QStringLiteral("MM/dd/yyyy hh:mm")) : QString();
+}
+
+// The project's device, as the new-project dialog names it; the service
+// sends it as the index of the platform list.
+QString PlatformText(int platform)
+{
+    switch (static_cast<TVellPlatform>(platform)) {
+    case TVellPlatform::MtMobile:
+        return MessageText(TVellMessageID::msgMobile);
+    case TVellPlatform::MtPad:
+        return MessageText(TVellMessageID::msgNewProjectTabletpc);
+    case TVellPlatform::MtDesktop:
+        return MessageText(TVellMessageID::msgNewProjectDesktop);
+    case TVellPlatform::MtBlank:
+        return MessageText(TVellMessageID::msgTemplateEmpty);
+    case TVellPlatform::MtCustom:
+        return MessageText(TVellMessageID::msgNewProjectCustom);
+    case TVellPlatform::MtWeb:
+        break;
+    }
+    return MessageText(TVellMessageID::msgWeb);
 }
 
 QTableWidgetItem* Cell(const QString& text)
@@ -82,7 +106,7 @@ void TFormTeamProjectList::CreateParts()
     Tbl_Projects->setSelectionBehavior(QAbstractItemView::SelectRows);
     Tbl_Projects->setSelectionMode(QAbstractItemView::SingleSelection);
     Tbl_Projects->verticalHeader()->hide();
-    const int widths[] = {180, 60, 120, 200, 70, 70, 50, 0};
+    const int widths[] = {180, 80, 120, 200, 70, 100, 70, 50, 0};
     for (int c = 0; c < ColumnCount; ++c)
         if (widths[c] > 0)
             Tbl_Projects->setColumnWidth(c, widths[c]);
@@ -132,6 +156,7 @@ void TFormTeamProjectList::LoadLanguageTexts()
                                              MessageText(TVellMessageID::msgCloudPublishLastUpdateDate),
                                              MessageText(TVellMessageID::msgTeamProjectColumnURL),
                                              MessageText(TVellMessageID::msgCloudPublishMatchKey),
+                                             MessageText(TVellMessageID::msgCloudSharePassword),
                                              MessageText(TVellMessageID::msgTeamProjectColumnMember),
                                              MessageText(TVellMessageID::msgTeamProjectColumnState), QString()});
     FitShortColumns();
@@ -214,7 +239,7 @@ void TFormTeamProjectList::Fill(const QList<TProjectInfo>& projects)
 // language); the name and the address take the widths set at the start.
 void TFormTeamProjectList::FitShortColumns()
 {
-    for (const int column : {ColType, ColUpdated, ColKey, ColMember, ColState})
+    for (const int column : {ColType, ColUpdated, ColKey, ColPassword, ColMember, ColState})
         Tbl_Projects->resizeColumnToContents(column);
 }
 
@@ -233,10 +258,11 @@ void TFormTeamProjectList::ShowRow(int row)
     // Phone and tablet projects have a view code while published.
     const bool code = project.IsPublished && (project.Platform == 0 || project.Platform == 1);
     Tbl_Projects->setItem(row, ColName, Cell(project.Title));
-    Tbl_Projects->setItem(row, ColType, Cell(project.ID.isEmpty() ? QString() : MessageText(TVellMessageID::msgProjectTypeTeam)));
+    Tbl_Projects->setItem(row, ColType, Cell(project.ID.isEmpty() ? QString() : PlatformText(project.Platform)));
     Tbl_Projects->setItem(row, ColUpdated, Cell(ListTime(project.UpdateTime)));
     Tbl_Projects->setItem(row, ColURL, Cell(project.IsPublished ? project.ShareURL : QString()));
     Tbl_Projects->setItem(row, ColKey, Cell(code ? project.Key : QString()));
+    Tbl_Projects->setItem(row, ColPassword, Cell(project.IsPublished ? project.Password : QString()));
     Tbl_Projects->setItem(row, ColMember, Cell(project.ID.isEmpty() ? QString() : QStringLiteral("\u2026")));
     QTableWidgetItem* state = Cell(project.ID.isEmpty() ? QStringLiteral("\u26A0") : (project.IsPublished ? QStringLiteral("\u2713") : QString()));
     if (project.ID.isEmpty())
@@ -487,6 +513,8 @@ void TFormTeamProjectList::RemoveLocally(int row)
         files.DeleteFileBySyncID(project.ID);
     FProjects.removeAt(row);
     Tbl_Projects->removeRow(row);
+    // Lists elsewhere (the start page's recent projects) drop it too.
+    Rtl::TMessageManager::DefaultManager().SendMessage(this, TVellTeamProjectRemovedMessage());
     if (!FProjects.isEmpty()) {
         Tbl_Projects->selectRow(std::min(row, int(FProjects.size()) - 1));
         Tbl_Projects->setFocus();

@@ -22,7 +22,7 @@ class QTableWidget;
 
 class TFormTeamProjectList : public TFrm_Dialog {
 public:
-    enum TColumn { ColName, ColType, ColUpdated, ColURL, ColKey, ColMember, ColState, ColActions, ColumnCount };
+    enum TColumn { ColName, ColType, ColUpdated, ColURL, ColKey, ColPassword, ColMember, ColState, ColActions, ColumnCount };
 
     explicit TFormTeamProjectList(QWidget* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "model/document/UProjectManager.h"
 #include "model/team/USyncManager.h"
 #include "model/team/UTeamManager.h"
+#include "base/utils/UClipboardText.h"
 #include "ui/controls/UToast.h"
 
 #include <QFileDialog>
@@ -66,6 +67,10 @@ void TFormTeamProjectRevisions::CreateParts()
     Pb_Progress->hide();
     bottom->addWidget(Pb_Progress, 1);
     bottom->addStretch(1);
+    Btn_CopyPreview = new QPushButton(ClientArea());
+    Btn_CopyPreview->setObjectName(QStringLiteral("Btn_CopyPreview"));
+    Btn_CopyPreview->hide();
+    bottom->addWidget(Btn_CopyPreview);
     Btn_Download = new QPushButton(ClientArea());
     Btn_Download->setObjectName(QStringLiteral("Btn_Download"));
     Btn_Cancel = new QPushButton(ClientArea());
@@ -77,6 +82,23 @@ void TFormTeamProjectRevisions::CreateParts()
     connect(Lst_Version, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { DownloadRevision(Lst_Version->indexOfTopLevelItem(item)); });
     connect(Btn_Cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(Btn_CopyPreview, &QPushButton::clicked, this, [this] { CopyPreviewURL(Lst_Version->indexOfTopLevelItem(Lst_Version->currentItem())); });
+    connect(Lst_Version, &QTreeWidget::currentItemChanged, this, [this] { CurrentChanged(); });
+}
+
+void TFormTeamProjectRevisions::CurrentChanged()
+{
+    const int row = Lst_Version->indexOfTopLevelItem(Lst_Version->currentItem());
+    Btn_CopyPreview->setVisible(row >= 0 && row < FRevisions.size() && FRevisions[row].PreviewURL != QLatin1String("-"));
+}
+
+void TFormTeamProjectRevisions::CopyPreviewURL(int row)
+{
+    if (row < 0 || row >= FRevisions.size() || FRevisions[row].PreviewURL == QLatin1String("-"))
+        return;
+    SetClipboardText(FRevisions[row].PreviewURL);
+    if (Toast)
+        Toast(MessageText(TVellMessageID::msgCloudCopyURLSuccess));
 }
 
 void TFormTeamProjectRevisions::LoadLanguageTexts()
@@ -87,6 +109,7 @@ void TFormTeamProjectRevisions::LoadLanguageTexts()
     Lst_Version->setHeaderLabels({MessageText(TVellMessageID::msgCloudProjectVersion), MessageText(TVellMessageID::msgCloudProjectSyncTime),
                                   MessageText(TVellMessageID::msgEnterpriseProjectOwner), MessageText(TVellMessageID::msgCloudProjectComment)});
     Btn_Download->setText(MessageText(TVellMessageID::msgEnterpriseProjectHistoryRevert));
+    Btn_CopyPreview->setText(MessageText(TVellMessageID::msgCloudCopyShareURL));
     Btn_Cancel->setText(MessageText(TVellMessageID::msgCancel));
 }
 
@@ -121,6 +144,7 @@ void TFormTeamProjectRevisions::Fill(const TTeamList<TProjectHistoryVersionInfo>
     }
     if (!FRevisions.isEmpty())
         Lst_Version->setCurrentItem(Lst_Version->topLevelItem(0));
+    CurrentChanged();
     Txt_Notice->setVisible(list.Skipped > 0);
     Txt_Notice->setText(MessageFormat(TVellMessageID::msgTeamListSkipped, {QString::number(list.Skipped)}));
 }

@@ -29,6 +29,8 @@ public:
     const QList<TProjectHistoryVersionInfo>& Revisions() const { return FRevisions; }
     // Saves that revision; the file is asked for first.
     void DownloadRevision(int row);
+    // Puts the revision's preview address on the clipboard, when it has one.
+    void CopyPreviewURL(int row);
 
     // The program's boxes by default; tests answer in their place.
     std::function<QString(const QString& proposed)> AskSavePath;
@@ -37,6 +39,8 @@ public:
 
     QTreeWidget* RevisionList() const { return Lst_Version; }
     QPushButton* DownloadButton() const { return Btn_Download; }
+    // Shown for a revision with a preview address (a published project).
+    QPushButton* CopyPreviewButton() const { return Btn_CopyPreview; }
     QLabel* NoticeText() const { return Txt_Notice; }
     QProgressBar* Progress() const { return Pb_Progress; }
 
@@ -48,6 +52,7 @@ private:
     void CreateParts();
     void Fill(const TTeamList<TProjectHistoryVersionInfo>& list);
     void Save(const QByteArray& data, const QString& path);
+    void CurrentChanged();
 
     QString FProjectID;
     QString FProjectName;
@@ -58,6 +63,7 @@ private:
     QTreeWidget* Lst_Version = nullptr;
     QLabel* Txt_Notice = nullptr;
     QProgressBar* Pb_Progress = nullptr;
+    QPushButton* Btn_CopyPreview = nullptr;
     QPushButton* Btn_Download = nullptr;
     QPushButton* Btn_Cancel = nullptr;
 };

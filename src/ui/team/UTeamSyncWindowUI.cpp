@@ -7,6 +7,7 @@
 #include "ui/controls/UToast.h"
 #include "ui/team/FormEnterpriseSyncDlg.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 TTeamSyncWindowUI::TTeamSyncWindowUI(QWidget* window) : FWindow(window)
@@ -50,6 +51,11 @@ bool TTeamSyncWindowUI::AskSync(const TSyncCheckInfo& info, const QString& proje
     return true;
 }
 
+bool TTeamSyncWindowUI::AskYesNo(const QString& text)
+{
+    return TAlert::YesNo(text) == mrYes;
+}
+
 void TTeamSyncWindowUI::ShowProgress(const QString& text)
 {
     FOverlay = std::make_unique<TFullScreenAlertWindow>(FWindow);
@@ -70,10 +76,22 @@ bool TTeamSyncWindowUI::IsProgressVisible() const
     return FOverlay && FOverlay->isVisible();
 }
 
+// On the box still open, else on the window the synchronisation belongs
+// to: a toast right after the sync dialog or the typed confirmation closed
+// would otherwise land on the box that just went.
 void TTeamSyncWindowUI::Toast(const QString& text)
 {
-    if (!text.isEmpty())
+    if (text.isEmpty())
+        return;
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* on = modal && modal->isVisible() ? modal : FWindow.data();
+    if (!on) {
         TToast::ShowToast(text);
+        return;
+    }
+    auto* toast = new TToast(on, text, true, 0);
+    toast->show();
+    toast->raise();
 }
 
 void TTeamSyncWindowUI::Alert(const QString& text)

@@ -19,6 +19,7 @@ public:
 
     bool AskPush(const QString& projectName, QString& comments) override;
     bool AskSync(const TSyncCheckInfo& info, const QString& projectName, bool& keepMine, QString& comments) override;
+    bool AskYesNo(const QString& text) override;
     void ShowProgress(const QString& text) override;
     void HideProgress() override;
     void Toast(const QString& text) override;

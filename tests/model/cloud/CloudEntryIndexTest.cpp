@@ -208,3 +208,30 @@ TEST(CloudSyncRecord, WritesEachChangeAtOnceAndReadsItBack)
     out.close();
     EXPECT_EQ(TCloudStateManager(file).Items().size(), 1u);
 }
+
+// Pages count through folders at any depth; a pulled index nested far
+// deeper than any project counts too instead of running the stack out.
+TEST(CloudEntryIndex, CountsPagesThroughFoldersAtAnyDepth)
+{
+    QByteArray deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<page isfolder=\"True\">";
+    deep += "<page/><page/>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</page>";
+    const struct {
+        const char* Name;
+        QByteArray Pages;
+        int Count;
+    } cases[] = {
+        {"flat", "<page/><page/><page isfolder=\"true\"/>", 2},
+        {"folders", "<page isfolder=\"True\"><page/><page><page/></page></page><page/>", 4},
+        {"deep", deep, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = TestSupport::NewTempFolder() + QStringLiteral("/p.vd");
+        WriteProject(file, {{QStringLiteral("Main.vdk"), "<project><pages>" + c.Pages + "</pages></project>"}});
+        EXPECT_EQ(TCloudEntryIndex::PageCount(file), c.Count);
+    }
+}

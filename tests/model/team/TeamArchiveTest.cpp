@@ -178,3 +178,113 @@ TEST(TeamArchive, PulledPagesAreCheckedAgainstTheIndexTheMergeSends)
     EXPECT_THROW(TTeamArchive::ApplyUpdate(LocalArchive(), foreign, false, {}, mergedIndex), ETeamArchiveError)
         << "a page the merge's index does not list stays foreign";
 }
+
+namespace {
+
+QByteArray DeletedPage(int n, int syncVersion, const QByteArray& inner = {})
+{
+    return QStringLiteral("<page ID=\"%1\" isdeleted=\"True\" syncversion=\"%2\">").arg(Id(n)).arg(syncVersion).toUtf8() + inner
+        + "</page>";
+}
+
+// A service index whose "pages" hold `inner` and a page that stays.
+QByteArray ServiceIndex(const QByteArray& inner)
+{
+    return "<project><pages>" + inner + Page(0) + "</pages><masters/></project>";
+}
+
+// The IDs of the pages at any depth below the list of that name (the root's
+// own "pages" or the one inside "deletes"), each as often as it occurs.
+QStringList PageIDsIn(const QByteArray& index, bool inDeletes)
+{
+    QStringList ids;
+    const int from = inDeletes ? index.indexOf("<deletes>") : index.indexOf("<pages>");
+    const int to = inDeletes ? index.indexOf("</deletes>") : index.indexOf("</pages>");
+    if (from < 0 || to < 0)
+        return ids;
+    const QByteArray part = index.mid(from, to - from);
+    for (int at = part.indexOf("ID=\""); at >= 0; at = part.indexOf("ID=\"", at + 4))
+        ids << QString::fromUtf8(part.mid(at + 4, 36));
+    ids.sort();
+    return ids;
+}
+
+} // namespace
+
+// Deleted pages never synchronised are dropped with everything under them,
+// but the synchronised ones below them move to "deletes" first; no page is
+// lost, kept twice, or read after its parent went.
+TEST(TeamArchive, DeletesListsKeepEverySynchronisedPageWhateverTheNesting)
+{
+    enum class TShape { UnsyncedFolder, FoldersInSyncedFolder, AlternatingChain };
+    struct TCase {
+        const char* Name;
+        TShape Shape;
+        int Size;
+    };
+    const std::vector<TCase> cases{
+        {"never-synced folder holding synced pages", TShape::UnsyncedFolder, 10},
+        {"never-synced folder holding synced pages", TShape::UnsyncedFolder, 200},
+        {"never-synced folder holding synced pages", TShape::UnsyncedFolder, 1000},
+        {"never-synced folder holding synced pages", TShape::UnsyncedFolder, 5000},
+        {"never-synced folders inside a synced folder", TShape::FoldersInSyncedFolder, 10},
+        {"never-synced folders inside a synced folder", TShape::FoldersInSyncedFolder, 1000},
+        {"never-synced folders inside a synced folder", TShape::FoldersInSyncedFolder, 5000},
+        {"chain alternating never-synced and synced", TShape::AlternatingChain, 10},
+        {"chain alternating never-synced and synced", TShape::AlternatingChain, 200},
+        {"chain alternating never-synced and synced", TShape::AlternatingChain, 1000},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + " x " + std::to_string(c.Size));
+        QByteArray inner;
+        QStringList synced;
+        if (c.Shape == TShape::UnsyncedFolder) {
+            for (int i = 1; i <= c.Size; ++i) {
+                inner += DeletedPage(i, 5);
+                synced << Id(i);
+            }
+            inner = DeletedPage(900000, 0, inner);
+        } else if (c.Shape == TShape::FoldersInSyncedFolder) {
+            for (int folder = 1; folder <= c.Size / 10; ++folder) {
+                QByteArray pages;
+                for (int i = 1; i < 10; ++i) {
+                    pages += DeletedPage(folder * 10 + i, 2);
+                    synced << Id(folder * 10 + i);
+                }
+                inner += DeletedPage(folder * 10, 0, pages);
+            }
+            inner = DeletedPage(900000, 7, inner);
+            synced << Id(900000);
+        } else {
+            for (int i = c.Size; i >= 1; --i) {
+                inner = DeletedPage(i, i % 2 ? 0 : 4, inner);
+                if (i % 2 == 0)
+                    synced << Id(i);
+            }
+        }
+        synced.sort();
+        const QByteArray index = TTeamArchive::ExtractDeleteData(ServiceIndex(inner));
+        const QStringList moved = PageIDsIn(index, true);
+        EXPECT_EQ(moved.size(), synced.size());
+        EXPECT_TRUE(moved == synced) << "every synchronised page in \"deletes\", each once";
+        EXPECT_TRUE(PageIDsIn(index, false) == QStringList{Id(0)}) << "only the page that was not deleted stays";
+    }
+}
+
+// An index nested far beyond what a project may hold is refused with the
+// archive's error, at every entry point of the merge, instead of running the
+// stack out; the project archive is not touched.
+TEST(TeamArchive, RefusesAServiceIndexNestedTooDeeply)
+{
+    QByteArray deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<page isdeleted=\"True\" syncversion=\"" + QByteArray(i % 2 ? "0" : "3") + "\">";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</page>";
+    const QByteArray index = ServiceIndex(deep);
+    EXPECT_THROW(TTeamArchive::ExtractDeleteData(index), ETeamArchiveError);
+    EXPECT_THROW(TTeamArchive::MergeLocalTrash(LocalIndex(), index), ETeamArchiveError);
+    EXPECT_THROW(TTeamArchive::ApplyUpdate(LocalArchive(), index, true, {}), ETeamArchiveError);
+    EXPECT_THROW(TTeamArchive::ApplyUpdate(LocalArchive(), Zip({{QStringLiteral("Main.vdk"), index}}), false, {}), ETeamArchiveError);
+    EXPECT_TRUE(TTeamArchive::DeclaredEntries(index).isEmpty());
+}

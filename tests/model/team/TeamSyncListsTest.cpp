@@ -82,3 +82,28 @@ TEST(TeamSyncLists, PageListsSentForLocksDropEmptyItemsAndRefuseWhatIsNoID)
     EXPECT_EQ(TVellEnterpriseSync::CleanPageIDs(QLatin1Char(',') + ListId(1) + QStringLiteral(",,") + ListId(2)), (QStringList{ListId(1), ListId(2)}));
     EXPECT_FALSE(TVellEnterpriseSync::CleanPageIDs(ListId(1) + QStringLiteral(",1 OR 1=1")));
 }
+
+// A member's placeholder picture: the colour follows the name's length
+// (halved steps for wide scripts, capped), the letter is the first one.
+TEST(MemberAvatar, ColourByNameLengthAndTheFirstLetter)
+{
+    const struct {
+        const char* Name;
+        quint32 Color;
+        const char* Letter;
+    } cases[] = {
+        {"", 0xFFFF7E59, ""},
+        {"   ", 0xFFFF7E59, ""},
+        {"a", 0xFF9ACB5B, "A"},
+        {"benjamin1", 0xFFF4BE48, "B"},                        // 9 characters: 8 / 4
+        {"abcdefghijklmnopqrstuvwxyz1234", 0xFFFF7E59, "A"},   // capped at the last colour
+        {"\u738B\u5C0F\u660E\u5F20\u4E09", 0xFFF4BE48, "\u738B"}, // 5 wide characters: 4 / 2
+    };
+    for (const auto& c : cases) {
+        const TMemberAvatar avatar = GetMemberAvatarInfo(QString::fromUtf8(c.Name));
+        EXPECT_EQ(avatar.Color, c.Color) << c.Name;
+        EXPECT_EQ(avatar.Letter, QString::fromUtf8(c.Letter)) << c.Name;
+    }
+    EXPECT_TRUE(HasMultiByteChars(QStringLiteral(" \u738B ")));
+    EXPECT_FALSE(HasMultiByteChars(QStringLiteral("Zo\u00EB")));
+}

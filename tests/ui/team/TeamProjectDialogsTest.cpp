@@ -15,8 +15,11 @@
 #include "ui/team/FormEnterpriseContributorsDlg.h"
 #include "ui/team/FormTeamProjectList.h"
 #include "ui/team/FormTeamProjectRevisions.h"
+#include "ui/controls/QxModalWatch.h"
 
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -331,11 +334,30 @@ TEST_F(TeamProjectDialogs, TheSelectedRowsButtonsPublishAndShareItsProject)
     EXPECT_EQ(list.RowButton("Btn_RowPublish")->text(), MessageText(TVellMessageID::msgCloudUnRelease));
     QTest::mouseClick(list.RowButton("Btn_RowCopy"), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), url);
+    {
+        // The revision it shows offers its preview address.
+        QGuiApplication::clipboard()->clear();
+        TFormTeamProjectRevisions revisions;
+        revisions.SetProjectID(list.Projects()[0].ID);
+        revisions.Toast = [&](const QString& text) { messages << text; };
+        revisions.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return revisions.RevisionList()->topLevelItemCount() == 1; }, 10000));
+        ASSERT_TRUE(revisions.CopyPreviewButton()->isVisible()) << revisions.Revisions()[0].PreviewURL.toStdString();
+        QTest::mouseClick(revisions.CopyPreviewButton(), Qt::LeftButton);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), url);
+    }
 
     QTest::mouseClick(list.RowButton("Btn_RowPublish"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].IsPublished && list.RowButton("Btn_RowPublish"); }, 10000));
     EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColURL)->text(), QString());
     EXPECT_FALSE(enabled("Btn_RowCopy"));
+    {
+        TFormTeamProjectRevisions revisions;
+        revisions.SetProjectID(list.Projects()[0].ID);
+        revisions.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return revisions.RevisionList()->topLevelItemCount() == 1; }, 10000));
+        EXPECT_FALSE(revisions.CopyPreviewButton()->isVisible()) << "no preview once unpublished";
+    }
     EXPECT_TRUE(messages.filter(QStringLiteral("rror")).isEmpty()) << messages.join('|').toStdString();
 
     // Ben, a member, sees the same row without the owner's delete button.
@@ -345,4 +367,49 @@ TEST_F(TeamProjectDialogs, TheSelectedRowsButtonsPublishAndShareItsProject)
     ASSERT_TRUE(QTest::qWaitFor([&] { return bens.Projects().size() == 1 && bens.RowButton("Btn_RowDelete"); }, 10000));
     EXPECT_FALSE(bens.RowButton("Btn_RowDelete")->isEnabled());
     EXPECT_TRUE(bens.RowButton("Btn_RowPublish")->isEnabled());
+}
+
+// The owner renames a member in the box the rename button brings up: it
+// names the member by e-mail, takes no blank name, and the list shows the
+// new name the service stored.
+TEST_F(TeamProjectDialogs, TheOwnerRenamesAMemberInABoxThatNamesTheMember)
+{
+    const std::string id = PushNodes(); // Anna owns it, Ben is a member
+    TProjectInfo project;
+    project.ID = QString::fromStdString(id);
+    project.Title = QStringLiteral("Shop");
+    project.IsMine = true;
+    TFrm_EnterpriseContributorsDlg dialog;
+    dialog.SetProjectInfo(project);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 10000));
+    dialog.MemberList()->setCurrentRow(1);
+    ASSERT_TRUE(dialog.RenameButton()->isEnabled());
+    QString label;
+    bool okWhenBlank = true, okWithName = false;
+    QxComsTest::WhenModalShownWithin(QxComsTest::OpensAtOnceMs, [&](QDialog* shown) {
+        auto* box = qobject_cast<QInputDialog*>(shown);
+        if (!box) {
+            ADD_FAILURE() << "another dialog";
+            shown->reject();
+            return;
+        }
+        label = box->labelText();
+        auto* edit = box->findChild<QLineEdit*>();
+        QPushButton* ok = box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QStringLiteral("   "));
+        okWhenBlank = ok->isEnabled();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Benjamin"));
+        okWithName = ok->isEnabled();
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog.RenameButton(), Qt::LeftButton);
+    EXPECT_TRUE(label.contains(QStringLiteral("ben@example.org"))) << label.toStdString();
+    EXPECT_FALSE(okWhenBlank);
+    EXPECT_TRUE(okWithName);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows(dialog.MemberList()).join(' ').contains(QStringLiteral("Benjamin")); }, 10000))
+        << Rows(dialog.MemberList()).join('|').toStdString();
 }

@@ -47,6 +47,13 @@ public:
         comments = QStringLiteral("change");
         return AnswerSync;
     }
+    bool AskYesNo(const QString& text) override
+    {
+        Questions << text;
+        return AnswerYes;
+    }
+    bool AnswerYes = true;
+    QStringList Questions;
     void ShowProgress(const QString&) override { ProgressVisible = true; }
     void HideProgress() override { ProgressVisible = false; }
     void Toast(const QString& text) override { Toasts << text; }
@@ -361,4 +368,32 @@ TEST_F(TeamProjectSync, GrantedLocksAndUnlocksTheUserAskedForAreExplained)
     settle(Ben, cart);
     EXPECT_EQ(cart->LockEidtorInfo().UserID, 0);
     EXPECT_EQ(Ben.UI->Explained, (QList<bool>{true, false}));
+}
+
+// A project of 500 pages merges without a question; one page more asks
+// first, and No leaves the project unsent and still to be synchronised.
+TEST_F(TeamProjectSync, AnOverlargeProjectAsksBeforeItsMerge)
+{
+    StartShared();
+    As(Anna);
+    while (Anna.Doc().GetAllPageCount() < TTeamProjectSync::OverlargePageCount)
+        Anna.Doc().AddPage(Anna.Doc().MainModule(), QStringLiteral("Extra"));
+    ASSERT_TRUE(Anna.Manager->Save());
+    SyncAs(Anna);
+    EXPECT_EQ(Anna.UI->Questions, QStringList());
+    ASSERT_EQ(Anna.Doc().EnterpriseParams().SyncVersion(), 2) << Anna.UI->Alerts.join('|').toStdString();
+
+    Anna.Doc().AddPage(Anna.Doc().MainModule(), QStringLiteral("One more"));
+    ASSERT_TRUE(Anna.Manager->Save());
+    Anna.UI->AnswerYes = false;
+    SyncAs(Anna);
+    EXPECT_EQ(Anna.UI->Questions, QStringList{MessageText(TVellMessageID::msgCloudProjectIsTooLarge)});
+    EXPECT_EQ(Anna.Doc().EnterpriseParams().SyncVersion(), 2);
+    EXPECT_EQ(Anna.Sync->SyncState(), TEnterpriseProjectSyncState::psNeedSync);
+    EXPECT_FALSE(Anna.UI->ProgressVisible);
+
+    Anna.UI->AnswerYes = true;
+    SyncAs(Anna);
+    EXPECT_EQ(Anna.UI->Questions.size(), 2);
+    EXPECT_EQ(Anna.Doc().EnterpriseParams().SyncVersion(), 3);
 }
