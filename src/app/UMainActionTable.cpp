@@ -200,8 +200,7 @@ void AddCloudActions(TActionTableBuilder& t)
     t.Add("Act_EnterpriseNew", M::msgEnterpriseActionProjectNew, "", R::Always, S::None, X::Dots);
     t.Add("Act_EnterpriseProjects", M::msgMainOpenTeamProject, "", R::Always, S::None, X::Dots);
     // Ctrl+F5 belongs to the personal sync; a team project would move it here.
-    // The personal cloud's sync keys: only one of the two is ever enabled.
-    t.Add("Act_EnterpriseSync", M::msgEnterpriseActionProjectSync, "Ctrl+F5", R::TeamMember);
+    t.Add("Act_EnterpriseSync", M::msgEnterpriseActionProjectSync, "", R::TeamMember);
     t.Add("Act_EnterpriseShare", M::msgEnterpriseActionShare, "", R::TeamMember);
     t.Add("Act_EnterpriseRevision", M::msgEnterpriseActionRevision, "", R::UploadedTeamProject);
     t.Add("Act_EnterpriseContributors", M::msgEnterpriseActionProjectContributorManager, "", R::UploadedTeamProject);

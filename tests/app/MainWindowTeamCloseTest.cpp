@@ -538,17 +538,3 @@ TEST_F(MainWindowTeamClose, CancellingTheSyncDialogStillCloses)
     EXPECT_TRUE(Project()->Document()->EnterpriseParams().IsModified()) << "still to be sent";
 }
 
-// Ctrl+F5, the personal cloud's sync keys, synchronises a team project.
-TEST_F(MainWindowTeamClose, CtrlF5SyncsATeamProject)
-{
-    MakeWindow();
-    OpenNewTeamFile(QStringLiteral("shop"));
-    Script.Expect({UploadDialog(Script)});
-    Window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
-    QTest::keyClick(Window.get(), Qt::Key_F5, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !SyncID().isEmpty() && SyncIdle(); }, 20000)) << Script.Texts.join('|').toStdString();
-    EXPECT_EQ(Script.Texts, QStringList{QStringLiteral("upload dialog")});
-    EXPECT_EQ(Script.Unexpected, QStringList());
-    WaitForLocks();
-}
