@@ -234,13 +234,16 @@ TEST_F(MainWindowScrollViewEditTest, TypedPositionsInsideTheContentAreNotHeldToT
     TypeInto(Editor<TQxSpinBox>("Y"), "1500");
     EXPECT_EQ(inside->GetComponentPropValue("Y").toFloat(), 1500);
 
-    // On the page itself the same value is held inside it.
+    // On the page itself the same value is held inside the area components
+    // may take (the page and the margin around it).
     Worker().EndEditAllGroup();
     TVellComponent* onPage = Root().Items().last();
     Root().SelOneItem(onPage);
     QApplication::processEvents();
     TypeInto(Editor<TQxSpinBox>("Y"), "1500");
-    EXPECT_LE(onPage->GetComponentPropValue("Y").toFloat() + onPage->Height(), 800);
+    const float held = onPage->GetComponentPropValue("Y").toFloat();
+    EXPECT_LT(held, 1500);
+    EXPECT_FLOAT_EQ(held + onPage->Height(), float(Worker().GetComsAvailablePositionArea().bottom()));
 }
 
 TEST_F(MainWindowScrollViewEditTest, TheWheelOverTheEditedViewScrollsItsContentNotThePage)

@@ -712,6 +712,10 @@ TEST_F(TProjectSaveTest, AKilledSaveLeavesTheOldFileOrTheNewOne)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("PLV_KILLED_SAVE_FILE", file);
         env.insert("PLV_KILLED_SAVE_STAGE", QString::number(stage ? int(*stage) : -1));
+        // The child runs one case by name: the shard this run belongs to
+        // would leave it out.
+        env.remove("GTEST_TOTAL_SHARDS");
+        env.remove("GTEST_SHARD_INDEX");
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_filter=TProjectSaveTest.KilledSaveChild"});
