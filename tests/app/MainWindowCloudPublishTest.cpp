@@ -15,6 +15,8 @@
 #include "ui/cloud/FormSetSharePassword.h"
 #include "ui/editor/FormImportImage.h"
 #include "ui/editor/UImageImportPicker.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "platform/widgethost/TControlHost.h"
 #include "ui/sharing/FormShareOptions.h"
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
 #include "ui/controls/UFormUtils.h"
