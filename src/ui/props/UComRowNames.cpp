@@ -31,8 +31,9 @@ QString TComRowNames::PlainName(const TVellComponent& com)
 
 QString TComRowNames::RowName(const TVellComponent& com) const
 {
+    // A component with no name at all is named by its row's own fallback.
     const QString name = PlainName(com);
-    if (FNameCounts.value(name) < 2)
+    if (name.isEmpty() || FNameCounts.value(name) < 2)
         return name;
     return MessageFormat(TVellMessageID::msgComNameAtPlace, {name, PlaceText(com)});
 }

@@ -18,7 +18,7 @@ public:
     // The component's caption, or its kind's name when it has none.
     static QString PlainName(const TVellComponent& com);
     // The plain name, followed by where the component sits on the page
-    // when another component there has the same name.
+    // when another component there has the same name; empty without one.
     QString RowName(const TVellComponent& com) const;
     // The kind and the place, for a row's hint.
     QString Hint(const TVellComponent& com) const;
