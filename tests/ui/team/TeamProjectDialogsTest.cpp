@@ -6,18 +6,23 @@
 #include "service/TTeamServiceFixture.h"
 
 #include "base/web/HttpHooks.h"
+#include "base/web/TJsonReply.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
 #include "model/document/UVellNodeDocument.h"
 #include "model/team/USyncManager.h"
+#include "platform/rtl/TFreeNotifier.h"
 #include "model/team/UTeamManager.h"
 #include "ui/team/FormEnterpriseAddContributorDlg.h"
 #include "ui/team/FormEnterpriseContributorsDlg.h"
 #include "ui/team/FormTeamProjectList.h"
 #include "ui/team/FormTeamProjectRevisions.h"
+#include "ui/cloud/FormSetSharePassword.h"
 #include "ui/controls/QxModalWatch.h"
 
 #include <QClipboard>
+
+#include <optional>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QFile>
@@ -174,6 +179,22 @@ TEST_F(TeamProjectDialogs, ARevisionIsSavedAsAPersonalProjectAndAFailedDownloadC
     ASSERT_TRUE(Open(target));
     EXPECT_EQ(Doc().ProjectParam().ProjectType, TVellProjectType::ptPersonalProject);
     EXPECT_TRUE(PageTitles().contains(QStringLiteral("Second")));
+    const QString revisionID = Doc().ProjectParam().ID;
+    ASSERT_TRUE(Open(personal));
+    EXPECT_NE(revisionID, Doc().ProjectParam().ID) << "the revision is a project of its own";
+
+    // Bytes that are no project (here the service's JSON) are not written.
+    TestSupport::WriteAll(target, "my own file");
+    {
+        Rtl::TFreeNotifier owner;
+        int code = 0;
+        TSyncManager::DownloadHistoryVersion(
+            &owner, target, Service.Process().Address() + QStringLiteral("/v5/coproject/list"), [&](const QString&) { code = 1; }, nullptr,
+            [&](const QString&, int failed) { code = failed; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return code != 0; }, 10000));
+        EXPECT_EQ(code, TSyncManager::UnreadableCode);
+        EXPECT_EQ(Bytes(target), QByteArray("my own file"));
+    }
 
     // A download that fails leaves the chosen file as it was and the dialog open.
     const std::string otherID = PushNodes();
@@ -334,6 +355,47 @@ TEST_F(TeamProjectDialogs, TheSelectedRowsButtonsPublishAndShareItsProject)
     EXPECT_EQ(list.RowButton("Btn_RowPublish")->text(), MessageText(TVellMessageID::msgCloudUnRelease));
     QTest::mouseClick(list.RowButton("Btn_RowCopy"), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), url);
+    // A share password set from the row shows in its column at once.
+    list.RunDialog = [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TForm_SetSharePassword&>(dialog);
+        form.show();
+        form.PasswordEdit()->clear();
+        QTest::keyClicks(form.PasswordEdit(), QStringLiteral("Tulip-42"));
+        QTest::mouseClick(form.SettingButton(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.result() == QDialog::Accepted; }, 20000)) << messages.join('|').toStdString();
+        return form.result();
+    };
+    QTest::mouseClick(list.RowButton("Btn_RowPassword"), Qt::LeftButton);
+    EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColPassword)->text(), QStringLiteral("Tulip-42"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.RowButton("Btn_RowPassword"); }, 5000)) << "the row keeps its buttons";
+    {
+        // The project found again by its publication key, with the address
+        // of its newest revision; a key of no project of Anna's finds nothing.
+        const QString key = list.Projects()[0].Key;
+        ASSERT_FALSE(key.isEmpty());
+        Rtl::TFreeNotifier owner;
+        std::optional<TJsonReply> found;
+        int failed = 0;
+        const auto fetch = [&](const QString& asked) {
+            found.reset();
+            failed = 0;
+            TSyncManager::GetProjectDownloadURLByKey(
+                &owner, asked, [&](const TJsonReply& payload) { found = payload; }, [&](const QString&, int code) { failed = code; });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return found || failed; }, 10000));
+        };
+        fetch(key);
+        ASSERT_TRUE(found) << failed;
+        EXPECT_EQ(found->S(QStringLiteral("ID")), list.Projects()[0].ID);
+        EXPECT_TRUE(found->S(QStringLiteral("URL")).startsWith(Service.Process().Address())) << found->S(QStringLiteral("URL")).toStdString();
+        const QString downloaded = Path(QStringLiteral("ByKey.vd"));
+        bool saved = false;
+        TSyncManager::DownloadHistoryVersion(&owner, downloaded, found->S(QStringLiteral("URL")), [&](const QString&) { saved = true; }, nullptr,
+                                             [&](const QString&, int code) { failed = code; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return saved || failed; }, 10000));
+        EXPECT_TRUE(saved) << failed;
+        fetch(key + QStringLiteral("x"));
+        EXPECT_EQ(failed, 1022);
+    }
     {
         // The revision it shows offers its preview address.
         QGuiApplication::clipboard()->clear();
