@@ -52,21 +52,25 @@ public:
         FTimer.start(0);
     }
     QStringList Seen;
-    bool Covered() const
-    {
-        for (TFullScreenAlertWindow* overlay : FWindow.findChildren<TFullScreenAlertWindow*>())
-            if (overlay->isVisible())
-                return true;
-        return false;
-    }
+    bool Covered() const { return !Shown().isEmpty(); }
     void Look()
     {
-        for (TFullScreenAlertWindow* overlay : FWindow.findChildren<TFullScreenAlertWindow*>())
-            if (overlay->isVisible() && !Seen.contains(overlay->InfoTitle()->text()))
+        for (TFullScreenAlertWindow* overlay : Shown())
+            if (!Seen.contains(overlay->InfoTitle()->text()))
                 Seen << overlay->InfoTitle()->text();
     }
 
 private:
+    // The overlay class has no meta-object of its own: each child is asked.
+    QList<TFullScreenAlertWindow*> Shown() const
+    {
+        QList<TFullScreenAlertWindow*> shown;
+        for (QWidget* child : FWindow.findChildren<QWidget*>())
+            if (auto* overlay = dynamic_cast<TFullScreenAlertWindow*>(child); overlay && overlay->isVisible())
+                shown << overlay;
+        return shown;
+    }
+
     QWidget& FWindow;
     QTimer FTimer;
 };
