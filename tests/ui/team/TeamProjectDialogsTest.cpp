@@ -1,7 +1,8 @@
 // The team project dialogs against the running service: the members dialog
 // as owner and as member, the revision history saving a revision as a
 // personal file (a failed download changes nothing), and the project list
-// merging local and service projects, and the invitation of recent contacts.
+// merging local and service projects, and the invitation of recent contacts;
+// a published project found again by its key.
 #include "model/document/TProjectManagerFixture.h"
 #include "service/TTeamServiceFixture.h"
 
@@ -21,8 +22,6 @@
 #include "ui/controls/QxModalWatch.h"
 
 #include <QClipboard>
-
-#include <optional>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QFile>
@@ -35,6 +34,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace {
 
@@ -369,34 +370,6 @@ TEST_F(TeamProjectDialogs, TheSelectedRowsButtonsPublishAndShareItsProject)
     EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColPassword)->text(), QStringLiteral("Tulip-42"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.RowButton("Btn_RowPassword"); }, 5000)) << "the row keeps its buttons";
     {
-        // The project found again by its publication key, with the address
-        // of its newest revision; a key of no project of Anna's finds nothing.
-        const QString key = list.Projects()[0].Key;
-        ASSERT_FALSE(key.isEmpty());
-        Rtl::TFreeNotifier owner;
-        std::optional<TJsonReply> found;
-        int failed = 0;
-        const auto fetch = [&](const QString& asked) {
-            found.reset();
-            failed = 0;
-            TSyncManager::GetProjectDownloadURLByKey(
-                &owner, asked, [&](const TJsonReply& payload) { found = payload; }, [&](const QString&, int code) { failed = code; });
-            EXPECT_TRUE(QTest::qWaitFor([&] { return found || failed; }, 10000));
-        };
-        fetch(key);
-        ASSERT_TRUE(found) << failed;
-        EXPECT_EQ(found->S(QStringLiteral("ID")), list.Projects()[0].ID);
-        EXPECT_TRUE(found->S(QStringLiteral("URL")).startsWith(Service.Process().Address())) << found->S(QStringLiteral("URL")).toStdString();
-        const QString downloaded = Path(QStringLiteral("ByKey.vd"));
-        bool saved = false;
-        TSyncManager::DownloadHistoryVersion(&owner, downloaded, found->S(QStringLiteral("URL")), [&](const QString&) { saved = true; }, nullptr,
-                                             [&](const QString&, int code) { failed = code; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return saved || failed; }, 10000));
-        EXPECT_TRUE(saved) << failed;
-        fetch(key + QStringLiteral("x"));
-        EXPECT_EQ(failed, 1022);
-    }
-    {
         // The revision it shows offers its preview address.
         QGuiApplication::clipboard()->clear();
         TFormTeamProjectRevisions revisions;
@@ -474,4 +447,58 @@ TEST_F(TeamProjectDialogs, TheOwnerRenamesAMemberInABoxThatNamesTheMember)
     EXPECT_TRUE(okWithName);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Rows(dialog.MemberList()).join(' ').contains(QStringLiteral("Benjamin")); }, 10000))
         << Rows(dialog.MemberList()).join('|').toStdString();
+}
+
+// A published phone project is found again by its key (its access code),
+// with the address of its newest revision, which downloads as a project; a
+// key of no project of the asker's finds nothing, a member's or not.
+TEST_F(TeamProjectDialogs, APublishedProjectIsFoundByItsKey)
+{
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtMobile;
+    ASSERT_TRUE(Manager->CreateNew(&Parent, &MasterParent, params));
+    Doc().AddPage(Doc().MainModule(), QStringLiteral("Cart"));
+    Dialogs.Answers.push_back(Path(QStringLiteral("Phone.vd")));
+    ASSERT_TRUE(Manager->SaveAs());
+    const TRawReply pushed = Service.Client().Post("/coprojectsync/push?Token=" + Service.Anna().Token,
+                                                   {TServiceClient::File("file", Bytes(Path(QStringLiteral("Phone.vd"))).toStdString(), "p.vdt"),
+                                                    TServiceClient::Field("message", "first")});
+    ASSERT_EQ(pushed.Code(), 0) << pushed.Body;
+    const std::string id = pushed.Json["payload"]["projectID"].GetString();
+    const TRawReply published =
+        Service.Client().Post("/coprojectsync/publish?Token=" + Service.Anna().Token, {TServiceClient::Field("id", id)});
+    ASSERT_EQ(published.Code(), 0) << published.Body;
+    const QString key = QString::fromUtf8(published.Json["Key"].GetString());
+    ASSERT_FALSE(key.isEmpty()) << published.Body;
+
+    Rtl::TFreeNotifier owner;
+    std::optional<TJsonReply> found;
+    int failed = 0;
+    const auto fetch = [&](const QString& asked) {
+        found.reset();
+        failed = 0;
+        TSyncManager::GetProjectDownloadURLByKey(
+            &owner, asked, [&](const TJsonReply& payload) { found = payload; }, [&](const QString&, int code) { failed = code; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return found || failed; }, 10000));
+    };
+    fetch(key);
+    ASSERT_TRUE(found) << failed;
+    EXPECT_EQ(found->S(QStringLiteral("ID")).toStdString(), id);
+    EXPECT_EQ(found->S(QStringLiteral("Platform")), QStringLiteral("MtMobile"));
+    const QString url = found->S(QStringLiteral("URL"));
+    EXPECT_TRUE(url.startsWith(Service.Process().Address())) << url.toStdString();
+    const QString downloaded = Path(QStringLiteral("ByKey.vd"));
+    bool saved = false;
+    TSyncManager::DownloadHistoryVersion(&owner, downloaded, url, [&](const QString&) { saved = true; }, nullptr,
+                                         [&](const QString&, int code) { failed = code; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved || failed; }, 10000));
+    EXPECT_TRUE(saved) << failed;
+    ASSERT_TRUE(Open(downloaded));
+    EXPECT_TRUE(PageTitles().contains(QStringLiteral("Cart")));
+
+    fetch(key + QStringLiteral("x"));
+    EXPECT_EQ(failed, 1022);
+    As(Service.Ben(), QStringLiteral("ben"));
+    fetch(key);
+    EXPECT_EQ(failed, 1022) << "Ben is no member";
 }
