@@ -187,6 +187,7 @@ struct TServiceServer::TImpl {
         Router.Add(get, QStringLiteral("/user/contacts"), [this](const TRequestFields& f) { return TeamProjects.Contacts(f); });
         Router.Add(get, QStringLiteral("/coprojectsync/revisions"), [this](const TRequestFields& f) { return TeamProjects.Revisions(f); });
         Router.Add(get, QStringLiteral("/coprojectsync/download"), [this](const TRequestFields& f) { return TeamProjects.Download(f); });
+        Router.Add(get, QStringLiteral("/coprojectsync/fetch"), [this](const TRequestFields& f) { return TeamProjects.Fetch(f); });
         Router.Add(post, QStringLiteral("/coprojectsync/remove"), [this](const TRequestFields& f) { return TeamProjects.Remove(f); });
     }
 

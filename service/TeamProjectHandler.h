@@ -49,6 +49,9 @@ public:
     std::function<QStringList(qint64 account)> ReviewContacts;
     TServiceReply Revisions(const TRequestFields& fields);
     TServiceReply Download(const TRequestFields& fields);
+    // "Key": the published project's key; its sync ID, title, device,
+    // version and the address of its newest revision.
+    TServiceReply Fetch(const TRequestFields& fields);
     TServiceReply Remove(const TRequestFields& fields);
     // The archive of the revision a link names; nothing when the link is
     // unknown or expired.

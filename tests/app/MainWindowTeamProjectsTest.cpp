@@ -486,12 +486,13 @@ TEST_F(MainWindowTeamProjects, TheTeamListShowsEachProjectsDevice)
 {
     Anna.Make();
     Ben.Make();
-    const QString syncID = ShareAProjectWithBen(TVellPlatform::MtMobile);
+    // A tablet's: a device other than the phone that any unreadable name gives.
+    const QString syncID = ShareAProjectWithBen(TVellPlatform::MtPad);
     ASSERT_FALSE(syncID.isEmpty());
     TFormTeamProjectList list(Ben.Window.get());
     list.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 10000));
-    EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColType)->text(), MessageText(TVellMessageID::msgMobile));
+    EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColType)->text(), MessageText(TVellMessageID::msgNewProjectTabletpc));
     EXPECT_EQ(list.Table()->horizontalHeaderItem(TFormTeamProjectList::ColPassword)->text(), MessageText(TVellMessageID::msgCloudSharePassword));
 }
 

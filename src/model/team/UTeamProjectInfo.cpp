@@ -1,6 +1,7 @@
 #include "model/team/UTeamProjectInfo.h"
 
 #include "base/core/TextCoding.h"
+#include "model/templates/UTemplateTypes.h"
 
 #include <QSet>
 #include <QTimeZone>
@@ -35,6 +36,16 @@ QString PlainText(const QString& text)
     return out.trimmed();
 }
 
+// The service names the device ("MtWeb"); a number, as older services
+// sent, is taken when it is a device's.
+TVellPlatform PlatformOf(const TJsonReply& value)
+{
+    if (value.IsString())
+        return NameToPlatform(value.AsString());
+    const std::optional<qint64> number = TTeamReplies::Number(value);
+    return number && *number <= qint64(TVellPlatform::MtCustom) ? TVellPlatform(*number) : TVellPlatform::MtMobile;
+}
+
 std::optional<TProjectInfo> ReadProject(const TJsonReply& item)
 {
     TProjectInfo info;
@@ -46,7 +57,7 @@ std::optional<TProjectInfo> ReadProject(const TJsonReply& item)
     info.Version = version.value_or(0);
     info.Title = PlainText(item.S(QStringLiteral("Title")));
     info.Key = PlainText(item.S(QStringLiteral("Key")));
-    info.Platform = int(TTeamReplies::Number(item.Member(QStringLiteral("Platform"))).value_or(0));
+    info.Platform = int(PlatformOf(item.Member(QStringLiteral("Platform"))));
     info.UpdateTime = TTeamReplies::ParseTime(item.S(QStringLiteral("UpdateTime")));
     info.IsPublished = item.B(QStringLiteral("Published"));
     info.ShareURL = item.S(QStringLiteral("ShareURL"));
@@ -57,6 +68,40 @@ std::optional<TProjectInfo> ReadProject(const TJsonReply& item)
 }
 
 } // namespace
+
+namespace {
+
+template <class T>
+void SetAndTell(TProjectInfo& project, T& field, const T& value)
+{
+    if (field == value)
+        return;
+    field = value;
+    if (project.Events)
+        project.Events->Trigger(TTeamProjectEvents::Change, project);
+}
+
+} // namespace
+
+void TProjectInfo::SetKey(const QString& value)
+{
+    SetAndTell(*this, Key, value);
+}
+
+void TProjectInfo::SetPassword(const QString& value)
+{
+    SetAndTell(*this, Password, value);
+}
+
+void TProjectInfo::SetShareURL(const QString& value)
+{
+    SetAndTell(*this, ShareURL, value);
+}
+
+void TProjectInfo::SetIsPublished(bool value)
+{
+    SetAndTell(*this, IsPublished, value);
+}
 
 std::optional<qint64> TTeamReplies::Number(const TJsonReply& value)
 {

@@ -7,21 +7,23 @@
 // sound and says how much was not.
 #include "base/web/TJsonReply.h"
 #include "model/document/UVellDocumentParams.h"
+#include "model/team/UTeamProjectEvents.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 struct TProjectInfo {
     QString ID; // the sync ID; empty for a project only on this computer
     QString Title;
-    QString Key;
+    QString Key; // written through SetKey once listed
     int Platform = 0;
     QDateTime UpdateTime;
-    QString ShareURL;
-    QString Password;
+    QString ShareURL; // written through SetShareURL once listed
+    QString Password; // written through SetPassword once listed
     // The service tells whether a password is set, never the password.
     bool HasPassword = false;
     QString QRCodeURL;
@@ -29,6 +31,15 @@ struct TProjectInfo {
     bool IsMine = false;
     QString LocalPath;
     qint64 Version = 0;
+
+    // Shared by every copy of the project: the views that show it follow
+    // its publication through the Change event, which each setter below
+    // triggers when the value is a new one.
+    std::shared_ptr<TTeamProjectEvents> Events = std::make_shared<TTeamProjectEvents>();
+    void SetKey(const QString& value);
+    void SetPassword(const QString& value);
+    void SetShareURL(const QString& value);
+    void SetIsPublished(bool value);
 };
 
 struct TProjectHistoryVersionInfo {

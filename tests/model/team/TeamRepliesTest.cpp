@@ -5,6 +5,7 @@
 #include "model/document/UZipFileEx.h"
 #include "model/team/UTeamManager.h"
 #include "model/team/UTeamProjectInfo.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
 
 #include "common/TestSupport.h"
 
@@ -56,6 +57,29 @@ TEST(TeamReplies, ProjectListKeepsTheSoundEntriesOnce)
     EXPECT_TRUE(list->Items[0].IsMine);
     EXPECT_EQ(list->Items[1].Version, 9);
     EXPECT_EQ(list->Items[1].UpdateTime, QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
+}
+
+// A project's device by its name; anything else is a phone project, as
+// every reader of device names takes it.
+TEST(TeamReplies, AProjectsDeviceIsReadByItsName)
+{
+    const struct {
+        const char* Platform;
+        TVellPlatform Expected;
+    } cases[] = {
+        {R"("MtWeb")", TVellPlatform::MtWeb},       {R"("MtPad")", TVellPlatform::MtPad},
+        {R"("MtCustom")", TVellPlatform::MtCustom}, {R"("mtweb")", TVellPlatform::MtMobile},
+        {R"("")", TVellPlatform::MtMobile},         {R"("Watch")", TVellPlatform::MtMobile},
+        {"3", TVellPlatform::MtDesktop},            {"6", TVellPlatform::MtMobile},
+        {"-1", TVellPlatform::MtMobile},            {"null", TVellPlatform::MtMobile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Platform);
+        const auto list = TTeamReplies::Projects(
+            Reply(QStringLiteral(R"({"code":0,"payload":[{"ID":"%1","Title":"Shop","Platform":%2}]})").arg(KIdA, QLatin1String(c.Platform))));
+        ASSERT_TRUE(list && list->Items.size() == 1);
+        EXPECT_EQ(list->Items[0].Platform, int(c.Expected));
+    }
 }
 
 TEST(TeamReplies, MembersAndRevisionsLeaveOutWhatCannotBeUsed)
