@@ -17,6 +17,7 @@
 #include "base/update/UUpdatePackage.h"
 #include "base/update/UUpdateSignature.h"
 #include "common/TestReleaseKey.h"
+#include "base/web/HttpUtils.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
 #include "platform/net/TLocalHttpServer.h"
@@ -31,6 +32,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,7 +79,11 @@ protected:
             ++dialogs;
             dialog.show();
             QTest::mouseClick(update->UpdateNowButton, Qt::LeftButton);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, KWaitMs));
+            // It ends by itself once the package is here and checked; after
+            // a refusal it stays, and the user closes it.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible() || !alerts.Messages.isEmpty(); }, KWaitMs));
+            if (dialog.isVisible())
+                dialog.reject();
             return dialog.result();
         });
     }
@@ -276,17 +283,21 @@ TEST_F(MainWindowUpdateTest, AFailedDownloadOffersTheReleasePage)
     TestSupport::TLocalHttpServer stand;
     stand.Server().Get("/software/package/.*", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     stand.Server().Get(".*", [&](const httplib::Request&, httplib::Response& res) {
-        const QString reply =
-                QStringLiteral(R"({"code":0,"message":"Plotvane 3.10.0 is available","value":{"version":"3.10.0",)"
-                               R"("downloadURL":"%1","pageURL":"https://downloads.example.com/plotvane",)"
-                               R"("MD5":"0123456789abcdef0123456789abcdef","size":10,"signature":"AAAA"}})")
-                        .arg(stand.Url(QStringLiteral("/software/package/gone.run")));
-        res.set_content(reply.toStdString(), "application/json");
+        // Signed as the service signs, with the program's shared secret.
+        QJsonObject reply{{"code", 0},
+                          {"message", "Plotvane 3.10.0 is available"},
+                          {"value", QJsonObject{{"version", "3.10.0"},
+                                                {"downloadURL", stand.Url(QStringLiteral("/software/package/gone.run"))},
+                                                {"pageURL", "https://downloads.example.com/plotvane"},
+                                                {"MD5", "0123456789abcdef0123456789abcdef"},
+                                                {"size", 10}}}};
+        const QString unsigned_ = QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+        reply.insert("sign", TSignature().SignatureSource(unsigned_));
+        res.set_content(QJsonDocument(reply).toJson(QJsonDocument::Compact).toStdString(), "application/json");
     });
     stand.Start();
     SetServiceBaseURL(stand.Url(QString()));
     TURLHelper::BuildURLs();
-    Updates().Checker().SetSignatureCheck([](const QString&) { return true; });
     DownloadInTheDialog();
     alerts.MessageAnswers.push_back(mrOk);
     CheckAndWait(false);
