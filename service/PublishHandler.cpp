@@ -127,8 +127,11 @@ TServiceReply TPublishHandler::List(const TRequestFields& fields)
         rapidjson::Value item(rapidjson::kObjectType);
         item.AddMember("ID", JsonText(p.CloudID, a), a);
         item.AddMember("Title", JsonText(p.Title, a), a);
-        item.AddMember("Version", JsonText(QString::number(p.Version), a), a);
-        item.AddMember("PageVersion", JsonText(QString::number(p.Version), a), a);
+        // The formats the copy was written in, so that the program can offer
+        // to bring a very old one up to date before it is published.
+        const auto [version, pageVersion] = FPreviews.VersionsOf(p);
+        item.AddMember("Version", JsonText(version, a), a);
+        item.AddMember("PageVersion", JsonText(pageVersion, a), a);
         item.AddMember("LatestVersionTime", int64_t(p.Updated), a);
         item.AddMember("PageCount", int64_t(p.PageCount), a);
         item.AddMember("Platform", JsonText(FPreviews.PlatformOf(p), a), a);

@@ -7,6 +7,7 @@
 // leaves the local file.
 #include "app/UMainCloudProjects.h"
 #include "app/UMainCloudSync.h"
+#include "model/cloud/UCloudProjectSyncManager.h"
 #include "model/cloud/UCloudStateManager.h"
 #include "model/document/UProjectManager.h"
 #include "ui/cloud/FormCloudProgress.h"
@@ -29,6 +30,7 @@
 #include "RealWindowFixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -440,6 +442,77 @@ TEST_F(MainWindowCloudPublish, SettingsOpenedAgainKeepTheSharePassword)
     });
     window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
     EXPECT_EQ(Fetch(url)->status, 401) << "still protected";
+}
+
+// A cloud copy written by a much older program: publishing it from "My cloud
+// projects" first asks whether to open it and upload it again. Cancel stops,
+// No publishes as it is, Yes downloads it and opens it without a second
+// question. The service reads the formats from the copy itself.
+TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPublished)
+{
+    TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
+    TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
+    NewSavedProject(*this, *window, saveDialog, Folder + QStringLiteral("/Shop"));
+    FillMixedPage(3);
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+
+    // The same project as an old program wrote it, uploaded by that program.
+    TEntries entries = ReadProject(window->ProjectManager()->FileName());
+    QByteArray& index = entries[QStringLiteral("Main.vdk")];
+    ASSERT_TRUE(index.contains("<projectParam version=\"2.9\"") && index.contains("<pageParam version=\"5.0\""));
+    index.replace("<projectParam version=\"2.9\"", "<projectParam version=\"1.5\"")
+            .replace("<pageParam version=\"5.0\"", "<pageParam version=\"4.0\"");
+    const QString oldFile = Folder + QStringLiteral("/old/Trip.vd");
+    QDir().mkpath(Folder + QStringLiteral("/old"));
+    WriteProject(oldFile, entries);
+    {
+        TFakeHost host(oldFile);
+        TScriptedDisplay display;
+        TCloudStateManager record(Folder + QStringLiteral("/old/syncRecord.xml"));
+        TCloudProjectSyncManager uploader(host, display, record);
+        bool done = false;
+        uploader.CheckSyncInfo(TSyncTrigger::stCustom, [&] { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+        ASSERT_EQ(display.Completed, 1) << display.Messages.join('|').toStdString();
+    }
+
+    const QString upgradeText = MessageText(TVellMessageID::msgCloudProjectUpgradeTips);
+    const QString downloaded = Folder + QStringLiteral("/Trip-new.vd");
+    TCloudProjectDownload::AskSaveFile = [&](QWidget*, const QString&) { return downloaded; };
+    projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
+        auto& list = dynamic_cast<TFrm_CloudProjects&>(dialog);
+        WaitForRows(list.List(), 1);
+        ASSERT_EQ(list.Projects().size(), 1u);
+        EXPECT_EQ(list.Projects()[0].FormatVersion, QStringLiteral("1.5"));
+        EXPECT_EQ(list.Projects()[0].PageFormatVersion, QStringLiteral("4.0"));
+
+        alerts.Messages.clear();
+        alerts.MessageAnswers = {mrCancel};
+        Click(list.Button("btn"));
+        ASSERT_EQ(alerts.Messages.size(), 1);
+        EXPECT_EQ(alerts.Messages[0].Text, upgradeText);
+        QApplication::processEvents();
+        EXPECT_FALSE(list.Projects()[0].PublishedState) << "Cancel publishes nothing";
+
+        alerts.MessageAnswers = {mrNo};
+        Click(list.Button("btn"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects()[0].PublishedState; }, 30000)) << "No publishes it as it is";
+        EXPECT_EQ(alerts.Messages.size(), 2);
+        Click(list.Button("btn"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].PublishedState; }, 30000));
+        EXPECT_EQ(alerts.Messages.size(), 2) << "unpublishing asks nothing";
+
+        alerts.MessageAnswers = {mrYes};
+        Click(list.Button("btn"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == QDialog::Accepted; }, 30000));
+        ASSERT_EQ(alerts.Messages.size(), 3) << "Yes already chose to open it";
+        EXPECT_EQ(alerts.Messages[2].Text, upgradeText);
+        EXPECT_EQ(list.CurrentDownloadFile(), downloaded);
+    });
+    window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
+    QApplication::processEvents();
+    WaitForRunEnd(sync);
+    EXPECT_EQ(window->ProjectManager()->FileName(), downloaded) << "the downloaded copy is open";
 }
 
 TEST_F(MainWindowCloudPublish, CancelAfterAFailedUploadPublishesNothing)
