@@ -151,7 +151,13 @@ TServiceReply TPublishHandler::Publish(const TRequestFields& fields)
     TOwned owned = OwnedProject(fields);
     if (auto* failure = std::get_if<TServiceReply>(&owned))
         return std::move(*failure);
-    const TSyncProject& project = std::get<TSyncProject>(owned);
+    TSyncProject& project = std::get<TSyncProject>(owned);
+    // The program sends its user's preview options with a publication; a
+    // project whose options were never set starts with them.
+    const QString defaults = fields.Value(QStringLiteral("config"));
+    if (project.Config.trimmed().isEmpty() && !defaults.trimmed().isEmpty() && defaults.size() <= 65536 &&
+        QJsonDocument::fromJson(defaults.toUtf8()).isObject() && FSync.SetConfig(project.Account, project.CloudID, defaults))
+        project.Config = defaults;
     const std::optional<TPublication> before = FPublications.Of(project.Row);
     const bool wasPublished = before && before->Published;
     if (!wasPublished)

@@ -187,6 +187,13 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
     EXPECT_TRUE(qrShown);
     const QString cloudId = Record.GetCloudIDBy(window->ProjectManager()->ID(), window->ProjectManager()->Name());
     ASSERT_EQ(cloudId.size(), 36);
+    // The first publication looks as the user's preview options say: the
+    // phone's frame of the run-mode shell and the player's control panel.
+    httplib::Result config;
+    const QString configURL = url.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/js/config.js");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (config = Fetch(configURL)) && config->status == 200; }, 60000));
+    EXPECT_NE(config->body.find("\"shell\":\"iPhone\""), std::string::npos) << config->body;
+    EXPECT_NE(config->body.find("\"showControlPanel\":true"), std::string::npos) << config->body;
 
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
     if (chromium.isEmpty()) {
