@@ -8,6 +8,7 @@
 #include "base/options/UAppFolders.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
+#include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 #include "base/update/UUpdateChecker.h"
 #include "platform/rtl/TUrlOpener.h"
@@ -15,6 +16,7 @@
 #include "ui/helpviews/FrameMinorVersionUpdate.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
@@ -137,4 +139,6 @@ void TMainUpdates::InstallMinor()
     if (FBar)
         FBar->Close();
     Rtl::UrlOpener().ShowInFolder(FMinorFile);
+    // A file manager may not come up, or not pick the file out: the message names it.
+    TAlert::Ok(MessageFormat(TVellMessageID::msgMainUpdateDownloaded, {QDir::toNativeSeparators(FMinorFile)}));
 }

@@ -189,11 +189,15 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
     ASSERT_EQ(cloudId.size(), 36);
     // The first publication looks as the user's preview options say: the
     // phone's frame of the run-mode shell and the player's control panel.
-    httplib::Result config;
+    std::string config;
     const QString configURL = url.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/js/config.js");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (config = Fetch(configURL)) && config->status == 200; }, 60000));
-    EXPECT_NE(config->body.find("\"shell\":\"iPhone\""), std::string::npos) << config->body;
-    EXPECT_NE(config->body.find("\"showControlPanel\":true"), std::string::npos) << config->body;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const httplib::Result fetched = Fetch(configURL);
+        config = fetched && fetched->status == 200 ? fetched->body : std::string();
+        return !config.empty();
+    }, 60000));
+    EXPECT_NE(config.find("\"shell\":\"iPhone\""), std::string::npos) << config;
+    EXPECT_NE(config.find("\"showControlPanel\":true"), std::string::npos) << config;
 
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
     if (chromium.isEmpty()) {

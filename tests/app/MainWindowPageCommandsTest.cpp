@@ -5,6 +5,7 @@
 // the shortcut list shows every row with the window's keys, and "/" goes
 // to the page search. Each change is one undo step.
 #include "KindPageWindowTest.h"
+#include "MainWindowProbe.h"
 
 #include "app/UMainPageCommands.h"
 #include "base/texts/UVellLanguage.h"
@@ -401,8 +402,8 @@ TEST_F(MainWindowPageCommandsTest, TheShortcutListNamesOnlyCommandsThatHaveKeys)
 // "/" typed on the page takes the keyboard to the page search box.
 TEST_F(MainWindowPageCommandsTest, SlashTakesTheKeyboardToThePageSearch)
 {
-    ASSERT_TRUE(window->ProjectPanel());
-    QLineEdit* search = window->ProjectPanel()->Edt_Search;
+    ASSERT_TRUE(TMainWindowProbe::ProjectPanel(*window));
+    QLineEdit* search = TMainWindowProbe::ProjectPanel(*window)->Edt_Search;
     Click(*Drop("Button", QPointF(60, 60)));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Slash);
     QApplication::processEvents();

@@ -209,7 +209,7 @@ TEST_F(MainWindowUpdateTest, AnUnverifiedReplyIsToldApartFromANetworkFailure)
 
 // A minor release found by the quiet check is fetched and checked without a
 // word, then offered in the corner bar; "Update now" shows the verified file
-// and runs nothing. An important one asks before it is ignored, and an
+// in its folder, names it, and runs nothing. An important one asks before it is ignored, and an
 // ignored version is not offered again at start.
 TEST_F(MainWindowUpdateTest, AMinorReleaseIsFetchedQuietlyAndOfferedInTheCornerBar)
 {
@@ -254,6 +254,8 @@ TEST_F(MainWindowUpdateTest, AMinorReleaseIsFetchedQuietlyAndOfferedInTheCornerB
     ASSERT_TRUE(QTest::qWaitFor([&] { return Updates().MinorBar() == nullptr; }, KWaitMs));
     ASSERT_EQ(opener.Opened.size(), 1);
     EXPECT_EQ(opener.Opened.first(), QUrl::fromLocalFile(QFileInfo(updateFolder).absoluteFilePath()));
+    ASSERT_EQ(alerts.Messages.size(), 2) << "the user is told where the file is";
+    EXPECT_TRUE(alerts.Messages.last().Text.contains(file)) << alerts.Messages.last().Text.toStdString();
     QTest::qWait(200);
     EXPECT_FALSE(QFile::exists(marker)) << "the package was never run";
 
