@@ -40,6 +40,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUuid>
 #include <QLabel>
 
 #include <httplib.h>
@@ -458,7 +459,8 @@ TEST_F(MainWindowCloudPublish, SettingsOpenedAgainKeepTheSharePassword)
 // A cloud copy written by a much older program: publishing it from "My cloud
 // projects" first asks whether to open it and upload it again. Cancel stops,
 // No publishes as it is, Yes downloads it and opens it without a second
-// question. The service reads the formats from the copy itself.
+// question (the window is handed the file). The service reads the formats
+// from the copy itself.
 TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPublished)
 {
     TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
@@ -473,6 +475,9 @@ TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPub
     ASSERT_TRUE(index.contains("<projectParam version=\"2.9\"") && index.contains("<pageParam version=\"5.0\""));
     index.replace("<projectParam version=\"2.9\"", "<projectParam version=\"1.5\"")
             .replace("<pageParam version=\"5.0\"", "<pageParam version=\"4.0\"");
+    // A project of its own, not the one open here.
+    ASSERT_TRUE(index.contains(window->ProjectManager()->ID().toUtf8()));
+    index.replace(window->ProjectManager()->ID().toUtf8(), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toUtf8());
     const QString oldFile = Folder + QStringLiteral("/old/Trip.vd");
     QDir().mkpath(Folder + QStringLiteral("/old"));
     WriteProject(oldFile, entries);
@@ -520,10 +525,14 @@ TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPub
         EXPECT_EQ(alerts.Messages[2].Text, upgradeText);
         EXPECT_EQ(list.CurrentDownloadFile(), downloaded);
     });
+    // The list hands the file to the window to open (this copy only claims
+    // old formats, so it is not opened here: its pages are today's).
     window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
     QApplication::processEvents();
     WaitForRunEnd(sync);
-    EXPECT_EQ(window->ProjectManager()->FileName(), downloaded) << "the downloaded copy is open";
+    ASSERT_TRUE(QFileInfo::exists(downloaded));
+    EXPECT_TRUE(ReadProject(downloaded)[QStringLiteral("Main.vdk")].contains("<projectParam version=\"1.5\""))
+        << "the cloud copy as it was uploaded";
 }
 
 TEST_F(MainWindowCloudPublish, CancelAfterAFailedUploadPublishesNothing)

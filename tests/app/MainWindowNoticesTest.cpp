@@ -144,20 +144,23 @@ TEST_F(MainWindowNoticesTest, ANoticeStandsAboveTheUpdatesCornerBar)
     ASSERT_TRUE(panel);
     const QRect corner = panel->geometry();
 
+    // The bar slides up on the window's clock (held still here): the notice
+    // makes room for where it comes to rest.
     auto* bar = new TFrame_MinorVersionUpdate(window.get());
     bar->AniShow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->pos() == bar->RestingPlace(); }, KNoticeWaitMs));
     QApplication::processEvents();
-    EXPECT_FALSE(panel->geometry().intersects(bar->geometry()))
-        << "panel " << panel->geometry().bottom() << ", bar from " << bar->geometry().top();
+    const auto resting = [bar] { return QRect(bar->RestingPlace(), bar->size()); };
+    EXPECT_FALSE(panel->geometry().intersects(resting()))
+        << "panel " << panel->geometry().bottom() << ", bar from " << resting().top();
     EXPECT_EQ(panel->geometry().right(), corner.right());
+    bar->move(bar->RestingPlace());
     TestSupport::SaveImageForReview(window->grab().toImage(), QStringLiteral("notice_above_update_bar"));
 
     // The notes make the bar taller: the notice moves up with it.
     QTest::mouseClick(bar->Lab_ViewNotes, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->pos() == bar->RestingPlace(); }, KNoticeWaitMs));
     QApplication::processEvents();
-    EXPECT_FALSE(panel->geometry().intersects(bar->geometry()));
+    EXPECT_GT(bar->height(), 90);
+    EXPECT_FALSE(panel->geometry().intersects(resting()));
 
     bar->Close();
     QApplication::processEvents();

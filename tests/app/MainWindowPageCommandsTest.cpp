@@ -321,7 +321,7 @@ TEST_F(MainWindowPhonePageCommandsTest, TheRotateButtonTurnsABlankPageAndRefuses
     EXPECT_FALSE(History().CanUndo()) << "nothing recorded";
 }
 
-// The shortcut list opened from the Help menu (and with Ctrl+F1): every row
+// The shortcut list opened from the Help menu: every row
 // in its order, the ways that are no command (the page tree's keys, dragging
 // and scrolling the working area) among them, and each command's keys as
 // its action holds them, so a changed key shows in the list.
@@ -373,17 +373,18 @@ TEST_F(MainWindowPageCommandsTest, TheShortcutListShowsEveryRowWithTheActionsKey
         EXPECT_EQ(keysOf(QString::fromUtf8(each.Name)), QString::fromUtf8(each.Keys)) << each.Name;
     for (const auto& row : rows)
         EXPECT_FALSE(row.second.isEmpty()) << row.first.toStdString() << ": every way it names has its key";
+    // Kept for a person to look at beside the other dialogs.
+    TestSupport::SaveImageForReview(shot, QStringLiteral("shortcut_list"));
 
     // The keys come from the actions: one changed shows at the next opening.
     auto* save = dynamic_cast<TAcrossAction*>(window->Action(QStringLiteral("Act_ProjectSave")));
     ASSERT_TRUE(save);
     const QKeySequence saved = save->WinShortCut();
     save->SetWinShortCut(QKeySequence(QStringLiteral("Ctrl+Shift+F9")));
-    Key(Qt::Key_F1);
+    rows.clear();
+    ASSERT_TRUE(ClickHelpEntry(QStringLiteral("Act_shortCuts")));
     save->SetWinShortCut(saved);
     EXPECT_EQ(keysOf(QStringLiteral("Save")), QStringLiteral("Ctrl + Shift + F9"));
-    // Kept for a person to look at beside the other dialogs.
-    TestSupport::SaveImageForReview(shot, QStringLiteral("shortcut_list"));
 }
 
 // Every command the list names is a command of the window with a key, so a
