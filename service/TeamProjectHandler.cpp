@@ -133,6 +133,7 @@ TServiceReply TTeamProjectHandler::List(const TRequestFields& fields)
             item.AddMember("Published", publication.Published, a);
             item.AddMember("ShareURL", JsonText(publication.ShareURL, a), a);
             item.AddMember("Password", "", a);
+            item.AddMember("HasPassword", publication.HasPassword, a);
             item.AddMember("Version", int64_t(listed.Project.Version), a);
             item.AddMember("PageVersion", int64_t(listed.Project.Version), a);
             item.AddMember("IsMine", listed.Project.Owner == account->ID, a);

@@ -25,6 +25,8 @@ struct TTeamListedPublication {
     bool Published = false;
     QString ShareURL;
     QString Key;
+    // Whether the address asks for a password; the password itself never leaves the service.
+    bool HasPassword = false;
 };
 
 class TTeamProjectHandler {

@@ -17,6 +17,7 @@
 #include "ui/helpviews/FrameMinorVersionUpdate.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>

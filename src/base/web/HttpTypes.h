@@ -8,7 +8,9 @@ enum class THttpMethod { HmPOST, HmGET, HmHeader };
 enum class TFormHeaderType { FhText, FhFile, FhStream };
 // hEConnectionTimeout: a connect or transfer time-out; hEIdException: the
 // address was not found (HTTP 404); hEUnKnown: every other failure.
-enum class THttpError { hEUnKnown, hEConnectionTimeout, hEIdException };
+// hENetwork: no connection could be made or it broke (refused, unreachable,
+// dropped), which the user can do something about.
+enum class THttpError { hEUnKnown, hEConnectionTimeout, hEIdException, hENetwork };
 // wmRead downloads, wmWrite uploads; progress follows that direction.
 enum class TServiceWorkMode { wmRead, wmWrite };
 enum class TDownloaderSaveType { dmMemoryCache, dmImmediatelySave };

@@ -25,6 +25,14 @@ qint64 NumberOf(const TJsonReply& value)
     return ok && number >= 0 ? number : 0;
 }
 
+// The same field as the text it came as; a number, as a number's text.
+QString VersionText(const TJsonReply& value)
+{
+    if (value.IsInteger())
+        return QString::number(value.AsInteger(0));
+    return value.AsString().trimmed();
+}
+
 } // namespace
 
 bool TCloudProjectList::IsWebAddress(const QString& text)
@@ -43,6 +51,8 @@ TCloudProjectInfo TCloudProjectList::ParseProject(const TJsonReply& item)
     info.PublishedState = item.B(QStringLiteral("Published"));
     info.Version = NumberOf(item.Member(QStringLiteral("Version")));
     info.PageVersion = NumberOf(item.Member(QStringLiteral("PageVersion")));
+    info.FormatVersion = VersionText(item.Member(QStringLiteral("Version")));
+    info.PageFormatVersion = VersionText(item.Member(QStringLiteral("PageVersion")));
     const QString url = item.S(QStringLiteral("ShareURL"));
     info.ShareURL = IsWebAddress(url) ? url : QString();
     info.Password = item.S(QStringLiteral("Password"));

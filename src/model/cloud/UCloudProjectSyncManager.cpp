@@ -263,6 +263,10 @@ void TCloudProjectSyncManager::DoPush(const QString& comment)
                                  ServiceFailed(code);
                                  // The service's own words where it gave any (a full storage, a changed cloud copy).
                                  TransferFailed(code > 0 ? message : Text(TVellMessageID::msgCloudSyncErrorByDisconnect));
+                             },
+                             [this](int percent) {
+                                 if (FProgressView)
+                                     FProgressView->OnProgress(percent);
                              });
 }
 

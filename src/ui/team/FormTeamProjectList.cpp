@@ -300,7 +300,11 @@ void TFormTeamProjectList::ShowRow(int row)
     Tbl_Projects->setItem(row, ColUpdated, Cell(ListTime(project.UpdateTime)));
     Tbl_Projects->setItem(row, ColURL, Cell(project.IsPublished ? project.ShareURL : QString()));
     Tbl_Projects->setItem(row, ColKey, Cell(code ? project.Key : QString()));
-    Tbl_Projects->setItem(row, ColPassword, Cell(project.IsPublished ? project.Password : QString()));
+    // The service never sends a password back, only whether one is set.
+    const QString password = project.Password.isEmpty() && project.HasPassword
+                                 ? MessageText(TVellMessageID::msgCloudSharePasswordSet)
+                                 : project.Password;
+    Tbl_Projects->setItem(row, ColPassword, Cell(project.IsPublished ? password : QString()));
     Tbl_Projects->setItem(row, ColMember, Cell(project.ID.isEmpty() ? QString() : QStringLiteral("\u2026")));
     QTableWidgetItem* state = Cell(project.ID.isEmpty() ? QStringLiteral("\u26A0") : (project.IsPublished ? QStringLiteral("\u2713") : QString()));
     if (project.ID.isEmpty())
@@ -415,6 +419,7 @@ void TFormTeamProjectList::SetSharePassword(int row)
     // here, and the row shows it.
     FProjects[row].HasPassword = !dialog.NewPassword().isEmpty();
     FProjects[row].SetPassword(dialog.NewPassword());
+    ShowRow(row);
 }
 
 void TFormTeamProjectList::CopyURL(int row)

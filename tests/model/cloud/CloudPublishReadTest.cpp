@@ -108,6 +108,29 @@ TEST_F(CloudPublishRead, ShareAddressesAndPublishRepliesAreCheckedBeforeTheyCoun
     }
 }
 
+// Only an unpublished copy in formats of a much older program is worth
+// bringing up to date first; the formats compare as texts, and a copy whose
+// formats the service could not read is published without the question.
+TEST_F(CloudPublishRead, OnlyAVeryOldUnpublishedCopyIsTooOldToPublish)
+{
+    const struct {
+        const char* Item;
+        bool TooOld;
+    } cases[] = {
+        {R"({"ID":"A","Version":"1.5","PageVersion":"4.0"})", true},
+        {R"({"ID":"A","Version":"2.0","PageVersion":"4.1"})", true},
+        {R"({"ID":"A","Version":"2.1","PageVersion":"4.0"})", false},
+        {R"({"ID":"A","Version":"1.5","PageVersion":"5.0"})", false},
+        {R"({"ID":"A","Version":"10.0","PageVersion":"4.0"})", true},
+        {R"({"ID":"A","Version":"2.9","PageVersion":"5.0"})", false},
+        {R"({"ID":"A","Version":"","PageVersion":""})", false},
+        {R"({"ID":"A"})", false},
+        {R"({"ID":"A","Version":"1.5","PageVersion":"4.0","Published":true,"ShareURL":"https://x.test/s"})", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TCloudProjectList::ParseProject(Json(c.Item)).IsTooOldToPublish(), c.TooOld) << c.Item;
+}
+
 // A password change or a notice counts as done only on a reply that says so.
 TEST_F(CloudPublishRead, OnlyACompleteReplyIsASuccess)
 {
