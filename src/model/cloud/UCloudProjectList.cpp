@@ -1,10 +1,13 @@
 #include "model/cloud/UCloudProjectList.h"
 
 #include "base/texts/UMessageID.h"
+#include "base/web/UJsonNumbers.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <climits>
 
 namespace {
 
@@ -14,6 +17,9 @@ const QStringList& KnownPlatforms()
                                    QStringLiteral("MtDesktop"), QStringLiteral("MtBlank"), QStringLiteral("MtCustom")};
     return names;
 }
+
+// 9999-12-31 23:59:59 UTC, the last second a time shown as a date may name.
+constexpr qint64 LatestTime = 253402300799LL;
 
 // "Version" comes as text or as a number; anything else counts as 0.
 qint64 NumberOf(const TJsonReply& value)
@@ -31,6 +37,14 @@ QString VersionText(const TJsonReply& value)
     if (value.IsInteger())
         return QString::number(value.AsInteger(0));
     return value.AsString().trimmed();
+}
+
+// The time the list sorts by: one beyond its range would read as 0, a
+// project never synchronised. ("Version" and "PageVersion" are the copy's
+// format versions, texts such as "2.9".)
+bool HasReadableNumbers(const TJsonReply& item)
+{
+    return TJsonNumbers::AbsentOrIn(item, QStringLiteral("LatestVersionTime"), 0, LatestTime);
 }
 
 } // namespace
@@ -74,9 +88,17 @@ bool TCloudProjectList::Parse(const TJsonReply& reply, std::vector<TCloudProject
         return false;
     }
     projects.clear();
-    for (int i = 0; i < list.Count(); ++i)
-        if (list.At(i).IsObject() && !list.At(i).S(QStringLiteral("ID")).isEmpty())
-            projects.push_back(ParseProject(list.At(i)));
+    for (int i = 0; i < list.Count(); ++i) {
+        const TJsonReply item = list.At(i);
+        if (!item.IsObject() || item.S(QStringLiteral("ID")).isEmpty())
+            continue;
+        if (!HasReadableNumbers(item)) {
+            projects.clear();
+            error = MessageText(TVellMessageID::msgCloudProjectListUnreadable);
+            return false;
+        }
+        projects.push_back(ParseProject(item));
+    }
     return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include "base/core/TextCoding.h"
 #include "model/templates/UTemplateTypes.h"
+#include "base/web/UJsonNumbers.h"
+#include "model/document/UVellAbstractNode.h"
+#include "model/team/UTeamArchive.h"
 
 #include <QSet>
 #include <QTimeZone>
@@ -53,6 +56,9 @@ std::optional<TProjectInfo> ReadProject(const TJsonReply& item)
     const std::optional<qint64> version = TTeamReplies::Number(item.Member(QStringLiteral("Version")));
     // The ID becomes part of a file name: only a GUID is taken.
     if (!item.IsObject() || !IsGUIDText(info.ID) || (!item.Member(QStringLiteral("Version")).IsNull() && !version))
+        return std::nullopt;
+    // A platform beyond an int would wrap to another device.
+    if (!TJsonNumbers::AbsentOrIn(item, QStringLiteral("Platform"), 0, INT_MAX))
         return std::nullopt;
     info.Version = version.value_or(0);
     info.Title = PlainText(item.S(QStringLiteral("Title")));
@@ -115,6 +121,26 @@ std::optional<qint64> TTeamReplies::Number(const TJsonReply& value)
     if (!ok || text.isEmpty() || !text.front().isDigit())
         return std::nullopt;
     return number;
+}
+
+std::optional<QList<TEnterprisePageLockInfo>> TTeamReplies::Locks(const TJsonReply& reply)
+{
+    QList<TEnterprisePageLockInfo> locks;
+    const TJsonReply list = reply.Member(QStringLiteral("locks"));
+    for (int i = 0; i < list.Count(); ++i) {
+        const TJsonReply item = list.At(i);
+        if (!TJsonNumbers::AbsentOrIn(item, QStringLiteral("userID"), 0, INT_MAX))
+            return std::nullopt;
+        TEnterprisePageLockInfo lock;
+        lock.PageID = item.S(QStringLiteral("pageID"));
+        lock.UserID = int(TJsonNumbers::In(item.Member(QStringLiteral("userID")), 0, INT_MAX).value_or(0));
+        lock.UserName = item.S(QStringLiteral("name"));
+        lock.UserEmail = item.S(QStringLiteral("email"));
+        lock.LockTime = QDateTime::fromString(item.S(QStringLiteral("lockTime")), Qt::ISODate).toUTC();
+        if (TTeamArchive::IsNodeID(lock.PageID) && lock.UserID != 0)
+            locks << lock;
+    }
+    return locks;
 }
 
 QDateTime TTeamReplies::ParseTime(const QString& text)

@@ -57,6 +57,8 @@ struct TTeamList {
     int Skipped = 0; // elements left out as unusable
 };
 
+struct TEnterprisePageLockInfo;
+
 class TTeamReplies {
 public:
     // Each reads the reply's "payload" array; a reply without one is an
@@ -66,6 +68,10 @@ public:
     // Newest first, as the service sends them; a revision without its own
     // number is numbered by its place (the last one is 1).
     static std::optional<TTeamList<TProjectHistoryVersionInfo>> Revisions(const TJsonReply& reply);
+    // The page locks of the reply's "locks" list: those on a page by a member
+    // (a holder of 0 is no lock). Nothing when a holder's number is beyond
+    // an account number: it would wrap to another member's.
+    static std::optional<QList<TEnterprisePageLockInfo>> Locks(const TJsonReply& reply);
 
     // A time as the service writes it: ISO 8601, or "yyyy-MM-dd HH:mm:ss" (UTC).
     static QDateTime ParseTime(const QString& text);

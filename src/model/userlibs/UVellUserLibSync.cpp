@@ -5,6 +5,7 @@
 #include "base/web/ServiceSettings.h"
 #include "base/web/TMemoryDownloader.h"
 #include "base/web/THTTP.h"
+#include "base/web/UJsonNumbers.h"
 #include "base/web/UQuietRequest.h"
 #include "base/web/UURLHelper.h"
 #include "model/userlibs/UUserLibCloudPatch.h"
@@ -19,6 +20,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <climits>
 
 // One library's sync in flight: what the service answered, and the files
 // that arrived, kept until the whole sync succeeded.
@@ -508,6 +511,13 @@ void TVellUserLibSync::ShareCall(const QString& url, const THeaderParams& params
         [shared](const TJsonReply& reply) {
             QList<TShareUser> users;
             const TJsonReply list = reply.Has(QStringLiteral("users")) ? reply[QStringLiteral("users")] : TJsonReply();
+            // An account number beyond 64 bits would read as account 0,
+            // which a later withdrawal would then name.
+            bool readable = TJsonNumbers::AbsentOrIn(reply[QStringLiteral("user")], QStringLiteral("id"), 0, LLONG_MAX);
+            for (int i = 0; i < list.Count(); ++i)
+                readable = readable && TJsonNumbers::AbsentOrIn(list.At(i), QStringLiteral("id"), 0, LLONG_MAX);
+            if (!readable)
+                return (*shared)(1, LibSyncBadReply(), {});
             for (int i = 0; i < list.Count(); ++i)
                 users << TShareUser{QString::number(list.At(i).I(QStringLiteral("id"))), list.At(i).S(QStringLiteral("email"))};
             if (reply.Has(QStringLiteral("user")))

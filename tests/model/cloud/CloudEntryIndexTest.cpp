@@ -138,6 +138,8 @@ TEST(CloudEntryIndex, PatchesThatLieOrBreakLeaveTheProjectByteForByte)
     const TEntries twice{{QStringLiteral("VBX/1.vbx"), "one"}, {QStringLiteral("vbx/1.VBX"), "two"}};
     const TEntries deepIndex{{QStringLiteral("Main.vdk"), "<project><pages>" + QByteArray("<page>").repeated(5000)
                                                               + QByteArray("</page>").repeated(5000) + "</pages></project>"}};
+    // About 20 KB that would unpack to 20 MB.
+    const TEntries bomb{{QStringLiteral("VBX/1.vbx"), "<page>" + QByteArray(20 << 20, ' ') + "</page>"}};
     TCloudDiff wrongDigest = Pull(page);
     wrongDigest.Updated[0].MD5 = Md5("something else");
     struct TCase {
@@ -157,6 +159,8 @@ TEST(CloudEntryIndex, PatchesThatLieOrBreakLeaveTheProjectByteForByte)
         {"an entry both updated and removed", PatchOf(page), Pull(page, {QStringLiteral("vbx/1.VBX")})},
         // Deeper than the project reader reads: the project would no longer open.
         {"an index nested too deeply", PatchOf(deepIndex), Pull(deepIndex)},
+        // Refused from the directory, before anything is inflated.
+        {"a patch unpacking far beyond what it carries", PatchOf(bomb), Pull(bomb)},
     };
     for (const TCase& c : cases) {
         EXPECT_THROW(TCloudEntryIndex::MergePatch(file, c.Patch, c.Diff), ECloudSyncError) << c.Name;

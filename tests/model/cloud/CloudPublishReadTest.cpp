@@ -68,6 +68,29 @@ TEST_F(CloudPublishRead, RevisionListsAreNumberedTrustedOrRefusedWhole)
     }
 }
 
+// A project's version, page version or time beyond what it may hold would
+// read as 0, a project never synchronised: the list is unreadable.
+TEST_F(CloudPublishRead, ProjectListsWithNumbersBeyondTheirRangeAreRefusedWhole)
+{
+    const struct {
+        const char* Name;
+        const char* Item;
+        bool Accepted;
+    } cases[] = {
+        {"numbers as numbers and as text", R"({"ID":"A","Version":3,"PageVersion":"4","LatestVersionTime":1700000000})", true},
+        {"numbers left out", R"({"ID":"A"})", true},
+        {"a time beyond any date", R"({"ID":"A","LatestVersionTime":9000000000000000000})", false},
+    };
+    for (const auto& c : cases) {
+        std::vector<TCloudProjectInfo> projects;
+        QString error;
+        const QByteArray reply = QByteArray(R"({"projects":[{"ID":"B","Version":1},)") + c.Item + "]}";
+        EXPECT_EQ(TCloudProjectList::Parse(TJsonReply::Parse(reply), projects, error), c.Accepted) << c.Name;
+        EXPECT_EQ(projects.size(), c.Accepted ? 2u : 0u) << c.Name;
+        EXPECT_EQ(error.isEmpty(), c.Accepted) << c.Name;
+    }
+}
+
 TEST_F(CloudPublishRead, ShareAddressesAndPublishRepliesAreCheckedBeforeTheyCount)
 {
     const struct {
