@@ -135,6 +135,8 @@ void TVellUserLibSync::SyncUserLib(const QString& libGuid, TCallBack done)
         done({libGuid, 1, LibSyncFailed()});
         return;
     }
+    if (lib->Info.IsNeedDownlaod)
+        return DownloadInto(libGuid, std::move(done));
     auto op = std::make_shared<TOperation>();
     op->Guid = libGuid;
     op->Done = std::move(done);
@@ -315,8 +317,15 @@ void TVellUserLibSync::GetAllCloudUserLibInfo(TOnList done)
             QList<TCloudLib> list;
             bool ok = libs.IsArray();
             for (int i = 0; ok && i < libs.Count(); ++i) {
-                const TCloudLib lib{libs.At(i).S(QStringLiteral("id")), libs.At(i).S(QStringLiteral("ownerEmail")),
-                                    int(qBound(qint64(0), libs.At(i).I(QStringLiteral("SharedCount")), qint64(1) << 30))};
+                const TJsonReply item = libs.At(i);
+                TCloudLib lib;
+                lib.ID = item.S(QStringLiteral("id"));
+                lib.Name = URLDecodeSafe(item.S(QStringLiteral("name")));
+                lib.Description = URLDecodeSafe(item.S(QStringLiteral("description")));
+                lib.Version = qMax(qint64(0), item.I(QStringLiteral("version")));
+                lib.OwnerEmail = item.S(QStringLiteral("ownerEmail"));
+                lib.SharedCount = int(qBound(qint64(0), item.I(QStringLiteral("SharedCount")), qint64(1) << 30));
+                lib.IsPublic = item.B(QStringLiteral("isPublic"));
                 ok = TUserLibFormat::IsSafeId(lib.ID);
                 list << lib;
             }
@@ -340,6 +349,28 @@ void TVellUserLibSync::DownloadUserLib(const QString& libId, TCallBack done, con
     op->Done = std::move(done);
     op->LibID = libId;
     FOperations.insert(key, op);
+    Download(key, libId, ownerEmail);
+}
+
+void TVellUserLibSync::DownloadInto(const QString& libGuid, TCallBack done)
+{
+    TVellUserLib* lib = FGroup.FindLib(libGuid);
+    if (!lib || !lib->Info.IsNeedDownlaod || !TUserLibFormat::IsSafeId(lib->Info.LibID) || IsSyncing(libGuid)) {
+        done({libGuid, 1, LibDownloadFailed()});
+        return;
+    }
+    auto op = std::make_shared<TOperation>();
+    op->Guid = libGuid;
+    op->Done = std::move(done);
+    op->LibID = lib->Info.LibID;
+    FOperations.insert(libGuid, op);
+    Download(libGuid, op->LibID, QString());
+}
+
+// The operation under key is in place; a key that names a library of the
+// group fills that library, any other makes a new one.
+void TVellUserLibSync::Download(const QString& key, const QString& libId, const QString& ownerEmail)
+{
     TQuietRequest::Send(
         this, TURLHelper::LibDownloadURL, {MakeHeaderParam(QStringLiteral("id"), libId)}, false,
         [this, key, libId, ownerEmail](const TJsonReply& reply) {
@@ -372,6 +403,11 @@ void TVellUserLibSync::AdoptDownload(const QString& key, const QString& libId, q
     if (!unpacked.Error.isEmpty()) {
         qWarning("library download refused: %s", qPrintable(unpacked.Error));
         return Finish(key, 1, LibDownloadFailed());
+    }
+    if (FGroup.FindLib(key)) {
+        if (!FGroup.FillDownloadedLib(key, unpacked.Folder, unpacked.Name, unpacked.Description, version))
+            return Finish(key, 1, LibDownloadFailed());
+        return Finish(key, 0, LibSyncText(TVellMessageID::msgUserLibDownloadSucceedHint, "Download complete."));
     }
     TVellUserLib* lib = FGroup.AdoptLibFolder(unpacked.Folder, unpacked.Name, unpacked.Description);
     if (!lib || !FGroup.RecordCloudState(lib->Info.ID, libId, version) ||
@@ -468,6 +504,8 @@ void TVellUserLibSync::DownloadPublicLib(const TPublicLib& lib, TCallBack done)
             // Subscribed again on another installation: the copy here stays.
             if (TVellUserLib* local = FindByCloudId(lib.ID)) {
                 FGroup.RecordPublic(local->Info.ID, lib.OwnerName, lib.PreviewURL);
+                if (local->Info.IsNeedDownlaod)
+                    return DownloadInto(local->Info.ID, [shared](const TUserLibSyncCallBackInfo& info) { (*shared)(info); });
                 return (*shared)({local->Info.ID, 0, QString()});
             }
             DownloadUserLib(
