@@ -123,6 +123,16 @@ TVellUserLibSync::TOperation* TVellUserLibSync::Find(const QString& libGuid)
     return found == FOperations.cend() ? nullptr : found->get();
 }
 
+TVellUserLibSync::TOperation& TVellUserLibSync::Begin(const QString& key, const QString& libId, TCallBack done)
+{
+    auto op = std::make_shared<TOperation>();
+    op->Guid = key;
+    op->Done = std::move(done);
+    op->LibID = libId;
+    FOperations.insert(key, op);
+    return *op;
+}
+
 void TVellUserLibSync::SyncUserLib(const QString& libGuid, TCallBack done)
 {
     TVellUserLib* lib = FGroup.FindLib(libGuid);
@@ -137,16 +147,12 @@ void TVellUserLibSync::SyncUserLib(const QString& libGuid, TCallBack done)
     }
     if (lib->Info.IsNeedDownlaod)
         return DownloadInto(libGuid, std::move(done));
-    auto op = std::make_shared<TOperation>();
-    op->Guid = libGuid;
-    op->Done = std::move(done);
-    op->LibID = lib->Info.LibID;
-    op->ThumbChanged = lib->Info.IsThumbMotified;
-    FOperations.insert(libGuid, op);
-    if (op->LibID.isEmpty())
-        Publish(*op);
+    TOperation& op = Begin(libGuid, lib->Info.LibID, std::move(done));
+    op.ThumbChanged = lib->Info.IsThumbMotified;
+    if (op.LibID.isEmpty())
+        Publish(op);
     else
-        Sync(*op);
+        Sync(op);
 }
 
 void TVellUserLibSync::Publish(TOperation& op)
@@ -344,11 +350,7 @@ void TVellUserLibSync::DownloadUserLib(const QString& libId, TCallBack done, con
         done({QString(), 1, LibDownloadFailed()});
         return;
     }
-    auto op = std::make_shared<TOperation>();
-    op->Guid = key;
-    op->Done = std::move(done);
-    op->LibID = libId;
-    FOperations.insert(key, op);
+    Begin(key, libId, std::move(done));
     Download(key, libId, ownerEmail);
 }
 
@@ -359,12 +361,8 @@ void TVellUserLibSync::DownloadInto(const QString& libGuid, TCallBack done)
         done({libGuid, 1, LibDownloadFailed()});
         return;
     }
-    auto op = std::make_shared<TOperation>();
-    op->Guid = libGuid;
-    op->Done = std::move(done);
-    op->LibID = lib->Info.LibID;
-    FOperations.insert(libGuid, op);
-    Download(libGuid, op->LibID, QString());
+    Begin(libGuid, lib->Info.LibID, std::move(done));
+    Download(libGuid, lib->Info.LibID, QString());
 }
 
 // The operation under key is in place; a key that names a library of the
@@ -613,18 +611,14 @@ void TVellUserLibSync::RemoveCall(const QString& libGuid, const QString& failed,
         done({libGuid, 1, failed});
         return;
     }
-    auto op = std::make_shared<TOperation>();
-    op->Guid = libGuid;
-    op->Done = std::move(done);
-    op->LibID = lib->Info.LibID;
-    FOperations.insert(libGuid, op);
+    const TOperation& op = Begin(libGuid, lib->Info.LibID, std::move(done));
     const auto applied = [this, libGuid, failed, apply] {
         if (!apply(libGuid))
             return Finish(libGuid, 1, failed);
         Finish(libGuid, 0, QString());
     };
     TQuietRequest::Send(
-        this, TURLHelper::LibRemoveURL, {MakeHeaderParam(QStringLiteral("id"), op->LibID)}, true,
+        this, TURLHelper::LibRemoveURL, {MakeHeaderParam(QStringLiteral("id"), op.LibID)}, true,
         [applied](const TJsonReply&) { applied(); },
         [this, libGuid, failed, applied](const QString& message, int code) {
             if (code == CloudGoneCode)

@@ -116,6 +116,9 @@ private:
     void FetchPublicThumbs(const QList<QPair<QString, QString>>& links);
     void ShareCall(const QString& url, const THeaderParams& params, bool post, TOnShare done);
     TOperation* Find(const QString& libGuid);
+    // The operation under key (a library id, or a cloud id being
+    // downloaded as a new library) is in flight from now on.
+    TOperation& Begin(const QString& key, const QString& libId, TCallBack done);
 
     TVellUserLibGroup& FGroup;
     QMap<QString, std::shared_ptr<TOperation>> FOperations;
