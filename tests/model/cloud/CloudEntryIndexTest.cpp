@@ -10,6 +10,9 @@
 #include "common/TestSupport.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -179,28 +182,37 @@ TEST(CloudEntryIndex, PatchesThatLieOrBreakLeaveTheProjectByteForByte)
 TEST(CloudSyncRecord, WritesEachChangeAtOnceAndReadsItBack)
 {
     const QString file = TestSupport::NewTempFolder() + QStringLiteral("/sync/syncRecord.xml");
+    // A record another run left without the close-time flag.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    {
+        QFile seed(file);
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+        seed.write("<?xml version=\"1.0\"?><plotvane_sync_record><project ID=\"P0\" cloudID=\"C0\">Old</project></plotvane_sync_record>");
+    }
     {
         TCloudStateManager record(file);
         record.AddRecord(QStringLiteral("P1"), QStringLiteral("C1"), QStringLiteral("Trip plan"), 3);
         record.AddRecord(QStringLiteral("P2"), QStringLiteral("C2"), QStringLiteral("Café ünd Ω"));
         record.AddRecord(QStringLiteral("P1"), QStringLiteral("C1"), QStringLiteral("Other name"));
-        record.UnPushWhenClosing(QStringLiteral("P2"), QStringLiteral("Café ünd Ω"));
         ASSERT_TRUE(QFile::exists(file)) << "written before the program ends";
     }
     TCloudStateManager read(file);
-    ASSERT_EQ(read.Items().size(), 3u);
+    ASSERT_EQ(read.Items().size(), 4u);
     EXPECT_EQ(read.GetCloudIDBy(QStringLiteral("P2"), QStringLiteral("Café ünd Ω")), QStringLiteral("C2"));
-    EXPECT_FALSE(read.IsNeedPushWhenClosing(QStringLiteral("P2"), QStringLiteral("Café ünd Ω")));
+    EXPECT_FALSE(read.IsNeedPushWhenClosing(QStringLiteral("P0"), QStringLiteral("Old"))) << "no flag reads as none";
+    EXPECT_FALSE(FileBytes(file).contains("ID=\"P0\" cloudID=\"C0\" isNeedPushWhenClosing")) << "and is written as none";
+    EXPECT_TRUE(read.IsNeedPushWhenClosing(QStringLiteral("P2"), QStringLiteral("Café ünd Ω")));
     EXPECT_TRUE(read.IsNeedPushWhenClosing(QStringLiteral("P1"), QStringLiteral("Trip plan")));
     EXPECT_EQ(read.VersionOf(QStringLiteral("P1"), QStringLiteral("Trip plan")), 3);
     EXPECT_TRUE(read.GetCloudIDBy(QStringLiteral("P1"), QStringLiteral("trip plan")).isEmpty()) << "names compare exactly";
     EXPECT_FALSE(FileBytes(file).contains("Café")) << "names are URL-encoded in the file";
 
     // Re-adding keeps the place, sets the flag again, and a new cloud copy forgets the old version.
-    read.UnPushWhenClosing(QStringLiteral("P1"), QStringLiteral("Trip plan"));
+    read.AddRecord(QStringLiteral("P0"), QStringLiteral("C8"), QStringLiteral("Old"));
+    EXPECT_EQ(read.Items().front().CloudID, QStringLiteral("C8"));
+    EXPECT_TRUE(read.IsNeedPushWhenClosing(QStringLiteral("P0"), QStringLiteral("Old")));
     read.AddRecord(QStringLiteral("P1"), QStringLiteral("C9"), QStringLiteral("Trip plan"));
-    EXPECT_EQ(read.Items().front().CloudID, QStringLiteral("C9"));
-    EXPECT_TRUE(read.IsNeedPushWhenClosing(QStringLiteral("P1"), QStringLiteral("Trip plan")));
+    EXPECT_EQ(read.Items()[1].CloudID, QStringLiteral("C9"));
     EXPECT_EQ(read.VersionOf(QStringLiteral("P1"), QStringLiteral("Trip plan")), 0);
 
     // A damaged file keeps the records before the damage.

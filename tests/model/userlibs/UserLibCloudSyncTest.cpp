@@ -391,7 +391,22 @@ TEST(UserLibCloudSync, SyncAllFindsCloudLibrariesAndDeletesNothingTheListOmits)
     names.sort();
     EXPECT_EQ(names, (QStringList{"Drafts", "Forms"})) << "the list did not name Drafts before, and it stays";
     EXPECT_FALSE(localOnly->Info.LibID.isEmpty()) << "a library only here is uploaded";
-    EXPECT_EQ(runAll(firstAll).Synced.size(), 2) << "and reaches the first installation";
+    // Each library's request is announced by its name, a download as well.
+    QStringList steps;
+    bool done = false;
+    TUserLibSyncAllResult last;
+    firstAll.Run(
+        [&](const TUserLibSyncAllResult& r) {
+            last = r;
+            done = true;
+        },
+        [&](const QString& name) { steps << name; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    EXPECT_EQ(last.Synced.size(), 2) << "and reaches the first installation";
+    EXPECT_EQ(steps, (QStringList{"Forms", "Drafts"}));
+    TVellUserLib* arrived = first.UserLibList().back().get();
+    EXPECT_EQ(arrived->Info.Name, QStringLiteral("Drafts"));
+    EXPECT_FALSE(arrived->Info.IsNeedDownlaod);
 }
 
 // The service's word that a library left the account deletes nothing here:
