@@ -57,8 +57,10 @@ std::optional<TProjectInfo> ReadProject(const TJsonReply& item)
     // The ID becomes part of a file name: only a GUID is taken.
     if (!item.IsObject() || !IsGUIDText(info.ID) || (!item.Member(QStringLiteral("Version")).IsNull() && !version))
         return std::nullopt;
-    // A platform beyond an int would wrap to another device.
-    if (!TJsonNumbers::AbsentOrIn(item, QStringLiteral("Platform"), 0, INT_MAX))
+    // A platform given as a number beyond an int would wrap to another
+    // device; one given by its name is read by name.
+    const TJsonReply platform = item.Member(QStringLiteral("Platform"));
+    if (!platform.IsString() && !TJsonNumbers::AbsentOrIn(item, QStringLiteral("Platform"), INT_MIN, INT_MAX))
         return std::nullopt;
     info.Version = version.value_or(0);
     info.Title = PlainText(item.S(QStringLiteral("Title")));
