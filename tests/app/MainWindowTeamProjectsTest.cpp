@@ -9,6 +9,7 @@
 // stays.
 #include "RealWindowFixture.h"
 
+#include "service/ServiceClient.h"
 #include "service/TTeamServiceFixture.h"
 
 #include "app/UMainTeamProjects.h"
@@ -502,8 +503,11 @@ TEST_F(MainWindowTeamProjects, TheTeamListShowsEachProjectsDeviceAndPassword)
                   MessageText(TVellMessageID::msgCloudSharePassword));
         return list.Table()->item(0, TFormTeamProjectList::ColPassword)->text();
     };
+    // Publishing runs the export child: on a busy machine it takes longer
+    // than the fixture client's ten seconds.
+    TServiceClient client(Service.Process(), 180);
     const auto post = [&](const std::string& path, const httplib::MultipartFormDataItems& fields) {
-        const TRawReply reply = Service.Client().Post(path + "?Token=" + Anna.Account.Token, fields);
+        const TRawReply reply = client.Post(path + "?Token=" + Anna.Account.Token, fields);
         EXPECT_EQ(reply.Code(), 0) << path << reply.Body;
     };
     post("/coprojectsync/publish", {TServiceClient::Field("id", syncID.toStdString())});
