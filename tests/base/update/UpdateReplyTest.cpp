@@ -43,9 +43,9 @@ QJsonObject GoodValue()
 }
 
 // The reply as the service sends it: signed with the shared secret.
-QString Signed(const QJsonObject& value, int code = 0)
+QString Signed(const QJsonObject& value, const QJsonValue& code = 0)
 {
-    QJsonObject reply{{"code", code}, {"message", code == 0 ? "A new version is ready." : "Try later."},
+    QJsonObject reply{{"code", code}, {"message", code == QJsonValue(0) ? "A new version is ready." : "Try later."},
                       {"value", value}};
     const TSignature signature(Secret);
     const QString unsigned_ = QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
@@ -149,6 +149,13 @@ TEST(UpdateReplyTest, BadRepliesAreRefusedAndKeepNothing)
     QString told;
     EXPECT_FALSE(entity.ParseWebSource(Signed(GoodValue(), 7), error, &told, CheckWithSecret));
     EXPECT_EQ(told, "Try later.");
+    // A code beyond an int is a refusal too: cut to an int, 2^32 would read as 0.
+    for (const QJsonValue& code : {QJsonValue(4294967296.0), QJsonValue(1e300), QJsonValue(-1e300), QJsonValue(0.5), QJsonValue("0")}) {
+        SCOPED_TRACE(QString::fromUtf8(QJsonDocument(QJsonArray{code}).toJson(QJsonDocument::Compact)).toStdString());
+        TUpdateEntity refused;
+        EXPECT_FALSE(refused.ParseWebSource(Signed(GoodValue(), code), error, nullptr, CheckWithSecret));
+        EXPECT_TRUE(refused.Version.isEmpty());
+    }
 }
 
 // Nesting deeper than any offer is refused as a whole, by the parser or by
