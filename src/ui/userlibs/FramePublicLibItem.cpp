@@ -116,7 +116,8 @@ QToolButton* TFrame_PublicLibItem::Link(const char* name, const QString& text)
 
 bool TFrame_PublicLibItem::IsSubscribed() const
 {
-    return FManager.UserLibSync().FindByCloudId(FUserLib.ID) != nullptr || FUserLib.OwnerEmail == FManager.CurrentEmail();
+    const TVellUserLib* local = FManager.UserLibSync().FindByCloudId(FUserLib.ID);
+    return (local && !FManager.Group().IsUnsubscribedPublic(local->Info)) || FUserLib.OwnerEmail == FManager.CurrentEmail();
 }
 
 void TFrame_PublicLibItem::UpdateInfo()
