@@ -333,10 +333,9 @@ TEST_F(UserLibManagerRowsTest, ALibraryOnlyOnTheCloudWaitsInItsRowUntilItsSyncDo
         EXPECT_EQ(row->UserLib().GetAvailableComCount(), 1);
         EXPECT_EQ(Visible(*row), (QStringList{"Btn_Edit", "Btn_Sync", "Btn_Export", "Btn_Delete", "Btn_Publish", "Btn_Share", "Chk_LibShow"}));
         EXPECT_EQ(row->Lab_Description->text(), QStringLiteral("about Buttons"));
+        ASSERT_EQ(panel.Titles().size(), 1u) << "it opens in the side panel behind the dialog";
+        EXPECT_NE(panel.CurrentListBox(), nullptr);
     }
-    EXPECT_TRUE(second.IsNeedBuildLibrary);
-    second.BuildLibrary(true, QString());
-    ASSERT_EQ(panel.Titles().size(), 1u);
 
     QString cardsFolder;
     for (const auto& lib : second.Group().UserLibList())
@@ -597,6 +596,7 @@ TEST_F(UserLibManagerRowsTest, ASubscriptionFromAnotherInstallationBringsBackThe
     EXPECT_FALSE(icons->Info.IsNeedDownlaod);
     EXPECT_EQ(icons->GetAvailableComCount(), 1);
     EXPECT_TRUE(icons->Info.IsShow) << "a public library is displayed once it arrives";
+    EXPECT_EQ(panel.Titles().size(), 1u) << "behind the dialog at once";
     EXPECT_EQ(Visible(*row), (QStringList{"Btn_Sync", "Btn_Delete", "Chk_LibShow"}));
     EXPECT_EQ(row->Lab_Description->text(), QStringLiteral("about Icons"));
 
