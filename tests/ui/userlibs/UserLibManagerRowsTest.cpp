@@ -565,7 +565,7 @@ TEST_F(UserLibManagerRowsTest, AnUnsubscribedPublicLibraryStaysListedUntilSubscr
 // Unsubscribed here, subscribed again on her other installation: Ann's
 // manager here shows the library as one to download, with the public badge;
 // its Sync fills that same library, and its Delete cancels the
-// subscription again.
+// subscription again, which the other installation's public list then says.
 TEST_F(UserLibManagerRowsTest, ASubscriptionFromAnotherInstallationBringsBackTheRowWhoseSyncFillsIt)
 {
     PublishForEverybody(QStringLiteral("Icons"));
@@ -606,4 +606,10 @@ TEST_F(UserLibManagerRowsTest, ASubscriptionFromAnotherInstallationBringsBackThe
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->Rows().empty(); }, KRowsWaitMs));
     EXPECT_TRUE(here.Group().IsUnsubscribedPublic(icons->Info));
     EXPECT_EQ(icons->GetAvailableComCount(), 0);
+
+    // The other installation's copy stays until its next sync, but its link
+    // says what the service holds, and subscribing again keeps that copy.
+    EXPECT_EQ(ClickPublicLink(there), MessageText(TVellMessageID::msgUserLibSubscribe));
+    ASSERT_EQ(there.Group().UserLibList().size(), 1u);
+    EXPECT_EQ(there.Group().UserLibList().front()->GetAvailableComCount(), 1);
 }
