@@ -37,6 +37,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <string>
+
 namespace {
 
 constexpr int KRowsWaitMs = 25000;
@@ -181,7 +183,8 @@ protected:
         QTest::mouseClick(row->Lab_Subscrib, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return RowToasts(dialog).size() > toasts.size(); }, KRowsWaitMs));
         EXPECT_FALSE(dialog.Shade()->IsOn());
-        EXPECT_NE(row->Lab_Subscrib->text(), before) << RowToasts(dialog).back()->Text().toStdString();
+        const QList<TToast*> after = RowToasts(dialog);
+        EXPECT_NE(row->Lab_Subscrib->text(), before) << (after.isEmpty() ? std::string() : after.back()->Text().toStdString());
         return before;
     }
 
