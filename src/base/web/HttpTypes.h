@@ -7,8 +7,10 @@
 enum class THttpMethod { HmPOST, HmGET, HmHeader };
 enum class TFormHeaderType { FhText, FhFile, FhStream };
 // hEConnectionTimeout: a connect or transfer time-out; hEIdException: the
-// address was not found (HTTP 404); hEUnKnown: every other failure.
-enum class THttpError { hEUnKnown, hEConnectionTimeout, hEIdException };
+// address was not found (HTTP 404); hECutWhileSending: the service closed the
+// connection while the request was still being sent (it gave up on it);
+// hEUnKnown: every other failure.
+enum class THttpError { hEUnKnown, hEConnectionTimeout, hEIdException, hECutWhileSending };
 // wmRead downloads, wmWrite uploads; progress follows that direction.
 enum class TServiceWorkMode { wmRead, wmWrite };
 enum class TDownloaderSaveType { dmMemoryCache, dmImmediatelySave };

@@ -20,6 +20,8 @@ THttpError ErrorOf(const Net::TNetResponse& response)
         return THttpError::hEConnectionTimeout;
     case Net::TNetError::HttpStatus:
         return response.Status == 404 ? THttpError::hEIdException : THttpError::hEUnKnown;
+    case Net::TNetError::CutWhileSending:
+        return THttpError::hECutWhileSending;
     default:
         return THttpError::hEUnKnown;
     }
