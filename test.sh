@@ -36,7 +36,18 @@ export QT_QPA_PLATFORM=offscreen
 # traced to our code.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:strict_string_checks=1:check_initialization_order=1}
-(cd "$BUILD" && ctest --output-on-failure -j "$JOBS" "$@")
-# ./run.sh compiles every source on its own; the batched build above cannot
-# show a source that leans on its neighbour's includes.
-tools/check_units.sh
+# The batched build above cannot show a source that leans on its
+# neighbour's includes: tools/check_units.sh compiles every source on its own.
+# It runs beside the tests, at a lower priority: they leave the processors
+# idle much of the time while they wait on windows, servers and timers, and
+# on a machine of two cores the two one after the other take half again as
+# long.
+UNITS_LOG="$BUILD/check_units.log"
+nice -n 10 tools/check_units.sh >"$UNITS_LOG" 2>&1 &
+UNITS_PID=$!
+TESTS_STATUS=0
+(cd "$BUILD" && ctest --output-on-failure -j "$JOBS" "$@") || TESTS_STATUS=$?
+UNITS_STATUS=0
+wait "$UNITS_PID" || UNITS_STATUS=$?
+cat "$UNITS_LOG"
+[ "$TESTS_STATUS" -eq 0 ] && [ "$UNITS_STATUS" -eq 0 ]

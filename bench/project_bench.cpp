@@ -3,7 +3,8 @@
 // page, and on 470 of the pages one of 5 masters; the pages sit in 10
 // folders. It is opened and saved through the project manager as the program
 // does, through real files.
-// Each figure is printed beside its floor from the same run:
+// Each figure is printed beside its floor from the same run, both the
+// medians of 11 runs after 5 that warm up:
 // - open, first page shown: reading the file, then the zip directory, the
 //   index and the first page inflated and parsed (zlib + pugixml);
 // - every page loaded: the same open, then every page's content read; the
@@ -58,6 +59,25 @@ namespace {
 
 using Clock = BenchRatios::WallClock;
 using BenchRatios::Ms;
+
+// Each measure runs 16 times; the first 5 warm the caches and the file
+// system, and the figure and its floor are the medians of the other 11.
+constexpr int WarmUps = 5;
+constexpr int Measured = 11;
+
+// The single measurements after the warm-ups.
+struct TSamples {
+    std::vector<double> Figures;
+    std::vector<double> Floors;
+    int Seen = 0;
+    void Add(double figure, double floor)
+    {
+        if (Seen++ < WarmUps)
+            return;
+        Figures.push_back(figure);
+        Floors.push_back(floor);
+    }
+};
 
 // Components on a page: a usual page, and a page full of them.
 constexpr int ComponentsPerPage = 50;
@@ -398,7 +418,7 @@ void BM_OpenProjectFirstPageShown(benchmark::State& state)
         project.Open(path);
         firstEntry = project.FirstPage()->GetPath().toUtf8();
     }
-    double ours = 0, floor = 0;
+    TSamples samples;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         {
@@ -413,21 +433,24 @@ void BM_OpenProjectFirstPageShown(benchmark::State& state)
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(PlainOpenFirst(path, firstEntry));
         const auto t2 = Clock::now();
-        ours += Ms(t0, t1);
-        floor += Ms(t1, t2);
+        samples.Add(Ms(t0, t1), Ms(t1, t2));
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    BenchRatios::Record("open a project of " + std::to_string(state.range(0)) + " pages, first page shown",
-                        "zlib + pugixml: index and that page", ours, floor, double(state.iterations()));
+    BenchRatios::RecordMedians("open a project of " + std::to_string(state.range(0)) + " pages, first page shown",
+                               "zlib + pugixml: index and that page", samples.Figures, samples.Floors);
     state.counters["archive_kB"] = double(QFileInfo(path).size()) / 1024;
 }
-BENCHMARK(BM_OpenProjectFirstPageShown)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProjectFirstPageShown)
+    ->Arg(500)
+    ->Iterations(WarmUps + Measured)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Opened, then every page's content read, as search, exports and the maps do.
 void BM_OpenProjectEveryPageLoaded(benchmark::State& state)
 {
     const QString path = ProjectFile(int(state.range(0)));
-    double ours = 0, floor = 0;
+    TSamples samples;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         {
@@ -442,14 +465,17 @@ void BM_OpenProjectEveryPageLoaded(benchmark::State& state)
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(PlainOpen(path));
         const auto t2 = Clock::now();
-        ours += Ms(t0, t1);
-        floor += Ms(t1, t2);
+        samples.Add(Ms(t0, t1), Ms(t1, t2));
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
-    BenchRatios::Record("open a project of " + std::to_string(state.range(0)) + " pages, every page loaded",
-                        "zlib + pugixml: every entry", ours, floor, double(state.iterations()));
+    BenchRatios::RecordMedians("open a project of " + std::to_string(state.range(0)) + " pages, every page loaded",
+                               "zlib + pugixml: every entry", samples.Figures, samples.Floors);
 }
-BENCHMARK(BM_OpenProjectEveryPageLoaded)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProjectEveryPageLoaded)
+    ->Arg(500)
+    ->Iterations(WarmUps + Measured)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A component of the shown page moved in the editor, then the project saved
 // in place through the project manager.
@@ -473,7 +499,7 @@ void BM_SaveAfterOneEdit(benchmark::State& state)
     QList<TVellComponent*> coms;
     worker.RootGroup()->GetAllChildComs(coms);
     TVellComponent* moved = coms.at(coms.size() / 2);
-    double ours = 0, floor = 0;
+    TSamples samples;
     for (auto _ : state) {
         moved->SetX(moved->X() + 1);
         worker.Session().SavePageComsData(true);
@@ -494,19 +520,21 @@ void BM_SaveAfterOneEdit(benchmark::State& state)
         const auto t2 = Clock::now();
         PlainSaveOne(last, entryName, content, floorPath);
         const auto t3 = Clock::now();
-        ours += Ms(t0, t1);
-        floor += Ms(t2, t3);
+        samples.Add(Ms(t0, t1), Ms(t2, t3));
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
     worker.Session().Clear(false, false);
     state.counters["archive_kB"] = double(QFileInfo(path).size()) / 1024;
-    BenchRatios::Record("save after moving 1 component of 1 page of " + std::to_string(pages) + ", " +
-                            std::to_string(components) + " components a page",
-                        "unchanged entries copied compressed, fsync", ours, floor, double(state.iterations()));
+    BenchRatios::RecordMedians("save after moving 1 component of 1 page of " + std::to_string(pages) + ", " +
+                                   std::to_string(components) + " components a page",
+                               "unchanged entries copied compressed, fsync", samples.Figures, samples.Floors);
 }
 BENCHMARK(BM_SaveAfterOneEdit)
     ->Args({500, ComponentsPerPage})
-    ->Args({500, ComponentsPerFullPage})->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Args({500, ComponentsPerFullPage})
+    ->Iterations(WarmUps + Measured)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

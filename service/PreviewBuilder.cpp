@@ -4,6 +4,7 @@
 #include "PasswordHash.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 
@@ -81,6 +82,27 @@ QString TPreviewBuilder::PlatformOfIndex(const std::optional<std::string>& xml)
     static const QStringList known{QStringLiteral("MtMobile"), QStringLiteral("MtPad"), QStringLiteral("MtWeb"),
                                    QStringLiteral("MtDesktop"), QStringLiteral("MtBlank"), QStringLiteral("MtCustom")};
     return known.contains(platform) ? platform : QStringLiteral("MtWeb");
+}
+
+std::pair<QString, QString> TPreviewBuilder::VersionsOf(const TSyncProject& project)
+{
+    const QString digest = FSync.IndexAt(project.Row, project.Version).value(QLatin1String(KPreviewIndexEntry));
+    return VersionsOfIndex(digest.isEmpty() ? std::nullopt : FSync.Blob(project.Row, digest));
+}
+
+std::pair<QString, QString> TPreviewBuilder::VersionsOfIndex(const std::optional<std::string>& xml)
+{
+    pugi::xml_document document;
+    if (!xml || !document.load_buffer(xml->data(), xml->size()))
+        return {};
+    const pugi::xml_node params = document.document_element().child("params");
+    const auto version = [&](const char* part) {
+        const QString text = QString::fromUtf8(params.child(part).attribute("version").as_string()).trimmed();
+        // A version is a short text of digits and points; anything else is not passed on.
+        static const QRegularExpression shape(QStringLiteral("^[0-9]{1,4}(\\.[0-9]{1,4}){0,3}$"));
+        return text.isEmpty() ? QStringLiteral("1.0") : (shape.match(text).hasMatch() ? text : QString());
+    };
+    return {version("projectParam"), version("pageParam")};
 }
 
 std::optional<QString> TPreviewBuilder::Export(const TPreviewSource& source, const QString& work, QString& packageFolder)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <optional>
+#include <utility>
 
 namespace PlvService {
 
@@ -63,6 +64,11 @@ public:
     QString PlatformOf(const TSyncProject& project);
     // The same, read from a project index ("Main.vdk") itself.
     static QString PlatformOfIndex(const std::optional<std::string>& xml);
+    // The formats the project's index says it was written in: the
+    // project's and its pages' version texts ("2.9", "5.0"), "1.0" for one
+    // it leaves out, as the program reads them; both empty when unreadable.
+    std::pair<QString, QString> VersionsOf(const TSyncProject& project);
+    static std::pair<QString, QString> VersionsOfIndex(const std::optional<std::string>& xml);
 
 private:
     std::optional<QString> Make(const TPreviewSource& source);

@@ -127,8 +127,11 @@ TServiceReply TPublishHandler::List(const TRequestFields& fields)
         rapidjson::Value item(rapidjson::kObjectType);
         item.AddMember("ID", JsonText(p.CloudID, a), a);
         item.AddMember("Title", JsonText(p.Title, a), a);
-        item.AddMember("Version", JsonText(QString::number(p.Version), a), a);
-        item.AddMember("PageVersion", JsonText(QString::number(p.Version), a), a);
+        // The formats the copy was written in, so that the program can offer
+        // to bring a very old one up to date before it is published.
+        const auto [version, pageVersion] = FPreviews.VersionsOf(p);
+        item.AddMember("Version", JsonText(version, a), a);
+        item.AddMember("PageVersion", JsonText(pageVersion, a), a);
         item.AddMember("LatestVersionTime", int64_t(p.Updated), a);
         item.AddMember("PageCount", int64_t(p.PageCount), a);
         item.AddMember("Platform", JsonText(FPreviews.PlatformOf(p), a), a);
@@ -148,7 +151,13 @@ TServiceReply TPublishHandler::Publish(const TRequestFields& fields)
     TOwned owned = OwnedProject(fields);
     if (auto* failure = std::get_if<TServiceReply>(&owned))
         return std::move(*failure);
-    const TSyncProject& project = std::get<TSyncProject>(owned);
+    TSyncProject& project = std::get<TSyncProject>(owned);
+    // The program sends its user's preview options with a publication; a
+    // project whose options were never set starts with them.
+    const QString defaults = fields.Value(QStringLiteral("config"));
+    if (project.Config.trimmed().isEmpty() && !defaults.trimmed().isEmpty() && defaults.size() <= 65536 &&
+        QJsonDocument::fromJson(defaults.toUtf8()).isObject() && FSync.SetConfig(project.Account, project.CloudID, defaults))
+        project.Config = defaults;
     const std::optional<TPublication> before = FPublications.Of(project.Row);
     const bool wasPublished = before && before->Published;
     if (!wasPublished)

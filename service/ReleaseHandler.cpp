@@ -51,6 +51,9 @@ TServiceReply TReleaseHandler::Check(const TRequestFields& fields)
     value.AddMember("stars", newest.Importance, a);
     value.AddMember("MD5", JsonText(newest.MD5, a), a);
     value.AddMember("size", int64_t(newest.Size), a);
+    const QString signature = FSigner.Sign(newest.VersionText(), QDir(FPackageFolder).filePath(newest.PackageFile));
+    if (!signature.isEmpty())
+        value.AddMember("signature", JsonText(signature, a), a);
     rapidjson::Value list(rapidjson::kArrayType);
     for (const TReleaseRecord& each : newer) {
         rapidjson::Value item(rapidjson::kObjectType);

@@ -2,6 +2,7 @@
 // "/software/checkNewerVersionForVellupV2": the newest release above the
 // version the program runs, with the notes of every release in between; and
 // the package files of the releases.
+#include "PackageSigner.h"
 #include "ReleaseStore.h"
 #include "RequestFields.h"
 #include "ServiceReply.h"
@@ -17,12 +18,15 @@ namespace PlvService {
 class TReleaseHandler {
 public:
     // baseUrl gives the service's address ("http://host:port/v5").
-    TReleaseHandler(TReleaseStore& store, QString packageFolder, std::function<QString()> baseUrl)
-        : FStore(store), FPackageFolder(std::move(packageFolder)), FBaseUrl(std::move(baseUrl))
+    TReleaseHandler(TReleaseStore& store, const TPackageSigner& signer, QString packageFolder,
+                    std::function<QString()> baseUrl)
+        : FStore(store), FSigner(signer), FPackageFolder(std::move(packageFolder)), FBaseUrl(std::move(baseUrl))
     {
     }
 
     // Query "version": three numbers. No newer release: code 0 without "value".
+    // The offered package is announced with its signature when the service
+    // has a release key.
     TServiceReply Check(const TRequestFields& fields);
     // The bytes of a release's package; none for a name no release has or
     // a file that is missing.
@@ -32,6 +36,7 @@ public:
 
 private:
     TReleaseStore& FStore;
+    const TPackageSigner& FSigner;
     QString FPackageFolder;
     std::function<QString()> FBaseUrl;
 };

@@ -68,6 +68,8 @@ std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& argumen
             options.ApproveTemplateID = value;
         } else if (name == QLatin1String("--photos")) {
             options.PhotosFolder = value;
+        } else if (name == QLatin1String("--release-key")) {
+            options.ReleaseKeyFile = value;
         } else if (name == QLatin1String("--import-templates")) {
             options.ImportTemplatesFolder = value;
         } else if (name == QLatin1String("--export-tool")) {
@@ -108,7 +110,7 @@ QString TServiceOptions::Usage()
         "usage: plotvane-service --data DIR [--port N] [--secret-file PATH] [--max-body BYTES]\n"
         "                        [--request-deadline MS] [--upload-quota BYTES] [--photos DIR]\n"
         "                        [--export-tool PATH] [--export-timeout MS] [--export-memory BYTES]\n"
-        "                        [--preview-wait MS] [--min-upload-rate BYTES]\n"
+        "                        [--preview-wait MS] [--min-upload-rate BYTES] [--release-key PEM]\n"
         "       plotvane-service --data DIR --mark-abnormal EMAIL\n"
         "       plotvane-service --data DIR --list-pending-templates\n"
         "       plotvane-service --data DIR --approve-template ID\n"

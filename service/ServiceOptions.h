@@ -40,6 +40,9 @@ struct TServiceOptions {
     // -1: the default for the tool built beside the service
     // (TChildProcess::DefaultMemoryLimit); a limit given is always applied.
     qint64 ExportMemoryBytes = -1;
+    // The Ed25519 private key (PEM) release packages are signed with; none:
+    // packages are announced unsigned.
+    QString ReleaseKeyFile;
     // How long a request that asks for a preview waits for it (0: not at all).
     int PreviewWaitMs = 0;
 

@@ -9,6 +9,7 @@
 #include "UserFeedbackHandler.h"
 #include "NoticeHandler.h"
 #include "PhotoSearchHandler.h"
+#include "PackageSigner.h"
 #include "ReleaseHandler.h"
 #include "ProxyTestHandler.h"
 #include "PublishService.h"
@@ -123,7 +124,8 @@ struct TServiceServer::TImpl {
           TemplateHandler(Templates, Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); },
                           options.UploadQuotaBytes),
           Photos(options.PhotosFolder),
-          ReleaseHandler(Releases, DataFolder + QStringLiteral("/releases"),
+          PackageSigner(options.ReleaseKeyFile),
+          ReleaseHandler(Releases, PackageSigner, DataFolder + QStringLiteral("/releases"),
                          [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           SyncHandler(Sync, Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); },
                       options.UploadQuotaBytes),
@@ -188,6 +190,7 @@ struct TServiceServer::TImpl {
         Router.Add(get, QStringLiteral("/user/contacts"), [this](const TRequestFields& f) { return TeamProjects.Contacts(f); });
         Router.Add(get, QStringLiteral("/coprojectsync/revisions"), [this](const TRequestFields& f) { return TeamProjects.Revisions(f); });
         Router.Add(get, QStringLiteral("/coprojectsync/download"), [this](const TRequestFields& f) { return TeamProjects.Download(f); });
+        Router.Add(get, QStringLiteral("/coprojectsync/fetch"), [this](const TRequestFields& f) { return TeamProjects.Fetch(f); });
         Router.Add(post, QStringLiteral("/coprojectsync/remove"), [this](const TRequestFields& f) { return TeamProjects.Remove(f); });
     }
 
@@ -390,6 +393,7 @@ struct TServiceServer::TImpl {
     TArticleHandler ArticleHandler;
     TTemplateHandler TemplateHandler;
     TPhotoSearchHandler Photos;
+    TPackageSigner PackageSigner;
     TReleaseHandler ReleaseHandler;
     TProxyTestHandler ProxyTest;
     TSyncHandler SyncHandler;

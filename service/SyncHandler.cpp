@@ -440,27 +440,6 @@ TServiceReply TSyncHandler::Config(const TRequestFields& fields)
     });
 }
 
-TServiceReply TSyncHandler::List(const TRequestFields& fields)
-{
-    return Serve(fields, {}, [&](const TAccountRecord& account) {
-        TServiceReply reply = TServiceReply::Success();
-        auto& a = reply.Allocator();
-        rapidjson::Value projects(rapidjson::kArrayType);
-        for (const TSyncProject& p : FStore.List(account.ID)) {
-            rapidjson::Value item(rapidjson::kObjectType);
-            item.AddMember("ID", JsonText(p.CloudID, a), a);
-            item.AddMember("Title", JsonText(p.Title, a), a);
-            item.AddMember("Version", JsonText(QString::number(p.Version), a), a);
-            item.AddMember("PageVersion", JsonText(QString::number(p.Version), a), a);
-            item.AddMember("LatestVersionTime", int64_t(p.Updated), a);
-            item.AddMember("Published", false, a);
-            projects.PushBack(item, a);
-        }
-        reply.Add("projects", std::move(projects));
-        return reply;
-    });
-}
-
 std::shared_ptr<const std::string> TSyncHandler::StateArchive(const TSyncProject& project, qint64 version)
 {
     const QString key = TArchiveCache::Key(project.CloudID, version);

@@ -40,9 +40,6 @@ public:
     TServiceReply Download(const TRequestFields& fields);
     TServiceReply Delete(const TRequestFields& fields);
     TServiceReply Config(const TRequestFields& fields);
-    // The projects without their publication state; the "/sync/list" route
-    // is the publishing handler's, which adds it.
-    TServiceReply List(const TRequestFields& fields);
 
     // Called after a push committed, with its reply: what depends on a
     // project's current state (its published preview) follows it there.

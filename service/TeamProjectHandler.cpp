@@ -103,12 +103,14 @@ TTeamProjectHandler::TAccess TTeamProjectHandler::Check(const TRequestFields& fi
 
 namespace {
 
-// The program reads a project's device as the number of its platform name.
-int PlatformNumber(const std::optional<std::string>& index)
+// A project's device by its platform name ("MtWeb"), as its index names
+// it; a device the program does not know is a phone's.
+QString PlatformName(const std::optional<std::string>& index)
 {
     static const QStringList names{QStringLiteral("MtMobile"), QStringLiteral("MtPad"),   QStringLiteral("MtWeb"),
                                    QStringLiteral("MtDesktop"), QStringLiteral("MtBlank"), QStringLiteral("MtCustom")};
-    return int(std::max<qsizetype>(0, names.indexOf(TPreviewBuilder::PlatformOfIndex(index))));
+    const QString name = TPreviewBuilder::PlatformOfIndex(index);
+    return names.contains(name) ? name : names.first();
 }
 
 } // namespace
@@ -126,11 +128,12 @@ TServiceReply TTeamProjectHandler::List(const TRequestFields& fields)
             item.AddMember("Title", JsonText(listed.Project.Title, a), a);
             const TTeamListedPublication publication = PublicationOf ? PublicationOf(listed.Project.Row) : TTeamListedPublication{};
             item.AddMember("Key", JsonText(publication.Key, a), a);
-            item.AddMember("Platform", PlatformNumber(FTeams.IndexAt(listed.Project.Row, listed.Project.Version)), a);
+            item.AddMember("Platform", JsonText(PlatformName(FTeams.IndexAt(listed.Project.Row, listed.Project.Version)), a), a);
             item.AddMember("UpdateTime", JsonText(TeamUtcText(listed.UpdateTime), a), a);
             item.AddMember("Published", publication.Published, a);
             item.AddMember("ShareURL", JsonText(publication.ShareURL, a), a);
             item.AddMember("Password", "", a);
+            item.AddMember("HasPassword", publication.HasPassword, a);
             item.AddMember("Version", int64_t(listed.Project.Version), a);
             item.AddMember("PageVersion", int64_t(listed.Project.Version), a);
             item.AddMember("IsMine", listed.Project.Owner == account->ID, a);
@@ -268,6 +271,34 @@ TServiceReply TTeamProjectHandler::Download(const TRequestFields& fields)
     TServiceReply reply = TServiceReply::Success();
     reply.AddText("payload", RevisionURL(access.Project, version));
     return reply;
+}
+
+// A published project of the account's, found by its publication key: a
+// key is no permission of its own, so a project the account is no member
+// of is not found.
+TServiceReply TTeamProjectHandler::Fetch(const TRequestFields& fields)
+{
+    std::optional<TServiceReply> refusal;
+    const std::optional<TAccountRecord> account = Account(fields, refusal);
+    if (!account)
+        return std::move(*refusal);
+    const QString key = fields.Value(QStringLiteral("Key")).trimmed();
+    for (const TTeamListedProject& listed : FMembers.ProjectsOf(account->ID)) {
+        const TTeamListedPublication publication = PublicationOf ? PublicationOf(listed.Project.Row) : TTeamListedPublication{};
+        if (key.isEmpty() || !publication.Published || publication.Key != key)
+            continue;
+        TServiceReply reply = TServiceReply::Success();
+        auto& a = reply.Allocator();
+        rapidjson::Value payload(rapidjson::kObjectType);
+        payload.AddMember("ID", JsonText(listed.Project.SyncID, a), a);
+        payload.AddMember("Title", JsonText(listed.Project.Title, a), a);
+        payload.AddMember("Platform", JsonText(PlatformName(FTeams.IndexAt(listed.Project.Row, listed.Project.Version)), a), a);
+        payload.AddMember("Version", int64_t(listed.Project.Version), a);
+        payload.AddMember("URL", JsonText(RevisionURL(listed.Project, listed.Project.Version), a), a);
+        reply.Add("payload", std::move(payload));
+        return reply;
+    }
+    return RefuseTeamRequest(TReplyCode::TeamNotMember, QStringLiteral("No team project of yours is published under this key"));
 }
 
 TServiceReply TTeamProjectHandler::Remove(const TRequestFields& fields)

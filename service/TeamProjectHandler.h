@@ -25,6 +25,8 @@ struct TTeamListedPublication {
     bool Published = false;
     QString ShareURL;
     QString Key;
+    // Whether the address asks for a password; the password itself never leaves the service.
+    bool HasPassword = false;
 };
 
 class TTeamProjectHandler {
@@ -49,6 +51,9 @@ public:
     std::function<QStringList(qint64 account)> ReviewContacts;
     TServiceReply Revisions(const TRequestFields& fields);
     TServiceReply Download(const TRequestFields& fields);
+    // "Key": the published project's key; its sync ID, title, device,
+    // version and the address of its newest revision.
+    TServiceReply Fetch(const TRequestFields& fields);
     TServiceReply Remove(const TRequestFields& fields);
     // The archive of the revision a link names; nothing when the link is
     // unknown or expired.

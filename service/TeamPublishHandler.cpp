@@ -150,7 +150,7 @@ TTeamListedPublication TTeamPublishHandler::Listed(qint64 teamRow)
     const std::optional<TPublication> publication = FPublications.Of(PublicationRow(teamRow));
     if (!publication || !publication->Published)
         return {};
-    return {true, FCloud.ShareURL(publication->ShareID), publication->AccessCode};
+    return {true, FCloud.ShareURL(publication->ShareID), publication->AccessCode, publication->HasPassword()};
 }
 
 std::optional<qint64> TTeamPublishHandler::MemberPublicationRow(const TRequestFields& fields, qint64 account)

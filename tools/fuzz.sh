@@ -5,7 +5,7 @@
 #   tools/fuzz.sh TARGET [ARGS...]     build, then fuzz TARGET (libFuzzer ARGS,
 #                                      e.g. -max_total_time=600)
 # Targets: zip project page clipboard options ini pathdata markup urldecode service,
-# reply update teamlist teamsync templates library libsync cloudmerge.
+# reply update teamlist teamsync templates library libsync cloudmerge teamarchive.
 # The working corpus grows in build/fuzz/corpus/TARGET; the saved inputs in
 # tests/fuzz/regressions/TARGET seed it. Crash inputs land in
 # build/fuzz/crashes/TARGET: after the fix, copy them into
@@ -19,7 +19,7 @@ if [ ! -f "$BUILD/build.ninja" ]; then
     -DPLV_BUILD_TESTS=OFF -DPLV_BUILD_BENCH=OFF -DPLV_BUILD_FUZZ=ON >/dev/null
 fi
 BASIC=(options ini pathdata urldecode service)
-DOCUMENTS=(zip project page clipboard markup reply update teamlist teamsync templates library libsync cloudmerge)
+DOCUMENTS=(zip project page clipboard markup reply update teamlist teamsync templates library libsync cloudmerge teamarchive)
 if [ $# -eq 0 ]; then
   # The lower layers' targets first: they are ready long before the editor is.
   cmake --build "$BUILD" -j "${PLV_FUZZ_JOBS:-4}" --target "${BASIC[@]/#/fuzz_}"

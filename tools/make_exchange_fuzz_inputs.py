@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the saved inputs of the fuzz targets that read what services send
 and what accounts share (reply, update, teamlist, teamsync, templates,
-library, libsync, cloudmerge), and the options file with a long number:
+library, libsync, cloudmerge, teamarchive), and the options file with a long number:
 one seed each that the reader takes, and the hostile inputs that once broke
 a reader (a crash, undefined behaviour, a file outside its folder, an entry
 held twice, a text growing with the square of its depth, minutes of work).
@@ -173,6 +173,55 @@ def cloudmerge():
     write("cloudmerge", "hostile-deep-pages.bin", cloud_side(deep) + b"\0" + zip_of(deep))
 
 
+def team_page(n, extra="", inner=""):
+    return '<page ID="%s" name="P%d" %s>%s</page>' % (guid(n), n, extra, inner)
+
+
+def team_index(pages, masters=""):
+    return ('<project><pages>%s</pages><masters>%s</masters></project>' % (pages, masters)).encode()
+
+
+def teamarchive():
+    """The team service's index, a NUL byte, and a merge's archive."""
+    page = b'<page version="5.0"><controls/></page>'
+    index = team_index(team_page(1) + team_page(7), '<master ID="%s" name="M"/>' % guid(9))
+    write("teamarchive", "seed-merge.bin",
+          index + b"\0" + zip_of([("Main.vdk", index), ("VBX/%s.vbx" % guid(7), page), ("Master/%s.vbx" % guid(9), page)]))
+    # A deleted folder never synchronised that holds synchronised pages: the
+    # pages must reach "deletes" before the folder is dropped.
+    folder = team_page(20, 'isfolder="True" isdeleted="True" syncversion="0"',
+                       team_page(21, 'isdeleted="True" syncversion="4"') + team_page(22, 'isdeleted="True" syncversion="0"',
+                                                                          team_page(23, 'isdeleted="True" syncversion="1"')))
+    write("teamarchive", "hostile-deleted-folder-holds-synced-pages.bin", team_index(team_page(1) + folder) + b"\0")
+    # Nested far beyond what a page may be, elements and deleted pages, in
+    # the merge's archive (where it is small), and deleted pages just inside
+    # what a page may nest in the index.
+    def deleted_pages(depth):
+        opened = "".join('<page ID="%s" isdeleted="True" syncversion="%d">' % (guid(0x1000 + i), i % 2) for i in range(depth))
+        return opened + "</page>" * depth
+    write("teamarchive", "hostile-deep-elements.bin",
+          b"\0" + zip_of([("Main.vdk", team_index(team_page(1, "", nested("x", 100000))))]))
+    write("teamarchive", "hostile-deep-deleted-pages.bin", b"\0" + zip_of([("Main.vdk", team_index(deleted_pages(20000)))]))
+    write("teamarchive", "hostile-deleted-pages-near-the-limit.bin", team_index(deleted_pages(1000)) + b"\0")
+    # A page named twice in the patch, the same spelling and two letter cases.
+    twice = team_index(team_page(1) + team_page(0xabc))
+    name = "VBX/%s.vbx" % guid(0xabc)
+    write("teamarchive", "hostile-page-twice-in-patch.bin",
+          twice + b"\0" + zip_of([("Main.vdk", twice), (name, page), (name, page + b" ")]))
+    write("teamarchive", "hostile-page-twice-in-two-cases.bin",
+          twice + b"\0" + zip_of([("Main.vdk", twice), (name, page), (name.upper().replace(".VBX", ".vbx"), page)]))
+    # A page the index lists twice.
+    write("teamarchive", "hostile-index-names-page-twice.bin",
+          team_index(team_page(1) + team_page(7) + team_page(7)) + b"\0")
+    # A merge bomb: one page that inflates about a thousand times what the reply carries.
+    bomb = zipfile.ZipInfo("VBX/%s.vbx" % guid(7), (2026, 1, 1, 0, 0, 0))
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+        z.writestr(zipfile.ZipInfo("Main.vdk", (2026, 1, 1, 0, 0, 0)), index, zipfile.ZIP_DEFLATED, 9)
+        z.writestr(bomb, b"<page>" + b" " * (63 * 1024 * 1024) + b"</page>", zipfile.ZIP_DEFLATED, 9)
+    write("teamarchive", "hostile-merge-bomb.bin", index + b"\0" + out.getvalue())
+
+
 def main():
     replies()
     update()
@@ -181,6 +230,7 @@ def main():
     library()
     libsync()
     cloudmerge()
+    teamarchive()
 
 
 if __name__ == "__main__":

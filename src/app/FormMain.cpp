@@ -84,7 +84,9 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     CreateAutoFitTools();
     // The help menu's update check and the logged-in user's notices are
     // concerns of their own.
-    new TMainUpdates(*this, *this, *this);
+    (new TMainUpdates(*this, *this, *this))->OnInstallNotify = [this](const QString& package) {
+        OnUpdateInstallNotify(package);
+    };
     new TMainNotices(*this, [this](const TCustomNotices& notices) { OnNoticesChanged(notices); });
     new TMainPageCommands(*this, *this, *this, *this);
     new TMainAttentionMenu(*this, *this);

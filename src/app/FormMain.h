@@ -141,7 +141,9 @@ public:
     void StartUp(const QString& commandLineFile);
     // The user manager's events reach the window from here on.
     void ConnectUserManager();
-    // An update downloaded and ready: the window closes and says where it is.
+    // A verified update the user agreed to install: the window closes as
+    // its close does (asking to save first; Cancel keeps the window and
+    // drops the install) and then starts the update.
     void OnUpdateInstallNotify(const QString& filePath);
     // The language's captions of actions and menus.
     void ApplyActionTexts();
@@ -631,7 +633,7 @@ private:
     void DoNormalCloseProject(const QString& fileName);
     void ReleaseClaim(const QString& fileName);
     void StoreOpenProjectFilename(const QString& fileName);
-    void TellWhereTheUpdateIs();
+    void StartTheUpdate();
     void DoLoginStateChange(TLoginStatus status);
     void DoBeforeLogout(bool& canLogout);
     QString FClaimedFile;

@@ -9,6 +9,9 @@
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
+#include "base/update/UUpdateInstaller.h"
+#include "base/update/UUpdatePackage.h"
+#include "base/update/UUpdateSignature.h"
 #include "app/UMainFlowChart.h"
 #include "app/UMainPageMaps.h"
 #include "app/UMainRunMode.h"
@@ -17,6 +20,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+
+#include <utility>
 
 void TFrm_Main::closeEvent(QCloseEvent* event)
 {
@@ -61,27 +66,40 @@ void TFrm_Main::closeEvent(QCloseEvent* event)
     NetworkServiceGroup().AbortAllRequest();
     status->SetAppStatus(TVellAppStatus::asQuitApp);
     FQuitStatusTaken = true;
-    TellWhereTheUpdateIs();
     AppOption()->Save();
+    StartTheUpdate();
     event->accept();
 }
 
+// The package is checked before anything is closed for it: a package that
+// no longer verifies is deleted and the project stays open.
 void TFrm_Main::OnUpdateInstallNotify(const QString& filePath)
 {
     if (!QFileInfo(filePath).isFile())
         return;
+    if (TUpdatePackage::VerifyRecorded(filePath) != TUpdateSignature::TVerdict::Valid) {
+        TUpdatePackage::Remove(filePath);
+        TAlert::Ok(MessageText(TVellMessageID::msgUpdatePackageUnsigned));
+        return;
+    }
     FAppInstallPath = filePath;
-    close();
+    if (!close())
+        FAppInstallPath.clear();
 }
 
-// A downloaded installer is never started by the program: the user is told
-// where it is and installs it when they choose.
-void TFrm_Main::TellWhereTheUpdateIs()
+// Once the project is closed and the options saved; the installer waits
+// for this process to end. One that cannot start is left where it is, and
+// the user is told where.
+void TFrm_Main::StartTheUpdate()
 {
-    if (FAppInstallPath.isEmpty() || !QFileInfo(FAppInstallPath).isFile())
+    const QString package = std::exchange(FAppInstallPath, QString());
+    if (package.isEmpty())
         return;
-    const QString where = QDir::toNativeSeparators(FAppInstallPath);
-    TLogger::GetInstance()->Info(QStringLiteral("An update is waiting at %1.").arg(where));
-    TAlert::Ok(MessageFormat(TVellMessageID::msgMainUpdateDownloaded, {where}));
-    FAppInstallPath.clear();
+    const QString where = QDir::toNativeSeparators(package);
+    if (TUpdateInstaller::Start(package)) {
+        TLogger::GetInstance()->Info(QStringLiteral("Update %1 started.").arg(where));
+        return;
+    }
+    TLogger::GetInstance()->Error(QStringLiteral("Update %1 could not be started.").arg(where));
+    TAlert::Ok(MessageFormat(TVellMessageID::msgUpdateInstallerNotStarted, {where}));
 }

@@ -11,6 +11,7 @@
 #include "ui/editor/UVellPageWorkContainer.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
+#include "ui/panels/FrameProjectPanel.h"
 #include "ui/panels/UVellOutlineView.h"
 #include "app/UMainActionTable.h"
 
@@ -127,6 +128,12 @@ void TFrm_Main::keyPressEvent(QKeyEvent* event)
     // F2 renames the selected component in the outline.
     if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier && FOutline &&
         FOutline->StartEditSelectedName()) {
+        event->accept();
+        return;
+    }
+    // "/" takes the keyboard to the page search box.
+    if (event->key() == Qt::Key_Slash && !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) &&
+        !IsTextEditFocused() && FProjectPanel && FProjectPanel->FocusSearch()) {
         event->accept();
         return;
     }

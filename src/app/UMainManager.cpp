@@ -7,6 +7,8 @@
 #include "platform/rtl/TRounding.h"
 #include "model/components/core/UVellComponent.h"
 #include "ui/editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "platform/widgethost/TControlHost.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/props/UVellPropPanelContainer.h"
 #include "app/UMainDocumentHost.h"
@@ -19,6 +21,8 @@
 #include "model/components/core/UVellGroup.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include <cmath>
@@ -65,7 +69,24 @@ void TMainManager::OnPageWorkerAfterPageLoad(TVellPage*)
             if (FCanvas.PageWorker())
                 FRowRules.ApplySelectionRules(*FCanvas.PageWorker());
         });
+    if (TVellPropPanelContainer* props = FPanels.PropWindow())
+        props->OnLeaveWithEscape = [this](bool canvasEscape) { ReturnKeysToCanvas(canvasEscape); };
     FPanels.LoadPropWindow();
+}
+
+// Escape in the property area gives the keys back to the canvas and, when
+// it dropped nothing typed there, is the canvas's Escape as well.
+void TMainManager::ReturnKeysToCanvas(bool canvasEscape)
+{
+    TVellPageWorkScrollArea* area = FCanvas.WorkScrollArea();
+    QWidget* canvas = area ? area->Host() : nullptr;
+    if (!canvas)
+        return;
+    canvas->setFocus(Qt::ShortcutFocusReason);
+    if (!canvasEscape)
+        return;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &escape);
 }
 
 // The property area and the status line follow the selection themselves;

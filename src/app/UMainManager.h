@@ -57,6 +57,8 @@ public:
                                   const QSizeF& contentSize);
 
 private:
+    void ReturnKeysToCanvas(bool canvasEscape);
+
     struct TActionShortCut {
         QPointer<QAction> Action;
         QList<QKeySequence> Keys;

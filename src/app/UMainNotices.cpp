@@ -1,10 +1,20 @@
 #include "app/UMainNotices.h"
 
 #include "base/notices/UNoticesManager.h"
+#include "ui/helpviews/FrameMinorVersionUpdate.h"
 #include "ui/helpviews/FrameNotice.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+const QString UpdateBarName = QStringLiteral("Frame_MinorVersionUpdate");
+
+} // namespace
 
 TMainNotices::TMainNotices(QWidget& window, std::function<void(const TCustomNotices&)> onChanged)
     : QObject(&window), FWindow(window), FOnChanged(std::move(onChanged)), FManager(std::make_unique<TNoticesManager>())
@@ -71,10 +81,14 @@ void TMainNotices::SyncPanels()
     PlacePanels();
 }
 
+// The update's corner bar keeps its corner: the panels stack above it.
 void TMainNotices::PlacePanels()
 {
     const QSize panel(TFrame_Notice::PanelWidth, TFrame_Notice::PanelHeight);
-    const std::vector<QPoint> places = FManager->PanelPositions(FWindow.size(), panel);
+    QSize free = FWindow.size();
+    if (const auto* bar = FWindow.findChild<QWidget*>(UpdateBarName, Qt::FindDirectChildrenOnly); bar && bar->isVisible())
+        free.setHeight(std::max(0, static_cast<const TFrame_MinorVersionUpdate*>(bar)->RestingPlace().y()));
+    const std::vector<QPoint> places = FManager->PanelPositions(free, panel);
     for (int i = 0; i < FManager->PanelIDs().size(); ++i)
         if (TFrame_Notice* each = Panel(FManager->PanelIDs().at(i)))
             each->move(places[std::size_t(i)]);
@@ -83,6 +97,18 @@ void TMainNotices::PlacePanels()
 bool TMainNotices::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &FWindow && event->type() == QEvent::Resize)
+        PlacePanels();
+    // The update's bar comes and goes, and grows when its notes open.
+    // (Its name is set once it is made, so it is known when it is polished.)
+    if (watched == &FWindow && event->type() == QEvent::ChildPolished) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->objectName() == UpdateBarName) {
+            child->removeEventFilter(this);
+            child->installEventFilter(this);
+        }
+    }
+    if (watched != &FWindow && watched->objectName() == UpdateBarName &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Resize))
         PlacePanels();
     return QObject::eventFilter(watched, event);
 }

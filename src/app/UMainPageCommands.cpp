@@ -3,10 +3,10 @@
 #include "app/UMainCanvasHost.h"
 #include "app/UMainDialogHost.h"
 #include "app/UMainCommandHost.h"
-#include "app/UMainActionTable.h"
 #include "app/UMainPhonePreview.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellImagePickerIntf.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -20,6 +20,7 @@
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/helpviews/FormShortCuts.h"
 #include "ui/helpviews/FormVellWechat.h"
+#include "ui/helpviews/UShortCutList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -161,24 +162,16 @@ void TMainPageCommands::ChangeOrientation()
     worker->SetScreenOrientation(portrait ? TVellScreenOrientation::MoLandscape : TVellScreenOrientation::MoPortrait);
 }
 
-// The keys in effect now, as the window's actions hold them.
+// The list in the user's language; each command's keys as the window's
+// action holds them now.
 void TMainPageCommands::ShowShortCuts()
 {
-    QList<TShortCutRow> rows;
-    for (const TMainActionInfo& info : MainActionTable()) {
-        QAction* action = FCommands.Action(info.Name);
-        auto* across = dynamic_cast<TAcrossAction*>(action);
-        if (!across || across->WinShortCut().isEmpty())
-            continue;
-        QString name = action->text();
-        if (name.endsWith(QLatin1String("...")))
-            name.chop(3);
-        if (name.trimmed().isEmpty())
-            continue;
-        rows.append({name.trimmed(), TFrm_ShortCuts::KeysText(across->WinShortCut())});
-    }
+    const auto keysOf = [this](const QString& name) {
+        auto* across = dynamic_cast<TAcrossAction*>(FCommands.Action(name));
+        return across ? TFrm_ShortCuts::KeysText(across->WinShortCut()) : QString();
+    };
     TFrm_ShortCuts dialog(&FWindow);
-    dialog.SetRows(rows);
+    dialog.SetRows(TShortCutList::ReadBuiltIn(LanguageManager().CurrentLanguageID().LangKey, keysOf));
     FDialogs.RunDialog(dialog);
 }
 

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QKeySequence>
+#include <QList>
 #include <QToolButton>
 #include <QWidget>
 
@@ -76,6 +78,27 @@ void TMainSyncBadge::Run()
 
 void TMainSyncBadge::FollowCommands()
 {
+    PassTheSyncKey();
     if (Btn_SyncProject)
         Btn_SyncProject->setEnabled(Usable(FCommands.Action(TeamSync)) || Usable(FCommands.Action(PersonalSync)));
+}
+
+// One key syncs the open project with its own kind of copy. The team sync
+// and the personal one are never usable together (a team project has no
+// personal cloud copy), so the key goes to the one that applies and no two
+// commands ever hold it. While the window has its keys taken away (neither
+// holds it), nothing moves.
+void TMainSyncBadge::PassTheSyncKey()
+{
+    QAction* team = FCommands.Action(TeamSync);
+    QAction* personal = FCommands.Action(PersonalSync);
+    if (!team || !personal)
+        return;
+    QAction* holder = Usable(team) ? team : personal;
+    QAction* other = holder == team ? personal : team;
+    const QList<QKeySequence> keys = other->shortcuts();
+    if (keys.isEmpty() || !holder->shortcuts().isEmpty())
+        return;
+    other->setShortcuts({});
+    holder->setShortcuts(keys);
 }

@@ -2,7 +2,8 @@
 // The sync button of the window's status bar, with its badge: whether the
 // open project is in step with its cloud or team copy (a tick), has changes
 // to synchronise (a mark), or has no copy (no badge). The button runs the
-// sync command of the open project's kind.
+// sync command of the open project's kind, and that command holds the sync
+// key.
 #include "model/components/core/UVellTypes.h"
 #include "ui/panels/USyncButton.h"
 
@@ -26,6 +27,7 @@ public:
 private:
     void Run();
     void FollowCommands();
+    void PassTheSyncKey();
 
     IMainCommandHost& FCommands;
     QPointer<QToolButton> Btn_SyncProject;

@@ -8,13 +8,16 @@
 #include "base/options/UAppFolders.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
+#include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 #include "base/update/UUpdateChecker.h"
-#include "platform/rtl/TUrlOpener.h"
+#include "base/update/UUpdatePackage.h"
+#include "base/update/UUpdateSignature.h"
 #include "ui/helpviews/FormUpdate.h"
 #include "ui/helpviews/FrameMinorVersionUpdate.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
@@ -75,17 +78,70 @@ void TMainUpdates::Checked(bool isLaunchCheck, int outcome, const QString& servi
         }
         if (FBar)
             FBar->Close();
-        ShowDialog();
+        RunMajorFlow();
         return;
     }
 }
 
-void TMainUpdates::ShowDialog()
+// The package is remembered before the question: a Yes whose close is then
+// cancelled (the user kept the project open) leaves it to be offered again.
+void TMainUpdates::RunMajorFlow()
+{
+    TLogger::GetInstance()->Debug(QStringLiteral("start major version update."));
+    if (OfferStoredPackage())
+        return;
+    const QString package = ShowDialog();
+    if (package.isEmpty())
+        return;
+    AppOption()->Update()->MajorAlreadyDownloadVersion = FChecker->Entity().Version;
+    AppOption()->Update()->MajorAlreadyDownloadPath = package;
+    AppOption()->Save();
+    if (TAlert::YesNo(MessageText(TVellMessageID::msgUpdateInstallNowQuery)) == mrYes)
+        Install(package);
+}
+
+bool TMainUpdates::OfferStoredPackage()
+{
+    const QString version = AppOption()->Update()->MajorAlreadyDownloadVersion;
+    const QString package = AppOption()->Update()->MajorAlreadyDownloadPath;
+    if (version.isEmpty() || version != FChecker->Entity().Version)
+        return false;
+    QString signedVersion;
+    if (!QFileInfo(package).isFile() ||
+        TUpdatePackage::VerifyRecorded(package, &signedVersion) != TUpdateSignature::TVerdict::Valid ||
+        signedVersion != version) {
+        // Gone or changed since: downloaded again through the dialog.
+        TLogger::GetInstance()->Info(QStringLiteral("the update kept for later no longer verifies."));
+        ForgetStoredPackage();
+        return false;
+    }
+    if (TAlert::YesNo(MessageFormat(TVellMessageID::msgUpdateInstallStoredQuery, {version})) == mrYes)
+        Install(package);
+    else
+        ForgetStoredPackage();
+    return true;
+}
+
+void TMainUpdates::ForgetStoredPackage()
+{
+    AppOption()->Update()->MajorAlreadyDownloadVersion.clear();
+    AppOption()->Update()->MajorAlreadyDownloadPath.clear();
+    AppOption()->Save();
+}
+
+QString TMainUpdates::ShowDialog()
 {
     TFrm_Update dialog(*FChecker, FFolder, &FWindow);
     FDialogOpen = true;
-    FDialogs.RunDialog(dialog);
+    const int result = FDialogs.RunDialog(dialog);
     FDialogOpen = false;
+    return result == mrOk ? dialog.SavePath() : QString();
+}
+
+void TMainUpdates::Install(const QString& package)
+{
+    if (OnInstallNotify)
+        OnInstallNotify(package);
 }
 
 // Only one running instance fetches a minor update: several would write the
@@ -128,13 +184,12 @@ void TMainUpdates::ShowMinorBar(const QString& file)
     FBar->AniShow();
 }
 
-// The verified package is shown to the user, who installs it; the program
-// never starts what it downloaded. A package gone meanwhile does nothing.
+// A package gone meanwhile does nothing.
 void TMainUpdates::InstallMinor()
 {
     if (!QFileInfo::exists(FMinorFile))
         return;
     if (FBar)
         FBar->Close();
-    Rtl::UrlOpener().ShowInFolder(FMinorFile);
+    Install(FMinorFile);
 }

@@ -5,14 +5,18 @@
 // newer version is there that the user did not skip. A newer version opens
 // the update dialog, which downloads and verifies the package. A minor
 // update found by the quiet check is downloaded and verified silently and
-// then offered in a bar in the window's corner. Nothing here runs a
-// package: "Update now" shows the verified file in its folder.
+// then offered in a bar in the window's corner. A package is kept only when
+// its signature by the release key holds. Agreeing to install hands it to
+// OnInstallNotify (the window closes and starts it); a major package the
+// user leaves for later is remembered and offered again at the next check
+// as long as it is there and still verifies.
 #include "ui/helpviews/FrameMinorVersionUpdate.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -42,10 +46,19 @@ public:
     // The minor-update bar while it is shown, and the file it offers.
     TFrame_MinorVersionUpdate* MinorBar() const { return FBar; }
     const QString& MinorFile() const { return FMinorFile; }
+    // Installs a verified package: the window closes and starts it.
+    std::function<void(const QString& package)> OnInstallNotify;
 
 private:
     void Checked(bool isLaunchCheck, int outcome, const QString& serviceMessage);
-    void ShowDialog();
+    void RunMajorFlow();
+    // The package downloaded earlier for the offered version, offered
+    // again; false when there is none that still verifies.
+    bool OfferStoredPackage();
+    static void ForgetStoredPackage();
+    // The verified package the dialog downloaded; empty when it did not.
+    QString ShowDialog();
+    void Install(const QString& package);
     static bool OthersRun();
     void RunMinorFlow();
     void ShowMinorBar(const QString& file);

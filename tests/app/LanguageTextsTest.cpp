@@ -283,13 +283,14 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheAccountViewsAndTheMapsMessages)
     ExpectNoEnglish("maps", mapMessages,
                     {title, QDir::toNativeSeparators(unwritableText), QDir::toNativeSeparators(unwritablePicture)});
 
-    // A downloaded update closes the window and says where it is.
+    // A file handed over as an update without the release key's signature
+    // is refused, in the language.
     const QString installer = folder + "/setup.run";
     TestSupport::WriteAll(installer, "#!/bin/sh\n");
     const qsizetype before = alerts.Messages.size();
     window->OnUpdateInstallNotify(installer);
     ASSERT_EQ(alerts.Messages.size(), before + 1);
-    ExpectNoEnglish("update notice", AlertTexts(before), {QDir::toNativeSeparators(installer)});
+    ExpectNoEnglish("update notice", AlertTexts(before), {});
 }
 
 TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheProjectPanelsAndThePageTreesMessages)

@@ -7,6 +7,7 @@
 // leaves the local file.
 #include "app/UMainCloudProjects.h"
 #include "app/UMainCloudSync.h"
+#include "model/cloud/UCloudProjectSyncManager.h"
 #include "model/cloud/UCloudStateManager.h"
 #include "model/document/UProjectManager.h"
 #include "ui/cloud/FormCloudProgress.h"
@@ -30,6 +31,7 @@
 #include "THeldProxy.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,6 +42,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUuid>
 #include <QLabel>
 
 #include <httplib.h>
@@ -187,6 +190,17 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
     EXPECT_TRUE(qrShown);
     const QString cloudId = Record.GetCloudIDBy(window->ProjectManager()->ID(), window->ProjectManager()->Name());
     ASSERT_EQ(cloudId.size(), 36);
+    // The first publication looks as the user's preview options say: the
+    // phone's frame of the run-mode shell and the player's control panel.
+    std::string config;
+    const QString configURL = url.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/js/config.js");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const httplib::Result fetched = Fetch(configURL);
+        config = fetched && fetched->status == 200 ? fetched->body : std::string();
+        return !config.empty();
+    }, 60000));
+    EXPECT_NE(config.find("\"shell\":\"iPhone\""), std::string::npos) << config;
+    EXPECT_NE(config.find("\"showControlPanel\":true"), std::string::npos) << config;
 
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
     if (chromium.isEmpty()) {
@@ -442,6 +456,85 @@ TEST_F(MainWindowCloudPublish, SettingsOpenedAgainKeepTheSharePassword)
     });
     window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
     EXPECT_EQ(Fetch(url)->status, 401) << "still protected";
+}
+
+// A cloud copy written by a much older program: publishing it from "My cloud
+// projects" first asks whether to open it and upload it again. Cancel stops,
+// No publishes as it is, Yes downloads it and opens it without a second
+// question (the window is handed the file). The service reads the formats
+// from the copy itself.
+TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPublished)
+{
+    TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
+    TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
+    NewSavedProject(*this, *window, saveDialog, Folder + QStringLiteral("/Shop"));
+    FillMixedPage(3);
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+
+    // The same project as an old program wrote it, uploaded by that program.
+    TEntries entries = ReadProject(window->ProjectManager()->FileName());
+    QByteArray& index = entries[QStringLiteral("Main.vdk")];
+    ASSERT_TRUE(index.contains("<projectParam version=\"2.9\"") && index.contains("<pageParam version=\"5.0\""));
+    index.replace("<projectParam version=\"2.9\"", "<projectParam version=\"1.5\"")
+            .replace("<pageParam version=\"5.0\"", "<pageParam version=\"4.0\"");
+    // A project of its own, not the one open here.
+    ASSERT_TRUE(index.contains(window->ProjectManager()->ID().toUtf8()));
+    index.replace(window->ProjectManager()->ID().toUtf8(), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toUtf8());
+    const QString oldFile = Folder + QStringLiteral("/old/Trip.vd");
+    QDir().mkpath(Folder + QStringLiteral("/old"));
+    WriteProject(oldFile, entries);
+    {
+        TFakeHost host(oldFile);
+        TScriptedDisplay display;
+        TCloudStateManager record(Folder + QStringLiteral("/old/syncRecord.xml"));
+        TCloudProjectSyncManager uploader(host, display, record);
+        bool done = false;
+        uploader.CheckSyncInfo(TSyncTrigger::stCustom, [&] { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+        ASSERT_EQ(display.Completed, 1) << display.Messages.join('|').toStdString();
+    }
+
+    const QString upgradeText = MessageText(TVellMessageID::msgCloudProjectUpgradeTips);
+    const QString downloaded = Folder + QStringLiteral("/Trip-new.vd");
+    TCloudProjectDownload::AskSaveFile = [&](QWidget*, const QString&) { return downloaded; };
+    projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
+        auto& list = dynamic_cast<TFrm_CloudProjects&>(dialog);
+        WaitForRows(list.List(), 1);
+        ASSERT_EQ(list.Projects().size(), 1u);
+        EXPECT_EQ(list.Projects()[0].FormatVersion, QStringLiteral("1.5"));
+        EXPECT_EQ(list.Projects()[0].PageFormatVersion, QStringLiteral("4.0"));
+
+        alerts.Messages.clear();
+        alerts.MessageAnswers = {mrCancel};
+        Click(list.Button("btn"));
+        ASSERT_EQ(alerts.Messages.size(), 1);
+        EXPECT_EQ(alerts.Messages[0].Text, upgradeText);
+        QApplication::processEvents();
+        EXPECT_FALSE(list.Projects()[0].PublishedState) << "Cancel publishes nothing";
+
+        alerts.MessageAnswers = {mrNo};
+        Click(list.Button("btn"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects()[0].PublishedState; }, 30000)) << "No publishes it as it is";
+        EXPECT_EQ(alerts.Messages.size(), 2);
+        Click(list.Button("btn"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].PublishedState; }, 30000));
+        EXPECT_EQ(alerts.Messages.size(), 2) << "unpublishing asks nothing";
+
+        alerts.MessageAnswers = {mrYes};
+        Click(list.Button("btn"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == QDialog::Accepted; }, 30000));
+        ASSERT_EQ(alerts.Messages.size(), 3) << "Yes already chose to open it";
+        EXPECT_EQ(alerts.Messages[2].Text, upgradeText);
+        EXPECT_EQ(list.CurrentDownloadFile(), downloaded);
+    });
+    // The list hands the file to the window to open (this copy only claims
+    // old formats, so it is not opened here: its pages are today's).
+    window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
+    QApplication::processEvents();
+    WaitForRunEnd(sync);
+    ASSERT_TRUE(QFileInfo::exists(downloaded));
+    EXPECT_TRUE(ReadProject(downloaded)[QStringLiteral("Main.vdk")].contains("<projectParam version=\"1.5\""))
+        << "the cloud copy as it was uploaded";
 }
 
 TEST_F(MainWindowCloudPublish, CancelAfterAFailedUploadPublishesNothing)

@@ -22,9 +22,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,6 +38,7 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -384,6 +388,81 @@ TEST_F(MainWindowInteractionPanelTest, TheTargetPickerOpensOnTheScreenAndPicksWi
         const TInteractiveTarget* added = Click(source)->BehaviourItems.At(0)->TargetItems.At(byKey ? 1 : 0);
         EXPECT_EQ(added->TargetID, target->ID());
     }
+}
+
+// Two Buttons of one name on the page: the picker's rows and the target
+// rows tell them apart by where they sit. Cancel in the "Select" dialog,
+// after another command was chosen there, leaves the interactions, the
+// history and the remembered choice as they were.
+TEST_F(MainWindowInteractionPanelTest, SameNamedTargetsAreToldApartAndCancelChangesNothing)
+{
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    TVellComponent* source = window->InsertComAtContentPoint(QStringLiteral("Shape"), QPointF(20, 20));
+    TVellComponent* first = window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(40, 200));
+    TVellComponent* second = window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(200, 320));
+    ASSERT_TRUE(source && first && second);
+    ASSERT_EQ(first->Caption(), second->Caption());
+    window->PageWorker()->RootGroup()->SelNone(false);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, FormPointOfCom(*source, QPointF(8, 8)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->PageWorker()->RootGroup()->SelItems(), QList<TVellComponent*>({source}));
+    QToolButton* plus = Panel().Button(QStringLiteral("Btn_Add_Target"));
+    ASSERT_TRUE(plus && plus->isVisible());
+    auto pick = [&](TVellComponent* target) -> std::pair<QString, QString> {
+        QTest::mouseClick(plus, Qt::LeftButton);
+        TInteractiveComSelector* picker = Panel().TargetPicker();
+        EXPECT_TRUE(picker && picker->isVisible());
+        if (!picker)
+            return {};
+        TComponentTreeView* tree = picker->Tree();
+        const std::pair<QString, QString> texts = {tree->ItemOf(first)->text(0), tree->ItemOf(second)->text(0)};
+        QTreeWidgetItem* row = tree->ItemOf(target);
+        tree->scrollToItem(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
+        QCoreApplication::processEvents();
+        return texts;
+    };
+
+    // The dialog answered as the user does: another command, then Cancel.
+    bool cancelled = false;
+    window->SetDialogRunner([&](QDialog& dialog) {
+        dialog.show();
+        auto* commands = dialog.findChild<QListWidget*>(QStringLiteral("Lst_Command"));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QPushButton* cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+        EXPECT_TRUE(cancel && cancel->isVisible());
+        if (!cancel || !commands || commands->count() < 2) {
+            dialog.reject();
+            return dialog.result();
+        }
+        const int other = commands->currentRow() == 1 ? 0 : 1;
+        QTest::mouseClick(commands->viewport(), Qt::LeftButton, {},
+                          commands->visualItemRect(commands->item(other)).center());
+        EXPECT_EQ(commands->currentRow(), other);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        cancelled = dialog.result() == QDialog::Rejected && dialog.isHidden();
+        return dialog.result();
+    });
+    const int steps = Steps();
+    const auto [firstRow, secondRow] = pick(first);
+    EXPECT_TRUE(cancelled);
+    EXPECT_NE(firstRow, secondRow);
+    EXPECT_TRUE(firstRow.startsWith(first->Caption()) && secondRow.startsWith(first->Caption()))
+            << firstRow.toStdString() << " | " << secondRow.toStdString();
+    EXPECT_EQ(Panel().TargetList()->count(), 0);
+    EXPECT_EQ(Steps(), steps) << "nothing recorded";
+    EXPECT_EQ(TInteractiveEdits::EntryOf(source, 0)->Data->GetEvent("atClick"), nullptr);
+    EXPECT_EQ(AppOption()->Worker()->InteractiveCmdName.Get("_Default_"), QStringLiteral("Move"));
+
+    // Both picked with OK: their target rows differ as well.
+    AnswerDialogsWithOk(*window);
+    pick(first);
+    pick(second);
+    QListWidget* targets = Panel().TargetList();
+    ASSERT_EQ(targets->count(), 2);
+    EXPECT_NE(targets->item(0)->text(), targets->item(1)->text());
+    EXPECT_EQ(targets->item(0)->text(), firstRow);
+    EXPECT_EQ(targets->item(1)->text(), secondRow);
 }
 
 } // namespace

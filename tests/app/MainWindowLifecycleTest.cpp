@@ -8,6 +8,12 @@
 #include "model/document/UVellAbstractDocument.h"
 #include "base/instances/UMultiInstanceManager.h"
 #include "platform/rtl/TScheduler.h"
+#include "base/texts/UMessageID.h"
+#include "base/update/UUpdateInstaller.h"
+#include "base/update/UUpdatePackage.h"
+#include "base/update/UUpdateSignature.h"
+#include "common/TestReleaseKey.h"
+#include "common/TestSupport.h"
 
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
@@ -120,21 +126,45 @@ TEST_F(MainWindowLifecycleTest, ClosingTheWindowAsksAboutUnsavedWork)
     }
 }
 
-TEST_F(MainWindowLifecycleTest, ADownloadedUpdateIsNeverRunButItsPlaceIsShown)
+// The window closes for an update only when the package still verifies at
+// that moment; a package changed or unsigned is deleted and the window
+// stays. One that then cannot start is left where it is, and said so.
+TEST_F(MainWindowLifecycleTest, OnlyAVerifiedUpdateClosesTheWindowToBeStarted)
 {
+    const TestSupport::TTestReleaseKey key = TestSupport::TTestReleaseKey::Make();
+    TUpdateSignature::UseKeyForTesting(key.PublicPem);
+    QStringList started;
+    TUpdateInstaller::UseStarterForTesting([&](const QString& program, const QStringList&) {
+        started << program;
+        return false;
+    });
+    const std::unique_ptr<void, void (*)(void*)> reset(this, [](void*) {
+        TUpdateSignature::UseKeyForTesting({});
+        TUpdateInstaller::UseStarterForTesting({});
+    });
     const QString installer = folder + "/setup.run";
-    QFile file(installer);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\ntouch " + (folder + "/ran").toUtf8() + "\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray script = "#!/bin/sh\ntouch " + (folder + "/ran").toUtf8() + "\n";
 
     window->OnUpdateInstallNotify(folder + "/gone.run");
     EXPECT_TRUE(window->isVisible()) << "no installer, no close";
+    TestSupport::WriteAll(installer, script);
+    window->OnUpdateInstallNotify(installer);
+    EXPECT_TRUE(window->isVisible()) << "an unsigned file is no update";
+    EXPECT_FALSE(QFileInfo::exists(installer));
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(alerts.Messages.at(0).Text, MessageText(TVellMessageID::msgUpdatePackageUnsigned));
+    EXPECT_TRUE(started.isEmpty());
+
+    TestSupport::WriteAll(installer, script);
+    const QByteArray digest = TUpdateSignature::FileSha256Hex(installer).value();
+    ASSERT_EQ(TUpdatePackage::KeepOnlyIfSigned(installer, "3.10.0", key.Sign(TUpdateSignature::SignedText("3.10.0", digest))),
+              TUpdateSignature::TVerdict::Valid);
     window->OnUpdateInstallNotify(installer);
     EXPECT_FALSE(window->isVisible());
-    ASSERT_EQ(alerts.Messages.size(), 1);
-    EXPECT_TRUE(alerts.Messages.at(0).Text.contains(installer));
+    EXPECT_EQ(started, QStringList{installer});
+    ASSERT_EQ(alerts.Messages.size(), 2);
+    EXPECT_TRUE(alerts.Messages.at(1).Text.startsWith("The update could not be started."));
+    EXPECT_TRUE(alerts.Messages.at(1).Text.contains(installer));
     EXPECT_FALSE(QFileInfo::exists(folder + "/ran"));
 }
 

@@ -19,6 +19,7 @@
 #include "ui/accountviews/FrameNotices.h"
 #include "ui/controls/QxTabButtons.h"
 #include "ui/controls/TQxTabButton.h"
+#include "ui/helpviews/FrameMinorVersionUpdate.h"
 #include "ui/helpviews/FrameNotice.h"
 #include "platform/rtl/TRecordingUrlOpener.h"
 
@@ -132,6 +133,41 @@ TEST_F(MainWindowNoticesTest, TheWelcomeNoticePopsUpIsCountedAndReportedReadWhen
 
     Notices().LoginStateChanged(false);
     EXPECT_EQ(Notices().Manager().Notices().Count(), 0);
+}
+
+// The update's corner bar and a notice share the corner: the notice stands
+// above the bar while it shows, and goes back down once it is gone.
+TEST_F(MainWindowNoticesTest, ANoticeStandsAboveTheUpdatesCornerBar)
+{
+    ASSERT_TRUE(service.IsRunning());
+    Notices().LoginStateChanged(true);
+    clock.Advance(TNoticesManager::FirstFetchMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 1; }, KNoticeWaitMs));
+    TFrame_Notice* panel = Notices().Panel(Notices().Manager().Notices()[0]->ID());
+    ASSERT_TRUE(panel);
+    const QRect corner = panel->geometry();
+
+    // The bar slides up on the window's clock (held still here): the notice
+    // makes room for where it comes to rest.
+    auto* bar = new TFrame_MinorVersionUpdate(window.get());
+    bar->AniShow();
+    QApplication::processEvents();
+    const auto resting = [bar] { return QRect(bar->RestingPlace(), bar->size()); };
+    EXPECT_FALSE(panel->geometry().intersects(resting()))
+        << "panel " << panel->geometry().bottom() << ", bar from " << resting().top();
+    EXPECT_EQ(panel->geometry().right(), corner.right());
+    bar->move(bar->RestingPlace());
+    TestSupport::SaveImageForReview(window->grab().toImage(), QStringLiteral("notice_above_update_bar"));
+
+    // The notes make the bar taller: the notice moves up with it.
+    QTest::mouseClick(bar->Lab_ViewNotes, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_GT(bar->height(), 90);
+    EXPECT_FALSE(panel->geometry().intersects(resting()));
+
+    bar->Close();
+    QApplication::processEvents();
+    EXPECT_EQ(panel->geometry(), corner);
 }
 
 // The user information opened with an unread notice lands on the "Notices"

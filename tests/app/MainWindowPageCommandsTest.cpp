@@ -2,8 +2,10 @@
 // window: Ctrl+M edits a component's remark, a picture fits its width,
 // height or own size, "Import image..." fills a cover flow, the rotate
 // button turns a blank phone page and refuses one with components, and
-// Ctrl+F1 lists the window's keys. Each change is one undo step.
+// the shortcut list shows every row with the window's keys, and "/" goes
+// to the page search. Each change is one undo step.
 #include "KindPageWindowTest.h"
+#include "MainWindowProbe.h"
 
 #include "app/UMainPageCommands.h"
 #include "base/texts/UVellLanguage.h"
@@ -18,14 +20,18 @@
 #include "ui/editor/TComponentCommandBase.h"
 #include "ui/editor/UImageImportPicker.h"
 #include "ui/editor/UPageRotateButton.h"
+#include "ui/panels/FrameProjectPanel.h"
+#include "ui/controls/QxSearchEdit.h"
 #include "ui/helpviews/FormShortCuts.h"
 #include "ui/helpviews/FormVellWechat.h"
+#include "ui/helpviews/UShortCutList.h"
+#include "ui/controls/QxAction.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
@@ -315,7 +321,11 @@ TEST_F(MainWindowPhonePageCommandsTest, TheRotateButtonTurnsABlankPageAndRefuses
     EXPECT_FALSE(History().CanUndo()) << "nothing recorded";
 }
 
-TEST_F(MainWindowPageCommandsTest, CtrlF1ListsTheWindowsKeys)
+// The shortcut list opened from the Help menu: every row
+// in its order, the ways that are no command (the page tree's keys, dragging
+// and scrolling the working area) among them, and each command's keys as
+// its action holds them, so a changed key shows in the list.
+TEST_F(MainWindowPageCommandsTest, TheShortcutListShowsEveryRowWithTheActionsKeys)
 {
     QList<std::pair<QString, QString>> rows;
     QImage shot;
@@ -326,26 +336,81 @@ TEST_F(MainWindowPageCommandsTest, CtrlF1ListsTheWindowsKeys)
             return int(QDialog::Rejected);
         dialog.show();
         QApplication::processEvents();
+        rows.clear();
         for (int i = 0; i < list->Grid()->rowCount(); ++i)
             rows.append({list->Grid()->item(i, 0)->text(), list->Grid()->item(i, 1)->text()});
         shot = dialog.grab().toImage();
         QTest::keyClick(&dialog, Qt::Key_Escape);
         return dialog.result();
     });
-    Key(Qt::Key_F1);
-    ASSERT_FALSE(rows.isEmpty());
-    EXPECT_TRUE(rows.contains(std::pair(QStringLiteral("Save"), QStringLiteral("Ctrl + S"))));
-    EXPECT_TRUE(rows.contains(std::pair(QStringLiteral("New project"), QStringLiteral("Ctrl + Shift + N"))));
-    EXPECT_TRUE(rows.contains(std::pair(QStringLiteral("Remarks"), QStringLiteral("Ctrl + M"))));
-    EXPECT_TRUE(rows.contains(std::pair(QStringLiteral("Keyboard shortcuts"), QStringLiteral("Ctrl + F1"))));
-    // The selection's keys are listed while nothing is selected, each once.
-    EXPECT_TRUE(rows.contains(std::pair(QStringLiteral("Copy"), QStringLiteral("Ctrl + C"))));
-    QSet<QString> names;
+    ASSERT_TRUE(ClickHelpEntry(QStringLiteral("Act_shortCuts")));
+    ASSERT_EQ(rows.size(), 64);
+    EXPECT_EQ(rows.first(), std::pair(QStringLiteral("New project"), QStringLiteral("Ctrl + Shift + N")));
+    EXPECT_EQ(rows.last(), std::pair(QStringLiteral("View keyboard shortcuts"), QStringLiteral("Ctrl + F1")));
+    const auto keysOf = [&](const QString& name) {
+        for (const auto& row : rows)
+            if (row.first == name)
+                return row.second;
+        return QStringLiteral("<missing>");
+    };
+    const struct {
+        const char* Name;
+        const char* Keys;
+    } expected[] = {
+            {"Save", "Ctrl + S"},
+            {"Clone", "Ctrl + D / Alt + Mouse drag"},
+            {"Nudge component", "Up / Down / Left / Right"},
+            {"Increase font size", "Ctrl + ]"},
+            {"Run", "F5"},
+            {"Cloud sync", "Ctrl + F5"},
+            {"New page", "Ctrl + Enter"},
+            {"Rename page", "F2"},
+            {"Drag working area", "Space + Mouse drag / Middle mouse drag"},
+            {"Horizontally scroll working area", "Shift + Mouse wheel"},
+            {"Sending focus to search box", "/"},
+    };
+    for (const auto& each : expected)
+        EXPECT_EQ(keysOf(QString::fromUtf8(each.Name)), QString::fromUtf8(each.Keys)) << each.Name;
     for (const auto& row : rows)
-        names.insert(row.first + row.second);
-    EXPECT_EQ(names.size(), rows.size());
+        EXPECT_FALSE(row.second.isEmpty()) << row.first.toStdString() << ": every way it names has its key";
     // Kept for a person to look at beside the other dialogs.
     TestSupport::SaveImageForReview(shot, QStringLiteral("shortcut_list"));
+
+    // The keys come from the actions: one changed shows at the next opening.
+    auto* save = dynamic_cast<TAcrossAction*>(window->Action(QStringLiteral("Act_ProjectSave")));
+    ASSERT_TRUE(save);
+    const QKeySequence saved = save->WinShortCut();
+    save->SetWinShortCut(QKeySequence(QStringLiteral("Ctrl+Shift+F9")));
+    rows.clear();
+    ASSERT_TRUE(ClickHelpEntry(QStringLiteral("Act_shortCuts")));
+    save->SetWinShortCut(saved);
+    EXPECT_EQ(keysOf(QStringLiteral("Save")), QStringLiteral("Ctrl + Shift + F9"));
+}
+
+// Every command the list names is a command of the window with a key, so a
+// renamed command or a key taken away cannot silently leave the list.
+TEST_F(MainWindowPageCommandsTest, TheShortcutListNamesOnlyCommandsThatHaveKeys)
+{
+    QStringList named;
+    TShortCutList::ReadBuiltIn(QStringLiteral("English"), [&](const QString& name) { return named << name, QStringLiteral("K"); });
+    ASSERT_GT(named.size(), 50);
+    for (const QString& name : named) {
+        auto* action = dynamic_cast<TAcrossAction*>(window->Action(name));
+        EXPECT_TRUE(action && !action->WinShortCut().isEmpty()) << name.toStdString();
+    }
+}
+
+// "/" typed on the page takes the keyboard to the page search box.
+TEST_F(MainWindowPageCommandsTest, SlashTakesTheKeyboardToThePageSearch)
+{
+    ASSERT_TRUE(TMainWindowProbe::ProjectPanel(*window));
+    QLineEdit* search = TMainWindowProbe::ProjectPanel(*window)->Edt_Search;
+    Click(*Drop("Button", QPointF(60, 60)));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Slash);
+    QApplication::processEvents();
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_TRUE(search->hasFocus());
+    EXPECT_TRUE(search->text().isEmpty()) << "the slash itself is not typed";
 }
 
 // The program offers no Chinese interface, where the account is offered: in

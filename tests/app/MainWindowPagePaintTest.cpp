@@ -194,4 +194,33 @@ TEST_F(MainWindowPagePaintTest, ShowingAPageMakesNoLinksForComponentsWithoutAny)
     }
 }
 
+// A text area holding more lines than its box shows keeps them inside the
+// box on the canvas: below and beside it the page stays blank, while the
+// box shows text.
+TEST_F(MainWindowPagePaintTest, ATextAreasTextStaysInsideItsBox)
+{
+    TVellComponent* area = window->InsertComAtContentPoint(QStringLiteral("TextArea"), QPointF(40, 40));
+    ASSERT_NE(area, nullptr);
+    QString text;
+    for (int line = 1; line <= 12; ++line)
+        text += QStringLiteral("Line %1 of the delivery notes, long enough to wrap inside the box\r\n").arg(line);
+    area->SetComponentPropValue(QStringLiteral("MultilineText"), text);
+    Root().SelNone(false);
+    QApplication::processEvents();
+    const QImage shown = window->grab().toImage();
+    auto inkIn = [&](const QPointF& from, const QPointF& to) {
+        const QRect rect = QRect(FormPointOfCom(*area, from), FormPointOfCom(*area, to)).normalized();
+        int ink = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                ink += qGray(shown.pixel(x, y)) < 128;
+        return ink;
+    };
+    const qreal w = area->Width();
+    const qreal h = area->Height();
+    EXPECT_GT(inkIn(QPointF(2, 2), QPointF(w - 2, h - 2)), 50) << "the box shows its first lines";
+    EXPECT_EQ(inkIn(QPointF(0, h + 3), QPointF(w, h + 120)), 0) << "nothing below the box";
+    EXPECT_EQ(inkIn(QPointF(w + 3, 0), QPointF(w + 60, h)), 0) << "nothing beside the box";
+}
+
 } // namespace

@@ -162,6 +162,17 @@ TEST_F(MainWindowPropertyAreaTest, AnInsertedButtonShowsPositionSizeAndTheBasicS
     ASSERT_NE(caption, nullptr);
     EXPECT_TRUE(Shown(caption));
     EXPECT_TRUE(basic->isAncestorOf(caption));
+    // That row holds the component's name; the words on the button ("OK",
+    // as the canvas shows them) are the Text row's: the titles say which.
+    EXPECT_EQ(caption->TextControl()->text(), QStringLiteral("Name"));
+    auto* name = qobject_cast<QLineEdit*>(caption->Editor());
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Button"));
+    TPropLayout* text = Row(QStringLiteral("MultilineText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(Shown(text));
+    EXPECT_EQ(text->TextControl()->text(), QStringLiteral("Text"));
+    EXPECT_EQ(button->GetComponentPropValue(QStringLiteral("MultilineText")).toString(), QStringLiteral("OK"));
 }
 
 } // namespace

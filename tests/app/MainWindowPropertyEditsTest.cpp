@@ -7,6 +7,19 @@
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellComTextInputer.h"
+#include "model/components/kinds/containers/UVellPopupPanelBase.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "app/UMainEditingTools.h"
+#include "ui/controls/TColorBlock.h"
+#include "ui/controls/TColorSelector.h"
+#include "platform/widgethost/TControlHost.h"
+#include "ui/editor/UPageComponentEdits.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UEditInputer.h"
+#include "ui/editor/UMemoInputer.h"
+#include "ui/editor/UVellTextInputer.h"
 #include "ui/controls/TQxComboColorBox.h"
 #include "ui/controls/TQxSpinBox.h"
 #include "model/history/TUndoManager.h"
@@ -19,12 +32,17 @@
 #include "ProgramWindowFixture.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -94,6 +112,27 @@ protected:
     {
         TPropLayout* row = Row(propName);
         return row ? dynamic_cast<TQxComboColorBox*>(row->Editor()) : nullptr;
+    }
+    // A click where a widget of the window shows, as the pointer makes it.
+    void ClickInWindow(const QWidget& widget, QPoint at = QPoint(-1, -1))
+    {
+        const QPoint local = at.x() < 0 ? widget.rect().center() : at;
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget.mapTo(window.get(), local));
+        QApplication::processEvents();
+    }
+    QWidget& Host() const { return *window->WorkScrollArea()->Host(); }
+    void DoubleClickCom(const TVellComponent& com)
+    {
+        const QPoint at = Host().mapFrom(window.get(), FormPointOfCom(com));
+        QTest::mouseClick(&Host(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(&Host(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+    // The area shows the component: its X row holds the component's X.
+    void ExpectShown(const TVellComponent& com)
+    {
+        ASSERT_NE(Row(QStringLiteral("X")), nullptr);
+        EXPECT_EQ(Shown(QStringLiteral("X")), QString::number(std::round(com.X())));
     }
     QScrollArea* PropScroll() const
     {
@@ -176,4 +215,172 @@ TEST_F(MainWindowPropertyEdits, ATypedNumberIsTakenWholeAndHeldWithItsReason)
             EXPECT_EQ(hint, QString());
         }
     }
+}
+
+// Text typed into a shape opened in place inside a pop-up's content, two
+// clicks inside the editor, then a click on the colour row: the editor's
+// text goes to the shape while the area fills itself for that click, and
+// the area goes on showing the shape, its colour drop-down open.
+TEST_F(MainWindowPropertyEdits, TextTypedInPlaceInAPopupThenAClickOnTheColourRowKeepsBoth)
+{
+    auto* popup = dynamic_cast<TVellPopupPanelBase*>(
+            window->PageWorker()->ComEdits().PlacePopupContainer(QStringLiteral("PopupPanel")));
+    ASSERT_NE(popup, nullptr);
+    QApplication::processEvents();
+    DoubleClickCom(*popup);
+    auto* content = dynamic_cast<TVellGroup*>(popup->Content());
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(window->PageWorker()->ActiveGroup(), content) << "the pop-up's content is being edited";
+    TVellRootGroup& root = *window->PageWorker()->RootGroup();
+    TVellComponent* shape =
+            Drop(QStringLiteral("Shape"), popup->LocalToAbsolute(QPointF(20, 20)) - root.LocalToAbsolute(QPointF(0, 0)));
+    ASSERT_NE(shape, nullptr);
+    ASSERT_EQ(shape->ParentGroup(), static_cast<IVellGroup*>(content));
+
+    DoubleClickCom(*shape);
+    TVellTextInputer* editor = TMainWindowProbe::EditingTools(*window)->TextInputer();
+    ASSERT_TRUE(editor && editor->IsOpen());
+    QWidget* field = editor->IsMemoCurrent() ? static_cast<QWidget*>(editor->Memo()) : editor->Edit();
+    QTest::keyClicks(field, QStringLiteral("Spring sale"));
+    ClickInWindow(*field, QPoint(4, field->height() / 2));
+    ClickInWindow(*field);
+    ASSERT_TRUE(editor->IsOpen());
+
+    TQxComboColorBox* color = ColorBox(QStringLiteral("Color"));
+    ASSERT_NE(color, nullptr);
+    ClickInWindow(*color, QPoint(10, 10));
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_TRUE(dynamic_cast<IComTextInputer*>(shape)->GetText().contains(QStringLiteral("Spring sale")));
+    EXPECT_EQ(window->PageWorker()->ActiveGroup(), content);
+    ExpectShown(*shape);
+    // The area filled again after the text went in: the box clicked may be a
+    // new one; whichever shows now opens with a click and closes again.
+    color = ColorBox(QStringLiteral("Color"));
+    ASSERT_NE(color, nullptr);
+    if (!color->IsDropDownVisible())
+        ClickInWindow(*color, QPoint(10, 10));
+    EXPECT_TRUE(color->IsDropDownVisible());
+    color->Close(false);
+}
+
+// With the Page links tab the last one chosen, a shape dropped, the
+// Properties tab clicked, an X the page holds back, a colour picked in the
+// drop-down and Escape: the colour and the held X stay, and the area goes
+// on showing the shape.
+TEST_F(MainWindowPropertyEdits, AHeldXThenAColourPickedAndEscapeKeepBoth)
+{
+    RegisterInteractions();
+    AppOption()->Properties()->ComPropertiesShow = UPlotvaneOptionsTypes::TVellComPropPanelType::PtLink;
+    TVellComponent* shape = Drop(QStringLiteral("Shape"));
+    ASSERT_NE(shape, nullptr);
+    ClickCom(*shape);
+    auto* tabs = Props().findChild<QTabBar*>(QStringLiteral("PropSwitchBar"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->currentIndex(), 2) << "the Page links tab shows first";
+    ClickInWindow(*tabs, tabs->tabRect(0).center());
+    ASSERT_EQ(tabs->currentIndex(), 0);
+
+    const QRectF area = window->PageWorker()->GetComsAvailablePositionArea();
+    Type(QStringLiteral("X"), QString::number(int(area.right()) - 10));
+    const float heldX = shape->X();
+    EXPECT_NEAR(heldX + shape->Width(), area.right(), 1);
+
+    TQxComboColorBox* color = ColorBox(QStringLiteral("Color"));
+    ASSERT_NE(color, nullptr);
+    ClickInWindow(*color, QPoint(10, 10));
+    ASSERT_TRUE(color->IsDropDownVisible());
+    TColorBlock* red = color->ColorGrid()->Items().at(216 + 8);
+    ClickInWindow(*red);
+    EXPECT_EQ(shape->GetComponentPropValue(QStringLiteral("Color")).toUInt() & 0xFFFFFF, 0xFF0000u);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
+    QApplication::processEvents();
+
+    EXPECT_FALSE(color->IsDropDownVisible()) << "Escape closes the drop-down";
+    EXPECT_EQ(shape->GetComponentPropValue(QStringLiteral("Color")).toUInt() & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(shape->X(), heldX);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    ExpectShown(*shape);
+}
+
+// Escape after a confirmed value leaves the pop-up's content being edited,
+// as Escape on the canvas does, and the canvas has the keys again; Escape
+// while a typed value waits unconfirmed drops it, the field shows the
+// component's value, and the canvas has the keys, the content still open.
+TEST_F(MainWindowPropertyEdits, EscapeInAFieldHandsTheKeysBackToTheCanvas)
+{
+    auto* popup = dynamic_cast<TVellPopupPanelBase*>(
+            window->PageWorker()->ComEdits().PlacePopupContainer(QStringLiteral("PopupPanel")));
+    ASSERT_NE(popup, nullptr);
+    QApplication::processEvents();
+    TVellRootGroup& root = *window->PageWorker()->RootGroup();
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed ? "confirmed with Return" : "typed only");
+        DoubleClickCom(*popup);
+        auto* content = dynamic_cast<TVellGroup*>(popup->Content());
+        ASSERT_EQ(window->PageWorker()->ActiveGroup(), content);
+        TVellComponent* shape = Drop(QStringLiteral("Shape"),
+                                     popup->LocalToAbsolute(QPointF(10, 10)) - root.LocalToAbsolute(QPointF(0, 0)));
+        ASSERT_NE(shape, nullptr);
+        ClickCom(*shape);
+        const float x = shape->X();
+        TQxSpinBox* box = Spin(QStringLiteral("X"));
+        ASSERT_NE(box, nullptr);
+        QLineEdit* edit = box->findChild<QLineEdit*>();
+        ClickOn(edit);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::number(int(x) + 7));
+        if (confirmed)
+            QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+
+        EXPECT_EQ(QApplication::focusWidget(), &Host()) << "the canvas has the keys";
+        EXPECT_EQ(shape->X(), confirmed ? x + 7 : x);
+        if (confirmed) {
+            EXPECT_NE(window->PageWorker()->ActiveGroup(), content) << "the content is no longer edited";
+        } else {
+            EXPECT_EQ(window->PageWorker()->ActiveGroup(), content) << "the Escape only dropped the typing";
+            EXPECT_EQ(Shown(QStringLiteral("X")), QString::number(std::round(x)));
+        }
+        // The canvas's own Escape takes it on from there, out to the page.
+        for (int i = 0; i < 3 && window->PageWorker()->ActiveGroup() != &root; ++i)
+            QTest::keyClick(&Host(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(shape->X(), confirmed ? x + 7 : x) << "leaving the field sent nothing";
+        ASSERT_EQ(window->PageWorker()->ActiveGroup(), &root);
+    }
+}
+
+// The first X typed into the Table just dragged from the library onto the
+// page is the Table's X.
+TEST_F(MainWindowPropertyEdits, TheFirstXTypedIntoAJustDroppedTableIsTaken)
+{
+    QListWidget* list = nullptr;
+    int row = -1;
+    for (QListWidget* each : window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChildren<QListWidget*>())
+        for (int i = 0; row < 0 && i < each->count(); ++i)
+            if (each->item(i)->data(Qt::UserRole).toString() == QLatin1String("Table"))
+                list = each, row = i;
+    ASSERT_NE(list, nullptr);
+    std::unique_ptr<QMimeData> data(list->model()->mimeData({list->model()->index(row, 0)}));
+    QWidget* viewport = window->WorkScrollArea()->viewport();
+    const QPoint at(120, 120);
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QApplication::processEvents();
+    const QList<TVellComponent*> selected = window->PageWorker()->RootGroup()->SelItems();
+    ASSERT_EQ(selected.size(), 1);
+    TVellComponent* table = selected.first();
+    ASSERT_EQ(table->TypeID(), QStringLiteral("Table"));
+
+    Type(QStringLiteral("X"), QStringLiteral("12"));
+    EXPECT_EQ(table->X(), 12);
+    EXPECT_EQ(Shown(QStringLiteral("X")), QStringLiteral("12"));
+    Type(QStringLiteral("Y"), QStringLiteral("30"));
+    EXPECT_EQ(table->Y(), 30);
+    EXPECT_EQ(table->X(), 12);
 }

@@ -9,6 +9,7 @@
 // stays.
 #include "RealWindowFixture.h"
 
+#include "service/ServiceClient.h"
 #include "service/TTeamServiceFixture.h"
 
 #include "AccountStore.h"
@@ -489,18 +490,42 @@ TEST_F(MainWindowTeamProjects, TheProjectBeingEditedCannotBeDeletedFromTheList)
     EXPECT_FALSE(QFileInfo::exists(uploaded));
 }
 
-// Each row of the team list names its project's device.
-TEST_F(MainWindowTeamProjects, TheTeamListShowsEachProjectsDevice)
+// Each row of the team list names its project's device, and whether its
+// address asks for a password: Ben learns it from the service, though the
+// password was set by Anna and never sent back.
+TEST_F(MainWindowTeamProjects, TheTeamListShowsEachProjectsDeviceAndPassword)
 {
     Anna.Make();
     Ben.Make();
-    const QString syncID = ShareAProjectWithBen(TVellPlatform::MtMobile);
+    // A tablet's: a device other than the phone that any unreadable name gives.
+    const QString syncID = ShareAProjectWithBen(TVellPlatform::MtPad);
     ASSERT_FALSE(syncID.isEmpty());
-    TFormTeamProjectList list(Ben.Window.get());
-    list.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 10000));
-    EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColType)->text(), MessageText(TVellMessageID::msgMobile));
-    EXPECT_EQ(list.Table()->horizontalHeaderItem(TFormTeamProjectList::ColPassword)->text(), MessageText(TVellMessageID::msgCloudSharePassword));
+    const auto passwordCell = [&] {
+        TFormTeamProjectList list(Ben.Window.get());
+        list.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 10000));
+        if (list.Projects().size() != 1)
+            return QStringLiteral("<no row>");
+        EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColType)->text(), MessageText(TVellMessageID::msgNewProjectTabletpc));
+        EXPECT_EQ(list.Table()->horizontalHeaderItem(TFormTeamProjectList::ColPassword)->text(),
+                  MessageText(TVellMessageID::msgCloudSharePassword));
+        return list.Table()->item(0, TFormTeamProjectList::ColPassword)->text();
+    };
+    // Publishing runs the export child: on a busy machine it takes longer
+    // than the fixture client's ten seconds.
+    TServiceClient client(Service.Process(), 180);
+    const auto post = [&](const std::string& path, const httplib::MultipartFormDataItems& fields) {
+        const TRawReply reply = client.Post(path + "?Token=" + Anna.Account.Token, fields);
+        EXPECT_EQ(reply.Code(), 0) << path << reply.Body;
+    };
+    post("/coprojectsync/publish", {TServiceClient::Field("id", syncID.toStdString())});
+    EXPECT_EQ(passwordCell(), QString()) << "published without a password";
+    post("/coprojectsync/setpassword",
+         {TServiceClient::Field("id", syncID.toStdString()), TServiceClient::Field("password", "kiwi42")});
+    EXPECT_EQ(passwordCell(), MessageText(TVellMessageID::msgCloudSharePasswordSet));
+    post("/coprojectsync/setpassword",
+         {TServiceClient::Field("id", syncID.toStdString()), TServiceClient::Field("password", "")});
+    EXPECT_EQ(passwordCell(), QString()) << "taken off again";
 }
 
 // "Sync..." and "Publish and share..." on a new team project that was never

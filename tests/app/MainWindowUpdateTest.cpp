@@ -1,8 +1,11 @@
-// "Check for updates" through the real window against the real service: a
-// newer release opens the update dialog with its notes; "Update now"
-// downloads the package into the update folder, verifies it and shows it,
-// never running it; Escape during a download asks and cancels; an up-to-date
-// program is told so.
+// "Check for updates" through the real window against the real service,
+// which signs its packages with a release key made for the test: a newer
+// release opens the update dialog with its notes; "Update now" downloads the
+// package and checks it; "Install this program now?" hands it to the window,
+// which closes as its close does (asking to save first) and then starts it;
+// a package kept for later is offered again; a forged one is refused; a
+// failed download offers the release page; Escape during a download asks and
+// cancels; an up-to-date program is told so.
 #include "RealWindowFixture.h"
 #include "ReviewedImage.h"
 
@@ -10,6 +13,11 @@
 #include "app/UMainUpdates.h"
 #include "base/instances/UMultiInstanceManager.h"
 #include "base/update/UUpdateChecker.h"
+#include "base/update/UUpdateInstaller.h"
+#include "base/update/UUpdatePackage.h"
+#include "base/update/UUpdateSignature.h"
+#include "common/TestReleaseKey.h"
+#include "base/web/HttpUtils.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
 #include "platform/net/TLocalHttpServer.h"
@@ -24,6 +32,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,11 +50,58 @@ protected:
         SetServiceBaseURL(service.Address());
         TURLHelper::BuildURLs();
         Updates().SetUpdateFolder(updateFolder);
+        TUpdateSignature::UseKeyForTesting(key.PublicPem);
+        TUpdateInstaller::UseStarterForTesting([this](const QString& program, const QStringList& arguments) {
+            started.append(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
+            return true;
+        });
+        AppOption()->Update()->MajorAlreadyDownloadVersion.clear();
+        AppOption()->Update()->MajorAlreadyDownloadPath.clear();
     }
     ~MainWindowUpdateTest() override
     {
+        TUpdateInstaller::UseStarterForTesting({});
+        TUpdateSignature::UseKeyForTesting({});
         SetServiceBaseURL(savedBase);
         TURLHelper::BuildURLs();
+        AppOption()->Update()->MajorAlreadyDownloadVersion.clear();
+        AppOption()->Update()->MajorAlreadyDownloadPath.clear();
+    }
+
+    // Runs the update dialog: "Update now", then waits until it ends.
+    void DownloadInTheDialog()
+    {
+        window->SetDialogRunner([this](QDialog& dialog) {
+            auto* update = dynamic_cast<TFrm_Update*>(&dialog);
+            EXPECT_TRUE(update);
+            if (!update)
+                return int(QDialog::Rejected);
+            ++dialogs;
+            dialog.show();
+            QTest::mouseClick(update->UpdateNowButton, Qt::LeftButton);
+            // It ends by itself once the package is here and checked; after
+            // a refusal it stays, and the user closes it.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible() || !alerts.Messages.isEmpty(); }, KWaitMs));
+            if (dialog.isVisible())
+                dialog.reject();
+            return dialog.result();
+        });
+    }
+    // The launch check's or the menu's check has run and what it asks is answered.
+    void CheckAndWait(bool isLaunchCheck)
+    {
+        if (isLaunchCheck)
+            Updates().CheckUpdate(true);
+        else
+            window->Action("Act_CheckForUpdate")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Updates().IsChecking(); }, KWaitMs));
+    }
+    QStringList AlertTexts() const
+    {
+        QStringList texts;
+        for (const auto& each : alerts.Messages)
+            texts << each.Text;
+        return texts;
     }
 
     TMainUpdates& Updates() const { return *window->findChild<TMainUpdates*>(); }
@@ -76,8 +133,12 @@ protected:
     }
     QByteArray MarkerScript() const { return "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n"; }
 
-    TServiceProcess service;
+    TestSupport::TTestReleaseKey key = TestSupport::TTestReleaseKey::Make();
+    TServiceProcess service{TestSupport::NewTempFolder(),
+                            {QStringLiteral("--release-key"), key.WritePrivate(TestSupport::NewTempFolder())}};
     QString savedBase;
+    QStringList started;
+    int dialogs = 0;
     QString updateFolder = folder + QStringLiteral("/update");
     QString marker = folder + QStringLiteral("/package-was-run");
     TestSupport::TRecordingUrlOpener opener;
@@ -85,12 +146,11 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowUpdateTest, ANewerReleaseIsShownDownloadedAndVerifiedButNeverRun)
+TEST_F(MainWindowUpdateTest, ANewerReleaseIsShownWithItsNotes)
 {
     ASSERT_TRUE(service.IsRunning());
     AddRelease("3.10.0", MarkerScript());
     bool shown = false;
-    QString savedPath;
     window->SetDialogRunner([&](QDialog& dialog) {
         auto* update = dynamic_cast<TFrm_Update*>(&dialog);
         EXPECT_TRUE(update);
@@ -105,28 +165,148 @@ TEST_F(MainWindowUpdateTest, ANewerReleaseIsShownDownloadedAndVerifiedButNeverRu
         EXPECT_TRUE(notes.contains("<b>Pages</b> open sooner.")) << "notes are plain text";
         EXPECT_FALSE(update->DownloadOnlineButton->isVisible()) << "no release page announced";
         TestSupport::SaveImageForReview(dialog.grab().toImage(), QStringLiteral("update_dialog"));
-
-        QTest::mouseClick(update->UpdateNowButton, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return update->CloseButton->isVisible(); }, KWaitMs));
-        savedPath = update->SavePath();
-        EXPECT_EQ(update->SavedPath->text(), QDir::toNativeSeparators(savedPath));
-        TestSupport::SaveImageForReview(dialog.grab().toImage(), QStringLiteral("update_dialog_downloaded"));
-        QTest::mouseClick(update->ShowInFolderButton, Qt::LeftButton);
-        QTest::mouseClick(update->CloseButton, Qt::LeftButton);
+        dialog.reject();
         return dialog.result();
     });
     window->Action("Act_CheckForUpdate")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, KWaitMs));
-    ASSERT_FALSE(savedPath.isEmpty());
-    const QFileInfo kept(savedPath);
-    EXPECT_EQ(kept.absolutePath(), QFileInfo(updateFolder).absoluteFilePath());
-    EXPECT_EQ(kept.fileName(), "en_plotvane-3.10.0.run");
-    EXPECT_FALSE(kept.isExecutable());
-    QTest::qWait(200);
-    EXPECT_FALSE(QFile::exists(marker)) << "the package was never run";
+}
+
+// The verified package is handed over only with the user's Yes, and only
+// through the window's own close: the project's save question comes first,
+// and its Cancel keeps the window and starts nothing. A package left for
+// later is remembered and offered again by the next check, without the
+// dialog, as "Install Plotvane 3.10.0 now?".
+TEST_F(MainWindowUpdateTest, ADownloadedReleaseIsInstalledOnlyAfterTheProjectsCloseQuestion)
+{
+    ASSERT_TRUE(service.IsRunning());
+    OpenFixturePage(QStringLiteral("Home"));
+    AddRelease("3.10.0", MarkerScript());
+    DownloadInTheDialog();
+    const QString kept = QFileInfo(updateFolder + "/en_plotvane-3.10.0.run").absoluteFilePath();
+    const QString installNow = "Download is done. Install this program now?";
+    const QString installKept = "Install Plotvane 3.10.0 now?";
+    const QString save = "Would you like to save the current project?";
+    const struct {
+        const char* Name;
+        QList<int> Answers;
+        QStringList Asked;
+        bool Closes;
+    } steps[] = {
+        {"left for later", {mrNo}, {installNow}, false},
+        {"offered again, the save cancelled", {mrYes, mrCancel}, {installKept, save}, false},
+        {"offered again, closed without saving", {mrYes, mrNo}, {installKept, save}, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Name);
+        alerts.Messages.clear();
+        for (int answer : step.Answers)
+            alerts.MessageAnswers.push_back(answer);
+        CheckAndWait(false);
+        EXPECT_EQ(dialogs, 1) << "downloaded once, then offered from the update folder";
+        EXPECT_EQ(AlertTexts(), step.Asked);
+        EXPECT_EQ(AppOption()->Update()->MajorAlreadyDownloadVersion, "3.10.0");
+        EXPECT_EQ(QFileInfo(AppOption()->Update()->MajorAlreadyDownloadPath).absoluteFilePath(), kept);
+        EXPECT_EQ(window->isVisible(), !step.Closes);
+        if (!step.Closes)
+            EXPECT_TRUE(started.isEmpty());
+    }
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.first(), kept + " --after " + QString::number(QCoreApplication::applicationPid()));
+    EXPECT_TRUE(QFileInfo(kept).isExecutable()) << "made runnable as it is started";
+}
+
+// At start the quiet check offers the package kept for later while it is
+// there and still verifies; No forgets it. One changed since is neither
+// offered nor started: the dialog downloads the release again.
+TEST_F(MainWindowUpdateTest, ThePackageKeptForLaterIsOfferedAtStartOnlyWhileItVerifies)
+{
+    ASSERT_TRUE(service.IsRunning());
+    AppOption()->Update()->IsCheckUpdate = true;
+    AppOption()->Update()->NoneAlertVersion.clear();
+    AddRelease("3.10.0", MarkerScript());
+    DownloadInTheDialog();
+    alerts.MessageAnswers.push_back(mrNo);
+    CheckAndWait(false);
+    const QString kept = AppOption()->Update()->MajorAlreadyDownloadPath;
+    ASSERT_TRUE(QFileInfo::exists(kept));
+
+    alerts.Messages.clear();
+    alerts.MessageAnswers.push_back(mrNo);
+    CheckAndWait(true);
+    EXPECT_EQ(AlertTexts(), QStringList{"Install Plotvane 3.10.0 now?"});
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(AppOption()->Update()->MajorAlreadyDownloadVersion.isEmpty()) << "No forgets it";
+    EXPECT_TRUE(AppOption()->Update()->MajorAlreadyDownloadPath.isEmpty());
+
+    // Kept again, then changed on disk.
+    alerts.Messages.clear();
+    alerts.MessageAnswers.push_back(mrNo);
+    CheckAndWait(true);
+    ASSERT_EQ(dialogs, 2);
+    TestSupport::WriteAll(kept, "#!/bin/sh\necho something else\n");
+    alerts.Messages.clear();
+    window->SetDialogRunner([this](QDialog&) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+    CheckAndWait(true);
+    EXPECT_EQ(dialogs, 3) << "offered through the dialog again";
+    EXPECT_FALSE(AlertTexts().contains("Install Plotvane 3.10.0 now?"));
+    EXPECT_TRUE(AppOption()->Update()->MajorAlreadyDownloadVersion.isEmpty());
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+}
+
+// The announcement is signed by a key the program does not trust: the
+// package is deleted with a clear message, nothing is offered or started.
+TEST_F(MainWindowUpdateTest, APackageSignedByAnotherKeyIsRefusedAndDeleted)
+{
+    ASSERT_TRUE(service.IsRunning());
+    TUpdateSignature::UseKeyForTesting(TestSupport::TTestReleaseKey::Make().PublicPem);
+    OpenFixturePage(QStringLiteral("Home"));
+    AddRelease("3.10.0", MarkerScript());
+    DownloadInTheDialog();
+    alerts.MessageAnswers.push_back(mrOk);
+    CheckAndWait(false);
+    EXPECT_EQ(AlertTexts(), QStringList{MessageText(TVellMessageID::msgUpdatePackageUnsigned)});
+    EXPECT_TRUE(QDir(updateFolder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing left to run";
+    EXPECT_TRUE(AppOption()->Update()->MajorAlreadyDownloadVersion.isEmpty());
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+}
+
+// A download that breaks off offers the release page the announcement names;
+// OK opens it and closes the dialog.
+TEST_F(MainWindowUpdateTest, AFailedDownloadOffersTheReleasePage)
+{
+    TestSupport::TLocalHttpServer stand;
+    stand.Server().Get("/software/package/.*", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    stand.Server().Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+        // Signed as the service signs, with the program's shared secret.
+        QJsonObject reply{{"code", 0},
+                          {"message", "Plotvane 3.10.0 is available"},
+                          {"value", QJsonObject{{"version", "3.10.0"},
+                                                {"downloadURL", stand.Url(QStringLiteral("/software/package/gone.run"))},
+                                                {"pageURL", "https://downloads.example.com/plotvane"},
+                                                {"MD5", "0123456789abcdef0123456789abcdef"},
+                                                {"size", 10}}}};
+        const QString unsigned_ = QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+        reply.insert("sign", TSignature().SignatureSource(unsigned_));
+        res.set_content(QJsonDocument(reply).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    });
+    stand.Start();
+    SetServiceBaseURL(stand.Url(QString()));
+    TURLHelper::BuildURLs();
+    DownloadInTheDialog();
+    alerts.MessageAnswers.push_back(mrOk);
+    CheckAndWait(false);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(AlertTexts(),
+              QStringList{"Sorry. File downloading failed. Please go to the official website to download it."});
     ASSERT_EQ(opener.Opened.size(), 1);
-    EXPECT_EQ(opener.Opened.first(), QUrl::fromLocalFile(QFileInfo(updateFolder).absoluteFilePath()));
-    EXPECT_TRUE(alerts.Messages.isEmpty());
+    EXPECT_EQ(opener.Opened.first(), QUrl("https://downloads.example.com/plotvane"));
+    EXPECT_TRUE(started.isEmpty());
 }
 
 TEST_F(MainWindowUpdateTest, EscapeDuringTheDownloadAsksThenCancelsIt)
@@ -208,8 +388,8 @@ TEST_F(MainWindowUpdateTest, AnUnverifiedReplyIsToldApartFromANetworkFailure)
 }
 
 // A minor release found by the quiet check is fetched and checked without a
-// word, then offered in the corner bar; "Update now" shows the verified file
-// and runs nothing. An important one asks before it is ignored, and an
+// word, then offered in the corner bar; "Update now" hands the verified file
+// to the install step. An important one asks before it is ignored, and an
 // ignored version is not offered again at start.
 TEST_F(MainWindowUpdateTest, AMinorReleaseIsFetchedQuietlyAndOfferedInTheCornerBar)
 {
@@ -217,11 +397,13 @@ TEST_F(MainWindowUpdateTest, AMinorReleaseIsFetchedQuietlyAndOfferedInTheCornerB
     AppOption()->Update()->IsCheckUpdate = true;
     AppOption()->Update()->NoneAlertVersion.clear();
     AddRelease("3.2.9", MarkerScript(), true);
-    int dialogs = 0;
     window->SetDialogRunner([&](QDialog&) {
         ++dialogs;
         return int(QDialog::Rejected);
     });
+    // The window's close and start of the package are another test's.
+    QStringList handed;
+    Updates().OnInstallNotify = [&](const QString& package) { handed << package; };
     Updates().CheckUpdate(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Updates().MinorBar() != nullptr; }, KWaitMs));
     EXPECT_EQ(dialogs, 0) << "a minor update opens no dialog";
@@ -252,10 +434,8 @@ TEST_F(MainWindowUpdateTest, AMinorReleaseIsFetchedQuietlyAndOfferedInTheCornerB
 
     QTest::mouseClick(bar->Rect_UpdateButton, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Updates().MinorBar() == nullptr; }, KWaitMs));
-    ASSERT_EQ(opener.Opened.size(), 1);
-    EXPECT_EQ(opener.Opened.first(), QUrl::fromLocalFile(QFileInfo(updateFolder).absoluteFilePath()));
-    QTest::qWait(200);
-    EXPECT_FALSE(QFile::exists(marker)) << "the package was never run";
+    EXPECT_EQ(handed, QStringList{file});
+    EXPECT_EQ(TUpdatePackage::VerifyRecorded(file), TUpdateSignature::TVerdict::Valid);
 
     // Ignored (Yes): the next quiet check offers nothing.
     Updates().CheckUpdate(true);

@@ -6,6 +6,8 @@
 #include "ui/controls/TQxComboColorBox.h"
 #include "ui/controls/TRectPopup.h"
 #include "ui/controls/TQxSpinBox.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "base/texts/UMessageID.h"
 #include "base/texts/UVellLanguage.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
@@ -17,6 +19,7 @@
 #include "ui/panels/UVellProjectTree.h"
 #include "ui/props/FramePageProperty.h"
 #include "ui/props/UPropLayout.h"
+#include "ui/props/UQxAccordionItem.h"
 #include "ui/props/UVellPropPanelBase.h"
 #include "ui/props/UFontSelector.h"
 #include "ui/props/UVellPropPanelContainer.h"
@@ -32,7 +35,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -206,4 +211,60 @@ TEST_F(PropertyWindowTest, AColourIsChosenInTheDropDownOfTheSelectionsColourBox)
     EXPECT_FALSE(box->IsDropDownVisible());
     window->Action(QStringLiteral("Act_Undo"))->trigger();
     EXPECT_EQ(ColorOf(*shape, "Color"), before);
+}
+
+// The area makes a row when the row first shows. A project's page on the
+// canvas with nothing chosen shows the page's properties and has made no
+// component row; a chosen button makes the rows it shows and no others; its
+// Basic section, closed for buttons in an earlier run, shows its bar, and a
+// click on the bar makes the section's rows, filled with the button's values.
+TEST_F(PropertyWindowTest, RowsAreMadeWhenTheyFirstShow)
+{
+    TMapBoolean& expandStates = AppOption()->Worker()->PropPanelCategoryExpandState;
+    const auto restore = qScopeGuard([&expandStates, saved = expandStates] { expandStates = saved; });
+    const QString basic = QString::fromLatin1(MessageIdName(TVellMessageID::msgPropGroupIdBase));
+    expandStates.Push(basic + QStringLiteral("_Button"), false);
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    OpenPageWith(GroupTest::Controls(GroupTest::Ctl("Label", "L1", 40, 40, 120, 24, 0) +
+                                     GroupTest::Ctl("Button", "B1", 40, 100, 100, 30, 1)));
+    ASSERT_TRUE(Props().IsShowingPageProperties());
+    const auto rows = [this](bool shownOnly) {
+        int count = 0;
+        for (TVellPropPanelBase* panel : Props().PropPanels())
+            for (TPropLayout* row : panel->Rows())
+                count += !shownOnly || row->isVisibleTo(window.get()) ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(rows(false), 0) << "nothing chosen, no component row made";
+
+    Select({"B1"});
+    TVellComponent* button = Worker().RootGroup()->GetComByID("B1", true);
+    EXPECT_GT(rows(true), 10);
+    EXPECT_EQ(rows(false), rows(true)) << "every row made shows";
+    TQxAccordionItem* section = Props().CommonPanel()->FindItem(basic);
+    ASSERT_NE(section, nullptr);
+    EXPECT_FALSE(section->IsExpand());
+    EXPECT_TRUE(section->isVisibleTo(window.get())) << "the closed section shows its bar";
+    EXPECT_EQ(Props().CommonPanel()->FindRow(QStringLiteral("Caption")), nullptr);
+    const int beforeOpening = rows(false);
+
+    auto* bar = section->findChild<QToolButton*>();
+    ASSERT_NE(bar, nullptr);
+    ClickInWindow(*bar, bar->rect().center());
+
+    EXPECT_TRUE(section->IsExpand());
+    EXPECT_TRUE(expandStates.Get(basic + QStringLiteral("_Button")));
+    EXPECT_GT(rows(false), beforeOpening);
+    EXPECT_EQ(rows(false), rows(true));
+    TPropLayout* caption = Props().CommonPanel()->FindRow(QStringLiteral("Caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisibleTo(window.get()));
+    EXPECT_TRUE(section->isAncestorOf(caption));
+    auto* captionText = dynamic_cast<QLineEdit*>(caption->Editor());
+    ASSERT_NE(captionText, nullptr);
+    EXPECT_EQ(captionText->text(), button->GetComponentPropValue("Caption").toString());
+    // The row made late takes edits like any other.
+    captionText->setText(QStringLiteral("Send"));
+    Q_EMIT captionText->editingFinished();
+    EXPECT_EQ(button->GetComponentPropValue("Caption").toString(), "Send");
 }

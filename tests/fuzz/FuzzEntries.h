@@ -38,6 +38,7 @@ void TemplatesEntry(const uint8_t* data, size_t size);   // the template catalog
 void LibraryEntry(const uint8_t* data, size_t size);     // a ".vkl" imported, its components taken out, exported again
 void LibrarySyncEntry(const uint8_t* data, size_t size); // a library sync's new index, NUL, its patch archive
 void CloudMergeEntry(const uint8_t* data, size_t size);  // a cloud pull's entry lists, NUL, its patch, merged into a project
+void TeamArchiveEntry(const uint8_t* data, size_t size); // a team service's index, NUL, a merge's archive, applied to a team project
 
 using TEntry = void (*)(const uint8_t* data, size_t size);
 

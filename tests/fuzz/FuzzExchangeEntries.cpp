@@ -15,6 +15,7 @@
 #include "model/cloud/UCloudRevisionList.h"
 #include "model/document/UZipFileEx.h"
 #include "model/team/UEnterpriseFileManager.h"
+#include "model/team/UTeamArchive.h"
 #include "model/team/UTeamManager.h"
 #include "model/team/UTeamProjectInfo.h"
 #include "model/team/UTeamSyncLists.h"
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <pugixml.hpp>
@@ -87,6 +89,88 @@ QByteArray SmallProject()
     zip.Add(QByteArray("<page version=\"5.0\"><controls/></page>"), QStringLiteral("pages/P1.vbx"));
     zip.Close();
     return bytes;
+}
+
+// A team project as the team folder keeps it: two pages (one with a
+// thumbnail and a picture), a master, a page in the trash and one waiting in
+// "deletes".
+QByteArray SmallTeamProject()
+{
+    const QByteArray index =
+        "<project><pages><page ID=\"00000000-0000-4000-8000-000000000001\" name=\"Home\"><images>"
+        "<image key=\"0123456789abcdef0123456789abcdef.png\"/></images></page>"
+        "<page ID=\"00000000-0000-4000-8000-000000000002\" name=\"Cart\" syncversion=\"2\"/></pages>"
+        "<masters><master ID=\"00000000-0000-4000-8000-000000000009\" name=\"Top\"/></masters>"
+        "<trash><page ID=\"00000000-0000-4000-8000-000000000003\" name=\"Old\"/></trash>"
+        "<deletes><pages><page ID=\"00000000-0000-4000-8000-000000000005\" name=\"Gone\"/></pages></deletes></project>";
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmWrite);
+    zip.Add(index, TTeamArchive::IndexEntryName);
+    for (const char* id : {"00000000-0000-4000-8000-000000000001", "00000000-0000-4000-8000-000000000002",
+                           "00000000-0000-4000-8000-000000000003"})
+        zip.Add(QByteArray("<page version=\"5.0\"><controls/></page>"), TTeamArchive::PageEntry(QLatin1String(id)));
+    zip.Add(QByteArray("<page version=\"5.0\"><controls/></page>"),
+            TTeamArchive::MasterEntry(QStringLiteral("00000000-0000-4000-8000-000000000009")));
+    zip.Add(QByteArray("png"), TTeamArchive::ThumbEntry(QStringLiteral("00000000-0000-4000-8000-000000000001")));
+    zip.Add(QByteArray("png"), QStringLiteral("0EDCD3EB-42DB-412B-9411-E5DD751EB4BA/0123456789abcdef0123456789abcdef.png"));
+    zip.Close();
+    return bytes;
+}
+
+// The pages and masters of a merged index's lists, each ID once: walked
+// without recursion, whatever the depth the index reached.
+void ExpectEachNodeOnce(const QByteArray& index)
+{
+    pugi::xml_document doc;
+    if (!doc.load_buffer(index.constData(), size_t(index.size())))
+        return;
+    QSet<QString> ids;
+    std::vector<pugi::xml_node> open;
+    for (const char* list : {"pages", "masters"})
+        open.push_back(doc.document_element().child(list));
+    while (!open.empty()) {
+        const pugi::xml_node node = open.back();
+        open.pop_back();
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            const QString name = QString::fromUtf8(child.name());
+            const QString id = QString::fromUtf8(child.attribute("ID").value()).toLower();
+            if ((name == QLatin1String("page") || name == QLatin1String("master")) && !id.isEmpty()) {
+                Expect(!ids.contains(id), "a merged team index lists each page once");
+                ids.insert(id);
+            }
+            open.push_back(child);
+        }
+    }
+}
+
+// What a team merge must leave: an archive that opens, holds each entry
+// once however its name is spelt, and whose index the next sync can cut
+// pages out of again.
+void ExpectSoundTeamArchive(const QByteArray& merged)
+{
+    QByteArray copy = merged;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmRead);
+    QSet<QString> keys;
+    QStringList ids;
+    for (const QString& name : zip.FileNames()) {
+        const QString key = TZipFileEx::NameKey(name);
+        Expect(!keys.contains(key), "a merged team project holds each entry once");
+        keys.insert(key);
+        if (name.startsWith(QLatin1String("VBX/")) && name.endsWith(QLatin1String(".vbx")) && name.size() > 8)
+            ids << name.mid(4, name.size() - 8);
+    }
+    const QByteArray index = zip.Read(TTeamArchive::IndexEntryName);
+    zip.Close();
+    Expect(keys.contains(TZipFileEx::NameKey(TTeamArchive::IndexEntryName)), "a merged team project keeps its index");
+    ExpectEachNodeOnce(index);
+    Quietly([&] { TTeamArchive::ExtractPages(merged, ids, ids); });
+    TTeamArchive::UploadIndex(merged);
 }
 
 } // namespace
@@ -252,6 +336,33 @@ void CloudMergeEntry(const uint8_t* data, size_t size)
             Expect(!names.contains(key), "a merged project holds each entry once");
             names.insert(key);
         }
+    });
+}
+
+// The team service's index (its own form, with "deletes"), a NUL byte, and
+// the archive a merge or a pull answers with, applied to a small team project
+// as a sync applies them: the archive with the index as its listing, then the
+// index alone, which also removes the nodes it deletes.
+void TeamArchiveEntry(const uint8_t* data, size_t size)
+{
+    const std::pair<QByteArray, QByteArray> parts = SplitAtNul(Bytes(data, size));
+    const QByteArray& index = parts.first;
+    const QByteArray& patch = parts.second;
+    static const QByteArray project = SmallTeamProject();
+    Quietly([&] { TTeamArchive::ExtractDeleteData(index); });
+    Quietly([&] { TTeamArchive::MergeLocalTrash(TTeamArchive::UploadIndex(project), index); });
+    TTeamArchive::MergeDeletesIntoIndex(index);
+    TTeamArchive::DeclaredEntries(index);
+    // A page and a master removed on one side, and a page in the local trash.
+    const QStringList removed{QStringLiteral("00000000-0000-4000-8000-000000000002"), QStringLiteral("00000000-0000-4000-8000-000000000009"),
+                              QStringLiteral("00000000-0000-4000-8000-000000000003")};
+    Quietly([&] {
+        QByteArray merged = project;
+        if (!patch.isEmpty())
+            merged = TTeamArchive::ApplyUpdate(merged, patch, false, {}, index);
+        ExpectSoundTeamArchive(merged);
+        merged = TTeamArchive::ApplyUpdate(merged, index, true, removed);
+        ExpectSoundTeamArchive(merged);
     });
 }
 

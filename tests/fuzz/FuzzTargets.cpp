@@ -12,6 +12,7 @@ const std::vector<TTarget>& Targets()
         {"reply", ReplyEntry},       {"update", UpdateEntry},       {"teamlist", TeamListEntry},
         {"teamsync", TeamSyncEntry}, {"templates", TemplatesEntry}, {"library", LibraryEntry},
         {"libsync", LibrarySyncEntry}, {"cloudmerge", CloudMergeEntry},
+        {"teamarchive", TeamArchiveEntry},
     };
     return targets;
 }

@@ -437,6 +437,8 @@ TEST_F(PublishService, BadRequestsAreRefusedWithTheirCodes)
     for (const auto& c : cases)
         EXPECT_EQ(c.Call()[QStringLiteral("code")].toInt(), c.Code) << c.Name;
     EXPECT_EQ(Get("/sync/list")[QStringLiteral("projects")].toArray().size(), 1) << "Bob's delete left Ann's project";
+    EXPECT_EQ(Get("/sync/list", PublishAccounts().Bob)[QStringLiteral("projects")].toArray().size(), 0)
+        << "another account's list names none of Ann's projects";
     EXPECT_EQ(Get("/user/contacts")[QStringLiteral("payload")].toArray().size(), 0) << "the refused notice recorded nobody";
 }
 

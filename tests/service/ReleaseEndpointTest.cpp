@@ -3,6 +3,7 @@
 #include "ServiceClient.h"
 
 #include "ReleaseStore.h"
+#include "common/TestReleaseKey.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,13 +20,18 @@ protected:
     // A release with its package file in the data folder.
     void AddRelease(int major, int minor, int build, bool automatic, const QByteArray& bytes, int importance = 3)
     {
+        AddReleaseTo(Service, major, minor, build, automatic, bytes, importance);
+    }
+    static void AddReleaseTo(TServiceProcess& service, int major, int minor, int build, bool automatic,
+                             const QByteArray& bytes, int importance = 3)
+    {
         const QString name = QStringLiteral("plotvane-%1.%2.%3.tar.gz").arg(major).arg(minor).arg(build);
-        QDir().mkpath(Service.DataFolder() + "/releases");
-        QFile file(Service.DataFolder() + "/releases/" + name);
+        QDir().mkpath(service.DataFolder() + "/releases");
+        QFile file(service.DataFolder() + "/releases/" + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        PlvService::TSqliteDatabase db(Service.DataFolder() + "/service.sqlite");
+        PlvService::TSqliteDatabase db(service.DataFolder() + "/service.sqlite");
         PlvService::TReleaseStore store(db);
         PlvService::TReleaseRecord r;
         r.Major = major;
@@ -90,4 +96,30 @@ TEST_F(ReleaseEndpoint, RefusesABadVersionAndServesOnlyReleasePackages)
     EXPECT_EQ(Client.Get("/software/package/..%2Fservice.sqlite").Status, 404);
     EXPECT_EQ(Client.Get("/software/package/plotvane-9.9.9.tar.gz").Status, 404);
     EXPECT_EQ(Client.Get("/software/package/plotvane-3.3.0.tar.gz").Body, "pkg");
+}
+
+// With the release key it is given, the service signs the version and the
+// package's SHA-256; without one it announces no signature; a key file that
+// is not an Ed25519 private key keeps it from starting.
+TEST_F(ReleaseEndpoint, SignsTheAnnouncedPackageWithTheKeyItIsGiven)
+{
+    const TestSupport::TTestReleaseKey key = TestSupport::TTestReleaseKey::Make();
+    const QString keyFolder = TestSupport::NewTempFolder();
+    TServiceProcess signing(TestSupport::NewTempFolder(), {QStringLiteral("--release-key"), key.WritePrivate(keyFolder)});
+    ASSERT_TRUE(signing.IsRunning());
+    AddReleaseTo(signing, 3, 10, 0, false, "ten");
+    const TRawReply reply = TServiceClient(signing).Get("/software/checkNewerVersionForVellupV2?version=3.2.8");
+    ASSERT_EQ(reply.Code(), 0) << reply.Body;
+    ASSERT_TRUE(reply.Json["value"].HasMember("signature")) << reply.Body;
+    const QString signature = QString::fromUtf8(reply.Json["value"]["signature"].GetString());
+    const QByteArray sha256 = QCryptographicHash::hash("ten", QCryptographicHash::Sha256).toHex();
+    EXPECT_TRUE(key.Holds("Plotvane update package\nversion=3.10.0\nsha256=" + sha256 + "\n", signature));
+    EXPECT_FALSE(key.Holds("Plotvane update package\nversion=3.9.0\nsha256=" + sha256 + "\n", signature));
+
+    AddRelease(3, 10, 0, false, "ten");
+    EXPECT_FALSE(Client.Get("/software/checkNewerVersionForVellupV2?version=3.2.8").Json["value"].HasMember("signature"));
+
+    TestSupport::WriteAll(keyFolder + "/public.pem", key.PublicPem);
+    TServiceProcess wrongKey(TestSupport::NewTempFolder(), {QStringLiteral("--release-key"), keyFolder + "/public.pem"});
+    EXPECT_FALSE(wrongKey.IsRunning());
 }

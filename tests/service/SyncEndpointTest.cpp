@@ -402,7 +402,6 @@ TEST_F(SyncModel, UsersNeverReachEachOthersProjects)
         << "the same local ID is another project for another user";
     for (auto endpoint : {&TSyncHandler::Download, &TSyncHandler::Delete, &TSyncHandler::Config})
         EXPECT_EQ(Call(endpoint, bob, {{QStringLiteral("ID"), cloudId}})[QStringLiteral("code")].toInt(), int(TReplyCode::NotFound));
-    EXPECT_EQ(Call(&TSyncHandler::List, bob, {})[QStringLiteral("projects")].toArray().size(), 0);
     EXPECT_EQ(Call(&TSyncHandler::Exists, QString(), {{QStringLiteral("id"), id}})[QStringLiteral("code")].toInt(), int(TReplyCode::BadToken));
     EXPECT_EQ(CloudVersion(id), 1);
     const QJsonObject exists = Call(&TSyncHandler::Exists, Accounts().Ann, {{QStringLiteral("id"), id}});

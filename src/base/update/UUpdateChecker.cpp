@@ -1,6 +1,7 @@
 #include "base/update/UUpdateChecker.h"
 
 #include "base/update/UUpdatePackage.h"
+#include "base/update/UUpdateSignature.h"
 #include "base/web/TFileDownloader.h"
 #include "base/web/THttpRequest.h"
 #include "base/web/UURLHelper.h"
@@ -57,15 +58,16 @@ void TUpdateChecker::Check(const QString& runningVersion, TCheckDone done)
 void TUpdateChecker::Download(const QString& folder, TProgress progress, TDownloadDone done)
 {
     CancelDownload();
+    FLastFailure = TFailure::None;
     if (FEntity.Version.isEmpty() || !TUpdateEntity::IsWebAddress(FEntity.DownloadURL)) {
-        done(false, QStringLiteral("no verified release to download"));
+        Fail(TFailure::Transfer, QStringLiteral("no verified release to download"), done);
         return;
     }
     QDir().mkpath(folder);
     const QString target = TUpdatePackage::PathIn(folder, FEntity.DownloadURL);
     // An earlier download of the same package is used as it is.
     if (TUpdatePackage::Matches(target, FEntity.MD5, FEntity.Size)) {
-        done(true, target);
+        FinishVerified(target, FEntity, done);
         return;
     }
     auto* downloader = new TFileDownloader(FEntity.DownloadURL);
@@ -77,24 +79,48 @@ void TUpdateChecker::Download(const QString& folder, TProgress progress, TDownlo
     downloader->SetMaxReplyBytes(FEntity.Size > 0 ? FEntity.Size : MaxPackageBytes);
     downloader->AddFreeNotifySelf(this);
     FDownloader = downloader;
-    const QString md5 = FEntity.MD5;
-    const qint64 size = FEntity.Size;
+    const TUpdateEntity announced = FEntity;
     downloader->SetOnProgressProc([progress](int percent) {
         if (progress)
             progress(percent);
     });
-    downloader->SetOnComplete([this, target, md5, size, done](TDownloader&) {
+    downloader->SetOnComplete([this, target, announced, done](TDownloader&) {
         FDownloader = nullptr;
-        if (TUpdatePackage::KeepOnlyIfMatching(target, md5, size))
-            done(true, target);
+        if (TUpdatePackage::KeepOnlyIfMatching(target, announced.MD5, announced.Size))
+            FinishVerified(target, announced, done);
         else
-            done(false, QStringLiteral("the package does not match its size and digest; it was deleted"));
+            Fail(TFailure::Mismatch, QStringLiteral("the package does not match its size and digest; it was deleted"),
+                 done);
     });
     downloader->SetOnFailed([this, done](TDownloader&) {
         FDownloader = nullptr;
-        done(false, QStringLiteral("the download failed"));
+        Fail(TFailure::Transfer, QStringLiteral("the download failed"), done);
     });
     downloader->Start();
+}
+
+void TUpdateChecker::FinishVerified(const QString& target, const TUpdateEntity& announced, const TDownloadDone& done)
+{
+    switch (TUpdatePackage::KeepOnlyIfSigned(target, announced.Version, announced.Signature)) {
+    case TUpdateSignature::TVerdict::Valid:
+        done(true, target);
+        return;
+    case TUpdateSignature::TVerdict::Unsigned:
+        Fail(TFailure::Unsigned, QStringLiteral("the package came without a signature; it was deleted"), done);
+        return;
+    case TUpdateSignature::TVerdict::Forged:
+        Fail(TFailure::Forged, QStringLiteral("the package's signature does not hold; it was deleted"), done);
+        return;
+    case TUpdateSignature::TVerdict::Unreadable:
+        Fail(TFailure::Transfer, QStringLiteral("the package could not be read back; it was deleted"), done);
+        return;
+    }
+}
+
+void TUpdateChecker::Fail(TFailure failure, const QString& detail, const TDownloadDone& done)
+{
+    FLastFailure = failure;
+    done(false, detail);
 }
 
 void TUpdateChecker::CancelDownload()

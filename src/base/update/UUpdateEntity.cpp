@@ -37,6 +37,11 @@ QString CheckValue(const QJsonObject& value)
     if (!size.isUndefined()
         && (!size.isDouble() || size.toDouble() < 0 || size.toDouble() > MaxPackageSize || size.toDouble() != std::floor(size.toDouble())))
         return QStringLiteral("size is not a whole number of bytes up to 16 GiB");
+    // The signature is checked against the package once it is here; the
+    // reply only has to carry it as text of a sensible length.
+    const QJsonValue signature = value.value(QStringLiteral("signature"));
+    if (!signature.isUndefined() && (!signature.isString() || signature.toString().size() > 512))
+        return QStringLiteral("signature is not a short text");
     if (!TUpdateEntity::IsWebAddress(value.value(QStringLiteral("downloadURL")).toString()))
         return QStringLiteral("package address is not http or https");
     for (const char* key : {"pageURL", "x64DownloadURL"}) {
@@ -110,6 +115,7 @@ bool TUpdateEntity::ParseWebSource(const QString& json, QString& error, QString*
     Stars = std::clamp(value.value(QStringLiteral("stars")).toInt(), 1, 5);
     MD5 = value.value(QStringLiteral("MD5")).toString().toLower();
     Size = qint64(value.value(QStringLiteral("size")).toDouble());
+    Signature = value.value(QStringLiteral("signature")).toString();
     VersionList.clear();
     for (const QJsonValue& each : value.value(QStringLiteral("newerVersions")).toArray()) {
         const QJsonObject entry = each.toObject();

@@ -34,6 +34,9 @@ public:
     // Lower case.
     QString MD5;
     qint64 Size = 0;
+    // Base64 Ed25519 signature of the package by the release key (see
+    // TUpdateSignature); empty when the reply carries none.
+    QString Signature;
     QList<TVersionEntity> VersionList;
 
     // True when the reply was taken; otherwise the entity is left as it was

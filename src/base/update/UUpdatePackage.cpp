@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QUrl>
 
 QString TUpdatePackage::FileName(const QString& url)
@@ -55,6 +58,43 @@ bool TUpdatePackage::KeepOnlyIfMatching(const QString& path, const QString& md5,
 {
     if (Matches(path, md5, size))
         return true;
-    QFile::remove(path);
+    Remove(path);
     return false;
+}
+
+TUpdateSignature::TVerdict TUpdatePackage::KeepOnlyIfSigned(const QString& path, const QString& version,
+                                                             const QString& signatureBase64)
+{
+    const TUpdateSignature::TVerdict verdict = TUpdateSignature::Verify(path, version, signatureBase64);
+    if (verdict != TUpdateSignature::TVerdict::Valid) {
+        Remove(path);
+        return verdict;
+    }
+    QSaveFile record(RecordPath(path));
+    const QJsonObject fields{{QStringLiteral("version"), version}, {QStringLiteral("signature"), signatureBase64}};
+    if (!record.open(QIODevice::WriteOnly) || record.write(QJsonDocument(fields).toJson()) < 0 || !record.commit()) {
+        // Without its record the package could not be checked again later.
+        Remove(path);
+        return TUpdateSignature::TVerdict::Unreadable;
+    }
+    return verdict;
+}
+
+TUpdateSignature::TVerdict TUpdatePackage::VerifyRecorded(const QString& path, QString* version)
+{
+    QFile record(RecordPath(path));
+    if (!record.open(QIODevice::ReadOnly))
+        return TUpdateSignature::TVerdict::Unsigned;
+    // A record is a few hundred bytes; anything longer is not ours.
+    const QJsonObject fields = QJsonDocument::fromJson(record.read(4096)).object();
+    const QString signedVersion = fields.value(QStringLiteral("version")).toString();
+    if (version)
+        *version = signedVersion;
+    return TUpdateSignature::Verify(path, signedVersion, fields.value(QStringLiteral("signature")).toString());
+}
+
+void TUpdatePackage::Remove(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(RecordPath(path));
 }

@@ -83,6 +83,11 @@ bool THTTP::BuildRequest(THttpMethod method, QString& error)
     if (!IsAllowedRequestURL(request->RequestUrl(), &error))
         return false;
 
+    if (FOnUploadProgress)
+        request->SetUploadProgress([this](int percent) {
+            if (FOnUploadProgress)
+                FOnUploadProgress(percent);
+        });
     THttpRequest* raw = request.get();
     request->SetSuccessProc([this](const QString& text) { HandleReply(text); });
     request->SetFailProc([this, raw](THttpError httpError) {
@@ -157,6 +162,9 @@ void THTTP::HandleFailure(THttpError error, int status, const QString& detail)
     case THttpError::hEUnKnown:
     case THttpError::hECutWhileSending:
         message = TextOf(TVellMessageID::msgRequestUnKownError, "Unknown error");
+        break;
+    case THttpError::hENetwork:
+        message = TextOf(TVellMessageID::msgUserNetworkConnectionError, "Network connection error.");
         break;
     }
     if (status != 0 && (status < 200 || status > 299))

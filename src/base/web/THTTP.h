@@ -42,6 +42,8 @@ public:
     void SetOnSuccess(TOnSuccess handler) { FOnSucces = std::move(handler); }
     void SetOnFail(TOnFail handler) { FOnFail = std::move(handler); }
     void SetOnErrorCode(TOnErrorCode handler) { FOnErrorCode = std::move(handler); }
+    // Percent of the fields sent so far, for a large upload.
+    void SetOnUploadProgress(std::function<void(int percent)> handler) { FOnUploadProgress = std::move(handler); }
     TSignatureMode SignatureMode() const { return FSignatureMode; }
     void SetSignatureMode(TSignatureMode mode) { FSignatureMode = mode; }
     bool ShowIndicator() const { return FShowIndicator; }
@@ -79,6 +81,7 @@ private:
     THeaderParams FParams;
     bool FUseFormHeaderParams = true;
     TOnErrorCode FOnErrorCode;
+    std::function<void(int percent)> FOnUploadProgress;
     TSignatureMode FSignatureMode = TSignatureMode::smNone;
     bool FShowIndicator = true;
     bool FStarted = false;

@@ -20,6 +20,8 @@ THttpError ErrorOf(const Net::TNetResponse& response)
         return THttpError::hEConnectionTimeout;
     case Net::TNetError::HttpStatus:
         return response.Status == 404 ? THttpError::hEIdException : THttpError::hEUnKnown;
+    case Net::TNetError::Network:
+        return THttpError::hENetwork;
     case Net::TNetError::CutWhileSending:
         return THttpError::hECutWhileSending;
     default:
@@ -102,7 +104,10 @@ void THttpRequest::Sign()
 
 void THttpRequest::BuildTransport()
 {
-    FRequest = std::make_unique<TClientRequest>(TServiceWorkMode::wmRead, FSignatureMode, nullptr);
+    const TServiceWorkMode mode = FUploadProgress ? TServiceWorkMode::wmWrite : TServiceWorkMode::wmRead;
+    FRequest = std::make_unique<TClientRequest>(mode, FSignatureMode, nullptr);
+    if (FUploadProgress)
+        FRequest->SetReceiveDataCallBack(FUploadProgress);
     FRequest->MakeRequest(RequestUrl(), Header(), FormHeader());
     FRequest->SetTimeouts(ConnectTimeoutMs(), TransferTimeoutMs());
     FRequest->SetLimits(DeadlineMs(), MaxReplyBytes());
@@ -121,6 +126,7 @@ void THttpRequest::AbortTransport()
         FRequest->Cancel();
     FOnLoadSuccess = nullptr;
     FOnLoadFailed = nullptr;
+    FUploadProgress = nullptr;
     FSuccessProc = nullptr;
     FFailProc = nullptr;
 }

@@ -36,6 +36,8 @@ public:
     void SetOnLoadFailed(TOnLoadFailed handler) { FOnLoadFailed = std::move(handler); }
     void SetSuccessProc(TOnLoadSuccess proc) { FSuccessProc = std::move(proc); }
     void SetFailProc(TOnLoadFailed proc) { FFailProc = std::move(proc); }
+    // Percent of the form sent so far (a large upload); set before the start.
+    void SetUploadProgress(std::function<void(int percent)> handler) { FUploadProgress = std::move(handler); }
 
     // What the reply brought; valid in the handlers.
     const TParamHeaders& ResponseHeader() const { return FResponseHeader; }
@@ -70,4 +72,5 @@ private:
     int FStatusCode = 0;
     QString FErrorText;
     bool FReplyUnverified = false;
+    std::function<void(int percent)> FUploadProgress;
 };

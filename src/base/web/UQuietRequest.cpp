@@ -34,10 +34,12 @@ QString TQuietRequest::PathOf(const QString& url)
 }
 
 void TQuietRequest::Send(Rtl::TFreeNotifier* owner, const QString& url, const THeaderParams& params, bool post,
-                         THTTP::TOnSuccess success, THTTP::TOnErrorCode fail)
+                         THTTP::TOnSuccess success, THTTP::TOnErrorCode fail, std::function<void(int percent)> progress)
 {
     auto* call = new THTTP(owner, PathOf(url), params);
     call->SetShowIndicator(false);
+    if (progress)
+        call->SetOnUploadProgress(std::move(progress));
     call->SetOnSuccess(std::move(success));
     call->SetOnErrorCode([url, params, fail = std::move(fail)](const QString& message, int code) {
         if (const TRefusalObserver observer = RefusalObserver())

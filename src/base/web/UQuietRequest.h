@@ -9,8 +9,10 @@ public:
     // the token itself, and a token never goes into an address that may be
     // logged.
     static QString PathOf(const QString& url);
+    // progress: percent of the fields sent so far (may be empty).
     static void Send(Rtl::TFreeNotifier* owner, const QString& url, const THeaderParams& params, bool post,
-                     THTTP::TOnSuccess success, THTTP::TOnErrorCode fail);
+                     THTTP::TOnSuccess success, THTTP::TOnErrorCode fail,
+                     std::function<void(int percent)> progress = {});
 
     // Told of every refused call (its address, its fields and the code)
     // before the caller's own handler: a refusal that concerns more than

@@ -8,6 +8,7 @@
 #include "model/document/UVellDocumentReader.h"
 #include "model/document/UVellDocumentUpgrade.h"
 #include "model/document/UZipFileEx.h"
+#include "model/document/UZipPatchLimits.h"
 #include "platform/rtl/TSafeFile.h"
 
 #include <QBuffer>
@@ -87,6 +88,9 @@ QHash<QString, QByteArray> ReadCheckedPatch(const QByteArray& patch, const TClou
     buffer.open(QIODevice::ReadOnly);
     TZipFileEx zip;
     zip.Open(&buffer, TZipMode::zmRead);
+    const QString problem = TZipPatchLimits::Problem(zip, patch.size());
+    if (!problem.isEmpty())
+        FailMerge(QStringLiteral("The patch was refused unread: ") + problem);
     QHash<QString, QByteArray> entries;
     for (int i = 0; i < zip.FileCount(); ++i) {
         const QString name = zip.GetFileName(i);

@@ -13,6 +13,10 @@ struct TCloudProjectInfo {
     QString Platform;
     qint64 Version = 0; // the cloud copy's version number
     qint64 PageVersion = 0;
+    // The formats the cloud copy was written in ("2.9", "5.0"), as the
+    // service read them from its index; empty when it could not tell.
+    QString FormatVersion;
+    QString PageFormatVersion;
     int PageCount = 0;
     // Publishing: the access code of phone and tablet projects, the address
     // (http or https only), the share password the user entered here (the
@@ -25,6 +29,14 @@ struct TCloudProjectInfo {
 
     bool IsMobile() const { return Platform == QLatin1String("MtMobile") || Platform == QLatin1String("MtPad"); }
     bool IsShared() const { return PublishedState && !ShareURL.isEmpty(); }
+    // A copy written by a much older program, whose web preview may differ:
+    // worth opening and uploading again before it is first published.
+    // The texts compare as texts, as they always have ("10.0" < "2.0").
+    bool IsTooOldToPublish() const
+    {
+        return !PublishedState && !FormatVersion.isEmpty() && !PageFormatVersion.isEmpty() &&
+               FormatVersion <= QLatin1String("2.0") && PageFormatVersion <= QLatin1String("4.1");
+    }
 
     QDateTime LatestVersionTime() const { return FLatestVersionTime; }
     // Also renders LastDate ("MM/dd/yyyy hh:mm", the time left out at midnight).

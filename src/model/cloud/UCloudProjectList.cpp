@@ -1,10 +1,13 @@
 #include "model/cloud/UCloudProjectList.h"
 
 #include "base/texts/UMessageID.h"
+#include "base/web/UJsonNumbers.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <climits>
 
 namespace {
 
@@ -15,6 +18,9 @@ const QStringList& KnownPlatforms()
     return names;
 }
 
+// 9999-12-31 23:59:59 UTC, the last second a time shown as a date may name.
+constexpr qint64 LatestTime = 253402300799LL;
+
 // "Version" comes as text or as a number; anything else counts as 0.
 qint64 NumberOf(const TJsonReply& value)
 {
@@ -23,6 +29,22 @@ qint64 NumberOf(const TJsonReply& value)
     bool ok = false;
     const qint64 number = value.AsString().trimmed().toLongLong(&ok);
     return ok && number >= 0 ? number : 0;
+}
+
+// The same field as the text it came as; a number, as a number's text.
+QString VersionText(const TJsonReply& value)
+{
+    if (value.IsInteger())
+        return QString::number(value.AsInteger(0));
+    return value.AsString().trimmed();
+}
+
+// The time the list sorts by: one beyond its range would read as 0, a
+// project never synchronised. ("Version" and "PageVersion" are the copy's
+// format versions, texts such as "2.9".)
+bool HasReadableNumbers(const TJsonReply& item)
+{
+    return TJsonNumbers::AbsentOrIn(item, QStringLiteral("LatestVersionTime"), 0, LatestTime);
 }
 
 } // namespace
@@ -43,6 +65,8 @@ TCloudProjectInfo TCloudProjectList::ParseProject(const TJsonReply& item)
     info.PublishedState = item.B(QStringLiteral("Published"));
     info.Version = NumberOf(item.Member(QStringLiteral("Version")));
     info.PageVersion = NumberOf(item.Member(QStringLiteral("PageVersion")));
+    info.FormatVersion = VersionText(item.Member(QStringLiteral("Version")));
+    info.PageFormatVersion = VersionText(item.Member(QStringLiteral("PageVersion")));
     const QString url = item.S(QStringLiteral("ShareURL"));
     info.ShareURL = IsWebAddress(url) ? url : QString();
     info.Password = item.S(QStringLiteral("Password"));
@@ -64,9 +88,17 @@ bool TCloudProjectList::Parse(const TJsonReply& reply, std::vector<TCloudProject
         return false;
     }
     projects.clear();
-    for (int i = 0; i < list.Count(); ++i)
-        if (list.At(i).IsObject() && !list.At(i).S(QStringLiteral("ID")).isEmpty())
-            projects.push_back(ParseProject(list.At(i)));
+    for (int i = 0; i < list.Count(); ++i) {
+        const TJsonReply item = list.At(i);
+        if (!item.IsObject() || item.S(QStringLiteral("ID")).isEmpty())
+            continue;
+        if (!HasReadableNumbers(item)) {
+            projects.clear();
+            error = MessageText(TVellMessageID::msgCloudProjectListUnreadable);
+            return false;
+        }
+        projects.push_back(ParseProject(item));
+    }
     return true;
 }
 

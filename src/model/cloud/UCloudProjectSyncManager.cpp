@@ -3,6 +3,7 @@
 #include "base/core/TextCoding.h"
 #include "base/texts/UMessageID.h"
 #include "base/web/THTTP.h"
+#include "base/web/UJsonNumbers.h"
 #include "base/web/UVellLoggers.h"
 #include "model/cloud/UCloudEntryIndex.h"
 #include "model/cloud/UCloudRequest.h"
@@ -11,6 +12,8 @@
 #include "platform/rtl/TScheduler.h"
 
 #include <QFileInfo>
+
+#include <climits>
 
 namespace {
 
@@ -176,10 +179,17 @@ void TCloudProjectSyncManager::ReadCloudState(const TJsonReply& reply)
     const QString id = reply.S(QStringLiteral("ID"));
     if (!id.isEmpty() && !IsGUIDText(id))
         throw ECloudSyncError(QStringLiteral("The service's reply names no valid cloud project."));
-    for (const char* number : {"version", "latestVersionPageCount", "latestVersionTime"}) {
-        const TJsonReply value = reply.Member(QLatin1String(number));
-        if (!value.IsNull() && !value.IsInteger())
-            throw ECloudSyncError(QStringLiteral("The service's reply cannot be read: \"%1\" is no number.").arg(QLatin1String(number)));
+    // Each within what its field holds: a page count beyond an int would
+    // wrap, a time beyond the last date would be no time.
+    struct TRange {
+        const char* Name;
+        qint64 Highest;
+    };
+    for (const TRange& number : {TRange{"version", LLONG_MAX}, TRange{"latestVersionPageCount", INT_MAX},
+                                 TRange{"latestVersionTime", 253402300799LL}}) {
+        const TJsonReply value = reply.Member(QLatin1String(number.Name));
+        if (!value.IsNull() && (!value.IsInteger() || !TJsonNumbers::In(value, 0, number.Highest)))
+            throw ECloudSyncError(QStringLiteral("The service's reply cannot be read: \"%1\" is no number it may hold.").arg(QLatin1String(number.Name)));
     }
     FProjectInfo.ID = id;
     FProjectInfo.Version = reply.I(QStringLiteral("version"));
@@ -266,6 +276,10 @@ void TCloudProjectSyncManager::DoPush(const QString& comment)
                                  // copy), or that the link was too slow for the upload.
                                  const bool told = code > 0 || code == THTTP::RequestTooSlowCode;
                                  TransferFailed(told ? message : Text(TVellMessageID::msgCloudSyncErrorByDisconnect));
+                             },
+                             [this](int percent) {
+                                 if (FProgressView)
+                                     FProgressView->OnProgress(percent);
                              });
 }
 

@@ -23,9 +23,13 @@ void TCloudPublishRequest::List(Rtl::TFreeNotifier* owner, TOnReply success, TOn
     TQuietRequest::Send(owner, TURLHelper::SyncListURL, {}, false, std::move(success), std::move(fail));
 }
 
-void TCloudPublishRequest::Publish(Rtl::TFreeNotifier* owner, const QString& cloudId, TOnReply success, TOnFail fail)
+void TCloudPublishRequest::Publish(Rtl::TFreeNotifier* owner, const QString& cloudId, TOnReply success, TOnFail fail,
+                                   const QString& defaultConfig)
 {
-    TQuietRequest::Send(owner, TURLHelper::SyncPublishURL, {IdParam(cloudId)}, false, std::move(success), std::move(fail));
+    THeaderParams params{IdParam(cloudId)};
+    if (!defaultConfig.isEmpty())
+        params.append(MakeHeaderParam(QStringLiteral("config"), defaultConfig));
+    TQuietRequest::Send(owner, TURLHelper::SyncPublishURL, params, false, std::move(success), std::move(fail));
 }
 
 void TCloudPublishRequest::Unpublish(Rtl::TFreeNotifier* owner, const QString& cloudId, TOnReply success, TOnFail fail)

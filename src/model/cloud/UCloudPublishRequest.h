@@ -14,7 +14,9 @@ public:
     using TOnFail = TCloudRequest::TOnFail;
 
     static void List(Rtl::TFreeNotifier* owner, TOnReply success, TOnFail fail);
-    static void Publish(Rtl::TFreeNotifier* owner, const QString& cloudId, TOnReply success, TOnFail fail);
+    // defaultConfig: the preview options a project gets when it has none yet.
+    static void Publish(Rtl::TFreeNotifier* owner, const QString& cloudId, TOnReply success, TOnFail fail,
+                        const QString& defaultConfig = QString());
     static void Unpublish(Rtl::TFreeNotifier* owner, const QString& cloudId, TOnReply success, TOnFail fail);
     static void SetSharePassword(Rtl::TFreeNotifier* owner, const QString& cloudId, const QString& password, TOnReply success,
                                  TOnFail fail);

@@ -30,7 +30,8 @@ void TCloudRequest::GetSyncInfo(Rtl::TFreeNotifier* owner, const TPreSync& info,
     TQuietRequest::Send(owner, TURLHelper::SyncPreSyncURL, params, true, std::move(success), std::move(fail));
 }
 
-void TCloudRequest::PushPatch(Rtl::TFreeNotifier* owner, const TPush& push, TOnReply success, TOnFail fail)
+void TCloudRequest::PushPatch(Rtl::TFreeNotifier* owner, const TPush& push, TOnReply success, TOnFail fail,
+                              std::function<void(int percent)> progress)
 {
     const THeaderParams params = {
         MakeHeaderParam(QStringLiteral("title"), push.Title),
@@ -41,7 +42,7 @@ void TCloudRequest::PushPatch(Rtl::TFreeNotifier* owner, const TPush& push, TOnR
         MakeHeaderParam(QStringLiteral("version"), QString::number(push.Version)),
         MakeHeaderParam(QStringLiteral("pageCount"), QString::number(push.PageCount)),
     };
-    TQuietRequest::Send(owner, TURLHelper::SyncPushURL, params, true, std::move(success), std::move(fail));
+    TQuietRequest::Send(owner, TURLHelper::SyncPushURL, params, true, std::move(success), std::move(fail), std::move(progress));
 }
 
 void TCloudRequest::PullPatch(Rtl::TFreeNotifier* owner, const QString& title, const QString& projectId, const QString& diffJson,

@@ -38,7 +38,9 @@ public:
         qint64 Version = 0;
         int PageCount = 0;
     };
-    static void PushPatch(Rtl::TFreeNotifier* owner, const TPush& push, TOnReply success, TOnFail fail);
+    // progress: percent of the patch sent so far.
+    static void PushPatch(Rtl::TFreeNotifier* owner, const TPush& push, TOnReply success, TOnFail fail,
+                          std::function<void(int percent)> progress = {});
     static void PullPatch(Rtl::TFreeNotifier* owner, const QString& title, const QString& projectId, const QString& diffJson,
                           qint64 version, TOnReply success, TOnFail fail);
     static void CheckProjectExist(Rtl::TFreeNotifier* owner, const QString& title, const QString& projectId, TOnReply success,

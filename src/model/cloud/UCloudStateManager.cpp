@@ -132,14 +132,6 @@ bool TCloudStateManager::IsNeedPushWhenClosing(const QString& projectId, const Q
     return state && state->IsNeedPushWhenClosing;
 }
 
-void TCloudStateManager::UnPushWhenClosing(const QString& projectId, const QString& projectName)
-{
-    if (TCloudState* state = FindRecord(projectId, projectName)) {
-        state->IsNeedPushWhenClosing = false;
-        SaveToFile();
-    }
-}
-
 QString GetCloudIDOfProject(const QString& projectId, const QString& projectName)
 {
     return TCloudStateManager::I().GetCloudIDBy(projectId, projectName);

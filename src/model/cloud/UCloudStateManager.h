@@ -29,7 +29,6 @@ public:
     QString GetCloudIDBy(const QString& projectId, const QString& projectName) const;
     qint64 VersionOf(const QString& projectId, const QString& projectName) const;
     bool IsNeedPushWhenClosing(const QString& projectId, const QString& projectName) const;
-    void UnPushWhenClosing(const QString& projectId, const QString& projectName);
     const std::vector<TCloudState>& Items() const { return FItems; }
 
     // False when the file could not be written (the previous file stays).

@@ -34,6 +34,15 @@ QByteArray TProjectDefaultDocumentDataStore::LoadResource(const QString& APath) 
     auto found = FCacheStream.constFind(KeyOf(APath));
     if (found == FCacheStream.constEnd())
         throw EPlainError(QStringLiteral("ID not exist."));
+    if (found->Packed) {
+        // A failed inflate leaves the entry packed: each load reports it.
+        try {
+            found->Data = TZipFileEx::Unpack(*found->Packed, found->Name);
+        } catch (const EZipException& error) {
+            throw EZipException(QStringLiteral("The project's entry %1 is damaged: %2").arg(found->Name, error.Message()));
+        }
+        found->Packed.reset();
+    }
     return found->Data;
 }
 
@@ -41,7 +50,14 @@ void TProjectDefaultDocumentDataStore::AddResource(const QString& APath, const Q
 {
     if (APath.isEmpty())
         throw EAssertionFailed(QStringLiteral("The entry name of a stored resource must not be empty."));
-    FCacheStream.insert(KeyOf(APath), TEntry{APath, data});
+    FCacheStream.insert(KeyOf(APath), TEntry{APath, data, nullptr});
+}
+
+void TProjectDefaultDocumentDataStore::AddPackedResource(const QString& APath, const TZipRawEntry& entry)
+{
+    if (APath.isEmpty())
+        throw EAssertionFailed(QStringLiteral("The entry name of a stored resource must not be empty."));
+    FCacheStream.insert(KeyOf(APath), TEntry{APath, QByteArray(), std::make_shared<const TZipRawEntry>(entry)});
 }
 
 void TProjectDefaultDocumentDataStore::RemoveResource(const QString& APath)

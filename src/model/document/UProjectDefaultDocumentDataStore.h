@@ -3,9 +3,12 @@
 // Names follow the archive's rule: ASCII letter case is ignored, so an entry
 // found in the archive is found here under the same name.
 #include "model/document/UVellNodeDocument.h"
+#include "model/document/UZipFileEx.h"
 
 #include <QHash>
 #include <QIODevice>
+
+#include <memory>
 
 class TProjectDefaultDocumentDataStore : public IDocumentDataStore {
 public:
@@ -15,6 +18,9 @@ public:
     // Raises for an empty name. Replaces what was stored under the name.
     void AddResource(const QString& APath, const QByteArray& data) override;
     void RemoveResource(const QString& APath) override;
+    // Kept compressed until first loaded: opening a large project inflates
+    // only the pages it shows. A damaged entry is reported when loaded.
+    void AddPackedResource(const QString& APath, const TZipRawEntry& entry) override;
 
     // The stream forms: copy in the whole source, copy out into a target
     // that is left at position 0.
@@ -28,7 +34,10 @@ public:
 private:
     struct TEntry {
         QString Name;
-        QByteArray Data;
+        // Loading inflates a packed entry once; the store is read on the
+        // document's thread only.
+        mutable QByteArray Data;
+        mutable std::shared_ptr<const TZipRawEntry> Packed;
     };
     QHash<QString, TEntry> FCacheStream; // keyed by the name with ASCII letters lowered
 };

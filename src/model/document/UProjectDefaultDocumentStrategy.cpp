@@ -80,6 +80,15 @@ TZipRawEntry TProjectDefaultDocumentStrategy::LoadRawResource(const QString& APa
     return Zip().ReadRaw(index);
 }
 
+bool TProjectDefaultDocumentStrategy::LoadPackedResource(const QString& APath, TZipRawEntry& AEntry)
+{
+    const int index = Zip().IndexOf(APath);
+    if (index < 0)
+        throw EZipException(QStringLiteral("The specified file was not found"));
+    AEntry = Zip().ReadPacked(index);
+    return true;
+}
+
 void TProjectDefaultDocumentStrategy::AddRawResource(const QString& APath, const TZipRawEntry& AEntry)
 {
     RemoveResource(APath);

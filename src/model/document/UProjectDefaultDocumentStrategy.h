@@ -21,6 +21,7 @@ public:
     // Raises "The specified file was not found" for a name not stored.
     TZipRawEntry LoadRawResource(const QString& APath) override;
     void AddRawResource(const QString& APath, const TZipRawEntry& AEntry) override;
+    bool LoadPackedResource(const QString& APath, TZipRawEntry& AEntry) override;
 
     bool IsOpen() const { return FZipFile != nullptr; }
 

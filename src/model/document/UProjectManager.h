@@ -51,7 +51,7 @@ enum class TProjectSaveStage {
     ssTempFileVerified,    // the temporary file holds the checked image
     ssRenaming,            // the temporary file is about to replace the target
     ssReplaced,            // Save As: the target holds the project, which is about to be bound to it
-    ssEntriesCopied        // a save in place: the unchanged entries are in the temporary file, the changed ones not yet
+    ssEntriesCopied        // a save in place: the unchanged entries are in the new image, the changed ones not yet
 };
 
 // Backups of the open project. The manager needs only these calls; the
@@ -242,8 +242,8 @@ private:
     // document's flags come back when the file cannot be written.
     void WriteDocumentToFile(const QString& target, bool incremental);
     struct TUnsavedState;
-    // The changes streamed into a new file beside the target, the unchanged
-    // entries copied as stored from the last image; false when the last
+    // The changes merged into a new image and written beside the target, the
+    // unchanged entries copied as stored from the last image; false when the last
     // image cannot be updated that way (none, or written by another tool).
     bool WriteChangesStreamed(const QString& target, const TUnsavedState& unsaved);
     QByteArray StreamMerged(const QString& target, const TArchiveOverlayStrategy& changes, QIODevice& last) const;

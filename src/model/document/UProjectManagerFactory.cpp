@@ -43,6 +43,13 @@ QByteArray IDocumentStrategy::LoadResource(const QString& APath)
     return buffer.data();
 }
 
+bool IDocumentStrategy::LoadPackedResource(const QString& APath, TZipRawEntry& AEntry)
+{
+    (void)APath;
+    (void)AEntry;
+    return false;
+}
+
 void IDocumentStrategy::AddResource(const QString& APath, const QByteArray& bytes)
 {
     QByteArray copy = bytes;

@@ -53,6 +53,10 @@ public:
     // how an entry that cannot be read is kept (UZipFileEx.h).
     virtual TZipRawEntry LoadRawResource(const QString& APath) = 0;
     virtual void AddRawResource(const QString& APath, const TZipRawEntry& AEntry) = 0;
+    // An entry with every check of a read made except inflating it, for a
+    // data store that inflates entries when they are first asked for; false
+    // where this strategy cannot hand entries out packed.
+    virtual bool LoadPackedResource(const QString& APath, TZipRawEntry& AEntry);
 
     // The same over bytes; a strategy that holds the bytes may hand them
     // over without the round trip through a stream.

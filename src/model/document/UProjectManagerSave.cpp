@@ -29,7 +29,9 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +62,53 @@ void VerifyArchiveImage(const QByteArray& image)
     if (!TProjectManager::ValidateFileFormat(zip))
         throw EPlainError(QStringLiteral("The written project has no index."));
     zip.Close();
+}
+
+uint32_t LittleEndian(const QByteArray& bytes, qsizetype at, int size)
+{
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | uint8_t(bytes.at(at + i));
+    return value;
+}
+
+// Where the central directory of an image we wrote starts: the end record
+// is the one whose comment reaches the end of the image exactly and whose
+// directory ends where it begins (a comment may hold the record's
+// signature too).
+qsizetype CentralDirectoryStart(const QByteArray& image)
+{
+    static const QByteArray signature("PK\x05\x06", 4);
+    constexpr qsizetype endRecordSize = 22;
+    for (qsizetype at = image.lastIndexOf(signature); at >= 0; at = at > 0 ? image.lastIndexOf(signature, at - 1) : -1) {
+        if (at + endRecordSize > image.size() ||
+            at + endRecordSize + qsizetype(LittleEndian(image, at + 20, 2)) != image.size())
+            continue;
+        const qsizetype start = qsizetype(LittleEndian(image, at + 16, 4));
+        if (start + qsizetype(LittleEndian(image, at + 12, 4)) == at)
+            return start;
+    }
+    throw EPlainError(QStringLiteral("The written project has no end record."));
+}
+
+// The file must hold the image that was checked. Only its tail is read
+// back: the central directory and end record, which give every entry's
+// place, size and CRC, must come back as the writer made them, in a file of
+// the image's size. The entries' bytes need no second look: each copied one
+// was checked against its CRC on the way and each new one got its CRC from
+// the bytes it was compressed from.
+void VerifyWrittenFile(QFileDevice& file, const QByteArray& image)
+{
+    const qsizetype directory = CentralDirectoryStart(image);
+    const auto differs = [&file] {
+        throw EProjectFileError(QStringLiteral("The written file differs from the project: ") + file.fileName(), EIO);
+    };
+    if (file.size() != image.size() || !file.seek(directory))
+        differs();
+    const QByteArray tail = file.read(image.size() - directory);
+    if (tail.size() != image.size() - directory ||
+        std::memcmp(tail.constData(), image.constData() + directory, size_t(tail.size())) != 0)
+        differs();
 }
 
 const QString ProjectExtension = QStringLiteral(".vd");
@@ -210,6 +259,7 @@ void TProjectManager::WriteFileSafely(const QString& target, const QByteArray& b
     if (!file.Open() || !file.Write(bytes) || !file.Sync())
         fail();
     stage(TProjectSaveStage::ssTempFileWritten);
+    VerifyWrittenFile(file.Device(), bytes);
     stage(TProjectSaveStage::ssTempFileVerified);
     stage(TProjectSaveStage::ssRenaming);
     if (!file.Commit())
@@ -261,14 +311,19 @@ void TProjectManager::StageReached(TProjectSaveStage stage) const
 }
 
 // The target holds the project now, so the project is bound to it whatever
-// follows: staying bound to the old file would call that file saved. When
-// the written file cannot be read back, every change counts as unsaved
-// again, so that the next save writes it all to the new file.
+// follows: staying bound to the old file would call that file saved. The
+// image just written stays what later saves start from; the file is only
+// compared with it. When the file no longer holds it, every change counts
+// as unsaved again, so that the next save writes it all to the new file.
 void TProjectManager::BindToWrittenFile(const QString& target, const TUnsavedState& unsaved)
 {
     try {
         StageReached(TProjectSaveStage::ssReplaced);
-        LoadFileToMemory(target);
+        QFile written(target);
+        if (!FMemoryStream || !written.open(QIODevice::ReadOnly))
+            throw EProjectFileError(QStringLiteral("Cannot read the written file ") + target, EIO);
+        VerifyWrittenFile(written, *FMemoryStream);
+        FFileName = target;
     } catch (...) {
         FFileName = target;
         FMemoryStream.reset();
@@ -299,9 +354,9 @@ void TProjectManager::WriteDocumentToFile(const QString& target, bool incrementa
 }
 
 // A save after a few edits should cost about what copying the file costs:
-// the document writes its changes aside, then the new file is streamed from
-// the last image (untouched entries copied still compressed) and the changed
-// entries. The last image stays as it was until the new file has replaced
+// the document writes its changes aside, then the new image is merged from
+// the last one (untouched entries copied still compressed) and the changed
+// entries, and written once. The last image stays as it was until the new file has replaced
 // the old one, so a failure at any point leaves both the file and the image
 // of the last save, and the document's flags say what is still unsaved.
 bool TProjectManager::WriteChangesStreamed(const QString& target, const TUnsavedState& unsaved)
@@ -331,37 +386,34 @@ bool TProjectManager::WriteChangesStreamed(const QString& target, const TUnsaved
     return true;
 }
 
-// The merged archive into a temporary file beside the target, read back and
-// checked, then put in place; returns the bytes the file now holds.
+// The merged archive, built in memory and checked, goes into a temporary
+// file beside the target in one write, whose directory is read back and
+// compared before the file is put in place; returns the bytes the file now
+// holds, which are the image the next save starts from.
 QByteArray TProjectManager::StreamMerged(const QString& target, const TArchiveOverlayStrategy& changes,
                                          QIODevice& last) const
 {
+    QByteArray image;
+    // The copied entries keep their size; the changed ones rarely add more
+    // than a little.
+    image.reserve(qsizetype(last.size() + last.size() / 16 + 65536));
+    {
+        QBuffer out(&image);
+        out.open(QIODevice::ReadWrite);
+        changes.WriteMerged(last, out, [this] { StageReached(TProjectSaveStage::ssEntriesCopied); });
+    }
+    VerifyArchiveImage(image);
     Rtl::TSafeFile file(target);
     const auto fail = [&file] { throw EProjectFileError(file.ErrorString(), file.SystemError()); };
-    if (!file.Open())
-        fail();
-    try {
-        changes.WriteMerged(last, file.Device(), [this] { StageReached(TProjectSaveStage::ssEntriesCopied); });
-    } catch (const EZipException&) {
-        // A short write of the file system (a full disk, a size limit) is
-        // reported as such, with its cause.
-        const int systemError = errno;
-        if (file.Device().error() != QFileDevice::NoError)
-            throw EProjectFileError(file.Device().errorString(), systemError ? systemError : EIO);
-        throw;
-    }
-    if (!file.Sync())
+    if (!file.Open() || !file.Write(image) || !file.Sync())
         fail();
     StageReached(TProjectSaveStage::ssTempFileWritten);
-    QByteArray written;
-    if (!file.Device().seek(0) || (written = file.Device().readAll()).size() != file.Device().size())
-        throw EProjectFileError(file.Device().errorString(), EIO);
-    VerifyArchiveImage(written);
+    VerifyWrittenFile(file.Device(), image);
     StageReached(TProjectSaveStage::ssTempFileVerified);
     StageReached(TProjectSaveStage::ssRenaming);
     if (!file.Commit())
         fail();
-    return written;
+    return image;
 }
 
 QByteArray TProjectManager::WriteDocumentImage(bool incremental)
@@ -445,8 +497,6 @@ void TProjectManager::SaveInPlace(TProjectSaveStorageType storageType)
         throw;
     }
     finish();
-    if (!ValidateFileFormat(FFileName))
-        SaveProjectToFile(FFileName, storageType);
 }
 
 void TProjectManager::MoveFileTo(const QString& newFileName, const QByteArray& bytes)
@@ -583,8 +633,6 @@ void TProjectManager::SaveProjectToFile(const QString& target, TProjectSaveStora
         throw;
     }
     finish();
-    if (!ValidateFileFormat(FFileName))
-        throw EKarvexError(MessageText(TVellMessageID::msgProjectSaveAsValidateFileError));
     if (!isUpgrade)
         HistoryProjectManager().AddProject(FFileName);
 }

@@ -357,7 +357,11 @@ void TVellDocument::CopyEntriesToDataStore()
         // would inflate it a second time and hold it twice for nothing.
         if (name.startsWith(imagePrefix, Qt::CaseInsensitive) || name.compare(IndexEntryName, Qt::CaseInsensitive) == 0)
             continue;
-        FDocumentDataStore->AddResource(name, FDocumentStrategy->LoadResource(name));
+        TZipRawEntry packed;
+        if (FDocumentStrategy->LoadPackedResource(name, packed))
+            FDocumentDataStore->AddPackedResource(name, packed);
+        else
+            FDocumentDataStore->AddResource(name, FDocumentStrategy->LoadResource(name));
     }
 }
 

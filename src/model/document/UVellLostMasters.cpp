@@ -67,7 +67,14 @@ private:
         const QString path = node.GetPath();
         if (!FDocument.DataStore().IsExist(path))
             return false;
-        const QByteArray text = FDocument.DataStore().LoadResource(path);
+        QByteArray text;
+        try {
+            text = FDocument.DataStore().LoadResource(path);
+        } catch (const std::exception& error) {
+            // A damaged page is told about when it is shown; nothing to mend here.
+            TLogger::GetInstance()->Warn("RecreateLostMasters: " + node.ID() + ": " + QString::fromUtf8(error.what()));
+            return false;
+        }
         return !EveryNamedMasterExists(text);
     }
 

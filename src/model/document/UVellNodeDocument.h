@@ -15,6 +15,7 @@ class TVellMainModule;
 class TVellMainTrashModule;
 class TVellMainMasterModule;
 class IDocumentPageDataManagement;
+struct TZipRawEntry;
 
 // The in-memory store of a document's archive entries by name.
 class IDocumentDataStore {
@@ -24,6 +25,10 @@ public:
     virtual QByteArray LoadResource(const QString& name) const = 0;
     virtual void AddResource(const QString& name, const QByteArray& data) = 0;
     virtual void RemoveResource(const QString& name) = 0;
+    // An entry as the archive holds it, checked but still compressed: a
+    // store may keep it so until it is first loaded. This one inflates it
+    // at once.
+    virtual void AddPackedResource(const QString& name, const TZipRawEntry& entry);
 };
 
 class IVellNodeDocument {

@@ -743,6 +743,13 @@ QByteArray TZipFileEx::ReadStoredBytes(const TZipHeader& h)
 
 QByteArray TZipFileEx::Unpacked(const TZipHeader& h, const QByteArray& stored) const
 {
+    return Unpack(TZipRawEntry{h, stored}, DecodeName(h.FileName));
+}
+
+QByteArray TZipFileEx::Unpack(const TZipRawEntry& entry, const QString& name)
+{
+    const TZipHeader& h = entry.Header;
+    const QByteArray& stored = entry.Data;
     QByteArray bytes;
     if (h.CompressionMethod == zcDeflate) {
         bytes = InflateWhole(stored, h.UncompressedSize);
@@ -758,7 +765,7 @@ QByteArray TZipFileEx::Unpacked(const TZipHeader& h, const QByteArray& stored) c
     if (bytes.size() != qsizetype(h.UncompressedSize))
         FailRead();
     if (Crc32(0, bytes.constData(), size_t(bytes.size())) != h.CRC32)
-        Fail(QStringLiteral("CRC error in zip entry %1").arg(DecodeName(h.FileName)));
+        Fail(QStringLiteral("CRC error in zip entry %1").arg(name));
     return bytes;
 }
 
@@ -1137,6 +1144,15 @@ TZipRawEntry TZipFileEx::ReadRaw(int index)
     entry.Header = GetFileInfo(index);
     SeekTo(*FStream, EntryDataStart(entry.Header)); // refuses bytes that lie outside the archive
     entry.Data = ReadExactly(*FStream, entry.Header.CompressedSize);
+    return entry;
+}
+
+TZipRawEntry TZipFileEx::ReadPacked(int index)
+{
+    RequireReading();
+    TZipRawEntry entry;
+    entry.Header = GetFileInfo(index);
+    entry.Data = ReadStoredBytes(entry.Header);
     return entry;
 }
 

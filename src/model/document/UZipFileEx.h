@@ -131,6 +131,14 @@ public:
     // The entry's headers and compressed bytes as stored, checked only to
     // lie inside the archive; nothing is inflated and no CRC is compared.
     TZipRawEntry ReadRaw(int index);
+    // The entry's compressed bytes after every check a read makes before it
+    // inflates (a known method, bytes inside the archive, the entry's and the
+    // archive's caps), to be inflated later by Unpack: an opened project
+    // keeps its entries packed until each is first read.
+    TZipRawEntry ReadPacked(int index);
+    // Inflates such an entry and checks it against its size and CRC; the
+    // name is the one errors give.
+    static QByteArray Unpack(const TZipRawEntry& entry, const QString& name);
     // Writes such an entry back unchanged under the given name: whatever its
     // header declares is kept, so an entry that could not be read is neither
     // repaired nor dropped.

@@ -6,6 +6,7 @@
 #include "base/web/TMemoryDownloader.h"
 #include "base/web/UURLHelper.h"
 #include "model/team/UTeamArchive.h"
+#include "model/team/UTeamProjectInfo.h"
 
 #include <QDateTime>
 
@@ -163,21 +164,15 @@ void TVellEnterpriseSync::GetPagesLockInfo(Rtl::TFreeNotifier* owner, const QStr
 {
     TQuietRequest::Send(owner, TURLHelper::CoProjectGetLocksURL, {MakeHeaderParam(QStringLiteral("id"), syncID)}, false,
          [done](const TJsonReply& reply) {
-             QList<TEnterprisePageLockInfo> locks;
-             const TJsonReply list = reply.Member(QStringLiteral("locks"));
-             for (int i = 0; i < list.Count(); ++i) {
-                 const TJsonReply item = list.At(i);
-                 TEnterprisePageLockInfo lock;
-                 lock.PageID = item.S(QStringLiteral("pageID"));
-                 lock.UserID = int(item.I(QStringLiteral("userID")));
-                 lock.UserName = item.S(QStringLiteral("name"));
-                 lock.UserEmail = item.S(QStringLiteral("email"));
-                 lock.LockTime = QDateTime::fromString(item.S(QStringLiteral("lockTime")), Qt::ISODate).toUTC();
-                 if (TTeamArchive::IsNodeID(lock.PageID) && lock.UserID != 0)
-                     locks << lock;
+             const std::optional<QList<TEnterprisePageLockInfo>> locks = TTeamReplies::Locks(reply);
+             if (!locks) {
+                 if (done)
+                     done(std::nullopt, Failure(QString(), THTTP::ReplyParseFailedCode,
+                                                TVellMessageID::msgEnterpriseProjectGetLockInfoFailedHint));
+                 return;
              }
              if (done)
-                 done(locks, {0, QString()});
+                 done(*locks, {0, QString()});
          },
          [done](const QString& message, int code) {
              if (done)

@@ -5,6 +5,7 @@
 #include "base/web/TMemoryDownloader.h"
 #include "base/web/UQuietRequest.h"
 #include "base/web/UURLHelper.h"
+#include "model/document/UPersonalArchive.h"
 #include "model/document/UProjectManager.h"
 #include "model/team/UTeamManager.h"
 
@@ -81,6 +82,20 @@ void TSyncManager::GetProjectDownloadURL(Rtl::TFreeNotifier* owner, const QStrin
          fail);
 }
 
+void TSyncManager::GetProjectDownloadURLByKey(Rtl::TFreeNotifier* owner, const QString& key, std::function<void(const TJsonReply&)> success,
+                                              TFail fail)
+{
+    Send(owner, TeamURL.ProjectDownloadByKey(), {MakeHeaderParam(QStringLiteral("Key"), key)}, false,
+         [success, fail](const TJsonReply& reply) {
+             const TJsonReply payload = reply.Member(QStringLiteral("payload"));
+             if (!payload.IsObject())
+                 FailUnreadable(fail);
+             else if (success)
+                 success(payload);
+         },
+         fail);
+}
+
 void TSyncManager::DownladProject(Rtl::TFreeNotifier* owner, const QString& target, const QString& url,
                                   std::function<void(const QString&)> success, TProgress progress, TFail fail)
 {
@@ -132,6 +147,32 @@ void TSyncManager::DownloadRevision(Rtl::TFreeNotifier* owner, const QString& ur
                 fail(MessageText(TVellMessageID::msgRequestFileDownloadError), 1);
         },
         std::move(progress));
+}
+
+void TSyncManager::DownloadHistoryVersion(Rtl::TFreeNotifier* owner, const QString& target, const QString& url,
+                                          std::function<void(const QString&)> success, TProgress progress, TFail fail)
+{
+    DownloadRevision(
+        owner, url,
+        [target, success, fail](const QByteArray& data) {
+            // Only a readable project is written, as a project of its own.
+            const std::optional<QByteArray> personal = TPersonalArchive::PersonalCopy(data);
+            if (!personal) {
+                if (fail)
+                    fail(MessageText(TVellMessageID::msgRequestFileDownloadError), UnreadableCode);
+                return;
+            }
+            try {
+                TProjectManager::WriteFileSafely(target, *personal);
+            } catch (const std::exception&) {
+                if (fail)
+                    fail(MessageText(TVellMessageID::msgRequestFileDownloadError), NotWrittenCode);
+                return;
+            }
+            if (success)
+                success(target);
+        },
+        std::move(progress), fail);
 }
 
 void TSyncManager::GetContributorsInfo(Rtl::TFreeNotifier* owner, const QString& syncID,
@@ -192,15 +233,18 @@ void TSyncManager::PublishedProject(Rtl::TFreeNotifier* owner, const TProjectInf
     const QString url = project.IsPublished ? TeamURL.ProjectUnPublishe() : TeamURL.ProjectPublishe();
     Send(owner, url, IdParam(QStringLiteral("id"), project.ID), true,
          [project, success, fail](const TJsonReply& reply) {
-             TProjectInfo changed = project;
-             changed.IsPublished = !project.IsPublished;
-             changed.Key = reply.S(QStringLiteral("Key"));
-             changed.ShareURL = reply.S(QStringLiteral("ShareURL")).trimmed();
-             changed.Password = reply.S(QStringLiteral("Password"));
-             changed.HasPassword = reply.B(QStringLiteral("HasPassword")) || !changed.Password.isEmpty();
-             changed.QRCodeURL = reply.S(QStringLiteral("URL"));
-             if (changed.IsPublished && changed.ShareURL.isEmpty())
+             const QString shareURL = reply.S(QStringLiteral("ShareURL")).trimmed();
+             if (!project.IsPublished && shareURL.isEmpty())
                  return FailUnreadable(fail);
+             // Every view of the project follows each change (the copy
+             // shares the project's events).
+             TProjectInfo changed = project;
+             changed.QRCodeURL = reply.S(QStringLiteral("URL"));
+             changed.HasPassword = reply.B(QStringLiteral("HasPassword")) || !reply.S(QStringLiteral("Password")).isEmpty();
+             changed.SetIsPublished(!project.IsPublished);
+             changed.SetKey(reply.S(QStringLiteral("Key")));
+             changed.SetShareURL(shareURL);
+             changed.SetPassword(reply.S(QStringLiteral("Password")));
              if (success)
                  success(changed);
          },

@@ -19,6 +19,8 @@ class TFreeNotifier;
 class TSyncManager {
 public:
     static constexpr int UnreadableCode = -2;
+    // The download arrived but its file could not be written.
+    static constexpr int NotWrittenCode = -3;
     static constexpr int TokenRefusedCode = 1011;
 
     using TFail = std::function<void(const QString& message, int code)>;
@@ -28,6 +30,12 @@ public:
     static void LoadProjectInfoList(Rtl::TFreeNotifier* owner, std::function<void(const TTeamList<TProjectInfo>&)> success, TFail fail);
     static void GetProjectDownloadURL(Rtl::TFreeNotifier* owner, const QString& syncID, std::function<void(const QString& url)> success,
                                       TFail fail);
+    // The published project of the user's with that publication key, as the
+    // service describes it (its "ID", "Title", "Platform", "Version" and the
+    // "URL" of its newest revision); a reply without that object is an
+    // unreadable one.
+    static void GetProjectDownloadURLByKey(Rtl::TFreeNotifier* owner, const QString& key, std::function<void(const TJsonReply& payload)> success,
+                                           TFail fail);
     // Downloads a team project archive into target: written beside it under
     // a temporary name, checked to be a team project, then renamed, so that
     // a failed or foreign download never replaces a file.
@@ -35,6 +43,13 @@ public:
                                std::function<void(const QString& fileName)> success, TProgress progress, TFail fail);
     static void GetProjectHistoryVersion(Rtl::TFreeNotifier* owner, const QString& syncID,
                                          std::function<void(const TTeamList<TProjectHistoryVersionInfo>&)> success, TFail fail);
+    // Downloads a revision of a team project into target as a personal
+    // project of its own (a new project ID, no team data), written through a
+    // temporary file: a failed download, bytes that are no project
+    // (UnreadableCode) or a failed write (NotWrittenCode) leave target as
+    // it was.
+    static void DownloadHistoryVersion(Rtl::TFreeNotifier* owner, const QString& target, const QString& url,
+                                       std::function<void(const QString& fileName)> success, TProgress progress, TFail fail);
     // The bytes as they come; the caller checks them.
     static void DownloadRevision(Rtl::TFreeNotifier* owner, const QString& url, std::function<void(const QByteArray&)> success,
                                  TProgress progress, TFail fail);

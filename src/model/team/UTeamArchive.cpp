@@ -3,13 +3,18 @@
 #include "base/core/NestingLimits.h"
 #include "base/utils/UXmlHelpers.h"
 #include "model/document/UZipFileEx.h"
+#include "model/document/UZipPatchLimits.h"
 
 #include <QBuffer>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -118,6 +123,23 @@ struct TReadArchive {
     QBuffer Buffer;
     TZipFileEx Zip;
 };
+
+// A page or master the service lists twice would be two nodes of one ID in
+// the project, and its data, thumbnail and pictures owned twice.
+void RefuseRepeatedNodes(const pugi::xml_node& root)
+{
+    QSet<QString> seen;
+    for (const char* list : {"pages", "masters"})
+        for (const char* kind : {"page", "master"})
+            for (const pugi::xml_node& element : ElementsBelow(FindXmlChild(root, list), kind)) {
+                const QString id = IDOf(element);
+                if (id.isEmpty())
+                    continue;
+                if (seen.contains(id.toLower()))
+                    throw ETeamArchiveError(QStringLiteral("The index from the team service lists the node %1 twice.").arg(id.left(80)));
+                seen.insert(id.toLower());
+            }
+}
 
 bool IsSafeName(const QString& name)
 {
@@ -248,6 +270,7 @@ QByteArray TTeamArchive::ExtractDeleteData(const QByteArray& index)
     if (!Parse(doc, index) || !FindXmlChild(doc.document_element(), "pages"))
         throw ETeamArchiveError(QStringLiteral("The index from the team service cannot be read: it is damaged or nested too deeply."));
     pugi::xml_node root = doc.document_element();
+    RefuseRepeatedNodes(root);
     for (const char* list : {"pages", "masters"}) {
         const char* kind = QLatin1String(list) == QLatin1String("pages") ? "page" : "master";
         // Children first: a deleted folder never synchronised is dropped
@@ -312,8 +335,58 @@ QByteArray TTeamArchive::IndexOfUpdate(const QByteArray& update, bool isIndex)
     if (isIndex)
         return update;
     TReadArchive patch(update);
+    const QString problem = TZipPatchLimits::Problem(patch.Zip, update.size());
+    if (!problem.isEmpty())
+        throw ETeamArchiveError(QStringLiteral("The update from the team service was refused unread: ") + problem);
     return ReadEntry(patch.Zip, IndexEntryName);
 }
+
+namespace {
+
+// The merge's archive: its index and its other entries, read only once the
+// directory showed it within a patch's limits, every name safe, and each
+// entry one the indexes declare.
+struct TPatchEntries {
+    QByteArray ServiceIndex;
+    QList<QPair<QString, QByteArray>> Entries;
+};
+
+TPatchEntries ReadPatch(const QByteArray& update, const std::function<QSet<QString>(const QByteArray&)>& declaredFor)
+{
+    TReadArchive patch(update);
+    const QString problem = TZipPatchLimits::Problem(patch.Zip, update.size());
+    if (!problem.isEmpty())
+        throw ETeamArchiveError(QStringLiteral("The update from the team service was refused unread: ") + problem);
+    TPatchEntries out;
+    QStringList names;
+    for (const QString& name : patch.Zip.FileNames()) {
+        if (name.endsWith(QLatin1Char('/')))
+            continue;
+        if (!IsSafeName(name))
+            throw ETeamArchiveError(QStringLiteral("The update names an entry outside the project: %1").arg(name.left(200)));
+        if (TZipFileEx::NameKey(name) == TZipFileEx::NameKey(TTeamArchive::IndexEntryName))
+            out.ServiceIndex = patch.Zip.Read(name);
+        else
+            names << name;
+    }
+    const QSet<QString> declared = declaredFor(out.ServiceIndex);
+    for (const QString& name : names)
+        if (!declared.contains(name))
+            throw ETeamArchiveError(QStringLiteral("The update holds an entry its index does not declare: %1").arg(name.left(200)));
+    for (const QString& name : names)
+        out.Entries.append({name, patch.Zip.Read(name)});
+    return out;
+}
+
+QSet<QString> NameKeys(const QSet<QString>& names)
+{
+    QSet<QString> keys;
+    for (const QString& name : names)
+        keys.insert(TZipFileEx::NameKey(name));
+    return keys;
+}
+
+} // namespace
 
 QByteArray TTeamArchive::ApplyUpdate(const QByteArray& projectArchive, const QByteArray& update, bool isIndex,
                                      const QStringList& removedIDs, const QByteArray& listingIndex)
@@ -322,29 +395,26 @@ QByteArray TTeamArchive::ApplyUpdate(const QByteArray& projectArchive, const QBy
     const QByteArray localIndex = ReadEntry(project.Zip, IndexEntryName);
     if (localIndex.isEmpty())
         throw ETeamArchiveError(QStringLiteral("The project has no index."));
-    QByteArray serviceIndex = isIndex ? update : QByteArray();
-    QList<QPair<QString, QByteArray>> entries;
-    if (!isIndex) {
-        TReadArchive patch(update);
-        for (const QString& name : patch.Zip.FileNames()) {
-            if (name.endsWith(QLatin1Char('/')))
-                continue;
-            if (!IsSafeName(name))
-                throw ETeamArchiveError(QStringLiteral("The update names an entry outside the project: %1").arg(name.left(200)));
-            if (name == IndexEntryName)
-                serviceIndex = patch.Zip.Read(name);
-            else
-                entries.append({name, patch.Zip.Read(name)});
-        }
+    const auto merged = [&](const QByteArray& serviceIndex) {
+        return serviceIndex.isEmpty() ? localIndex : MergeLocalTrash(localIndex, ExtractDeleteData(serviceIndex));
+    };
+    QByteArray index;
+    TPatchEntries patch;
+    if (isIndex) {
+        index = merged(update);
+    } else {
+        // The index is merged first: an entry it does not declare refuses
+        // the update before anything else is inflated.
+        patch = ReadPatch(update, [&](const QByteArray& serviceIndex) {
+            index = merged(serviceIndex);
+            return DeclaredEntries(index) + DeclaredEntries(localIndex) + DeclaredEntries(listingIndex);
+        });
     }
-    const QByteArray index = serviceIndex.isEmpty() ? localIndex : MergeLocalTrash(localIndex, ExtractDeleteData(serviceIndex));
-    const QSet<QString> declared = DeclaredEntries(index) + DeclaredEntries(localIndex) + DeclaredEntries(listingIndex);
-    QSet<QString> replaced{IndexEntryName};
-    for (const auto& [name, bytes] : entries) {
-        if (!declared.contains(name))
-            throw ETeamArchiveError(QStringLiteral("The update holds an entry its index does not declare: %1").arg(name.left(200)));
-        replaced.insert(name);
-    }
+    // Names compare as the archive compares them, so that an entry the
+    // update spells in other letter cases replaces the project's own.
+    QSet<QString> replaced{TZipFileEx::NameKey(IndexEntryName)};
+    for (const auto& [name, bytes] : patch.Entries)
+        replaced.insert(TZipFileEx::NameKey(name));
     pugi::xml_document doc;
     Parse(doc, index);
     const QSet<QString> inTrash = IDsBelow(FindXmlChild(doc.document_element(), "trash"));
@@ -352,20 +422,24 @@ QByteArray TTeamArchive::ApplyUpdate(const QByteArray& projectArchive, const QBy
     for (const QString& id : removedIDs)
         if (!inTrash.contains(id))
             dropped << PageEntry(id) << MasterEntry(id) << ThumbEntry(id);
+    dropped = NameKeys(dropped);
 
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::ReadWrite);
     TZipFileEx target;
     target.Open(&buffer, TZipMode::zmWrite);
+    QSet<QString> written;
     for (int i = 0; i < project.Zip.FileCount(); ++i) {
-        const QString name = project.Zip.GetFileName(i);
-        if (!replaced.contains(name) && !dropped.contains(name))
+        const QString key = TZipFileEx::NameKey(project.Zip.GetFileName(i));
+        if (!replaced.contains(key) && !dropped.contains(key) && !written.contains(key)) {
             target.CopyEntry(project.Zip, i);
+            written.insert(key);
+        }
     }
     target.Add(index, IndexEntryName);
-    for (const auto& [name, bytes] : entries)
-        if (!dropped.contains(name))
+    for (const auto& [name, bytes] : patch.Entries)
+        if (!dropped.contains(TZipFileEx::NameKey(name)))
             target.Add(bytes, name);
     target.Close();
     return out;

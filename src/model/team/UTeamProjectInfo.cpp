@@ -1,6 +1,10 @@
 #include "model/team/UTeamProjectInfo.h"
 
 #include "base/core/TextCoding.h"
+#include "model/templates/UTemplateTypes.h"
+#include "base/web/UJsonNumbers.h"
+#include "model/document/UVellAbstractNode.h"
+#include "model/team/UTeamArchive.h"
 
 #include <QSet>
 #include <QTimeZone>
@@ -35,6 +39,16 @@ QString PlainText(const QString& text)
     return out.trimmed();
 }
 
+// The service names the device ("MtWeb"); a number, as older services
+// sent, is taken when it is a device's.
+TVellPlatform PlatformOf(const TJsonReply& value)
+{
+    if (value.IsString())
+        return NameToPlatform(value.AsString());
+    const std::optional<qint64> number = TTeamReplies::Number(value);
+    return number && *number <= qint64(TVellPlatform::MtCustom) ? TVellPlatform(*number) : TVellPlatform::MtMobile;
+}
+
 std::optional<TProjectInfo> ReadProject(const TJsonReply& item)
 {
     TProjectInfo info;
@@ -43,10 +57,15 @@ std::optional<TProjectInfo> ReadProject(const TJsonReply& item)
     // The ID becomes part of a file name: only a GUID is taken.
     if (!item.IsObject() || !IsGUIDText(info.ID) || (!item.Member(QStringLiteral("Version")).IsNull() && !version))
         return std::nullopt;
+    // A platform given as a number beyond an int would wrap to another
+    // device; one given by its name is read by name.
+    const TJsonReply platform = item.Member(QStringLiteral("Platform"));
+    if (!platform.IsString() && !TJsonNumbers::AbsentOrIn(item, QStringLiteral("Platform"), INT_MIN, INT_MAX))
+        return std::nullopt;
     info.Version = version.value_or(0);
     info.Title = PlainText(item.S(QStringLiteral("Title")));
     info.Key = PlainText(item.S(QStringLiteral("Key")));
-    info.Platform = int(TTeamReplies::Number(item.Member(QStringLiteral("Platform"))).value_or(0));
+    info.Platform = int(PlatformOf(item.Member(QStringLiteral("Platform"))));
     info.UpdateTime = TTeamReplies::ParseTime(item.S(QStringLiteral("UpdateTime")));
     info.IsPublished = item.B(QStringLiteral("Published"));
     info.ShareURL = item.S(QStringLiteral("ShareURL"));
@@ -57,6 +76,40 @@ std::optional<TProjectInfo> ReadProject(const TJsonReply& item)
 }
 
 } // namespace
+
+namespace {
+
+template <class T>
+void SetAndTell(TProjectInfo& project, T& field, const T& value)
+{
+    if (field == value)
+        return;
+    field = value;
+    if (project.Events)
+        project.Events->Trigger(TTeamProjectEvents::Change, project);
+}
+
+} // namespace
+
+void TProjectInfo::SetKey(const QString& value)
+{
+    SetAndTell(*this, Key, value);
+}
+
+void TProjectInfo::SetPassword(const QString& value)
+{
+    SetAndTell(*this, Password, value);
+}
+
+void TProjectInfo::SetShareURL(const QString& value)
+{
+    SetAndTell(*this, ShareURL, value);
+}
+
+void TProjectInfo::SetIsPublished(bool value)
+{
+    SetAndTell(*this, IsPublished, value);
+}
 
 std::optional<qint64> TTeamReplies::Number(const TJsonReply& value)
 {
@@ -70,6 +123,26 @@ std::optional<qint64> TTeamReplies::Number(const TJsonReply& value)
     if (!ok || text.isEmpty() || !text.front().isDigit())
         return std::nullopt;
     return number;
+}
+
+std::optional<QList<TEnterprisePageLockInfo>> TTeamReplies::Locks(const TJsonReply& reply)
+{
+    QList<TEnterprisePageLockInfo> locks;
+    const TJsonReply list = reply.Member(QStringLiteral("locks"));
+    for (int i = 0; i < list.Count(); ++i) {
+        const TJsonReply item = list.At(i);
+        if (!TJsonNumbers::AbsentOrIn(item, QStringLiteral("userID"), 0, INT_MAX))
+            return std::nullopt;
+        TEnterprisePageLockInfo lock;
+        lock.PageID = item.S(QStringLiteral("pageID"));
+        lock.UserID = int(TJsonNumbers::In(item.Member(QStringLiteral("userID")), 0, INT_MAX).value_or(0));
+        lock.UserName = item.S(QStringLiteral("name"));
+        lock.UserEmail = item.S(QStringLiteral("email"));
+        lock.LockTime = QDateTime::fromString(item.S(QStringLiteral("lockTime")), Qt::ISODate).toUTC();
+        if (TTeamArchive::IsNodeID(lock.PageID) && lock.UserID != 0)
+            locks << lock;
+    }
+    return locks;
 }
 
 QDateTime TTeamReplies::ParseTime(const QString& text)

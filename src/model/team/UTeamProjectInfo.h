@@ -7,21 +7,23 @@
 // sound and says how much was not.
 #include "base/web/TJsonReply.h"
 #include "model/document/UVellDocumentParams.h"
+#include "model/team/UTeamProjectEvents.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 struct TProjectInfo {
     QString ID; // the sync ID; empty for a project only on this computer
     QString Title;
-    QString Key;
+    QString Key; // written through SetKey once listed
     int Platform = 0;
     QDateTime UpdateTime;
-    QString ShareURL;
-    QString Password;
+    QString ShareURL; // written through SetShareURL once listed
+    QString Password; // written through SetPassword once listed
     // The service tells whether a password is set, never the password.
     bool HasPassword = false;
     QString QRCodeURL;
@@ -29,6 +31,15 @@ struct TProjectInfo {
     bool IsMine = false;
     QString LocalPath;
     qint64 Version = 0;
+
+    // Shared by every copy of the project: the views that show it follow
+    // its publication through the Change event, which each setter below
+    // triggers when the value is a new one.
+    std::shared_ptr<TTeamProjectEvents> Events = std::make_shared<TTeamProjectEvents>();
+    void SetKey(const QString& value);
+    void SetPassword(const QString& value);
+    void SetShareURL(const QString& value);
+    void SetIsPublished(bool value);
 };
 
 struct TProjectHistoryVersionInfo {
@@ -46,6 +57,8 @@ struct TTeamList {
     int Skipped = 0; // elements left out as unusable
 };
 
+struct TEnterprisePageLockInfo;
+
 class TTeamReplies {
 public:
     // Each reads the reply's "payload" array; a reply without one is an
@@ -55,6 +68,10 @@ public:
     // Newest first, as the service sends them; a revision without its own
     // number is numbered by its place (the last one is 1).
     static std::optional<TTeamList<TProjectHistoryVersionInfo>> Revisions(const TJsonReply& reply);
+    // The page locks of the reply's "locks" list: those on a page by a member
+    // (a holder of 0 is no lock). Nothing when a holder's number is beyond
+    // an account number: it would wrap to another member's.
+    static std::optional<QList<TEnterprisePageLockInfo>> Locks(const TJsonReply& reply);
 
     // A time as the service writes it: ISO 8601, or "yyyy-MM-dd HH:mm:ss" (UTC).
     static QDateTime ParseTime(const QString& text);

@@ -1,8 +1,11 @@
 #include "model/templates/UTemplateReplies.h"
 
 #include "base/web/TJsonReply.h"
+#include "base/web/UJsonNumbers.h"
 
 #include <QTimeZone>
+
+#include <climits>
 
 namespace {
 
@@ -93,6 +96,11 @@ QList<TAbstractTemplate> TTemplateReplies::Pages(const TJsonReply& reply, int& t
 QString TTemplateReplies::DownloadURL(const TJsonReply& reply, qint64& size)
 {
     const TJsonReply payload = reply.Member(QStringLiteral("payload"));
-    size = payload.Has(QStringLiteral("size")) ? payload.I(QStringLiteral("size"), -1) : -1;
+    // The size bounds the download: one announced beyond any size makes the
+    // reply unreadable (no address), rather than a download of unknown size.
+    size = -1;
+    if (!TJsonNumbers::AbsentOrIn(payload, QStringLiteral("size"), 0, LLONG_MAX))
+        return QString();
+    size = TJsonNumbers::In(payload.Member(QStringLiteral("size")), 0, LLONG_MAX).value_or(-1);
     return payload.S(QStringLiteral("URL"));
 }

@@ -1,6 +1,7 @@
 #include "model/userlibs/UUserLibCloudPatch.h"
 
 #include "model/document/UZipFileEx.h"
+#include "model/document/UZipPatchLimits.h"
 #include "model/userlibs/UUserLibFormat.h"
 #include "model/userlibs/UUserLibPackage.h"
 #include "model/userlibs/UVellUserLib.h"
@@ -80,6 +81,11 @@ bool TUserLibCloudPatch::Read(const QByteArray& archive, const QSet<QString>& li
         zip.Open(&buffer, TZipMode::zmRead);
         if (zip.FileCount() > TUserLibPackage::MaxEntries) {
             error = QStringLiteral("The patch holds more entries than a library may");
+            return false;
+        }
+        const QString problem = TZipPatchLimits::Problem(zip, archive.size());
+        if (!problem.isEmpty()) {
+            error = QStringLiteral("The patch was refused unread: ") + problem;
             return false;
         }
         qint64 total = 0;

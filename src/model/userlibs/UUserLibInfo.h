@@ -45,6 +45,19 @@ struct TUserLibComEntry {
     QImage Thumb;
 };
 
+// One library the service lists for the signed-in account: its own, one
+// shared with it, or a public one it subscribed to. Texts are plain (the
+// reader decodes them) but otherwise unchecked.
+struct TUserLibCloudEntry {
+    QString ID; // the cloud id
+    QString Name;
+    QString Description;
+    qint64 Version = 0;
+    QString OwnerEmail;
+    int SharedCount = 0;
+    bool IsPublic = false;
+};
+
 // The signed-in account that owns new libraries.
 struct TUserLibOwner {
     QString ID;

@@ -1,5 +1,6 @@
 #include "model/userlibs/UUserLibSyncAll.h"
 
+#include "base/texts/UMessageID.h"
 #include "model/userlibs/UVellUserLibGroup.h"
 
 #include <QSet>
@@ -40,48 +41,29 @@ void TUserLibSyncAll::OnList(bool ok, const QList<TVellUserLibSync::TCloudLib>& 
             FResult.Removed << FGroup.FindLib(guid)->Info.Name;
             FResult.RemovedGuids << guid;
         }
-    QSet<QString> local;
-    FPending.clear();
-    for (const auto& lib : FGroup.UserLibList()) {
-        if (lib->Info.IsDeleted || lib->Info.IsCloudDeleted)
-            continue;
-        FPending << lib->Info.ID;
-        if (!lib->Info.LibID.isEmpty())
-            local.insert(lib->Info.LibID);
+    // A cloud library missing here joins as one to be downloaded, and is
+    // downloaded below in its place of the list like any other library.
+    for (const QString& name : FGroup.RecordCloudLibs(libs)) {
+        FResult.Failed << name;
+        FResult.Reasons << name + QStringLiteral(": ") + MessageText(TVellMessageID::msgUserLibDownloadFailedHint);
     }
-    FDownloads.clear();
-    for (const TVellUserLibSync::TCloudLib& lib : libs)
-        if (!local.contains(lib.ID))
-            FDownloads << lib;
+    FPending.clear();
+    for (const auto& lib : FGroup.UserLibList())
+        if (!lib->Info.IsDeleted && !lib->Info.IsCloudDeleted)
+            FPending << lib->Info.ID;
     Next();
 }
 
 void TUserLibSyncAll::Next()
 {
     const std::weak_ptr<bool> alive = FAlive;
-    if (!FDownloads.isEmpty()) {
-        const TVellUserLibSync::TCloudLib cloud = FDownloads.takeFirst();
-        const QString id = cloud.ID;
-        FSync.DownloadUserLib(
-            id,
-            [this, alive, id](const TUserLibSyncCallBackInfo& info) {
-                if (alive.expired())
-                    return;
-                TVellUserLib* lib = info.Code == 0 ? FGroup.FindLib(info.LibGuid) : nullptr;
-                (lib ? FResult.Synced : FResult.Failed) << (lib ? lib->Info.Name : id);
-                if (!lib)
-                    FResult.Reasons << id + QStringLiteral(": ") + info.ServerMessage;
-                Next();
-            },
-            cloud.OwnerEmail);
-        return;
-    }
     if (!FPending.isEmpty()) {
         const QString guid = FPending.takeFirst();
         TVellUserLib* lib = FGroup.FindLib(guid);
         const QString name = lib ? lib->Info.Name : guid;
         if (FStep)
             FStep(name);
+        // A library marked to be downloaded is downloaded by its sync.
         FSync.SyncUserLib(guid, [this, alive, name](const TUserLibSyncCallBackInfo& info) {
             if (alive.expired())
                 return;

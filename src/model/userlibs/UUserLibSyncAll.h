@@ -1,7 +1,8 @@
 #pragma once
 // "Sync" of the library panel: the cloud list is read first and every cloud
-// library missing here is downloaded; then each local library is
-// synchronised (one without a cloud id is uploaded), one after another. A
+// library missing here joins the group as one to be downloaded; then each
+// library is synchronised in list order, one after another (one without a
+// cloud id is uploaded, one to be downloaded is downloaded). A
 // library on the cloud that the list omits is marked cloud-deleted, never
 // deleted: it stays on disk until the user deletes it. Each library's
 // outcome is its own: one failing never stops the others.
@@ -45,7 +46,6 @@ private:
     TOnDone FDone;
     TOnStep FStep;
     bool FRunning = false;
-    QList<TVellUserLibSync::TCloudLib> FDownloads; // cloud libraries still to download
     QStringList FPending;   // library guids still to synchronise
     TUserLibSyncAllResult FResult;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);

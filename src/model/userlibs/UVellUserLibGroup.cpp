@@ -227,7 +227,7 @@ std::vector<TVellUserLib*> TVellUserLibGroup::ShowUserLibList() const
 {
     std::vector<TVellUserLib*> shown;
     for (const auto& lib : FLibs)
-        if (lib->Info.IsShow)
+        if (lib->Info.IsShow && !lib->Info.IsNeedDownlaod)
             shown.push_back(lib.get());
     return shown;
 }
@@ -412,13 +412,112 @@ bool TVellUserLibGroup::MarkCloudDeleted(const QString& libGuid)
 QStringList TVellUserLibGroup::MarkUnlisted(const QSet<QString>& cloudIds)
 {
     QStringList marked;
+    std::vector<TVellUserLib*> neverFilled;
     for (const auto& lib : FLibs) {
         const TVellUserLibInfo& info = lib->Info;
-        if (info.IsShared && !info.IsCloudDeleted && !info.LibID.isEmpty() && !cloudIds.contains(info.LibID) &&
-            MarkCloudDeleted(info.ID))
+        if (!info.IsShared || info.IsCloudDeleted || info.LibID.isEmpty() || cloudIds.contains(info.LibID))
+            continue;
+        if (info.IsNeedDownlaod)
+            neverFilled.push_back(lib.get());
+        else if (MarkCloudDeleted(info.ID))
             marked << info.ID;
     }
+    for (TVellUserLib* lib : neverFilled)
+        RemoveLib(lib);
     return marked;
+}
+
+QStringList TVellUserLibGroup::RecordCloudLibs(const QList<TUserLibCloudEntry>& listed)
+{
+    QSet<QString> here;
+    for (const auto& lib : FLibs)
+        if (!lib->Info.IsDeleted && !lib->Info.IsCloudDeleted && !lib->Info.LibID.isEmpty())
+            here.insert(lib->Info.LibID);
+    QStringList failed;
+    for (const TUserLibCloudEntry& cloud : listed) {
+        if (here.contains(cloud.ID))
+            continue;
+        here.insert(cloud.ID);
+        if (!AddCloudLib(cloud))
+            failed << (cloud.Name.isEmpty() ? cloud.ID : cloud.Name);
+    }
+    return failed;
+}
+
+// The listed texts come from the service: a name a library may not carry
+// becomes a plain one, and the description is bounded.
+bool TVellUserLibGroup::AddCloudLib(const TUserLibCloudEntry& cloud)
+{
+    if (!TUserLibFormat::IsSafeId(cloud.ID))
+        return false;
+    const QString name = TUserLibFormat::IsValidLibName(cloud.Name.trimmed()) ? cloud.Name.trimmed() : QStringLiteral("Library");
+    TVellUserLib* lib = CreateLib(name, cloud.Description.left(1000));
+    if (!lib)
+        return false;
+    const bool own = cloud.OwnerEmail.isEmpty() || cloud.OwnerEmail == FOwner.Email;
+    const bool recorded =
+        RecordOwner(lib->Info.ID, own ? FOwner.Email : cloud.OwnerEmail) && EditEntry(lib->Info.ID, [&](pugi::xml_node node) {
+            TUserLibFormat::SetAttr(node, "libid", cloud.ID);
+            TUserLibFormat::SetAttr(node, "version", QString::number(cloud.Version));
+            TUserLibFormat::SetAttr(node, "share", QStringLiteral("True"));
+            TUserLibFormat::SetAttr(node, "ismotified", QStringLiteral("False"));
+            TUserLibFormat::SetAttr(node, "isneeddownload", QStringLiteral("True"));
+            TUserLibFormat::SetAttr(node, "sharecount", QString::number(own ? cloud.SharedCount : 0));
+            TUserLibFormat::SetAttr(node, "ispubliclib", TUserLibFormat::BoolText(cloud.IsPublic));
+            // The list names another owner's public library only once this
+            // account subscribed to it.
+            TUserLibFormat::SetAttr(node, "isaddpubliclib", TUserLibFormat::BoolText(cloud.IsPublic && !own));
+        });
+    if (!recorded) {
+        RemoveLib(lib);
+        return false;
+    }
+    lib->ReLoad();
+    return true;
+}
+
+bool TVellUserLibGroup::FillDownloadedLib(const QString& libGuid, const QString& builtFolder, const QString& name,
+                                          const QString& description, qint64 version)
+{
+    TVellUserLib* lib = FindLib(libGuid);
+    const QString target = lib ? lib->GetPath() : QString();
+    const QString aside = QDir(FPath).filePath(QStringLiteral(".old-") + libGuid);
+    pugi::xml_document index;
+    const QString indexPath = QDir(builtFolder).filePath(QStringLiteral("index.xml"));
+    if (!lib || !lib->Info.IsNeedDownlaod || !TUserLibFormat::LoadXml(indexPath, index)) {
+        QDir(builtFolder).removeRecursively();
+        return false;
+    }
+    // The library keeps its own id whatever the archive's index says.
+    TUserLibFormat::SetAttr(index.document_element(), "id", libGuid);
+    TUserLibFormat::SetAttr(index.document_element(), "version", QString::number(version));
+    QDir(aside).removeRecursively();
+    if (!TUserLibFormat::SaveXml(index, indexPath) || !QDir().rename(target, aside)) {
+        QDir(builtFolder).removeRecursively();
+        return false;
+    }
+    if (!QDir().rename(builtFolder, target)) {
+        QDir().rename(aside, target);
+        QDir(builtFolder).removeRecursively();
+        return false;
+    }
+    const bool recorded = EditEntry(libGuid, [&](pugi::xml_node node) {
+        TUserLibFormat::SetEncodedAttr(node, "name", name);
+        TUserLibFormat::SetEncodedAttr(node, "description", description);
+        TUserLibFormat::SetAttr(node, "version", QString::number(version));
+        TUserLibFormat::SetAttr(node, "share", QStringLiteral("True"));
+        TUserLibFormat::SetAttr(node, "ismotified", QStringLiteral("False"));
+        TUserLibFormat::SetAttr(node, "isthumbmotified", QStringLiteral("False"));
+        TUserLibFormat::SetAttr(node, "isneeddownload", QStringLiteral("False"));
+    });
+    if (!recorded) {
+        QDir(target).removeRecursively();
+        QDir().rename(aside, target);
+        return false;
+    }
+    QDir(aside).removeRecursively();
+    lib->ReLoad();
+    return true;
 }
 
 bool TVellUserLibGroup::RecordUnpublished(const QString& libGuid)

@@ -8,7 +8,9 @@
 #include "model/userlibs/UUserLibInfo.h"
 #include "model/userlibs/UVellUserLib.h"
 
+#include <QList>
 #include <QSet>
+#include <QStringList>
 
 #include <pugixml.hpp>
 
@@ -55,8 +57,21 @@ public:
     // the side panel, until the user deletes it.
     bool MarkCloudDeleted(const QString& libGuid);
     // Given every cloud id the service lists for this account, marks each
-    // library on the cloud it no longer lists; the ids of those marked.
+    // library on the cloud it no longer lists; the ids of those marked. One
+    // never downloaded holds nothing of the user's and simply goes.
     QStringList MarkUnlisted(const QSet<QString>& cloudIds);
+    // Every library the service lists that no library here carries joins
+    // the group as one to be downloaded: an empty library under the cloud id
+    // and the listed name, owner and version, which the manager shows and a
+    // sync fills. The names of those that could not be recorded.
+    QStringList RecordCloudLibs(const QList<TUserLibCloudEntry>& listed);
+    // The downloaded folder (built beside the group, its files checked)
+    // takes the place of the empty one of a library marked to be
+    // downloaded; the entry keeps its id, place and display choice and is in
+    // step with the cloud at version. False, with the library as it was and
+    // the built folder removed, on failure.
+    bool FillDownloadedLib(const QString& libGuid, const QString& builtFolder, const QString& name, const QString& description,
+                           qint64 version);
     // The cloud copy was removed on the owner's word: the library is local
     // only again.
     bool RecordUnpublished(const QString& libGuid);
@@ -74,7 +89,8 @@ public:
     // with the folder removed, on failure.
     TVellUserLib* AdoptLibFolder(const QString& builtFolder, const QString& name, const QString& description);
 
-    // The libraries in list order, and those shown in the side panel.
+    // The libraries in list order, and those shown in the side panel (one
+    // still to be downloaded has nothing to show or to take components yet).
     const std::vector<std::unique_ptr<TVellUserLib>>& UserLibList() const { return FLibs; }
     std::vector<TVellUserLib*> ShowUserLibList() const;
     QStringList Notices() const;
@@ -90,6 +106,7 @@ public:
 private:
     bool EnsureIndex();
     TVellUserLib* ImportOldLib(const QString& fileName, QString& error);
+    bool AddCloudLib(const TUserLibCloudEntry& cloud);
     bool EditEntry(const QString& libGuid, const std::function<void(pugi::xml_node)>& edit);
     QString BuildLibFolder(const QString& guid, const QString& name, const QString& description,
                            const QImage& thumb);

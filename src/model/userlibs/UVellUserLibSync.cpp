@@ -5,6 +5,7 @@
 #include "base/web/ServiceSettings.h"
 #include "base/web/TMemoryDownloader.h"
 #include "base/web/THTTP.h"
+#include "base/web/UJsonNumbers.h"
 #include "base/web/UQuietRequest.h"
 #include "base/web/UURLHelper.h"
 #include "model/userlibs/UUserLibCloudPatch.h"
@@ -19,6 +20,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <climits>
 
 // One library's sync in flight: what the service answered, and the files
 // that arrived, kept until the whole sync succeeded.
@@ -123,6 +126,16 @@ TVellUserLibSync::TOperation* TVellUserLibSync::Find(const QString& libGuid)
     return found == FOperations.cend() ? nullptr : found->get();
 }
 
+TVellUserLibSync::TOperation& TVellUserLibSync::Begin(const QString& key, const QString& libId, TCallBack done)
+{
+    auto op = std::make_shared<TOperation>();
+    op->Guid = key;
+    op->Done = std::move(done);
+    op->LibID = libId;
+    FOperations.insert(key, op);
+    return *op;
+}
+
 void TVellUserLibSync::SyncUserLib(const QString& libGuid, TCallBack done)
 {
     TVellUserLib* lib = FGroup.FindLib(libGuid);
@@ -135,16 +148,14 @@ void TVellUserLibSync::SyncUserLib(const QString& libGuid, TCallBack done)
         done({libGuid, 1, LibSyncFailed()});
         return;
     }
-    auto op = std::make_shared<TOperation>();
-    op->Guid = libGuid;
-    op->Done = std::move(done);
-    op->LibID = lib->Info.LibID;
-    op->ThumbChanged = lib->Info.IsThumbMotified;
-    FOperations.insert(libGuid, op);
-    if (op->LibID.isEmpty())
-        Publish(*op);
+    if (lib->Info.IsNeedDownlaod)
+        return DownloadInto(libGuid, std::move(done));
+    TOperation& op = Begin(libGuid, lib->Info.LibID, std::move(done));
+    op.ThumbChanged = lib->Info.IsThumbMotified;
+    if (op.LibID.isEmpty())
+        Publish(op);
     else
-        Sync(*op);
+        Sync(op);
 }
 
 void TVellUserLibSync::Publish(TOperation& op)
@@ -315,8 +326,15 @@ void TVellUserLibSync::GetAllCloudUserLibInfo(TOnList done)
             QList<TCloudLib> list;
             bool ok = libs.IsArray();
             for (int i = 0; ok && i < libs.Count(); ++i) {
-                const TCloudLib lib{libs.At(i).S(QStringLiteral("id")), libs.At(i).S(QStringLiteral("ownerEmail")),
-                                    int(qBound(qint64(0), libs.At(i).I(QStringLiteral("SharedCount")), qint64(1) << 30))};
+                const TJsonReply item = libs.At(i);
+                TCloudLib lib;
+                lib.ID = item.S(QStringLiteral("id"));
+                lib.Name = URLDecodeSafe(item.S(QStringLiteral("name")));
+                lib.Description = URLDecodeSafe(item.S(QStringLiteral("description")));
+                lib.Version = qMax(qint64(0), item.I(QStringLiteral("version")));
+                lib.OwnerEmail = item.S(QStringLiteral("ownerEmail"));
+                lib.SharedCount = int(qBound(qint64(0), item.I(QStringLiteral("SharedCount")), qint64(1) << 30));
+                lib.IsPublic = item.B(QStringLiteral("isPublic"));
                 ok = TUserLibFormat::IsSafeId(lib.ID);
                 list << lib;
             }
@@ -335,11 +353,25 @@ void TVellUserLibSync::DownloadUserLib(const QString& libId, TCallBack done, con
         done({QString(), 1, LibDownloadFailed()});
         return;
     }
-    auto op = std::make_shared<TOperation>();
-    op->Guid = key;
-    op->Done = std::move(done);
-    op->LibID = libId;
-    FOperations.insert(key, op);
+    Begin(key, libId, std::move(done));
+    Download(key, libId, ownerEmail);
+}
+
+void TVellUserLibSync::DownloadInto(const QString& libGuid, TCallBack done)
+{
+    TVellUserLib* lib = FGroup.FindLib(libGuid);
+    if (!lib || !lib->Info.IsNeedDownlaod || !TUserLibFormat::IsSafeId(lib->Info.LibID) || IsSyncing(libGuid)) {
+        done({libGuid, 1, LibDownloadFailed()});
+        return;
+    }
+    Begin(libGuid, lib->Info.LibID, std::move(done));
+    Download(libGuid, lib->Info.LibID, QString());
+}
+
+// The operation under key is in place; a key that names a library of the
+// group fills that library, any other makes a new one.
+void TVellUserLibSync::Download(const QString& key, const QString& libId, const QString& ownerEmail)
+{
     TQuietRequest::Send(
         this, TURLHelper::LibDownloadURL, {MakeHeaderParam(QStringLiteral("id"), libId)}, false,
         [this, key, libId, ownerEmail](const TJsonReply& reply) {
@@ -372,6 +404,11 @@ void TVellUserLibSync::AdoptDownload(const QString& key, const QString& libId, q
     if (!unpacked.Error.isEmpty()) {
         qWarning("library download refused: %s", qPrintable(unpacked.Error));
         return Finish(key, 1, LibDownloadFailed());
+    }
+    if (FGroup.FindLib(key)) {
+        if (!FGroup.FillDownloadedLib(key, unpacked.Folder, unpacked.Name, unpacked.Description, version))
+            return Finish(key, 1, LibDownloadFailed());
+        return Finish(key, 0, LibSyncText(TVellMessageID::msgUserLibDownloadSucceedHint, "Download complete."));
     }
     TVellUserLib* lib = FGroup.AdoptLibFolder(unpacked.Folder, unpacked.Name, unpacked.Description);
     if (!lib || !FGroup.RecordCloudState(lib->Info.ID, libId, version) ||
@@ -468,6 +505,8 @@ void TVellUserLibSync::DownloadPublicLib(const TPublicLib& lib, TCallBack done)
             // Subscribed again on another installation: the copy here stays.
             if (TVellUserLib* local = FindByCloudId(lib.ID)) {
                 FGroup.RecordPublic(local->Info.ID, lib.OwnerName, lib.PreviewURL);
+                if (local->Info.IsNeedDownlaod)
+                    return DownloadInto(local->Info.ID, [shared](const TUserLibSyncCallBackInfo& info) { (*shared)(info); });
                 return (*shared)({local->Info.ID, 0, QString()});
             }
             DownloadUserLib(
@@ -508,6 +547,13 @@ void TVellUserLibSync::ShareCall(const QString& url, const THeaderParams& params
         [shared](const TJsonReply& reply) {
             QList<TShareUser> users;
             const TJsonReply list = reply.Has(QStringLiteral("users")) ? reply[QStringLiteral("users")] : TJsonReply();
+            // An account number beyond 64 bits would read as account 0,
+            // which a later withdrawal would then name.
+            bool readable = TJsonNumbers::AbsentOrIn(reply[QStringLiteral("user")], QStringLiteral("id"), 0, LLONG_MAX);
+            for (int i = 0; i < list.Count(); ++i)
+                readable = readable && TJsonNumbers::AbsentOrIn(list.At(i), QStringLiteral("id"), 0, LLONG_MAX);
+            if (!readable)
+                return (*shared)(1, LibSyncBadReply(), {});
             for (int i = 0; i < list.Count(); ++i)
                 users << TShareUser{QString::number(list.At(i).I(QStringLiteral("id"))), list.At(i).S(QStringLiteral("email"))};
             if (reply.Has(QStringLiteral("user")))
@@ -575,18 +621,14 @@ void TVellUserLibSync::RemoveCall(const QString& libGuid, const QString& failed,
         done({libGuid, 1, failed});
         return;
     }
-    auto op = std::make_shared<TOperation>();
-    op->Guid = libGuid;
-    op->Done = std::move(done);
-    op->LibID = lib->Info.LibID;
-    FOperations.insert(libGuid, op);
+    const TOperation& op = Begin(libGuid, lib->Info.LibID, std::move(done));
     const auto applied = [this, libGuid, failed, apply] {
         if (!apply(libGuid))
             return Finish(libGuid, 1, failed);
         Finish(libGuid, 0, QString());
     };
     TQuietRequest::Send(
-        this, TURLHelper::LibRemoveURL, {MakeHeaderParam(QStringLiteral("id"), op->LibID)}, true,
+        this, TURLHelper::LibRemoveURL, {MakeHeaderParam(QStringLiteral("id"), op.LibID)}, true,
         [applied](const TJsonReply&) { applied(); },
         [this, libGuid, failed, applied](const QString& message, int code) {
             if (code == CloudGoneCode)

@@ -8,6 +8,7 @@
 // then the files are written, the new index saved and the group entry takes
 // the new version. A reply that cannot be read is a failure, never "synced".
 #include "base/web/THeaderParam.h"
+#include "model/userlibs/UUserLibInfo.h"
 #include "platform/rtl/TFreeNotifier.h"
 
 #include <QMap>
@@ -35,11 +36,16 @@ public:
     explicit TVellUserLibSync(TVellUserLibGroup& group);
     ~TVellUserLibSync() override;
 
+    // A library marked to be downloaded is downloaded instead: its empty
+    // folder must never reach the service as the library's state.
     void SyncUserLib(const QString& libGuid, TCallBack done);
     // Makes a local library of a cloud library the account may read; the
     // callback's LibGuid names the new library. The archive is checked
     // whole before anything joins the group.
     void DownloadUserLib(const QString& libId, TCallBack done, const QString& ownerEmail = {});
+    // Fills a library marked to be downloaded from its cloud copy; the entry
+    // keeps its id, place and display choice.
+    void DownloadInto(const QString& libGuid, TCallBack done);
 
     // Sharing, for the library's owner. Addresses never reach the log.
     struct TShareUser {
@@ -52,11 +58,7 @@ public:
     void DeleteShareUser(const QString& libId, const QString& userId, TOnShare done);
     // The cloud ids of the libraries the account may read; a reply that
     // cannot be read is a failure (ok false), never an empty list.
-    struct TCloudLib {
-        QString ID;
-        QString OwnerEmail;
-        int SharedCount = 0;
-    };
+    using TCloudLib = TUserLibCloudEntry;
     using TOnList = std::function<void(bool ok, const QList<TCloudLib>& libs)>;
     void GetAllCloudUserLibInfo(TOnList done);
 
@@ -109,10 +111,14 @@ private:
     void Finish(const QString& libGuid, int code, const QString& message);
     void MarkGoneLibrary(const QString& libGuid, const QString& message);
     void RemoveCall(const QString& libGuid, const QString& failed, const std::function<bool(const QString&)>& apply, TCallBack done);
+    void Download(const QString& key, const QString& libId, const QString& ownerEmail);
     void AdoptDownload(const QString& key, const QString& libId, qint64 version, const QByteArray& archive, const QString& ownerEmail);
     void FetchPublicThumbs(const QList<QPair<QString, QString>>& links);
     void ShareCall(const QString& url, const THeaderParams& params, bool post, TOnShare done);
     TOperation* Find(const QString& libGuid);
+    // The operation under key (a library id, or a cloud id being
+    // downloaded as a new library) is in flight from now on.
+    TOperation& Begin(const QString& key, const QString& libId, TCallBack done);
 
     TVellUserLibGroup& FGroup;
     QMap<QString, std::shared_ptr<TOperation>> FOperations;

@@ -1,11 +1,15 @@
 #include "ui/accounts/UUserInfo.h"
 
+#include "base/core/Error.h"
 #include "base/web/TJsonReply.h"
+#include "base/web/UJsonNumbers.h"
 #include "base/utils/UCloudTypes.h"
 #include "base/utils/USysUtils.h"
 
 #include <QFile>
 #include <QPainter>
+
+#include <climits>
 
 TUserInfo::TUserInfo() : FAvatarBitmap(DefaultAvatar())
 {
@@ -33,6 +37,10 @@ void TUserInfo::ParseWebSource(const TJsonReply& json, TUserInfo& userInfo)
     if (json.Has(QStringLiteral("sid")))
         userInfo.SID = json.S(QStringLiteral("sid"));
     const TJsonReply user = json.Member(QStringLiteral("user"));
+    // The account number names whose projects, locks and shares these are:
+    // one beyond 64 bits would read as account 0.
+    if (!TJsonNumbers::AbsentOrIn(user, QStringLiteral("id"), 0, LLONG_MAX))
+        throw EJsonError(QStringLiteral("The account number in the reply is out of range"));
     userInfo.SetEmail(user.S(QStringLiteral("email")));
     userInfo.ID = QString::number(user.I(QStringLiteral("id")));
     userInfo.NickName = user.S(QStringLiteral("name"));

@@ -150,7 +150,8 @@ void TForm_CloudProgress::UpdateVisibility()
     Lab_Conflict->setVisible(conflict && !FCompleted);
     Img_State->setVisible(!conflict && !FIsAutoStart && !FCompleted);
     Img_State->setText(s == TCloudCheckedState::csPull ? QStringLiteral("\u2B07") : QStringLiteral("\u2B06"));
-    Mmo_Comment->setVisible(s == TCloudCheckedState::csPush && !FIsAutoStart && !FCompleted);
+    // Uploading over a conflicting cloud copy makes a revision as well: it gets its comment too.
+    Mmo_Comment->setVisible((s == TCloudCheckedState::csPush || conflict) && !FIsAutoStart && !FCompleted);
     Txt_SyncMsg->setVisible(!FIsAutoStart);
     Lab_CheckDetail->setVisible(!FIsAutoStart && !FCompleted);
     if (FCompleted || FIsAutoStart)

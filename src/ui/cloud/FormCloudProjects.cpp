@@ -218,6 +218,14 @@ void TFrm_CloudProjects::DoPublishChange()
         self->UpdateActions();
     };
     const auto fail = [](const QString& message) { TToast::ShowToast(message); };
+    if (FProjects[size_t(row)].IsTooOldToPublish()) {
+        const int answer = TAlert::YesNoCanel(MessageText(TVellMessageID::msgCloudProjectUpgradeTips),
+                                              MessageText(TVellMessageID::msgPrompt));
+        if (answer == mrYes)
+            return DownloadAndOpen(row, true);
+        if (answer != mrNo)
+            return;
+    }
     if (FProjects[size_t(row)].PublishedState)
         FPublisher.UnPublishProject(FProjects[size_t(row)], done, fail);
     else
@@ -266,20 +274,25 @@ void TFrm_CloudProjects::DoSetPassword()
 void TFrm_CloudProjects::DoDownload()
 {
     const int row = SelectedRow();
-    if (row < 0)
-        return;
+    if (row >= 0)
+        DownloadAndOpen(row, false);
+}
+
+// forceOpen: the user already chose to open it, so no second question.
+void TFrm_CloudProjects::DownloadAndOpen(int row, bool forceOpen)
+{
     const QString target = FDownload.ChooseTarget(FProjects[size_t(row)].Name);
     if (target.isEmpty())
         return;
     ProgressBar->setValue(0);
     SetBusy(true);
     QPointer<TFrm_CloudProjects> self(this);
-    FDownload.FromCloud(FProjects[size_t(row)].ID, target, [self](const QString& file) {
+    FDownload.FromCloud(FProjects[size_t(row)].ID, target, [self, forceOpen](const QString& file) {
         if (!self)
             return;
         self->SetBusy(false);
         self->FCurrentDownloadFile = file;
-        if (self->AskYesNo(MessageText(TVellMessageID::msgCloudProjectIsDownloaded)))
+        if (forceOpen || self->AskYesNo(MessageText(TVellMessageID::msgCloudProjectIsDownloaded)))
             self->accept();
     }, [self](const QString& message) {
         if (!self)

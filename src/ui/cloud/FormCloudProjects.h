@@ -60,6 +60,7 @@ private:
     void UpdateRow(int row);
     void UpdateActions();
     void SetBusy(bool on);
+    void DownloadAndOpen(int row, bool forceOpen);
 
     TPublishManager FPublisher;
     TCloudProjectDownload FDownload;

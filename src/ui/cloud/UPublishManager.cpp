@@ -1,10 +1,12 @@
 #include "ui/cloud/UPublishManager.h"
 
+#include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
 #include "model/cloud/UCloudProjectList.h"
 #include "model/cloud/UCloudPublishRequest.h"
 #include "platform/rtl/TFreeNotifier.h"
 #include "ui/cloud/FormCloudRevisions.h"
+#include "ui/htmloptions/UVellDescriptor.h"
 #include "ui/sharing/FormReleaseAlert.h"
 #include "ui/sharing/FormSendReview.h"
 
@@ -53,6 +55,9 @@ TPublishProjectParam TPublishManager::ParamOf(const TCloudProjectInfo& info)
 
 void TPublishManager::PublishProject(const TCloudProjectInfo& info, TDone success, TFail fail)
 {
+    // A project published for the first time looks as the user's preview options say.
+    const QString defaults =
+            THtmlOptions::OnlineDefaults(AppOption()->Preview()->PreviewShellOS, PlatformValue(info.Platform)).ToJSONString();
     TCloudPublishRequest::Publish(FRequests.get(), info.ID, [info, success, fail](const TJsonReply& reply) {
         TCloudProjectInfo published = info;
         QString error;
@@ -63,7 +68,7 @@ void TPublishManager::PublishProject(const TCloudProjectInfo& info, TDone succes
         }
         if (success)
             success(published);
-    }, FailWith(fail));
+    }, FailWith(fail), defaults);
 }
 
 void TPublishManager::UnPublishProject(const TCloudProjectInfo& info, TDone success, TFail fail)

@@ -21,6 +21,7 @@
 #include "platform/rtl/TScheduler.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QSignalBlocker>
@@ -620,7 +621,13 @@ bool TQxComboColorBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FCurrentActiveForm && event->type() == QEvent::Resize && IsDropDownVisible())
         Close(true);
-    else if (event->type() == QEvent::MouseButtonPress && IsDropDownVisible()) {
+    else if (event->type() == QEvent::KeyPress && IsDropDownVisible() &&
+             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Escape closes the open drop-down and goes no further: the window
+        // would take it as the canvas's and clear the selection.
+        Close(true);
+        return true;
+    } else if (event->type() == QEvent::MouseButtonPress && IsDropDownVisible()) {
         auto* target = qobject_cast<QWidget*>(watched);
         if (target && target->window() == FCurrentActiveForm)
             FormMouseDown(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());

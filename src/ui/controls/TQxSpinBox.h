@@ -32,6 +32,8 @@ public:
     // The number the user confirmed last, as typed, before any limit held
     // it; empty once taken, and after a value is set from outside.
     std::optional<double> TakeTyped();
+    // Typed into since the value was last set or confirmed.
+    bool IsTypedInto() const { return FEdited; }
     // Says why the box shows another number than the one typed: its hint
     // becomes the reason, shown at once beside the box, until ClearHeld.
     void ShowHeld(const QString& why);

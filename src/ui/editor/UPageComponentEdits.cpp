@@ -104,6 +104,17 @@ QRectF RectWithinWhole(const TVellComponent& com, const QRectF& from, const QRec
     return QRectF(std::round(x), std::round(y), std::round(w), std::round(h));
 }
 
+// Where a component's start (X or Y) is held: the whole component inside
+// the area when it fits there; one wider (taller) than the area keeps its
+// start inside the area, where the user typed it, since holding its end
+// would push the start off the area (a table wider than a phone page went
+// to -126 whatever X was typed).
+double HeldStart(double v, double start, double end, double extent)
+{
+    const double last = extent <= end - start ? end - extent : end;
+    return std::clamp(v, start, last);
+}
+
 } // namespace
 
 QVariant TPageComponentEdits::ClampBoundValue(const QString& propName, const QVariant& value, const QRectF& rect) const
@@ -117,9 +128,9 @@ QVariant TPageComponentEdits::ClampBoundValue(const QString& propName, const QVa
     double v = given;
     const QRectF area = FW.GetComsAvailablePositionArea();
     if (propName == QLatin1String("X"))
-        v = std::min(std::max(v, area.left()), area.right() - rect.width());
+        v = HeldStart(v, area.left(), area.right(), rect.width());
     else if (propName == QLatin1String("Y"))
-        v = std::min(std::max(v, area.top()), area.bottom() - rect.height());
+        v = HeldStart(v, area.top(), area.bottom(), rect.height());
     else if (propName == QLatin1String("Width") && v + rect.left() > area.right())
         v = area.right() - rect.left();
     else if (propName == QLatin1String("Height") && v + rect.top() > area.bottom())

@@ -7,7 +7,6 @@
 #include "platform/rtl/TUrlOpener.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -110,21 +109,9 @@ QWidget* TFrm_Update::CreateDownloadPage()
     Progress->setObjectName(QStringLiteral("ProgressBar"));
     Progress->setRange(0, 100);
     column->addWidget(Progress);
-    SavedPath = PlainLabel(page, "Lab_SavedPath");
-    SavedPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    SavedPath->hide();
-    column->addWidget(SavedPath);
     column->addStretch(1);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    ShowInFolderButton = Button(page, "Btn_ShowInFolder");
-    ShowInFolderButton->hide();
-    connect(ShowInFolderButton, &QPushButton::clicked, this, [this] { Rtl::UrlOpener().ShowInFolder(FSavePath); });
-    row->addWidget(ShowInFolderButton);
-    CloseButton = Button(page, "Btn_Close");
-    CloseButton->hide();
-    connect(CloseButton, &QPushButton::clicked, this, [this] { done(mrOk); });
-    row->addWidget(CloseButton);
     CancelButton = Button(page, "Btn_Cancel");
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });
     row->addWidget(CancelButton);
@@ -140,8 +127,6 @@ void TFrm_Update::LoadLanguageTexts()
     UpdateNowButton->setText(Text(TVellMessageID::msgUpdateNow));
     DownloadOnlineButton->setText(Text(TVellMessageID::msgUpdateDownloadOnline));
     CancelButton->setText(Text(TVellMessageID::msgCancel));
-    ShowInFolderButton->setText(Text(TVellMessageID::msgUpdateShowInFolder));
-    CloseButton->setText(Text(TVellMessageID::msgOK));
     Headline->setText(FChecker.Entity().Message);
 }
 
@@ -199,20 +184,43 @@ void TFrm_Update::DownloadProgress(int percent)
 void TFrm_Update::DownloadDone(bool ok, const QString& pathOrDetail)
 {
     if (!ok) {
-        const bool mismatch = pathOrDetail.contains(QLatin1String("digest"));
-        TAlert::Ok(Text(mismatch ? TVellMessageID::msgUpdatePackageMismatch : TVellMessageID::msgUpdateDownloadFailed));
-        FPages->setCurrentIndex(0);
-        SetTitle(Text(TVellMessageID::msgUpdateCaption));
+        DownloadFailed();
         return;
     }
     FSavePath = pathOrDetail;
     Progress->setValue(100);
-    Status->setText(Text(TVellMessageID::msgUpdateDownloadVerified));
-    SavedPath->setText(QDir::toNativeSeparators(FSavePath));
-    SavedPath->show();
-    ShowInFolderButton->show();
-    CloseButton->show();
-    CancelButton->hide();
+    done(mrOk);
+}
+
+// A package that is not the announced one, or not signed as a release, is
+// already deleted: the user is told so. A download that broke off offers the
+// release page, where the user can fetch the program by hand. Otherwise the
+// dialog goes back to its choices, so that the user may try again.
+void TFrm_Update::DownloadFailed()
+{
+    const bool hasPage = TUpdateEntity::IsWebAddress(FChecker.Entity().DownloadWebURL);
+    switch (FChecker.LastFailure()) {
+    case TUpdateChecker::TFailure::Mismatch:
+        TAlert::Ok(Text(TVellMessageID::msgUpdatePackageMismatch));
+        break;
+    case TUpdateChecker::TFailure::Unsigned:
+    case TUpdateChecker::TFailure::Forged:
+        TAlert::Ok(Text(TVellMessageID::msgUpdatePackageUnsigned));
+        break;
+    case TUpdateChecker::TFailure::None:
+    case TUpdateChecker::TFailure::Transfer:
+        if (!hasPage) {
+            TAlert::Ok(Text(TVellMessageID::msgUpdateDownloadFailed));
+            break;
+        }
+        if (TAlert::OkCanel(Text(TVellMessageID::msgUpdateDownloadFailed)) == mrOk) {
+            OpenReleasePage();
+            return;
+        }
+        break;
+    }
+    FPages->setCurrentIndex(0);
+    SetTitle(Text(TVellMessageID::msgUpdateCaption));
 }
 
 void TFrm_Update::done(int result)

@@ -2,7 +2,9 @@
 // The update dialog: the notes of every newer version, the switch for the
 // check at start-up, and the choices to download the package now, to open
 // the release page, or to skip the version. A download shows its progress;
-// a verified package is shown in its folder and never run. Closing the
+// the dialog ends with OK once the package is downloaded and verified (its
+// size, digest and signature), and the caller asks whether to install it.
+// A failed download offers the release page. Closing the
 // dialog during a download asks, then cancels it, so no report of the
 // download reaches a dialog that is gone.
 #include "ui/controls/UDialogForm.h"
@@ -39,9 +41,6 @@ public:
     QLabel* Status = nullptr;
     QProgressBar* Progress = nullptr;
     QPushButton* CancelButton = nullptr;
-    QLabel* SavedPath = nullptr;
-    QPushButton* ShowInFolderButton = nullptr;
-    QPushButton* CloseButton = nullptr;
 
 protected:
     void LoadLanguageTexts() override;
@@ -54,6 +53,7 @@ private:
     void StartDownload();
     void DownloadProgress(int percent);
     void DownloadDone(bool ok, const QString& pathOrDetail);
+    void DownloadFailed();
     QString VersionName() const;
 
     TUpdateChecker& FChecker;

@@ -51,6 +51,19 @@ void THtmlOptions::Init(TShellOS shellOS, TVellPlatform platform)
     IsShowPreviewTools = e.IsAppShowPreviewTools;
 }
 
+THtmlOptions THtmlOptions::OnlineDefaults(TShellOS shellOS, TVellPlatform platform)
+{
+    THtmlOptions options;
+    options.Init(shellOS, platform);
+    const TExportData& e = *AppOption()->ExportData();
+    const bool device = platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad;
+    options.ShellOS = HtmlShellName(shellOS, platform, true);
+    options.IsShowPreviewTools = e.IsHtmlShowPreviewTools;
+    options.ShowQRCode = e.IsHtmlShowQRCode && device;
+    options.ShowIOSGuide = e.IsHtmlShowIOSGuide && device;
+    return options;
+}
+
 QString THtmlOptions::ToJSONString() const
 {
     rapidjson::StringBuffer buffer;

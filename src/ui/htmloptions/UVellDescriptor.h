@@ -31,6 +31,10 @@ struct THtmlOptions {
     // From the export and preview sections of the application options;
     // BrowserIcon and LogoURL stay as they are.
     void Init(UPlotvaneOptionsTypes::TShellOS shellOS, UPlotvaneOptionsTypes::TVellPlatform platform);
+    // What the online settings dialog would send untouched for such a
+    // project: the user's options, the device frame of the run-mode shell,
+    // the QR code and iOS guide only where the project is a phone or tablet.
+    static THtmlOptions OnlineDefaults(UPlotvaneOptionsTypes::TShellOS shellOS, UPlotvaneOptionsTypes::TVellPlatform platform);
     // Compact standard JSON; the invitation and the icon are not part of it.
     QString ToJSONString() const;
 };

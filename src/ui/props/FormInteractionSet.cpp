@@ -105,9 +105,13 @@ TFrm_InteractionSet::TFrm_InteractionSet(QWidget* parent) : QDialog(parent)
     Lab_Info->setObjectName(QStringLiteral("Lab_Info"));
     Lab_Info->setFixedHeight(40);
     column->addWidget(Lab_Info);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    // Cancel, as Escape does, leaves the source's interactions as they were.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(MessageText(TVellMessageID::msgOK));
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Cancel)->setText(MessageText(TVellMessageID::msgCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
     connect(lst_Event, &QListWidget::currentRowChanged, this, [this] { UpdateInfo(); });
     connect(Lst_Command, &QListWidget::currentRowChanged, this, [this] { UpdateInfo(); });

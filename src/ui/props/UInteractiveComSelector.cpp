@@ -1,6 +1,7 @@
 #include "ui/props/UInteractiveComSelector.h"
 
 #include "ui/controls/UPopupPlacement.h"
+#include "ui/props/UComRowNames.h"
 #include "ui/controls/UToast.h"
 #include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
@@ -81,19 +82,20 @@ void TComponentTreeView::SetPageWorker(TVellPageWorker* worker)
     FPageWorker = worker;
     clear();
     if (worker && worker->RootGroup())
-        BuildItems(*worker->RootGroup(), nullptr);
+        BuildItems(*worker->RootGroup(), nullptr, TComRowNames(worker->RootGroup()));
     expandAll();
     setCurrentItem(nullptr);
 }
 
-void TComponentTreeView::BuildItems(TVellGroup& group, QTreeWidgetItem* parentItem)
+void TComponentTreeView::BuildItems(TVellGroup& group, QTreeWidgetItem* parentItem, const TComRowNames& names)
 {
     const TVellComponent* source = FirstSelected(FPageWorker);
     for (TVellComponent* child : group.Items()) {
         if (!IsListed(group, *child))
             continue;
         auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(this);
-        item->setText(0, child->Caption().isEmpty() ? child->DisplayName() : child->Caption());
+        item->setText(0, names.RowName(*child));
+        item->setToolTip(0, names.Hint(*child));
         item->setData(0, ComRole, QVariant::fromValue<void*>(child));
         // The edited component carries the marker.
         if (child == source)
@@ -102,7 +104,7 @@ void TComponentTreeView::BuildItems(TVellGroup& group, QTreeWidgetItem* parentIt
         const QString kind = child->TypeID();
         const bool plainGroup = kind == QLatin1String("__group__");
         if (inner && kind != QLatin1String("Master") && (!plainGroup || inner == FPageWorker->ActiveGroup()))
-            BuildItems(*inner, item);
+            BuildItems(*inner, item, names);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The target picker of the interaction panel: a pop-up beside the add-target
 // button with a link that picks the edited component itself and a tree of
-// the page's components, grouped as on the canvas, in which one click, or
+// the page's components, grouped as on the canvas (two of one name told
+// apart by their places), in which one click, or
 // Return on the current row, picks one. The pop-up frees itself once it has closed and the handler of
 // a pick has returned, never from inside that handler.
 #include <QFrame>
@@ -10,6 +11,7 @@
 #include <functional>
 
 class QLabel;
+class TComRowNames;
 class TVellComponent;
 class TVellGroup;
 class TVellPageWorker;
@@ -31,7 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void BuildItems(TVellGroup& group, QTreeWidgetItem* parentItem);
+    void BuildItems(TVellGroup& group, QTreeWidgetItem* parentItem, const TComRowNames& names);
 
     TVellPageWorker* FPageWorker = nullptr;
 };

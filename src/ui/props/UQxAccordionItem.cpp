@@ -54,9 +54,14 @@ void TQxAccordionItem::AddControl(QWidget* control)
     FContentLayout->addWidget(control);
 }
 
+void TQxAccordionItem::InsertControl(int index, QWidget* control)
+{
+    FContentLayout->insertWidget(index, control);
+}
+
 void TQxAccordionItem::ReCalcLayout()
 {
-    bool anyShown = false;
+    bool anyShown = FHasWaitingRows;
     for (QWidget* child : FContent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         anyShown = anyShown || !child->isHidden();
     setVisible(anyShown);

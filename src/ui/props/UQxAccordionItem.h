@@ -21,7 +21,13 @@ public:
     void SetIsExpand(bool value);
     QWidget* Content() const { return FContent; }
     void AddControl(QWidget* control);
-    // Hides the section when no control of its content is shown.
+    void InsertControl(int index, QWidget* control);
+    // Rows to show that are made only when the section opens: a closed
+    // section that has such rows shows its bar.
+    void SetHasWaitingRows(bool value) { FHasWaitingRows = value; }
+    bool HasWaitingRows() const { return FHasWaitingRows; }
+    // Hides the section when no control of its content is shown and no row
+    // waits for it to open.
     void ReCalcLayout();
 
     // The user toggled the section.
@@ -30,6 +36,7 @@ public:
 private:
     QString FID;
     bool FIsExpand = true;
+    bool FHasWaitingRows = false;
     QToolButton* FBar = nullptr;
     QWidget* FContent = nullptr;
     QVBoxLayout* FContentLayout = nullptr;

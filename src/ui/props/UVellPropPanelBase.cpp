@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 TVellPropPanelBase::TVellPropPanelBase(QWidget* parent, TPropPanelDirection direction, bool isUseGroup)
     : TQxAccordion(parent), FLayoutMode(direction), FIsUseGroup(isUseGroup)
@@ -27,7 +28,11 @@ TVellPropPanelBase::TVellPropPanelBase(QWidget* parent, TPropPanelDirection dire
     } else if (!isUseGroup) {
         Stack()->setSpacing(4);
     }
-    OnExpandChange = [this](TQxAccordionItem* item, bool isExpand) { StoreExpandState(item, isExpand); };
+    OnExpandChange = [this](TQxAccordionItem* item, bool isExpand) {
+        StoreExpandState(item, isExpand);
+        if (isExpand)
+            ShowWaitingRows(item);
+    };
 }
 
 namespace {
@@ -92,16 +97,24 @@ TVellPropPanelBase* TVellPropPanelBase::CreateLinkPanel(QWidget* parent)
     return panel;
 }
 
+// The panel's properties and, with sections, each one's section, made in
+// the map's order.
 void TVellPropPanelBase::FillPropEntryList()
 {
-    FPropEntryList.clear();
-    QStringList seen;
+    FEntryNames.clear();
+    FEntryIndex.clear();
+    FEntrySections.clear();
     for (const auto& entry : TPropMap::GetItems()) {
-        if (!FBuilder.IsPropNameAllowed(entry->Name) || seen.contains(entry->Name))
+        const QString key = entry->Name.toLower();
+        if (!FBuilder.IsPropNameAllowed(entry->Name) || FEntryIndex.contains(key))
             continue;
-        seen << entry->Name;
-        FPropEntryList << entry.get();
+        FEntryIndex.insert(key, int(FEntryNames.size()));
+        FEntryNames << entry->Name;
+        if (FIsUseGroup && !FindItem(entry->CategoryKey))
+            AddAccordionItem(entry->CategoryKey)->SetTitle(entry->CategoryID);
+        FEntrySections << (FIsUseGroup ? SectionOfEntry(*entry) : nullptr);
     }
+    FRowAt = QList<TPropLayout*>(FEntryNames.size(), nullptr);
 }
 
 TQxAccordionItem* TVellPropPanelBase::SectionOfEntry(const TPropMapEntry& entry)
@@ -115,50 +128,89 @@ TQxAccordionItem* TVellPropPanelBase::SectionOfEntry(const TPropMapEntry& entry)
 
 void TVellPropPanelBase::Initia()
 {
-    if (!FRows.isEmpty())
+    if (!FEntryNames.isEmpty())
         return;
     FillPropEntryList();
-    if (FIsUseGroup)
-        for (const TPropMapEntry* entry : std::as_const(FPropEntryList))
-            if (!FindItem(entry->CategoryKey))
-                AddAccordionItem(entry->CategoryKey)->SetTitle(entry->CategoryID);
-    for (const TPropMapEntry* entry : std::as_const(FPropEntryList))
-        MakeRow(*entry);
     // The rows keep their height and stack from the top: a selection with
     // few properties leaves the room below them empty instead of spreading
     // the rows over it.
-    if (!FRows.isEmpty())
+    if (!FEntryNames.isEmpty())
         Stack()->addStretch(1);
     ApplyCategoryExpandStates();
     if (FLayoutMode == TPropPanelDirection::SmHori)
         setFixedHeight(22);
 }
 
-void TVellPropPanelBase::MakeRow(const TPropMapEntry& entry)
+int TVellPropPanelBase::EntryIndex(const QString& propName) const
 {
-    QWidget* parent = FIsUseGroup ? SectionOfEntry(entry)->Content() : static_cast<QWidget*>(this);
-    auto* row = new TPropLayout(parent, entry.Name);
-    row->TextControl()->SetTitle(entry.Title);
+    return FEntryIndex.value(propName.toLower(), -1);
+}
+
+TPropLayout* TVellPropPanelBase::EnsureRow(int index)
+{
+    if (TPropLayout* row = FRowAt.at(index))
+        return row;
+    TPropLayout* row = MakeRow(index);
+    // Its place among the rows made so far, in its section or the panel.
+    int before = 0;
+    int inPlace = 0;
+    for (int i = 0; i < FRowAt.size(); ++i) {
+        if (!FRowAt.at(i))
+            continue;
+        if (i < index) {
+            ++before;
+            if (FEntrySections.at(i) == FEntrySections.at(index))
+                ++inPlace;
+        } else {
+            FFocusOutOfOrder = true;
+        }
+    }
+    if (TQxAccordionItem* section = FEntrySections.at(index))
+        section->InsertControl(inPlace, row);
+    else
+        Stack()->insertWidget(inPlace, row);
+    FRowAt[index] = row;
+    FRows.insert(before, row);
+    return row;
+}
+
+TPropLayout* TVellPropPanelBase::MakeRow(int index)
+{
+    const QString& name = FEntryNames.at(index);
+    TQxAccordionItem* section = FEntrySections.at(index);
+    auto* row = new TPropLayout(section ? section->Content() : static_cast<QWidget*>(this), name);
+    // The map is made anew with each language: its title is read now.
+    if (const TPropMapEntry* entry = TPropMap::GetItem(name))
+        row->TextControl()->SetTitle(entry->Title);
     QObject::connect(row->StateButton(), &QToolButton::clicked, row, [this, row] {
         if (OnStateButtonClick)
             OnStateButtonClick(this, row);
     });
-    row->SetEditor(FBuilder.CreatePropControl(row, entry.Name));
+    row->SetEditor(FBuilder.CreatePropControl(row, name));
     SizePropLayout(row);
     row->hide();
-    if (FIsUseGroup)
-        SectionOfEntry(entry)->AddControl(row);
-    else
-        Stack()->addWidget(row);
-    FRows << row;
+    return row;
 }
 
 TPropLayout* TVellPropPanelBase::FindRow(const QString& propName) const
 {
-    for (TPropLayout* row : FRows)
-        if (row->PropName().compare(propName, Qt::CaseInsensitive) == 0)
-            return row;
-    return nullptr;
+    const int index = EntryIndex(propName);
+    return index < 0 ? nullptr : FRowAt.at(index);
+}
+
+void TVellPropPanelBase::ChainFocusInRowOrder()
+{
+    if (!FFocusOutOfOrder)
+        return;
+    FFocusOutOfOrder = false;
+    QWidget* previous = nullptr;
+    for (TPropLayout* row : std::as_const(FRows))
+        for (QWidget* widget : row->findChildren<QWidget*>())
+            if (widget->focusPolicy() & Qt::TabFocus) {
+                if (previous)
+                    QWidget::setTabOrder(previous, widget);
+                previous = widget;
+            }
 }
 
 void TVellPropPanelBase::SizePropLayout(TPropLayout* row)
@@ -220,7 +272,7 @@ void TVellPropPanelBase::LoadProperties(const QList<TVellComponent*>& coms)
     if (FBuilder.IsPropNotifyPageWorker())
         return;
     // A panel made before the first language load found the map empty.
-    if (FRows.isEmpty())
+    if (FEntryNames.isEmpty())
         Initia();
     // Why a typed number was held back concerns the components it was typed for.
     if (FBuilder.ComList() != coms)
@@ -230,40 +282,92 @@ void TVellPropPanelBase::LoadProperties(const QList<TVellComponent*>& coms)
     for (TPropLayout* row : std::as_const(FRows))
         row->SetPropObject(nullptr);
     FBuilder.ClearPropObjects();
+    FHeldEnabled.clear();
+    FHeldVisible.clear();
     if (coms.isEmpty())
         return;
     FBuilder.SetCurrentComList(coms);
     FBuilder.BuildComPropjects();
     ApplyCategoryExpandStates();
+    // The rows of the selection are made, but not those of a closed section:
+    // it shows its bar and makes them when it opens.
+    for (TQxAccordionItem* item : Items())
+        item->SetHasWaitingRows(false);
+    QList<std::pair<TPropLayout*, TVellPropObject*>> shown;
+    for (const auto& object : FBuilder.PropObjects()) {
+        const int index = EntryIndex(object->PropName());
+        if (index < 0)
+            continue;
+        TQxAccordionItem* section = FEntrySections.at(index);
+        if (section && !section->IsExpand() && !FRowAt.at(index)) {
+            section->SetHasWaitingRows(true);
+            continue;
+        }
+        if (TPropLayout* row = EnsureRow(index); row->Editor())
+            shown.append({row, object.get()});
+    }
     // Only the rows that go are hidden: hiding the row being typed in would
     // take the focus from it and scroll the area to the next editor.
     QSet<TPropLayout*> staying;
-    for (const auto& object : FBuilder.PropObjects())
-        if (TPropLayout* row = FindRow(object->PropName()); row && row->Editor())
-            staying.insert(row);
+    for (const auto& [row, object] : std::as_const(shown))
+        staying.insert(row);
     for (TPropLayout* row : std::as_const(FRows))
         if (!staying.contains(row))
             row->hide();
     const bool takesStates = SelectionTakesStates();
-    for (const auto& object : FBuilder.PropObjects()) {
-        TPropLayout* row = FindRow(object->PropName());
-        if (!row || !row->Editor())
-            continue;
-        try {
-            FBuilder.AssignValueToPropControl(row->Editor(), object.get());
-        } catch (const EPlainError& error) {
-            TLogger::GetInstance()->Error(QString::fromUtf8(error.what()));
-            row->hide();
-            continue;
-        }
-        row->SetPropObject(object.get());
-        EnableSizeRow(row);
-        ShowStateButton(row, takesStates && object->IsPerState());
-        SizePropLayout(row);
-    }
+    for (const auto& [row, object] : std::as_const(shown))
+        FillRow(row, object, takesStates);
+    ChainFocusInRowOrder();
     ReCalcLayout();
     if (OnLoadFinished)
         OnLoadFinished(this);
+}
+
+bool TVellPropPanelBase::FillRow(TPropLayout* row, TVellPropObject* object, bool takesStates)
+{
+    try {
+        FBuilder.AssignValueToPropControl(row->Editor(), object);
+    } catch (const EPlainError& error) {
+        TLogger::GetInstance()->Error(QString::fromUtf8(error.what()));
+        row->hide();
+        return false;
+    }
+    row->SetPropObject(object);
+    EnableSizeRow(row);
+    ShowStateButton(row, takesStates && object->IsPerState());
+    SizePropLayout(row);
+    return true;
+}
+
+void TVellPropPanelBase::ShowWaitingRows(TQxAccordionItem* item)
+{
+    if (!item->HasWaitingRows())
+        return;
+    item->SetHasWaitingRows(false);
+    const bool wasUpdating = FBuilder.IsUpdateProperties();
+    FBuilder.SetIsUpdateProperties(true);
+    const bool takesStates = SelectionTakesStates();
+    for (const auto& object : FBuilder.PropObjects()) {
+        const int index = EntryIndex(object->PropName());
+        if (index < 0 || FEntrySections.at(index) != item || FRowAt.at(index))
+            continue;
+        TPropLayout* row = EnsureRow(index);
+        if (row->Editor() && FillRow(row, object.get(), takesStates))
+            ApplyHeldRowRules(row);
+    }
+    FBuilder.SetIsUpdateProperties(wasUpdating);
+    ChainFocusInRowOrder();
+    ReCalcLayout();
+}
+
+// The row rules of the selection were told while the row did not exist.
+void TVellPropPanelBase::ApplyHeldRowRules(TPropLayout* row)
+{
+    const QString key = row->PropName().toLower();
+    if (const auto enabled = FHeldEnabled.constFind(key); enabled != FHeldEnabled.constEnd())
+        row->setEnabled(*enabled);
+    if (const auto visible = FHeldVisible.constFind(key); visible != FHeldVisible.constEnd())
+        row->setVisible(*visible);
 }
 
 void TVellPropPanelBase::UpdatePropControlValue(const QStringList& propNames)
@@ -291,11 +395,15 @@ void TVellPropPanelBase::SetPropEnable(const QString& propName, bool value)
     TVellPropObject* object = FBuilder.FindPropObject(propName);
     if (object && object->PropControl())
         object->PropControl()->parentWidget()->setEnabled(value);
+    else if (object && EntryIndex(propName) >= 0)
+        FHeldEnabled.insert(propName.toLower(), value);
 }
 
 bool TVellPropPanelBase::SetPropVisible(const QString& propName, bool value)
 {
     TVellPropObject* object = FBuilder.FindPropObject(propName);
+    if (object && !object->PropControl() && EntryIndex(propName) >= 0)
+        FHeldVisible.insert(propName.toLower(), value);
     if (!object || !object->PropControl())
         return false;
     object->PropControl()->parentWidget()->setVisible(value);
@@ -306,11 +414,14 @@ bool TVellPropPanelBase::SetPropVisible(const QString& propName, bool value)
 void TVellPropPanelBase::ResetPropTitleString()
 {
     for (TPropLayout* row : std::as_const(FRows))
-        if (const TPropMapEntry* entry = TPropMap::GetItem(row->PropName())) {
+        if (const TPropMapEntry* entry = TPropMap::GetItem(row->PropName()))
             row->TextControl()->SetTitle(entry->Title);
-            if (TQxAccordionItem* item = FIsUseGroup ? FindItem(entry->CategoryKey) : nullptr)
-                item->SetTitle(entry->CategoryID);
-        }
+    // Every section's bar shows, whether its rows were made or not.
+    if (FIsUseGroup)
+        for (const auto& entry : TPropMap::GetItems())
+            if (EntryIndex(entry->Name) >= 0)
+                if (TQxAccordionItem* item = FindItem(entry->CategoryKey))
+                    item->SetTitle(entry->CategoryID);
 }
 
 TMapBoolean* TVellPropPanelBase::ExpandStates() const

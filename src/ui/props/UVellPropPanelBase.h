@@ -1,12 +1,15 @@
 #pragma once
-// A property panel: a fixed set of rows, one per property of the map that its
-// builder's lists allow. Rows and editors are made once; each selection only
-// fills the rows of the properties it has and hides the others. The common
-// panel groups its rows into sections by category; a section's open state is
-// kept per category and component type.
+// A property panel: a set of rows, one per property of the map that its
+// builder's lists allow. A row and its editor are made when first shown (a
+// panel may have hundreds, and most selections show a few dozen) and kept;
+// each selection fills the rows of the properties it has and hides the
+// others. The common panel groups its rows into sections by category; a
+// section's open state is kept per category and component type, and the
+// rows of a closed section are made when it opens.
 #include "ui/props/UPropertyValueBuilder.h"
 #include "ui/props/UQxAccordion.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -32,7 +35,7 @@ public:
     static TVellPropPanelBase* CreateLinkPanel(QWidget* parent);
 
     TPropertyValueBuidler& Builder() { return FBuilder; }
-    // Makes the rows and editors; once, after the lists are set.
+    // Makes the sections; once, after the lists are set. Rows come later.
     void Initia();
     // Fills the rows for the selection. While a text edit is being reported
     // nothing happens; an empty selection leaves the rows as they are. A
@@ -49,6 +52,8 @@ public:
     // Titles and section captions in the current language.
     void ResetPropTitleString();
 
+    // Rows made so far, in the map's order; null for a property whose row
+    // was never shown.
     TPropLayout* FindRow(const QString& propName) const;
     QList<TPropLayout*> Rows() const { return FRows; }
     // Where the open state of sections is kept; by default the options'.
@@ -60,8 +65,20 @@ public:
 
 private:
     void FillPropEntryList();
-    void MakeRow(const TPropMapEntry& entry);
     TQxAccordionItem* SectionOfEntry(const TPropMapEntry& entry);
+    int EntryIndex(const QString& propName) const;
+    // The row of entry index, made and put in its place when missing.
+    TPropLayout* EnsureRow(int index);
+    TPropLayout* MakeRow(int index);
+    // The row shows the property object's value; false when its editor
+    // cannot show it.
+    bool FillRow(TPropLayout* row, TVellPropObject* object, bool takesStates);
+    // The rows of the selection that waited for the section to open.
+    void ShowWaitingRows(TQxAccordionItem* item);
+    void ApplyHeldRowRules(TPropLayout* row);
+    // A row made after rows that follow it would take the focus after all of
+    // them: Tab goes through the rows in the panel's order again.
+    void ChainFocusInRowOrder();
     void EnableSizeRow(TPropLayout* row);
     // Composite components take no state values.
     bool SelectionTakesStates() const;
@@ -75,7 +92,17 @@ private:
     TPropPanelDirection FLayoutMode;
     bool FIsUseGroup;
     TPropertyValueBuidler FBuilder;
-    QList<const TPropMapEntry*> FPropEntryList;
+    // The panel's properties in the map's order, each one's section (null
+    // without sections) and row (null until made); indexed by lower-case name.
+    QStringList FEntryNames;
+    QList<TQxAccordionItem*> FEntrySections;
+    QList<TPropLayout*> FRowAt;
+    QHash<QString, int> FEntryIndex;
     QList<TPropLayout*> FRows;
+    // What the row rules asked of rows not made yet (their section closed),
+    // by lower-case name; a new selection forgets it.
+    QHash<QString, bool> FHeldEnabled;
+    QHash<QString, bool> FHeldVisible;
+    bool FFocusOutOfOrder = false;
     TMapBoolean* FExpandStates = nullptr;
 };

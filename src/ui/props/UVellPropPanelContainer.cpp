@@ -13,7 +13,9 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "model/interactions/UVellInteractiveEntries.h"
 #include "model/interactions/UVellLinksData.h"
+#include "ui/controls/TQxSpinBox.h"
 #include "ui/props/FrameInteractivePanel.h"
+#include "ui/props/UComRowNames.h"
 #include "ui/props/FramePageProperty.h"
 #include "ui/props/ULinkListBox.h"
 #include "ui/props/UPageLinkPanel.h"
@@ -22,7 +24,10 @@
 #include "ui/props/UVellPropPanelBase.h"
 #include "ui/props/UVellPropStateManager.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -86,11 +91,12 @@ TVellPropPanelContainer::TVellPropPanelContainer(QWidget* parent) : QWidget(pare
         if (row >= 0)
             LoadComInteractions(FCurrentCom);
     };
+    // A target row names the component as the user named it, and where it
+    // sits when another component of the page has that name too.
     FInteractivePanel->TargetNameOf = [this](const QString& id) {
-        TVellComponent* target = FPageWorker && FPageWorker->RootGroup()
-                                     ? FPageWorker->RootGroup()->GetComByID(id, true)
-                                     : nullptr;
-        return target ? target->DisplayName() : QString();
+        TVellRootGroup* root = FPageWorker ? FPageWorker->RootGroup() : nullptr;
+        TVellComponent* target = root ? root->GetComByID(id, true) : nullptr;
+        return target ? TComRowNames(root).RowName(*target) : QString();
     };
     ApplyTab(ComPropChildPanel());
     Rtl::TMessageManager& messages = Rtl::TMessageManager::DefaultManager();
@@ -655,4 +661,35 @@ void TVellPropPanelContainer::NotifyLanguageChanged()
 void TVellPropPanelContainer::SetOnPagePropApplyChange(TApplyPagePropertiesEvent event)
 {
     FPagePropertyFrame->OnApply = std::move(event);
+}
+
+void TVellPropPanelContainer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || !OnLeaveWithEscape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const bool dropped = DropUnconfirmedTyping(QApplication::focusWidget());
+    OnLeaveWithEscape(!dropped);
+}
+
+bool TVellPropPanelContainer::DropUnconfirmedTyping(QWidget* focused)
+{
+    // A spin box first: its text lives in a line edit of its own.
+    for (QWidget* widget = focused; widget && widget != this; widget = widget->parentWidget())
+        if (auto* box = dynamic_cast<TQxSpinBox*>(widget)) {
+            if (!box->IsTypedInto())
+                return false;
+            box->SetValue(box->Value());
+            return true;
+        }
+    auto* edit = qobject_cast<QLineEdit*>(focused);
+    if (!edit || !edit->isModified())
+        return false;
+    // The field's history starts at the value the area put there.
+    while (edit->isUndoAvailable())
+        edit->undo();
+    edit->setModified(false);
+    return true;
 }

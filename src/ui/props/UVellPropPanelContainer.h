@@ -101,8 +101,19 @@ public:
     TVellPropPanelBase* CommonPanel() const { return FCommonPropPanel; }
     TFrame_PageProperty* PagePropertyFrame() const { return FPagePropertyFrame; }
     bool IsShowingPageProperties() const;
+    // Escape in a field of the area: what was typed there and not confirmed
+    // is dropped, and the canvas takes the keys back. The flag says whether
+    // the Escape is the canvas's too (nothing was dropped: it leaves the
+    // group or pop-up being edited, or the selection, as on the canvas).
+    std::function<void(bool canvasEscape)> OnLeaveWithEscape;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Puts the shown value back into the focused field when the user typed
+    // into it without confirming; false when nothing was typed there.
+    bool DropUnconfirmedTyping(QWidget* focused);
     void BuildComponentArea();
     void BuildInteractionArea();
     void ApplyTab(TVellComPropPanelType type);

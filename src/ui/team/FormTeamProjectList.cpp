@@ -6,6 +6,7 @@
 #include "platform/rtl/TMessageManager.h"
 #include "base/texts/UMessageFormat.h"
 #include "model/team/USyncManager.h"
+#include "model/team/UTeamProjectEvents.h"
 #include "model/team/UTeamManager.h"
 #include "ui/controls/UToast.h"
 #include "ui/team/FormEnterpriseContributorsDlg.h"
@@ -35,8 +36,7 @@ QString ListTime(const QDateTime& time)
     return local.isValid() ? local.toString(QStringLiteral("MM/dd/yyyy hh:mm")) : QString();
 }
 
-// The project's device, as the new-project dialog names it; the service
-// sends it as the index of the platform list.
+// The project's device, as the new-project dialog names it.
 QString PlatformText(int platform)
 {
     switch (static_cast<TVellPlatform>(platform)) {
@@ -219,11 +219,47 @@ void TFormTeamProjectList::LoadProjects()
         });
 }
 
+// The projects may outlive the list (a request still holds one).
+TFormTeamProjectList::~TFormTeamProjectList()
+{
+    Unfollow();
+}
+
+void TFormTeamProjectList::Unfollow()
+{
+    for (const TProjectInfo& project : std::as_const(FProjects))
+        if (project.Events)
+            project.Events->RemoveEvent(TTeamProjectEvents::Change, this);
+}
+
+// Whoever changed a listed project's publication (a request, a dialog),
+// its row shows it.
+void TFormTeamProjectList::FollowPublication(const TProjectInfo& changed)
+{
+    for (int i = 0; i < FProjects.size(); ++i) {
+        TProjectInfo& project = FProjects[i];
+        if (project.Events != changed.Events)
+            continue;
+        project.Key = changed.Key;
+        project.Password = changed.Password;
+        project.HasPassword = changed.HasPassword;
+        project.ShareURL = changed.ShareURL;
+        project.QRCodeURL = changed.QRCodeURL;
+        project.IsPublished = changed.IsPublished;
+        ShowRow(i);
+        // The row's buttons (Publish or Unpublish) are made again once the
+        // click that may have led here has ended.
+        if (i == FRowButtonsRow)
+            QTimer::singleShot(0, this, [this] { SelectionChanged(); });
+    }
+}
+
 void TFormTeamProjectList::Fill(const QList<TProjectInfo>& projects)
 {
     // One layout for the whole table, not one per row.
     Tbl_Projects->setUpdatesEnabled(false);
     const QSignalBlocker quiet(Tbl_Projects);
+    Unfollow();
     FProjects.clear();
     Tbl_Projects->setRowCount(0);
     Tbl_Projects->setRowCount(int(projects.size()));
@@ -247,6 +283,8 @@ void TFormTeamProjectList::AddRow(const TProjectInfo& project)
 {
     const int row = int(FProjects.size());
     FProjects << project;
+    if (project.Events)
+        project.Events->AddEvent(TTeamProjectEvents::Change, this, [this](const TProjectInfo& changed) { FollowPublication(changed); });
     if (row >= Tbl_Projects->rowCount())
         Tbl_Projects->insertRow(row);
     ShowRow(row);
@@ -262,7 +300,11 @@ void TFormTeamProjectList::ShowRow(int row)
     Tbl_Projects->setItem(row, ColUpdated, Cell(ListTime(project.UpdateTime)));
     Tbl_Projects->setItem(row, ColURL, Cell(project.IsPublished ? project.ShareURL : QString()));
     Tbl_Projects->setItem(row, ColKey, Cell(code ? project.Key : QString()));
-    Tbl_Projects->setItem(row, ColPassword, Cell(project.IsPublished ? project.Password : QString()));
+    // The service never sends a password back, only whether one is set.
+    const QString password = project.Password.isEmpty() && project.HasPassword
+                                 ? MessageText(TVellMessageID::msgCloudSharePasswordSet)
+                                 : project.Password;
+    Tbl_Projects->setItem(row, ColPassword, Cell(project.IsPublished ? password : QString()));
     Tbl_Projects->setItem(row, ColMember, Cell(project.ID.isEmpty() ? QString() : QStringLiteral("\u2026")));
     QTableWidgetItem* state = Cell(project.ID.isEmpty() ? QStringLiteral("\u26A0") : (project.IsPublished ? QStringLiteral("\u2713") : QString()));
     if (project.ID.isEmpty())
@@ -342,12 +384,8 @@ void TFormTeamProjectList::TogglePublished(int row)
     SetBusy(true);
     TSyncManager::PublishedProject(
         &FLife, FProjects[row],
-        [this](const TProjectInfo& changed) {
-            for (int i = 0; i < FProjects.size(); ++i)
-                if (FProjects[i].ID == changed.ID) {
-                    FProjects[i] = changed;
-                    ShowRow(i);
-                }
+        // The row followed the change as it was made.
+        [this](const TProjectInfo&) {
             // Leaving the busy state draws the selected row's buttons again.
             SetBusy(false);
         },
@@ -377,9 +415,11 @@ void TFormTeamProjectList::SetSharePassword(int row)
     };
     if (RunDialog(dialog) != QDialog::Accepted || !dialog.IsPasswordChanged())
         return;
-    // The service keeps a digest only: the list remembers what was entered here.
-    FProjects[row].Password = dialog.NewPassword();
+    // The service keeps a digest only: the list remembers what was entered
+    // here, and the row shows it.
     FProjects[row].HasPassword = !dialog.NewPassword().isEmpty();
+    FProjects[row].SetPassword(dialog.NewPassword());
+    ShowRow(row);
 }
 
 void TFormTeamProjectList::CopyURL(int row)
@@ -511,6 +551,8 @@ void TFormTeamProjectList::RemoveLocally(int row)
         TEnterpriseFileManager::DeleteFileByFilePath(project.LocalPath);
     else
         files.DeleteFileBySyncID(project.ID);
+    if (FProjects[row].Events)
+        FProjects[row].Events->RemoveEvent(TTeamProjectEvents::Change, this);
     FProjects.removeAt(row);
     Tbl_Projects->removeRow(row);
     // Lists elsewhere (the start page's recent projects) drop it too.

@@ -25,6 +25,7 @@ public:
     enum TColumn { ColName, ColType, ColUpdated, ColURL, ColKey, ColPassword, ColMember, ColState, ColActions, ColumnCount };
 
     explicit TFormTeamProjectList(QWidget* parent = nullptr);
+    ~TFormTeamProjectList() override;
 
     // Local rows at once, the service's when they arrive.
     void LoadProjects();
@@ -73,6 +74,8 @@ private:
     void CreateParts();
     void Fill(const QList<TProjectInfo>& projects);
     void AddRow(const TProjectInfo& project);
+    void Unfollow();
+    void FollowPublication(const TProjectInfo& changed);
     void SetBusy(bool busy);
     void SelectionChanged();
     int SelectedRow() const;

@@ -2,8 +2,6 @@
 
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageFormat.h"
-#include "model/document/UPersonalArchive.h"
-#include "model/document/UProjectManager.h"
 #include "model/team/USyncManager.h"
 #include "model/team/UTeamManager.h"
 #include "base/utils/UClipboardText.h"
@@ -161,32 +159,26 @@ void TFormTeamProjectRevisions::DownloadRevision(int row)
     Pb_Progress->setValue(0);
     Pb_Progress->show();
     Btn_Download->setEnabled(false);
-    TSyncManager::DownloadRevision(
-        &FLife, FRevisions[row].DownloadURL, [this, path](const QByteArray& data) { Save(data, path); },
+    TSyncManager::DownloadHistoryVersion(
+        &FLife, path, FRevisions[row].DownloadURL, [this](const QString& saved) { Saved(saved); },
         [this](int percent) { Pb_Progress->setValue(percent); },
-        [this](const QString& message, int) {
+        [this](const QString& message, int code) {
             Pb_Progress->hide();
             Btn_Download->setEnabled(true);
-            if (ShowMessage)
+            // A download that arrived but is no project, or could not be
+            // written, is told in passing; a failed transfer in a box.
+            const bool arrived = code == TSyncManager::UnreadableCode || code == TSyncManager::NotWrittenCode;
+            if (arrived && Toast)
+                Toast(message);
+            else if (!arrived && ShowMessage)
                 ShowMessage(message);
         });
 }
 
-void TFormTeamProjectRevisions::Save(const QByteArray& data, const QString& path)
+void TFormTeamProjectRevisions::Saved(const QString& path)
 {
     Pb_Progress->hide();
     Btn_Download->setEnabled(true);
-    // Only a readable project is written; the chosen file stays as it was otherwise.
-    const std::optional<QByteArray> personal = TPersonalArchive::PersonalCopy(data);
-    try {
-        if (!personal)
-            throw std::runtime_error("no project");
-        TProjectManager::WriteFileSafely(path, *personal);
-    } catch (const std::exception&) {
-        if (Toast)
-            Toast(MessageText(TVellMessageID::msgRequestFileDownloadError));
-        return;
-    }
     done(mrOk);
     if (OnDownloaded)
         OnDownloaded(path);

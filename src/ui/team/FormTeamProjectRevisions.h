@@ -51,7 +51,7 @@ protected:
 private:
     void CreateParts();
     void Fill(const TTeamList<TProjectHistoryVersionInfo>& list);
-    void Save(const QByteArray& data, const QString& path);
+    void Saved(const QString& path);
     void CurrentChanged();
 
     QString FProjectID;

@@ -2,9 +2,23 @@
 
 #include "model/templates/UTemplateManager.h"
 #include "base/texts/UMessageID.h"
+#include "base/texts/UVellLanguage.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
+
+namespace {
+
+// A Chinese interface writes its full-width colon; the others a colon and a
+// blank, since most Latin fonts have no glyph for the full-width one and
+// would show a box in its place.
+QString Labelled(TVellMessageID label, const QString& value)
+{
+    const bool chinese = LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese;
+    return MessageText(label) + (chinese ? QStringLiteral("\uFF1A") : QStringLiteral(": ")) + value;
+}
+
+} // namespace
 
 TFrame_TemplateZoomer::TFrame_TemplateZoomer(TTemplateManager& catalogue, QWidget* parent)
     : QFrame(parent), FCatalogue(catalogue)
@@ -49,8 +63,8 @@ void TFrame_TemplateZoomer::SetSource(const TAbstractTemplate* entry)
     }
     FShownID = entry->ID;
     const QString category = FCatalogue.GetTemplateTypeTileByID(CategoryKindOf(entry->TemplateType()), entry->Category());
-    Txt_Details->setText(QStringLiteral("%1\uFF1A%2").arg(MessageText(TVellMessageID::msgTemplateCategory), category).trimmed());
-    Txt_Author->setText(QStringLiteral("%1\uFF1A%2").arg(MessageText(TVellMessageID::msgTemplateAuthor), entry->Author));
+    Txt_Details->setText(Labelled(TVellMessageID::msgTemplateCategory, category).trimmed());
+    Txt_Author->setText(Labelled(TVellMessageID::msgTemplateAuthor, entry->Author));
     adjustSize();
     show();
     raise();

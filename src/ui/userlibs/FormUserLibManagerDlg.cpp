@@ -112,6 +112,8 @@ void TFrm_UserLibManagerDlg::LoadCloudState()
             // Those marked leave the side panel.
             if (!self.FManager.Group().MarkUnlisted(listed).isEmpty())
                 self.FManager.IsNeedBuildLibrary = true;
+            // Those not on this computer get a row whose Sync downloads them.
+            self.FManager.Group().RecordCloudLibs(libs);
         }
         self.InitUserLibs();
     });
@@ -124,6 +126,10 @@ void TFrm_UserLibManagerDlg::InitUserLibs()
     FRows.clear();
     int place = 0;
     for (const auto& lib : FManager.Group().UserLibList()) {
+        // Another owner's public library only listed, never subscribed here.
+        const TVellUserLibInfo& info = lib->Info;
+        if (info.IsPublicLib && !info.IsAddPublicLib && info.IsNeedDownlaod && !FManager.CheckPermission(*lib))
+            continue;
         auto* row = new TFrame_UserLibItem(FManager, *lib, FList);
         row->setObjectName(QStringLiteral("Item_%1").arg(place));
         row->OnDeleteProc = [this](TFrame_UserLibItem* gone) { RowDeleted(gone); };

@@ -270,14 +270,16 @@ void TFrame_UserLibItem::Btn_PublishClick()
 void TFrame_UserLibItem::Btn_SyncClick()
 {
     QPointer<TFrame_UserLibItem> alive(this);
+    const bool wasToDownload = FLib.Info.IsNeedDownlaod;
     Shade(true);
-    FManager.UserLibSync().SyncUserLib(FLib.Info.ID, [alive](const TUserLibSyncCallBackInfo& reply) {
+    FManager.UserLibSync().SyncUserLib(FLib.Info.ID, [alive, wasToDownload](const TUserLibSyncCallBackInfo& reply) {
         if (!alive)
             return;
         alive->Shade(false);
         TToast::ShowToast(reply.Code != 0 ? reply.ServerMessage : MessageText(TVellMessageID::msgUserLibSyncSucceedHint));
-        // A library the service no longer has leaves the side panel.
-        if (alive->FIsShow && !alive->FLib.Info.IsShow)
+        // A library the service no longer has leaves the side panel; one
+        // just downloaded joins it.
+        if ((alive->FIsShow && !alive->FLib.Info.IsShow) || (wasToDownload && !alive->FLib.Info.IsNeedDownlaod && alive->FLib.Info.IsShow))
             alive->FManager.IsNeedBuildLibrary = true;
         alive->UpdateInfo();
         alive->UpdateView();
@@ -330,11 +332,22 @@ void TFrame_UserLibItem::ViewOwned()
     Btn_Publish->setText(MessageText(info.IsShared ? TVellMessageID::msgCloudUnRelease : TVellMessageID::msgUpload));
     Btn_Share->setVisible(info.IsShared);
     if (info.IsNeedDownlaod)
-        for (QWidget* hidden : std::initializer_list<QWidget*>{Btn_Publish, Btn_Share, Btn_Export, Btn_Edit})
-            hidden->hide();
+        ViewNeedDownload();
     if (info.IsCloudDeleted)
         ViewCloudDeleted(MessageText(TVellMessageID::msgUserLibCloudDeleted));
     Btn_Sync->setVisible(info.IsShared);
+}
+
+// On the cloud but not on this computer: nothing to edit, export or share
+// until Sync has downloaded it, which the row says where the description
+// will be.
+void TFrame_UserLibItem::ViewNeedDownload()
+{
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Btn_Publish, Btn_Share, Btn_Export, Btn_Edit})
+        hidden->hide();
+    Btn_Delete->setVisible(FManager.CheckPermission(FLib) || FLib.Info.IsAddPublicLib);
+    Lab_Description->setText(MessageText(TVellMessageID::msgUserLibNeedDownload));
+    Lab_Name->setToolTip(Lab_Description->text());
 }
 
 void TFrame_UserLibItem::ViewOthers()
@@ -351,6 +364,8 @@ void TFrame_UserLibItem::ViewOthers()
         Btn_Delete->show();
         Img_IsPublic->show();
     }
+    if (info.IsNeedDownlaod && !info.IsCloudDeleted)
+        ViewNeedDownload();
 }
 
 // Struck out and pale, with only Delete left: the library is kept on disk

@@ -4,7 +4,8 @@
 // reorders, uploads, unpublishes or shares it; anybody chooses whether it
 // shows in the side panel. What the row offers follows the library's state
 // towards the cloud: a library the service no longer has for this account
-// is struck out and offers only its deletion.
+// is struck out and offers only its deletion; one on the cloud that is not
+// on this computer yet says so and offers Sync, which downloads it.
 #include <QWidget>
 
 #include <functional>
@@ -66,6 +67,7 @@ private:
     void ViewOwned();
     void ViewOthers();
     void ViewCloudDeleted(const QString& hint);
+    void ViewNeedDownload();
 
     TVellUserLibManager& FManager;
     TVellUserLib& FLib;

@@ -1,14 +1,20 @@
 // The update check against the real service: a newer release is offered,
-// its package downloaded into the update folder and verified; a package that
-// does not match its digest is deleted; an empty release table is "up to
-// date"; destroying the checker during a download reports nothing.
+// its package downloaded into the update folder and verified by its digest
+// and by the release key's signature the service announces; a package that
+// does not match, or is unsigned or signed by another key, is deleted; an
+// empty release table is "up to date"; destroying the checker during a
+// download reports nothing.
 #include "base/update/UUpdateChecker.h"
 
 #include "service/TServiceProcess.h"
 
+#include "PackageSigner.h"
 #include "ReleaseStore.h"
+#include "base/update/UUpdatePackage.h"
+#include "base/update/UUpdateSignature.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
+#include "common/TestReleaseKey.h"
 #include "common/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -29,27 +35,39 @@ class UpdateCheckerTest : public ::testing::Test {
 protected:
     UpdateCheckerTest() : FSavedBase(ServiceBaseURL())
     {
-        SetServiceBaseURL(Service.Address());
-        TURLHelper::BuildURLs();
+        UseService(Service);
+        TUpdateSignature::UseKeyForTesting(Key.PublicPem);
     }
     ~UpdateCheckerTest() override
     {
+        TUpdateSignature::UseKeyForTesting({});
         SetServiceBaseURL(FSavedBase);
         TURLHelper::BuildURLs();
     }
     void SetUp() override { ASSERT_TRUE(Service.IsRunning()); }
 
+    static void UseService(const TServiceProcess& service)
+    {
+        SetServiceBaseURL(service.Address());
+        TURLHelper::BuildURLs();
+    }
+
     // packageBytes is what the folder holds; announced what the table says.
     void AddRelease(const char* version, const QByteArray& packageBytes, const QByteArray& announced)
     {
+        AddReleaseTo(Service, version, packageBytes, announced);
+    }
+    static void AddReleaseTo(TServiceProcess& service, const char* version, const QByteArray& packageBytes,
+                             const QByteArray& announced)
+    {
         const QStringList parts = QString::fromLatin1(version).split('.');
         const QString name = QStringLiteral("plotvane-%1.tar.gz").arg(QLatin1String(version));
-        QDir().mkpath(Service.DataFolder() + "/releases");
-        QFile file(Service.DataFolder() + "/releases/" + name);
+        QDir().mkpath(service.DataFolder() + "/releases");
+        QFile file(service.DataFolder() + "/releases/" + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(packageBytes);
         file.close();
-        PlvService::TSqliteDatabase db(Service.DataFolder() + "/service.sqlite");
+        PlvService::TSqliteDatabase db(service.DataFolder() + "/service.sqlite");
         PlvService::TReleaseStore store(db);
         PlvService::TReleaseRecord r;
         r.Major = parts[0].toInt();
@@ -71,7 +89,9 @@ protected:
         return result.value_or(TUpdateChecker::TCheckResult{});
     }
 
-    TServiceProcess Service;
+    TestSupport::TTestReleaseKey Key = TestSupport::TTestReleaseKey::Make();
+    QString KeyFile = Key.WritePrivate(TestSupport::NewTempFolder());
+    TServiceProcess Service{TestSupport::NewTempFolder(), {QStringLiteral("--release-key"), KeyFile}};
     QString FSavedBase;
     QString updateFolder = TestSupport::NewTempFolder() + QStringLiteral("/update");
 };
@@ -97,20 +117,65 @@ TEST_F(UpdateCheckerTest, ANewerReleaseIsDownloadedAndVerifiedNeverRun)
     const QFileInfo kept(done->second);
     EXPECT_EQ(kept.absolutePath(), QFileInfo(updateFolder).absoluteFilePath());
     EXPECT_EQ(kept.fileName(), "en_plotvane-3.10.0.tar.gz");
-    EXPECT_FALSE(kept.isExecutable()) << "kept as data, never made runnable";
+    EXPECT_FALSE(kept.isExecutable()) << "kept as data until it is installed";
     EXPECT_FALSE(QFile::exists(QDir(Service.DataFolder()).filePath("installed"))) << "never run";
     EXPECT_FALSE(checker.IsDownloading());
+    // Its signature is kept beside it, so that it can be checked again later.
+    QString signedVersion;
+    EXPECT_EQ(TUpdatePackage::VerifyRecorded(done->second, &signedVersion), TUpdateSignature::TVerdict::Valid);
+    EXPECT_EQ(signedVersion, "3.10.0");
+}
+
+// The service signs exactly what the program checks.
+TEST_F(UpdateCheckerTest, TheServiceAndTheProgramSignTheSameText)
+{
+    const QByteArray digest(64, 'a');
+    EXPECT_EQ(PlvService::TPackageSigner::SignedText("3.10.0", digest), TUpdateSignature::SignedText("3.10.0", digest));
+}
+
+// Size and digest match the announcement, but the release key did not sign
+// the package: a service without the key, or one signing with another key
+// (a forged announcement). Either package is deleted and nothing is offered.
+TEST_F(UpdateCheckerTest, AnUnsignedOrForeignSignedPackageIsRefusedAndDeleted)
+{
+    const TestSupport::TTestReleaseKey foreign = TestSupport::TTestReleaseKey::Make();
+    const struct {
+        const char* Name;
+        QStringList Options;
+        TUpdateChecker::TFailure Expected;
+    } cases[] = {
+        {"no key", {}, TUpdateChecker::TFailure::Unsigned},
+        {"another key",
+         {QStringLiteral("--release-key"), foreign.WritePrivate(TestSupport::NewTempFolder())},
+         TUpdateChecker::TFailure::Forged},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Name);
+        TServiceProcess other(TestSupport::NewTempFolder(), each.Options);
+        ASSERT_TRUE(other.IsRunning());
+        UseService(other);
+        AddReleaseTo(other, "3.10.0", "#!/bin/sh\necho installed\n", "#!/bin/sh\necho installed\n");
+        TUpdateChecker checker;
+        ASSERT_EQ(Check(checker).Outcome, TUpdateChecker::TOutcome::Newer);
+        std::optional<std::pair<bool, QString>> done;
+        checker.Download(updateFolder, {}, [&](bool ok, const QString& detail) { done = {ok, detail}; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, KReplyWaitMs));
+        EXPECT_FALSE(done->first);
+        EXPECT_EQ(checker.LastFailure(), each.Expected);
+        EXPECT_TRUE(QDir(updateFolder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing left to run";
+    }
 }
 
 TEST_F(UpdateCheckerTest, APackageThatIsNotTheAnnouncedOneIsDeleted)
 {
-    AddRelease("3.3.0", "tampered package", "genuine package");
+    AddRelease("3.3.0", "forged! package", "genuine package");
     TUpdateChecker checker;
     ASSERT_EQ(Check(checker).Outcome, TUpdateChecker::TOutcome::Newer);
     std::optional<std::pair<bool, QString>> done;
     checker.Download(updateFolder, {}, [&](bool ok, const QString& detail) { done = {ok, detail}; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, KReplyWaitMs));
     EXPECT_FALSE(done->first);
+    EXPECT_EQ(checker.LastFailure(), TUpdateChecker::TFailure::Mismatch);
     EXPECT_TRUE(QDir(updateFolder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing left to run";
 }
 

@@ -8,6 +8,8 @@
 #include "common/TestSupport.h"
 
 #include <QDir>
+#include <QHostAddress>
+#include <QTcpServer>
 
 #include <optional>
 
@@ -108,6 +110,20 @@ TEST_F(THTTPTest, SlowReplyTimesOut)
     const TOutcome outcome = Get("/slow");
     ASSERT_TRUE(outcome.ErrorCode);
     EXPECT_EQ(std::make_pair(QStringLiteral("Connection timeout"), -1), *outcome.ErrorCode);
+}
+
+// A service that cannot be reached reads as a network problem the user can
+// check, not as an unknown error.
+TEST_F(THTTPTest, AnUnreachableServiceSaysTheNetworkFailed)
+{
+    QTcpServer spare;
+    ASSERT_TRUE(spare.listen(QHostAddress::LocalHost));
+    const quint16 port = spare.serverPort();
+    spare.close();
+    SetServiceBaseURL(QStringLiteral("http://127.0.0.1:%1/v5").arg(port));
+    const TOutcome outcome = Get("/echo");
+    ASSERT_TRUE(outcome.ErrorCode);
+    EXPECT_EQ(std::make_pair(QStringLiteral("Network connection error."), -1), *outcome.ErrorCode);
 }
 
 TEST_F(THTTPTest, PlainHttpServiceElsewhereIsRefused)

@@ -10,6 +10,9 @@
 #include "common/TestSupport.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +141,8 @@ TEST(CloudEntryIndex, PatchesThatLieOrBreakLeaveTheProjectByteForByte)
     const TEntries twice{{QStringLiteral("VBX/1.vbx"), "one"}, {QStringLiteral("vbx/1.VBX"), "two"}};
     const TEntries deepIndex{{QStringLiteral("Main.vdk"), "<project><pages>" + QByteArray("<page>").repeated(5000)
                                                               + QByteArray("</page>").repeated(5000) + "</pages></project>"}};
+    // About 20 KB that would unpack to 20 MB.
+    const TEntries bomb{{QStringLiteral("VBX/1.vbx"), "<page>" + QByteArray(20 << 20, ' ') + "</page>"}};
     TCloudDiff wrongDigest = Pull(page);
     wrongDigest.Updated[0].MD5 = Md5("something else");
     struct TCase {
@@ -157,6 +162,8 @@ TEST(CloudEntryIndex, PatchesThatLieOrBreakLeaveTheProjectByteForByte)
         {"an entry both updated and removed", PatchOf(page), Pull(page, {QStringLiteral("vbx/1.VBX")})},
         // Deeper than the project reader reads: the project would no longer open.
         {"an index nested too deeply", PatchOf(deepIndex), Pull(deepIndex)},
+        // Refused from the directory, before anything is inflated.
+        {"a patch unpacking far beyond what it carries", PatchOf(bomb), Pull(bomb)},
     };
     for (const TCase& c : cases) {
         EXPECT_THROW(TCloudEntryIndex::MergePatch(file, c.Patch, c.Diff), ECloudSyncError) << c.Name;
@@ -175,28 +182,37 @@ TEST(CloudEntryIndex, PatchesThatLieOrBreakLeaveTheProjectByteForByte)
 TEST(CloudSyncRecord, WritesEachChangeAtOnceAndReadsItBack)
 {
     const QString file = TestSupport::NewTempFolder() + QStringLiteral("/sync/syncRecord.xml");
+    // A record another run left without the close-time flag.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    {
+        QFile seed(file);
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+        seed.write("<?xml version=\"1.0\"?><plotvane_sync_record><project ID=\"P0\" cloudID=\"C0\">Old</project></plotvane_sync_record>");
+    }
     {
         TCloudStateManager record(file);
         record.AddRecord(QStringLiteral("P1"), QStringLiteral("C1"), QStringLiteral("Trip plan"), 3);
         record.AddRecord(QStringLiteral("P2"), QStringLiteral("C2"), QStringLiteral("Café ünd Ω"));
         record.AddRecord(QStringLiteral("P1"), QStringLiteral("C1"), QStringLiteral("Other name"));
-        record.UnPushWhenClosing(QStringLiteral("P2"), QStringLiteral("Café ünd Ω"));
         ASSERT_TRUE(QFile::exists(file)) << "written before the program ends";
     }
     TCloudStateManager read(file);
-    ASSERT_EQ(read.Items().size(), 3u);
+    ASSERT_EQ(read.Items().size(), 4u);
     EXPECT_EQ(read.GetCloudIDBy(QStringLiteral("P2"), QStringLiteral("Café ünd Ω")), QStringLiteral("C2"));
-    EXPECT_FALSE(read.IsNeedPushWhenClosing(QStringLiteral("P2"), QStringLiteral("Café ünd Ω")));
+    EXPECT_FALSE(read.IsNeedPushWhenClosing(QStringLiteral("P0"), QStringLiteral("Old"))) << "no flag reads as none";
+    EXPECT_FALSE(FileBytes(file).contains("ID=\"P0\" cloudID=\"C0\" isNeedPushWhenClosing")) << "and is written as none";
+    EXPECT_TRUE(read.IsNeedPushWhenClosing(QStringLiteral("P2"), QStringLiteral("Café ünd Ω")));
     EXPECT_TRUE(read.IsNeedPushWhenClosing(QStringLiteral("P1"), QStringLiteral("Trip plan")));
     EXPECT_EQ(read.VersionOf(QStringLiteral("P1"), QStringLiteral("Trip plan")), 3);
     EXPECT_TRUE(read.GetCloudIDBy(QStringLiteral("P1"), QStringLiteral("trip plan")).isEmpty()) << "names compare exactly";
     EXPECT_FALSE(FileBytes(file).contains("Café")) << "names are URL-encoded in the file";
 
     // Re-adding keeps the place, sets the flag again, and a new cloud copy forgets the old version.
-    read.UnPushWhenClosing(QStringLiteral("P1"), QStringLiteral("Trip plan"));
+    read.AddRecord(QStringLiteral("P0"), QStringLiteral("C8"), QStringLiteral("Old"));
+    EXPECT_EQ(read.Items().front().CloudID, QStringLiteral("C8"));
+    EXPECT_TRUE(read.IsNeedPushWhenClosing(QStringLiteral("P0"), QStringLiteral("Old")));
     read.AddRecord(QStringLiteral("P1"), QStringLiteral("C9"), QStringLiteral("Trip plan"));
-    EXPECT_EQ(read.Items().front().CloudID, QStringLiteral("C9"));
-    EXPECT_TRUE(read.IsNeedPushWhenClosing(QStringLiteral("P1"), QStringLiteral("Trip plan")));
+    EXPECT_EQ(read.Items()[1].CloudID, QStringLiteral("C9"));
     EXPECT_EQ(read.VersionOf(QStringLiteral("P1"), QStringLiteral("Trip plan")), 0);
 
     // A damaged file keeps the records before the damage.

@@ -96,6 +96,10 @@ TEST(CloudLyingService, FailuresAndLiesEndTheRunWithAMessageAndChangeNothing)
         {"no JSON", "<html>busy</html>", {}},
         {"cloud ID no GUID", "{\"code\":0,\"ID\":\"../../x\",\"version\":2," + pull + "}", {}},
         {"version as text", "{\"code\":0," + guid + ",\"version\":\"two\"," + pull + "}", {}},
+        // Numbers beyond what their fields hold, which would wrap or read as 0.
+        {"version below zero", "{\"code\":0," + guid + ",\"version\":-2," + pull + "}", {}},
+        {"page count beyond an int", "{\"code\":0," + guid + ",\"version\":2,\"latestVersionPageCount\":4294967297," + pull + "}", {}},
+        {"time beyond any date", "{\"code\":0," + guid + ",\"version\":2,\"latestVersionTime\":9000000000000000000," + pull + "}", {}},
         {"service error", "{\"code\":1099,\"message\":\"Internal error\"}", {}},
         {"patch bytes not as announced", good, LyingZip({{QStringLiteral("VBX/1.vbx"), "something else"}})},
         {"patch cut short", good, truncated},

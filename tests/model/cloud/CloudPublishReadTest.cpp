@@ -68,6 +68,29 @@ TEST_F(CloudPublishRead, RevisionListsAreNumberedTrustedOrRefusedWhole)
     }
 }
 
+// A project's version, page version or time beyond what it may hold would
+// read as 0, a project never synchronised: the list is unreadable.
+TEST_F(CloudPublishRead, ProjectListsWithNumbersBeyondTheirRangeAreRefusedWhole)
+{
+    const struct {
+        const char* Name;
+        const char* Item;
+        bool Accepted;
+    } cases[] = {
+        {"numbers as numbers and as text", R"({"ID":"A","Version":3,"PageVersion":"4","LatestVersionTime":1700000000})", true},
+        {"numbers left out", R"({"ID":"A"})", true},
+        {"a time beyond any date", R"({"ID":"A","LatestVersionTime":9000000000000000000})", false},
+    };
+    for (const auto& c : cases) {
+        std::vector<TCloudProjectInfo> projects;
+        QString error;
+        const QByteArray reply = QByteArray(R"({"projects":[{"ID":"B","Version":1},)") + c.Item + "]}";
+        EXPECT_EQ(TCloudProjectList::Parse(TJsonReply::Parse(reply), projects, error), c.Accepted) << c.Name;
+        EXPECT_EQ(projects.size(), c.Accepted ? 2u : 0u) << c.Name;
+        EXPECT_EQ(error.isEmpty(), c.Accepted) << c.Name;
+    }
+}
+
 TEST_F(CloudPublishRead, ShareAddressesAndPublishRepliesAreCheckedBeforeTheyCount)
 {
     const struct {
@@ -106,6 +129,29 @@ TEST_F(CloudPublishRead, ShareAddressesAndPublishRepliesAreCheckedBeforeTheyCoun
         EXPECT_EQ(info.PublishedState, c.Published) << c.Name;
         EXPECT_EQ(error.isEmpty(), c.Published) << c.Name;
     }
+}
+
+// Only an unpublished copy in formats of a much older program is worth
+// bringing up to date first; the formats compare as texts, and a copy whose
+// formats the service could not read is published without the question.
+TEST_F(CloudPublishRead, OnlyAVeryOldUnpublishedCopyIsTooOldToPublish)
+{
+    const struct {
+        const char* Item;
+        bool TooOld;
+    } cases[] = {
+        {R"({"ID":"A","Version":"1.5","PageVersion":"4.0"})", true},
+        {R"({"ID":"A","Version":"2.0","PageVersion":"4.1"})", true},
+        {R"({"ID":"A","Version":"2.1","PageVersion":"4.0"})", false},
+        {R"({"ID":"A","Version":"1.5","PageVersion":"5.0"})", false},
+        {R"({"ID":"A","Version":"10.0","PageVersion":"4.0"})", true},
+        {R"({"ID":"A","Version":"2.9","PageVersion":"5.0"})", false},
+        {R"({"ID":"A","Version":"","PageVersion":""})", false},
+        {R"({"ID":"A"})", false},
+        {R"({"ID":"A","Version":"1.5","PageVersion":"4.0","Published":true,"ShareURL":"https://x.test/s"})", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TCloudProjectList::ParseProject(Json(c.Item)).IsTooOldToPublish(), c.TooOld) << c.Item;
 }
 
 // A password change or a notice counts as done only on a reply that says so.

@@ -10,6 +10,7 @@
 #include "ui/controls/QxComsTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <httplib.h>
 
 using namespace CloudTest;
@@ -107,6 +108,25 @@ TEST_F(CloudSync, TwoInstallationsPushPullAndResolveConflictsEitherWay)
     EXPECT_EQ(ReadProject(second.Host.File), firstWins);
     first.Sync(TUserAction::Close);
     EXPECT_EQ(first.Display.Messages, QStringList{"The cloud data is already up to date."});
+}
+
+// A large upload moves the progress dialog's bar as the patch goes out,
+// ending at 100.
+TEST_F(CloudSync, AnUploadReportsItsProgress)
+{
+    QByteArray picture(6 * 1024 * 1024, Qt::Uninitialized);
+    quint32 seed = 12345;
+    for (char& byte : picture) // not compressible, so the patch stays large
+        byte = char((seed = seed * 1664525u + 1013904223u) >> 24);
+    TInstallation first(Edited(SmallProject(), QString::fromLatin1(KPicture), picture));
+    first.Sync(TUserAction::Upload);
+    ASSERT_EQ(first.Display.Completed, 1) << first.Display.Messages.join("|").toStdString();
+    const QList<int>& percents = first.Display.Percents;
+    ASSERT_FALSE(percents.isEmpty());
+    EXPECT_EQ(percents.last(), 100);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_TRUE(std::any_of(percents.begin(), percents.end(), [](int p) { return p > 0 && p < 100; }))
+        << "the bar moves on the way, not only at the end";
 }
 
 TEST_F(CloudSync, CancelledDownloadLeavesTheProjectAsItWas)

@@ -174,7 +174,7 @@ public:
         }
         QTest::qWaitFor([this] { return Ended; }, 20000);
     }
-    void OnProgress(int) override {}
+    void OnProgress(int percent) override { Percents << percent; }
     void Complete() override { Ended = true, ++Completed; }
     void Failed() override { Ended = true, ++Failures; }
     void CloseView() override { Ended = true; }
@@ -186,6 +186,7 @@ public:
     int Failures = 0;
     QStringList Messages;
     QStringList Questions;
+    QList<int> Percents;
     std::vector<TCloudCheckedState> States;
 };
 

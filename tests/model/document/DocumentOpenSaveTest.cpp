@@ -437,6 +437,45 @@ TEST_F(DocumentOpenSaveTest, DamagedArchivesAreRefusedWithTheirReason)
     EXPECT_EQ(OpenError(noIndex), "Project Main.vdk file not exists.");
 }
 
+// A page whose stored bytes were damaged inside (the archive itself whole)
+// is read only when it is asked for: the project opens, the page tells its
+// entry when read, the other pages work, and a save keeps the damaged entry
+// as it was instead of dropping it.
+TEST_F(DocumentOpenSaveTest, APageDamagedInsideIsToldWhenReadAndKeptByASave)
+{
+    // Saved once, so that opening it upgrades nothing (an upgrade reads every page).
+    const QByteArray good = Save(*Open(ReadAll(FixturePath("archives/python-zipfile.vd"))));
+    const QString damagedName = "VBX/" + P2 + ".vbx";
+    TZipRawEntry damaged = RawEntry(good, damagedName);
+    ASSERT_GT(damaged.Data.size(), 4);
+    damaged.Data[damaged.Data.size() / 2] = char(damaged.Data[damaged.Data.size() / 2] ^ 0x5A);
+    QByteArray archive = good;
+    {
+        QBuffer buffer(&archive);
+        buffer.open(QIODevice::ReadWrite);
+        TProjectDefaultDocumentStrategy strategy;
+        strategy.BeforeSave(&buffer, TDocumentOpenMode::omReadWrite);
+        strategy.AddRawResource(damagedName, damaged);
+        strategy.AfterSave();
+        archive = buffer.data();
+    }
+    std::unique_ptr<TVellDocument> doc;
+    ASSERT_NO_THROW(doc = Open(archive));
+    auto* first = static_cast<TVellPage*>(doc->FindNodeByID(P1));
+    auto* second = static_cast<TVellPage*>(doc->FindNodeByID(P2));
+    ASSERT_TRUE(first && second);
+    try {
+        second->LoadPage();
+        ADD_FAILURE() << "a damaged page read without an error";
+    } catch (const EPlainError& error) {
+        EXPECT_NE(error.Message().indexOf(damagedName), -1) << error.Message().toStdString();
+    }
+    ASSERT_NE(first->AbstractPageDocument(), nullptr);
+    SetModifiedMark(first, true);
+    const QByteArray saved = Save(*doc, false, true, archive);
+    ExpectSameStoredEntry(RawEntry(saved, damagedName), damaged);
+}
+
 TEST_F(DocumentOpenSaveTest, ANewerVersionIsAnInformationNotAFault)
 {
     TVellDocument doc;

@@ -13,6 +13,7 @@
 #include <QtEndian>
 
 #include <csignal>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sys/resource.h>
@@ -196,8 +197,8 @@ TEST_F(TProjectSaveTest, SaveThroughALinkReplacesTheLinkedFile)
 // writes them.
 TEST_F(TProjectSaveTest, FailureAtEveryStageKeepsTheOldFile)
 {
-    // ssEntriesCopied: a save in place streams the new file, which is then
-    // half written.
+    // ssEntriesCopied: a save in place merges the new image, which is then
+    // half built.
     const TProjectSaveStage stages[] = {TProjectSaveStage::ssArchiveImageWritten, TProjectSaveStage::ssEntriesCopied,
                                         TProjectSaveStage::ssTempFileWritten, TProjectSaveStage::ssTempFileVerified,
                                         TProjectSaveStage::ssRenaming};
@@ -237,6 +238,72 @@ TEST_F(TProjectSaveTest, FailureAtEveryStageKeepsTheOldFile)
 
             Manager->SetSaveStageHook({});
             EXPECT_TRUE(Manager->Save());
+            EXPECT_EQ(SavedPageTitles(file), (QStringList{"Renamed", "Second"}));
+        }
+    }
+}
+
+// The written file is checked before it replaces the project: its size and
+// its directory, which names every entry's place, size and CRC, must be
+// what the save produced. A file that changed after the write fails the
+// save with the old file kept, the changes still marked and nothing left
+// behind.
+TEST_F(TProjectSaveTest, AFileThatIsNotWhatWasWrittenNeverReplacesTheProject)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(QByteArray&)> Damage;
+    };
+    const Case cases[] = {
+        {"a byte short", [](QByteArray& bytes) { bytes.chop(1); }},
+        {"a byte more", [](QByteArray& bytes) { bytes.append('\0'); }},
+        {"a directory byte changed",
+         [](QByteArray& bytes) {
+             const qsizetype directory = bytes.lastIndexOf(QByteArray("PK\x01\x02", 4));
+             ASSERT_GT(directory, 0);
+             bytes[directory + 16] = char(bytes[directory + 16] ^ 0x5A); // the entry's CRC
+         }},
+    };
+    for (bool saveAs : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (saveAs ? "save as, " : "save, ") << c.Name);
+            Folder = TestSupport::NewTempFolder();
+            const QString file = OpenModified("Checked.vd");
+            const QString target = saveAs ? Path("Target.vd") : file;
+            if (saveAs)
+                QFile::copy(file, target);
+            const QByteArray before = Bytes(target);
+            Manager->SetSaveStageHook([&](TProjectSaveStage stage) {
+                if (stage != TProjectSaveStage::ssTempFileWritten)
+                    return;
+                // The temporary file may have no name yet: it is reached
+                // through the save's own descriptor.
+                QStringList temps;
+                for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files))
+                    if (const QString name = fd.symLinkTarget(); name.startsWith(Folder + "/") &&
+                                                                 name != file && name != target)
+                        temps << fd.absoluteFilePath();
+                ASSERT_EQ(temps.size(), 1) << temps.join(",").toStdString();
+                QFile temp(temps[0]);
+                ASSERT_TRUE(temp.open(QIODevice::ReadWrite));
+                QByteArray bytes = temp.readAll();
+                c.Damage(bytes);
+                ASSERT_TRUE(temp.seek(0) && temp.write(bytes) == bytes.size() && temp.resize(bytes.size()));
+            });
+            if (saveAs) {
+                Dialogs.Answers = {target};
+                AlertBoxes.MessageAnswers = {mrYes};
+            }
+
+            EXPECT_FALSE(saveAs ? Manager->SaveAs() : Manager->Save());
+
+            EXPECT_EQ(Bytes(target), before);
+            EXPECT_EQ(FolderEntries().size(), saveAs ? 2 : 1) << FolderEntries().join(",").toStdString();
+            EXPECT_TRUE(Doc().GetFirstPage()->IsModified());
+            EXPECT_EQ(Manager->FileName(), file);
+            Manager->SetSaveStageHook({});
+            ASSERT_TRUE(Manager->Save());
+            EXPECT_EQ(Manager->MemoryImage(), Bytes(file));
             EXPECT_EQ(SavedPageTitles(file), (QStringList{"Renamed", "Second"}));
         }
     }

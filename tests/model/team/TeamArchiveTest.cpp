@@ -288,3 +288,130 @@ TEST(TeamArchive, RefusesAServiceIndexNestedTooDeeply)
     EXPECT_THROW(TTeamArchive::ApplyUpdate(LocalArchive(), Zip({{QStringLiteral("Main.vdk"), index}}), false, {}), ETeamArchiveError);
     EXPECT_TRUE(TTeamArchive::DeclaredEntries(index).isEmpty());
 }
+
+namespace {
+
+// An archive that may name an entry more than once, in the order given.
+QByteArray ZipInOrder(const std::vector<std::pair<QString, QByteArray>>& entries)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::ReadWrite);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmWrite);
+    for (const auto& [name, bytes] : entries)
+        zip.Add(bytes, name);
+    zip.Close();
+    return out;
+}
+
+// How often each entry name occurs, names compared as the archive compares them.
+QMap<QString, int> NameCounts(const QByteArray& archive)
+{
+    QByteArray copy = archive;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmRead);
+    QMap<QString, int> counts;
+    for (const QString& name : zip.FileNames())
+        ++counts[TZipFileEx::NameKey(name)];
+    zip.Close();
+    return counts;
+}
+
+const QString HexId = QStringLiteral("abcdef00-0000-4000-8000-00000000abcd");
+
+QByteArray HexPage(const QString& id)
+{
+    return "<page ID=\"" + id.toUtf8() + "\" name=\"Hex\"/>";
+}
+
+} // namespace
+
+// A page the service names twice (twice in the merge's archive, in one
+// spelling or two letter cases, or twice in its index) would leave the
+// project holding two entries or two nodes for it: the update is refused and
+// the project archive stays as it was.
+TEST(TeamArchive, RefusesAnUpdateThatNamesAPageTwice)
+{
+    const QByteArray index = "<project><pages>" + Page(1) + Page(2) + Page(7) + "</pages></project>";
+    const QString page7 = TTeamArchive::PageEntry(Id(7));
+    const QByteArray twiceInIndex = "<project><pages>" + Page(1) + Page(7) + "<page ID=\"" + Id(2).toUtf8()
+        + "\" isfolder=\"True\">" + Page(7) + "</page></pages><masters/></project>";
+    struct TCase {
+        const char* Name;
+        QByteArray Update;
+        bool IsIndex;
+    };
+    const std::vector<TCase> cases{
+        {"one entry twice", ZipInOrder({{QStringLiteral("Main.vdk"), index}, {page7, "a"}, {page7, "b"}}), false},
+        {"one entry in two letter cases",
+         ZipInOrder({{QStringLiteral("Main.vdk"), index}, {page7, "a"}, {page7.toUpper().replace(QLatin1String(".VBX"), QLatin1String(".vbx")), "b"}}),
+         false},
+        {"the index twice in two letter cases", ZipInOrder({{QStringLiteral("Main.vdk"), index}, {QStringLiteral("MAIN.VDK"), index}}), false},
+        {"a page twice in the index sent alone", twiceInIndex, true},
+        {"a page twice in the archive's index", ZipInOrder({{QStringLiteral("Main.vdk"), twiceInIndex}, {page7, "a"}}), false},
+    };
+    const QByteArray local = LocalArchive();
+    const QByteArray before(local.constData(), local.size());
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_THROW(TTeamArchive::ApplyUpdate(local, c.Update, c.IsIndex, {}), ETeamArchiveError);
+    }
+    EXPECT_EQ(local, before);
+}
+
+// The service may spell a page's ID in other letter cases than the project
+// did: its data replaces the project's entry instead of joining it.
+TEST(TeamArchive, AnUpdateSpellingAnEntryInOtherLettersReplacesIt)
+{
+    const QByteArray localIndex = "<project><pages>" + HexPage(HexId) + "</pages></project>";
+    const QByteArray local = Zip({{QStringLiteral("Main.vdk"), localIndex}, {TTeamArchive::PageEntry(HexId), "old"}});
+    const QString upper = HexId.toUpper();
+    const QByteArray serviceIndex = "<project><pages>" + HexPage(upper) + "</pages></project>";
+    const QByteArray update = Zip({{QStringLiteral("Main.vdk"), serviceIndex}, {TTeamArchive::PageEntry(upper), "new"}});
+    const QByteArray merged = TTeamArchive::ApplyUpdate(local, update, false, {});
+    EXPECT_EQ(NameCounts(merged).value(TZipFileEx::NameKey(TTeamArchive::PageEntry(HexId))), 1);
+    EXPECT_EQ(Unzip(merged).value(TTeamArchive::PageEntry(upper)), "new");
+
+    // Removed in the other spelling, the page's data goes too.
+    const QByteArray removed = TTeamArchive::ApplyUpdate(local, serviceIndex, true, {upper});
+    EXPECT_EQ(NameCounts(removed).value(TZipFileEx::NameKey(TTeamArchive::PageEntry(HexId))), 0);
+}
+
+// A merge reply of a few kilobytes that would unpack to tens of megabytes
+// is refused from its directory, before any entry is inflated; a reply that
+// unpacks to what a few real pages hold is taken.
+TEST(TeamArchive, RefusesAMergeReplyThatUnpacksFarBeyondWhatItCarries)
+{
+    const QByteArray index = "<project><pages>" + Page(1) + Page(2) + Page(7) + "</pages></project>";
+    const auto pageOf = [](qint64 bytes) { return "<page>" + QByteArray(bytes, ' ') + "</page>"; };
+    struct TCase {
+        const char* Name;
+        qint64 PageBytes;
+        bool Taken;
+    };
+    const std::vector<TCase> cases{
+        {"a page of a few megabytes", 6LL << 20, true},
+        {"just beyond what any patch may unpack to", (16LL << 20) + 1, false},
+        {"63 megabytes from about 64 kilobytes", 63LL << 20, false},
+    };
+    const QByteArray local = LocalArchive();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray update = Zip({{QStringLiteral("Main.vdk"), index}, {TTeamArchive::PageEntry(Id(7)), pageOf(c.PageBytes)}});
+        ASSERT_LT(update.size(), 128 * 1024) << "the fixture is a bomb: small, unpacking large";
+        if (c.Taken) {
+            EXPECT_EQ(Unzip(TTeamArchive::ApplyUpdate(local, update, false, {})).value(TTeamArchive::PageEntry(Id(7))).size(),
+                      c.PageBytes + 13);
+            continue;
+        }
+        try {
+            TTeamArchive::ApplyUpdate(local, update, false, {});
+            ADD_FAILURE() << "taken";
+        } catch (const ETeamArchiveError& error) {
+            EXPECT_NE(QString::fromUtf8(error.what()).indexOf(QLatin1String("refused unread")), -1) << error.what();
+        }
+    }
+}

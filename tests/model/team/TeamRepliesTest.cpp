@@ -2,9 +2,11 @@
 // fail, unusable elements are left out and counted, numbers are numbers, and
 // titles from the service never steer a file name.
 #include "model/document/UPersonalArchive.h"
+#include "model/document/UVellAbstractNode.h"
 #include "model/document/UZipFileEx.h"
 #include "model/team/UTeamManager.h"
 #include "model/team/UTeamProjectInfo.h"
+#include "base/options/UPlotvaneOptionsTypes.h"
 
 #include "common/TestSupport.h"
 
@@ -44,18 +46,43 @@ TEST(TeamReplies, ProjectListKeepsTheSoundEntriesOnce)
         {"ID":"../../etc","Title":"climbs"},
         {"ID":"%2/../../../outside","Title":"a GUID, then a path"},
         {"ID":"%2","Title":"bad version","Version":"9x"},
+        {"ID":"%2","Title":"version beyond 64 bits","Version":1e19},
+        {"ID":"%2","Title":"platform wrapping to a phone","Platform":4294967297},
         {"Title":"no id"},
         "no object",
         {"ID":"%2","Title":"Second","Version":9,"UpdateTime":"2026-12-15T10:00:00Z"}]})").arg(KIdA, KIdB);
     const auto list = TTeamReplies::Projects(Reply(json));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->Items.size(), 2);
-    EXPECT_EQ(list->Skipped, 6);
+    EXPECT_EQ(list->Skipped, 8);
     EXPECT_EQ(list->Items[0].Title, QStringLiteral("Shop <b>app</b>")); // shown as plain text by the views
     EXPECT_EQ(list->Items[0].Version, 10);
     EXPECT_TRUE(list->Items[0].IsMine);
     EXPECT_EQ(list->Items[1].Version, 9);
     EXPECT_EQ(list->Items[1].UpdateTime, QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
+}
+
+// A project's device by its name; anything else is a phone project, as
+// every reader of device names takes it.
+TEST(TeamReplies, AProjectsDeviceIsReadByItsName)
+{
+    const struct {
+        const char* Platform;
+        TVellPlatform Expected;
+    } cases[] = {
+        {R"("MtWeb")", TVellPlatform::MtWeb},       {R"("MtPad")", TVellPlatform::MtPad},
+        {R"("MtCustom")", TVellPlatform::MtCustom}, {R"("mtweb")", TVellPlatform::MtMobile},
+        {R"("")", TVellPlatform::MtMobile},         {R"("Watch")", TVellPlatform::MtMobile},
+        {"3", TVellPlatform::MtDesktop},            {"6", TVellPlatform::MtMobile},
+        {"-1", TVellPlatform::MtMobile},            {"null", TVellPlatform::MtMobile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Platform);
+        const auto list = TTeamReplies::Projects(
+            Reply(QStringLiteral(R"({"code":0,"payload":[{"ID":"%1","Title":"Shop","Platform":%2}]})").arg(KIdA, QLatin1String(c.Platform))));
+        ASSERT_TRUE(list && list->Items.size() == 1);
+        EXPECT_EQ(list->Items[0].Platform, int(c.Expected));
+    }
 }
 
 TEST(TeamReplies, MembersAndRevisionsLeaveOutWhatCannotBeUsed)
@@ -83,6 +110,24 @@ TEST(TeamReplies, MembersAndRevisionsLeaveOutWhatCannotBeUsed)
     EXPECT_EQ(revisions->Items[1].Version, 4); // by its place: 5 listed, second
     EXPECT_EQ(revisions->Items[0].PreviewURL, QStringLiteral("-"));
     EXPECT_EQ(revisions->Items[2].PreviewURL, QStringLiteral("-"));
+}
+
+// A lock's holder is an account number: one beyond an int would wrap to
+// another member (2^32 + 5 to member 5), perhaps to this user, so the list
+// is unreadable; locks on no page or by nobody are left out.
+TEST(TeamReplies, LockListsWithHoldersBeyondAnAccountNumberAreUnreadable)
+{
+    const QString good = QStringLiteral(R"({"code":0,"locks":[{"pageID":"%1","userID":5,"name":"Ben"},{"pageID":"%2","userID":"6"},
+        {"pageID":"not a page","userID":5},{"pageID":"%2","userID":0}]})").arg(KIdA, KIdB);
+    const auto locks = TTeamReplies::Locks(Reply(good));
+    ASSERT_TRUE(locks);
+    ASSERT_EQ(locks->size(), 2);
+    EXPECT_EQ((*locks)[0].UserID, 5);
+    EXPECT_EQ((*locks)[0].UserName, QStringLiteral("Ben"));
+    EXPECT_EQ((*locks)[1].UserID, 6);
+    for (const char* holder : {"4294967301", "1e19", "-5", "\"five\""})
+        EXPECT_FALSE(TTeamReplies::Locks(Reply(QStringLiteral(R"({"locks":[{"pageID":"%1","userID":%2}]})").arg(KIdA, QLatin1String(holder)))))
+            << holder;
 }
 
 TEST(TeamManager, TitlesFromTheServiceAreSafeFileNames)

@@ -1,6 +1,8 @@
 // The catalogue's lists without the network: the local index, the merge of
 // service lists with the files it deletes, the category lookups, versions.
+#include "base/web/TJsonReply.h"
 #include "model/templates/UTemplateFileManager.h"
+#include "model/templates/UTemplateReplies.h"
 #include "model/templates/UTemplateSyncManager.h"
 #include "base/texts/UMessageID.h"
 #include "common/TemplateCatalogueFixture.h"
@@ -226,4 +228,27 @@ TEST(TemplateDownloadChecks, KeepOnlySoundBytes)
     EXPECT_TRUE(TTemplateSyncManager::IsSoundThumbnail(TemplateFixture::ColourPng(0xFF112233)));
     EXPECT_FALSE(TTemplateSyncManager::IsSoundThumbnail("GIF89a broken"));
     EXPECT_FALSE(TTemplateSyncManager::IsSoundThumbnail(zip));
+}
+
+// The announced size bounds the download: one that is no size makes the
+// reply unreadable (no address) instead of a download of unknown size.
+TEST(TemplateDownloadChecks, AnAnnouncedSizeBeyondAnySizeIsAnUnreadableReply)
+{
+    struct TCase { const char* Size; qint64 Read; bool HasAddress; };
+    const TCase cases[] = {
+        {"2048", 2048, true},
+        {"\"2048\"", 2048, true},
+        {nullptr, -1, true},
+        {"1e300", -1, false},
+        {"18446744073709551616", -1, false},
+        {"-5", -1, false},
+        {"\"big\"", -1, false},
+    };
+    for (const TCase& c : cases) {
+        const QByteArray size = c.Size ? QByteArray(",\"size\":") + c.Size : QByteArray();
+        const TJsonReply reply = TJsonReply::Parse(R"({"code":0,"payload":{"URL":"https://example.com/t.zip")" + size + "}}");
+        qint64 read = 0;
+        EXPECT_EQ(!TTemplateReplies::DownloadURL(reply, read).isEmpty(), c.HasAddress) << (c.Size ? c.Size : "none");
+        EXPECT_EQ(read, c.Read) << (c.Size ? c.Size : "none");
+    }
 }

@@ -193,6 +193,8 @@ TEST(UserLibCloudPatch, PatchesFromTheServiceAreCheckedWhole)
         {"a component the index does not list", {{"c2.xml", "<x/>"}}, false},
         {"a thumbnail of such a component", {{"thumbs/c2.png", "p"}}, false},
         {"a name twice", {{"c1.xml", "<x/>"}, {"c1.xml", "<y/>"}}, false},
+        // About 20 KB unpacking to 20 MB: refused before it is inflated.
+        {"a component unpacking far beyond what it carries", {{"c1.xml", "<x>" + QByteArray(20 << 20, ' ') + "</x>"}}, false},
     };
     for (const TRow& row : rows) {
         const QString path = TestSupport::NewTempFolder() + QStringLiteral("/p.zip");
@@ -229,6 +231,7 @@ public:
             r.set_content("{\"code\":0,\"version\":2,\"newIndex\":\"<lib/>\"}", "application/json");
         });
         FServer.Get("/p.zip", [this](const httplib::Request&, httplib::Response& r) { r.set_content(Patch.toStdString(), "application/zip"); });
+        FServer.Get("/v5/lib/sharedusers", [this](const httplib::Request&, httplib::Response& r) { r.set_content(ShareReply, "application/json"); });
         FPort = FServer.bind_to_any_port("127.0.0.1");
         FThread = std::thread([this] { FServer.listen_after_bind(); });
         SetServiceBaseURL(QStringLiteral("http://127.0.0.1:%1").arg(FPort));
@@ -246,6 +249,7 @@ public:
     }
 
     std::string SyncReply;
+    std::string ShareReply;
     QByteArray Patch;
     std::atomic<int> Patches{0};
 
@@ -300,6 +304,10 @@ TEST(UserLibCloudSync, RepliesThatLieLeaveTheLibraryAsItWas)
         {"a patch entry leaving the folder", reply("[]", "PATCH", index, "2"), LyingLibZip({{"../n1.xml", "<x/>"}})},
         {"a patch component the index does not list", reply("[]", "PATCH", index, "2"), LyingLibZip({{"n2.xml", "<x/>"}})},
         {"a patch that is no zip", reply("[]", "PATCH", index, "2"), "garbage"},
+        {"a version beyond 64 bits", reply("[]", "", index, "1e19"), {}},
+        // About 20 KB unpacking to 20 MB, refused before it is inflated.
+        {"a patch unpacking far beyond what it carries", reply("[]", "PATCH", index, "2"),
+         LyingLibZip({{"n1.xml", "<x>" + QByteArray(20 << 20, ' ') + "</x>"}})},
     };
     TVellUserLibSync sync(group);
     for (const TRow& row : rows) {
@@ -313,6 +321,39 @@ TEST(UserLibCloudSync, RepliesThatLieLeaveTheLibraryAsItWas)
     }
     EXPECT_EQ(service.Patches, 0);
     EXPECT_FALSE(QFile::exists(QDir(group.GetPath()).filePath(QStringLiteral("n1.xml"))));
+}
+
+// The accounts a library is shared with: one numbered beyond 64 bits would
+// read as account 0, which a withdrawal would then name, so the list is
+// unreadable.
+TEST(UserLibCloudSync, ShareListsWithAccountNumbersBeyondTheirRangeAreUnreadable)
+{
+    TLyingLibService service;
+    TVellUserLibGroup group;
+    UserLibTest::OpenGroup(group);
+    TVellUserLibSync sync(group);
+    struct TRow {
+        const char* Name;
+        std::string Reply;
+        int Users;
+    };
+    const std::vector<TRow> rows = {
+        {"numbered accounts", R"({"code":0,"users":[{"id":7,"email":"bob@example.com"},{"id":"8","email":"eve@example.com"}]})", 2},
+        {"an account beyond 64 bits", R"({"code":0,"users":[{"id":7,"email":"bob@example.com"},{"id":1e19,"email":"eve@example.com"}]})", -1},
+        {"the added account beyond 64 bits", R"({"code":0,"user":{"id":18446744073709551616,"email":"eve@example.com"}})", -1},
+    };
+    for (const TRow& row : rows) {
+        service.ShareReply = row.Reply;
+        int code = -1;
+        QList<TVellUserLibSync::TShareUser> users;
+        sync.GetShareUserList(QStringLiteral("lib1"), [&](int c, const QString&, const QList<TVellUserLibSync::TShareUser>& u) {
+            code = c;
+            users = u;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return code != -1; }, 20000)) << row.Name;
+        EXPECT_EQ(code == 0, row.Users >= 0) << row.Name;
+        EXPECT_EQ(users.size(), qMax(row.Users, 0)) << row.Name;
+    }
 }
 
 // "Sync" of all libraries in the second installation finds the library made
@@ -350,7 +391,22 @@ TEST(UserLibCloudSync, SyncAllFindsCloudLibrariesAndDeletesNothingTheListOmits)
     names.sort();
     EXPECT_EQ(names, (QStringList{"Drafts", "Forms"})) << "the list did not name Drafts before, and it stays";
     EXPECT_FALSE(localOnly->Info.LibID.isEmpty()) << "a library only here is uploaded";
-    EXPECT_EQ(runAll(firstAll).Synced.size(), 2) << "and reaches the first installation";
+    // Each library's request is announced by its name, a download as well.
+    QStringList steps;
+    bool done = false;
+    TUserLibSyncAllResult last;
+    firstAll.Run(
+        [&](const TUserLibSyncAllResult& r) {
+            last = r;
+            done = true;
+        },
+        [&](const QString& name) { steps << name; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    EXPECT_EQ(last.Synced.size(), 2) << "and reaches the first installation";
+    EXPECT_EQ(steps, (QStringList{"Forms", "Drafts"}));
+    TVellUserLib* arrived = first.UserLibList().back().get();
+    EXPECT_EQ(arrived->Info.Name, QStringLiteral("Drafts"));
+    EXPECT_FALSE(arrived->Info.IsNeedDownlaod);
 }
 
 // The service's word that a library left the account deletes nothing here:

@@ -2,6 +2,7 @@
 // user, the reading of replies, and a damaged file.
 #include "common/TestSupport.h"
 
+#include "base/core/Error.h"
 #include "base/web/TJsonReply.h"
 #include "ui/accounts/UUserProfile.h"
 
@@ -113,6 +114,14 @@ TEST(UserInfo, ReadsRepliesAndKeepsWhatTheyLeaveOut)
     EXPECT_TRUE(user.Email().isEmpty()) << "an address that is no e-mail is not taken";
     EXPECT_TRUE(user.AvatarLocalPath().isEmpty()) << "a new avatar address forgets the local copy";
     EXPECT_EQ(user.Medal(), 0);
+
+    // An account number beyond 64 bits would read as account 0: the reply is unreadable.
+    for (const char* id : {"18446744073709551616", "1e19", "-3"}) {
+        TUserInfo other;
+        EXPECT_THROW(TUserInfo::ParseWebSource(TJsonReply::Parse(QByteArray(R"({"user":{"email":"kim@example.com","id":)") + id + "}}"), other),
+                     EJsonError)
+            << id;
+    }
 
     TUserInfo copy;
     copy.Assign(user);

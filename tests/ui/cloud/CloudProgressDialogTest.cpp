@@ -82,7 +82,7 @@ TEST_F(CloudProgressDialog, EachDecisionOffersItsButtonsAndMessage)
          "Downloading new data from cloud will overwrite the local data.\r\nAre you sure you want to continue?", false, "pull"},
         {TCloudCheckedState::csPush, {"Upload", "Cancel"},
          "Uploading local data will overwrite data on the cloud.|Are you sure you want to continue?", true, "push"},
-        {TCloudCheckedState::csConflict, {"Upload", "Download", "Cancel"}, "Conflict is detected.", false, "conflict"},
+        {TCloudCheckedState::csConflict, {"Upload", "Download", "Cancel"}, "Conflict is detected.", true, "conflict"},
     };
     for (const TCase& c : cases) {
         const auto form = Show(c.State);
@@ -118,6 +118,13 @@ TEST_F(CloudProgressDialog, ViewDetailsComparesCloudAndLocalData)
 
 TEST_F(CloudProgressDialog, UploadRunsWithTheCommentThenCompletes)
 {
+    // Uploading over a conflict makes a revision with its comment as well.
+    const auto conflict = Show(TCloudCheckedState::csConflict);
+    QTest::keyClicks(conflict->Mmo_Comment, QStringLiteral("mine wins"));
+    QTest::mouseClick(conflict->Btn_Upload, Qt::LeftButton);
+    EXPECT_EQ(Pushed, QStringList{"mine wins"});
+    Pushed.clear();
+
     const auto form = Show(TCloudCheckedState::csPush);
     QTest::keyClicks(form->Mmo_Comment, QStringLiteral("new home page"));
     QTest::mouseClick(form->Btn_Upload, Qt::LeftButton);

@@ -14,6 +14,9 @@
 #include "ui/props/UStateCalloutPanel.h"
 #include "ui/props/UVellPropStateManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -307,4 +310,30 @@ TEST_F(PropertyPanelTest, LinkRowsAreRetargetedAndRemovedOneStepEach)
     // Two components: no link rows.
     Select({"A", "B"});
     EXPECT_EQ(links->LinkCount(), 0);
+}
+
+// Rows are made as kinds are first chosen, so a later kind's rows are made
+// after rows that follow them in the panel: the focus chain, which Tab
+// follows, still meets the rows in the panel's order.
+TEST_F(PropertyPanelTest, TabMeetsRowsMadeLaterInThePanelsOrder)
+{
+    for (const QStringList& ids : {QStringList{"N"}, QStringList{"L"}, QStringList{"A"}})
+        Select(ids);
+    const QList<TPropLayout*> rows = Container.CommonPanel()->Rows();
+    ASSERT_GT(rows.size(), 10);
+    QList<int> met;
+    for (QWidget* widget = rows.first()->nextInFocusChain(); widget != rows.first();
+         widget = widget->nextInFocusChain()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        for (QWidget* up = widget; up; up = up->parentWidget())
+            if (auto* row = dynamic_cast<TPropLayout*>(up)) {
+                // Rows of the other panels are not this panel's business.
+                if (const int index = int(rows.indexOf(row)); index >= 0 && (met.isEmpty() || met.last() != index))
+                    met << index;
+                break;
+            }
+    }
+    EXPECT_GT(met.size(), 10);
+    EXPECT_TRUE(std::is_sorted(met.begin(), met.end())) << testing::PrintToString(std::vector<int>(met.begin(), met.end()));
 }

@@ -1,20 +1,24 @@
 // The team project dialogs against the running service: the members dialog
 // as owner and as member, the revision history saving a revision as a
 // personal file (a failed download changes nothing), and the project list
-// merging local and service projects, and the invitation of recent contacts.
+// merging local and service projects, and the invitation of recent contacts;
+// a published project found again by its key.
 #include "model/document/TProjectManagerFixture.h"
 #include "service/TTeamServiceFixture.h"
 
 #include "base/web/HttpHooks.h"
+#include "base/web/TJsonReply.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
 #include "model/document/UVellNodeDocument.h"
 #include "model/team/USyncManager.h"
+#include "platform/rtl/TFreeNotifier.h"
 #include "model/team/UTeamManager.h"
 #include "ui/team/FormEnterpriseAddContributorDlg.h"
 #include "ui/team/FormEnterpriseContributorsDlg.h"
 #include "ui/team/FormTeamProjectList.h"
 #include "ui/team/FormTeamProjectRevisions.h"
+#include "ui/cloud/FormSetSharePassword.h"
 #include "ui/controls/QxModalWatch.h"
 
 #include <QClipboard>
@@ -30,6 +34,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace {
 
@@ -174,6 +180,22 @@ TEST_F(TeamProjectDialogs, ARevisionIsSavedAsAPersonalProjectAndAFailedDownloadC
     ASSERT_TRUE(Open(target));
     EXPECT_EQ(Doc().ProjectParam().ProjectType, TVellProjectType::ptPersonalProject);
     EXPECT_TRUE(PageTitles().contains(QStringLiteral("Second")));
+    const QString revisionID = Doc().ProjectParam().ID;
+    ASSERT_TRUE(Open(personal));
+    EXPECT_NE(revisionID, Doc().ProjectParam().ID) << "the revision is a project of its own";
+
+    // Bytes that are no project (here the service's JSON) are not written.
+    TestSupport::WriteAll(target, "my own file");
+    {
+        Rtl::TFreeNotifier owner;
+        int code = 0;
+        TSyncManager::DownloadHistoryVersion(
+            &owner, target, Service.Process().Address() + QStringLiteral("/v5/coproject/list"), [&](const QString&) { code = 1; }, nullptr,
+            [&](const QString&, int failed) { code = failed; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return code != 0; }, 10000));
+        EXPECT_EQ(code, TSyncManager::UnreadableCode);
+        EXPECT_EQ(Bytes(target), QByteArray("my own file"));
+    }
 
     // A download that fails leaves the chosen file as it was and the dialog open.
     const std::string otherID = PushNodes();
@@ -334,6 +356,19 @@ TEST_F(TeamProjectDialogs, TheSelectedRowsButtonsPublishAndShareItsProject)
     EXPECT_EQ(list.RowButton("Btn_RowPublish")->text(), MessageText(TVellMessageID::msgCloudUnRelease));
     QTest::mouseClick(list.RowButton("Btn_RowCopy"), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), url);
+    // A share password set from the row shows in its column at once.
+    list.RunDialog = [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TForm_SetSharePassword&>(dialog);
+        form.show();
+        form.PasswordEdit()->clear();
+        QTest::keyClicks(form.PasswordEdit(), QStringLiteral("Tulip-42"));
+        QTest::mouseClick(form.SettingButton(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.result() == QDialog::Accepted; }, 20000)) << messages.join('|').toStdString();
+        return form.result();
+    };
+    QTest::mouseClick(list.RowButton("Btn_RowPassword"), Qt::LeftButton);
+    EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColPassword)->text(), QStringLiteral("Tulip-42"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.RowButton("Btn_RowPassword"); }, 5000)) << "the row keeps its buttons";
     {
         // The revision it shows offers its preview address.
         QGuiApplication::clipboard()->clear();
@@ -412,4 +447,58 @@ TEST_F(TeamProjectDialogs, TheOwnerRenamesAMemberInABoxThatNamesTheMember)
     EXPECT_TRUE(okWithName);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Rows(dialog.MemberList()).join(' ').contains(QStringLiteral("Benjamin")); }, 10000))
         << Rows(dialog.MemberList()).join('|').toStdString();
+}
+
+// A published phone project is found again by its key (its access code),
+// with the address of its newest revision, which downloads as a project; a
+// key of no project of the asker's finds nothing, a member's or not.
+TEST_F(TeamProjectDialogs, APublishedProjectIsFoundByItsKey)
+{
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtMobile;
+    ASSERT_TRUE(Manager->CreateNew(&Parent, &MasterParent, params));
+    Doc().AddPage(Doc().MainModule(), QStringLiteral("Cart"));
+    Dialogs.Answers.push_back(Path(QStringLiteral("Phone.vd")));
+    ASSERT_TRUE(Manager->SaveAs());
+    const TRawReply pushed = Service.Client().Post("/coprojectsync/push?Token=" + Service.Anna().Token,
+                                                   {TServiceClient::File("file", Bytes(Path(QStringLiteral("Phone.vd"))).toStdString(), "p.vdt"),
+                                                    TServiceClient::Field("message", "first")});
+    ASSERT_EQ(pushed.Code(), 0) << pushed.Body;
+    const std::string id = pushed.Json["payload"]["projectID"].GetString();
+    const TRawReply published =
+        Service.Client().Post("/coprojectsync/publish?Token=" + Service.Anna().Token, {TServiceClient::Field("id", id)});
+    ASSERT_EQ(published.Code(), 0) << published.Body;
+    const QString key = QString::fromUtf8(published.Json["Key"].GetString());
+    ASSERT_FALSE(key.isEmpty()) << published.Body;
+
+    Rtl::TFreeNotifier owner;
+    std::optional<TJsonReply> found;
+    int failed = 0;
+    const auto fetch = [&](const QString& asked) {
+        found.reset();
+        failed = 0;
+        TSyncManager::GetProjectDownloadURLByKey(
+            &owner, asked, [&](const TJsonReply& payload) { found = payload; }, [&](const QString&, int code) { failed = code; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return found || failed; }, 10000));
+    };
+    fetch(key);
+    ASSERT_TRUE(found) << failed;
+    EXPECT_EQ(found->S(QStringLiteral("ID")).toStdString(), id);
+    EXPECT_EQ(found->S(QStringLiteral("Platform")), QStringLiteral("MtMobile"));
+    const QString url = found->S(QStringLiteral("URL"));
+    EXPECT_TRUE(url.startsWith(Service.Process().Address())) << url.toStdString();
+    const QString downloaded = Path(QStringLiteral("ByKey.vd"));
+    bool saved = false;
+    TSyncManager::DownloadHistoryVersion(&owner, downloaded, url, [&](const QString&) { saved = true; }, nullptr,
+                                         [&](const QString&, int code) { failed = code; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved || failed; }, 10000));
+    EXPECT_TRUE(saved) << failed;
+    ASSERT_TRUE(Open(downloaded));
+    EXPECT_TRUE(PageTitles().contains(QStringLiteral("Cart")));
+
+    fetch(key + QStringLiteral("x"));
+    EXPECT_EQ(failed, 1022);
+    As(Service.Ben(), QStringLiteral("ben"));
+    fetch(key);
+    EXPECT_EQ(failed, 1022) << "Ben is no member";
 }

@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -103,6 +104,7 @@ TEST(TemplateUploadDialog, TrimsAndTakesTheFirstCategoryOfATitle)
 
 TEST(TemplateZoomer, StaysInsideItsDialogAtTheEdges)
 {
+    QxComsTest::LoadEnglishTexts();
     TTemplateManager catalogue(TestSupport::NewTempFolder());
     QWidget host;
     host.resize(600, 400);
@@ -111,6 +113,7 @@ TEST(TemplateZoomer, StaysInsideItsDialogAtTheEdges)
     t.ID = QStringLiteral("a");
     t.Author = QStringLiteral("Ann");
     zoomer.SetSource(&t);
+    EXPECT_EQ(zoomer.Txt_Author->text(), QStringLiteral("Author: Ann")) << "an English colon, which every font can show";
     for (const QRect& item : {QRect(-50, -50, 220, 240), QRect(500, 300, 220, 240), QRect(200, 100, 220, 240)}) {
         zoomer.ShowControl(item);
         EXPECT_TRUE(host.rect().contains(zoomer.geometry())) << item.x() << "," << item.y();

@@ -225,6 +225,84 @@ TEST_F(UserLibManagerRowsTest, ADeletedSyncedLibraryComesBackNowhere)
     EXPECT_FALSE(QFileInfo(kept).exists());
 }
 
+// A library Ann made on her first computer is on the cloud but not yet on
+// her second: its manager gives it a row that says so, with Sync and Delete
+// only, the side panel leaves it out, and the row's Sync downloads it into
+// that same library. One the cloud drops before it was downloaded simply goes.
+TEST_F(UserLibManagerRowsTest, ALibraryOnlyOnTheCloudWaitsInItsRowUntilItsSyncDownloadsIt)
+{
+    TVellUserLibManager first, second;
+    const QString secondFolder = TestSupport::NewTempFolder();
+    ASSERT_TRUE(first.Load(Ann, TestSupport::NewTempFolder()));
+    ASSERT_TRUE(second.Load(Ann, secondFolder));
+    TVellUserLib* buttons = MakeLib(first, QStringLiteral("Buttons"));
+    TVellUserLib* cards = MakeLib(first, QStringLiteral("Cards"));
+    ASSERT_TRUE(buttons && cards);
+    for (TVellUserLib* lib : {buttons, cards}) {
+        int code = -1;
+        first.UserLibSync().SyncUserLib(lib->Info.ID, [&](const TUserLibSyncCallBackInfo& info) { code = info.Code; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return code != -1; }, KRowsWaitMs));
+        ASSERT_EQ(code, 0);
+    }
+    TFrame_UserLibs panel(second);
+    panel.resize(300, 500);
+    panel.show();
+
+    QString guid;
+    {
+        auto dialog = OpenManager(second);
+        ASSERT_EQ(dialog->Rows().size(), 2u);
+        TFrame_UserLibItem* row = Row(*dialog, QStringLiteral("Buttons"));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(Visible(*row), (QStringList{"Btn_Sync", "Btn_Delete", "Chk_LibShow"}));
+        EXPECT_EQ(row->Lab_Description->text(), MessageText(TVellMessageID::msgUserLibNeedDownload));
+        EXPECT_TRUE(row->UserLib().Info.IsNeedDownlaod);
+        EXPECT_EQ(row->UserLib().GetAvailableComCount(), 0);
+        guid = row->UserLib().Info.ID;
+    }
+    second.BuildLibrary(true, QString());
+    EXPECT_TRUE(panel.Titles().empty()) << "nothing to show before it is downloaded";
+    {
+        TVellUserLibManager restarted;
+        ASSERT_TRUE(restarted.Load(Ann, secondFolder));
+        TVellUserLib* found = restarted.Group().FindLib(guid);
+        ASSERT_NE(found, nullptr);
+        EXPECT_TRUE(found->Info.IsNeedDownlaod) << "the state is kept for the next start";
+    }
+
+    {
+        auto dialog = OpenManager(second);
+        ASSERT_EQ(dialog->Rows().size(), 2u) << "opened again, the manager adds no second row";
+        TFrame_UserLibItem* row = Row(*dialog, QStringLiteral("Buttons"));
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(row->Btn_Sync, Qt::LeftButton);
+        EXPECT_TRUE(dialog->Rect_SyncHint->IsOn());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->Rect_SyncHint->IsOn(); }, KRowsWaitMs));
+        EXPECT_EQ(row->UserLib().Info.ID, guid) << "the same library, filled";
+        EXPECT_FALSE(row->UserLib().Info.IsNeedDownlaod);
+        EXPECT_EQ(row->UserLib().GetAvailableComCount(), 1);
+        EXPECT_EQ(Visible(*row), (QStringList{"Btn_Edit", "Btn_Sync", "Btn_Export", "Btn_Delete", "Btn_Publish", "Btn_Share", "Chk_LibShow"}));
+        EXPECT_EQ(row->Lab_Description->text(), QStringLiteral("about Buttons"));
+    }
+    EXPECT_TRUE(second.IsNeedBuildLibrary);
+    second.BuildLibrary(true, QString());
+    ASSERT_EQ(panel.Titles().size(), 1u);
+
+    QString cardsFolder;
+    for (const auto& lib : second.Group().UserLibList())
+        if (lib->Info.Name == QLatin1String("Cards"))
+            cardsFolder = lib->GetPath();
+    ASSERT_TRUE(QFileInfo(cardsFolder).isDir());
+    int code = -1;
+    first.UserLibSync().RemoveUserLib(cards->Info.ID, [&](const TUserLibSyncCallBackInfo& info) { code = info.Code; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return code != -1; }, KRowsWaitMs));
+    ASSERT_EQ(code, 0);
+    auto dialog = OpenManager(second);
+    EXPECT_EQ(dialog->Rows().size(), 1u) << "no struck-out row for a library that never came";
+    EXPECT_EQ(Row(*dialog, QStringLiteral("Cards")), nullptr);
+    EXPECT_FALSE(QFileInfo(cardsFolder).exists());
+}
+
 // Bob receives a library Ann shares; when she withdraws the share, his Sync
 // names it, it leaves his panel, and his manager shows it struck out with
 // "Sharing has been cancelled" and only Delete.

@@ -358,8 +358,12 @@ void TVellTextArea::DrawContent(Fmx::TCanvas& canvas)
         canvas.DrawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 0, 0, Fmx::AllCorners, 1,
                         Fmx::TStrokeBrush(Fmx::TBrushKind::Solid, BorderColor()));
     // The text as the text box shows it: markup marks removed, top-aligned
-    // lines at the component's line spacing.
+    // lines at the component's line spacing. Lines beyond the box are cut
+    // at its edge, as the box scrolls them into view when the page runs.
+    const int state = canvas.SaveState();
+    canvas.IntersectClipRect(TextRect());
     FillComText(canvas, TextRect(), ParseTextMarkup(*this));
+    canvas.RestoreState(state);
 }
 
 // ---------------------------------------------------------------- label and input
