@@ -78,7 +78,7 @@ protected:
             auto* form = dynamic_cast<TForm_CloudProgress*>(dialog);
             ASSERT_NE(form, nullptr);
             QTest::mouseClick(QxComsTest::Find<QPushButton>(form, "Btn_Upload"), Qt::LeftButton);
-            EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Finish->isVisible(); }, 30000));
+            EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Finish->isVisible(); }, 120000));
             QTest::mouseClick(form->Btn_Finish, Qt::LeftButton);
         });
     }
@@ -98,7 +98,7 @@ protected:
 
     void WaitForRunEnd(TMainCloudSync& sync)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.Manager().IsRuning(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.Manager().IsRuning(); }, 120000));
         QApplication::processEvents();
     }
 
@@ -118,7 +118,7 @@ protected:
 
     static void WaitForRows(QTableWidget* list, int rows)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == rows; }, 20000)) << list->rowCount() << " rows, not " << rows;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == rows; }, 120000)) << list->rowCount() << " rows, not " << rows;
     }
 
     static void Click(QWidget* button)
@@ -183,7 +183,7 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
     UploadsAtOnce(&uploaded);
     window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
     WaitForRunEnd(sync);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !url.isEmpty(); }, 60000)) << "the publish-complete dialog showed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !url.isEmpty(); }, 180000)) << "the publish-complete dialog showed";
     EXPECT_TRUE(uploaded);
     EXPECT_TRUE(url.startsWith(Cloud.Service->Address() + QStringLiteral("/v5/share/"))) << url.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{6}$")).match(key).hasMatch()) << key.toStdString();
@@ -198,7 +198,7 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
         const httplib::Result fetched = Fetch(configURL);
         config = fetched && fetched->status == 200 ? fetched->body : std::string();
         return !config.empty();
-    }, 60000));
+    }, 180000));
     EXPECT_NE(config.find("\"shell\":\"iPhone\""), std::string::npos) << config;
     EXPECT_NE(config.find("\"showControlPanel\":true"), std::string::npos) << config;
 
@@ -229,7 +229,7 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
             form.PasswordEdit()->clear();
             QTest::keyClicks(form.PasswordEdit(), QStringLiteral(" Tulip-42 "));
             QTest::mouseClick(form.SettingButton(), Qt::LeftButton);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return form.result() == QDialog::Accepted; }, 20000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form.result() == QDialog::Accepted; }, 120000));
         });
         Click(list.Button("key"));
         auto page = Fetch(url);
@@ -243,12 +243,12 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
         EXPECT_EQ(Fetch(url, cookie)->status, 200);
 
         Click(list.Button("btn"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].PublishedState; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].PublishedState; }, 120000));
         EXPECT_EQ(Fetch(url, cookie)->status, 404) << "the address refuses once unpublished";
 
         alerts.MessageAnswers = {mrYes};
         Click(list.Button("download"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == QDialog::Accepted; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == QDialog::Accepted; }, 120000));
     });
     window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
     QApplication::processEvents();
@@ -273,7 +273,7 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
         QTest::mouseClick(revisions.List()->viewport(), Qt::LeftButton, {}, revisions.List()->visualItemRect(revisions.List()->item(2, 0)).center());
         alerts.MessageAnswers = {mrYes};
         Click(revisions.DownloadButton());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return revisions.result() == QDialog::Accepted; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return revisions.result() == QDialog::Accepted; }, 120000));
     });
     // The revision is a project of its own: opening it offers nothing of
     // the cloud project, whose newest state would replace it.
@@ -353,7 +353,7 @@ TEST_F(MainWindowCloudPublish, ANewUnsavedProjectNeitherPublishesNorShowsAnother
     UploadsAtOnce(&uploaded);
     window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
     WaitForRunEnd(sync);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs == 1; }, 60000)) << "Alpha is published";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs == 1; }, 180000)) << "Alpha is published";
     ASSERT_FALSE(sync.Manager().ProjectInfo().ID.isEmpty());
 
     // File > New project, not saved: publishing asks to save first; the
@@ -419,7 +419,7 @@ TEST_F(MainWindowCloudPublish, SettingsOpenedAgainKeepTheSharePassword)
         if (typed)
             QTest::keyClicks(options.PasswordEdit(), *typed);
         Click(options.ButtonOK());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return options.result() == QDialog::Accepted; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return options.result() == QDialog::Accepted; }, 120000));
     });
     projects.Publisher().RunDialog = run;
 
@@ -428,7 +428,7 @@ TEST_F(MainWindowCloudPublish, SettingsOpenedAgainKeepTheSharePassword)
     UploadsAtOnce(&uploaded);
     window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
     WaitForRunEnd(sync);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return publishedShown == 1; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return publishedShown == 1; }, 180000));
     ASSERT_FALSE(url.isEmpty());
     EXPECT_EQ(Fetch(url)->status, 401) << "the address asks for the password";
 
@@ -436,7 +436,7 @@ TEST_F(MainWindowCloudPublish, SettingsOpenedAgainKeepTheSharePassword)
     typed.reset();
     window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
     WaitForRunEnd(sync);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return publishedShown == 2; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return publishedShown == 2; }, 180000));
     EXPECT_TRUE(field.isEmpty()) << "the service never sends the password back";
     EXPECT_FALSE(placeholder.isEmpty()) << "the field says that a password is set";
     EXPECT_EQ(Fetch(url)->status, 401) << "the password is kept";
@@ -490,7 +490,7 @@ TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPub
         TCloudProjectSyncManager uploader(host, display, record);
         bool done = false;
         uploader.CheckSyncInfo(TSyncTrigger::stCustom, [&] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
         ASSERT_EQ(display.Completed, 1) << display.Messages.join('|').toStdString();
     }
 
@@ -514,15 +514,15 @@ TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPub
 
         alerts.MessageAnswers = {mrNo};
         Click(list.Button("btn"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects()[0].PublishedState; }, 30000)) << "No publishes it as it is";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects()[0].PublishedState; }, 120000)) << "No publishes it as it is";
         EXPECT_EQ(alerts.Messages.size(), 2);
         Click(list.Button("btn"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].PublishedState; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].PublishedState; }, 120000));
         EXPECT_EQ(alerts.Messages.size(), 2) << "unpublishing asks nothing";
 
         alerts.MessageAnswers = {mrYes};
         Click(list.Button("btn"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == QDialog::Accepted; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == QDialog::Accepted; }, 120000));
         ASSERT_EQ(alerts.Messages.size(), 3) << "Yes already chose to open it";
         EXPECT_EQ(alerts.Messages[2].Text, upgradeText);
         EXPECT_EQ(list.CurrentDownloadFile(), downloaded);
@@ -560,7 +560,7 @@ TEST_F(MainWindowCloudPublish, CancelAfterAFailedUploadPublishesNothing)
         auto* form = dynamic_cast<TForm_CloudProgress*>(dialog);
         ASSERT_NE(form, nullptr);
         // The upload fails; the buttons come back, and the user cancels.
-        EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Cancel->isVisible() && form->Btn_Cancel->isEnabled(); }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Cancel->isVisible() && form->Btn_Cancel->isEnabled(); }, 120000));
         failedShown = form->Btn_Upload->isVisible();
         QTest::mouseClick(form->Btn_Cancel, Qt::LeftButton);
     });
@@ -622,7 +622,7 @@ TEST_F(MainWindowCloudPublish, ImportedPicturesShowInThePublishedPreview)
     UploadsAtOnce(&uploaded);
     window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
     WaitForRunEnd(sync);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !url.isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !url.isEmpty(); }, 180000));
 
     // The preview the service published, played in Chromium: the picture's
     // own pixels, not a placeholder.

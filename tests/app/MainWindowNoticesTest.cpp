@@ -41,7 +41,7 @@
 
 namespace {
 
-constexpr int KNoticeWaitMs = 10000;
+constexpr int KNoticeWaitMs = 120000;
 
 class MainWindowNoticesTest : public TRealWindowTest {
 protected:

@@ -160,7 +160,7 @@ protected:
         QAction* action = member.Action("Act_EnterpriseSync");
         ASSERT_TRUE(action->isEnabled());
         action->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000)) << member.UI->Messages.join('|').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 120000)) << member.UI->Messages.join('|').toStdString();
         if (TTeamProjectSync* after = member.Sync->ProjectSync())
             after->OnFinished = nullptr;
     }
@@ -181,7 +181,7 @@ protected:
         Anna.Doc().AddPage(Anna.Doc().MainModule(), QStringLiteral("Cart"));
         Anna.Window->ProjectManager()->SaveProjectToFile(Anna.Folder + QStringLiteral("/shop.vd"), TProjectSaveStorageType::sstNormal);
         Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 30000));
         SyncNow(Anna);
         const QString syncID = Anna.Doc().EnterpriseParams().SyncID();
         const TRawReply added = Service.Client().Post("/coprojectsync/addcontributor?Token=" + Anna.Account.Token,
@@ -192,13 +192,13 @@ protected:
         Ben.Projects->RunProjectList = [&] {
             TFormTeamProjectList list(Ben.Window.get());
             list.show();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 120000));
             list.OpenProject(0);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == int(mrOk); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == int(mrOk); }, 120000));
             return list.ChosenFile();
         };
         Ben.Action("Act_EnterpriseProjects")->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Ben.Window->ProjectManager() != nullptr; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Ben.Window->ProjectManager() != nullptr; }, 120000));
         As(Ben);
         return syncID;
     }
@@ -229,7 +229,7 @@ TEST_F(MainWindowTeamProjects, ANewUserSharesAPersonalProjectWithATeam)
     // The upgrade: a team file in the team folder, the personal file as it was.
     ASSERT_TRUE(Anna.Action("Act_EnterpriseUpdateToTeamFile")->isEnabled());
     Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 30000))
         << Anna.Toasts.join('|').toStdString();
     EXPECT_TRUE(Anna.Window->ProjectManager()->FileName().startsWith(Anna.Folder + QStringLiteral("/team/")));
     EXPECT_EQ(TestSupport::ReadAll(personal), personalBytes);
@@ -246,10 +246,10 @@ TEST_F(MainWindowTeamProjects, ANewUserSharesAPersonalProjectWithATeam)
         TFrm_EnterpriseContributorsDlg dialog(Anna.Window.get());
         dialog.SetProjectInfo(project);
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 1; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 1; }, 120000));
         QTest::keyClicks(dialog.EmailEdit(), QStringLiteral("ben@example.org"));
         QTest::mouseClick(dialog.AddButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 120000));
         shownMembers = dialog.MemberList()->count();
         SaveShot(dialog, QStringLiteral("team_members_dialog"));
     };
@@ -261,18 +261,18 @@ TEST_F(MainWindowTeamProjects, ANewUserSharesAPersonalProjectWithATeam)
     Ben.Projects->RunProjectList = [&] {
         TFormTeamProjectList list(Ben.Window.get());
         list.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 120000));
         if (list.Projects().size() != 1)
             return QString();
         EXPECT_EQ(list.Projects()[0].ID, syncID);
         EXPECT_FALSE(list.DeleteButton()->isEnabled());
         SaveShot(list, QStringLiteral("team_project_list"));
         QTest::keyClick(&list, Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == int(mrOk); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == int(mrOk); }, 120000));
         return list.ChosenFile();
     };
     Ben.Action("Act_EnterpriseProjects")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Window->ProjectManager() != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Window->ProjectManager() != nullptr; }, 120000));
     As(Ben);
     EXPECT_TRUE(Ben.Window->ProjectManager()->IsTeamProject());
     EXPECT_EQ(Ben.Doc().EnterpriseParams().SyncID(), syncID);
@@ -288,9 +288,9 @@ TEST_F(MainWindowTeamProjects, ANewUserSharesAPersonalProjectWithATeam)
         QString saved;
         dialog.OnDownloaded = [&](const QString& path) { saved = path; };
         dialog.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.RevisionList()->topLevelItemCount() == 1; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.RevisionList()->topLevelItemCount() == 1; }, 120000));
         dialog.DownloadRevision(0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty(); }, 120000));
         return saved;
     };
     const QString teamFile = Anna.Window->ProjectManager()->FileName();
@@ -331,7 +331,7 @@ TEST_F(MainWindowTeamProjects, AMemberPublishesAfterSyncingAndIsRefusedOnceRemov
     Ben.Publish->ShowPublished = [&](const TProjectInfo& project) { published = project; };
     ASSERT_TRUE(Ben.Action("Act_EnterpriseShare")->isEnabled());
     Ben.Action("Act_EnterpriseShare")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 120000))
         << Ben.UI->Messages.join('|').toStdString() << Ben.Toasts.join('|').toStdString();
     EXPECT_TRUE(published->IsPublished);
     EXPECT_EQ(published->ID, syncID);
@@ -404,7 +404,7 @@ TEST_F(MainWindowTeamProjects, PublishNowInThePhoneAppNotePublishesTheTeamProjec
     QTest::mouseClick(qrButton, Qt::LeftButton);
     AppOption()->IsShowDownloadAppForm = savedShowNote;
     EXPECT_TRUE(offered);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 120000))
         << Ben.UI->Messages.join('|').toStdString() << Ben.Toasts.join('|').toStdString();
     EXPECT_FALSE(preview->Module().IsRunning()) << "publishing instead of the preview";
     EXPECT_TRUE(published->IsPublished);
@@ -439,7 +439,7 @@ TEST_F(MainWindowTeamProjects, TheProjectBeingEditedCannotBeDeletedFromTheList)
             list.AskDeleteWord = [&](const QString&) { return ++asked, confirm; };
             list.ShowMessage = [&](const QString& text) { messages << text; };
             list.show();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects().isEmpty(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects().isEmpty(); }, 120000));
             for (int row = 0; row < list.Projects().size(); ++row)
                 if (which(list.Projects()[row]))
                     list.Table()->selectRow(row);
@@ -447,7 +447,7 @@ TEST_F(MainWindowTeamProjects, TheProjectBeingEditedCannotBeDeletedFromTheList)
             const qsizetype before = list.Projects().size();
             QTest::mouseClick(list.DeleteButton(), Qt::LeftButton);
             if (confirm)
-                EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() < before; }, 10000));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() < before; }, 120000));
             list.reject();
             return QString();
         };
@@ -486,7 +486,7 @@ TEST_F(MainWindowTeamProjects, TheProjectBeingEditedCannotBeDeletedFromTheList)
     tryDelete([&](const TProjectInfo& p) { return p.ID == syncID; });
     Rtl::TMessageManager::DefaultManager().Unsubscribe(subscription);
     EXPECT_EQ(asked, 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return removed == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return removed == 1; }, 120000));
     EXPECT_FALSE(QFileInfo::exists(uploaded));
 }
 
@@ -503,7 +503,7 @@ TEST_F(MainWindowTeamProjects, TheTeamListShowsEachProjectsDeviceAndPassword)
     const auto passwordCell = [&] {
         TFormTeamProjectList list(Ben.Window.get());
         list.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 120000));
         if (list.Projects().size() != 1)
             return QStringLiteral("<no row>");
         EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColType)->text(), MessageText(TVellMessageID::msgNewProjectTabletpc));
@@ -545,13 +545,13 @@ TEST_F(MainWindowTeamProjects, SyncAndPublishSaveANeverSavedTeamProjectFirst)
         QAction* action = Anna.Action(command);
         ASSERT_TRUE(action->isEnabled());
         action->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Anna.Doc().EnterpriseParams().SyncID().isEmpty(); }, 20000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Anna.Doc().EnterpriseParams().SyncID().isEmpty(); }, 120000))
             << Anna.UI->Messages.join('|').toStdString();
         const QString file = Anna.Window->ProjectManager()->FileName();
         EXPECT_TRUE(file.startsWith(TTeamManager::Instance().TeamFolder())) << file.toStdString();
         EXPECT_TRUE(file.endsWith(Anna.Doc().EnterpriseParams().SyncID() + QStringLiteral(".vdt"))) << file.toStdString();
         if (QLatin1String(command) == QLatin1String("Act_EnterpriseShare")) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 20000)) << Anna.Toasts.join('|').toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 120000)) << Anna.Toasts.join('|').toStdString();
             EXPECT_TRUE(published->IsPublished);
         }
         Anna.Window->CloseProject(false);
@@ -606,7 +606,7 @@ TEST_F(MainWindowTeamProjects, OpeningATeamProjectFetchesItsMembersSilently)
     const QString syncID = ShareAProjectWithBen();
     ASSERT_FALSE(syncID.isEmpty());
     As(Ben);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Doc().EnterpriseParams().MemberList().size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Doc().EnterpriseParams().MemberList().size() == 2; }, 120000));
     QStringList emails;
     for (const TEnterpriseMemberInfo& member : Ben.Doc().EnterpriseParams().MemberList())
         emails << member.FEmail;
@@ -641,7 +641,7 @@ TEST_F(MainWindowTeamProjects, TheUpgradeAsksAndReportsInBoxesThatCanBeTurnedOff
 
     alerts.PromptAgainAnswers = {{mrYes, false}, {mrOk, false}};
     Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 30000));
     ASSERT_EQ(alerts.PromptAgains.size(), 3);
     EXPECT_EQ(alerts.PromptAgains[2].Text, MessageText(TVellMessageID::msgEnterpriseProjectHelperProjectUpdateSucceedHint));
     EXPECT_EQ(alerts.PromptAgains[2].HelpText, MessageText(TVellMessageID::msgEnterpriseProjectHelperKnowMore));

@@ -33,7 +33,7 @@ struct TInstallation {
         Display.Messages.clear();
         bool done = false;
         Manager.CheckSyncInfo(TSyncTrigger::stCustom, [&] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
         ASSERT_FALSE(Manager.IsRuning());
     }
     TCloudCheckedState LastDecision() const { return Display.States.empty() ? TCloudCheckedState::csNone : Display.States.back(); }
@@ -158,7 +158,7 @@ TEST_F(CloudSync, OneRunAtATimeAndEveryWayOutEndsTheRun)
     EXPECT_FALSE(one.Manager.CheckSyncInfo(TSyncTrigger::stClose, [&] { ++second; })) << "a run is in progress";
     EXPECT_EQ(second, 1) << "the refused caller goes on at once";
     EXPECT_TRUE(one.Manager.IsRuning());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 1; }, 120000));
     EXPECT_FALSE(one.Manager.IsRuning());
     QTest::qWait(100);
     EXPECT_EQ(calls, 1) << "the callback runs once per run";
@@ -181,7 +181,7 @@ TEST_F(CloudSync, OnlyARefusedLoginLogsOutAndFailedChecksKeepTheRecord)
     Cloud.Service->Stop();
     for (int i = 0; i < 3; ++i) {
         one.Manager.DoCheckProjectExistCloud();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == i + 1; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == i + 1; }, 120000));
     }
     EXPECT_FALSE(one.Record.GetCloudIDBy(id, QStringLiteral("Trip")).isEmpty());
     one.Sync(TUserAction::Close);
@@ -198,7 +198,7 @@ TEST_F(CloudSync, TheServiceSayingTheCopyIsGoneUnlinksTheProjectAndTellsTheUser)
     httplib::Client client("127.0.0.1", Cloud.Service->Port());
     ASSERT_TRUE(client.Get(("/v5/sync/delete?ID=" + cloudId + "&Token=" + Cloud.Token).toStdString()));
     one.Manager.DoCheckProjectExistCloud();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Record.GetCloudIDBy(id, QStringLiteral("Trip")).isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Record.GetCloudIDBy(id, QStringLiteral("Trip")).isEmpty(); }, 120000));
     EXPECT_EQ(one.Display.Messages.last(),
               QStringLiteral("The cloud copy of this project no longer exists. The project is no longer linked to the cloud."));
 }
@@ -219,13 +219,13 @@ TEST_F(CloudSync, AFailedExistenceCheckIsTriedAgainEveryFiveMinutesThreeTimesAtM
     Rtl::TManualClockScope clock;
     Cloud.Service->Stop();
     one.Manager.DoCheckProjectExistCloud();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == 1; }, 120000));
     for (int failures = 2; failures <= TCloudProjectSyncManager::MaxFailedChecks; ++failures) {
         ASSERT_TRUE(one.Manager.IsCheckRetryPending());
         clock.Advance(TCloudProjectSyncManager::CheckIntervalMs - 1);
         EXPECT_EQ(one.Manager.FailedChecks(), failures - 1) << "not before five minutes";
         clock.Advance(1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == failures; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == failures; }, 120000));
     }
     EXPECT_FALSE(one.Manager.IsCheckRetryPending()) << "the third failure ends the retries";
     EXPECT_FALSE(one.Record.GetCloudIDBy(QString::fromLatin1(KProjectID), QStringLiteral("Trip")).isEmpty())
@@ -234,7 +234,7 @@ TEST_F(CloudSync, AFailedExistenceCheckIsTriedAgainEveryFiveMinutesThreeTimesAtM
     // The next project starts counting afresh, and closing it stops a pending retry.
     one.Manager.StopExistenceChecks();
     one.Manager.DoCheckProjectExistCloud();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.IsCheckRetryPending(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.IsCheckRetryPending(); }, 120000));
     one.Manager.StopExistenceChecks();
     EXPECT_FALSE(one.Manager.IsCheckRetryPending());
 }

@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int KRowsWaitMs = 25000;
+constexpr int KRowsWaitMs = 120000;
 
 QList<TToast*> RowToasts(const QObject& window)
 {

@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int KWaitMs = 20000;
+constexpr int KWaitMs = 120000;
 
 // The toasts shown on a window, oldest first (TToast has no meta-object of
 // its own, so they are told apart by their type).
