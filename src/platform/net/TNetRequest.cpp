@@ -379,8 +379,12 @@ void TNetRequest::Start()
         });
     }
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this](qint64 sent, qint64 total) {
-        FImpl->UploadSent = sent;
-        FImpl->UploadTotal = total;
+        // Qt ends every upload's progress with 0 of 0, also one cut short:
+        // only real progress tells how far the body went.
+        if (total > 0) {
+            FImpl->UploadSent = sent;
+            FImpl->UploadTotal = total;
+        }
         if (sent > 0 && FImpl->ConnectTimer)
             FImpl->ConnectTimer->stop();
         if (FImpl->OnUploadProgress && total != 0)
