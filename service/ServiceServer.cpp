@@ -421,10 +421,6 @@ int TServiceServer::Bind()
         FImpl->Port = FImpl->Server.bind_to_any_port(KHost);
     else
         FImpl->Port = FImpl->Server.bind_to_port(KHost, FImpl->Options.Port) ? FImpl->Options.Port : -1;
-    // As many may queue as there are workers: a team's clients connecting at
-    // once are taken in turn rather than told to try again a second later.
-    if (FImpl->Port > 0 && !FImpl->Server.SetBacklog(int(KWorkers)))
-        FImpl->Port = -1;
     return FImpl->Port;
 }
 

@@ -30,12 +30,6 @@ bool TDeadlineServer::RequestTimedOut()
     return GCurrentStream && GCurrentStream->DeadlinePassed();
 }
 
-bool TDeadlineServer::SetBacklog(int connections)
-{
-    // Listening again on a listening socket only changes its queue.
-    return svr_sock_ != INVALID_SOCKET && ::listen(svr_sock_, connections) == 0;
-}
-
 bool TDeadlineServer::process_and_close_socket(socket_t sock)
 {
     const auto writeTimeout = std::chrono::duration_cast<std::chrono::milliseconds>(

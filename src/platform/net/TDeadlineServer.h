@@ -21,11 +21,6 @@ public:
     // Whether the current thread's last request ran out of time; the error
     // handler tells such a client so.
     static bool RequestTimedOut();
-    // After a bind: how many connections may wait for their accept. The
-    // library listens with a queue of five, and a crowd of clients connecting
-    // at once beyond it waits for their SYN to be sent again (a second,
-    // then three).
-    bool SetBacklog(int connections);
 
 private:
     // Replaces the library's connection loop (its time-outs are per read).
