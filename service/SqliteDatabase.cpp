@@ -25,7 +25,14 @@ TSqliteDatabase::TSqliteDatabase(const QString& fileName)
     }
     // Concurrent requests wait for each other rather than fail.
     sqlite3_busy_timeout(FDb, 5000);
-    ExecuteScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;");
+    // Every request shares this one connection behind one lock, so a commit
+    // that waits for the disk makes every other request wait with it; on a
+    // busy disk that alone took requests past two seconds. With the
+    // write-ahead log, NORMAL writes a commit to the log without waiting for
+    // the disk (checkpoints still do): a killed service loses nothing and the
+    // file never tears; only a power cut may take back the latest commits,
+    // each whole.
+    ExecuteScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
 }
 
 TSqliteDatabase::~TSqliteDatabase()

@@ -28,6 +28,7 @@
 #include "model/cloud/TCloudTestSupport.h"
 #include "ui/controls/QxModalWatch.h"
 #include "RealWindowFixture.h"
+#include "THeldProxy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +37,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -645,4 +647,57 @@ TEST_F(MainWindowCloudPublish, ImportedPicturesShowInThePublishedPreview)
             orangePixels += c.red() > 230 && c.green() > 110 && c.green() < 170 && c.blue() < 40;
         }
     EXPECT_GT(orangePixels, 160 * 120 / 2) << "the imported picture shows in the published preview";
+}
+
+// A revision download on a link gone quiet: the dialog's Cancel beside the
+// progress stops it, the file chosen to be replaced stays as it was, and
+// the list is usable again. The revision comes from the service through a
+// stand-in that holds its bytes back until the test lets them go.
+TEST_F(MainWindowCloudPublish, ARevisionDownloadCancelledLeavesTheChosenFileAsItWas)
+{
+    TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
+    TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
+    NewSavedProject(*this, *window, saveDialog, Folder + QStringLiteral("/Cart"));
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    SyncWithUpload();
+    window->Action(QStringLiteral("Act_CloudProjectSync"))->trigger();
+    WaitForRunEnd(sync);
+    ASSERT_TRUE(sync.Manager().IsInStep());
+
+    THeldProxy proxy(Cloud.Service->Port(), "/v5/sync/revision/");
+    const QString target = Folder + QStringLiteral("/Older.vd");
+    TestSupport::WriteAll(target, QByteArray("the user's own file"));
+    TCloudProjectDownload::AskSaveFile = [&](QWidget*, const QString&) { return target; };
+    const auto savedConfirm = TCloudProjectDownload::ConfirmReplace;
+    TCloudProjectDownload::ConfirmReplace = [](QWidget*, const QString&) { return true; };
+    bool cancelled = false;
+    projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
+        auto& revisions = dynamic_cast<TFrm_CloudProjectInfoDlg&>(dialog);
+        WaitForRows(revisions.List(), 1);
+        // The listed address, reached through the stand-in.
+        QJsonArray list;
+        for (const TCloudRevision& revision : revisions.Revisions())
+            list.append(QJsonObject{{QStringLiteral("Version"), revision.Version},
+                                    {QStringLiteral("URL"), QString(revision.DownloadURL).replace(Cloud.Service->Address(), proxy.Address())}});
+        revisions.ShowRevisions(TJsonReply::Parse(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("revisions"), list}}).toJson())));
+        ASSERT_EQ(revisions.List()->rowCount(), 1);
+        EXPECT_FALSE(revisions.CancelDownloadButton()->isVisible()) << "nothing to cancel yet";
+        Click(revisions.DownloadButton());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.Waiting() == 1; }, 20000));
+        ASSERT_TRUE(revisions.Progress()->isVisible());
+        ASSERT_TRUE(revisions.CancelDownloadButton()->isVisible());
+        revisions.grab().save(TestSupport::NewTempFolder() + QStringLiteral("/revision-download.png"));
+        Click(revisions.CancelDownloadButton());
+        EXPECT_FALSE(revisions.Progress()->isVisible());
+        EXPECT_FALSE(revisions.CancelDownloadButton()->isVisible());
+        EXPECT_TRUE(revisions.DownloadButton()->isEnabled()) << "the list is usable again";
+        proxy.Release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.Waiting() == 0; }, 20000));
+        cancelled = true;
+    });
+    window->Action(QStringLiteral("Act_CloudProjectVersion"))->trigger();
+    TCloudProjectDownload::ConfirmReplace = savedConfirm;
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(TestSupport::ReadAll(target), QByteArray("the user's own file"));
+    EXPECT_NE(window->ProjectManager()->FileName(), target) << "nothing was opened";
 }

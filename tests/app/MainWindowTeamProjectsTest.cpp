@@ -12,6 +12,9 @@
 #include "service/ServiceClient.h"
 #include "service/TTeamServiceFixture.h"
 
+#include "AccountStore.h"
+#include "SqliteDatabase.h"
+
 #include "app/UMainTeamProjects.h"
 #include "app/UMainTeamPublish.h"
 #include "app/UMainTeamSync.h"
@@ -26,6 +29,8 @@
 #include "ui/team/FormEnterpriseContributorsDlg.h"
 #include "ui/team/FormTeamProjectList.h"
 #include "ui/team/FormTeamProjectRevisions.h"
+#include "ui/team/UTeamSyncWindowUI.h"
+#include "ui/controls/UFullScreenAlertWindow.h"
 #include "ui/sharing/FormDownloadApp.h"
 #include "model/components/core/UVellTypes.h"
 #include "platform/rtl/TMessageManager.h"
@@ -33,6 +38,9 @@
 #include "MainWindowProbe.h"
 
 #include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QSet>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -644,4 +652,161 @@ TEST_F(MainWindowTeamProjects, TheUpgradeAsksAndReportsInBoxesThatCanBeTurnedOff
     AppOption()->IsPromptUpdateToTeamFile = savedAsk;
     AppOption()->IsPromptUpdateToTeamFileSucceed = savedTell;
     AppOption()->Save();
+}
+
+// Anna invites an address nobody has registered: the members dialog tells her
+// that the invitation becomes membership only when she adds the address
+// again after its owner registered, and once she has, the hint goes.
+TEST_F(MainWindowTeamProjects, TheMembersDialogTellsTheOwnerHowAnInvitationBecomesMembership)
+{
+    Anna.Make();
+    As(Anna);
+    Anna.Action("Act_ProjectNew")->trigger();
+    Anna.Window->ProjectManager()->SaveProjectToFile(Anna.Folder + QStringLiteral("/shop.vd"), TProjectSaveStorageType::sstNormal);
+    Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 5000));
+    SyncNow(Anna);
+    ASSERT_FALSE(Anna.Doc().EnterpriseParams().SyncID().isEmpty()) << Anna.UI->Messages.join('|').toStdString();
+
+    const auto add = [](TFrm_EnterpriseContributorsDlg& dialog, const char* email) {
+        QTest::mouseClick(dialog.EmailEdit(), Qt::LeftButton);
+        QTest::keyClicks(dialog.EmailEdit(), QLatin1String(email));
+        QTest::mouseClick(dialog.AddButton(), Qt::LeftButton);
+    };
+    const auto invitedRows = [](TFrm_EnterpriseContributorsDlg& dialog) {
+        return dialog.MemberList()->findItems(MessageText(TVellMessageID::msgTeamMembersInvited), Qt::MatchEndsWith).size();
+    };
+    bool ran = false;
+    Anna.Projects->RunContributors = [&](const TProjectInfo& project) {
+        TFrm_EnterpriseContributorsDlg dialog(Anna.Window.get());
+        dialog.SetProjectInfo(project);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 1; }, 10000));
+        EXPECT_FALSE(dialog.InviteHintText()->isVisible()) << "no invitation waits yet";
+
+        add(dialog, "dora@example.org");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return invitedRows(dialog) == 1; }, 10000));
+        ASSERT_TRUE(dialog.InviteHintText()->isVisible());
+        EXPECT_EQ(dialog.InviteHintText()->text(), MessageText(TVellMessageID::msgTeamMembersInvitedHint));
+        const QImage shot = dialog.grab().toImage();
+        SaveShot(dialog, QStringLiteral("team_members_invited_hint"));
+        const QRect hint(dialog.InviteHintText()->mapTo(&dialog, QPoint(0, 0)), dialog.InviteHintText()->size());
+        ASSERT_TRUE(shot.rect().contains(hint)) << "the hint lies inside the dialog";
+        QSet<QRgb> colours;
+        for (int y = hint.top(); y <= hint.bottom(); y += 2)
+            for (int x = hint.left(); x <= hint.right(); x += 2)
+                colours.insert(shot.pixel(x, y));
+        EXPECT_GT(colours.size(), 2) << "the hint is painted, not an empty strip";
+
+        {
+            PlvService::TSqliteDatabase db(Service.Process().DataFolder() + QStringLiteral("/service.sqlite"));
+            PlvService::TAccountStore accounts(db);
+            PlvService::TAccountRecord dora;
+            dora.Email = QStringLiteral("dora@example.org");
+            dora.Name = QStringLiteral("dora");
+            ASSERT_TRUE(accounts.Register(dora, QStringLiteral("password-1")).has_value());
+        }
+        int loads = 0;
+        dialog.OnMembersLoaded = [&](const QList<TEnterpriseMemberInfo>&) { ++loads; };
+        dialog.LoadMembers();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loads == 1; }, 10000));
+        EXPECT_EQ(invitedRows(dialog), 1) << "registering alone makes nobody a member";
+        EXPECT_TRUE(dialog.InviteHintText()->isVisible());
+
+        add(dialog, "dora@example.org");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return invitedRows(dialog) == 0 && dialog.MemberList()->count() == 2; }, 10000));
+        EXPECT_FALSE(dialog.InviteHintText()->isVisible()) << "confirmed: nothing waits any more";
+        ran = true;
+    };
+    Anna.Action("Act_EnterpriseContributors")->trigger();
+    EXPECT_TRUE(ran);
+}
+
+namespace {
+
+// The program's own progress overlay; the questions answered at once, and
+// the moment the merge starts handed to the test.
+class TAnsweringWindowUI : public TTeamSyncWindowUI {
+public:
+    using TTeamSyncWindowUI::TTeamSyncWindowUI;
+    bool AskPush(const QString&, QString&) override { return true; }
+    bool AskSync(const TSyncCheckInfo&, const QString&, bool& keepMine, QString&) override
+    {
+        keepMine = true;
+        return true;
+    }
+    void ShowProgress(const QString& text) override
+    {
+        if (BeforeMerge && text == MessageText(TVellMessageID::msgEnterpriseProjectSyncHint))
+            BeforeMerge();
+        TTeamSyncWindowUI::ShowProgress(text);
+    }
+    bool AskYesNo(const QString&) override { return true; }
+    void Toast(const QString& text) override { Messages << text; }
+    void Alert(const QString& text) override { Messages << text; }
+
+    std::function<void()> BeforeMerge;
+    QStringList Messages;
+};
+
+} // namespace
+
+// Ben added a page; Anna's sync to take it hangs (the service cannot answer
+// while its database is held). The Cancel on the progress overlay ends the
+// sync at once: her project file and open project stay as they were, and the
+// next sync brings the page.
+TEST_F(MainWindowTeamProjects, ASyncCancelledOnItsProgressLeavesTheProjectFileAsItWas)
+{
+    Anna.Make();
+    Ben.Make();
+    // The project's sync takes the window's UI when the project opens.
+    auto ui = std::make_shared<TAnsweringWindowUI>(Anna.Window.get());
+    Anna.Sync->UI = ui;
+    const QString syncID = ShareAProjectWithBen();
+    ASSERT_FALSE(syncID.isEmpty());
+    Ben.Doc().AddPage(Ben.Doc().MainModule(), QStringLiteral("Checkout"));
+    Ben.Doc().EnterpriseParams().SetIsModified(true);
+    SyncNow(Ben);
+
+    As(Anna);
+    std::unique_ptr<PlvService::TSqliteDatabase> held;
+    ui->BeforeMerge = [&] {
+        held = std::make_unique<PlvService::TSqliteDatabase>(Service.Process().DataFolder() + QStringLiteral("/service.sqlite"));
+        held->ExecuteScript("BEGIN IMMEDIATE;");
+    };
+    const QString file = Anna.Window->ProjectManager()->FileName();
+    const QByteArray before = TestSupport::ReadAll(file);
+    const auto hasCheckout = [&] {
+        for (TVellPage* page : Anna.Doc().GetAllPages())
+            if (page->Title() == QStringLiteral("Checkout"))
+                return true;
+        return false;
+    };
+    TTeamProjectSync* sync = Anna.Sync->ProjectSync();
+    ASSERT_TRUE(sync);
+    bool finished = false;
+    sync->OnFinished = [&] { finished = true; };
+    Anna.Action("Act_EnterpriseSync")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->Progress() && ui->Progress()->StopButton()->isVisible(); }, 20000))
+        << ui->Messages.join('|').toStdString();
+    ASSERT_TRUE(held) << "the merge was asked for";
+    TestSupport::SaveImageForReview(Anna.Window->grab().toImage(), QStringLiteral("team_sync_cancel"));
+    QTest::mouseClick(ui->Progress()->StopButton(), Qt::LeftButton);
+    EXPECT_TRUE(finished) << "the sync ended at the click";
+    EXPECT_FALSE(ui->IsProgressVisible());
+    EXPECT_EQ(ui->Messages.last(), MessageText(TVellMessageID::msgTransferCancelled));
+    EXPECT_EQ(TestSupport::ReadAll(file), before);
+    EXPECT_FALSE(hasCheckout());
+    EXPECT_EQ(sync->SyncOperationState(), TEnterpriseProjectSyncOperation::psoNone);
+    held->ExecuteScript("ROLLBACK;");
+    held.reset();
+
+    ui->BeforeMerge = nullptr;
+    finished = false;
+    Anna.Action("Act_EnterpriseSync")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000)) << ui->Messages.join('|').toStdString();
+    if (TTeamProjectSync* after = Anna.Sync->ProjectSync())
+        after->OnFinished = nullptr;
+    EXPECT_EQ(ui->Messages.last(), MessageText(TVellMessageID::msgEnterpriseProjectSyncSucceedHint));
+    EXPECT_TRUE(hasCheckout()) << "the next sync brings the page";
 }

@@ -55,9 +55,15 @@ TFrm_CloudProjectInfoDlg::TFrm_CloudProjectInfoDlg(QWidget* parent)
     Lab_Loading = new QLabel(QStringLiteral("…"), ClientArea());
     Lab_Loading->setAlignment(Qt::AlignCenter);
     column->addWidget(Lab_Loading);
+    auto* progress = new QHBoxLayout;
     ProgressBar = new QProgressBar(ClientArea());
     ProgressBar->hide();
-    column->addWidget(ProgressBar);
+    progress->addWidget(ProgressBar, 1);
+    Btn_CancelDownload = new QPushButton(MessageText(TVellMessageID::msgCancel), ClientArea());
+    Btn_CancelDownload->setObjectName(QStringLiteral("Btn_CancelDownload"));
+    Btn_CancelDownload->hide();
+    progress->addWidget(Btn_CancelDownload);
+    column->addLayout(progress);
     auto* buttons = new QHBoxLayout;
     Btn_Download = new QPushButton(MessageText(TVellMessageID::msgDownload), ClientArea());
     Btn_Download->setObjectName(QStringLiteral("Btn_Download"));
@@ -72,6 +78,7 @@ TFrm_CloudProjectInfoDlg::TFrm_CloudProjectInfoDlg(QWidget* parent)
     connect(Btn_Download, &QPushButton::clicked, this, [this] { DownloadSelected(); });
     connect(Btn_Preview, &QPushButton::clicked, this, [this] { CopyPreviewURL(); });
     connect(Btn_Close, &QPushButton::clicked, this, [this] { reject(); });
+    connect(Btn_CancelDownload, &QPushButton::clicked, this, [this] { CancelDownload(); });
     connect(Lst_Revisions, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     DoCreateInitia({}, {TDialogShortKeyType::StEscape}, false);
     SetClientSize(620, 420);
@@ -167,28 +174,43 @@ void TFrm_CloudProjectInfoDlg::DownloadSelected()
         return;
     ProgressBar->setValue(0);
     ProgressBar->show();
+    Btn_CancelDownload->show();
     SetFormCanClose(false);
     UpdateButtons();
     QPointer<TFrm_CloudProjectInfoDlg> self(this);
-    const auto finish = [self] {
-        self->ProgressBar->hide();
-        self->SetFormCanClose(true);
-        self->UpdateButtons();
-    };
-    FDownload.FromURL(revision.DownloadURL, target, [self, finish](const QString& file) {
+    FDownload.FromURL(revision.DownloadURL, target, [self](const QString& file) {
         if (!self)
             return;
-        finish();
+        self->EndDownload();
         self->FProjectFileName = file;
         if (TAlert::YesNo(MessageText(TVellMessageID::msgCloudProjectIsDownloaded)) == mrYes)
             self->accept();
-    }, [self, finish](const QString& message) {
+    }, [self](const QString& message) {
         if (!self)
             return;
-        finish();
+        self->EndDownload();
         TToast::ShowToast(message);
     }, [self](int percent) {
         if (self)
             self->ProgressBar->setValue(percent);
     });
+}
+
+void TFrm_CloudProjectInfoDlg::EndDownload()
+{
+    ProgressBar->hide();
+    Btn_CancelDownload->hide();
+    SetFormCanClose(true);
+    UpdateButtons();
+}
+
+void TFrm_CloudProjectInfoDlg::CancelDownload()
+{
+    if (!ProgressBar->isVisible())
+        return;
+    // The bytes reach the file only once the whole download is in: dropping
+    // the request leaves the chosen file as it was.
+    FDownload.Cancel();
+    EndDownload();
+    TToast::ShowToast(MessageText(TVellMessageID::msgTransferCancelled));
 }

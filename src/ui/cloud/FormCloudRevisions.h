@@ -29,12 +29,16 @@ public:
     // Shows a reply as the list does (tests and the request alike).
     void ShowRevisions(const TJsonReply& reply);
     void DownloadSelected();
+    // The user's stop of a running download: the chosen file stays as it was.
+    void CancelDownload();
     void CopyPreviewURL();
 
     QTableWidget* List() const { return Lst_Revisions; }
     QLabel* NoRevisionLabel() const { return Lab_NoVersion; }
     QPushButton* DownloadButton() const { return Btn_Download; }
     QPushButton* PreviewButton() const { return Btn_Preview; }
+    QPushButton* CancelDownloadButton() const { return Btn_CancelDownload; }
+    QProgressBar* Progress() const { return ProgressBar; }
     const std::vector<TCloudRevision>& Revisions() const { return FRevisions; }
     TCloudProjectDownload& Download() { return FDownload; }
 
@@ -44,6 +48,7 @@ protected:
 private:
     void SetLoading(bool on);
     void UpdateButtons();
+    void EndDownload();
 
     QString FCloudID;
     QString FProjectName;
@@ -57,6 +62,7 @@ private:
     QLabel* Lab_NoVersion = nullptr;
     QLabel* Lab_Loading = nullptr;
     QProgressBar* ProgressBar = nullptr;
+    QPushButton* Btn_CancelDownload = nullptr;
     QPushButton* Btn_Download = nullptr;
     QPushButton* Btn_Preview = nullptr;
     QPushButton* Btn_Close = nullptr;

@@ -68,3 +68,8 @@ void TCloudProjectDownload::FromCloud(const QString& cloudId, const QString& tar
         FromURL(reply.S(QStringLiteral("URL")), target, done, fail, progress);
     }, [fail](const QString& message, int) { fail(message); });
 }
+
+void TCloudProjectDownload::Cancel()
+{
+    FRequests = std::make_unique<Rtl::TFreeNotifier>();
+}

@@ -32,6 +32,8 @@ public:
     QString ChooseTarget(const QString& title);
     void FromURL(const QString& url, const QString& target, TDone done, TFail fail, TProgress progress);
     void FromCloud(const QString& cloudId, const QString& target, TDone done, TFail fail, TProgress progress);
+    // Drops the running download: none of its handlers runs, nothing is written.
+    void Cancel();
 
 private:
     QWidget* FParent;

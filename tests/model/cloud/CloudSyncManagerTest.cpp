@@ -6,6 +6,8 @@
 #include "model/cloud/UCloudStateManager.h"
 #include "platform/rtl/TScheduler.h"
 
+#include "base/texts/UMessageID.h"
+#include "common/TSlowLink.h"
 #include "common/TestSupport.h"
 #include "ui/controls/QxComsTestSupport.h"
 
@@ -55,6 +57,16 @@ TEntries Edited(TEntries entries, const QString& name, const QByteArray& bytes)
 {
     entries[name] = bytes;
     return entries;
+}
+
+// A picture that does not compress, so the patch stays as large as it is.
+QByteArray Noise(int size)
+{
+    QByteArray picture(size, Qt::Uninitialized);
+    quint32 seed = 12345;
+    for (char& byte : picture)
+        byte = char((seed = seed * 1664525u + 1013904223u) >> 24);
+    return picture;
 }
 
 } // namespace
@@ -114,11 +126,7 @@ TEST_F(CloudSync, TwoInstallationsPushPullAndResolveConflictsEitherWay)
 // ending at 100.
 TEST_F(CloudSync, AnUploadReportsItsProgress)
 {
-    QByteArray picture(6 * 1024 * 1024, Qt::Uninitialized);
-    quint32 seed = 12345;
-    for (char& byte : picture) // not compressible, so the patch stays large
-        byte = char((seed = seed * 1664525u + 1013904223u) >> 24);
-    TInstallation first(Edited(SmallProject(), QString::fromLatin1(KPicture), picture));
+    TInstallation first(Edited(SmallProject(), QString::fromLatin1(KPicture), Noise(6 * 1024 * 1024)));
     first.Sync(TUserAction::Upload);
     ASSERT_EQ(first.Display.Completed, 1) << first.Display.Messages.join("|").toStdString();
     const QList<int>& percents = first.Display.Percents;
@@ -127,6 +135,32 @@ TEST_F(CloudSync, AnUploadReportsItsProgress)
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     EXPECT_TRUE(std::any_of(percents.begin(), percents.end(), [](int p) { return p > 0 && p < 100; }))
         << "the bar moves on the way, not only at the end";
+}
+
+// A large upload on a link slower than the service's minimum rate: the
+// service gives up on it and closes the connection while the program still
+// sends, so its 408 never arrives. The user is told the link was too slow,
+// not to check a network that works.
+TEST(CloudSyncSlowLink, AnUploadTheServiceGaveUpOnIsReportedAsTooSlow)
+{
+    QxComsTest::LoadEnglishTexts();
+    TCloudService cloud({QStringLiteral("--request-deadline"), QStringLiteral("1000"), QStringLiteral("--min-upload-rate"),
+                         QString::number(1024 * 1024)});
+    ASSERT_TRUE(cloud.Service->IsRunning());
+    TSlowLink link(cloud.Service->Port(), 256 * 1024);
+    SetServiceBaseURL(link.Address());
+    TURLHelper::BuildURLs();
+    // Larger than the buffers of both ends, so the program is still sending when the service gives up.
+    TInstallation first(Edited(SmallProject(), QString::fromLatin1(KPicture), Noise(12 * 1024 * 1024)));
+    first.Sync(TUserAction::Upload);
+    EXPECT_EQ(first.LastDecision(), TCloudCheckedState::csPush);
+    EXPECT_GE(link.CutWhileSending(), 1) << "the service closed the connection before the upload was read whole";
+    EXPECT_EQ(first.Display.Failures, 1);
+    EXPECT_EQ(first.Display.Completed, 0);
+    ASSERT_TRUE(MessageText(TVellMessageID::msgRequestTooSlow).startsWith(QStringLiteral("The connection was too slow")));
+    EXPECT_EQ(first.Display.Messages, QStringList{MessageText(TVellMessageID::msgRequestTooSlow)});
+    EXPECT_TRUE(first.Record.GetCloudIDBy(QString::fromLatin1(KProjectID), QStringLiteral("Trip")).isEmpty())
+        << "nothing was stored, so the project is not linked";
 }
 
 TEST_F(CloudSync, CancelledDownloadLeavesTheProjectAsItWas)
