@@ -25,14 +25,12 @@ TSqliteDatabase::TSqliteDatabase(const QString& fileName)
     }
     // Concurrent requests wait for each other rather than fail.
     sqlite3_busy_timeout(FDb, 5000);
-    // Every request shares this one connection behind one lock, so a commit
-    // that waits for the disk makes every other request wait with it; on a
-    // busy disk that alone took requests past two seconds. With the
-    // write-ahead log, NORMAL writes a commit to the log without waiting for
-    // the disk (checkpoints still do): a killed service loses nothing and the
-    // file never tears; only a power cut may take back the latest commits,
-    // each whole.
-    ExecuteScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    // A reply that says a revision is stored is a promise to the member who
+    // then drops what it pushed: a commit waits for the disk (FULL), so that
+    // not even a power cut takes it back. Every request shares this one
+    // connection behind one lock, so a busy disk slows them all; that is the
+    // price of the promise.
+    ExecuteScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
 }
 
 TSqliteDatabase::~TSqliteDatabase()
