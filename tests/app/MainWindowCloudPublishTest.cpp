@@ -9,7 +9,9 @@
 #include "app/UMainCloudSync.h"
 #include "model/cloud/UCloudProjectSyncManager.h"
 #include "model/cloud/UCloudStateManager.h"
+#include "model/document/UProjectDesktopManagerFactory.h"
 #include "model/document/UProjectManager.h"
+#include "model/document/UVellDocumentUpgrade.h"
 #include "ui/cloud/FormCloudProgress.h"
 #include "ui/cloud/FormCloudProjects.h"
 #include "ui/cloud/FormCloudRevisions.h"
@@ -112,6 +114,14 @@ protected:
             dialog.hide();
             return dialog.result();
         };
+    }
+
+    QStringList AlertTexts() const
+    {
+        QStringList texts;
+        for (const auto& message : alerts.Messages)
+            texts << message.Text;
+        return texts;
     }
 
     static void WaitForRows(QTableWidget* list, int rows)
@@ -458,26 +468,41 @@ TEST_F(MainWindowCloudPublish, SettingsOpenedAgainKeepTheSharePassword)
 
 // A cloud copy written by a much older program: publishing it from "My cloud
 // projects" first asks whether to open it and upload it again. Cancel stops,
-// No publishes as it is, Yes downloads it and opens it without a second
-// question (the window is handed the file). The service reads the formats
+// No publishes as it is, Yes downloads it and opens it in the window without
+// a second question: the window shows the downloaded project, upgraded to
+// today's format, and its upload brings the same cloud project up to date,
+// which then publishes without the question. The service reads the formats
 // from the copy itself.
 TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPublished)
 {
+    // The program's own project factory and upgrader: an old project opens
+    // upgraded, and what the project manager tells the user reaches the alerts.
+    TProjectManagerFactory::FreeCurrentFactory();
+    TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+    RegisterDocumentUpgrader();
+    struct TNoUpgraderAfter {
+        ~TNoUpgraderAfter() { TVellDocument::RegisterUpgrader(nullptr); }
+    } noUpgraderAfter;
     TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
     TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
     NewSavedProject(*this, *window, saveDialog, Folder + QStringLiteral("/Shop"));
     FillMixedPage(3);
     window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
 
-    // The same project as an old program wrote it, uploaded by that program.
-    TEntries entries = ReadProject(window->ProjectManager()->FileName());
-    QByteArray& index = entries[QStringLiteral("Main.vdk")];
-    ASSERT_TRUE(index.contains("<projectParam version=\"2.9\"") && index.contains("<pageParam version=\"5.0\""));
-    index.replace("<projectParam version=\"2.9\"", "<projectParam version=\"1.5\"")
-            .replace("<pageParam version=\"5.0\"", "<pageParam version=\"4.0\"");
-    // A project of its own, not the one open here.
-    ASSERT_TRUE(index.contains(window->ProjectManager()->ID().toUtf8()));
-    index.replace(window->ProjectManager()->ID().toUtf8(), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toUtf8());
+    // A project an old program wrote (index 1.0, pages 2.0 and 4.5, a 3.3
+    // master), uploaded by that program from another computer.
+    const auto fixture = [](const char* name) {
+        QFile file(TestSupport::FixturePath(QStringLiteral("upgrade/") + QLatin1String(name)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return file.readAll();
+    };
+    const QString home = QStringLiteral("11111111-1111-1111-1111-111111111111");
+    const QString cart = QStringLiteral("22222222-2222-2222-2222-222222222222");
+    TEntries entries{{QStringLiteral("Main.vdk"), fixture("index-1.0.vdk").replace("ABCDEF01-2345-6789-ABCD-EF0123456789", KProjectID)},
+                     {QStringLiteral("VBX/") + home + QStringLiteral(".vbx"), fixture("page-2.0.vbx")},
+                     {QStringLiteral("VBX/") + cart + QStringLiteral(".vbx"), fixture("page-4.5.vbx")},
+                     {QStringLiteral("Master/44444444-4444-4444-4444-444444444444.vbx"), fixture("master-3.3.vbx")}};
+    ASSERT_TRUE(entries[QStringLiteral("Main.vdk")].contains(KProjectID));
     const QString oldFile = Folder + QStringLiteral("/old/Trip.vd");
     QDir().mkpath(Folder + QStringLiteral("/old"));
     WriteProject(oldFile, entries);
@@ -488,19 +513,20 @@ TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPub
         TCloudProjectSyncManager uploader(host, display, record);
         bool done = false;
         uploader.CheckSyncInfo(TSyncTrigger::stCustom, [&] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
         ASSERT_EQ(display.Completed, 1) << display.Messages.join('|').toStdString();
     }
 
     const QString upgradeText = MessageText(TVellMessageID::msgCloudProjectUpgradeTips);
     const QString downloaded = Folder + QStringLiteral("/Trip-new.vd");
     TCloudProjectDownload::AskSaveFile = [&](QWidget*, const QString&) { return downloaded; };
+    QString offeredUpload;
     projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
         auto& list = dynamic_cast<TFrm_CloudProjects&>(dialog);
         WaitForRows(list.List(), 1);
         ASSERT_EQ(list.Projects().size(), 1u);
-        EXPECT_EQ(list.Projects()[0].FormatVersion, QStringLiteral("1.5"));
-        EXPECT_EQ(list.Projects()[0].PageFormatVersion, QStringLiteral("4.0"));
+        EXPECT_EQ(list.Projects()[0].FormatVersion, QStringLiteral("1.0"));
+        EXPECT_EQ(list.Projects()[0].PageFormatVersion, QStringLiteral("2.0"));
 
         alerts.Messages.clear();
         alerts.MessageAnswers = {mrCancel};
@@ -512,27 +538,64 @@ TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPub
 
         alerts.MessageAnswers = {mrNo};
         Click(list.Button("btn"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects()[0].PublishedState; }, 30000)) << "No publishes it as it is";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects()[0].PublishedState; }, 120000)) << "No publishes it as it is";
         EXPECT_EQ(alerts.Messages.size(), 2);
         Click(list.Button("btn"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].PublishedState; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].PublishedState; }, 120000));
         EXPECT_EQ(alerts.Messages.size(), 2) << "unpublishing asks nothing";
 
+        // Yes: once open, the upgraded copy differs from the cloud's, and
+        // the check after opening offers its upload; the user uploads.
+        QxComsTest::WhenModalShownWithin(120000, [&](QDialog* dialog) {
+            auto* form = dynamic_cast<TForm_CloudProgress*>(dialog);
+            ASSERT_NE(form, nullptr);
+            offeredUpload = window->ProjectManager() ? window->ProjectManager()->FileName() : QString();
+            QTest::mouseClick(form->Btn_Upload, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Finish->isVisible(); }, 120000));
+            QTest::mouseClick(form->Btn_Finish, Qt::LeftButton);
+        });
         alerts.MessageAnswers = {mrYes};
         Click(list.Button("btn"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == QDialog::Accepted; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == QDialog::Accepted; }, 120000));
         ASSERT_EQ(alerts.Messages.size(), 3) << "Yes already chose to open it";
         EXPECT_EQ(alerts.Messages[2].Text, upgradeText);
         EXPECT_EQ(list.CurrentDownloadFile(), downloaded);
     });
-    // The list hands the file to the window to open (this copy only claims
-    // old formats, so it is not opened here: its pages are today's).
     window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
     QApplication::processEvents();
     WaitForRunEnd(sync);
-    ASSERT_TRUE(QFileInfo::exists(downloaded));
-    EXPECT_TRUE(ReadProject(downloaded)[QStringLiteral("Main.vdk")].contains("<projectParam version=\"1.5\""))
-        << "the cloud copy as it was uploaded";
+
+    // The window now shows the downloaded project: its file, its name in the
+    // title, its pages in the tree, and the file on disk in today's format.
+    ASSERT_NE(window->ProjectManager(), nullptr) << AlertTexts().join('\n').toStdString();
+    EXPECT_EQ(window->ProjectManager()->FileName(), downloaded);
+    EXPECT_EQ(window->ProjectManager()->ID(), QLatin1String(KProjectID));
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Trip-new"))) << window->windowTitle().toStdString();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    ASSERT_NE(document.FindPageByID(home), nullptr);
+    ASSERT_NE(document.FindPageByID(cart), nullptr);
+    Tree()->OpenPage(document.FindPageByID(cart));
+    EXPECT_EQ(window->PageWorker()->CurrentPage(), document.FindPageByID(cart));
+    EXPECT_NE(window->PageWorker()->RootGroup()->GetComByID(QStringLiteral("T1"), true), nullptr) << "the old page's text input shows";
+    window->grab().save(QStringLiteral("/tmp/old-cloud-copy-opened.png"));
+    const QByteArray index = ReadProject(downloaded)[QStringLiteral("Main.vdk")];
+    EXPECT_TRUE(index.contains("version=\"2.9\"")) << "upgraded on opening, as every old project is";
+
+    // Uploaded again, the same cloud project is today's: publishing it asks nothing.
+    EXPECT_EQ(offeredUpload, downloaded) << "the upload was offered for the opened copy";
+    ASSERT_TRUE(sync.Manager().IsInStep()) << AlertTexts().join('\n').toStdString();
+    projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
+        auto& list = dynamic_cast<TFrm_CloudProjects&>(dialog);
+        WaitForRows(list.List(), 1);
+        ASSERT_EQ(list.Projects().size(), 1u) << "the upload went to the same cloud project";
+        EXPECT_EQ(list.Projects()[0].FormatVersion, QStringLiteral("2.9"));
+        alerts.Messages.clear();
+        list.Publisher().RunDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        Click(list.Button("btn"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects()[0].PublishedState; }, 120000));
+        EXPECT_TRUE(alerts.Messages.isEmpty()) << alerts.Messages[0].Text.toStdString();
+    });
+    window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
 }
 
 TEST_F(MainWindowCloudPublish, CancelAfterAFailedUploadPublishesNothing)
