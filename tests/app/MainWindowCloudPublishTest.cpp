@@ -9,6 +9,7 @@
 #include "app/UMainCloudSync.h"
 #include "model/cloud/UCloudProjectSyncManager.h"
 #include "model/cloud/UCloudStateManager.h"
+#include "model/components/core/UVellTypes.h"
 #include "model/document/UProjectDesktopManagerFactory.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellDocumentUpgrade.h"
@@ -18,6 +19,7 @@
 #include "ui/cloud/FormSetSharePassword.h"
 #include "ui/editor/FormImportImage.h"
 #include "ui/editor/UImageImportPicker.h"
+#include "ui/editor/UVellEditorProcs.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "platform/widgethost/TControlHost.h"
 #include "ui/sharing/FormShareOptions.h"
@@ -596,6 +598,79 @@ TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPub
         EXPECT_TRUE(alerts.Messages.isEmpty()) << alerts.Messages[0].Text.toStdString();
     });
     window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
+}
+
+// The built-in demo has never been synced: its revision history shows one
+// stand-in revision, and its download is a copy of the installed demo that
+// opens as the user's own project. A copy onto the installed demo itself is
+// refused and leaves the demo as it was.
+TEST_F(MainWindowCloudPublish, TheDemosHistoryOffersACopyOfTheInstalledDemo)
+{
+    TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
+    TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
+    QFile::remove(DemoProjectFileName());
+    ASSERT_TRUE(InstallShippedDemo(QStringLiteral(PLV_DEMO_PROJECT)));
+    const QByteArray installed = TestSupport::ReadAll(DemoProjectFileName());
+    window->OpenProjectFromFile(DemoProjectFileName(), true);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    ASSERT_TRUE(IsDemoProject(window->ProjectManager()));
+    ASSERT_EQ(window->ProjectManager()->Display()->GetProjectStatus(), TProjectStatus::psReadonly);
+    const QString demoId = window->ProjectManager()->ID();
+
+    const QString copy = Folder + QStringLiteral("/My demo.vd");
+    QString target = DemoProjectFileName();
+    TCloudProjectDownload::AskSaveFile = [&](QWidget*, const QString& proposed) {
+        EXPECT_TRUE(proposed.endsWith(QStringLiteral("Demo (1).vd"))) << proposed.toStdString();
+        return target;
+    };
+    QStringList toasts;
+    projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
+        auto& revisions = dynamic_cast<TFrm_CloudProjectInfoDlg&>(dialog);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return revisions.List()->isVisible(); }, 20000));
+        ASSERT_EQ(revisions.List()->rowCount(), 1);
+        EXPECT_EQ(revisions.List()->item(0, 0)->text(), QStringLiteral("1"));
+        EXPECT_EQ(revisions.Revisions()[0].SyncTime, QDateTime(QDate(2016, 12, 19), QTime(12, 0), Qt::UTC));
+        EXPECT_FALSE(revisions.NoRevisionLabel()->isVisible());
+        EXPECT_FALSE(revisions.PreviewButton()->isVisible()) << "no preview address to copy";
+        dialog.grab().save(QStringLiteral("/tmp/demo-revision.png"));
+
+        // Onto the installed demo itself: refused, nothing asked, the dialog stays.
+        SetMainForm(window.get());
+        alerts.Messages.clear();
+        alerts.MessageAnswers = {mrYes, mrYes};
+        Click(revisions.DownloadButton());
+        // TToast has no meta-object of its own: findChildren<TToast*> would
+        // match every widget.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (QWidget* widget : top->findChildren<QWidget*>())
+                if (const auto* toast = dynamic_cast<const TToast*>(widget))
+                    toasts << toast->Text();
+        SetMainForm(nullptr);
+        EXPECT_EQ(toasts, QStringList{QStringLiteral("Failed to download.")});
+        EXPECT_EQ(alerts.Messages.size(), 1) << "only the replace question";
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+        // Into a file of the user's: "Downloaded. Open it now?", Yes.
+        target = copy;
+        alerts.Messages.clear();
+        alerts.MessageAnswers = {mrYes};
+        Click(revisions.DownloadButton());
+        ASSERT_EQ(alerts.Messages.size(), 1);
+        EXPECT_EQ(alerts.Messages[0].Text, QStringLiteral("Downloaded. Open it now?"));
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    });
+    window->Action(QStringLiteral("Act_CloudProjectVersion"))->trigger();
+    QApplication::processEvents();
+    WaitForRunEnd(sync);
+
+    EXPECT_EQ(TestSupport::ReadAll(DemoProjectFileName()), installed) << "the installed demo is untouched";
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_EQ(window->ProjectManager()->FileName(), copy);
+    EXPECT_NE(window->ProjectManager()->ID(), demoId) << "a project of the user's own";
+    EXPECT_FALSE(IsDemoProject(window->ProjectManager()));
+    EXPECT_EQ(window->ProjectManager()->VellDocument()->GetAllPages().size(), 3);
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("My demo"))) << window->windowTitle().toStdString();
+    EXPECT_EQ(window->ProjectManager()->Display()->GetProjectStatus(), TProjectStatus::psNormal) << "the copy can be edited";
 }
 
 TEST_F(MainWindowCloudPublish, CancelAfterAFailedUploadPublishesNothing)

@@ -32,6 +32,9 @@ public:
     QString ChooseTarget(const QString& title);
     void FromURL(const QString& url, const QString& target, TDone done, TFail fail, TProgress progress);
     void FromCloud(const QString& cloudId, const QString& target, TDone done, TFail fail, TProgress progress);
+    // A project file on this computer (the installed demo) copied into the
+    // target under the same rules as a download.
+    void FromFile(const QString& source, const QString& target, TDone done, TFail fail);
 
 private:
     QWidget* FParent;
