@@ -95,8 +95,11 @@ void TMainCloudProjects::ShowCloudProjectList()
     if (!EnsureLogin())
         return;
     TFrm_CloudProjects dialog(&FWindow);
-    if (FPublisher->RunDialog(dialog) == QDialog::Accepted && !dialog.CurrentDownloadFile().isEmpty())
-        OnOpenDownloadProject(dialog.CurrentDownloadFile());
+    if (FPublisher->RunDialog(dialog) != QDialog::Accepted || dialog.CurrentDownloadFile().isEmpty())
+        return;
+    if (!dialog.DownloadedCloudID().isEmpty())
+        FSync.LinkNextOpen(dialog.CurrentDownloadFile(), dialog.DownloadedCloudID(), dialog.DownloadedVersion());
+    OnOpenDownloadProject(dialog.CurrentDownloadFile());
 }
 
 void TMainCloudProjects::ShowRevisions()

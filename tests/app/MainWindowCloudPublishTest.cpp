@@ -472,8 +472,9 @@ TEST_F(MainWindowCloudPublish, SettingsOpenedAgainKeepTheSharePassword)
 // projects" first asks whether to open it and upload it again. Cancel stops,
 // No publishes as it is, Yes downloads it and opens it in the window without
 // a second question: the window shows the downloaded project, upgraded to
-// today's format, and its upload brings the same cloud project up to date,
-// which then publishes without the question. The service reads the formats
+// today's format and linked to the cloud project, so that its upload brings
+// the same cloud project up to date, which then publishes without the
+// question. The service reads the formats
 // from the copy itself.
 TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPublished)
 {
@@ -522,7 +523,6 @@ TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPub
     const QString upgradeText = MessageText(TVellMessageID::msgCloudProjectUpgradeTips);
     const QString downloaded = Folder + QStringLiteral("/Trip-new.vd");
     TCloudProjectDownload::AskSaveFile = [&](QWidget*, const QString&) { return downloaded; };
-    QString offeredUpload;
     projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
         auto& list = dynamic_cast<TFrm_CloudProjects&>(dialog);
         WaitForRows(list.List(), 1);
@@ -546,22 +546,22 @@ TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPub
         EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].PublishedState; }, 120000));
         EXPECT_EQ(alerts.Messages.size(), 2) << "unpublishing asks nothing";
 
-        // Yes: once open, the upgraded copy differs from the cloud's, and
-        // the check after opening offers its upload; the user uploads.
-        QxComsTest::WhenModalShownWithin(120000, [&](QDialog* dialog) {
-            auto* form = dynamic_cast<TForm_CloudProgress*>(dialog);
-            ASSERT_NE(form, nullptr);
-            offeredUpload = window->ProjectManager() ? window->ProjectManager()->FileName() : QString();
-            QTest::mouseClick(form->Btn_Upload, Qt::LeftButton);
-            EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Finish->isVisible(); }, 120000));
-            QTest::mouseClick(form->Btn_Finish, Qt::LeftButton);
-        });
         alerts.MessageAnswers = {mrYes};
         Click(list.Button("btn"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == QDialog::Accepted; }, 120000));
         ASSERT_EQ(alerts.Messages.size(), 3) << "Yes already chose to open it";
         EXPECT_EQ(alerts.Messages[2].Text, upgradeText);
         EXPECT_EQ(list.CurrentDownloadFile(), downloaded);
+    });
+    // The first sync dialog, whether the check at opening or Ctrl+F5 shows it.
+    bool conflict = true;
+    QxComsTest::WhenModalShownWithin(120000, [&](QDialog* dialog) {
+        auto* form = dynamic_cast<TForm_CloudProgress*>(dialog);
+        ASSERT_NE(form, nullptr);
+        conflict = form->Lab_Conflict->isVisible() || form->Btn_Download->isVisible();
+        QTest::mouseClick(form->Btn_Upload, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Finish->isVisible(); }, 120000));
+        QTest::mouseClick(form->Btn_Finish, Qt::LeftButton);
     });
     window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
     QApplication::processEvents();
@@ -583,8 +583,12 @@ TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPub
     const QByteArray index = ReadProject(downloaded)[QStringLiteral("Main.vdk")];
     EXPECT_TRUE(index.contains("version=\"2.9\"")) << "upgraded on opening, as every old project is";
 
-    // Uploaded again, the same cloud project is today's: publishing it asks nothing.
-    EXPECT_EQ(offeredUpload, downloaded) << "the upload was offered for the opened copy";
+    // Synced, the copy is linked to the version it came from: its upgrade is
+    // a change of its own to upload, not a conflict with the cloud's. The
+    // same cloud project is then today's, and publishing it asks nothing.
+    window->Action(QStringLiteral("Act_CloudProjectSync"))->trigger();
+    WaitForRunEnd(sync);
+    EXPECT_FALSE(conflict);
     ASSERT_TRUE(sync.Manager().IsInStep()) << AlertTexts().join('\n').toStdString();
     projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
         auto& list = dynamic_cast<TFrm_CloudProjects&>(dialog);
@@ -596,8 +600,28 @@ TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPub
         Click(list.Button("btn"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects()[0].PublishedState; }, 120000));
         EXPECT_TRUE(alerts.Messages.isEmpty()) << alerts.Messages[0].Text.toStdString();
+
+        // "View history" here too opens a revision as a project of its own.
+        list.Publisher().RunDialog = Acting([&](QDialog& history) {
+            auto& revisions = dynamic_cast<TFrm_CloudProjectInfoDlg&>(history);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return revisions.List()->rowCount() == 2; }, 60000));
+            revisions.List()->selectRow(1);
+            alerts.MessageAnswers = {mrYes};
+            Click(revisions.DownloadButton());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return history.result() == QDialog::Accepted; }, 60000));
+        });
+        Click(list.Button("reversion"));
+        EXPECT_EQ(list.result(), QDialog::Accepted);
     });
+    const QString firstRevision = Folder + QStringLiteral("/Trip-first.vd");
+    TCloudProjectDownload::AskSaveFile = [&](QWidget*, const QString&) { return firstRevision; };
     window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
+    QApplication::processEvents();
+    WaitForRunEnd(sync);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_EQ(window->ProjectManager()->FileName(), firstRevision);
+    EXPECT_NE(window->ProjectManager()->ID(), QLatin1String(KProjectID)) << "not taken for the cloud project";
+    EXPECT_TRUE(Record.GetCloudIDBy(window->ProjectManager()->ID(), window->ProjectManager()->Name()).isEmpty());
 }
 
 // The built-in demo has never been synced: its revision history shows one

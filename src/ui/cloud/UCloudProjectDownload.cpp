@@ -65,7 +65,9 @@ void TCloudProjectDownload::FromURL(const QString& url, const QString& target, T
 
 void TCloudProjectDownload::FromCloud(const QString& cloudId, const QString& target, TDone done, TFail fail, TProgress progress)
 {
+    FCloudVersion = 0;
     TCloudRequest::RequestDownloadURL(FRequests.get(), cloudId, [this, target, done, fail, progress](const TJsonReply& reply) {
+        FCloudVersion = reply.I(QStringLiteral("version"));
         FromURL(reply.S(QStringLiteral("URL")), target, done, fail, progress);
     }, [fail](const QString& message, int) { fail(message); });
 }
