@@ -9,6 +9,8 @@
 #include "platform/rtl/TFreeNotifier.h"
 #include "ui/controls/UToast.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTime>
 #include <QVBoxLayout>
 
 namespace {
@@ -101,6 +104,8 @@ void TFrm_CloudProjectInfoDlg::showEvent(QShowEvent* event)
     if (FRequested)
         return;
     FRequested = true;
+    if (!FDemoFile.isEmpty())
+        return ShowDemo();
     // A project with no cloud copy has no revision; the service is not asked.
     if (FCloudID.isEmpty()) {
         ShowRevisions(TJsonReply());
@@ -131,6 +136,24 @@ void TFrm_CloudProjectInfoDlg::ShowRevisions(const TJsonReply& reply)
         FRevisions.clear();
         TToast::ShowToast(MessageFormat(TVellMessageID::msgCloudRevisionListUnreadable, {error}));
     }
+    FillList();
+}
+
+void TFrm_CloudProjectInfoDlg::ShowDemo()
+{
+    SetLoading(false);
+    TCloudRevision demo;
+    demo.Version = 1;
+    demo.SyncTime = QDateTime(QDate(2016, 12, 19), QTime(12, 0), Qt::UTC);
+    demo.DownloadURL = FDemoFile;
+    // The demo was never published from a revision: nothing to copy.
+    demo.PreviewURL = QStringLiteral("-");
+    FRevisions = {demo};
+    FillList();
+}
+
+void TFrm_CloudProjectInfoDlg::FillList()
+{
     Lst_Revisions->setRowCount(0);
     Lab_NoVersion->setVisible(FRevisions.empty());
     const QLocale locale;
@@ -178,19 +201,23 @@ void TFrm_CloudProjectInfoDlg::DownloadSelected()
     SetFormCanClose(false);
     UpdateButtons();
     QPointer<TFrm_CloudProjectInfoDlg> self(this);
-    FDownload.FromURL(revision.DownloadURL, target, [self](const QString& file) {
+    const auto done = [self](const QString& file) {
         if (!self)
             return;
         self->EndDownload();
         self->FProjectFileName = file;
         if (TAlert::YesNo(MessageText(TVellMessageID::msgCloudProjectIsDownloaded)) == mrYes)
             self->accept();
-    }, [self](const QString& message) {
+    };
+    const auto fail = [self](const QString& message) {
         if (!self)
             return;
         self->EndDownload();
         TToast::ShowToast(message);
-    }, [self](int percent) {
+    };
+    if (!FDemoFile.isEmpty())
+        return FDownload.FromFile(revision.DownloadURL, target, done, fail);
+    FDownload.FromURL(revision.DownloadURL, target, done, fail, [self](int percent) {
         if (self)
             self->ProgressBar->setValue(percent);
     });

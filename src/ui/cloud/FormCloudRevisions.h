@@ -2,7 +2,8 @@
 // "Revision history": the revisions of one cloud project, newest first, with
 // their date and note; the selected one can be downloaded into a project
 // file (then the dialog closes with OK and names the file) or its preview
-// address copied.
+// address copied. The built-in demo has no cloud copy: it shows one stand-in
+// revision whose download copies the installed demo file.
 #include "model/cloud/UCloudRevisionList.h"
 #include "ui/cloud/UCloudProjectDownload.h"
 #include "ui/controls/UDialogForm.h"
@@ -25,6 +26,8 @@ public:
     ~TFrm_CloudProjectInfoDlg() override;
 
     void SetProject(const QString& cloudId, const QString& name);
+    // The open project is the built-in demo, installed as demoFile.
+    void SetDemoFile(const QString& demoFile) { FDemoFile = demoFile; }
     const QString& ProjectFileName() const { return FProjectFileName; }
     // Shows a reply as the list does (tests and the request alike).
     void ShowRevisions(const TJsonReply& reply);
@@ -47,12 +50,15 @@ protected:
 
 private:
     void SetLoading(bool on);
+    void ShowDemo();
+    void FillList();
     void UpdateButtons();
     void EndDownload();
 
     QString FCloudID;
     QString FProjectName;
     QString FProjectFileName;
+    QString FDemoFile;
     bool FRequested = false;
     std::vector<TCloudRevision> FRevisions;
     TCloudProjectDownload FDownload;
