@@ -481,7 +481,9 @@ void TVellDocument::SavePageDataToStore(TVellAbstractPage* page)
 
 void TVellDocument::PageContentRead(TVellAbstractPage* page, const QByteArray& stored)
 {
-    if (FLostMasters && page)
+    // A page read while the project is saved stays unchecked: a master added
+    // then would be named by the index but missing from the archive.
+    if (FLostMasters && page && FDocumentStatus == TDocumentStatus::dsNormal)
         FLostMasters->PageRead(*page, stored);
 }
 
@@ -522,11 +524,10 @@ void TVellDocument::RemoveNodeData(const QString& id, bool alsoFromDataStore)
 
 void TVellDocument::Write(QIODevice& stream, bool IsAlwaySave, bool IsUpdateModified)
 {
-    // Pages not read yet are written as they were stored. Once a master was
-    // made for a lost ID, the unread pages naming that ID are pointed at it
-    // first: the next open would otherwise make a second one.
-    if (FLostMasters && FLostMasters->MadeCount() > 0)
-        FLostMasters->Finish();
+    // Pages not read yet are written as they were stored; those the save
+    // itself reads are mended first, and all of them once a master was made.
+    if (FLostMasters)
+        FLostMasters->BeforeWrite();
     InternalWrite(stream, IsAlwaySave, false, InternalExtractSaveNodes(IsAlwaySave), IsUpdateModified);
 }
 

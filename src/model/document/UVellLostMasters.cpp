@@ -78,6 +78,23 @@ void TLostMasterRepair::Finish()
     FUnchecked.clear();
 }
 
+void TLostMasterRepair::BeforeWrite()
+{
+    if (FUnchecked.isEmpty() || TVellAbstractDocument::IsHeld())
+        return;
+    FMasterExists.clear();
+    for (TVellAbstractPage* node : ContentNodes()) {
+        if (!node->IsModified() || !FUnchecked.remove(node->ID()))
+            continue;
+        if (node->IsLoaded())
+            RepairLoaded(*node);
+        else
+            CheckUnread(*node);
+    }
+    if (MadeCount() > 0)
+        Finish();
+}
+
 QList<TVellAbstractPage*> TLostMasterRepair::ContentNodes() const
 {
     QList<TVellAbstractPage*> nodes;

@@ -34,6 +34,11 @@ public:
     // is parsed; one the repair leaves as it was goes back to the data store
     // as the very bytes it was read from.
     void Finish();
+    // Before a save: the save reads the modified pages it writes, while no
+    // master may be added to the project, so those not read yet are checked
+    // now; once a master was made, every page not read yet is, so that the
+    // pages naming the same lost master name the one made.
+    void BeforeWrite();
 
     int MadeCount() const { return int(FMade.size()); }
 

@@ -1045,6 +1045,27 @@ TEST_F(DocumentOpenSaveTest, ASaveCopiesUnreadPagesAsStoredAndWritesRepairedOnes
     }
 }
 
+// A save reads the modified pages it writes (a renamed page never shown,
+// say): one naming a lost master is mended before the save starts, so that
+// the master made is written with it and the file opens again.
+TEST_F(DocumentOpenSaveTest, ASaveMendsTheUnreadModifiedPagesItReadsBeforeWriting)
+{
+    const QByteArray archive = ArchiveWithLostMasters();
+    std::unique_ptr<TVellDocument> doc = Open(archive);
+    SetModifiedMark(doc->FindPageByID(P2), true);
+    const QByteArray saved = Save(*doc, false, true, archive);
+    ASSERT_EQ(doc->MasterModule()->ChildCount(), 2);
+    const QString made = MasterOtherThan(*doc, M1)->ID();
+    EXPECT_FALSE(doc->IsModified()) << "the save left the master it made unsaved";
+
+    std::unique_ptr<TVellDocument> again;
+    ASSERT_NO_THROW(again = Open(saved));
+    ASSERT_NE(again->FindMasterByID(made), nullptr);
+    EXPECT_EQ(MasterIDsOn(again->FindPageByID(P2)), QStringList({made, M1, made}));
+    EXPECT_EQ(MasterIDsOn(Trashed(*again)), QStringList{made}) << "the unread page naming the same master";
+    EXPECT_EQ(again->MasterModule()->ChildCount(), 2);
+}
+
 // Only a content that may name a lost master is parsed: the check reads each
 // masterID="..." as the writer writes it, and a reference written in any
 // other way is read by the parser, so a lost master behind it is still made
