@@ -12,13 +12,16 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "model/document/UProjectDefaultDocumentDataStore.h"
 #include "model/document/UProjectDefaultDocumentStrategy.h"
+#include "model/document/UVellAbstractPageDocument.h"
 #include "model/document/UVellMasterPage.h"
-#include "model/document/UZipFileEx.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
 #include "platform/rtl/TScheduler.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/export/FormExportImage.h"
 #include "ui/export/UExportDialogRunner.h"
 #include "ui/panels/FrameMasterDisplay.h"
+#include "ui/panels/UVellTreeViewItem.h"
 #include "ui/preview/UVellPreviewController.h"
 
 #include "MainWindowProbe.h"
@@ -27,6 +30,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
