@@ -161,7 +161,7 @@ TEST_F(MainWindowUpdateTest, ANewerReleaseIsShownWithItsNotes)
         QApplication::processEvents();
         EXPECT_EQ(update->Headline->text(), "Plotvane 3.10.0 is available");
         const QString notes = update->Notes->toPlainText();
-        EXPECT_TRUE(notes.startsWith("Plotvane 3.10.0 Update\nDate：11/02/2026\n\n")) << notes.toStdString();
+        EXPECT_TRUE(notes.startsWith("Plotvane 3.10.0 Update\nDate: 11/02/2026\n\n")) << notes.toStdString();
         EXPECT_TRUE(notes.contains("<b>Pages</b> open sooner.")) << "notes are plain text";
         EXPECT_FALSE(update->DownloadOnlineButton->isVisible()) << "no release page announced";
         TestSupport::SaveImageForReview(dialog.grab().toImage(), QStringLiteral("update_dialog"));

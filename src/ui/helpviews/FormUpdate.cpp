@@ -135,7 +135,7 @@ QString TFrm_Update::NotesText(const TUpdateChecker& checker)
     QString text;
     for (const TVersionEntity& each : checker.Entity().VersionList) {
         text += QStringLiteral("Plotvane %1 %2\n").arg(each.Version, MessageText(TVellMessageID::msgUpdateCaption));
-        text += MessageText(TVellMessageID::msgUpdateDate) + QStringLiteral("：") +
+        text += MessageText(TVellMessageID::msgUpdateDate) + QStringLiteral(": ") +
                 each.UpdateTime.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral("\n\n");
         text += each.UpdateRecord + QStringLiteral("\n\n\n");
     }

@@ -3,6 +3,7 @@
 // description with its placeholder.
 #include "ui/team/FormEnterpriseSyncDlg.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -37,6 +38,7 @@ bool HasClientHeight(const TFrm_EnterpriseSyncDlg& dialog, int clientHeight)
 
 TEST(EnterpriseSyncDialog, PushFormIsShortAndClosesWithOkAndTheTrimmedDescription)
 {
+    LanguageManager().LoadDefaultLanguage();
     TFrm_EnterpriseSyncDlg dialog;
     dialog.SetSyncState(TEnterpriseSyncState::ssPush);
     dialog.SetProjectName(QStringLiteral("Shop"));
@@ -49,6 +51,18 @@ TEST(EnterpriseSyncDialog, PushFormIsShortAndClosesWithOkAndTheTrimmedDescriptio
     EXPECT_EQ(dialog.SyncComments(), QStringLiteral("first upload"));
     QTest::mouseClick(dialog.SyncButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), 1);
+
+    // The project line is drawn in the dialog's own font: a character the
+    // font lacks shows as a box.
+    QLabel* project = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text().startsWith(QStringLiteral("Current project")))
+            project = label;
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->text(), QStringLiteral("Current project: Shop"));
+    const QFontMetrics metrics(project->font());
+    for (const QChar c : project->text())
+        EXPECT_TRUE(metrics.inFont(c)) << "U+" << std::hex << int(c.unicode());
 }
 
 TEST(EnterpriseSyncDialog, BlankDescriptionShowsThePlaceholderAgainAndReadsEmpty)
