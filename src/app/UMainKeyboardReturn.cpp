@@ -51,12 +51,22 @@ bool TMainKeyboardReturn::IsInWindow(const QWidget* widget) const
 }
 
 // The window it takes the keyboard from is the one active now: the show
-// event comes before the window system activates the dialog.
+// event comes before the window system activates the dialog. With none
+// active (a box at the program's start, before any window had the
+// keyboard), the window it belongs to.
 void TMainKeyboardReturn::Shown(QWidget& dialog)
 {
     QWidget* active = QApplication::activeWindow();
-    if (active && active != &dialog && IsInWindow(active))
-        FOrigins.insert(&dialog, active);
+    if (active && active != &dialog) {
+        if (IsInWindow(active))
+            FOrigins.insert(&dialog, active);
+        return;
+    }
+    QWidget* parent = dialog.parentWidget();
+    if (!parent)
+        FOrigins.insert(&dialog, &FWindow);
+    else if (IsInWindow(parent))
+        FOrigins.insert(&dialog, parent->window());
 }
 
 // Only a dialog that had the keyboard when it closed hands it on: when the
