@@ -51,22 +51,12 @@ bool TMainKeyboardReturn::IsInWindow(const QWidget* widget) const
 }
 
 // The window it takes the keyboard from is the one active now: the show
-// event comes before the window system activates the dialog. With none
-// active (a box at the program's start, before any window had the
-// keyboard), the window it belongs to.
+// event comes before the window system activates the dialog.
 void TMainKeyboardReturn::Shown(QWidget& dialog)
 {
     QWidget* active = QApplication::activeWindow();
-    if (active && active != &dialog) {
-        if (IsInWindow(active))
-            FOrigins.insert(&dialog, active);
-        return;
-    }
-    QWidget* parent = dialog.parentWidget();
-    if (!parent)
-        FOrigins.insert(&dialog, &FWindow);
-    else if (IsInWindow(parent))
-        FOrigins.insert(&dialog, parent->window());
+    if (active && active != &dialog && IsInWindow(active))
+        FOrigins.insert(&dialog, active);
 }
 
 // Only a dialog that had the keyboard when it closed hands it on: when the
