@@ -51,6 +51,7 @@ struct TTimings {
     std::mutex Lock;
     std::vector<double> Ms;
     std::vector<std::pair<double, std::string>> Slow; // over the aim, with their paths
+    std::vector<std::string> Unanswered;              // the paths of requests that got no reply
     std::atomic<int> Failed{0};   // no reply at all
     std::atomic<int> Refused{0};  // a reply with a code other than 0 (a stale base, a busy queue)
 
@@ -83,6 +84,8 @@ private:
         FTimings.Add(Ms(start, Clock::now()), path);
         if (!result) {
             ++FTimings.Failed;
+            const std::lock_guard<std::mutex> hold(FTimings.Lock);
+            FTimings.Unanswered.push_back(path.substr(0, path.find('?')) + " (" + httplib::to_string(result.error()) + ")");
             return std::nullopt;
         }
         rapidjson::Document json;
@@ -348,6 +351,11 @@ int main(int argc, char** argv)
         ++slowPaths[path];
     for (const auto& [path, count] : slowPaths)
         std::printf("  over the aim: %d x %s\n", count, path.c_str());
+    std::map<std::string, int> unanswered;
+    for (const std::string& path : timings.Unanswered)
+        ++unanswered[path];
+    for (const auto& [path, count] : unanswered)
+        std::printf("  no reply: %d x %s\n", count, path.c_str());
     std::printf("  integrity_check: %s\n", qPrintable(integrity));
     return over == 0 && timings.Failed == 0 && integrity == QLatin1String("ok") ? 0 : 1;
 }

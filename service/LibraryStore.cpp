@@ -223,15 +223,11 @@ TLibFile TLibraryStore::StoreBlob(const QString& component, const QString& path,
 
 namespace {
 
-// Flushes the file system that holds folder; per file when that fails.
-bool LibFlushAll(const QString& folder, const QStringList& files)
+// Flushes each new file. Not the whole file system at once (syncfs): that
+// waits for every other program's unwritten data too, and on a busy disk a
+// small library patch then took seconds.
+bool LibFlushAll(const QStringList& files)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::syncfs(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (synced)
-        return true;
     for (const QString& name : files) {
         const int file = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
         const bool ok = file >= 0 && ::fsync(file) == 0;
@@ -272,7 +268,7 @@ std::vector<TLibFile> TLibraryStore::StoreBlobs(const std::vector<TBlobInput>& i
     }
     if (pending.isEmpty())
         return files;
-    if (!LibFlushAll(FFolder, pending.values())) {
+    if (!LibFlushAll(pending.values())) {
         dropPending();
         throw std::runtime_error("cannot flush the library files");
     }

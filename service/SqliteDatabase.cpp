@@ -25,7 +25,12 @@ TSqliteDatabase::TSqliteDatabase(const QString& fileName)
     }
     // Concurrent requests wait for each other rather than fail.
     sqlite3_busy_timeout(FDb, 5000);
-    ExecuteScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;");
+    // A reply that says a revision is stored is a promise to the member who
+    // then drops what it pushed: a commit waits for the disk (FULL), so that
+    // not even a power cut takes it back. Every request shares this one
+    // connection behind one lock, so a busy disk slows them all; that is the
+    // price of the promise.
+    ExecuteScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
 }
 
 TSqliteDatabase::~TSqliteDatabase()

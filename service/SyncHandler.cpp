@@ -3,6 +3,7 @@
 #include "EndpointCheck.h"
 #include "JsonInput.h"
 #include "SafePath.h"
+#include "StorageCost.h"
 #include "SyncArchive.h"
 
 #include <QCryptographicHash>
@@ -272,7 +273,8 @@ TServiceReply TSyncHandler::Push(const TRequestFields& fields)
         const std::optional<TSyncProject> project = FStore.FindByLocal(account.ID, id);
         if ((project ? project->Version : 0) != commit.BaseVersion)
             return SyncStale();
-        const qint64 room = FQuotaBytes - FStore.StoredBytes(account.ID);
+        const qint64 used = FStore.StoredBytes(account.ID);
+        const qint64 room = FQuotaBytes - used;
         std::vector<TSyncArchiveEntry> entries;
         std::vector<std::optional<TSyncPacked>> packed;
         try {
@@ -283,7 +285,6 @@ TServiceReply TSyncHandler::Push(const TRequestFields& fields)
             return TServiceReply::Failure(TReplyCode::BadPatch, QStringLiteral("The patch cannot be read: %1").arg(QLatin1String(error.what())));
         }
         QSet<QString> seen;
-        qint64 newBytes = 0;
         for (size_t i = 0; i < entries.size(); ++i) {
             TSyncArchiveEntry& entry = entries[i];
             SyncCheckName(entry.Name);
@@ -295,7 +296,6 @@ TServiceReply TSyncHandler::Push(const TRequestFields& fields)
                 return TServiceReply::Failure(TReplyCode::BadPatch,
                                               QStringLiteral("The patch entry %1 is not the one announced").arg(entry.Name.left(80)));
             if (!commit.Blobs.count(digest)) {
-                newBytes += qint64(entry.Bytes.size());
                 commit.Blobs.emplace(digest, std::move(entry.Bytes));
                 if (packed[i])
                     commit.Packed.emplace(digest, std::move(*packed[i]));
@@ -305,13 +305,13 @@ TServiceReply TSyncHandler::Push(const TRequestFields& fields)
             if (!seen.contains(it.key()) && !(project && FStore.HasBlob(project->Row, it.value())))
                 return TServiceReply::Failure(TReplyCode::BadPatch, QStringLiteral("The patch lacks the entry %1").arg(it.key().left(80)));
         }
-        if (newBytes > room)
-            return TServiceReply::Failure(TReplyCode::QuotaExceeded, QStringLiteral("The cloud storage of this account is full."));
         commit.NewIndex = project ? FStore.IndexAt(project->Row, project->Version) : TSyncIndex();
         for (auto it = diff.Removed.cbegin(); it != diff.Removed.cend(); ++it)
             commit.NewIndex.remove(it.key());
         for (auto it = diff.Changed.cbegin(); it != diff.Changed.cend(); ++it)
             commit.NewIndex.insert(it.key(), it.value());
+        if (!FitsQuota(account.ID, project, commit, used))
+            return TServiceReply::Failure(TReplyCode::QuotaExceeded, QStringLiteral("The cloud storage of this account is full."));
         TSyncProject stored;
         if (FStore.Commit(commit, stored) == TSyncCommitOutcome::Stale)
             return SyncStale();
@@ -321,6 +321,16 @@ TServiceReply TSyncHandler::Push(const TRequestFields& fields)
             AfterPush(stored, reply);
         return reply;
     });
+}
+
+bool TSyncHandler::FitsQuota(qint64 account, const std::optional<TSyncProject>& project, const TSyncCommit& commit, qint64 used)
+{
+    std::map<QString, qint64> sizes = project ? FStore.BlobSizes(project->Row) : std::map<QString, qint64>();
+    for (const auto& [digest, bytes] : commit.Blobs)
+        sizes[digest] = qint64(bytes.size());
+    const qint64 after = FStore.StoredBytes(account, project ? project->Row : 0) + TStorageCost::Of(commit.NewIndex, sizes);
+    // An account beyond a quota lowered since may still push what frees room.
+    return after <= FQuotaBytes || after <= used;
 }
 
 TServiceReply TSyncHandler::Pull(const TRequestFields& fields)

@@ -61,6 +61,9 @@ private:
                         const std::function<TServiceReply(const TAccountRecord& account)>& work);
     TServiceReply Offer(const TSyncProject& project, const TSyncIndex& index, const char* member = "URL");
     QString KeepPatch(qint64 projectRow, const TSyncIndex& index);
+    // Whether the account's projects, the pushed one in the commit's state,
+    // still fit its quota (or take no more than the `used` they take now).
+    bool FitsQuota(qint64 account, const std::optional<TSyncProject>& project, const TSyncCommit& commit, qint64 used);
     TSyncIndex BaseOf(const std::optional<TSyncProject>& project, qint64 baseVersion, const TSyncIndex& local);
 
     TSyncStore& FStore;

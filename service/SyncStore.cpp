@@ -1,5 +1,7 @@
 #include "SyncStore.h"
 
+#include "StorageCost.h"
+
 #include <QUuid>
 
 #include <algorithm>
@@ -238,13 +240,25 @@ std::optional<TSyncPacked> TSyncStore::PackStoredBlob(qint64 projectRow, const Q
     return packed;
 }
 
-qint64 TSyncStore::StoredBytes(qint64 account)
+qint64 TSyncStore::StoredBytes(qint64 account, qint64 leaving)
 {
     std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
-    TSqliteStatement row(FDb, "SELECT COALESCE(SUM(LENGTH(b.bytes)), 0) FROM sync_blobs b "
-                              "JOIN sync_projects p ON p.id = b.project_id WHERE p.account_id = ?1");
-    row.Bind(1, int64_t(account)).Step();
-    return row.ColumnInt(0);
+    qint64 total = 0;
+    for (const TSyncProject& project : List(account))
+        if (project.Row != leaving)
+            total += TStorageCost::Of(IndexAt(project.Row, project.Version), BlobSizes(project.Row));
+    return total;
+}
+
+std::map<QString, qint64> TSyncStore::BlobSizes(qint64 projectRow)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement row(FDb, "SELECT digest, LENGTH(bytes) FROM sync_blobs WHERE project_id = ?1");
+    row.Bind(1, int64_t(projectRow));
+    std::map<QString, qint64> sizes;
+    while (row.Step())
+        sizes.emplace(row.ColumnText(0), row.ColumnInt(1));
+    return sizes;
 }
 
 TSyncProject TSyncStore::CreateProject(const TSyncCommit& commit)

@@ -79,8 +79,11 @@ public:
     std::optional<std::vector<TSyncPackedEntry>> PackedEntries(qint64 projectRow, const TSyncIndex& index);
     // The same for the whole state of a version, read in one query.
     std::optional<std::vector<TSyncPackedEntry>> PackedState(qint64 projectRow, qint64 version);
-    // Bytes of every blob of the account's projects.
-    qint64 StoredBytes(qint64 account);
+    // What the account's projects cost against its quota (TStorageCost),
+    // the project of row `leaving` left out.
+    qint64 StoredBytes(qint64 account, qint64 leaving = 0);
+    // The size of every file the project stores, by digest.
+    std::map<QString, qint64> BlobSizes(qint64 projectRow);
 
     // Stores the blobs and the new index and raises the version, all or
     // nothing. Stale when the project's version is no longer the base.

@@ -1,5 +1,7 @@
 #include "TeamStore.h"
 
+#include "StorageCost.h"
+
 #include <QDateTime>
 #include <QRandomGenerator>
 
@@ -181,6 +183,28 @@ std::vector<TTeamRevision> TTeamStore::Revisions(qint64 project)
     while (row.Step())
         revisions.push_back({row.ColumnInt(0), row.ColumnInt(1), row.ColumnText(2), row.ColumnInt(3)});
     return revisions;
+}
+
+qint64 TTeamStore::OwnedBytes(qint64 owner, qint64 leaving)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement row(FDb, "SELECT id, version FROM team_projects WHERE owner = ?1 AND id != ?2");
+    row.Bind(1, int64_t(owner)).Bind(2, int64_t(leaving));
+    qint64 total = 0;
+    while (row.Step())
+        total += TStorageCost::Of(EntriesAt(row.ColumnInt(0), row.ColumnInt(1)), BlobSizes(row.ColumnInt(0)));
+    return total;
+}
+
+std::map<QString, qint64> TTeamStore::BlobSizes(qint64 project)
+{
+    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    TSqliteStatement row(FDb, "SELECT digest, LENGTH(bytes) FROM team_blobs WHERE project_id = ?1");
+    row.Bind(1, int64_t(project));
+    std::map<QString, qint64> sizes;
+    while (row.Step())
+        sizes.emplace(row.ColumnText(0), row.ColumnInt(1));
+    return sizes;
 }
 
 std::optional<TTeamLock> TTeamStore::LiveLock(qint64 project, const QString& pageID)

@@ -87,6 +87,11 @@ public:
     TTeamEntries EntriesAt(qint64 project, qint64 version);
     std::optional<std::string> Blob(qint64 project, const QString& digest);
     std::vector<TTeamRevision> Revisions(qint64 project);
+    // What the team projects the account owns cost against its quota
+    // (TStorageCost), the project of row `leaving` left out.
+    qint64 OwnedBytes(qint64 owner, qint64 leaving = 0);
+    // The size of every file the project stores, by digest.
+    std::map<QString, qint64> BlobSizes(qint64 project);
 
     // All pages or none: HeldByOther (with the page in heldPage) when another
     // member holds one. Renews every lock the member holds in the project.

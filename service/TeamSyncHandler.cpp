@@ -2,6 +2,7 @@
 
 #include "EndpointCheck.h"
 #include "JsonInput.h"
+#include "StorageCost.h"
 #include "TeamAccess.h"
 #include "ZipArchiveCheck.h"
 
@@ -27,6 +28,14 @@ QString Digest(const std::string& bytes)
 TServiceReply Refuse(TReplyCode code, const QString& message)
 {
     return TServiceReply::Failure(code, message);
+}
+
+// An archive the quota cut short is refused as the quota's, not as a bad one.
+TServiceReply ArchiveRefusal(const ESyncArchiveError& e, TReplyCode code, const QString& what)
+{
+    if (QString::fromLatin1(e.what()).contains(QLatin1String("limit")))
+        return Refuse(TReplyCode::QuotaExceeded, QStringLiteral("The team storage of the project's owner is full."));
+    return Refuse(code, what.arg(QString::fromUtf8(e.what())));
 }
 
 std::optional<qint64> ReadNumber(const QString& text)
@@ -154,6 +163,24 @@ std::vector<TSyncArchiveEntry> TTeamSyncHandler::EntriesOf(const TTeamProject& p
     return out;
 }
 
+qint64 TTeamSyncHandler::InflateLimit(qint64 owner)
+{
+    return qBound(qint64(1), FQuotaBytes - FTeams.OwnedBytes(owner) + 1, MaxInflatedBytes);
+}
+
+bool TTeamSyncHandler::FitsQuota(qint64 owner, qint64 project, const TTeamCommit& commit)
+{
+    std::map<QString, qint64> sizes = FTeams.BlobSizes(project);
+    for (const auto& [digest, bytes] : commit.Blobs)
+        sizes[digest] = qint64(bytes.size());
+    const qint64 others = FTeams.OwnedBytes(owner, project);
+    const qint64 after = others + TStorageCost::Of(commit.Entries, sizes);
+    if (after <= FQuotaBytes)
+        return true;
+    // An owner beyond a quota lowered since may still commit what frees room.
+    return project != 0 && after <= FTeams.OwnedBytes(owner);
+}
+
 QString TTeamSyncHandler::FileURL(const TTeamProject& project, const std::vector<TSyncArchiveEntry>& entries)
 {
     return RawURL(project, TSyncArchive::Write(entries));
@@ -261,9 +288,9 @@ TServiceReply TTeamSyncHandler::Merge(const TRequestFields& fields)
         const TClientDiff& diff = call.Diff;
         std::vector<TSyncArchiveEntry> patch;
         try {
-            patch = TSyncArchive::Read(call.File->Content, MaxInflatedBytes);
+            patch = TSyncArchive::Read(call.File->Content, InflateLimit(project.Owner));
         } catch (const ESyncArchiveError& e) {
-            return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The patch cannot be read: %1").arg(QString::fromUtf8(e.what())));
+            return ArchiveRefusal(e, TReplyCode::TeamBadPatch, QStringLiteral("The patch cannot be read: %1"));
         }
         QMap<QString, const std::string*> patchEntries;
         for (const TSyncArchiveEntry& entry : patch)
@@ -320,6 +347,8 @@ TServiceReply TTeamSyncHandler::Merge(const TRequestFields& fields)
             const QString indexDigest = Digest(commit.IndexText);
             commit.Entries.insert(QLatin1String(TTeamIndex::IndexEntryName()), indexDigest);
             commit.Blobs.emplace(indexDigest, commit.IndexText);
+            if (!FitsQuota(project.Owner, project.Row, commit))
+                return Refuse(TReplyCode::QuotaExceeded, QStringLiteral("The team storage of the project's owner is full."));
             QString lockedPage;
             switch (FTeams.Commit(project.Row, commit, version, lockedPage)) {
             case TTeamCommitOutcome::Stale:
@@ -353,11 +382,12 @@ TServiceReply TTeamSyncHandler::Merge(const TRequestFields& fields)
 TServiceReply TTeamSyncHandler::Push(const TRequestFields& fields)
 {
     return Serve(fields, TScope::Account, "file", [&](const TCall& call) {
+        const qint64 owner = call.Access.Account.ID;
         std::vector<TSyncArchiveEntry> archive;
         try {
-            archive = TSyncArchive::Read(call.File->Content, MaxInflatedBytes);
+            archive = TSyncArchive::Read(call.File->Content, InflateLimit(owner));
         } catch (const ESyncArchiveError& e) {
-            return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The project file cannot be read: %1").arg(QString::fromUtf8(e.what())));
+            return ArchiveRefusal(e, TReplyCode::TeamBadPatch, QStringLiteral("The project file cannot be read: %1"));
         }
         const auto indexEntry = std::find_if(archive.begin(), archive.end(), [](const TSyncArchiveEntry& e) {
             return e.Name == QLatin1String(TTeamIndex::IndexEntryName());
@@ -381,8 +411,10 @@ TServiceReply TTeamSyncHandler::Push(const TRequestFields& fields)
             commit.Entries.insert(entry.Name, digest);
             commit.Blobs.emplace(digest, std::move(entry.Bytes));
         }
+        if (!FitsQuota(owner, 0, commit))
+            return Refuse(TReplyCode::QuotaExceeded, QStringLiteral("The team storage of this account is full."));
         const QString title = index->Title().trimmed().isEmpty() ? QStringLiteral("Untitled") : index->Title().trimmed().left(200);
-        const TTeamProject project = FTeams.Create(syncID, title, call.Access.Account.ID, commit);
+        const TTeamProject project = FTeams.Create(syncID, title, owner, commit);
         TServiceReply reply = TServiceReply::Success();
         auto& a = reply.Allocator();
         rapidjson::Value payload(rapidjson::kObjectType);

@@ -11,6 +11,7 @@
 #include "TeamStore.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -21,8 +22,11 @@ public:
     // The most an uploaded archive may inflate to.
     static constexpr qint64 MaxInflatedBytes = 512ll * 1024 * 1024;
 
-    TTeamSyncHandler(TTeamStore& teams, TAccountStore& accounts, std::function<QString()> serviceBase)
-        : FTeams(teams), FAccounts(accounts), FServiceBase(std::move(serviceBase))
+    // quotaBytes: what the team projects one account owns may cost in all
+    // (TStorageCost); every member's commit counts against the owner's.
+    TTeamSyncHandler(TTeamStore& teams, TAccountStore& accounts, std::function<QString()> serviceBase,
+                     qint64 quotaBytes = std::numeric_limits<qint64>::max())
+        : FTeams(teams), FAccounts(accounts), FServiceBase(std::move(serviceBase)), FQuotaBytes(quotaBytes)
     {
     }
 
@@ -57,6 +61,12 @@ private:
     std::optional<TServiceReply> ReadBaseVersion(const TRequestFields& fields, const TTeamProject& project, qint64& base);
     std::vector<TSyncArchiveEntry> EntriesOf(const TTeamProject& project, qint64 version, const TTeamIndex& index,
                                              const QStringList& ids);
+    // The most an upload to the owner's projects may inflate to: the
+    // owner's room, at most MaxInflatedBytes.
+    qint64 InflateLimit(qint64 owner);
+    // Whether the owner's team projects, `project` (0: a new one) in the
+    // commit's state, still fit the quota, or take no more than now.
+    bool FitsQuota(qint64 owner, qint64 project, const TTeamCommit& commit);
     // Links to a prepared archive, and to an index as it is.
     QString FileURL(const TTeamProject& project, const std::vector<TSyncArchiveEntry>& entries);
     QString RawURL(const TTeamProject& project, const std::string& bytes);
@@ -64,6 +74,7 @@ private:
     TTeamStore& FTeams;
     TAccountStore& FAccounts;
     std::function<QString()> FServiceBase;
+    qint64 FQuotaBytes;
 };
 
 } // namespace PlvService

@@ -81,6 +81,14 @@ def update():
              "newerVersions": [{"version": "9.1.0", "addTime": "2026-01-01T00:00:00Z", "updateLog": "fixes"}]}
     write("update", "seed-offer.json", compact({"code": 0, "message": "", "value": value}))
     write("update", "hostile-size-beyond-64-bits.json", compact({"code": 0, "message": "", "value": dict(value, size=1e300)}))
+    # The package's signature as something other than a short text.
+    write("update", "hostile-signature-not-text.json",
+          compact({"code": 0, "message": "", "value": dict(value, signature={"key": ["A" * 600, 1e300]})}))
+    write("update", "hostile-signature-too-long.json", compact({"code": 0, "message": "", "value": dict(value, signature="A" * 4096)}))
+    # Deeper than the parser takes; the signature's walk over the reply must not recurse without end.
+    deep = "[" * 20000 + "]" * 20000
+    write("update", "hostile-deep-versions.json",
+          '{"code":0,"message":"","sign":"0","value":{"version":"9.1.0","newerVersions":%s}}' % deep)
 
 
 def team():
@@ -89,6 +97,13 @@ def team():
     # Qt reads a UUID from the first 36 characters and ignores the rest.
     write("teamlist", "hostile-id-leaves-team-folder.json",
           compact({"code": 0, "payload": [dict(project, ID=GUID + "/../../../../outside")]}))
+    # One project listed three times, its GUID spelt three ways.
+    write("teamlist", "hostile-same-project-spelt-three-ways.json",
+          compact({"code": 0, "payload": [project, dict(project, ID=GUID.upper()), dict(project, ID="{" + GUID + "}")]}))
+    # The device by its name, and as numbers that would wrap to another device.
+    write("teamlist", "hostile-device-names-and-numbers.json",
+          compact({"code": 0, "payload": [dict(project, ID=guid(i + 1), Platform=p) for i, p in
+                                           enumerate(["MtWeb", "mtweb", "", 4294967297, -1, 1e300, 18446744073709551616, [1], None])]}))
     g = [guid(i + 1) for i in range(3)]
     check = {"base_version": 3,
              "page": {"local": {"add": [g[0]]}, "remote": {"update": [g[1]]},

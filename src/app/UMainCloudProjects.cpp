@@ -95,13 +95,16 @@ void TMainCloudProjects::ShowCloudProjectList()
     if (!EnsureLogin())
         return;
     TFrm_CloudProjects dialog(&FWindow);
-    if (FPublisher->RunDialog(dialog) == QDialog::Accepted && !dialog.CurrentDownloadFile().isEmpty())
-        OnOpenDownloadProject(dialog.CurrentDownloadFile());
+    if (FPublisher->RunDialog(dialog) != QDialog::Accepted || dialog.CurrentDownloadFile().isEmpty())
+        return;
+    if (!dialog.DownloadedCloudID().isEmpty())
+        FSync.LinkNextOpen(dialog.CurrentDownloadFile(), dialog.DownloadedCloudID(), dialog.DownloadedVersion());
+    OnOpenDownloadProject(dialog.CurrentDownloadFile());
 }
 
 void TMainCloudProjects::ShowRevisions()
 {
-    const TProjectManager* project = FDocument.ProjectManager();
+    TProjectManager* project = FDocument.ProjectManager();
     if (!project || !EnsureLogin())
         return;
     if (project->FileName().isEmpty()) {
@@ -109,11 +112,14 @@ void TMainCloudProjects::ShowRevisions()
         return;
     }
     // The link this project's own sync record holds; a project with none
-    // shows the history empty ("No revision.").
+    // shows the history empty ("No revision."). The demo, never synced,
+    // shows one stand-in revision: a copy of the installed demo.
+    const bool demo = IsDemoProject(project);
     TCloudProjectInfo info;
-    info.ID = FSync.Record().GetCloudIDBy(project->ID(), project->Name());
+    info.ID = demo ? QString() : FSync.Record().GetCloudIDBy(project->ID(), project->Name());
     info.Name = project->Name();
-    // A revision opens as a project of its own, not as the cloud project.
+    // A revision opens as a project of its own, not as the cloud project
+    // (nor as the demo, whose copy is the user's to edit).
     FPublisher->ShowReversionForm(info, [this](const QString& file) {
         try {
             TCloudRevisionFile::MakeOwnProject(file);
@@ -122,7 +128,7 @@ void TMainCloudProjects::ShowRevisions()
             return;
         }
         OnOpenDownloadProject(file);
-    });
+    }, demo ? project->FileName() : QString());
 }
 
 void TMainCloudProjects::OnOpenDownloadProject(const QString& fileName)

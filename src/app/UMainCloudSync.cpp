@@ -23,6 +23,8 @@
 #include <QMetaEnum>
 #include <QPointer>
 
+#include <utility>
+
 TMainCloudSync::TMainCloudSync(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas,
                                IMainCommandHost& commands, IMainProjectHost& project, TCloudStateManager* record)
     : FDocument(document), FCanvas(canvas), FProject(project), FCommands(commands),
@@ -107,11 +109,19 @@ void TMainCloudSync::ProjectOpened()
             self->FCommands.ActionListUpdate();
         });
     }
+    const TPendingLink link = std::exchange(FPendingLink, TPendingLink());
     // A project that has never been saved has nothing in any cloud.
     if (!IsLoggedIn() || !HasProject() || FileName().isEmpty())
         return;
+    if (!link.CloudID.isEmpty() && link.FileName == FileName() && !FDocument.ProjectManager()->IsTeamProject())
+        FRecord.AddRecord(ProjectID(), link.CloudID, ProjectName(), link.Version);
     FManager->MarkProjectStateToCreateNew();
     FManager->CheckSyncInfo(TSyncTrigger::stOpen, [this] { StampFile(); });
+}
+
+void TMainCloudSync::LinkNextOpen(const QString& fileName, const QString& cloudId, qint64 version)
+{
+    FPendingLink = {fileName, cloudId, version};
 }
 
 void TMainCloudSync::ProjectClosing()

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -38,6 +39,11 @@ public:
     void SyncNow();
     // Called by the window once a project is open.
     void ProjectOpened();
+    // The file about to be opened is the cloud project cloudId as it was at
+    // version: once open, it is linked to it, so that the check at opening
+    // compares it with that version (a copy upgraded on opening is then a
+    // plain upload, not a conflict with a copy of unknown origin).
+    void LinkNextOpen(const QString& fileName, const QString& cloudId, qint64 version);
     // Called by the window before it closes the project; returns when the
     // close-time synchronisation (if any) is over.
     void ProjectClosing();
@@ -77,4 +83,9 @@ private:
     std::unique_ptr<TMainSyncBadge> FBadge;
     // The open team project's last known state, as its synchronisation tells it.
     bool FTeamNeedsSync = true;
+    struct TPendingLink {
+        QString FileName;
+        QString CloudID;
+        qint64 Version = 0;
+    } FPendingLink;
 };

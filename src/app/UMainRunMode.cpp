@@ -85,6 +85,8 @@ void TMainRunMode::StartPreview()
     CreatePanels();
     if (OnControllerCreated)
         OnControllerCreated(controller);
+    if (TVellAbstractDocument* document = FHost.Document())
+        document->CheckUnreadPages();
     TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, true);
     qApp->installEventFilter(this);
     controller.Start(StartDelayMs);

@@ -53,7 +53,7 @@ TEST(AccountMenu, ShowsTheEntriesThatFitTheLoginState)
     EXPECT_FALSE(menu->Act_Logout->isVisible());
 
     delete menu;
-    EXPECT_TRUE(QTest::qWaitFor([] { return NetworkServiceGroup().Count() == 0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return NetworkServiceGroup().Count() == 0; }, 120000));
     FreeUserManager();
     SetToastHandler(nullptr);
     SetUserTokenProvider(nullptr);

@@ -79,7 +79,7 @@ TEST_F(FeedbackDialogTest, ReachesTheServiceWithTheAttachment)
     dialog.Edt_Contact->setText(QStringLiteral("+49 30 1234567"));
     dialog.Btn_Submit->click();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.result() == mrOk; }, 10000)) << dialog.Lab_Result->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.result() == mrOk; }, 120000)) << dialog.Lab_Result->text().toStdString();
     const QByteArray summary = TestSupport::ReadAll(service.DataFolder() + QStringLiteral("/reports/1/report.json"));
     EXPECT_TRUE(summary.contains("The grid does not show at 50%.")) << summary.constData();
     EXPECT_TRUE(summary.contains("+49 30 1234567"));

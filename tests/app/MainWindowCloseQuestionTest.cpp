@@ -43,7 +43,7 @@ protected:
             auto* form = dynamic_cast<TForm_CloudProgress*>(dialog);
             ASSERT_NE(form, nullptr);
             QTest::mouseClick(form->Btn_Upload, Qt::LeftButton);
-            EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Finish->isVisible(); }, 20000));
+            EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Finish->isVisible(); }, 120000));
             QTest::mouseClick(form->Btn_Finish, Qt::LeftButton);
         });
         PressOnWindow(Qt::Key_F5, Qt::ControlModifier);

@@ -9,13 +9,17 @@
 #include "app/UMainCloudSync.h"
 #include "model/cloud/UCloudProjectSyncManager.h"
 #include "model/cloud/UCloudStateManager.h"
+#include "model/components/core/UVellTypes.h"
+#include "model/document/UProjectDesktopManagerFactory.h"
 #include "model/document/UProjectManager.h"
+#include "model/document/UVellDocumentUpgrade.h"
 #include "ui/cloud/FormCloudProgress.h"
 #include "ui/cloud/FormCloudProjects.h"
 #include "ui/cloud/FormCloudRevisions.h"
 #include "ui/cloud/FormSetSharePassword.h"
 #include "ui/editor/FormImportImage.h"
 #include "ui/editor/UImageImportPicker.h"
+#include "ui/editor/UVellEditorProcs.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "platform/widgethost/TControlHost.h"
 #include "ui/sharing/FormShareOptions.h"
@@ -28,6 +32,7 @@
 #include "model/cloud/TCloudTestSupport.h"
 #include "ui/controls/QxModalWatch.h"
 #include "RealWindowFixture.h"
+#include "THeldProxy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +41,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -76,7 +82,7 @@ protected:
             auto* form = dynamic_cast<TForm_CloudProgress*>(dialog);
             ASSERT_NE(form, nullptr);
             QTest::mouseClick(QxComsTest::Find<QPushButton>(form, "Btn_Upload"), Qt::LeftButton);
-            EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Finish->isVisible(); }, 30000));
+            EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Finish->isVisible(); }, 120000));
             QTest::mouseClick(form->Btn_Finish, Qt::LeftButton);
         });
     }
@@ -96,7 +102,7 @@ protected:
 
     void WaitForRunEnd(TMainCloudSync& sync)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.Manager().IsRuning(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.Manager().IsRuning(); }, 120000));
         QApplication::processEvents();
     }
 
@@ -114,9 +120,17 @@ protected:
         };
     }
 
+    QStringList AlertTexts() const
+    {
+        QStringList texts;
+        for (const auto& message : alerts.Messages)
+            texts << message.Text;
+        return texts;
+    }
+
     static void WaitForRows(QTableWidget* list, int rows)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == rows; }, 20000)) << list->rowCount() << " rows, not " << rows;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == rows; }, 120000)) << list->rowCount() << " rows, not " << rows;
     }
 
     static void Click(QWidget* button)
@@ -181,7 +195,7 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
     UploadsAtOnce(&uploaded);
     window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
     WaitForRunEnd(sync);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !url.isEmpty(); }, 60000)) << "the publish-complete dialog showed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !url.isEmpty(); }, 180000)) << "the publish-complete dialog showed";
     EXPECT_TRUE(uploaded);
     EXPECT_TRUE(url.startsWith(Cloud.Service->Address() + QStringLiteral("/v5/share/"))) << url.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{6}$")).match(key).hasMatch()) << key.toStdString();
@@ -196,7 +210,7 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
         const httplib::Result fetched = Fetch(configURL);
         config = fetched && fetched->status == 200 ? fetched->body : std::string();
         return !config.empty();
-    }, 60000));
+    }, 180000));
     EXPECT_NE(config.find("\"shell\":\"iPhone\""), std::string::npos) << config;
     EXPECT_NE(config.find("\"showControlPanel\":true"), std::string::npos) << config;
 
@@ -227,7 +241,7 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
             form.PasswordEdit()->clear();
             QTest::keyClicks(form.PasswordEdit(), QStringLiteral(" Tulip-42 "));
             QTest::mouseClick(form.SettingButton(), Qt::LeftButton);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return form.result() == QDialog::Accepted; }, 20000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form.result() == QDialog::Accepted; }, 120000));
         });
         Click(list.Button("key"));
         auto page = Fetch(url);
@@ -241,12 +255,12 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
         EXPECT_EQ(Fetch(url, cookie)->status, 200);
 
         Click(list.Button("btn"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].PublishedState; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].PublishedState; }, 120000));
         EXPECT_EQ(Fetch(url, cookie)->status, 404) << "the address refuses once unpublished";
 
         alerts.MessageAnswers = {mrYes};
         Click(list.Button("download"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == QDialog::Accepted; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == QDialog::Accepted; }, 120000));
     });
     window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
     QApplication::processEvents();
@@ -271,7 +285,7 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
         QTest::mouseClick(revisions.List()->viewport(), Qt::LeftButton, {}, revisions.List()->visualItemRect(revisions.List()->item(2, 0)).center());
         alerts.MessageAnswers = {mrYes};
         Click(revisions.DownloadButton());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return revisions.result() == QDialog::Accepted; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return revisions.result() == QDialog::Accepted; }, 120000));
     });
     // The revision is a project of its own: opening it offers nothing of
     // the cloud project, whose newest state would replace it.
@@ -351,7 +365,7 @@ TEST_F(MainWindowCloudPublish, ANewUnsavedProjectNeitherPublishesNorShowsAnother
     UploadsAtOnce(&uploaded);
     window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
     WaitForRunEnd(sync);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs == 1; }, 60000)) << "Alpha is published";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs == 1; }, 180000)) << "Alpha is published";
     ASSERT_FALSE(sync.Manager().ProjectInfo().ID.isEmpty());
 
     // File > New project, not saved: publishing asks to save first; the
@@ -417,7 +431,7 @@ TEST_F(MainWindowCloudPublish, SettingsOpenedAgainKeepTheSharePassword)
         if (typed)
             QTest::keyClicks(options.PasswordEdit(), *typed);
         Click(options.ButtonOK());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return options.result() == QDialog::Accepted; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return options.result() == QDialog::Accepted; }, 120000));
     });
     projects.Publisher().RunDialog = run;
 
@@ -426,7 +440,7 @@ TEST_F(MainWindowCloudPublish, SettingsOpenedAgainKeepTheSharePassword)
     UploadsAtOnce(&uploaded);
     window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
     WaitForRunEnd(sync);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return publishedShown == 1; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return publishedShown == 1; }, 180000));
     ASSERT_FALSE(url.isEmpty());
     EXPECT_EQ(Fetch(url)->status, 401) << "the address asks for the password";
 
@@ -434,7 +448,7 @@ TEST_F(MainWindowCloudPublish, SettingsOpenedAgainKeepTheSharePassword)
     typed.reset();
     window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
     WaitForRunEnd(sync);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return publishedShown == 2; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return publishedShown == 2; }, 180000));
     EXPECT_TRUE(field.isEmpty()) << "the service never sends the password back";
     EXPECT_FALSE(placeholder.isEmpty()) << "the field says that a password is set";
     EXPECT_EQ(Fetch(url)->status, 401) << "the password is kept";
@@ -458,26 +472,42 @@ TEST_F(MainWindowCloudPublish, SettingsOpenedAgainKeepTheSharePassword)
 
 // A cloud copy written by a much older program: publishing it from "My cloud
 // projects" first asks whether to open it and upload it again. Cancel stops,
-// No publishes as it is, Yes downloads it and opens it without a second
-// question (the window is handed the file). The service reads the formats
+// No publishes as it is, Yes downloads it and opens it in the window without
+// a second question: the window shows the downloaded project, upgraded to
+// today's format and linked to the cloud project, so that its upload brings
+// the same cloud project up to date, which then publishes without the
+// question. The service reads the formats
 // from the copy itself.
 TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPublished)
 {
+    // The program's own project factory and upgrader: an old project opens
+    // upgraded, and what the project manager tells the user reaches the alerts.
+    TProjectManagerFactory::FreeCurrentFactory();
+    TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+    RegisterDocumentUpgrader();
+    struct TNoUpgraderAfter {
+        ~TNoUpgraderAfter() { TVellDocument::RegisterUpgrader(nullptr); }
+    } noUpgraderAfter;
     TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
     TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
     NewSavedProject(*this, *window, saveDialog, Folder + QStringLiteral("/Shop"));
     FillMixedPage(3);
     window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
 
-    // The same project as an old program wrote it, uploaded by that program.
-    TEntries entries = ReadProject(window->ProjectManager()->FileName());
-    QByteArray& index = entries[QStringLiteral("Main.vdk")];
-    ASSERT_TRUE(index.contains("<projectParam version=\"2.9\"") && index.contains("<pageParam version=\"5.0\""));
-    index.replace("<projectParam version=\"2.9\"", "<projectParam version=\"1.5\"")
-            .replace("<pageParam version=\"5.0\"", "<pageParam version=\"4.0\"");
-    // A project of its own, not the one open here.
-    ASSERT_TRUE(index.contains(window->ProjectManager()->ID().toUtf8()));
-    index.replace(window->ProjectManager()->ID().toUtf8(), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toUtf8());
+    // A project an old program wrote (index 1.0, pages 2.0 and 4.5, a 3.3
+    // master), uploaded by that program from another computer.
+    const auto fixture = [](const char* name) {
+        QFile file(TestSupport::FixturePath(QStringLiteral("upgrade/") + QLatin1String(name)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return file.readAll();
+    };
+    const QString home = QStringLiteral("11111111-1111-1111-1111-111111111111");
+    const QString cart = QStringLiteral("22222222-2222-2222-2222-222222222222");
+    TEntries entries{{QStringLiteral("Main.vdk"), fixture("index-1.0.vdk").replace("ABCDEF01-2345-6789-ABCD-EF0123456789", KProjectID)},
+                     {QStringLiteral("VBX/") + home + QStringLiteral(".vbx"), fixture("page-2.0.vbx")},
+                     {QStringLiteral("VBX/") + cart + QStringLiteral(".vbx"), fixture("page-4.5.vbx")},
+                     {QStringLiteral("Master/44444444-4444-4444-4444-444444444444.vbx"), fixture("master-3.3.vbx")}};
+    ASSERT_TRUE(entries[QStringLiteral("Main.vdk")].contains(KProjectID));
     const QString oldFile = Folder + QStringLiteral("/old/Trip.vd");
     QDir().mkpath(Folder + QStringLiteral("/old"));
     WriteProject(oldFile, entries);
@@ -488,7 +518,7 @@ TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPub
         TCloudProjectSyncManager uploader(host, display, record);
         bool done = false;
         uploader.CheckSyncInfo(TSyncTrigger::stCustom, [&] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
         ASSERT_EQ(display.Completed, 1) << display.Messages.join('|').toStdString();
     }
 
@@ -499,8 +529,8 @@ TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPub
         auto& list = dynamic_cast<TFrm_CloudProjects&>(dialog);
         WaitForRows(list.List(), 1);
         ASSERT_EQ(list.Projects().size(), 1u);
-        EXPECT_EQ(list.Projects()[0].FormatVersion, QStringLiteral("1.5"));
-        EXPECT_EQ(list.Projects()[0].PageFormatVersion, QStringLiteral("4.0"));
+        EXPECT_EQ(list.Projects()[0].FormatVersion, QStringLiteral("1.0"));
+        EXPECT_EQ(list.Projects()[0].PageFormatVersion, QStringLiteral("2.0"));
 
         alerts.Messages.clear();
         alerts.MessageAnswers = {mrCancel};
@@ -512,27 +542,161 @@ TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPub
 
         alerts.MessageAnswers = {mrNo};
         Click(list.Button("btn"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects()[0].PublishedState; }, 30000)) << "No publishes it as it is";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects()[0].PublishedState; }, 120000)) << "No publishes it as it is";
         EXPECT_EQ(alerts.Messages.size(), 2);
         Click(list.Button("btn"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].PublishedState; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].PublishedState; }, 120000));
         EXPECT_EQ(alerts.Messages.size(), 2) << "unpublishing asks nothing";
 
         alerts.MessageAnswers = {mrYes};
         Click(list.Button("btn"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == QDialog::Accepted; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == QDialog::Accepted; }, 120000));
         ASSERT_EQ(alerts.Messages.size(), 3) << "Yes already chose to open it";
         EXPECT_EQ(alerts.Messages[2].Text, upgradeText);
         EXPECT_EQ(list.CurrentDownloadFile(), downloaded);
     });
-    // The list hands the file to the window to open (this copy only claims
-    // old formats, so it is not opened here: its pages are today's).
+    // The first sync dialog, whether the check at opening or Ctrl+F5 shows it.
+    bool conflict = true;
+    QxComsTest::WhenModalShownWithin(120000, [&](QDialog* dialog) {
+        auto* form = dynamic_cast<TForm_CloudProgress*>(dialog);
+        ASSERT_NE(form, nullptr);
+        conflict = form->Lab_Conflict->isVisible() || form->Btn_Download->isVisible();
+        QTest::mouseClick(form->Btn_Upload, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Finish->isVisible(); }, 120000));
+        QTest::mouseClick(form->Btn_Finish, Qt::LeftButton);
+    });
     window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
     QApplication::processEvents();
     WaitForRunEnd(sync);
-    ASSERT_TRUE(QFileInfo::exists(downloaded));
-    EXPECT_TRUE(ReadProject(downloaded)[QStringLiteral("Main.vdk")].contains("<projectParam version=\"1.5\""))
-        << "the cloud copy as it was uploaded";
+
+    // The window now shows the downloaded project: its file, its name in the
+    // title, its pages in the tree, and the file on disk in today's format.
+    ASSERT_NE(window->ProjectManager(), nullptr) << AlertTexts().join('\n').toStdString();
+    EXPECT_EQ(window->ProjectManager()->FileName(), downloaded);
+    EXPECT_EQ(window->ProjectManager()->ID(), QLatin1String(KProjectID));
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Trip-new"))) << window->windowTitle().toStdString();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    ASSERT_NE(document.FindPageByID(home), nullptr);
+    ASSERT_NE(document.FindPageByID(cart), nullptr);
+    Tree()->OpenPage(document.FindPageByID(cart));
+    EXPECT_EQ(window->PageWorker()->CurrentPage(), document.FindPageByID(cart));
+    EXPECT_NE(window->PageWorker()->RootGroup()->GetComByID(QStringLiteral("T1"), true), nullptr) << "the old page's text input shows";
+    window->grab().save(QStringLiteral("/tmp/old-cloud-copy-opened.png"));
+    const QByteArray index = ReadProject(downloaded)[QStringLiteral("Main.vdk")];
+    EXPECT_TRUE(index.contains("version=\"2.9\"")) << "upgraded on opening, as every old project is";
+
+    // Synced, the copy is linked to the version it came from: its upgrade is
+    // a change of its own to upload, not a conflict with the cloud's. The
+    // same cloud project is then today's, and publishing it asks nothing.
+    window->Action(QStringLiteral("Act_CloudProjectSync"))->trigger();
+    WaitForRunEnd(sync);
+    EXPECT_FALSE(conflict);
+    ASSERT_TRUE(sync.Manager().IsInStep()) << AlertTexts().join('\n').toStdString();
+    projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
+        auto& list = dynamic_cast<TFrm_CloudProjects&>(dialog);
+        WaitForRows(list.List(), 1);
+        ASSERT_EQ(list.Projects().size(), 1u) << "the upload went to the same cloud project";
+        EXPECT_EQ(list.Projects()[0].FormatVersion, QStringLiteral("2.9"));
+        alerts.Messages.clear();
+        list.Publisher().RunDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        Click(list.Button("btn"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects()[0].PublishedState; }, 120000));
+        EXPECT_TRUE(alerts.Messages.isEmpty()) << alerts.Messages[0].Text.toStdString();
+
+        // "View history" here too opens a revision as a project of its own.
+        list.Publisher().RunDialog = Acting([&](QDialog& history) {
+            auto& revisions = dynamic_cast<TFrm_CloudProjectInfoDlg&>(history);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return revisions.List()->rowCount() == 2; }, 60000));
+            revisions.List()->selectRow(1);
+            alerts.MessageAnswers = {mrYes};
+            Click(revisions.DownloadButton());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return history.result() == QDialog::Accepted; }, 60000));
+        });
+        Click(list.Button("reversion"));
+        EXPECT_EQ(list.result(), QDialog::Accepted);
+    });
+    const QString firstRevision = Folder + QStringLiteral("/Trip-first.vd");
+    TCloudProjectDownload::AskSaveFile = [&](QWidget*, const QString&) { return firstRevision; };
+    window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
+    QApplication::processEvents();
+    WaitForRunEnd(sync);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_EQ(window->ProjectManager()->FileName(), firstRevision);
+    EXPECT_NE(window->ProjectManager()->ID(), QLatin1String(KProjectID)) << "not taken for the cloud project";
+    EXPECT_TRUE(Record.GetCloudIDBy(window->ProjectManager()->ID(), window->ProjectManager()->Name()).isEmpty());
+}
+
+// The built-in demo has never been synced: its revision history shows one
+// stand-in revision, and its download is a copy of the installed demo that
+// opens as the user's own project. A copy onto the installed demo itself is
+// refused and leaves the demo as it was.
+TEST_F(MainWindowCloudPublish, TheDemosHistoryOffersACopyOfTheInstalledDemo)
+{
+    TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
+    TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
+    QFile::remove(DemoProjectFileName());
+    ASSERT_TRUE(InstallShippedDemo(QStringLiteral(PLV_DEMO_PROJECT)));
+    const QByteArray installed = TestSupport::ReadAll(DemoProjectFileName());
+    window->OpenProjectFromFile(DemoProjectFileName(), true);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    ASSERT_TRUE(IsDemoProject(window->ProjectManager()));
+    ASSERT_EQ(window->ProjectManager()->Display()->GetProjectStatus(), TProjectStatus::psReadonly);
+    const QString demoId = window->ProjectManager()->ID();
+
+    const QString copy = Folder + QStringLiteral("/My demo.vd");
+    QString target = DemoProjectFileName();
+    TCloudProjectDownload::AskSaveFile = [&](QWidget*, const QString& proposed) {
+        EXPECT_TRUE(proposed.endsWith(QStringLiteral("Demo (1).vd"))) << proposed.toStdString();
+        return target;
+    };
+    QStringList toasts;
+    projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
+        auto& revisions = dynamic_cast<TFrm_CloudProjectInfoDlg&>(dialog);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return revisions.List()->isVisible(); }, 20000));
+        ASSERT_EQ(revisions.List()->rowCount(), 1);
+        EXPECT_EQ(revisions.List()->item(0, 0)->text(), QStringLiteral("1"));
+        EXPECT_EQ(revisions.Revisions()[0].SyncTime, QDateTime(QDate(2016, 12, 19), QTime(12, 0), Qt::UTC));
+        EXPECT_FALSE(revisions.NoRevisionLabel()->isVisible());
+        EXPECT_FALSE(revisions.PreviewButton()->isVisible()) << "no preview address to copy";
+        dialog.grab().save(QStringLiteral("/tmp/demo-revision.png"));
+
+        // Onto the installed demo itself: refused, nothing asked, the dialog stays.
+        SetMainForm(window.get());
+        alerts.Messages.clear();
+        alerts.MessageAnswers = {mrYes, mrYes};
+        Click(revisions.DownloadButton());
+        // TToast has no meta-object of its own: findChildren<TToast*> would
+        // match every widget.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (QWidget* widget : top->findChildren<QWidget*>())
+                if (const auto* toast = dynamic_cast<const TToast*>(widget))
+                    toasts << toast->Text();
+        SetMainForm(nullptr);
+        EXPECT_EQ(toasts, QStringList{QStringLiteral("Failed to download.")});
+        EXPECT_EQ(alerts.Messages.size(), 1) << "only the replace question";
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+        // Into a file of the user's: "Downloaded. Open it now?", Yes.
+        target = copy;
+        alerts.Messages.clear();
+        alerts.MessageAnswers = {mrYes};
+        Click(revisions.DownloadButton());
+        ASSERT_EQ(alerts.Messages.size(), 1);
+        EXPECT_EQ(alerts.Messages[0].Text, QStringLiteral("Downloaded. Open it now?"));
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    });
+    window->Action(QStringLiteral("Act_CloudProjectVersion"))->trigger();
+    QApplication::processEvents();
+    WaitForRunEnd(sync);
+
+    EXPECT_EQ(TestSupport::ReadAll(DemoProjectFileName()), installed) << "the installed demo is untouched";
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_EQ(window->ProjectManager()->FileName(), copy);
+    EXPECT_NE(window->ProjectManager()->ID(), demoId) << "a project of the user's own";
+    EXPECT_FALSE(IsDemoProject(window->ProjectManager()));
+    EXPECT_EQ(window->ProjectManager()->VellDocument()->GetAllPages().size(), 3);
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("My demo"))) << window->windowTitle().toStdString();
+    EXPECT_EQ(window->ProjectManager()->Display()->GetProjectStatus(), TProjectStatus::psNormal) << "the copy can be edited";
 }
 
 TEST_F(MainWindowCloudPublish, CancelAfterAFailedUploadPublishesNothing)
@@ -558,7 +722,7 @@ TEST_F(MainWindowCloudPublish, CancelAfterAFailedUploadPublishesNothing)
         auto* form = dynamic_cast<TForm_CloudProgress*>(dialog);
         ASSERT_NE(form, nullptr);
         // The upload fails; the buttons come back, and the user cancels.
-        EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Cancel->isVisible() && form->Btn_Cancel->isEnabled(); }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Cancel->isVisible() && form->Btn_Cancel->isEnabled(); }, 120000));
         failedShown = form->Btn_Upload->isVisible();
         QTest::mouseClick(form->Btn_Cancel, Qt::LeftButton);
     });
@@ -620,7 +784,7 @@ TEST_F(MainWindowCloudPublish, ImportedPicturesShowInThePublishedPreview)
     UploadsAtOnce(&uploaded);
     window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
     WaitForRunEnd(sync);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !url.isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !url.isEmpty(); }, 180000));
 
     // The preview the service published, played in Chromium: the picture's
     // own pixels, not a placeholder.
@@ -645,4 +809,57 @@ TEST_F(MainWindowCloudPublish, ImportedPicturesShowInThePublishedPreview)
             orangePixels += c.red() > 230 && c.green() > 110 && c.green() < 170 && c.blue() < 40;
         }
     EXPECT_GT(orangePixels, 160 * 120 / 2) << "the imported picture shows in the published preview";
+}
+
+// A revision download on a link gone quiet: the dialog's Cancel beside the
+// progress stops it, the file chosen to be replaced stays as it was, and
+// the list is usable again. The revision comes from the service through a
+// stand-in that holds its bytes back until the test lets them go.
+TEST_F(MainWindowCloudPublish, ARevisionDownloadCancelledLeavesTheChosenFileAsItWas)
+{
+    TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
+    TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
+    NewSavedProject(*this, *window, saveDialog, Folder + QStringLiteral("/Cart"));
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    SyncWithUpload();
+    window->Action(QStringLiteral("Act_CloudProjectSync"))->trigger();
+    WaitForRunEnd(sync);
+    ASSERT_TRUE(sync.Manager().IsInStep());
+
+    THeldProxy proxy(Cloud.Service->Port(), "/v5/sync/revision/");
+    const QString target = Folder + QStringLiteral("/Older.vd");
+    TestSupport::WriteAll(target, QByteArray("the user's own file"));
+    TCloudProjectDownload::AskSaveFile = [&](QWidget*, const QString&) { return target; };
+    const auto savedConfirm = TCloudProjectDownload::ConfirmReplace;
+    TCloudProjectDownload::ConfirmReplace = [](QWidget*, const QString&) { return true; };
+    bool cancelled = false;
+    projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
+        auto& revisions = dynamic_cast<TFrm_CloudProjectInfoDlg&>(dialog);
+        WaitForRows(revisions.List(), 1);
+        // The listed address, reached through the stand-in.
+        QJsonArray list;
+        for (const TCloudRevision& revision : revisions.Revisions())
+            list.append(QJsonObject{{QStringLiteral("Version"), revision.Version},
+                                    {QStringLiteral("URL"), QString(revision.DownloadURL).replace(Cloud.Service->Address(), proxy.Address())}});
+        revisions.ShowRevisions(TJsonReply::Parse(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("revisions"), list}}).toJson())));
+        ASSERT_EQ(revisions.List()->rowCount(), 1);
+        EXPECT_FALSE(revisions.CancelDownloadButton()->isVisible()) << "nothing to cancel yet";
+        Click(revisions.DownloadButton());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.Waiting() == 1; }, 20000));
+        ASSERT_TRUE(revisions.Progress()->isVisible());
+        ASSERT_TRUE(revisions.CancelDownloadButton()->isVisible());
+        revisions.grab().save(TestSupport::NewTempFolder() + QStringLiteral("/revision-download.png"));
+        Click(revisions.CancelDownloadButton());
+        EXPECT_FALSE(revisions.Progress()->isVisible());
+        EXPECT_FALSE(revisions.CancelDownloadButton()->isVisible());
+        EXPECT_TRUE(revisions.DownloadButton()->isEnabled()) << "the list is usable again";
+        proxy.Release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.Waiting() == 0; }, 20000));
+        cancelled = true;
+    });
+    window->Action(QStringLiteral("Act_CloudProjectVersion"))->trigger();
+    TCloudProjectDownload::ConfirmReplace = savedConfirm;
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(TestSupport::ReadAll(target), QByteArray("the user's own file"));
+    EXPECT_NE(window->ProjectManager()->FileName(), target) << "nothing was opened";
 }

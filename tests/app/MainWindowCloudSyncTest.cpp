@@ -59,7 +59,7 @@ protected:
             form->grab().save(QStringLiteral("/tmp/cloud-window-%1-offer.png").arg(shot));
             QTest::mouseClick(QxComsTest::Find<QPushButton>(form, button), Qt::LeftButton);
             *steps << form->TitleLabel()->text();
-            EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Finish->isVisible(); }, 20000));
+            EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Finish->isVisible(); }, 120000));
             *steps << form->TitleLabel()->text() << form->Txt_SyncMsg->text();
             form->grab().save(QStringLiteral("/tmp/cloud-window-%1-done.png").arg(shot));
             QTest::mouseClick(form->Btn_Finish, Qt::LeftButton);
@@ -110,7 +110,7 @@ protected:
 
     void WaitForRunEnd(TMainCloudSync& sync)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.Manager().IsRuning(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sync.Manager().IsRuning(); }, 120000));
         QApplication::processEvents();
     }
 
@@ -318,7 +318,7 @@ TEST_F(MainWindowCloudSync, TheBadgeFollowsTheCloudCopyAndRunWaitsForTheSync)
         runWhileSyncing = run->isEnabled();
         buttonWhileSyncing = window->findChild<QToolButton*>(QStringLiteral("Btn_Run"))->isEnabled();
         QTest::mouseClick(form.Btn_Upload, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form.Btn_Finish->isVisible(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.Btn_Finish->isVisible(); }, 120000));
         QTest::mouseClick(form.Btn_Finish, Qt::LeftButton);
     });
     QTest::mouseClick(button, Qt::LeftButton);

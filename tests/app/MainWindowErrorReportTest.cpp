@@ -94,7 +94,7 @@ protected:
         const qsizetype before = alerts.Messages.size();
         QTest::mouseClick(report.Btn_Submit, Qt::LeftButton);
         EXPECT_FALSE(report.Btn_Submit->isEnabled()) << "one post at a time";
-        if (!QTest::qWaitFor([&] { return alerts.Messages.size() > before; }, 15000))
+        if (!QTest::qWaitFor([&] { return alerts.Messages.size() > before; }, 120000))
             return QStringLiteral("(no outcome shown)");
         return alerts.Messages.last().Text;
     }

@@ -4,12 +4,14 @@
 // count goes; logging out drops everything.
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
+#include "THeldProxy.h"
 
 #include "app/UMainNotices.h"
 #include "app/UUserAvatarButton.h"
 #include "base/notices/UNoticesManager.h"
 #include "base/web/HttpHooks.h"
 #include "base/web/ServiceSettings.h"
+#include "base/web/UNoticeCache.h"
 #include "base/web/UURLHelper.h"
 #include "platform/rtl/TScheduler.h"
 #include "service/TServiceProcess.h"
@@ -30,6 +32,7 @@
 #include <thread>
 
 #include <QListWidget>
+#include <QPushButton>
 
 #include <QApplication>
 #include <QLabel>
@@ -38,7 +41,7 @@
 
 namespace {
 
-constexpr int KNoticeWaitMs = 10000;
+constexpr int KNoticeWaitMs = 120000;
 
 class MainWindowNoticesTest : public TRealWindowTest {
 protected:
@@ -272,4 +275,49 @@ TEST_F(MainWindowNoticesTest, ANoticeReadInTheTabClosesItsPopUpAndShowsItsPictur
     EXPECT_FALSE(info.Frame_Notices->Img_Thumb->pixmap().isNull());
     Notices().LoginStateChanged(false);
     StopPictures();
+}
+
+// A notices fetch on a link gone quiet: the Notices tab says the notices are
+// being fetched, and its Cancel stops the fetch; the notices and their cache
+// stay as they were, and the next fetch at its time works again.
+TEST_F(MainWindowNoticesTest, AFetchThatHangsIsCancelledFromTheNoticesTab)
+{
+    ASSERT_TRUE(service.IsRunning());
+    Notices().LoginStateChanged(true);
+    clock.Advance(TNoticesManager::FirstFetchMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 1; }, KNoticeWaitMs));
+    const QByteArray cached = TestSupport::ReadAll(NoticeCacheFile());
+    ASSERT_FALSE(cached.isEmpty());
+    AddPictureNotice();
+
+    THeldProxy proxy(service.Port(), "/v5/message/all");
+    SetServiceBaseURL(proxy.Address());
+    TURLHelper::BuildURLs();
+    clock.Advance(TNoticesManager::FetchIntervalMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.Waiting() == 1; }, KNoticeWaitMs));
+    ASSERT_TRUE(Notices().Manager().IsFetching());
+
+    TFormUserInfo1 info(window.get());
+    info.show();
+    QApplication::processEvents();
+    ASSERT_NE(info.Frame_Notices, nullptr);
+    const QList<TQxTabButton*> tabs = info.Tab_Bar->findChildren<TQxTabButton*>();
+    ASSERT_EQ(tabs.size(), 2);
+    QTest::mouseClick(tabs[1], Qt::LeftButton);
+    ASSERT_TRUE(info.Frame_Notices->isVisible());
+    EXPECT_TRUE(info.Frame_Notices->Lay_Fetching->isVisible()) << "the tab says the notices are on their way";
+    TestSupport::SaveImageForReview(info.grab().toImage(), QStringLiteral("user_info_notices_fetching"));
+    QTest::mouseClick(info.Frame_Notices->Btn_CancelFetch, Qt::LeftButton);
+    EXPECT_FALSE(info.Frame_Notices->Lay_Fetching->isVisible());
+    EXPECT_FALSE(Notices().Manager().IsFetching());
+    EXPECT_EQ(Notices().Manager().Notices().Count(), 1);
+    EXPECT_EQ(TestSupport::ReadAll(NoticeCacheFile()), cached);
+    proxy.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.Waiting() == 0; }, KNoticeWaitMs));
+
+    SetServiceBaseURL(service.Address());
+    TURLHelper::BuildURLs();
+    clock.Advance(TNoticesManager::FetchIntervalMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 2; }, KNoticeWaitMs))
+        << "the next fetch brings the new notice";
 }

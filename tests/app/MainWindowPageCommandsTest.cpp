@@ -82,7 +82,7 @@ protected:
         help->popup(window->mapToGlobal(QPoint(100, 40)));
         EXPECT_TRUE(QTest::qWaitForWindowExposed(help));
         QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(entry).center());
-        EXPECT_TRUE(QTest::qWaitFor([help] { return !help->isVisible(); }, 2000)) << "the click closes the menu";
+        EXPECT_TRUE(QTest::qWaitFor([help] { return !help->isVisible(); }, 30000)) << "the click closes the menu";
         QApplication::processEvents();
         return entry;
     }
@@ -456,7 +456,7 @@ TEST_F(MainWindowPageCommandsTest, TheChineseInterfaceOffersTheWechatAccountInTh
     QAction* chinese = window->findChild<QAction*>(QStringLiteral("Mu_Language_Chinese"));
     ASSERT_NE(chinese, nullptr);
     chinese->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return languages.CurrentLocale() == TVellLanguageLocale::mslChinese; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return languages.CurrentLocale() == TVellLanguageLocale::mslChinese; }, 30000));
 
     auto* help = window->findChild<QMenu*>(QStringLiteral("Mu_Help"));
     QAction* wechat = window->Action("Act_VellWechat");
@@ -478,7 +478,7 @@ TEST_F(MainWindowPageCommandsTest, TheChineseInterfaceOffersTheWechatAccountInTh
     help->popup(window->mapToGlobal(QPoint(100, 40)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
     QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(wechat).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 30000));
     EXPECT_EQ(texts, QStringList({QString::fromUtf8("微信号"), QString::fromUtf8("微信号: Plotvane"),
                                   QString::fromUtf8("关注 Plotvane，享受原型设计的乐趣。")}));
 

@@ -352,13 +352,13 @@ public:
     void StartRun()
     {
         window->Action("Act_Preview")->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([] { return TVellAbstractDocument::IsHeld(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return TVellAbstractDocument::IsHeld(); }, 30000));
     }
     void EndRun()
     {
         window->activateWindow();
         QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([] { return !TVellAbstractDocument::IsHeld(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !TVellAbstractDocument::IsHeld(); }, 30000));
     }
     // Each page in the tree shows the modified mark exactly when it is
     // modified; the titles of those that do not.

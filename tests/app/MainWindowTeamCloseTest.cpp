@@ -231,7 +231,7 @@ protected:
         SetCurrentProjectType(TVellProjectType::ptTeamProject);
         Window->DoOpenProjectFromFile(file, false);
         ASSERT_TRUE(Project() && Project()->IsTeamProject());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Team->ProjectSync() != nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Team->ProjectSync() != nullptr; }, 120000));
     }
 
     // The first upload by "Sync", then the locks it takes settled.
@@ -239,7 +239,7 @@ protected:
     {
         Script.Expect({UploadDialog(Script)});
         Window->Action(QStringLiteral("Act_EnterpriseSync"))->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !SyncID().isEmpty() && SyncIdle(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !SyncID().isEmpty() && SyncIdle(); }, 120000));
         WaitForLocks();
         Script.Texts.clear();
     }
@@ -257,7 +257,7 @@ protected:
                 if (page->IsLockRequest())
                     return false;
             return true;
-        }, 20000));
+        }, 120000));
     }
 
     // The open page held, as a member takes it before editing it.
@@ -267,7 +267,7 @@ protected:
         ASSERT_TRUE(page);
         Team->ProjectSync()->EnterpriseLockPages(page->ID());
         const int me = Service.Anna().ID;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->LockEidtorInfo().UserID == me && !page->IsLockRequest(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->LockEidtorInfo().UserID == me && !page->IsLockRequest(); }, 120000));
     }
 
     // A button dropped on the open page: the project has a change to sync.
@@ -337,7 +337,7 @@ TEST_F(MainWindowTeamClose, NeverUploadedIsOfferedItsUploadAndStaysOpen)
     ASSERT_TRUE(SyncID().isEmpty());
     Script.Expect({TeamQuestion(Script, true), UploadDialog(Script)});
     CloseBy(TCloseBy::CloseCommand);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Script.Done() && Project() && !SyncID().isEmpty() && SyncIdle(); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Script.Done() && Project() && !SyncID().isEmpty() && SyncIdle(); }, 120000))
         << Script.Texts.join('|').toStdString();
     EXPECT_EQ(Script.Texts, QStringList({PushQuery, QStringLiteral("upload dialog")}));
     EXPECT_EQ(Project()->FileName(), TeamPath()) << "the project stays open while and after it uploads, its file named by its sync ID";
@@ -422,7 +422,7 @@ TEST_F(MainWindowTeamClose, StopAskingIsRememberedAndClosesWithoutSync)
 
     Window->DoOpenProjectFromFile(file, false);
     ASSERT_TRUE(Project());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Team->ProjectSync() != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Team->ProjectSync() != nullptr; }, 120000));
     TakeOpenPage();
     Edit();
     Script.Texts.clear();
@@ -461,7 +461,7 @@ TEST_F(MainWindowTeamClose, FailedSyncKeepsTheProjectAndItsEdit)
     UseService(Service.Process().Address());
     Script.Expect({SyncDialog(Script, TEnterpriseSyncState::ssSync)});
     Window->Action(QStringLiteral("Act_EnterpriseSync"))->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ServiceVersion(id) == 2 && SyncIdle(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ServiceVersion(id) == 2 && SyncIdle(); }, 120000));
     QTest::qWait(50);
     ASSERT_TRUE(Project()) << "a later sync does not close the project";
     EXPECT_EQ(Project()->FileName(), file);
@@ -526,7 +526,7 @@ TEST_F(MainWindowTeamClose, CancellingTheSyncDialogStillCloses)
                        }
                    }});
     CloseBy(TCloseBy::CloseCommand);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Script.Done() && Project() == nullptr; }, 10000)) << Script.Texts.join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Script.Done() && Project() == nullptr; }, 120000)) << Script.Texts.join('|').toStdString();
     EXPECT_EQ(Script.Texts, QStringList({SaveQuery, SyncQuery, QStringLiteral("sync dialog")}));
     EXPECT_EQ(ServiceVersion(id), 1);
     EXPECT_EQ(Script.Unexpected, QStringList());

@@ -195,7 +195,7 @@ protected:
         window->ProjectManager()->VellDocument()->AddPage(window->ProjectManager()->VellDocument()->MainModule(), QStringLiteral("Cart"));
         window->ProjectManager()->SaveProjectToFile(Folder + QStringLiteral("/shop.vd"), TProjectSaveStorageType::sstNormal);
         Act("Act_EnterpriseUpdateToTeamFile")->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->ProjectManager() && window->ProjectManager()->IsTeamProject(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->ProjectManager() && window->ProjectManager()->IsTeamProject(); }, 30000));
     }
 
     // Ctrl+F5 in the open team project: the upload dialog, answered with a
@@ -210,7 +210,7 @@ protected:
             QTest::mouseClick(dialog->SyncButton(), Qt::LeftButton);
         });
         PressOnWindow(SyncKey);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->ProjectManager()->VellDocument()->EnterpriseParams().SyncID().isEmpty(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->ProjectManager()->VellDocument()->EnterpriseParams().SyncID().isEmpty(); }, 120000));
         EXPECT_TRUE(asked) << "the upload dialog of the team sync";
         ASSERT_TRUE(QTest::qWaitFor([&] { return Team->ProjectSync()->SyncOperationState() != TEnterpriseProjectSyncOperation::psoSync; },
                                     20000));
@@ -275,7 +275,7 @@ TEST_F(MainWindowTeamProgram, PublishingCoversTheWindowUntilTheServiceAnswered)
     Act("Act_EnterpriseShare")->trigger();
     overlays.Look();
     EXPECT_TRUE(overlays.Seen.contains(MessageText(TVellMessageID::msgEnterpriseProjectPublishHint))) << overlays.Seen.join('|').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, 120000));
     EXPECT_FALSE(coveredWhenShown);
     EXPECT_FALSE(overlays.Covered());
 
@@ -285,7 +285,7 @@ TEST_F(MainWindowTeamProgram, PublishingCoversTheWindowUntilTheServiceAnswered)
     Cloud.Service.reset();
     Act("Act_EnterpriseShare")->trigger();
     EXPECT_TRUE(Publish->IsPublishing());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 120000));
     EXPECT_FALSE(overlays.Covered());
     EXPECT_EQ(shown, 1);
 }

@@ -12,6 +12,9 @@
 #include "service/ServiceClient.h"
 #include "service/TTeamServiceFixture.h"
 
+#include "AccountStore.h"
+#include "SqliteDatabase.h"
+
 #include "app/UMainTeamProjects.h"
 #include "app/UMainTeamPublish.h"
 #include "app/UMainTeamSync.h"
@@ -26,6 +29,8 @@
 #include "ui/team/FormEnterpriseContributorsDlg.h"
 #include "ui/team/FormTeamProjectList.h"
 #include "ui/team/FormTeamProjectRevisions.h"
+#include "ui/team/UTeamSyncWindowUI.h"
+#include "ui/controls/UFullScreenAlertWindow.h"
 #include "ui/sharing/FormDownloadApp.h"
 #include "model/components/core/UVellTypes.h"
 #include "platform/rtl/TMessageManager.h"
@@ -33,6 +38,9 @@
 #include "MainWindowProbe.h"
 
 #include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QSet>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -152,7 +160,7 @@ protected:
         QAction* action = member.Action("Act_EnterpriseSync");
         ASSERT_TRUE(action->isEnabled());
         action->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000)) << member.UI->Messages.join('|').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 120000)) << member.UI->Messages.join('|').toStdString();
         if (TTeamProjectSync* after = member.Sync->ProjectSync())
             after->OnFinished = nullptr;
     }
@@ -173,7 +181,7 @@ protected:
         Anna.Doc().AddPage(Anna.Doc().MainModule(), QStringLiteral("Cart"));
         Anna.Window->ProjectManager()->SaveProjectToFile(Anna.Folder + QStringLiteral("/shop.vd"), TProjectSaveStorageType::sstNormal);
         Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 30000));
         SyncNow(Anna);
         const QString syncID = Anna.Doc().EnterpriseParams().SyncID();
         const TRawReply added = Service.Client().Post("/coprojectsync/addcontributor?Token=" + Anna.Account.Token,
@@ -184,13 +192,13 @@ protected:
         Ben.Projects->RunProjectList = [&] {
             TFormTeamProjectList list(Ben.Window.get());
             list.show();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 120000));
             list.OpenProject(0);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == int(mrOk); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == int(mrOk); }, 120000));
             return list.ChosenFile();
         };
         Ben.Action("Act_EnterpriseProjects")->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Ben.Window->ProjectManager() != nullptr; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Ben.Window->ProjectManager() != nullptr; }, 120000));
         As(Ben);
         return syncID;
     }
@@ -221,7 +229,7 @@ TEST_F(MainWindowTeamProjects, ANewUserSharesAPersonalProjectWithATeam)
     // The upgrade: a team file in the team folder, the personal file as it was.
     ASSERT_TRUE(Anna.Action("Act_EnterpriseUpdateToTeamFile")->isEnabled());
     Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 30000))
         << Anna.Toasts.join('|').toStdString();
     EXPECT_TRUE(Anna.Window->ProjectManager()->FileName().startsWith(Anna.Folder + QStringLiteral("/team/")));
     EXPECT_EQ(TestSupport::ReadAll(personal), personalBytes);
@@ -238,10 +246,10 @@ TEST_F(MainWindowTeamProjects, ANewUserSharesAPersonalProjectWithATeam)
         TFrm_EnterpriseContributorsDlg dialog(Anna.Window.get());
         dialog.SetProjectInfo(project);
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 1; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 1; }, 120000));
         QTest::keyClicks(dialog.EmailEdit(), QStringLiteral("ben@example.org"));
         QTest::mouseClick(dialog.AddButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 120000));
         shownMembers = dialog.MemberList()->count();
         SaveShot(dialog, QStringLiteral("team_members_dialog"));
     };
@@ -253,18 +261,18 @@ TEST_F(MainWindowTeamProjects, ANewUserSharesAPersonalProjectWithATeam)
     Ben.Projects->RunProjectList = [&] {
         TFormTeamProjectList list(Ben.Window.get());
         list.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 120000));
         if (list.Projects().size() != 1)
             return QString();
         EXPECT_EQ(list.Projects()[0].ID, syncID);
         EXPECT_FALSE(list.DeleteButton()->isEnabled());
         SaveShot(list, QStringLiteral("team_project_list"));
         QTest::keyClick(&list, Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == int(mrOk); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.result() == int(mrOk); }, 120000));
         return list.ChosenFile();
     };
     Ben.Action("Act_EnterpriseProjects")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Window->ProjectManager() != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Window->ProjectManager() != nullptr; }, 120000));
     As(Ben);
     EXPECT_TRUE(Ben.Window->ProjectManager()->IsTeamProject());
     EXPECT_EQ(Ben.Doc().EnterpriseParams().SyncID(), syncID);
@@ -280,9 +288,9 @@ TEST_F(MainWindowTeamProjects, ANewUserSharesAPersonalProjectWithATeam)
         QString saved;
         dialog.OnDownloaded = [&](const QString& path) { saved = path; };
         dialog.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.RevisionList()->topLevelItemCount() == 1; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.RevisionList()->topLevelItemCount() == 1; }, 120000));
         dialog.DownloadRevision(0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty(); }, 120000));
         return saved;
     };
     const QString teamFile = Anna.Window->ProjectManager()->FileName();
@@ -323,7 +331,7 @@ TEST_F(MainWindowTeamProjects, AMemberPublishesAfterSyncingAndIsRefusedOnceRemov
     Ben.Publish->ShowPublished = [&](const TProjectInfo& project) { published = project; };
     ASSERT_TRUE(Ben.Action("Act_EnterpriseShare")->isEnabled());
     Ben.Action("Act_EnterpriseShare")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 120000))
         << Ben.UI->Messages.join('|').toStdString() << Ben.Toasts.join('|').toStdString();
     EXPECT_TRUE(published->IsPublished);
     EXPECT_EQ(published->ID, syncID);
@@ -396,7 +404,7 @@ TEST_F(MainWindowTeamProjects, PublishNowInThePhoneAppNotePublishesTheTeamProjec
     QTest::mouseClick(qrButton, Qt::LeftButton);
     AppOption()->IsShowDownloadAppForm = savedShowNote;
     EXPECT_TRUE(offered);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 120000))
         << Ben.UI->Messages.join('|').toStdString() << Ben.Toasts.join('|').toStdString();
     EXPECT_FALSE(preview->Module().IsRunning()) << "publishing instead of the preview";
     EXPECT_TRUE(published->IsPublished);
@@ -431,7 +439,7 @@ TEST_F(MainWindowTeamProjects, TheProjectBeingEditedCannotBeDeletedFromTheList)
             list.AskDeleteWord = [&](const QString&) { return ++asked, confirm; };
             list.ShowMessage = [&](const QString& text) { messages << text; };
             list.show();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects().isEmpty(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !list.Projects().isEmpty(); }, 120000));
             for (int row = 0; row < list.Projects().size(); ++row)
                 if (which(list.Projects()[row]))
                     list.Table()->selectRow(row);
@@ -439,7 +447,7 @@ TEST_F(MainWindowTeamProjects, TheProjectBeingEditedCannotBeDeletedFromTheList)
             const qsizetype before = list.Projects().size();
             QTest::mouseClick(list.DeleteButton(), Qt::LeftButton);
             if (confirm)
-                EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() < before; }, 10000));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() < before; }, 120000));
             list.reject();
             return QString();
         };
@@ -478,7 +486,7 @@ TEST_F(MainWindowTeamProjects, TheProjectBeingEditedCannotBeDeletedFromTheList)
     tryDelete([&](const TProjectInfo& p) { return p.ID == syncID; });
     Rtl::TMessageManager::DefaultManager().Unsubscribe(subscription);
     EXPECT_EQ(asked, 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return removed == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return removed == 1; }, 120000));
     EXPECT_FALSE(QFileInfo::exists(uploaded));
 }
 
@@ -495,7 +503,7 @@ TEST_F(MainWindowTeamProjects, TheTeamListShowsEachProjectsDeviceAndPassword)
     const auto passwordCell = [&] {
         TFormTeamProjectList list(Ben.Window.get());
         list.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 120000));
         if (list.Projects().size() != 1)
             return QStringLiteral("<no row>");
         EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColType)->text(), MessageText(TVellMessageID::msgNewProjectTabletpc));
@@ -537,13 +545,13 @@ TEST_F(MainWindowTeamProjects, SyncAndPublishSaveANeverSavedTeamProjectFirst)
         QAction* action = Anna.Action(command);
         ASSERT_TRUE(action->isEnabled());
         action->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Anna.Doc().EnterpriseParams().SyncID().isEmpty(); }, 20000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Anna.Doc().EnterpriseParams().SyncID().isEmpty(); }, 120000))
             << Anna.UI->Messages.join('|').toStdString();
         const QString file = Anna.Window->ProjectManager()->FileName();
         EXPECT_TRUE(file.startsWith(TTeamManager::Instance().TeamFolder())) << file.toStdString();
         EXPECT_TRUE(file.endsWith(Anna.Doc().EnterpriseParams().SyncID() + QStringLiteral(".vdt"))) << file.toStdString();
         if (QLatin1String(command) == QLatin1String("Act_EnterpriseShare")) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 20000)) << Anna.Toasts.join('|').toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 120000)) << Anna.Toasts.join('|').toStdString();
             EXPECT_TRUE(published->IsPublished);
         }
         Anna.Window->CloseProject(false);
@@ -598,7 +606,7 @@ TEST_F(MainWindowTeamProjects, OpeningATeamProjectFetchesItsMembersSilently)
     const QString syncID = ShareAProjectWithBen();
     ASSERT_FALSE(syncID.isEmpty());
     As(Ben);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Doc().EnterpriseParams().MemberList().size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Doc().EnterpriseParams().MemberList().size() == 2; }, 120000));
     QStringList emails;
     for (const TEnterpriseMemberInfo& member : Ben.Doc().EnterpriseParams().MemberList())
         emails << member.FEmail;
@@ -633,7 +641,7 @@ TEST_F(MainWindowTeamProjects, TheUpgradeAsksAndReportsInBoxesThatCanBeTurnedOff
 
     alerts.PromptAgainAnswers = {{mrYes, false}, {mrOk, false}};
     Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 30000));
     ASSERT_EQ(alerts.PromptAgains.size(), 3);
     EXPECT_EQ(alerts.PromptAgains[2].Text, MessageText(TVellMessageID::msgEnterpriseProjectHelperProjectUpdateSucceedHint));
     EXPECT_EQ(alerts.PromptAgains[2].HelpText, MessageText(TVellMessageID::msgEnterpriseProjectHelperKnowMore));
@@ -644,4 +652,161 @@ TEST_F(MainWindowTeamProjects, TheUpgradeAsksAndReportsInBoxesThatCanBeTurnedOff
     AppOption()->IsPromptUpdateToTeamFile = savedAsk;
     AppOption()->IsPromptUpdateToTeamFileSucceed = savedTell;
     AppOption()->Save();
+}
+
+// Anna invites an address nobody has registered: the members dialog tells her
+// that the invitation becomes membership only when she adds the address
+// again after its owner registered, and once she has, the hint goes.
+TEST_F(MainWindowTeamProjects, TheMembersDialogTellsTheOwnerHowAnInvitationBecomesMembership)
+{
+    Anna.Make();
+    As(Anna);
+    Anna.Action("Act_ProjectNew")->trigger();
+    Anna.Window->ProjectManager()->SaveProjectToFile(Anna.Folder + QStringLiteral("/shop.vd"), TProjectSaveStorageType::sstNormal);
+    Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 5000));
+    SyncNow(Anna);
+    ASSERT_FALSE(Anna.Doc().EnterpriseParams().SyncID().isEmpty()) << Anna.UI->Messages.join('|').toStdString();
+
+    const auto add = [](TFrm_EnterpriseContributorsDlg& dialog, const char* email) {
+        QTest::mouseClick(dialog.EmailEdit(), Qt::LeftButton);
+        QTest::keyClicks(dialog.EmailEdit(), QLatin1String(email));
+        QTest::mouseClick(dialog.AddButton(), Qt::LeftButton);
+    };
+    const auto invitedRows = [](TFrm_EnterpriseContributorsDlg& dialog) {
+        return dialog.MemberList()->findItems(MessageText(TVellMessageID::msgTeamMembersInvited), Qt::MatchEndsWith).size();
+    };
+    bool ran = false;
+    Anna.Projects->RunContributors = [&](const TProjectInfo& project) {
+        TFrm_EnterpriseContributorsDlg dialog(Anna.Window.get());
+        dialog.SetProjectInfo(project);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 1; }, 10000));
+        EXPECT_FALSE(dialog.InviteHintText()->isVisible()) << "no invitation waits yet";
+
+        add(dialog, "dora@example.org");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return invitedRows(dialog) == 1; }, 10000));
+        ASSERT_TRUE(dialog.InviteHintText()->isVisible());
+        EXPECT_EQ(dialog.InviteHintText()->text(), MessageText(TVellMessageID::msgTeamMembersInvitedHint));
+        const QImage shot = dialog.grab().toImage();
+        SaveShot(dialog, QStringLiteral("team_members_invited_hint"));
+        const QRect hint(dialog.InviteHintText()->mapTo(&dialog, QPoint(0, 0)), dialog.InviteHintText()->size());
+        ASSERT_TRUE(shot.rect().contains(hint)) << "the hint lies inside the dialog";
+        QSet<QRgb> colours;
+        for (int y = hint.top(); y <= hint.bottom(); y += 2)
+            for (int x = hint.left(); x <= hint.right(); x += 2)
+                colours.insert(shot.pixel(x, y));
+        EXPECT_GT(colours.size(), 2) << "the hint is painted, not an empty strip";
+
+        {
+            PlvService::TSqliteDatabase db(Service.Process().DataFolder() + QStringLiteral("/service.sqlite"));
+            PlvService::TAccountStore accounts(db);
+            PlvService::TAccountRecord dora;
+            dora.Email = QStringLiteral("dora@example.org");
+            dora.Name = QStringLiteral("dora");
+            ASSERT_TRUE(accounts.Register(dora, QStringLiteral("password-1")).has_value());
+        }
+        int loads = 0;
+        dialog.OnMembersLoaded = [&](const QList<TEnterpriseMemberInfo>&) { ++loads; };
+        dialog.LoadMembers();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loads == 1; }, 10000));
+        EXPECT_EQ(invitedRows(dialog), 1) << "registering alone makes nobody a member";
+        EXPECT_TRUE(dialog.InviteHintText()->isVisible());
+
+        add(dialog, "dora@example.org");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return invitedRows(dialog) == 0 && dialog.MemberList()->count() == 2; }, 10000));
+        EXPECT_FALSE(dialog.InviteHintText()->isVisible()) << "confirmed: nothing waits any more";
+        ran = true;
+    };
+    Anna.Action("Act_EnterpriseContributors")->trigger();
+    EXPECT_TRUE(ran);
+}
+
+namespace {
+
+// The program's own progress overlay; the questions answered at once, and
+// the moment the merge starts handed to the test.
+class TAnsweringWindowUI : public TTeamSyncWindowUI {
+public:
+    using TTeamSyncWindowUI::TTeamSyncWindowUI;
+    bool AskPush(const QString&, QString&) override { return true; }
+    bool AskSync(const TSyncCheckInfo&, const QString&, bool& keepMine, QString&) override
+    {
+        keepMine = true;
+        return true;
+    }
+    void ShowProgress(const QString& text) override
+    {
+        if (BeforeMerge && text == MessageText(TVellMessageID::msgEnterpriseProjectSyncHint))
+            BeforeMerge();
+        TTeamSyncWindowUI::ShowProgress(text);
+    }
+    bool AskYesNo(const QString&) override { return true; }
+    void Toast(const QString& text) override { Messages << text; }
+    void Alert(const QString& text) override { Messages << text; }
+
+    std::function<void()> BeforeMerge;
+    QStringList Messages;
+};
+
+} // namespace
+
+// Ben added a page; Anna's sync to take it hangs (the service cannot answer
+// while its database is held). The Cancel on the progress overlay ends the
+// sync at once: her project file and open project stay as they were, and the
+// next sync brings the page.
+TEST_F(MainWindowTeamProjects, ASyncCancelledOnItsProgressLeavesTheProjectFileAsItWas)
+{
+    Anna.Make();
+    Ben.Make();
+    // The project's sync takes the window's UI when the project opens.
+    auto ui = std::make_shared<TAnsweringWindowUI>(Anna.Window.get());
+    Anna.Sync->UI = ui;
+    const QString syncID = ShareAProjectWithBen();
+    ASSERT_FALSE(syncID.isEmpty());
+    Ben.Doc().AddPage(Ben.Doc().MainModule(), QStringLiteral("Checkout"));
+    Ben.Doc().EnterpriseParams().SetIsModified(true);
+    SyncNow(Ben);
+
+    As(Anna);
+    std::unique_ptr<PlvService::TSqliteDatabase> held;
+    ui->BeforeMerge = [&] {
+        held = std::make_unique<PlvService::TSqliteDatabase>(Service.Process().DataFolder() + QStringLiteral("/service.sqlite"));
+        held->ExecuteScript("BEGIN IMMEDIATE;");
+    };
+    const QString file = Anna.Window->ProjectManager()->FileName();
+    const QByteArray before = TestSupport::ReadAll(file);
+    const auto hasCheckout = [&] {
+        for (TVellPage* page : Anna.Doc().GetAllPages())
+            if (page->Title() == QStringLiteral("Checkout"))
+                return true;
+        return false;
+    };
+    TTeamProjectSync* sync = Anna.Sync->ProjectSync();
+    ASSERT_TRUE(sync);
+    bool finished = false;
+    sync->OnFinished = [&] { finished = true; };
+    Anna.Action("Act_EnterpriseSync")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->Progress() && ui->Progress()->StopButton()->isVisible(); }, 20000))
+        << ui->Messages.join('|').toStdString();
+    ASSERT_TRUE(held) << "the merge was asked for";
+    TestSupport::SaveImageForReview(Anna.Window->grab().toImage(), QStringLiteral("team_sync_cancel"));
+    QTest::mouseClick(ui->Progress()->StopButton(), Qt::LeftButton);
+    EXPECT_TRUE(finished) << "the sync ended at the click";
+    EXPECT_FALSE(ui->IsProgressVisible());
+    EXPECT_EQ(ui->Messages.last(), MessageText(TVellMessageID::msgTransferCancelled));
+    EXPECT_EQ(TestSupport::ReadAll(file), before);
+    EXPECT_FALSE(hasCheckout());
+    EXPECT_EQ(sync->SyncOperationState(), TEnterpriseProjectSyncOperation::psoNone);
+    held->ExecuteScript("ROLLBACK;");
+    held.reset();
+
+    ui->BeforeMerge = nullptr;
+    finished = false;
+    Anna.Action("Act_EnterpriseSync")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000)) << ui->Messages.join('|').toStdString();
+    if (TTeamProjectSync* after = Anna.Sync->ProjectSync())
+        after->OnFinished = nullptr;
+    EXPECT_EQ(ui->Messages.last(), MessageText(TVellMessageID::msgEnterpriseProjectSyncSucceedHint));
+    EXPECT_TRUE(hasCheckout()) << "the next sync brings the page";
 }

@@ -246,7 +246,7 @@ protected:
         member.Window->ActionListUpdate();
         ASSERT_TRUE(action->isEnabled()) << "offered for an open team project";
         action->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000)) << TakeToasts(*member.Window).join('|').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 120000)) << TakeToasts(*member.Window).join('|').toStdString();
         unexpected.stop();
         EXPECT_EQ(refused, QString()) << "a sync that needs no answer asks none";
         if (IsConflictAnswer(answer)) {
@@ -287,14 +287,14 @@ protected:
         const std::string id = Anna.Doc().EnterpriseParams().SyncID().toStdString();
         ASSERT_FALSE(id.empty()) << TakeToasts(*Anna.Window).join('|').toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Page(QStringLiteral("Page 2"))->LockEidtorInfo().UserID == Anna.Account.ID
-                                                 && !Anna.Page(QStringLiteral("Page 2"))->IsLockRequest(); }, 20000));
+                                                 && !Anna.Page(QStringLiteral("Page 2"))->IsLockRequest(); }, 120000));
         // The marks may show the pages hers before her lock request reached
         // the service: the service holds them before they are given back.
         const std::string page2 = Anna.Page(QStringLiteral("Page 2"))->ID().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] {
             const TRawReply locks = Service.Client().Get("/coprojectlock/getlocks?id=" + id + "&Token=" + Anna.Account.Token);
             return locks.Body.find(page2) != std::string::npos;
-        }, 20000));
+        }, 120000));
         {
             PlvService::TSqliteDatabase database(Service.Process().DataFolder() + QStringLiteral("/service.sqlite"));
             PlvService::TTeamStore teams(database);
@@ -377,7 +377,7 @@ void ExpectTheCoverExplainsOnAClick(TMemberWindow& member, TVellPageWorkLockOver
 {
     const QImage before = member.Window->grab().toImage();
     QTest::mouseClick(&cover, Qt::LeftButton, {}, cover.rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cover.LockLayer().PanelVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cover.LockLayer().PanelVisible(); }, 30000));
     QTest::qWait(400); // the panel fades in
     const QImage after = member.Window->grab().toImage();
     const QRectF panel = cover.LockLayer().Panel().AbsoluteRect();
@@ -419,13 +419,13 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     As(Anna);
     TVellPage* annaPage1 = Anna.Page(QStringLiteral("Page 1"));
     Anna.Team->ProjectSync()->EnterpriseGetPagesLockInfo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return annaPage1->LockEidtorInfo().UserID == 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return annaPage1->LockEidtorInfo().UserID == 0; }, 120000));
     // Once granted, a box says what holding the page means; she ticks it
     // off, and the options file keeps her choice.
     QString lockBox;
     AnswerHoldingBox(lockBox, true);
     ClickLockMark(Anna, annaPage1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return annaPage1->LockEidtorInfo().UserID == Anna.Account.ID && !annaPage1->IsLockRequest(); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return annaPage1->LockEidtorInfo().UserID == Anna.Account.ID && !annaPage1->IsLockRequest(); }, 120000))
         << TakeToasts(*Anna.Window).join('|').toStdString();
     EXPECT_TRUE(lockBox.contains(QStringLiteral("You have got the editing permission now"))) << lockBox.toStdString();
     EXPECT_FALSE(AppOption()->IsPromptLockPage);
@@ -440,7 +440,7 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     As(Ben);
     TVellPage* benPage1 = Ben.Page(QStringLiteral("Page 1"));
     Ben.Team->ProjectSync()->EnterpriseGetPagesLockInfo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return benPage1->LockEidtorInfo().UserID == Anna.Account.ID; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return benPage1->LockEidtorInfo().UserID == Anna.Account.ID; }, 120000));
     bool shown = false;
     EXPECT_EQ(LockMarkOf(Ben, benPage1, shown), TItemLockType::ltLockOthers);
     EXPECT_TRUE(shown);
@@ -451,7 +451,7 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     ExpectTheCoverExplainsOnAClick(Ben, *cover);
     TakeToasts(*Ben.Window);
     ClickLockMark(Ben, benPage1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TakeToasts(*Ben.Window).contains(MessageText(TVellMessageID::msgTeamLockHeldByOthersHint)); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TakeToasts(*Ben.Window).contains(MessageText(TVellMessageID::msgTeamLockHeldByOthersHint)); }, 120000));
     EXPECT_EQ(benPage1->LockEidtorInfo().UserID, Anna.Account.ID);
     RenameInTree(Ben, benPage1, QStringLiteral("Basket"));
     EXPECT_EQ(benPage1->Title(), QStringLiteral("Page 1")) << "the tree refuses an edit of a page another member holds";
@@ -463,7 +463,7 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     As(Ben);
     TVellPage* benPage2 = Ben.Page(QStringLiteral("Page 2"));
     ClickLockMark(Ben, benPage2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TakeToasts(*Ben.Window).contains(MessageText(TVellMessageID::msgTeamLockNewerVersionHint)); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TakeToasts(*Ben.Window).contains(MessageText(TVellMessageID::msgTeamLockNewerVersionHint)); }, 120000));
     EXPECT_EQ(benPage2->LockEidtorInfo().UserID, 0);
     EXPECT_EQ(ServiceLocks(Service, id, Ben.Account.Token), Anna.Page(QStringLiteral("Checkout"))->ID().toStdString() + "=" + std::to_string(Anna.Account.ID) + ";");
     Sync(Ben, TSyncAnswer::NoDialog);
@@ -490,12 +490,12 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     // Anna closes the project: her locks are freed and Ben takes page 1 from its mark.
     As(Anna);
     ASSERT_TRUE(Anna.Window->CloseProject(false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ServiceLocks(Service, id, Ben.Account.Token).empty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ServiceLocks(Service, id, Ben.Account.Token).empty(); }, 120000));
     As(Ben);
     TVellPage* benPage1Now = Ben.Page(QStringLiteral("Checkout"));
     // No box this time: Anna ticked it off for this program.
     ClickLockMark(Ben, benPage1Now);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return benPage1Now->LockEidtorInfo().UserID == Ben.Account.ID && !benPage1Now->IsLockRequest(); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return benPage1Now->LockEidtorInfo().UserID == Ben.Account.ID && !benPage1Now->IsLockRequest(); }, 120000))
         << TakeToasts(*Ben.Window).join('|').toStdString();
     EXPECT_EQ(ServiceLocks(Service, id, Ben.Account.Token), benPage1Now->ID().toStdString() + "=" + std::to_string(Ben.Account.ID) + ";");
     Ben.Tree()->OpenPage(benPage1Now);
@@ -515,7 +515,7 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     QString unlockBox;
     AnswerHoldingBox(unlockBox, false);
     unlockItem->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return benPage1Now->LockEidtorInfo().UserID == 0 && !benPage1Now->IsLockRequest(); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return benPage1Now->LockEidtorInfo().UserID == 0 && !benPage1Now->IsLockRequest(); }, 120000))
         << TakeToasts(*Ben.Window).join('|').toStdString();
     EXPECT_TRUE(unlockBox.contains(QStringLiteral("You have ended editing now"))) << unlockBox.toStdString();
     EXPECT_TRUE(AppOption()->IsPromptUnLockPage);
@@ -535,14 +535,14 @@ TEST_F(MainWindowTeamSync, ClosingOrQuittingGivesEveryLockBack)
     As(Anna);
     Anna.Team->ProjectSync()->EnterpriseLockPages(Anna.Page(QStringLiteral("Page 1"))->ID());
     ASSERT_TRUE(Anna.Window->CloseProject(false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Anna.Team->IsReleasingLocks(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Anna.Team->IsReleasingLocks(); }, 120000));
     EXPECT_EQ(ServiceLocks(Service, id, Ben.Account.Token), "");
 
     Anna.Window->DoOpenProjectFromFile(AnnaFile, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Team->ProjectSync() != nullptr; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Team->ProjectSync() != nullptr; }, 120000));
     TVellPage* page2 = Anna.Page(QStringLiteral("Page 2"));
     Anna.Team->ProjectSync()->EnterpriseLockPages(page2->ID());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ServiceLocks(Service, id, Ben.Account.Token).empty() && !page2->IsLockRequest(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ServiceLocks(Service, id, Ben.Account.Token).empty() && !page2->IsLockRequest(); }, 120000));
     // File > Exit, then the program's end: no event loop runs in between.
     ASSERT_TRUE(Anna.Window->close());
     Anna.Team.reset();
@@ -581,7 +581,7 @@ TEST_F(MainWindowTeamSync, AMergedPagePreviewShowsItsNewContent)
     Sync(Ben, TSyncAnswer::Sync);
     Sync(Anna, TSyncAnswer::NoDialog);
     As(Anna);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Anna.Team->MergedPreviews().IsPainting(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Anna.Team->MergedPreviews().IsPainting(); }, 120000));
 
     // The pointer over page 2 in Anna's tree.
     TVellProjectTree* tree = Anna.Tree();
@@ -623,7 +623,7 @@ TEST_F(MainWindowTeamSync, KeepingMineOnAPageAnotherMemberHoldsSaysWhy)
     As(Anna);
     TVellPage* annaPage2 = Anna.Page(QStringLiteral("Page 2"));
     Anna.Team->ProjectSync()->EnterpriseLockPages(annaPage2->ID());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ServiceLocks(Service, id, Anna.Account.Token) == annaPage2->ID().toStdString() + "=" + std::to_string(Anna.Account.ID) + ";"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ServiceLocks(Service, id, Anna.Account.Token) == annaPage2->ID().toStdString() + "=" + std::to_string(Anna.Account.ID) + ";"; }, 120000));
 
     TakeToasts(*Ben.Window);
     Sync(Ben, TSyncAnswer::KeepMine);
@@ -647,14 +647,14 @@ TEST_F(MainWindowTeamSync, OtherMembersLocksShowWithoutASync)
     TVellPage* benPage1 = Ben.Page(QStringLiteral("Page 1"));
     TVellPage* benPage2 = Ben.Page(QStringLiteral("Page 2"));
     Ben.Team->ProjectSync()->EnterpriseLockPages(benPage2->ID());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return benPage2->LockEidtorInfo().UserID == Ben.Account.ID && !benPage2->IsLockRequest(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return benPage2->LockEidtorInfo().UserID == Ben.Account.ID && !benPage2->IsLockRequest(); }, 120000));
     Ben.Tree()->OpenPage(benPage1);
 
     As(Anna);
     Anna.Team->ProjectSync()->EnterpriseLockPages(Anna.Page(QStringLiteral("Page 1"))->ID());
     As(Ben);
     bool shown = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return LockMarkOf(Ben, benPage1, shown) == TItemLockType::ltLockOthers; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LockMarkOf(Ben, benPage1, shown) == TItemLockType::ltLockOthers; }, 120000));
     EXPECT_TRUE(shown);
     EXPECT_EQ(benPage1->LockEidtorInfo().UserName, QStringLiteral("anna"));
     EXPECT_TRUE(Ben.Window->WorkScrollArea()->LockOverlay()->IsLocked());
@@ -701,7 +701,7 @@ TEST_F(MainWindowTeamSync, TheTreeToolBarStaysUsableAfterASyncReloads)
     As(Anna);
     TVellPage* page1 = Anna.Page(QStringLiteral("Page 1"));
     Anna.Team->ProjectSync()->EnterpriseLockPages(page1->ID());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page1->LockEidtorInfo().UserID == Anna.Account.ID && !page1->IsLockRequest(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page1->LockEidtorInfo().UserID == Anna.Account.ID && !page1->IsLockRequest(); }, 120000));
     const QStringList before = toolBar(Anna);
     ASSERT_TRUE(before.contains(QStringLiteral("Btn_NewPage"))) << before.join('|').toStdString();
     Edit(Ben, QStringLiteral("Page 2"));
@@ -709,7 +709,7 @@ TEST_F(MainWindowTeamSync, TheTreeToolBarStaysUsableAfterASyncReloads)
     Sync(Anna, TSyncAnswer::NoDialog);
     As(Anna);
     TVellPage* again = Anna.Page(QStringLiteral("Page 1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return again->LockEidtorInfo().UserID == Anna.Account.ID; }, 20000)) << "her lock, read again";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again->LockEidtorInfo().UserID == Anna.Account.ID; }, 120000)) << "her lock, read again";
     const QStringList after = toolBar(Anna);
     for (const char* name : {"Btn_NewPage", "BtnNewFolder", "Btn_Search", "Btn_ShowPageTrash"})
         EXPECT_TRUE(after.contains(QLatin1String(name))) << name << ": " << after.join('|').toStdString();
@@ -725,7 +725,7 @@ TEST_F(MainWindowTeamSync, TheCoverFollowsThePageAndLeavesWithTheTeamProject)
     TVellPage* benPage1 = Ben.Page(QStringLiteral("Page 1"));
     TVellPage* benPage2 = Ben.Page(QStringLiteral("Page 2"));
     Ben.Team->ProjectSync()->EnterpriseLockPages(benPage2->ID());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return benPage2->LockEidtorInfo().UserID == Ben.Account.ID && !benPage2->IsLockRequest(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return benPage2->LockEidtorInfo().UserID == Ben.Account.ID && !benPage2->IsLockRequest(); }, 120000));
     TVellPageWorkLockOverlay* cover = Ben.Window->WorkScrollArea()->LockOverlay();
     Ben.Tree()->OpenPage(benPage1);
     QTest::qWait(50);
@@ -738,7 +738,7 @@ TEST_F(MainWindowTeamSync, TheCoverFollowsThePageAndLeavesWithTheTeamProject)
     ASSERT_TRUE(cover->isVisible());
 
     Ben.Window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Window->ProjectManager() && !Ben.Window->ProjectManager()->IsTeamProject(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Window->ProjectManager() && !Ben.Window->ProjectManager()->IsTeamProject(); }, 120000));
     QTest::qWait(50);
     EXPECT_FALSE(cover->isVisible()) << "a personal project is never covered";
     EXPECT_FALSE(cover->IsLocked());

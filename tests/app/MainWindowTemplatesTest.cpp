@@ -47,7 +47,7 @@
 namespace {
 
 using TemplateFixture::TTemplateSpec;
-constexpr int WaitMs = 20000;
+constexpr int WaitMs = 120000;
 
 QStringList Titles(const QListWidget* list)
 {

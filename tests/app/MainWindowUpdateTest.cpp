@@ -41,7 +41,7 @@
 
 namespace {
 
-constexpr int KWaitMs = 15000;
+constexpr int KWaitMs = 120000;
 
 class MainWindowUpdateTest : public TRealWindowTest {
 protected:

@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr int KLibCloudWaitMs = 30000;
+constexpr int KLibCloudWaitMs = 120000;
 
 // The toasts shown on a window, oldest first (TToast has no meta-object of
 // its own, so they are told apart by their type).

@@ -66,7 +66,7 @@ protected:
 
     void WaitForSyncEnd()
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Sync->Manager().IsRuning(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Sync->Manager().IsRuning(); }, 120000));
         QApplication::processEvents();
     }
 

@@ -35,6 +35,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <pugixml.hpp>
 
@@ -216,7 +217,12 @@ void TeamListEntry(const uint8_t* data, size_t size)
         if (!projects)
             return;
         const TEnterpriseFileManager files(teamFolder.path());
+        QSet<QUuid> listed;
         for (const TProjectInfo& project : projects->Items) {
+            // Another spelling of the same GUID would give one project two files.
+            const QUuid id = QUuid::fromString(project.ID);
+            Expect(!listed.contains(id), "a team list holds each project once");
+            listed.insert(id);
             // The ID becomes part of the project's file name.
             const QString path = files.MakeFilePath(TTeamManager::SafeFileTitle(project.Title), QString(), project.ID, false);
             const QString cleaned = QDir::cleanPath(QFileInfo(path).absoluteFilePath());

@@ -182,19 +182,33 @@ TEST(HostileMember, ALockRequestIsBoundedByWhatItSends)
 
 // An entry of a thousand bytes declaring 400 MiB: the service allocated the
 // declared size before inflating. Now it costs what the entry really holds.
+// The owner's room (1 GiB) is larger than the declaration, so the entry is
+// really inflated and found out; with the default room of 256 MiB the same
+// declaration is refused as over the quota before anything is inflated.
 TEST(HostileMember, AnArchiveEntryDeclaringAHugeSizeCostsOnlyWhatItHolds)
 {
-    TTeamService s;
-    ASSERT_TRUE(s.IsRunning());
     const uint32_t declared = 400u * 1024 * 1024;
-    const TRawReply team = s.Client().Post("/coprojectsync/push?Token=" + s.Anna().Token,
-                                           {TServiceClient::File("file", LyingArchive("Main.vdk", declared), "p.vdt"),
-                                            TServiceClient::Field("message", "lying")});
+    const auto push = [&](TTeamService& s) {
+        return s.Client().Post("/coprojectsync/push?Token=" + s.Anna().Token,
+                               {TServiceClient::File("file", LyingArchive("Main.vdk", declared), "p.vdt"),
+                                TServiceClient::Field("message", "lying")});
+    };
+    TTeamService s({QStringLiteral("--upload-quota"), QString::number(1024LL * 1024 * 1024)});
+    ASSERT_TRUE(s.IsRunning());
+    const TRawReply team = push(s);
     EXPECT_EQ(team.Code(), 1021) << team.Body;
     ASSERT_EQ(s.Client().Get("/test/proxy").Code(), 0);
     const qint64 peak = PeakResidentBytes(s.Process().Pid());
     ASSERT_GT(peak, 0);
     EXPECT_LT(peak, qint64(declared) / 2) << "the service's peak memory";
+
+    TTeamService small;
+    ASSERT_TRUE(small.IsRunning());
+    const TRawReply beyond = push(small);
+    EXPECT_EQ(beyond.Code(), 1009) << beyond.Body;
+    const qint64 smallPeak = PeakResidentBytes(small.Process().Pid());
+    ASSERT_GT(smallPeak, 0);
+    EXPECT_LT(smallPeak, qint64(declared) / 2) << "the service's peak memory";
 }
 
 // One client address trying many e-mails, a few guesses each, is stopped

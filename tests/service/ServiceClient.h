@@ -28,7 +28,7 @@ struct TRawReply {
 class TServiceClient {
 public:
     // readSeconds: longer for requests that run a child process (an export).
-    explicit TServiceClient(const TServiceProcess& service, int readSeconds = 10) : FClient("127.0.0.1", service.Port())
+    explicit TServiceClient(const TServiceProcess& service, int readSeconds = 120) : FClient("127.0.0.1", service.Port())
     {
         FClient.set_connection_timeout(10);
         FClient.set_read_timeout(readSeconds);

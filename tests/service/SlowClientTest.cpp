@@ -67,48 +67,66 @@ private:
     std::thread FTrickle;
 };
 
-// What the service sends on one connection until it closes it (or the wait ends).
-std::string ReadUntilClosed(int sock, int waitMs)
+// What the service sends on one connection until it closes it (or the wait
+// ends), and when the 408 and the close came, in ms of the timer given.
+struct TSlowEnd {
+    std::string Received;
+    qint64 RefusedAt = -1;
+    qint64 ClosedAt = -1;
+};
+
+TSlowEnd ReadUntilClosed(int sock, const QElapsedTimer& timer, qint64 untilMs)
 {
-    std::string received;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < waitMs) {
+    TSlowEnd end;
+    while (timer.elapsed() < untilMs) {
         pollfd entry{sock, POLLIN, 0};
         if (::poll(&entry, 1, 100) <= 0)
             continue;
         char buffer[4096];
         const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            return received + "<closed>";
-        received.append(buffer, size_t(n));
+        if (n <= 0) {
+            end.ClosedAt = timer.elapsed();
+            return end;
+        }
+        end.Received.append(buffer, size_t(n));
+        if (end.RefusedAt < 0 && end.Received.find("\r\n\r\n") != std::string::npos)
+            end.RefusedAt = timer.elapsed();
     }
-    return received;
+    return end;
 }
 
 } // namespace
 
 TEST(SlowClients, GetTheir408AndLoseTheConnection)
 {
-    TServiceProcess service(TestSupport::NewTempFolder(), {QStringLiteral("--request-deadline"), QStringLiteral("2000")});
+    constexpr qint64 deadlineMs = 6000;
+    TServiceProcess service(TestSupport::NewTempFolder(),
+                            {QStringLiteral("--request-deadline"), QString::number(deadlineMs)});
     ASSERT_TRUE(service.IsRunning());
     QElapsedTimer timer;
     timer.start();
     TSlowClients slow(service.Port(), 2);
     ASSERT_EQ(slow.Count(), 2u);
     // Closed with the 408 at the deadline; the old loop took what came after
-    // the 408 for a new request and waited a second deadline for it.
+    // the 408 for a new request and waited a second deadline for it. The gap
+    // between the 408 and the close tells the two apart however busy the
+    // machine is.
     for (size_t i = 0; i < slow.Count(); ++i) {
-        const std::string received = ReadUntilClosed(slow.Socket(i), int(std::max<qint64>(0, 3200 - timer.elapsed())));
-        EXPECT_EQ(received.rfind("HTTP/1.1 408", 0), 0u) << received;
-        EXPECT_TRUE(received.ends_with("<closed>")) << received << " after " << timer.elapsed() << " ms";
+        const TSlowEnd end = ReadUntilClosed(slow.Socket(i), timer, 4 * deadlineMs);
+        EXPECT_EQ(end.Received.rfind("HTTP/1.1 408", 0), 0u) << end.Received;
+        ASSERT_GE(end.RefusedAt, 0) << end.Received;
+        ASSERT_GE(end.ClosedAt, 0) << end.Received << " never closed";
+        EXPECT_GE(end.RefusedAt, deadlineMs - 500) << "not before the deadline";
+        EXPECT_LT(end.ClosedAt - end.RefusedAt, deadlineMs / 2) << end.Received;
     }
 }
 
 // A bounded number of local connections: 16 slow ones and one normal client.
 TEST(SlowClients, SixteenOfThemDoNotHoldUpANormalRequest)
 {
-    TServiceProcess service;
+    constexpr qint64 deadlineMs = 30000;
+    TServiceProcess service(TestSupport::NewTempFolder(),
+                            {QStringLiteral("--request-deadline"), QString::number(deadlineMs)});
     ASSERT_TRUE(service.IsRunning());
     TSlowClients slow(service.Port(), 16);
     ASSERT_EQ(slow.Count(), 16u);
@@ -119,10 +137,10 @@ TEST(SlowClients, SixteenOfThemDoNotHoldUpANormalRequest)
     const TRawReply reply = client.Get("/test/proxy");
     const qint64 answerMs = timer.elapsed();
     std::cout << "[ figure   ] normal request answered in " << answerMs << " ms while " << slow.Count()
-              << " slow clients hang on (bound 5000 ms)" << std::endl;
+              << " slow clients hang on (bound " << deadlineMs / 2 << " ms)" << std::endl;
     EXPECT_EQ(reply.Status, 200);
-    // Before, it waited for the slow clients' deadlines (10 s and more).
-    EXPECT_LT(answerMs, 5000);
+    // Before, it waited for the slow clients' deadlines.
+    EXPECT_LT(answerMs, deadlineMs / 2);
 }
 
 // Eighty slow clients, each allowed a minute: they used to take every
@@ -134,7 +152,7 @@ TEST(SlowClients, EightyOfThemLeaveWorkersForANormalRequest)
     TSlowClients slow(service.Port(), 80);
     ASSERT_EQ(slow.Count(), 80u);
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // every slow one holds its worker
-    TServiceClient client(service, 20);
+    TServiceClient client(service, 50);
     const TRawReply reply = client.Get("/test/proxy");
     EXPECT_EQ(reply.Status, 200) << "no answer while the slow clients hang on";
 }

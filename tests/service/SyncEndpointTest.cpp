@@ -93,7 +93,7 @@ protected:
         TRequestFields request = TRequestFields::FromParts(target, "application/json", QJsonDocument(object).toJson().toStdString());
         if (patch)
             request.AddFile({QStringLiteral("patch"), QStringLiteral("patch.zip"), QStringLiteral("application/zip"), *patch});
-        const std::string text = (Handler.*endpoint)(request).Text();
+        const std::string text = (Using->*endpoint)(request).Text();
         return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
     }
 
@@ -148,6 +148,7 @@ protected:
     TAccountStore AccountStore{Db};
     TSyncStore Store{Db};
     TSyncHandler Handler{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }, 1 << 20};
+    TSyncHandler* Using = &Handler; // the handler Call sends to
 
     void SetUp() override
     {
@@ -296,6 +297,41 @@ TEST_F(SyncModel, BadOrStalePushesAreRefusedAndChangeNothing)
     }
     EXPECT_EQ(PushPatch(id, diff, patch, 1)[QStringLiteral("code")].toInt(), 0) << "the good push still goes through";
     EXPECT_EQ(CloudVersion(id), 2);
+}
+
+// A stored file costs its size under every name the state gives it, so one
+// upload cannot be named a thousand times for free; renaming costs nothing
+// more, and an account beyond a lowered quota may still push what frees room.
+TEST_F(SyncModel, EveryNameOfAStoredFileCostsItsSizeAgainstTheQuota)
+{
+    const std::string pic(30 << 10, 'p');
+    const qint64 before = Store.StoredBytes(AnnId());
+    TSyncHandler tight{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }, before + (40 << 10)};
+    Using = &tight;
+    const QString id = Id("");
+    const auto nameOnly = [&](const TEntries& local, qint64 base) {
+        return PushPatch(id, PreSync(id, local, base)[QStringLiteral("push")].toObject(), {}, base);
+    };
+    EXPECT_EQ(Push(Id("-both"), {{"Main.vdk", "i"}, {"a.png", pic}, {"b.png", pic}}, 0)[QStringLiteral("code")].toInt(),
+              int(TReplyCode::QuotaExceeded)) << "one patch naming the bytes twice";
+    ASSERT_EQ(Push(id, {{"Main.vdk", "i"}, {"a.png", pic}}, 0)[QStringLiteral("code")].toInt(), 0);
+    const TSyncIndex first = CloudIndex(id);
+
+    const QJsonObject again = nameOnly({{"Main.vdk", "i"}, {"a.png", pic}, {"b.png", pic}}, 1);
+    EXPECT_EQ(again[QStringLiteral("code")].toInt(), int(TReplyCode::QuotaExceeded)) << "the stored bytes named again, none sent";
+    EXPECT_EQ(CloudIndex(id), first);
+    EXPECT_EQ(CloudVersion(id), 1);
+
+    const QJsonObject renamed = nameOnly({{"Main.vdk", "i"}, {"c.png", pic}}, 1);
+    EXPECT_EQ(renamed[QStringLiteral("code")].toInt(), 0) << renamed[QStringLiteral("message")].toString().toStdString();
+    EXPECT_EQ(CloudIndex(id).value(QStringLiteral("c.png")), Md5Of(pic));
+
+    TSyncHandler lowered{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }, before + (10 << 10)};
+    Using = &lowered;
+    EXPECT_EQ(Push(id, {{"Main.vdk", "i"}, {"c.png", pic}, {"d.txt", "more"}}, 2)[QStringLiteral("code")].toInt(),
+              int(TReplyCode::QuotaExceeded));
+    EXPECT_EQ(Push(id, {{"Main.vdk", "i"}}, 2)[QStringLiteral("code")].toInt(), 0) << "a removal beyond the quota";
+    Using = &Handler;
 }
 
 TEST_F(SyncModel, CommitCutHalfWayKeepsThePreviousVersionWhole)

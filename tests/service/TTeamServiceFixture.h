@@ -89,7 +89,8 @@ struct TAccount {
 
 class TTeamService {
 public:
-    TTeamService() : FFolder(TestSupport::NewTempFolder())
+    // extra: further options of the service, such as {"--upload-quota", "65536"}.
+    explicit TTeamService(const QStringList& extra = {}) : FFolder(TestSupport::NewTempFolder())
     {
         PlvService::TSqliteDatabase database(FFolder + QStringLiteral("/service.sqlite"));
         PlvService::TAccountStore accounts(database);
@@ -101,7 +102,7 @@ public:
             const auto stored = accounts.Register(record, QStringLiteral("password-1"));
             FAccounts.push_back({stored->ID, accounts.IssueToken(stored->ID).toStdString()});
         }
-        FService = std::make_unique<TServiceProcess>(FFolder);
+        FService = std::make_unique<TServiceProcess>(FFolder, extra);
         FClient = std::make_unique<TServiceClient>(*FService);
     }
 

@@ -3,8 +3,11 @@
 // nothing, page locks, and two members committing at the same moment.
 #include "TTeamServiceFixture.h"
 
+#include "SqliteDatabase.h"
+
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 namespace {
@@ -332,4 +335,60 @@ TEST(TeamSyncEndpoint, TwoMembersCommittingAtOnceMakeOneRevisionAndOneRefusal)
         const TRawReply check = s.Check(s.Anna(), id, Start(), 1);
         EXPECT_EQ(Summary(check.Json["payload"]).count(QLatin1Char('=')), 1) << "exactly one member's page arrived";
     }
+}
+
+// The owner's quota holds for every member's commit, and a file sent again
+// under another name costs its size again: refusals store nothing.
+TEST(TeamSyncEndpoint, TheOwnersQuotaCountsEveryNameOfAFileAndRefusesWhole)
+{
+    TTeamService s({QStringLiteral("--upload-quota"), QString::number(64 << 10)});
+    ASSERT_TRUE(s.IsRunning());
+    const std::string page(40 << 10, 'p');
+    const auto archive = [](const std::vector<TNode>& nodes, int version, const std::map<QString, std::string>& data) {
+        std::vector<PlvService::TSyncArchiveEntry> entries{{QStringLiteral("Main.vdk"), Index(nodes, version)}};
+        for (const TNode& n : nodes)
+            if (data.count(n.ID))
+                entries.push_back({DataEntry(n), data.at(n.ID)});
+        return PlvService::TSyncArchive::Write(entries);
+    };
+    const auto upload = [&](const TAccount& who, const std::map<QString, std::string>& data) {
+        return s.Client().Post("/coprojectsync/push?Token=" + who.Token,
+                               {TServiceClient::File("file", archive(Start(), 0, data), "p.vdt"), TServiceClient::Field("message", "first")});
+    };
+    const auto projects = [&] {
+        PlvService::TSqliteDatabase db(s.Process().DataFolder() + QStringLiteral("/service.sqlite"));
+        PlvService::TSqliteStatement count(db, "SELECT COUNT(*) FROM team_projects");
+        count.Step();
+        return count.ColumnInt(0);
+    };
+
+    const TRawReply tooLarge = upload(s.Anna(), {{P1, std::string(70 << 10, 'q')}});
+    EXPECT_EQ(tooLarge.Code(), 1009) << tooLarge.Body;
+    const TRawReply namedTwice = upload(s.Anna(), {{P1, page}, {P2, page}});
+    EXPECT_EQ(namedTwice.Code(), 1009) << "one file under two names costs twice: " << namedTwice.Body;
+    EXPECT_EQ(projects(), 0) << "a refused upload leaves no project behind";
+
+    const std::string id = s.Push(Start());
+    ASSERT_FALSE(id.empty());
+    const TRawReply first = s.Merge(s.Ben(), id, 1, DiffJson({}, {P1}), archive(Start(), 1, {{P1, page}}));
+    ASSERT_EQ(first.Code(), 0) << "40 KiB fit the owner's 64 KiB: " << first.Body;
+    struct TCase {
+        const char* Name;
+        QString Page;
+        std::string Data;
+    };
+    const std::vector<TCase> cases{
+        {"the same file named again by another page", P2, page},
+        {"new bytes beyond the owner's room", P2, std::string(30 << 10, 'r')},
+    };
+    for (const TCase& c : cases) {
+        const TRawReply reply = s.Merge(s.Ben(), id, 2, DiffJson({}, {c.Page}), archive(Start(), 2, {{c.Page, c.Data}}));
+        EXPECT_EQ(reply.Code(), 1009) << c.Name << ": " << reply.Body;
+        EXPECT_EQ(s.Version(id), 2) << c.Name;
+    }
+    const TRawReply small = s.Merge(s.Ben(), id, 2, DiffJson({}, {P2}), archive(Start(), 2, {{P2, "a small change"}}));
+    EXPECT_EQ(small.Code(), 0) << "what still fits goes through: " << small.Body;
+    const TRawReply carls = upload(s.Carl(), {{P1, page}});
+    EXPECT_EQ(carls.Code(), 0) << "each owner has a quota of their own: " << carls.Body;
+    EXPECT_EQ(upload(s.Anna(), {{P1, page}}).Code(), 1009) << "Anna's room is taken by the project Ben wrote to";
 }

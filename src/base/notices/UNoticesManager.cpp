@@ -44,14 +44,65 @@ void TNoticesManager::Tick()
 
 void TNoticesManager::Fetch()
 {
-    RequestAllNotices([this](const TJsonReply& reply) { TakeReply(reply); }, [this](const QString&) { LoadCache(); },
-                      this);
+    // One fetch at a time: a service that answers slowly is not asked again
+    // and again while the first still waits.
+    if (FFetching)
+        return;
+    FFetching = true;
+    FetchChanged();
+    RequestAllNotices(
+        [this](const TJsonReply& reply) {
+            EndFetch();
+            TakeReply(reply);
+        },
+        [this](const QString&) {
+            EndFetch();
+            LoadCache();
+        },
+        FFetchOwner.get());
+}
+
+void TNoticesManager::EndFetch()
+{
+    FFetching = false;
+    FetchChanged();
+}
+
+void TNoticesManager::FetchChanged()
+{
+    const auto listeners = FFetchNotifications;
+    for (const auto& [id, handler] : listeners)
+        if (std::any_of(FFetchNotifications.begin(), FFetchNotifications.end(), [id = id](const auto& n) { return n.first == id; }))
+            handler();
+}
+
+int TNoticesManager::RegisterFetchNotification(TChanged handler)
+{
+    FFetchNotifications.emplace_back(FNextNotification, std::move(handler));
+    return FNextNotification++;
+}
+
+void TNoticesManager::UnregisterFetchNotification(int id)
+{
+    std::erase_if(FFetchNotifications, [id](const auto& n) { return n.first == id; });
+}
+
+void TNoticesManager::CancelFetch()
+{
+    if (!FFetching)
+        return;
+    FFetchOwner = std::make_unique<Rtl::TFreeNotifier>();
+    EndFetch();
 }
 
 void TNoticesManager::Stop()
 {
     Rtl::TScheduler::Instance().Cancel(FTimer);
     FTimer = 0;
+    if (FFetching) {
+        FFetchOwner = std::make_unique<Rtl::TFreeNotifier>();
+        EndFetch();
+    }
     FStarted = false;
     FPanelIDs.clear();
     FNotices.ClearNotices();

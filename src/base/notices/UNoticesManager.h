@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,15 @@ public:
     // open); the id unregisters.
     int RegisterNotification(TChanged handler);
     void UnregisterNotification(int id);
+    // Whether a fetch waits for the service's reply (the Notices tab says so).
+    bool IsFetching() const { return FFetching; }
+    // The user stopped the fetch: its reply is dropped, the notices and
+    // their cache stay as they were; the next fetch comes at its time.
+    void CancelFetch();
+    // Told when a fetch starts or ends (not a change of the notices); the
+    // id unregisters.
+    int RegisterFetchNotification(TChanged handler);
+    void UnregisterFetchNotification(int id);
 
     // The program's manager while a main window runs one; null otherwise.
     static TNoticesManager* Active();
@@ -76,6 +86,8 @@ public:
 private:
     void Tick();
     void Fetch();
+    void EndFetch();
+    void FetchChanged();
     bool Append(const TNoticePtr& notice);
     void ShowPanel(const TNoticePtr& notice);
     void ReportRead(const TNoticePtr& notice);
@@ -89,7 +101,11 @@ private:
     QStringList FPanelIDs;
     TChanged FOnChanged;
     std::vector<std::pair<int, TChanged>> FNotifications;
+    std::vector<std::pair<int, TChanged>> FFetchNotifications;
     int FNextNotification = 1;
     bool FStarted = false;
     Rtl::TScheduler::TCallId FTimer = 0;
+    // The fetches' owner: replacing it cancels the running one.
+    std::unique_ptr<Rtl::TFreeNotifier> FFetchOwner = std::make_unique<Rtl::TFreeNotifier>();
+    bool FFetching = false;
 };

@@ -7,10 +7,12 @@
 enum class THttpMethod { HmPOST, HmGET, HmHeader };
 enum class TFormHeaderType { FhText, FhFile, FhStream };
 // hEConnectionTimeout: a connect or transfer time-out; hEIdException: the
-// address was not found (HTTP 404); hEUnKnown: every other failure.
-// hENetwork: no connection could be made or it broke (refused, unreachable,
-// dropped), which the user can do something about.
-enum class THttpError { hEUnKnown, hEConnectionTimeout, hEIdException, hENetwork };
+// address was not found (HTTP 404); hENetwork: no connection could be made or
+// it broke (refused, unreachable, dropped), which the user can do something
+// about; hECutWhileSending: the service closed the connection while the
+// request was still being sent (it gave up on it); hEUnKnown: every other
+// failure.
+enum class THttpError { hEUnKnown, hEConnectionTimeout, hEIdException, hENetwork, hECutWhileSending };
 // wmRead downloads, wmWrite uploads; progress follows that direction.
 enum class TServiceWorkMode { wmRead, wmWrite };
 enum class TDownloaderSaveType { dmMemoryCache, dmImmediatelySave };

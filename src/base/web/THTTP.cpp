@@ -7,6 +7,12 @@
 
 #include <climits>
 
+namespace {
+
+constexpr int RequestTimeoutStatus = 408;
+
+} // namespace
+
 THTTP::THTTP(Rtl::TFreeNotifier* owner, const QString& url, const THeaderParams& params)
     : TServiceCall(owner), FURL(url), FParams(params)
 {
@@ -134,6 +140,17 @@ void THTTP::HandleFailure(THttpError error, int status, const QString& detail)
 {
     DropRequest();
     HideBusy();
+    if (status == RequestTimeoutStatus || error == THttpError::hECutWhileSending) {
+        // The network works, only too slowly for this request: "check the
+        // network" would send the user looking for a fault that is not there.
+        // A service that gives up on an upload closes the connection while
+        // the program still sends, so its 408 rarely arrives: a cut before
+        // the body was sent whole is taken as the same refusal.
+        if (ReportFailure(TextOf(TVellMessageID::msgRequestTooSlow, "The connection was too slow to send the request in time."),
+                          RequestTooSlowCode))
+            Dispose();
+        return;
+    }
     QString message;
     switch (error) {
     case THttpError::hEConnectionTimeout:
@@ -143,6 +160,7 @@ void THTTP::HandleFailure(THttpError error, int status, const QString& detail)
         message = TextOf(TVellMessageID::msgRequestURLNotFound, "The requested URL was not found");
         break;
     case THttpError::hEUnKnown:
+    case THttpError::hECutWhileSending:
         message = TextOf(TVellMessageID::msgRequestUnKownError, "Unknown error");
         break;
     case THttpError::hENetwork:

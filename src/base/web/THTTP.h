@@ -13,7 +13,9 @@
 // Failures: the service's non-zero "code" with its "message"; -2 when the
 // reply is no JSON object with an integer "code" (the parser's message); -1
 // when no usable reply came (refused address, network, time-out, HTTP status
-// other than 2xx), with the current language's text. When the owner dies
+// other than 2xx), with the current language's text; -3 when the service
+// answered 408, gave up on a request that came too slowly (a working but slow
+// link), with a text that says so. When the owner dies
 // first, the call is cancelled and nothing is reported.
 #include "base/web/HttpTypes.h"
 #include "base/web/THeaderParam.h"
@@ -32,6 +34,7 @@ public:
 
     static constexpr int RequestFailedCode = -1;
     static constexpr int ReplyParseFailedCode = -2;
+    static constexpr int RequestTooSlowCode = -3;
 
     // owner may be nullptr (the call then lives until its reply).
     THTTP(Rtl::TFreeNotifier* owner, const QString& url, const THeaderParams& params = NoHeaderParams);

@@ -22,6 +22,8 @@ THttpError ErrorOf(const Net::TNetResponse& response)
         return response.Status == 404 ? THttpError::hEIdException : THttpError::hEUnKnown;
     case Net::TNetError::Network:
         return THttpError::hENetwork;
+    case Net::TNetError::CutWhileSending:
+        return THttpError::hECutWhileSending;
     default:
         return THttpError::hEUnKnown;
     }

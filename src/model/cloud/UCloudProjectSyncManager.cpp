@@ -2,6 +2,7 @@
 
 #include "base/core/TextCoding.h"
 #include "base/texts/UMessageID.h"
+#include "base/web/THTTP.h"
 #include "base/web/UJsonNumbers.h"
 #include "base/web/UVellLoggers.h"
 #include "model/cloud/UCloudEntryIndex.h"
@@ -271,8 +272,10 @@ void TCloudProjectSyncManager::DoPush(const QString& comment)
     TCloudRequest::PushPatch(NewTransferOwner(), push, [this](const TJsonReply& reply) { OnPushed(reply); },
                              [this](const QString& message, int code) {
                                  ServiceFailed(code);
-                                 // The service's own words where it gave any (a full storage, a changed cloud copy).
-                                 TransferFailed(code > 0 ? message : Text(TVellMessageID::msgCloudSyncErrorByDisconnect));
+                                 // The service's own words where it gave any (a full storage, a changed cloud
+                                 // copy), or that the link was too slow for the upload.
+                                 const bool told = code > 0 || code == THTTP::RequestTooSlowCode;
+                                 TransferFailed(told ? message : Text(TVellMessageID::msgCloudSyncErrorByDisconnect));
                              },
                              [this](int percent) {
                                  if (FProgressView)

@@ -46,6 +46,12 @@ QByteArray TProjectDefaultDocumentDataStore::LoadResource(const QString& APath) 
     return found->Data;
 }
 
+bool TProjectDefaultDocumentDataStore::IsPacked(const QString& APath) const
+{
+    auto found = FCacheStream.constFind(KeyOf(APath));
+    return found != FCacheStream.constEnd() && found->Packed;
+}
+
 void TProjectDefaultDocumentDataStore::AddResource(const QString& APath, const QByteArray& data)
 {
     if (APath.isEmpty())

@@ -28,6 +28,8 @@ public:
     void LoadResource(const QString& APath, QIODevice& AStream) const;
 
     int Count() const { return int(FCacheStream.size()); }
+    // Stored and never loaded since it came packed from the archive.
+    bool IsPacked(const QString& APath) const;
     // The stored names as they were added.
     QStringList Names() const;
 

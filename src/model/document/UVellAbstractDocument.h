@@ -64,6 +64,11 @@ public:
     virtual TVellDeletedNodesModule* DeletedModule() const = 0;
     // Writes the page's content back into the data store and recycles it.
     virtual void SavePageDataToStore(TVellAbstractPage* page) = 0;
+    // Run mode and exports read pages while the project is held, when
+    // nothing may change it: whatever a page's first reading would mend is
+    // mended in every page not read yet before they start, so that they
+    // show what the editor shows.
+    virtual void CheckUnreadPages() {}
 
     // ---- Parameters.
     TVellPageParam& PageParam() { return *FPageParam; }

@@ -54,8 +54,13 @@ void TVellAbstractPage::LoadPage()
     assert(doc && "only a page in a tree has stored content");
     IDocumentDataStore& store = doc->DataStore();
     const QString path = GetPath();
-    if (store.IsExist(path)) {
-        QByteArray bytes = store.LoadResource(path);
+    if (!store.IsExist(path)) {
+        CreateNew();
+        RecordLoaded(true);
+        return;
+    }
+    QByteArray bytes = store.LoadResource(path);
+    {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         std::unique_ptr<TVellAbstractPageDocument> content = NewContentDocument();
@@ -63,12 +68,11 @@ void TVellAbstractPage::LoadPage()
         content->SetID(ID());
         store.RemoveResource(path);
         FAbstractPageDocument = std::move(content);
-        doc->RestorePageImagePaths(this);
-        FIsLoaded = true;
-    } else {
-        CreateNew();
     }
+    doc->RestorePageImagePaths(this);
+    FIsLoaded = true;
     RecordLoaded(true);
+    doc->PageContentRead(this, bytes);
 }
 
 void TVellAbstractPage::RecyclePage()

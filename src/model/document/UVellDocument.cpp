@@ -127,6 +127,7 @@ TVellDocument::TVellDocument()
 TVellDocument::~TVellDocument()
 {
     PreviewParam().OnChange = nullptr;
+    FLostMasters.reset();
     // The bookkeeping must not call back into a half-destroyed document.
     if (IDocumentPageDataManagement* management = PageDataManagement())
         management->RegisterCleanPageDataEvent(nullptr);
@@ -209,6 +210,7 @@ void TVellDocument::Open(const QString& fileName)
 void TVellDocument::Open(QIODevice& stream, TDocumentOpenMode openMode, const QString& fileName)
 {
     FOpenMode = openMode;
+    FLostMasters.reset();
     SetDocumentStatus(TDocumentStatus::dsOpening);
     try {
         FDocumentStrategy->BeforeSave(&stream, openMode);
@@ -231,8 +233,10 @@ void TVellDocument::Open(QIODevice& stream, TDocumentOpenMode openMode, const QS
     }
     SetDocumentStatus(TDocumentStatus::dsNormal);
     ResetAllNodeModified();
-    if (FDocumentType == TDocumentType::dtNormal)
-        RecreateLostMasters(*this);
+    if (FDocumentType == TDocumentType::dtNormal) {
+        FLostMasters = std::make_unique<TLostMasterRepair>(*this);
+        FLostMasters->Start();
+    }
 }
 
 void TVellDocument::DoOpen(const QString& fileName)
@@ -475,6 +479,20 @@ void TVellDocument::SavePageDataToStore(TVellAbstractPage* page)
     page->RecyclePage();
 }
 
+void TVellDocument::PageContentRead(TVellAbstractPage* page, const QByteArray& stored)
+{
+    // A page read while the project is saved stays unchecked: a master added
+    // then would be named by the index but missing from the archive.
+    if (FLostMasters && page && FDocumentStatus == TDocumentStatus::dsNormal)
+        FLostMasters->PageRead(*page, stored);
+}
+
+void TVellDocument::CheckUnreadPages()
+{
+    if (FLostMasters)
+        FLostMasters->Finish();
+}
+
 void TVellDocument::SavePageToDataStore(TVellAbstractPage* page, bool refuseLoaded)
 {
     if (!page || !page->IsLoaded())
@@ -506,6 +524,10 @@ void TVellDocument::RemoveNodeData(const QString& id, bool alsoFromDataStore)
 
 void TVellDocument::Write(QIODevice& stream, bool IsAlwaySave, bool IsUpdateModified)
 {
+    // Pages not read yet are written as they were stored; those the save
+    // itself reads are mended first, and all of them once a master was made.
+    if (FLostMasters)
+        FLostMasters->BeforeWrite();
     InternalWrite(stream, IsAlwaySave, false, InternalExtractSaveNodes(IsAlwaySave), IsUpdateModified);
 }
 

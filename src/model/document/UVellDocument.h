@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class TLostMasterRepair;
 class TVellAbstractPage;
 
 enum class TDocumentOpenPlatform { opDesktop, opMobile };
@@ -97,6 +98,8 @@ public:
 
     // ---- Pages and the data store.
     void SavePageDataToStore(TVellAbstractPage* page) override;
+    void PageContentRead(TVellAbstractPage* page, const QByteArray& stored) override;
+    void CheckUnreadPages() override;
     // Writes a loaded page into the data store (images stored as keys first);
     // the page stays loaded. refuseLoaded: refuse a loaded page instead.
     void SavePageToDataStore(TVellAbstractPage* page, bool refuseLoaded);
@@ -183,4 +186,7 @@ private:
     std::unique_ptr<TVellDeletedNodesModule> FDeletedNodes;
     bool FIsUpgradingPages = false;
     QStringList FOpenNotices;
+    // Pages are checked for lost masters when first read; none for a
+    // backup or a fragment.
+    std::unique_ptr<TLostMasterRepair> FLostMasters;
 };

@@ -68,6 +68,9 @@ public:
     // May be null: nothing is recorded then.
     virtual IDocumentPageDataManagement* PageDataManagement() = 0;
     virtual void RestorePageImagePaths(TVellAbstractPage* page) = 0;
+    // A page's content was just read from the bytes the store held for it
+    // (not for a page made new): the document may mend what it lacks.
+    virtual void PageContentRead(TVellAbstractPage* page, const QByteArray& stored) { (void)page, (void)stored; }
     // Master IDs of the page that name no master are logged and skipped:
     // a stale reference never makes a page impossible to save.
     virtual void RefreshMasterReferenceInPage(TVellPage* page) = 0;

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QTimeZone>
 #include <QUrl>
+#include <QUuid>
 
 #include <climits>
 
@@ -161,15 +162,18 @@ std::optional<TTeamList<TProjectInfo>> TTeamReplies::Projects(const TJsonReply& 
     if (!list)
         return std::nullopt;
     TTeamList<TProjectInfo> out;
-    QSet<QString> seen;
+    QSet<QUuid> seen;
     for (int i = 0; i < list->Count(); ++i) {
         std::optional<TProjectInfo> info = ReadProject(list->At(i));
-        // The same project twice is shown once, as first listed.
-        if (!info || seen.contains(info->ID)) {
+        // The same project twice is shown once, as first listed: IDs compare
+        // as GUIDs, so another letter case or braces name the same project
+        // (and would otherwise give it a second file in the team folder).
+        const QUuid id = info ? QUuid::fromString(info->ID) : QUuid();
+        if (!info || seen.contains(id)) {
             ++out.Skipped;
             continue;
         }
-        seen.insert(info->ID);
+        seen.insert(id);
         out.Items << *info;
     }
     return out;

@@ -337,6 +337,7 @@ void TTeamProjectSync::StartMerge(const TSyncCheckInfo& info, bool keepMine, con
         return;
     }
     FUI->ShowProgress(Text(TVellMessageID::msgEnterpriseProjectSyncHint));
+    FUI->OfferCancel([this] { CancelSync(); });
     FManager.SetBackupTimerEnabled(false);
     auto run = std::make_shared<TRun>();
     run->Info = info;
@@ -364,6 +365,18 @@ void TTeamProjectSync::StartMerge(const TSyncCheckInfo& info, bool keepMine, con
                                           SendMerge(run);
                                       });
                                   });
+}
+
+void TTeamProjectSync::CancelSync()
+{
+    if (FOperation != TEnterpriseProjectSyncOperation::psoSync || FClosed)
+        return;
+    // A new owner: the old one takes every request of the run with it, so
+    // no late reply reaches the project.
+    FOwner = std::make_unique<Rtl::TFreeNotifier>();
+    SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
+    Finish();
+    FUI->Toast(Text(TVellMessageID::msgTransferCancelled));
 }
 
 void TTeamProjectSync::SendMerge(const std::shared_ptr<TRun>& run)

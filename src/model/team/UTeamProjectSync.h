@@ -34,6 +34,8 @@ public:
     // A question answered Yes or No; true for Yes.
     virtual bool AskYesNo(const QString& text) = 0;
     virtual void ShowProgress(const QString& text) = 0;
+    // While the progress shows: what the user's cancel runs.
+    virtual void OfferCancel(std::function<void()> cancel) { (void)cancel; }
     virtual void HideProgress() = 0;
     virtual void Toast(const QString& text) = 0;
     virtual void Alert(const QString& text) = 0;
@@ -58,6 +60,9 @@ public:
     // Starts a synchronisation; false when none started (no team project,
     // one already runs, the save failed).
     bool EnterpriseSync();
+    // The user stopped the running merge: its requests are dropped and the
+    // project file stays as it was (it is replaced only at the very end).
+    void CancelSync();
     void EnterpriseCheckProjectSyncState();
     // The document's member list taken from the service, without a word:
     // the tree names a page's last editor from it.

@@ -48,8 +48,9 @@ void TUserLibSyncAll::OnList(bool ok, const QList<TVellUserLibSync::TCloudLib>& 
         FResult.Reasons << name + QStringLiteral(": ") + MessageText(TVellMessageID::msgUserLibDownloadFailedHint);
     }
     FPending.clear();
+    // A public library unsubscribed here waits for a new subscription.
     for (const auto& lib : FGroup.UserLibList())
-        if (!lib->Info.IsDeleted && !lib->Info.IsCloudDeleted)
+        if (!lib->Info.IsDeleted && !lib->Info.IsCloudDeleted && !FGroup.IsUnsubscribedPublic(lib->Info))
             FPending << lib->Info.ID;
     Next();
 }

@@ -361,12 +361,14 @@ bool TVellUserLibGroup::RecordPublic(const QString& libGuid, const QString& owne
     if (!lib || !EditEntry(libGuid, [&](pugi::xml_node node) {
             TUserLibFormat::SetAttr(node, "ispubliclib", QStringLiteral("True"));
             TUserLibFormat::SetAttr(node, "isaddpubliclib", QStringLiteral("True"));
+            TUserLibFormat::SetAttr(node, "share", QStringLiteral("True"));
             TUserLibFormat::SetEncodedAttr(node, "ownername", ownerName);
             TUserLibFormat::SetAttr(node, "previewurl", previewURL);
         }))
         return false;
     lib->Info.IsPublicLib = true;
     lib->Info.IsAddPublicLib = true;
+    lib->Info.IsShared = true;
     lib->Info.OwnerName = ownerName;
     lib->Info.PreviewURL = previewURL;
     return true;
@@ -435,13 +437,33 @@ QStringList TVellUserLibGroup::RecordCloudLibs(const QList<TUserLibCloudEntry>& 
             here.insert(lib->Info.LibID);
     QStringList failed;
     for (const TUserLibCloudEntry& cloud : listed) {
-        if (here.contains(cloud.ID))
+        if (here.contains(cloud.ID)) {
+            Resubscribe(cloud.ID);
             continue;
+        }
         here.insert(cloud.ID);
         if (!AddCloudLib(cloud))
             failed << (cloud.Name.isEmpty() ? cloud.ID : cloud.Name);
     }
     return failed;
+}
+
+// Listed again while unsubscribed here: subscribed on another installation.
+// It stays to be downloaded; its row then offers Sync and the cancellation.
+void TVellUserLibGroup::Resubscribe(const QString& cloudId)
+{
+    for (const auto& lib : FLibs) {
+        if (lib->Info.LibID != cloudId || !IsUnsubscribedPublic(lib->Info))
+            continue;
+        if (EditEntry(lib->Info.ID, [](pugi::xml_node node) {
+                TUserLibFormat::SetAttr(node, "isaddpubliclib", QStringLiteral("True"));
+                TUserLibFormat::SetAttr(node, "share", QStringLiteral("True"));
+            })) {
+            lib->Info.IsAddPublicLib = true;
+            lib->Info.IsShared = true;
+        }
+        return;
+    }
 }
 
 // The listed texts come from the service: a name a library may not carry
@@ -480,8 +502,6 @@ bool TVellUserLibGroup::FillDownloadedLib(const QString& libGuid, const QString&
                                           const QString& description, qint64 version)
 {
     TVellUserLib* lib = FindLib(libGuid);
-    const QString target = lib ? lib->GetPath() : QString();
-    const QString aside = QDir(FPath).filePath(QStringLiteral(".old-") + libGuid);
     pugi::xml_document index;
     const QString indexPath = QDir(builtFolder).filePath(QStringLiteral("index.xml"));
     if (!lib || !lib->Info.IsNeedDownlaod || !TUserLibFormat::LoadXml(indexPath, index)) {
@@ -491,8 +511,37 @@ bool TVellUserLibGroup::FillDownloadedLib(const QString& libGuid, const QString&
     // The library keeps its own id whatever the archive's index says.
     TUserLibFormat::SetAttr(index.document_element(), "id", libGuid);
     TUserLibFormat::SetAttr(index.document_element(), "version", QString::number(version));
+    if (!TUserLibFormat::SaveXml(index, indexPath)) {
+        QDir(builtFolder).removeRecursively();
+        return false;
+    }
+    const bool isPublic = lib->Info.IsPublicLib;
+    const bool replaced = ReplaceFolder(*lib, builtFolder, [&](pugi::xml_node node) {
+        TUserLibFormat::SetEncodedAttr(node, "name", name);
+        TUserLibFormat::SetEncodedAttr(node, "description", description);
+        TUserLibFormat::SetAttr(node, "version", QString::number(version));
+        TUserLibFormat::SetAttr(node, "share", QStringLiteral("True"));
+        TUserLibFormat::SetAttr(node, "ismotified", QStringLiteral("False"));
+        TUserLibFormat::SetAttr(node, "isthumbmotified", QStringLiteral("False"));
+        TUserLibFormat::SetAttr(node, "isneeddownload", QStringLiteral("False"));
+        if (isPublic)
+            TUserLibFormat::SetAttr(node, "show", QStringLiteral("True"));
+    });
+    if (replaced)
+        lib->ReLoad();
+    return replaced;
+}
+
+// The built folder takes the library folder's place and the entry is
+// edited; a failure at any step leaves the folder and the entry as they
+// were, and the built folder removed.
+bool TVellUserLibGroup::ReplaceFolder(TVellUserLib& lib, const QString& builtFolder,
+                                      const std::function<void(pugi::xml_node)>& edit)
+{
+    const QString target = lib.GetPath();
+    const QString aside = QDir(FPath).filePath(QStringLiteral(".old-") + lib.Info.ID);
     QDir(aside).removeRecursively();
-    if (!TUserLibFormat::SaveXml(index, indexPath) || !QDir().rename(target, aside)) {
+    if (!QDir().rename(target, aside)) {
         QDir(builtFolder).removeRecursively();
         return false;
     }
@@ -501,23 +550,50 @@ bool TVellUserLibGroup::FillDownloadedLib(const QString& libGuid, const QString&
         QDir(builtFolder).removeRecursively();
         return false;
     }
-    const bool recorded = EditEntry(libGuid, [&](pugi::xml_node node) {
-        TUserLibFormat::SetEncodedAttr(node, "name", name);
-        TUserLibFormat::SetEncodedAttr(node, "description", description);
-        TUserLibFormat::SetAttr(node, "version", QString::number(version));
-        TUserLibFormat::SetAttr(node, "share", QStringLiteral("True"));
-        TUserLibFormat::SetAttr(node, "ismotified", QStringLiteral("False"));
-        TUserLibFormat::SetAttr(node, "isthumbmotified", QStringLiteral("False"));
-        TUserLibFormat::SetAttr(node, "isneeddownload", QStringLiteral("False"));
-    });
-    if (!recorded) {
+    if (!EditEntry(lib.Info.ID, edit)) {
         QDir(target).removeRecursively();
         QDir().rename(aside, target);
         return false;
     }
     QDir(aside).removeRecursively();
+    return true;
+}
+
+bool TVellUserLibGroup::RecordUnsubscribed(const QString& libGuid)
+{
+    TVellUserLib* lib = FindLib(libGuid);
+    if (!lib || !lib->Info.IsPublicLib)
+        return false;
+    QImage thumb(lib->GetThumbFile());
+    if (thumb.isNull())
+        thumb = DefaultThumb();
+    const QString empty = BuildLibFolder(libGuid, lib->Info.Name, lib->Info.Description, thumb);
+    if (empty.isEmpty() || !ReplaceFolder(*lib, empty, [](pugi::xml_node node) {
+            TUserLibFormat::SetAttr(node, "show", QStringLiteral("False"));
+            TUserLibFormat::SetAttr(node, "share", QStringLiteral("False"));
+            TUserLibFormat::SetAttr(node, "isaddpubliclib", QStringLiteral("False"));
+            TUserLibFormat::SetAttr(node, "isneeddownload", QStringLiteral("True"));
+            TUserLibFormat::SetAttr(node, "ismotified", QStringLiteral("False"));
+            TUserLibFormat::SetAttr(node, "isthumbmotified", QStringLiteral("False"));
+        }))
+        return false;
     lib->ReLoad();
     return true;
+}
+
+bool TVellUserLibGroup::IsUnsubscribedPublic(const TVellUserLibInfo& info) const
+{
+    return info.IsPublicLib && !info.IsAddPublicLib && info.IsNeedDownlaod && !info.IsCloudDeleted && info.OwnerEmail != FOwner.Email;
+}
+
+void TVellUserLibGroup::DropUnlistedPublic(const QSet<QString>& publicIds)
+{
+    std::vector<TVellUserLib*> gone;
+    for (const auto& lib : FLibs)
+        if (IsUnsubscribedPublic(lib->Info) && !publicIds.contains(lib->Info.LibID))
+            gone.push_back(lib.get());
+    for (TVellUserLib* lib : gone)
+        RemoveLib(lib);
 }
 
 bool TVellUserLibGroup::RecordUnpublished(const QString& libGuid)

@@ -50,6 +50,17 @@ public:
     bool RecordOwner(const QString& libGuid, const QString& ownerEmail);
     // A public library this account subscribed to.
     bool RecordPublic(const QString& libGuid, const QString& ownerName, const QString& previewURL);
+    // The account cancelled its subscription to this public library: its
+    // components go, but the library stays listed, hidden and to be
+    // downloaded, so that subscribing again fills this same library. The
+    // folder keeps only the library's picture and an empty index.
+    bool RecordUnsubscribed(const QString& libGuid);
+    // Another account's public library this account no longer subscribes
+    // to: neither the side panel, the manager nor Sync offers it.
+    bool IsUnsubscribedPublic(const TVellUserLibInfo& info) const;
+    // Drops every unsubscribed public library whose cloud id the service no
+    // longer offers as public: nothing could ever fill it again.
+    void DropUnlistedPublic(const QSet<QString>& publicIds);
     // How many accounts the owner shares the library with.
     bool RecordShareCount(const QString& libGuid, int count);
     // The service no longer has the library for this account (deleted there,
@@ -63,12 +74,15 @@ public:
     // Every library the service lists that no library here carries joins
     // the group as one to be downloaded: an empty library under the cloud id
     // and the listed name, owner and version, which the manager shows and a
-    // sync fills. The names of those that could not be recorded.
+    // sync fills. A public library unsubscribed here that the list names
+    // again (subscribed on another installation) is subscribed again, still
+    // to be downloaded. The names of those that could not be recorded.
     QStringList RecordCloudLibs(const QList<TUserLibCloudEntry>& listed);
     // The downloaded folder (built beside the group, its files checked)
     // takes the place of the empty one of a library marked to be
-    // downloaded; the entry keeps its id, place and display choice and is in
-    // step with the cloud at version. False, with the library as it was and
+    // downloaded; the entry keeps its id, place and display choice (a public
+    // library, just subscribed to, is displayed) and is in step with the
+    // cloud at version. False, with the library as it was and
     // the built folder removed, on failure.
     bool FillDownloadedLib(const QString& libGuid, const QString& builtFolder, const QString& name, const QString& description,
                            qint64 version);
@@ -107,11 +121,13 @@ private:
     bool EnsureIndex();
     TVellUserLib* ImportOldLib(const QString& fileName, QString& error);
     bool AddCloudLib(const TUserLibCloudEntry& cloud);
+    void Resubscribe(const QString& cloudId);
     bool EditEntry(const QString& libGuid, const std::function<void(pugi::xml_node)>& edit);
     QString BuildLibFolder(const QString& guid, const QString& name, const QString& description,
                            const QImage& thumb);
     TVellUserLib* AdoptFolder(const QString& builtFolder, const QString& guid, const QString& name,
                               const QString& description);
+    bool ReplaceFolder(TVellUserLib& lib, const QString& builtFolder, const std::function<void(pugi::xml_node)>& edit);
 
     QString FPath;
     TUserLibOwner FOwner;

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -465,6 +466,10 @@ void TVellUserLibSync::GetAllPublicLibInfo(TOnPublicList done)
                 return (*shared)(1, LibSyncText(TVellMessageID::msgUserLibGetAllCloudLibsFailedHint, "Failed to get cloud libraries."), {});
             }
             FetchPublicThumbs(thumbs);
+            QSet<QString> offered;
+            for (const TPublicLib& lib : list)
+                offered.insert(lib.ID);
+            FGroup.DropUnlistedPublic(offered);
             (*shared)(0, QString(), list);
         },
         [shared](const QString& message, int code) {
@@ -502,12 +507,15 @@ void TVellUserLibSync::DownloadPublicLib(const TPublicLib& lib, TCallBack done)
     TQuietRequest::Send(
         this, TURLHelper::LibAddPublicLibURL, {MakeHeaderParam(QStringLiteral("id"), lib.ID)}, true,
         [this, shared, lib](const TJsonReply&) {
-            // Subscribed again on another installation: the copy here stays.
+            // Subscribed before, here or on another installation: the library
+            // here is filled again.
             if (TVellUserLib* local = FindByCloudId(lib.ID)) {
-                FGroup.RecordPublic(local->Info.ID, lib.OwnerName, lib.PreviewURL);
+                const QString guid = local->Info.ID;
+                if (!FGroup.RecordPublic(guid, lib.OwnerName, lib.PreviewURL))
+                    return (*shared)({guid, 1, LibSyncText(TVellMessageID::msgUserLibDownloadPublicLibFailedHint, "Failed to subscribe.")});
                 if (local->Info.IsNeedDownlaod)
-                    return DownloadInto(local->Info.ID, [shared](const TUserLibSyncCallBackInfo& info) { (*shared)(info); });
-                return (*shared)({local->Info.ID, 0, QString()});
+                    return DownloadInto(guid, [shared](const TUserLibSyncCallBackInfo& info) { (*shared)(info); });
+                return (*shared)({guid, 0, QString()});
             }
             DownloadUserLib(
                 lib.ID,
@@ -532,7 +540,7 @@ void TVellUserLibSync::RemovePublicLib(const QString& libId, TCallBack done)
         [this, shared, libId, failed](const TJsonReply&) {
             TVellUserLib* local = FindByCloudId(libId);
             const QString guid = local ? local->Info.ID : QString();
-            if (local && !FGroup.RemoveLib(local))
+            if (local && !FGroup.RecordUnsubscribed(guid))
                 return (*shared)({guid, 1, failed});
             (*shared)({guid, 0, QString()});
         },

@@ -79,11 +79,15 @@ public:
     QString PublicThumbFolder() const;
     // Subscribing adds the public library for this account and downloads it
     // as a read-only library; unsubscribing tells the service first and only
-    // then deletes the local copy (LibGuid names it; empty when there is none).
+    // then empties the local copy (LibGuid names it; empty when there is
+    // none), which stays listed, hidden and to be downloaded, until a new
+    // subscription fills it again. A public list that was read drops such a
+    // library once the service no longer offers it.
     void DownloadPublicLib(const TPublicLib& lib, TCallBack done);
     void RemovePublicLib(const QString& libId, TCallBack done);
     // The local library made of that cloud library; null when there is none
-    // (a copy marked cloud-deleted does not count).
+    // (a copy marked cloud-deleted does not count; an unsubscribed public
+    // library does).
     TVellUserLib* FindByCloudId(const QString& libId) const;
     // The owner removes the library from the service: RemoveUserLib deletes
     // the local copy too once the service agreed, RemovePublishUserLib keeps

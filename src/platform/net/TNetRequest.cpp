@@ -118,6 +118,10 @@ struct TNetRequest::TImpl {
     bool Cancelled = false;
     bool ConnectTimedOut = false;
     TNetError PendingError = TNetError::None;
+    // The body's progress as last reported: a connection closed before the
+    // end was cut by the server while we were still sending.
+    qint64 UploadSent = 0;
+    qint64 UploadTotal = 0;
     QString PendingErrorText;
     std::shared_ptr<int> Life = std::make_shared<int>(0);
 
@@ -375,6 +379,12 @@ void TNetRequest::Start()
         });
     }
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this](qint64 sent, qint64 total) {
+        // Qt ends every upload's progress with 0 of 0, also one cut short:
+        // only real progress tells how far the body went.
+        if (total > 0) {
+            FImpl->UploadSent = sent;
+            FImpl->UploadTotal = total;
+        }
         if (sent > 0 && FImpl->ConnectTimer)
             FImpl->ConnectTimer->stop();
         if (FImpl->OnUploadProgress && total != 0)
@@ -447,6 +457,13 @@ void TNetRequest::Finished()
     } else if (response.Status != 0 && (response.Status < 200 || response.Status > 299)) {
         response.Error = TNetError::HttpStatus;
         response.ErrorText = QStringLiteral("HTTP status %1").arg(response.Status);
+    } else if (error != QNetworkReply::NoError && d.UploadTotal > 0 && d.UploadSent < d.UploadTotal
+               && (error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::UnknownNetworkError)) {
+        // The server stops reading a request it gave up on (too slow, too
+        // large); its answer is lost with the connection while we still send.
+        response.Error = TNetError::CutWhileSending;
+        response.ErrorText = QStringLiteral("The server closed the connection after %1 of %2 bytes: %3")
+                                 .arg(d.UploadSent).arg(d.UploadTotal).arg(reply->errorString());
     } else if (error != QNetworkReply::NoError) {
         response.Error = ErrorKind(error);
         response.ErrorText = reply->errorString();

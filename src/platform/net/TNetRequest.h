@@ -50,6 +50,7 @@ enum class TNetError {
     File, // a form file that cannot be read, a sink that cannot be written
     Refused, // the address itself was refused before sending (bad URL, redirect filter)
     TooLarge, // the reply announced or brought more bytes than the request's bound
+    CutWhileSending, // the server closed the connection before the request's body was sent whole
 };
 
 using THeaderList = QList<QPair<QByteArray, QByteArray>>;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -78,10 +79,24 @@ TFrame_Notices::TFrame_Notices(TNoticesManager& manager, QWidget* parent) : QWid
     detail->addWidget(Lab_More);
     detail->addStretch(1);
     scroll->setWidget(Lay_Detail);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    Lay_Fetching = new QWidget(this);
+    Lay_Fetching->setObjectName(QStringLiteral("Lay_Fetching"));
+    auto* fetching = new QHBoxLayout(Lay_Fetching);
+    fetching->setContentsMargins(0, 0, 0, 4);
+    fetching->addWidget(new QLabel(MessageText(TVellMessageID::msgNoticesFetching), Lay_Fetching), 1);
+    Btn_CancelFetch = new QPushButton(MessageText(TVellMessageID::msgCancel), Lay_Fetching);
+    Btn_CancelFetch->setObjectName(QStringLiteral("Btn_CancelFetch"));
+    fetching->addWidget(Btn_CancelFetch);
+    connect(Btn_CancelFetch, &QPushButton::clicked, this, [this] { FManager.CancelFetch(); });
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(Lay_Fetching);
+    auto* row = new QHBoxLayout;
     row->addWidget(Lst_Notices);
     row->addWidget(scroll, 1);
+    column->addLayout(row, 1);
+    FFetchNotification = FManager.RegisterFetchNotification([this] { ShowFetching(); });
+    ShowFetching();
     connect(Lst_Notices, &QListWidget::currentRowChanged, this, [this] {
         if (!FLoading)
             ShowSelected();
@@ -89,7 +104,15 @@ TFrame_Notices::TFrame_Notices(TNoticesManager& manager, QWidget* parent) : QWid
     ShowDetail(nullptr);
 }
 
-TFrame_Notices::~TFrame_Notices() = default;
+TFrame_Notices::~TFrame_Notices()
+{
+    FManager.UnregisterFetchNotification(FFetchNotification);
+}
+
+void TFrame_Notices::ShowFetching()
+{
+    Lay_Fetching->setVisible(FManager.IsFetching());
+}
 
 TNoticePtr TFrame_Notices::SelectedNotice() const
 {

@@ -3,7 +3,8 @@
 // in a list (title, short text, date, a red mark while unread) and the
 // selected one's detail beside it. Showing a notice reports it read. Texts
 // are shown as text, never as markup; a link opens only when the program
-// may open it.
+// may open it. While a fetch waits for the service a line says so, with a
+// button that cancels it.
 #include "base/web/UNoticeData.h"
 
 #include <QWidget>
@@ -12,6 +13,7 @@
 
 class QLabel;
 class QListWidget;
+class QPushButton;
 class TClickLabel;
 class TNoticesManager;
 
@@ -35,13 +37,18 @@ public:
     QLabel* Img_Thumb = nullptr;
     QLabel* Txt_Content = nullptr;
     TClickLabel* Lab_More = nullptr;
+    // Shown while a fetch waits for the service, with its cancel button.
+    QWidget* Lay_Fetching = nullptr;
+    QPushButton* Btn_CancelFetch = nullptr;
 
 private:
     void ShowSelected();
+    void ShowFetching();
     void ShowDetail(const TNoticePtr& notice);
 
     TNoticesManager& FManager;
     bool FLoading = false;
+    int FFetchNotification = 0;
     // The shown picture's download goes with the next notice or the frame.
     std::unique_ptr<Rtl::TFreeNotifier> FPictureRequest;
 };

@@ -6,6 +6,8 @@
 #include "base/utils/UDialogTypes.h"
 #include "model/cloud/UCloudProjectList.h"
 #include "model/cloud/UCloudPublishRequest.h"
+#include "model/cloud/UCloudRevisionFile.h"
+#include "model/cloud/UCloudSyncError.h"
 #include "platform/rtl/TFreeNotifier.h"
 #include "ui/cloud/FormSetSharePassword.h"
 #include "ui/controls/UToast.h"
@@ -287,11 +289,14 @@ void TFrm_CloudProjects::DownloadAndOpen(int row, bool forceOpen)
     ProgressBar->setValue(0);
     SetBusy(true);
     QPointer<TFrm_CloudProjects> self(this);
-    FDownload.FromCloud(FProjects[size_t(row)].ID, target, [self, forceOpen](const QString& file) {
+    const QString cloudId = FProjects[size_t(row)].ID;
+    FDownload.FromCloud(cloudId, target, [self, forceOpen, cloudId](const QString& file) {
         if (!self)
             return;
         self->SetBusy(false);
         self->FCurrentDownloadFile = file;
+        self->FDownloadedCloudID = cloudId;
+        self->FDownloadedVersion = self->FDownload.CloudVersion();
         if (forceOpen || self->AskYesNo(MessageText(TVellMessageID::msgCloudProjectIsDownloaded)))
             self->accept();
     }, [self](const QString& message) {
@@ -310,8 +315,17 @@ void TFrm_CloudProjects::ShowRevisions()
     const int row = SelectedRow();
     if (row < 0)
         return;
+    // A revision is a project of its own, never taken for the cloud project
+    // (which would offer the newest version over it, or upload it as newest).
     FPublisher.ShowReversionForm(FProjects[size_t(row)], [this](const QString& file) {
+        try {
+            TCloudRevisionFile::MakeOwnProject(file);
+        } catch (const ECloudSyncError& error) {
+            TAlert::Ok(error.Message());
+            return;
+        }
         FCurrentDownloadFile = file;
+        FDownloadedCloudID.clear();
         accept();
     });
 }

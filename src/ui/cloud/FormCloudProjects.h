@@ -30,6 +30,10 @@ public:
 
     // The file to open after the dialog closed with OK.
     const QString& CurrentDownloadFile() const { return FCurrentDownloadFile; }
+    // When the file is the cloud project itself (not one of its revisions):
+    // its cloud ID and the cloud version it holds, to link the file to it.
+    const QString& DownloadedCloudID() const { return FDownloadedCloudID; }
+    qint64 DownloadedVersion() const { return FDownloadedVersion; }
     void DoGetCloudProjectList();
     void FillList(const std::vector<TCloudProjectInfo>& projects);
 
@@ -67,6 +71,8 @@ private:
     std::unique_ptr<Rtl::TFreeNotifier> FRequests;
     std::vector<TCloudProjectInfo> FProjects;
     QString FCurrentDownloadFile;
+    QString FDownloadedCloudID;
+    qint64 FDownloadedVersion = 0;
     bool FFetched = false;
     QTableWidget* Lst_Project = nullptr;
     QLabel* Lbl_Msg = nullptr;

@@ -9,6 +9,8 @@
 #include "platform/rtl/TFreeNotifier.h"
 #include "ui/controls/UToast.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTime>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,9 +58,15 @@ TFrm_CloudProjectInfoDlg::TFrm_CloudProjectInfoDlg(QWidget* parent)
     Lab_Loading = new QLabel(QStringLiteral("…"), ClientArea());
     Lab_Loading->setAlignment(Qt::AlignCenter);
     column->addWidget(Lab_Loading);
+    auto* progress = new QHBoxLayout;
     ProgressBar = new QProgressBar(ClientArea());
     ProgressBar->hide();
-    column->addWidget(ProgressBar);
+    progress->addWidget(ProgressBar, 1);
+    Btn_CancelDownload = new QPushButton(MessageText(TVellMessageID::msgCancel), ClientArea());
+    Btn_CancelDownload->setObjectName(QStringLiteral("Btn_CancelDownload"));
+    Btn_CancelDownload->hide();
+    progress->addWidget(Btn_CancelDownload);
+    column->addLayout(progress);
     auto* buttons = new QHBoxLayout;
     Btn_Download = new QPushButton(MessageText(TVellMessageID::msgDownload), ClientArea());
     Btn_Download->setObjectName(QStringLiteral("Btn_Download"));
@@ -72,6 +81,7 @@ TFrm_CloudProjectInfoDlg::TFrm_CloudProjectInfoDlg(QWidget* parent)
     connect(Btn_Download, &QPushButton::clicked, this, [this] { DownloadSelected(); });
     connect(Btn_Preview, &QPushButton::clicked, this, [this] { CopyPreviewURL(); });
     connect(Btn_Close, &QPushButton::clicked, this, [this] { reject(); });
+    connect(Btn_CancelDownload, &QPushButton::clicked, this, [this] { CancelDownload(); });
     connect(Lst_Revisions, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     DoCreateInitia({}, {TDialogShortKeyType::StEscape}, false);
     SetClientSize(620, 420);
@@ -94,6 +104,8 @@ void TFrm_CloudProjectInfoDlg::showEvent(QShowEvent* event)
     if (FRequested)
         return;
     FRequested = true;
+    if (!FDemoFile.isEmpty())
+        return ShowDemo();
     // A project with no cloud copy has no revision; the service is not asked.
     if (FCloudID.isEmpty()) {
         ShowRevisions(TJsonReply());
@@ -124,6 +136,24 @@ void TFrm_CloudProjectInfoDlg::ShowRevisions(const TJsonReply& reply)
         FRevisions.clear();
         TToast::ShowToast(MessageFormat(TVellMessageID::msgCloudRevisionListUnreadable, {error}));
     }
+    FillList();
+}
+
+void TFrm_CloudProjectInfoDlg::ShowDemo()
+{
+    SetLoading(false);
+    TCloudRevision demo;
+    demo.Version = 1;
+    demo.SyncTime = QDateTime(QDate(2016, 12, 19), QTime(12, 0), Qt::UTC);
+    demo.DownloadURL = FDemoFile;
+    // The demo was never published from a revision: nothing to copy.
+    demo.PreviewURL = QStringLiteral("-");
+    FRevisions = {demo};
+    FillList();
+}
+
+void TFrm_CloudProjectInfoDlg::FillList()
+{
     Lst_Revisions->setRowCount(0);
     Lab_NoVersion->setVisible(FRevisions.empty());
     const QLocale locale;
@@ -167,28 +197,47 @@ void TFrm_CloudProjectInfoDlg::DownloadSelected()
         return;
     ProgressBar->setValue(0);
     ProgressBar->show();
+    Btn_CancelDownload->show();
     SetFormCanClose(false);
     UpdateButtons();
     QPointer<TFrm_CloudProjectInfoDlg> self(this);
-    const auto finish = [self] {
-        self->ProgressBar->hide();
-        self->SetFormCanClose(true);
-        self->UpdateButtons();
-    };
-    FDownload.FromURL(revision.DownloadURL, target, [self, finish](const QString& file) {
+    const auto done = [self](const QString& file) {
         if (!self)
             return;
-        finish();
+        self->EndDownload();
         self->FProjectFileName = file;
         if (TAlert::YesNo(MessageText(TVellMessageID::msgCloudProjectIsDownloaded)) == mrYes)
             self->accept();
-    }, [self, finish](const QString& message) {
+    };
+    const auto fail = [self](const QString& message) {
         if (!self)
             return;
-        finish();
+        self->EndDownload();
         TToast::ShowToast(message);
-    }, [self](int percent) {
+    };
+    if (!FDemoFile.isEmpty())
+        return FDownload.FromFile(revision.DownloadURL, target, done, fail);
+    FDownload.FromURL(revision.DownloadURL, target, done, fail, [self](int percent) {
         if (self)
             self->ProgressBar->setValue(percent);
     });
+}
+
+void TFrm_CloudProjectInfoDlg::EndDownload()
+{
+    ProgressBar->hide();
+    Btn_CancelDownload->hide();
+    SetFormCanClose(true);
+    UpdateButtons();
+}
+
+void TFrm_CloudProjectInfoDlg::CancelDownload()
+{
+    if (!ProgressBar->isVisible())
+        return;
+    // The bytes reach the file only once the whole download is in: dropping
+    // the request leaves the chosen file as it was.
+    FDownload.Cancel();
+    EndDownload();
+    TToast::ShowToast(MessageText(TVellMessageID::msgTransferCancelled));
 }

@@ -10,6 +10,7 @@
 #include "platform/rtl/TFreeNotifier.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -64,7 +65,30 @@ void TCloudProjectDownload::FromURL(const QString& url, const QString& target, T
 
 void TCloudProjectDownload::FromCloud(const QString& cloudId, const QString& target, TDone done, TFail fail, TProgress progress)
 {
+    FCloudVersion = 0;
     TCloudRequest::RequestDownloadURL(FRequests.get(), cloudId, [this, target, done, fail, progress](const TJsonReply& reply) {
+        FCloudVersion = reply.I(QStringLiteral("version"));
         FromURL(reply.S(QStringLiteral("URL")), target, done, fail, progress);
     }, [fail](const QString& message, int) { fail(message); });
+}
+
+void TCloudProjectDownload::Cancel()
+{
+    FRequests = std::make_unique<Rtl::TFreeNotifier>();
+}
+
+void TCloudProjectDownload::FromFile(const QString& source, const QString& target, TDone done, TFail fail)
+{
+    // Copied onto itself, the installed file would be handed on as a copy
+    // of its own and changed (a new project ID) under the program's feet.
+    if (QFileInfo(target).exists() && QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+        return fail(MessageText(TVellMessageID::msgCloudProjectDownloadFailedHint));
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(MessageText(TVellMessageID::msgCloudProjectDownloadFailedHint));
+    const QByteArray bytes = file.readAll();
+    QString error;
+    if (file.error() != QFileDevice::NoError || !TCloudDownloadFile::Save(bytes, target, FReplaceConfirmed, error))
+        return fail(MessageText(TVellMessageID::msgCloudProjectDownloadFailedHint));
+    done(target);
 }

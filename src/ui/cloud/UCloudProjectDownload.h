@@ -32,9 +32,17 @@ public:
     QString ChooseTarget(const QString& title);
     void FromURL(const QString& url, const QString& target, TDone done, TFail fail, TProgress progress);
     void FromCloud(const QString& cloudId, const QString& target, TDone done, TFail fail, TProgress progress);
+    // Drops the running download: none of its handlers runs, nothing is written.
+    void Cancel();
+    // The cloud version the last FromCloud downloaded (0: unknown).
+    qint64 CloudVersion() const { return FCloudVersion; }
+    // A project file on this computer (the installed demo) copied into the
+    // target under the same rules as a download.
+    void FromFile(const QString& source, const QString& target, TDone done, TFail fail);
 
 private:
     QWidget* FParent;
     bool FReplaceConfirmed = false;
+    qint64 FCloudVersion = 0;
     std::unique_ptr<Rtl::TFreeNotifier> FRequests;
 };

@@ -163,10 +163,12 @@ void TPublishManager::ShowReviewForm(const TCloudProjectInfo& info)
     RunDialog(dialog);
 }
 
-void TPublishManager::ShowReversionForm(const TCloudProjectInfo& info, std::function<void(const QString& file)> downloaded)
+void TPublishManager::ShowReversionForm(const TCloudProjectInfo& info, std::function<void(const QString& file)> downloaded,
+                                        const QString& demoFile)
 {
     TFrm_CloudProjectInfoDlg dialog(FParent);
     dialog.SetProject(info.ID, info.Name);
+    dialog.SetDemoFile(demoFile);
     if (RunDialog(dialog) == QDialog::Accepted && downloaded && !dialog.ProjectFileName().isEmpty())
         downloaded(dialog.ProjectFileName());
 }

@@ -34,7 +34,9 @@ public:
     void ShowPublishCompleteForm(const TCloudProjectInfo& info);
     void ShowReviewForm(const TCloudProjectInfo& info);
     // downloaded: the file of a revision the user chose to open.
-    void ShowReversionForm(const TCloudProjectInfo& info, std::function<void(const QString& file)> downloaded);
+    // demoFile: the open project is the built-in demo installed there.
+    void ShowReversionForm(const TCloudProjectInfo& info, std::function<void(const QString& file)> downloaded,
+                           const QString& demoFile = QString());
 
     // What the publishing dialogs call.
     TShareSubmitProc SubmitProc();

@@ -135,6 +135,7 @@ void TFunctionModules::RunPictureExport(QWidget* parent)
     }
     // The canvas stays still while other pages are painted; whatever
     // happens, the flag does not outlive the export.
+    document->CheckUnreadPages();
     TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, true);
     struct TUnfreeze {
         ~TUnfreeze() { TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false); }

@@ -60,6 +60,8 @@ TVellNodeList NodesToExport(TProjectManager& manager, TVellPageWorker& worker, b
     TVellDocument* document = manager.VellDocument();
     if (!document || !document->MainModule())
         throw EIngoreInfoError(QStringLiteral("No project is open."));
+    // The package carries the pages as the editor would show them.
+    document->CheckUnreadPages();
     if (!onlySelected)
         return document->MainModule()->NodeItems();
     worker.Session().SavePageComsData(true);

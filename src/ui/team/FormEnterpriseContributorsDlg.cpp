@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The member's placeholder picture: a circle of the member's colour with
@@ -125,6 +127,12 @@ void TFrm_EnterpriseContributorsDlg::CreateParts()
     Txt_Notice->setWordWrap(true);
     Txt_Notice->hide();
     column->addWidget(Txt_Notice);
+    Txt_InviteHint = new QLabel(ClientArea());
+    Txt_InviteHint->setObjectName(QStringLiteral("Txt_InviteHint"));
+    Txt_InviteHint->setTextFormat(Qt::PlainText);
+    Txt_InviteHint->setWordWrap(true);
+    Txt_InviteHint->hide();
+    column->addWidget(Txt_InviteHint);
     Lay_Actions = new QWidget(ClientArea());
     auto* actions = new QHBoxLayout(Lay_Actions);
     actions->setContentsMargins(0, 0, 0, 0);
@@ -162,6 +170,7 @@ void TFrm_EnterpriseContributorsDlg::LoadLanguageTexts()
     Btn_Remove->setText(MessageText(TVellMessageID::msgStartupMenuRemoveProject));
     Btn_ModifyName->setText(MessageText(TVellMessageID::msgTeamMembersModifyName));
     Btn_Close->setText(MessageText(TVellMessageID::msgClose));
+    Txt_InviteHint->setText(MessageText(TVellMessageID::msgTeamMembersInvitedHint));
     UpdateCount();
 }
 
@@ -171,6 +180,16 @@ void TFrm_EnterpriseContributorsDlg::SetProjectInfo(const TProjectInfo& value)
     SetTitle(MessageFormat(TVellMessageID::msgTeamMembersTitle, {value.Title}));
     Lay_Input->setVisible(value.IsMine);
     Lay_Actions->setVisible(value.IsMine);
+    UpdateInviteHint();
+}
+
+void TFrm_EnterpriseContributorsDlg::UpdateInviteHint()
+{
+    // Registering an invited address proves nothing of it: only the owner's
+    // second add makes it a member, a step nobody would guess unaided.
+    const bool waiting = std::any_of(FMemberList.cbegin(), FMemberList.cend(),
+                                     [](const TEnterpriseMemberInfo& m) { return m.FRole == QLatin1String("invited"); });
+    Txt_InviteHint->setVisible(FProjectInfo.IsMine && waiting);
 }
 
 void TFrm_EnterpriseContributorsDlg::showEvent(QShowEvent* event)
@@ -211,6 +230,7 @@ void TFrm_EnterpriseContributorsDlg::FillList(const TTeamList<TEnterpriseMemberI
     Txt_Notice->setVisible(members.Skipped > 0);
     Txt_Notice->setText(MessageFormat(TVellMessageID::msgTeamListSkipped, {QString::number(members.Skipped)}));
     UpdateCount();
+    UpdateInviteHint();
     SelectionChanged();
     Edt_Email->clear();
     Edt_Email->setFocus();
@@ -280,6 +300,7 @@ void TFrm_EnterpriseContributorsDlg::RemoveClick()
             if (OnMembersLoaded)
                 OnMembersLoaded(FMemberList);
             UpdateCount();
+            UpdateInviteHint();
             SelectionChanged();
         },
         [this](const QString& message, int) {

@@ -2,7 +2,9 @@
 // The members of one team project: the list with its count, and for the
 // project's owner adding by e-mail, removing (after asking) and renaming.
 // Nobody removes or renames themself; the owner cannot be removed. Names
-// and e-mails from the service are shown as plain text.
+// and e-mails from the service are shown as plain text. An invited address
+// becomes a member only when the owner adds it again after it registered;
+// while an invitation waits, the owner is told so.
 #include "model/team/UTeamProjectInfo.h"
 #include "platform/rtl/TFreeNotifier.h"
 #include "ui/controls/UDialogForm.h"
@@ -40,6 +42,8 @@ public:
     QLineEdit* EmailEdit() const { return Edt_Email; }
     QLabel* CountText() const { return Txt_Count; }
     QLabel* NoticeText() const { return Txt_Notice; }
+    // Shown to the owner while an invitation waits: how it becomes membership.
+    QLabel* InviteHintText() const { return Txt_InviteHint; }
     QPushButton* AddButton() const { return Btn_Add; }
     QPushButton* ContactsButton() const { return Btn_Contacts; }
     QPushButton* RemoveButton() const { return Btn_Remove; }
@@ -54,6 +58,7 @@ private:
     void CreateParts();
     void FillList(const TTeamList<TEnterpriseMemberInfo>& members);
     void UpdateCount();
+    void UpdateInviteHint();
     void SelectionChanged();
     const TEnterpriseMemberInfo* SelectedMember() const;
     void AddClick();
@@ -68,6 +73,7 @@ private:
 
     QLabel* Txt_Count = nullptr;
     QLabel* Txt_Notice = nullptr;
+    QLabel* Txt_InviteHint = nullptr;
     QWidget* Lay_Input = nullptr;
     QLineEdit* Edt_Email = nullptr;
     QPushButton* Btn_Add = nullptr;

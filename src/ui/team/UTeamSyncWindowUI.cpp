@@ -65,6 +65,19 @@ void TTeamSyncWindowUI::ShowProgress(const QString& text)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void TTeamSyncWindowUI::OfferCancel(std::function<void()> cancel)
+{
+    if (!FOverlay)
+        return;
+    FOverlay->OnCancel = std::move(cancel);
+    FOverlay->SetCanCancel(bool(FOverlay->OnCancel));
+}
+
+TFullScreenAlertWindow* TTeamSyncWindowUI::Progress() const
+{
+    return IsProgressVisible() ? FOverlay.get() : nullptr;
+}
+
 void TTeamSyncWindowUI::HideProgress()
 {
     if (FOverlay)

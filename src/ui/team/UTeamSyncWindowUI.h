@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class TFullScreenAlertWindow;
@@ -21,6 +22,8 @@ public:
     bool AskSync(const TSyncCheckInfo& info, const QString& projectName, bool& keepMine, QString& comments) override;
     bool AskYesNo(const QString& text) override;
     void ShowProgress(const QString& text) override;
+    // The overlay's stop button.
+    void OfferCancel(std::function<void()> cancel) override;
     void HideProgress() override;
     void Toast(const QString& text) override;
     void Alert(const QString& text) override;
@@ -29,6 +32,8 @@ public:
 
     // Whether the overlay shows (tests look).
     bool IsProgressVisible() const;
+    // The overlay while it shows, else null (tests click its stop button).
+    TFullScreenAlertWindow* Progress() const;
 
 private:
     int ShowDialog(TFrm_EnterpriseSyncDlg& dialog);

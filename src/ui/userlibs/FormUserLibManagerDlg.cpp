@@ -126,9 +126,9 @@ void TFrm_UserLibManagerDlg::InitUserLibs()
     FRows.clear();
     int place = 0;
     for (const auto& lib : FManager.Group().UserLibList()) {
-        // Another owner's public library only listed, never subscribed here.
-        const TVellUserLibInfo& info = lib->Info;
-        if (info.IsPublicLib && !info.IsAddPublicLib && info.IsNeedDownlaod && !FManager.CheckPermission(*lib))
+        // Another owner's public library whose subscription was cancelled:
+        // the public libraries dialog offers it again.
+        if (FManager.Group().IsUnsubscribedPublic(lib->Info))
             continue;
         auto* row = new TFrame_UserLibItem(FManager, *lib, FList);
         row->setObjectName(QStringLiteral("Item_%1").arg(place));

@@ -114,9 +114,11 @@ QToolButton* TFrame_PublicLibItem::Link(const char* name, const QString& text)
     return link;
 }
 
+// The service's word, not the copy here: a subscription cancelled on
+// another installation leaves this copy until its next sync.
 bool TFrame_PublicLibItem::IsSubscribed() const
 {
-    return FManager.UserLibSync().FindByCloudId(FUserLib.ID) != nullptr || FUserLib.OwnerEmail == FManager.CurrentEmail();
+    return FUserLib.IsAdded || FUserLib.OwnerEmail == FManager.CurrentEmail();
 }
 
 void TFrame_PublicLibItem::UpdateInfo()
@@ -154,8 +156,10 @@ void TFrame_PublicLibItem::Lab_SubscribClick()
             return;
         if (alive->ShowShade)
             alive->ShowShade(false);
-        if (info.Code == 0)
+        if (info.Code == 0) {
             alive->FManager.IsNeedBuildLibrary = true;
+            alive->FUserLib.IsAdded = !remove;
+        }
         alive->Toast(info.Code != 0 ? info.ServerMessage
                                     : MessageText(remove ? TVellMessageID::msgUserLibUnsubscribeSucceed : TVellMessageID::msgUserLibSubscribeSucceed));
         alive->UpdateInfo();

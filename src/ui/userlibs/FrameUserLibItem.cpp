@@ -277,10 +277,16 @@ void TFrame_UserLibItem::Btn_SyncClick()
             return;
         alive->Shade(false);
         TToast::ShowToast(reply.Code != 0 ? reply.ServerMessage : MessageText(TVellMessageID::msgUserLibSyncSucceedHint));
-        // A library the service no longer has leaves the side panel; one
-        // just downloaded joins it.
-        if ((alive->FIsShow && !alive->FLib.Info.IsShow) || (wasToDownload && !alive->FLib.Info.IsNeedDownlaod && alive->FLib.Info.IsShow))
+        // A library the service no longer has leaves the side panel when
+        // the dialog closes; one just downloaded opens there at once,
+        // behind the dialog.
+        const TVellUserLibInfo& info = alive->FLib.Info;
+        if (alive->FIsShow && !info.IsShow)
             alive->FManager.IsNeedBuildLibrary = true;
+        if (wasToDownload && !info.IsNeedDownlaod && info.IsShow) {
+            alive->FIsShow = true;
+            alive->FManager.BuildLibrary(true, info.ID);
+        }
         alive->UpdateInfo();
         alive->UpdateView();
     });

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int KReplyWaitMs = 10000;
+constexpr int KReplyWaitMs = 120000;
 
 QString Notice(const QString& id, const QString& title, const QString& level, const QString& url = {})
 {

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int KReplyWaitMs = 10000;
+constexpr int KReplyWaitMs = 120000;
 
 class UpdateCheckerTest : public ::testing::Test {
 protected:

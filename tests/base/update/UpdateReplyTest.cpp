@@ -36,15 +36,16 @@ QJsonObject GoodValue()
                        {"stars", 4},
                        {"MD5", Digest},
                        {"size", 1},
+                       {"signature", "c2lnbmVkIGJ5IHRoZSByZWxlYXNlIGtleQ=="},
                        {"newerVersions", QJsonArray{QJsonObject{{"version", "3.3.0"},
                                                                 {"addTime", "2026-11-02T10:00:00Z"},
                                                                 {"updateLog", "  Faster exports.\n"}}}}};
 }
 
 // The reply as the service sends it: signed with the shared secret.
-QString Signed(const QJsonObject& value, int code = 0)
+QString Signed(const QJsonObject& value, const QJsonValue& code = 0)
 {
-    QJsonObject reply{{"code", code}, {"message", code == 0 ? "A new version is ready." : "Try later."},
+    QJsonObject reply{{"code", code}, {"message", code == QJsonValue(0) ? "A new version is ready." : "Try later."},
                       {"value", value}};
     const TSignature signature(Secret);
     const QString unsigned_ = QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
@@ -79,6 +80,7 @@ TEST(UpdateReplyTest, AWellFormedSignedReplyIsTakenWhole)
     EXPECT_EQ(entity.Message, "A new version is ready.");
     EXPECT_EQ(entity.Stars, 4);
     EXPECT_EQ(entity.MD5, Digest);
+    EXPECT_EQ(entity.Signature, "c2lnbmVkIGJ5IHRoZSByZWxlYXNlIGtleQ==");
     ASSERT_EQ(entity.VersionList.size(), 1);
     EXPECT_EQ(entity.VersionList.first().UpdateRecord, "Faster exports.");
     EXPECT_EQ(entity.VersionList.first().UpdateTime, QDateTime(QDate(2026, 11, 2), QTime(10, 0), Qt::UTC));
@@ -109,6 +111,9 @@ TEST(UpdateReplyTest, BadRepliesAreRefusedAndKeepNothing)
             {"size below zero", "size", -1e300},
             {"size with a fraction", "size", 1.5},
             {"size as text", "size", "12"},
+            {"signature as a number", "signature", 1e300},
+            {"signature as a list", "signature", QJsonArray{"c2ln"}},
+            {"signature longer than any key signs", "signature", QString(513, QLatin1Char('A'))},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Name);
@@ -144,6 +149,30 @@ TEST(UpdateReplyTest, BadRepliesAreRefusedAndKeepNothing)
     QString told;
     EXPECT_FALSE(entity.ParseWebSource(Signed(GoodValue(), 7), error, &told, CheckWithSecret));
     EXPECT_EQ(told, "Try later.");
+    // A code beyond an int is a refusal too: cut to an int, 2^32 would read as 0.
+    for (const QJsonValue& code : {QJsonValue(4294967296.0), QJsonValue(1e300), QJsonValue(-1e300), QJsonValue(0.5), QJsonValue("0")}) {
+        SCOPED_TRACE(QString::fromUtf8(QJsonDocument(QJsonArray{code}).toJson(QJsonDocument::Compact)).toStdString());
+        TUpdateEntity refused;
+        EXPECT_FALSE(refused.ParseWebSource(Signed(GoodValue(), code), error, nullptr, CheckWithSecret));
+        EXPECT_TRUE(refused.Version.isEmpty());
+    }
+}
+
+// Nesting deeper than any offer is refused as a whole, by the parser or by
+// the signature's walk over the reply, never by running out of stack.
+TEST(UpdateReplyTest, RepliesNestedFarDeeperThanAnOfferAreRefused)
+{
+    for (const int depth : {600, 2000, 100000}) {
+        SCOPED_TRACE(depth);
+        const QString nested = QString(depth, QLatin1Char('[')) + QString(depth, QLatin1Char(']'));
+        const QString reply = QStringLiteral(R"({"code":0,"message":"","sign":"0","value":{"version":"3.3.0","newerVersions":%1}})").arg(nested);
+        TUpdateEntity entity;
+        QString error;
+        EXPECT_FALSE(entity.ParseWebSource(reply, error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(entity.Version.isEmpty());
+        EXPECT_FALSE(TUpdateEntity::SignatureHolds(reply));
+    }
 }
 
 TEST(UpdatePackageTest, TheFileNameStaysInsideTheUpdateFolder)

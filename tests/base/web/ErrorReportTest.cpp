@@ -130,8 +130,8 @@ TEST_F(ErrorReport, IsPostedInTheBackgroundAndStored)
     TVellLogger::Submit(QStringLiteral("OpenProject"));
 
     const QString reports = service.DataFolder() + QStringLiteral("/reports");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(reports + QStringLiteral("/2/report.json")); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([] { return NetworkServiceGroup().Count() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(reports + QStringLiteral("/2/report.json")); }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return NetworkServiceGroup().Count() == 0; }, 120000));
 
     // The two posts may arrive in either order.
     QMap<QString, QString> withStack = StoredFields(service, 1);

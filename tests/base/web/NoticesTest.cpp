@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int KReplyWaitMs = 10000;
+constexpr int KReplyWaitMs = 120000;
 
 // Points the endpoint table at a service and logs a user in, for one test.
 class TServiceScope {

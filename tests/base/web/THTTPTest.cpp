@@ -90,6 +90,7 @@ TEST_F(THTTPTest, FailureCodesAndTexts)
         {"/widecode", "The reply's \"code\" is out of range", -2},
         {"/hugecode", "The reply has no integer \"code\"", -2},
         {"/notjson", "Invalid value", -2},
+        {"/deep", "Invalid JSON at offset 531: nested deeper than 512 levels", -2},
         {"/empty", "Unknown error", -1},
         {"/status/404", "The requested URL was not found (HTTP 404)", -1},
         {"/status/500", "Unknown error (HTTP 500)", -1},

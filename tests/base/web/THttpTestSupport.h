@@ -202,6 +202,10 @@ private:
         // A code beyond an int must not wrap to 0, success.
         svr.Get("/v5/widecode", [this](const httplib::Request&, httplib::Response& res) { Json(res, R"({"code":4294967296})"); });
         svr.Get("/v5/hugecode", [this](const httplib::Request&, httplib::Response& res) { Json(res, R"({"code":1e300})"); });
+        // A list nested far deeper than any reply: refused before a reader walks it.
+        svr.Get("/v5/deep", [this](const httplib::Request&, httplib::Response& res) {
+            Json(res, "{\"code\":0,\"payload\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+        });
         svr.Get("/v5/notjson", [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>oops</html>", "text/html"); });
         svr.Get("/v5/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content(" ", "application/json"); });
         svr.Get("/v5/status/(\\d+)", [this](const httplib::Request& req, httplib::Response& res) {

@@ -119,7 +119,7 @@ TEST(CloudLyingService, FailuresAndLiesEndTheRunWithAMessageAndChangeNothing)
         service.Patch = c.Patch;
         bool done = false;
         manager.CheckSyncInfo(TSyncTrigger::stCustom, [&] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000)) << c.Name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000)) << c.Name;
         EXPECT_FALSE(manager.IsRuning()) << c.Name;
         EXPECT_EQ(display.Messages.size(), 1) << c.Name << ": " << display.Messages.join(" | ").toStdString();
         EXPECT_FALSE(display.Messages.value(0).isEmpty()) << c.Name;

@@ -6,6 +6,8 @@
 #include "model/cloud/UCloudStateManager.h"
 #include "platform/rtl/TScheduler.h"
 
+#include "base/texts/UMessageID.h"
+#include "common/TSlowLink.h"
 #include "common/TestSupport.h"
 #include "ui/controls/QxComsTestSupport.h"
 
@@ -33,7 +35,7 @@ struct TInstallation {
         Display.Messages.clear();
         bool done = false;
         Manager.CheckSyncInfo(TSyncTrigger::stCustom, [&] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
         ASSERT_FALSE(Manager.IsRuning());
     }
     TCloudCheckedState LastDecision() const { return Display.States.empty() ? TCloudCheckedState::csNone : Display.States.back(); }
@@ -55,6 +57,16 @@ TEntries Edited(TEntries entries, const QString& name, const QByteArray& bytes)
 {
     entries[name] = bytes;
     return entries;
+}
+
+// A picture that does not compress, so the patch stays as large as it is.
+QByteArray Noise(int size)
+{
+    QByteArray picture(size, Qt::Uninitialized);
+    quint32 seed = 12345;
+    for (char& byte : picture)
+        byte = char((seed = seed * 1664525u + 1013904223u) >> 24);
+    return picture;
 }
 
 } // namespace
@@ -114,11 +126,7 @@ TEST_F(CloudSync, TwoInstallationsPushPullAndResolveConflictsEitherWay)
 // ending at 100.
 TEST_F(CloudSync, AnUploadReportsItsProgress)
 {
-    QByteArray picture(6 * 1024 * 1024, Qt::Uninitialized);
-    quint32 seed = 12345;
-    for (char& byte : picture) // not compressible, so the patch stays large
-        byte = char((seed = seed * 1664525u + 1013904223u) >> 24);
-    TInstallation first(Edited(SmallProject(), QString::fromLatin1(KPicture), picture));
+    TInstallation first(Edited(SmallProject(), QString::fromLatin1(KPicture), Noise(6 * 1024 * 1024)));
     first.Sync(TUserAction::Upload);
     ASSERT_EQ(first.Display.Completed, 1) << first.Display.Messages.join("|").toStdString();
     const QList<int>& percents = first.Display.Percents;
@@ -127,6 +135,32 @@ TEST_F(CloudSync, AnUploadReportsItsProgress)
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     EXPECT_TRUE(std::any_of(percents.begin(), percents.end(), [](int p) { return p > 0 && p < 100; }))
         << "the bar moves on the way, not only at the end";
+}
+
+// A large upload on a link slower than the service's minimum rate: the
+// service gives up on it and closes the connection while the program still
+// sends, so its 408 never arrives. The user is told the link was too slow,
+// not to check a network that works.
+TEST(CloudSyncSlowLink, AnUploadTheServiceGaveUpOnIsReportedAsTooSlow)
+{
+    QxComsTest::LoadEnglishTexts();
+    TCloudService cloud({QStringLiteral("--request-deadline"), QStringLiteral("1000"), QStringLiteral("--min-upload-rate"),
+                         QString::number(1024 * 1024)});
+    ASSERT_TRUE(cloud.Service->IsRunning());
+    TSlowLink link(cloud.Service->Port(), 256 * 1024);
+    SetServiceBaseURL(link.Address());
+    TURLHelper::BuildURLs();
+    // Larger than the buffers of both ends, so the program is still sending when the service gives up.
+    TInstallation first(Edited(SmallProject(), QString::fromLatin1(KPicture), Noise(12 * 1024 * 1024)));
+    first.Sync(TUserAction::Upload);
+    EXPECT_EQ(first.LastDecision(), TCloudCheckedState::csPush);
+    EXPECT_GE(link.CutWhileSending(), 1) << "the service closed the connection before the upload was read whole";
+    EXPECT_EQ(first.Display.Failures, 1);
+    EXPECT_EQ(first.Display.Completed, 0);
+    ASSERT_TRUE(MessageText(TVellMessageID::msgRequestTooSlow).startsWith(QStringLiteral("The connection was too slow")));
+    EXPECT_EQ(first.Display.Messages, QStringList{MessageText(TVellMessageID::msgRequestTooSlow)});
+    EXPECT_TRUE(first.Record.GetCloudIDBy(QString::fromLatin1(KProjectID), QStringLiteral("Trip")).isEmpty())
+        << "nothing was stored, so the project is not linked";
 }
 
 TEST_F(CloudSync, CancelledDownloadLeavesTheProjectAsItWas)
@@ -158,7 +192,7 @@ TEST_F(CloudSync, OneRunAtATimeAndEveryWayOutEndsTheRun)
     EXPECT_FALSE(one.Manager.CheckSyncInfo(TSyncTrigger::stClose, [&] { ++second; })) << "a run is in progress";
     EXPECT_EQ(second, 1) << "the refused caller goes on at once";
     EXPECT_TRUE(one.Manager.IsRuning());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 1; }, 120000));
     EXPECT_FALSE(one.Manager.IsRuning());
     QTest::qWait(100);
     EXPECT_EQ(calls, 1) << "the callback runs once per run";
@@ -181,7 +215,7 @@ TEST_F(CloudSync, OnlyARefusedLoginLogsOutAndFailedChecksKeepTheRecord)
     Cloud.Service->Stop();
     for (int i = 0; i < 3; ++i) {
         one.Manager.DoCheckProjectExistCloud();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == i + 1; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == i + 1; }, 120000));
     }
     EXPECT_FALSE(one.Record.GetCloudIDBy(id, QStringLiteral("Trip")).isEmpty());
     one.Sync(TUserAction::Close);
@@ -198,7 +232,7 @@ TEST_F(CloudSync, TheServiceSayingTheCopyIsGoneUnlinksTheProjectAndTellsTheUser)
     httplib::Client client("127.0.0.1", Cloud.Service->Port());
     ASSERT_TRUE(client.Get(("/v5/sync/delete?ID=" + cloudId + "&Token=" + Cloud.Token).toStdString()));
     one.Manager.DoCheckProjectExistCloud();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Record.GetCloudIDBy(id, QStringLiteral("Trip")).isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Record.GetCloudIDBy(id, QStringLiteral("Trip")).isEmpty(); }, 120000));
     EXPECT_EQ(one.Display.Messages.last(),
               QStringLiteral("The cloud copy of this project no longer exists. The project is no longer linked to the cloud."));
 }
@@ -219,13 +253,13 @@ TEST_F(CloudSync, AFailedExistenceCheckIsTriedAgainEveryFiveMinutesThreeTimesAtM
     Rtl::TManualClockScope clock;
     Cloud.Service->Stop();
     one.Manager.DoCheckProjectExistCloud();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == 1; }, 120000));
     for (int failures = 2; failures <= TCloudProjectSyncManager::MaxFailedChecks; ++failures) {
         ASSERT_TRUE(one.Manager.IsCheckRetryPending());
         clock.Advance(TCloudProjectSyncManager::CheckIntervalMs - 1);
         EXPECT_EQ(one.Manager.FailedChecks(), failures - 1) << "not before five minutes";
         clock.Advance(1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == failures; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == failures; }, 120000));
     }
     EXPECT_FALSE(one.Manager.IsCheckRetryPending()) << "the third failure ends the retries";
     EXPECT_FALSE(one.Record.GetCloudIDBy(QString::fromLatin1(KProjectID), QStringLiteral("Trip")).isEmpty())
@@ -234,7 +268,7 @@ TEST_F(CloudSync, AFailedExistenceCheckIsTriedAgainEveryFiveMinutesThreeTimesAtM
     // The next project starts counting afresh, and closing it stops a pending retry.
     one.Manager.StopExistenceChecks();
     one.Manager.DoCheckProjectExistCloud();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.IsCheckRetryPending(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.IsCheckRetryPending(); }, 120000));
     one.Manager.StopExistenceChecks();
     EXPECT_FALSE(one.Manager.IsCheckRetryPending());
 }

@@ -172,7 +172,7 @@ public:
             break;
         case TUserAction::Close: Ended = true; break;
         }
-        QTest::qWaitFor([this] { return Ended; }, 20000);
+        QTest::qWaitFor([this] { return Ended; }, 120000);
     }
     void OnProgress(int percent) override { Percents << percent; }
     void Complete() override { Ended = true, ++Completed; }

@@ -7,6 +7,8 @@
 #include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 #include "base/texts/UVellLanguage.h"
+#include "base/options/UAppRuntimeOptions.h"
+#include "model/document/UProjectDefaultDocumentDataStore.h"
 #include "model/document/UProjectDefaultDocumentStrategy.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellMasterPage.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <stdexcept>
 #include "DocumentTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +230,7 @@ protected:
     }
     void TearDown() override
     {
+        TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false);
         TVellDocument::RegisterUpgrader(nullptr);
         SetCurrentProjectType(TVellProjectType::ptPersonalProject);
         TProjectManagerFactory::FreeCurrentFactory();
@@ -877,87 +881,226 @@ QByteArray PageWithControls(const QString& id, const QString& controls)
 
 } // namespace
 
-// A page names a master the project does not hold (another program removed
-// it): the open makes the master again from the first instance's element,
-// once for every instance of that ID, on pages and in the trash, and what the
-// next save writes names only masters it holds.
-TEST_F(DocumentOpenSaveTest, ALostMasterIsMadeAgainFromItsInstanceOnceForEveryInstance)
-{
-    const QString lost = "99999999-9999-9999-9999-999999999999";
-    auto instance = [](const QString& id, const QString& masterID, const QString& child) {
-        return MasterInstance(id, "masterID=\"" + masterID + "\"", child);
-    };
-    auto page = PageWithControls;
-    QByteArray archive = ReadAll(FixturePath("archives/python-zipfile.vd"));
-    archive = WithEntry(archive, "VBX/" + P2 + ".vbx",
-                        page(P2, instance("I-1", lost, "S-1") + instance("I-2", M1, "S-2") + instance("I-3", lost, "S-3")));
-    archive = WithEntry(archive, "VBX/" + T1 + ".vbx", page(T1, instance("I-4", lost, "S-4")));
+namespace {
 
+const QString LostMaster = "99999999-9999-9999-9999-999999999999";
+
+QString LostInstance(const QString& id, const QString& masterID, const QString& child)
+{
+    return MasterInstance(id, "masterID=\"" + masterID + "\"", child);
+}
+
+// The fixture as this program saves it: with the record of its links, whose
+// absence would have the open read every page to rebuild it.
+QByteArray SavedFixture()
+{
+    return Save(*Open(ReadAll(FixturePath("archives/python-zipfile.vd"))));
+}
+
+// The fixture with P2 naming a lost master twice beside a held one, and the
+// trashed T1 naming the same lost master.
+QByteArray ArchiveWithLostMasters()
+{
+    QByteArray archive = SavedFixture();
+    archive = WithEntry(archive, "VBX/" + P2 + ".vbx",
+                        PageWithControls(P2, LostInstance("I-1", LostMaster, "S-1") + LostInstance("I-2", M1, "S-2") +
+                                                 LostInstance("I-3", LostMaster, "S-3")));
+    return WithEntry(archive, "VBX/" + T1 + ".vbx", PageWithControls(T1, LostInstance("I-4", LostMaster, "S-4")));
+}
+
+TProjectDefaultDocumentDataStore& StoreOf(TVellDocument& doc)
+{
+    auto* store = dynamic_cast<TProjectDefaultDocumentDataStore*>(&doc.DataStore());
+    if (!store)
+        throw std::runtime_error("the document keeps another kind of data store");
+    return *store;
+}
+
+QStringList MasterIDsOn(TVellAbstractPage* node)
+{
+    QStringList ids;
+    ForEachXmlElement(node->AbstractPageDocument()->ControlsData(), "control", [&](pugi::xml_node c) {
+        if (c.attribute("masterID"))
+            ids << QString::fromUtf8(c.attribute("masterID").value());
+    });
+    return ids;
+}
+
+TVellMasterPage* MasterOtherThan(TVellDocument& doc, const QString& id)
+{
+    for (TVellAbstractNode* node : doc.MasterModule()->AllNodeItems())
+        if (node->ID() != id)
+            return dynamic_cast<TVellMasterPage*>(node);
+    return nullptr;
+}
+
+TVellAbstractPage* Trashed(TVellDocument& doc)
+{
+    return dynamic_cast<TVellAbstractPage*>(doc.TrashModule()->AllNodeItems().value(0));
+}
+
+} // namespace
+
+// A page names a master the project does not hold (another program removed
+// it). The open reads no page for it; the page's first reading makes the
+// master again from the first instance's element, once for every instance of
+// that ID, on pages and in the trash, and what the next save writes names
+// only masters it holds.
+TEST_F(DocumentOpenSaveTest, ALostMasterIsMadeAgainWhenItsPageIsFirstReadOnceForEveryInstance)
+{
+    const QByteArray archive = ArchiveWithLostMasters();
     std::unique_ptr<TVellDocument> doc = Open(archive);
+    TProjectDefaultDocumentDataStore& store = StoreOf(*doc);
+    EXPECT_TRUE(store.IsPacked("VBX/" + P2 + ".vbx")) << "the open read the page";
+    EXPECT_TRUE(store.IsPacked("VBX/" + T1 + ".vbx")) << "the open read the trashed page";
+    EXPECT_EQ(doc->MasterModule()->ChildCount(), 1);
+    EXPECT_FALSE(doc->IsModified());
+
+    TVellPage* page = doc->FindPageByID(P2);
+    ASSERT_NE(page->AbstractPageDocument(), nullptr);
     ASSERT_EQ(doc->MasterModule()->ChildCount(), 2);
-    EXPECT_EQ(doc->FindMasterByID(lost), nullptr);
-    TVellMasterPage* made = nullptr;
-    for (TVellAbstractNode* node : doc->MasterModule()->AllNodeItems())
-        if (node->ID() != M1)
-            made = dynamic_cast<TVellMasterPage*>(node);
+    EXPECT_EQ(doc->FindMasterByID(LostMaster), nullptr);
+    TVellMasterPage* made = MasterOtherThan(*doc, M1);
     ASSERT_NE(made, nullptr);
     const pugi::xml_node content = made->MasterDocument()->MasterCtrlData();
     EXPECT_STREQ(content.child("groupChildrenDescriptors").child("control").attribute("controlID").value(), "S-1")
         << "the first instance's content";
-    auto masterIDs = [](TVellAbstractPage* node) {
-        QStringList ids;
-        ForEachXmlElement(node->AbstractPageDocument()->ControlsData(), "control", [&](pugi::xml_node c) {
-            if (c.attribute("masterID"))
-                ids << QString::fromUtf8(c.attribute("masterID").value());
-        });
-        return ids;
-    };
-    EXPECT_EQ(masterIDs(doc->FindPageByID(P2)), QStringList({made->ID(), M1, made->ID()}));
-    auto* trashed = dynamic_cast<TVellAbstractPage*>(doc->TrashModule()->AllNodeItems().value(0));
-    ASSERT_TRUE(trashed && trashed->ID() == T1);
-    EXPECT_EQ(masterIDs(trashed), QStringList{made->ID()});
+    EXPECT_EQ(MasterIDsOn(page), QStringList({made->ID(), M1, made->ID()}));
     EXPECT_TRUE(made->IsModified());
-    EXPECT_TRUE(doc->FindPageByID(P2)->IsModified());
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_TRUE(doc->IsModified()) << "the project shows the repair as unsaved";
     EXPECT_FALSE(doc->FindPageByID(P1)->IsModified()) << "pages without lost masters stay as read";
+    EXPECT_TRUE(store.IsPacked("VBX/" + T1 + ".vbx")) << "reading one page read another";
+
+    TVellAbstractPage* trashed = Trashed(*doc);
+    ASSERT_TRUE(trashed && trashed->ID() == T1);
+    EXPECT_EQ(MasterIDsOn(trashed), QStringList{made->ID()});
+    EXPECT_EQ(doc->MasterModule()->ChildCount(), 2) << "one master for every lost ID";
 
     // Saved in place (modified nodes only) and opened again: nothing is lost
-    // any more, so nothing more is made.
+    // any more, so reading every page makes nothing.
     const QByteArray saved = Save(*doc, false, true, archive);
     std::unique_ptr<TVellDocument> again = Open(saved);
+    EXPECT_EQ(MasterIDsOn(again->FindPageByID(P2)), QStringList({made->ID(), M1, made->ID()}));
+    EXPECT_EQ(MasterIDsOn(Trashed(*again)), QStringList{made->ID()});
     EXPECT_EQ(again->MasterModule()->ChildCount(), 2);
-    ASSERT_NE(again->FindMasterByID(made->ID()), nullptr);
     EXPECT_FALSE(again->IsModified());
     EXPECT_TRUE(EntryText(saved, "Main.vdk").contains("ID=\"" + made->ID() + "\""));
-    EXPECT_FALSE(EntryText(saved, "VBX/" + T1 + ".vbx").contains(lost));
 }
 
-// Opening looks for lost masters in the stored text: a reference written in
-// any other way than the writer's is read by the parser, so a lost master
-// behind it is still made again, and one that names a held master is left.
-TEST_F(DocumentOpenSaveTest, OnlyPagesThatMayNameALostMasterAreReadAtOpen)
+// While run mode or an export holds the project nothing changes it: a page
+// read then shows its instances as stored, and is repaired when the editor
+// reads it after.
+TEST_F(DocumentOpenSaveTest, APageReadWhileTheProjectIsHeldIsLeftAsStored)
 {
-    const QString lost = "99999999-9999-9999-9999-999999999999";
+    std::unique_ptr<TVellDocument> doc = Open(ArchiveWithLostMasters());
+    TVellPage* page = doc->FindPageByID(P2);
+    TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, true);
+    EXPECT_EQ(MasterIDsOn(page), QStringList({LostMaster, M1, LostMaster}));
+    doc->CheckUnreadPages();
+    TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false);
+    EXPECT_EQ(doc->MasterModule()->ChildCount(), 1);
+    EXPECT_FALSE(page->IsModified());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(StoreOf(*doc).IsPacked("VBX/" + T1 + ".vbx"));
+
+    doc->CheckUnreadPages();
+    EXPECT_EQ(doc->MasterModule()->ChildCount(), 2);
+    const QString made = MasterOtherThan(*doc, M1)->ID();
+    EXPECT_EQ(MasterIDsOn(page), QStringList({made, M1, made}));
+    EXPECT_EQ(MasterIDsOn(Trashed(*doc)), QStringList{made});
+    EXPECT_TRUE(page->IsModified());
+}
+
+// A save writes the pages it did not read as they were stored, byte for
+// byte, lost masters and all: their first reading repairs them later. Once
+// a master was made for a lost ID, the unread pages naming it are pointed
+// at it first, so that the next open does not make a second one.
+TEST_F(DocumentOpenSaveTest, ASaveCopiesUnreadPagesAsStoredAndWritesRepairedOnes)
+{
+    const QByteArray archive = ArchiveWithLostMasters();
+    const QString pages[] = {"VBX/" + P1 + ".vbx", "VBX/" + P2 + ".vbx", "VBX/" + T1 + ".vbx"};
+    {
+        SCOPED_TRACE("nothing read");
+        std::unique_ptr<TVellDocument> doc = Open(archive);
+        const QByteArray saved = Save(*doc, false, true, archive);
+        for (const QString& name : pages)
+            ExpectSameStoredEntry(RawEntry(saved, name), RawEntry(archive, name));
+        EXPECT_EQ(Open(saved)->MasterModule()->ChildCount(), 1);
+    }
+    {
+        SCOPED_TRACE("one page read and repaired");
+        std::unique_ptr<TVellDocument> doc = Open(archive);
+        ASSERT_NE(doc->FindPageByID(P2)->AbstractPageDocument(), nullptr);
+        const QString made = MasterOtherThan(*doc, M1)->ID();
+        const QByteArray saved = Save(*doc, false, true, archive);
+        ExpectSameStoredEntry(RawEntry(saved, pages[0]), RawEntry(archive, pages[0]));
+        EXPECT_FALSE(EntryText(saved, pages[1]).contains(LostMaster));
+        EXPECT_TRUE(EntryText(saved, pages[2]).contains("masterID=\"" + made + "\"")) << "the unread trashed page";
+        std::unique_ptr<TVellDocument> again = Open(saved);
+        doc->CheckUnreadPages();
+        again->CheckUnreadPages();
+        EXPECT_EQ(again->MasterModule()->ChildCount(), 2);
+        EXPECT_FALSE(again->IsModified());
+    }
+}
+
+// A save reads the modified pages it writes (a renamed page never shown,
+// say): one naming a lost master is mended before the save starts, so that
+// the master made is written with it and the file opens again.
+TEST_F(DocumentOpenSaveTest, ASaveMendsTheUnreadModifiedPagesItReadsBeforeWriting)
+{
+    const QByteArray archive = ArchiveWithLostMasters();
+    std::unique_ptr<TVellDocument> doc = Open(archive);
+    SetModifiedMark(doc->FindPageByID(P2), true);
+    const QByteArray saved = Save(*doc, false, true, archive);
+    ASSERT_EQ(doc->MasterModule()->ChildCount(), 2);
+    const QString made = MasterOtherThan(*doc, M1)->ID();
+    EXPECT_FALSE(doc->IsModified()) << "the save left the master it made unsaved";
+
+    std::unique_ptr<TVellDocument> again;
+    ASSERT_NO_THROW(again = Open(saved));
+    ASSERT_NE(again->FindMasterByID(made), nullptr);
+    EXPECT_EQ(MasterIDsOn(again->FindPageByID(P2)), QStringList({made, M1, made}));
+    EXPECT_EQ(MasterIDsOn(Trashed(*again)), QStringList{made}) << "the unread page naming the same master";
+    EXPECT_EQ(again->MasterModule()->ChildCount(), 2);
+}
+
+// Only a content that may name a lost master is parsed: the check reads each
+// masterID="..." as the writer writes it, and a reference written in any
+// other way is read by the parser, so a lost master behind it is still made
+// again, and a page that names a held master goes back unread, as stored.
+TEST_F(DocumentOpenSaveTest, TheCheckOfUnreadPagesParsesOnlyThoseThatMayNameALostMaster)
+{
     struct TCase {
         const char* Name;
         QString Reference;
         bool Repaired;
     } cases[] = {
         {"a held master", "masterID=\"" + M1 + "\"", false},
+        {"a held master in single quotes", "masterID='" + M1 + "'", false},
         {"no master", "masterID=\"\"", false},
-        {"a lost master", "masterID=\"" + lost + "\"", true},
-        {"a lost master in single quotes", "masterID='" + lost + "'", true},
-        {"a lost master with spaces around =", "masterID = \"" + lost + "\"", true},
-        {"a lost master with an escaped character", "masterID=\"" + lost + "&#45;\"", true},
+        {"a lost master", "masterID=\"" + LostMaster + "\"", true},
+        {"a lost master in single quotes", "masterID='" + LostMaster + "'", true},
+        {"a lost master with spaces around =", "masterID = \"" + LostMaster + "\"", true},
+        {"a lost master with an escaped character", "masterID=\"" + LostMaster + "&#45;\"", true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const QByteArray stored = PageWithControls(P2, MasterInstance("I-1", c.Reference, "S-1"));
-        const QByteArray archive = WithEntry(ReadAll(FixturePath("archives/python-zipfile.vd")), "VBX/" + P2 + ".vbx", stored);
+        const QByteArray archive = WithEntry(SavedFixture(), "VBX/" + P2 + ".vbx", stored);
         std::unique_ptr<TVellDocument> doc = Open(archive);
         TVellPage* page = doc->FindPageByID(P2);
         ASSERT_NE(page, nullptr);
+        EXPECT_EQ(doc->MasterModule()->ChildCount(), 1) << "the open made a master";
+        EXPECT_TRUE(StoreOf(*doc).IsPacked(page->GetPath())) << "the open read the page";
+        doc->CheckUnreadPages();
         EXPECT_EQ(doc->MasterModule()->ChildCount(), c.Repaired ? 2 : 1);
         EXPECT_EQ(page->IsModified(), c.Repaired);
-        EXPECT_FALSE(page->IsLoaded());
+        EXPECT_EQ(page->IsLoaded(), c.Repaired);
+        if (!c.Repaired)
+            EXPECT_EQ(doc->DataStore().LoadResource(page->GetPath()), stored);
+        ExpectSameStoredEntry(RawEntry(Save(*doc, false, true, archive), "VBX/" + P1 + ".vbx"),
+                              RawEntry(archive, "VBX/" + P1 + ".vbx"));
     }
 }

@@ -17,7 +17,6 @@
 #include <map>
 #include <optional>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace ProjectManagerTest;
@@ -532,32 +531,29 @@ TEST_F(TProjectSaveTest, RewrittenArchiveCopiesUnchangedEntriesAndRefusesDamaged
 }
 
 // A real write failure, not a hook: the file-size limit makes write fail
-// with EFBIG. The save runs in a child process, so the test process keeps
-// its own limits.
+// with EFBIG. Only the soft limit is lowered, for the save alone, so the
+// test process can raise it again. (A forked child could hang: the save may
+// wait on threads that a child of a threaded process does not have.)
 TEST_F(TProjectSaveTest, AWriteFailureOfTheFileSystemKeepsTheOldFile)
 {
     const QString file = OpenModified("Limited.vd");
     const QByteArray before = Bytes(file);
     ASSERT_GT(before.size(), 1000);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Exit codes: 0 as expected, 1 the limit could not be set, 2 saved,
-        // 3 not told, 4 the changes no longer marked.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{rlim_t(before.size() / 2), rlim_t(before.size() / 2)};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            _exit(1);
-        if (Manager->Save())
-            _exit(2);
-        if (AlertLog().Alerts.isEmpty() && AlertBoxes.Links.isEmpty())
-            _exit(3);
-        _exit(Doc().IsModified() && Doc().GetFirstPage()->IsModified() ? 0 : 4);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    rlimit original{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+    const rlim_t half = rlim_t(before.size() / 2);
+    ASSERT_TRUE(original.rlim_max == RLIM_INFINITY || original.rlim_max > half);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited{half, original.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool saved = Manager->Save();
+    setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(AlertLog().Alerts.isEmpty() && AlertBoxes.Links.isEmpty()) << "the failure is reported";
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Doc().GetFirstPage()->IsModified()) << "the changes are still marked";
     EXPECT_EQ(Bytes(file), before);
     EXPECT_EQ(FolderEntries(), QStringList{"Limited.vd"}) << "no temporary file is left behind";
 }

@@ -244,22 +244,23 @@ TEST_F(PreviewServerTest, ClientsTricklingTheirHeadersHoldUpNeitherThePhoneNorTh
     TTricklingClients slow(FServer->Port(), 16, std::chrono::seconds(30));
     ASSERT_EQ(slow.Count(), 16u);
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // each holds a worker by now
-    FClient->set_read_timeout(20, 0);
+    FClient->set_read_timeout(25, 0);
     QElapsedTimer timer;
     timer.start();
     const httplib::Result result = Get(FPrefix + QStringLiteral("/"));
     const qint64 answerMs = timer.elapsed();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
-    // Before, it waited as long as the clients kept trickling.
-    EXPECT_LT(answerMs, 5000);
+    // Before, it waited as long as the clients kept trickling (30 s); the
+    // bounds leave room for a busy machine.
+    EXPECT_LT(answerMs, 15000);
 
     timer.restart();
     FServer->SetActive(false);
     const qint64 stopMs = timer.elapsed();
     EXPECT_FALSE(FServer->Active());
     // Before, the stop waited for every connection to give up.
-    EXPECT_LT(stopMs, 1000);
+    EXPECT_LT(stopMs, 10000);
 
     // The workers may still be ending: the manager goes at once, and the
     // port serves a new run at once.

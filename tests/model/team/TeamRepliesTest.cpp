@@ -43,6 +43,8 @@ TEST(TeamReplies, ProjectListKeepsTheSoundEntriesOnce)
     const QString json = QStringLiteral(R"({"code":0,"payload":[
         {"ID":"%1","Title":"Shop <b>app</b>\u0007","Version":"10","IsMine":true},
         {"ID":"%1","Title":"the same again"},
+        {"ID":"%3","Title":"the same in lower case"},
+        {"ID":"{%1}","Title":"the same in braces"},
         {"ID":"../../etc","Title":"climbs"},
         {"ID":"%2/../../../outside","Title":"a GUID, then a path"},
         {"ID":"%2","Title":"bad version","Version":"9x"},
@@ -50,11 +52,12 @@ TEST(TeamReplies, ProjectListKeepsTheSoundEntriesOnce)
         {"ID":"%2","Title":"platform wrapping to a phone","Platform":4294967297},
         {"Title":"no id"},
         "no object",
-        {"ID":"%2","Title":"Second","Version":9,"UpdateTime":"2026-12-15T10:00:00Z"}]})").arg(KIdA, KIdB);
+        {"ID":"%2","Title":"Second","Version":9,"UpdateTime":"2026-12-15T10:00:00Z"}]})").arg(KIdA, KIdB, KIdA.toLower());
     const auto list = TTeamReplies::Projects(Reply(json));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->Items.size(), 2);
-    EXPECT_EQ(list->Skipped, 8);
+    EXPECT_EQ(list->Skipped, 10);
+    EXPECT_EQ(list->Items[0].ID, KIdA);
     EXPECT_EQ(list->Items[0].Title, QStringLiteral("Shop <b>app</b>")); // shown as plain text by the views
     EXPECT_EQ(list->Items[0].Version, 10);
     EXPECT_TRUE(list->Items[0].IsMine);
@@ -91,10 +94,13 @@ TEST(TeamReplies, MembersAndRevisionsLeaveOutWhatCannotBeUsed)
         {"id":1,"email":"anna@example.org","name":"Anna","role":"owner"},
         {"id":2,"email":"","name":"nobody"},
         {"id":"x","email":"x@example.org"},
+        {"id":4294967297,"email":"wraps@example.org"},
+        {"id":1e19,"email":"beyond@example.org"},
+        {"id":-3,"email":"below@example.org"},
         {"email":"dora@example.org","role":"invited"}]})")));
     ASSERT_TRUE(members);
     ASSERT_EQ(members->Items.size(), 2);
-    EXPECT_EQ(members->Skipped, 2);
+    EXPECT_EQ(members->Skipped, 5) << "an account number beyond an int would wrap to member 1";
     EXPECT_EQ(members->Items[1].FID, 0);
 
     const auto revisions = TTeamReplies::Revisions(Reply(QStringLiteral(R"({"payload":[
@@ -102,12 +108,15 @@ TEST(TeamReplies, MembersAndRevisionsLeaveOutWhatCannotBeUsed)
         {"URL":"http://127.0.0.1:1/v5/b.zip"},
         {"Version":"8","URL":"file:///etc/passwd"},
         {"Version":"seven","URL":"http://127.0.0.1:1/v5/c.zip"},
+        {"Version":18446744073709551616,"URL":"http://127.0.0.1:1/v5/e.zip"},
+        {"Version":"99999999999999999999","URL":"http://127.0.0.1:1/v5/f.zip"},
+        {"Version":-1e300,"URL":"http://127.0.0.1:1/v5/g.zip"},
         {"URL":"http://127.0.0.1:1/v5/d.zip","PreviewURL":"javascript:alert"}]})")));
     ASSERT_TRUE(revisions);
     ASSERT_EQ(revisions->Items.size(), 3);
-    EXPECT_EQ(revisions->Skipped, 2);
+    EXPECT_EQ(revisions->Skipped, 5);
     EXPECT_EQ(revisions->Items[0].Version, 10);
-    EXPECT_EQ(revisions->Items[1].Version, 4); // by its place: 5 listed, second
+    EXPECT_EQ(revisions->Items[1].Version, 7); // by its place: 8 listed, second
     EXPECT_EQ(revisions->Items[0].PreviewURL, QStringLiteral("-"));
     EXPECT_EQ(revisions->Items[2].PreviewURL, QStringLiteral("-"));
 }

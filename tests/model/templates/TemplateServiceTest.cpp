@@ -15,7 +15,7 @@
 namespace {
 
 using TemplateFixture::TTemplateSpec;
-constexpr int WaitMs = 20000;
+constexpr int WaitMs = 120000;
 
 class TServiceScope {
 public:

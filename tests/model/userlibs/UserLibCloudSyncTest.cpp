@@ -77,7 +77,7 @@ TUserLibSyncCallBackInfo Await(const std::function<void(TVellUserLibSync::TCallB
         result = info;
         done = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
     return result;
 }
 
@@ -169,7 +169,7 @@ TEST(UserLibCloudSync, EachLibraryHasItsOwnOperation)
     TUserLibSyncCallBackInfo busy;
     sync.SyncUserLib(a->Info.ID, [&](const TUserLibSyncCallBackInfo& info) { busy = info; });
     EXPECT_EQ(busy.Code, 1) << "a second sync of the same library is refused, not merged into the first";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 2; }, 120000));
     EXPECT_EQ(results[a->Info.ID].Code, 0);
     EXPECT_EQ(results[b->Info.ID].Code, 0);
     EXPECT_NE(a->Info.LibID, b->Info.LibID);
@@ -350,7 +350,7 @@ TEST(UserLibCloudSync, ShareListsWithAccountNumbersBeyondTheirRangeAreUnreadable
             code = c;
             users = u;
         });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return code != -1; }, 20000)) << row.Name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return code != -1; }, 120000)) << row.Name;
         EXPECT_EQ(code == 0, row.Users >= 0) << row.Name;
         EXPECT_EQ(users.size(), qMax(row.Users, 0)) << row.Name;
     }
@@ -376,7 +376,7 @@ TEST(UserLibCloudSync, SyncAllFindsCloudLibrariesAndDeletesNothingTheListOmits)
             result = r;
             done = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
         return result;
     };
     EXPECT_TRUE(runAll(firstAll).IsSuccess());
@@ -401,7 +401,7 @@ TEST(UserLibCloudSync, SyncAllFindsCloudLibrariesAndDeletesNothingTheListOmits)
             done = true;
         },
         [&](const QString& name) { steps << name; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
     EXPECT_EQ(last.Synced.size(), 2) << "and reaches the first installation";
     EXPECT_EQ(steps, (QStringList{"Forms", "Drafts"}));
     TVellUserLib* arrived = first.UserLibList().back().get();
@@ -430,7 +430,7 @@ TEST(UserLibCloudSync, LibraryRemovedInTheCloudStaysMarkedUntilTheUserDeletesIt)
             result = r;
             done = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
         return result;
     };
     ASSERT_TRUE(runAll().IsSuccess());
@@ -485,7 +485,7 @@ TEST(UserLibCloudSync, ALibraryDeletedOnTheCloudDoesNotComeBack)
             result = r;
             done = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
         return result;
     };
     TVellUserLib* doomed = first.CreateLib(QStringLiteral("Doomed"), QString());
@@ -580,7 +580,7 @@ TEST(UserLibCloudSync, SharedLibraryArrivesReadOnlyAndLeavesWhenWithdrawn)
             result = r;
             done = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
         return result;
     };
     const auto share = [](const std::function<void(TVellUserLibSync::TOnShare)>& start) {
@@ -590,7 +590,7 @@ TEST(UserLibCloudSync, SharedLibraryArrivesReadOnlyAndLeavesWhenWithdrawn)
             code = c;
             users = u;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return code != -1; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return code != -1; }, 120000));
         return std::make_pair(code, users);
     };
     TVellUserLib* shared = annGroup.CreateLib(QStringLiteral("Shared"), QString());

@@ -20,7 +20,7 @@
 
 namespace AccountTest {
 
-constexpr int KReplyWaitMs = 20000;
+constexpr int KReplyWaitMs = 120000;
 
 // What the manager asked its display to show; each view runs the test's
 // action for it (standing in for the user) and then closes.

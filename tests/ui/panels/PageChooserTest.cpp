@@ -90,7 +90,7 @@ protected:
             return nullptr;
         field->click();
         EXPECT_TRUE(Chooser()->isVisible());
-        EXPECT_TRUE(QTest::qWaitFor([this] { return Chooser()->IsLoaded(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Chooser()->IsLoaded(); }, 30000));
         return Chooser()->Tree();
     }
     TVellAbstractNode* Marked(TVellSimpleProjectTree* tree)

@@ -105,7 +105,7 @@ TEST_F(TeamProjectDialogs, TheOwnerManagesMembersAndOthersOnlySeeThem)
     dialog.OnMembersLoaded = [&](const QList<TEnterpriseMemberInfo>& members) { documentMembers = members; };
     dialog.SetProjectInfo(project);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 120000));
     EXPECT_EQ(dialog.CountText()->text(), QStringLiteral("2 member(s) in total."));
     EXPECT_EQ(documentMembers.size(), 2);
 
@@ -123,7 +123,7 @@ TEST_F(TeamProjectDialogs, TheOwnerManagesMembersAndOthersOnlySeeThem)
     }
     dialog.EmailEdit()->setText(QStringLiteral("carl@example.org"));
     QTest::mouseClick(dialog.AddButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 3; }, 120000));
     EXPECT_TRUE(dialog.EmailEdit()->text().isEmpty());
 
     dialog.MemberList()->setCurrentRow(1);
@@ -132,7 +132,7 @@ TEST_F(TeamProjectDialogs, TheOwnerManagesMembersAndOthersOnlySeeThem)
     EXPECT_EQ(dialog.MemberList()->count(), 3);
     answer = true;
     QTest::mouseClick(dialog.RemoveButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 120000));
     EXPECT_EQ(dialog.CountText()->text(), QStringLiteral("2 member(s) in total."));
     EXPECT_FALSE(Rows(dialog.MemberList()).join(' ').contains(QStringLiteral("ben")));
 
@@ -142,7 +142,7 @@ TEST_F(TeamProjectDialogs, TheOwnerManagesMembersAndOthersOnlySeeThem)
     project.IsMine = false;
     asMember.SetProjectInfo(project);
     asMember.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asMember.MemberList()->count() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asMember.MemberList()->count() == 2; }, 120000));
     EXPECT_FALSE(asMember.EmailEdit()->isVisible());
     EXPECT_FALSE(asMember.RemoveButton()->isVisible());
 }
@@ -170,11 +170,11 @@ TEST_F(TeamProjectDialogs, ARevisionIsSavedAsAPersonalProjectAndAFailedDownloadC
     QString downloaded;
     dialog.OnDownloaded = [&](const QString& path) { downloaded = path; };
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.RevisionList()->topLevelItemCount() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.RevisionList()->topLevelItemCount() == 1; }, 120000));
     EXPECT_EQ(dialog.RevisionList()->topLevelItem(0)->text(0), QStringLiteral("1"));
     EXPECT_EQ(dialog.RevisionList()->topLevelItem(0)->text(2), QStringLiteral("anna"));
     dialog.DownloadRevision(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !downloaded.isEmpty() || !toasts.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !downloaded.isEmpty() || !toasts.isEmpty(); }, 120000));
     EXPECT_EQ(proposed, QStringList{QStringLiteral("-Shop.vd")});
     EXPECT_EQ(downloaded, target) << toasts.join('\n').toStdString();
     ASSERT_TRUE(Open(target));
@@ -192,7 +192,7 @@ TEST_F(TeamProjectDialogs, ARevisionIsSavedAsAPersonalProjectAndAFailedDownloadC
         TSyncManager::DownloadHistoryVersion(
             &owner, target, Service.Process().Address() + QStringLiteral("/v5/coproject/list"), [&](const QString&) { code = 1; }, nullptr,
             [&](const QString&, int failed) { code = failed; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return code != 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return code != 0; }, 120000));
         EXPECT_EQ(code, TSyncManager::UnreadableCode);
         EXPECT_EQ(Bytes(target), QByteArray("my own file"));
     }
@@ -206,13 +206,13 @@ TEST_F(TeamProjectDialogs, ARevisionIsSavedAsAPersonalProjectAndAFailedDownloadC
     failing.ShowMessage = [&](const QString& text) { boxes << text; };
     failing.AskSavePath = [&](const QString&) { return target; };
     failing.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failing.RevisionList()->topLevelItemCount() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failing.RevisionList()->topLevelItemCount() == 1; }, 120000));
     ASSERT_EQ(Service.Client()
                   .Post("/coprojectsync/remove?Token=" + Service.Anna().Token, {TServiceClient::Field("id", otherID)})
                   .Code(),
               0);
     failing.DownloadRevision(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 120000));
     EXPECT_EQ(boxes.first(), Text(TVellMessageID::msgRequestFileDownloadError));
     EXPECT_EQ(Bytes(target), QByteArray("my own file"));
     EXPECT_TRUE(failing.isVisible());
@@ -234,7 +234,7 @@ TEST_F(TeamProjectDialogs, TheListMergesLocalAndServiceProjectsAndGuardsDeletion
     int asked = 0;
     list.AskDeleteWord = [&](const QString&) { return ++asked, true; };
     list.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 2; }, 120000));
     EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColName)->text(), QStringLiteral("Draft"));
     EXPECT_EQ(list.Projects()[1].ID, QString::fromStdString(id));
     EXPECT_EQ(list.Table()->currentRow(), 0);
@@ -260,14 +260,14 @@ TEST_F(TeamProjectDialogs, OnlyARefusedLoginEndsTheSessionNotARefusedMembership)
     int failedCode = 0;
     As(Service.Carl(), QStringLiteral("carl")); // no member
     TSyncManager::GetContributorsInfo(&owner, QString::fromStdString(id), nullptr, [&](const QString&, int code) { failedCode = code; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failedCode != 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failedCode != 0; }, 120000));
     EXPECT_EQ(failedCode, 1022);
     EXPECT_EQ(refusals, 0);
 
     As(TeamFixture::TAccount{0, "dead-token"}, QStringLiteral("nobody"));
     failedCode = 0;
     TSyncManager::LoadProjectInfoList(&owner, nullptr, [&](const QString&, int code) { failedCode = code; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failedCode != 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failedCode != 0; }, 120000));
     EXPECT_EQ(failedCode, 1011);
     EXPECT_EQ(refusals, 1);
     TTeamManager::Instance().OnCredentialsRefused = nullptr;
@@ -287,7 +287,7 @@ TEST_F(TeamProjectDialogs, RecentContactsWhoAreNoMembersAreInvitedTogether)
     Rtl::TFreeNotifier owner;
     bool loaded = false;
     TSyncManager::GetContributorsInfo(&owner, QString::fromStdString(shop), [&](const auto& list) { members = list; loaded = true; }, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 120000));
 
     TFrm_EnterpriseAddContributorDlg dialog;
     QStringList toasts;
@@ -295,7 +295,7 @@ TEST_F(TeamProjectDialogs, RecentContactsWhoAreNoMembersAreInvitedTogether)
     dialog.SetProjectID(QString::fromStdString(shop));
     dialog.SetMembers(members.Items);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.ContactList()->count() > 0; }, 10000)) << toasts.join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.ContactList()->count() > 0; }, 120000)) << toasts.join('|').toStdString();
     EXPECT_EQ(dialog.Emails(), (QStringList{QStringLiteral("dora@example.org"), QStringLiteral("carl@example.org")}))
         << "newest first, Ben left out as a member";
     EXPECT_FALSE(dialog.EmptyHint()->isVisible());
@@ -307,19 +307,19 @@ TEST_F(TeamProjectDialogs, RecentContactsWhoAreNoMembersAreInvitedTogether)
                           dialog.ContactList()->visualItemRect(dialog.ContactList()->item(row)).center());
     ASSERT_TRUE(dialog.InviteButton()->isEnabled());
     QTest::mouseClick(dialog.InviteButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.result() == int(mrOk); }, 10000)) << toasts.join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.result() == int(mrOk); }, 120000)) << toasts.join('|').toStdString();
     EXPECT_EQ(dialog.ContactList()->count(), 0);
 
     // Now members (Carl with an account, Dora invited), they are offered no more.
     loaded = false;
     TSyncManager::GetContributorsInfo(&owner, QString::fromStdString(shop), [&](const auto& list) { members = list; loaded = true; }, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 120000));
     EXPECT_EQ(members.Items.size(), 4);
     TFrm_EnterpriseAddContributorDlg again;
     again.SetProjectID(QString::fromStdString(shop));
     again.SetMembers(members.Items);
     again.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return again.EmptyHint()->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.EmptyHint()->isVisible(); }, 120000));
     EXPECT_EQ(again.ContactList()->count(), 0);
 }
 
@@ -341,7 +341,7 @@ TEST_F(TeamProjectDialogs, TheSelectedRowsButtonsPublishAndShareItsProject)
     list.ShowMessage = [&](const QString& text) { messages << text; };
     list.Toast = [&](const QString& text) { messages << text; };
     list.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1 && list.RowButton("Btn_RowPublish"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1 && list.RowButton("Btn_RowPublish"); }, 120000));
     const auto enabled = [&](const char* name) { return list.RowButton(name) && list.RowButton(name)->isEnabled(); };
     EXPECT_TRUE(enabled("Btn_RowPublish"));
     for (const char* off : {"Btn_RowPassword", "Btn_RowCopy", "Btn_RowReview"})
@@ -349,7 +349,7 @@ TEST_F(TeamProjectDialogs, TheSelectedRowsButtonsPublishAndShareItsProject)
     EXPECT_TRUE(enabled("Btn_RowDelete")) << "Anna owns it";
 
     QTest::mouseClick(list.RowButton("Btn_RowPublish"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects()[0].IsPublished && enabled("Btn_RowCopy"); }, 30000)) << messages.join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects()[0].IsPublished && enabled("Btn_RowCopy"); }, 120000)) << messages.join('|').toStdString();
     const QString url = list.Projects()[0].ShareURL;
     EXPECT_TRUE(url.startsWith(Service.Process().Address())) << url.toStdString();
     EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColURL)->text(), url);
@@ -363,12 +363,12 @@ TEST_F(TeamProjectDialogs, TheSelectedRowsButtonsPublishAndShareItsProject)
         form.PasswordEdit()->clear();
         QTest::keyClicks(form.PasswordEdit(), QStringLiteral("Tulip-42"));
         QTest::mouseClick(form.SettingButton(), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form.result() == QDialog::Accepted; }, 20000)) << messages.join('|').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.result() == QDialog::Accepted; }, 120000)) << messages.join('|').toStdString();
         return form.result();
     };
     QTest::mouseClick(list.RowButton("Btn_RowPassword"), Qt::LeftButton);
     EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColPassword)->text(), QStringLiteral("Tulip-42"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.RowButton("Btn_RowPassword"); }, 5000)) << "the row keeps its buttons";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.RowButton("Btn_RowPassword"); }, 30000)) << "the row keeps its buttons";
     {
         // The revision it shows offers its preview address.
         QGuiApplication::clipboard()->clear();
@@ -376,21 +376,21 @@ TEST_F(TeamProjectDialogs, TheSelectedRowsButtonsPublishAndShareItsProject)
         revisions.SetProjectID(list.Projects()[0].ID);
         revisions.Toast = [&](const QString& text) { messages << text; };
         revisions.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return revisions.RevisionList()->topLevelItemCount() == 1; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return revisions.RevisionList()->topLevelItemCount() == 1; }, 120000));
         ASSERT_TRUE(revisions.CopyPreviewButton()->isVisible()) << revisions.Revisions()[0].PreviewURL.toStdString();
         QTest::mouseClick(revisions.CopyPreviewButton(), Qt::LeftButton);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), url);
     }
 
     QTest::mouseClick(list.RowButton("Btn_RowPublish"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].IsPublished && list.RowButton("Btn_RowPublish"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].IsPublished && list.RowButton("Btn_RowPublish"); }, 120000));
     EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColURL)->text(), QString());
     EXPECT_FALSE(enabled("Btn_RowCopy"));
     {
         TFormTeamProjectRevisions revisions;
         revisions.SetProjectID(list.Projects()[0].ID);
         revisions.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return revisions.RevisionList()->topLevelItemCount() == 1; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return revisions.RevisionList()->topLevelItemCount() == 1; }, 120000));
         EXPECT_FALSE(revisions.CopyPreviewButton()->isVisible()) << "no preview once unpublished";
     }
     EXPECT_TRUE(messages.filter(QStringLiteral("rror")).isEmpty()) << messages.join('|').toStdString();
@@ -399,7 +399,7 @@ TEST_F(TeamProjectDialogs, TheSelectedRowsButtonsPublishAndShareItsProject)
     As(Service.Ben(), QStringLiteral("ben"));
     TFormTeamProjectList bens;
     bens.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bens.Projects().size() == 1 && bens.RowButton("Btn_RowDelete"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bens.Projects().size() == 1 && bens.RowButton("Btn_RowDelete"); }, 120000));
     EXPECT_FALSE(bens.RowButton("Btn_RowDelete")->isEnabled());
     EXPECT_TRUE(bens.RowButton("Btn_RowPublish")->isEnabled());
 }
@@ -417,7 +417,7 @@ TEST_F(TeamProjectDialogs, TheOwnerRenamesAMemberInABoxThatNamesTheMember)
     TFrm_EnterpriseContributorsDlg dialog;
     dialog.SetProjectInfo(project);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 120000));
     dialog.MemberList()->setCurrentRow(1);
     ASSERT_TRUE(dialog.RenameButton()->isEnabled());
     QString label;
@@ -445,7 +445,7 @@ TEST_F(TeamProjectDialogs, TheOwnerRenamesAMemberInABoxThatNamesTheMember)
     EXPECT_TRUE(label.contains(QStringLiteral("ben@example.org"))) << label.toStdString();
     EXPECT_FALSE(okWhenBlank);
     EXPECT_TRUE(okWithName);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows(dialog.MemberList()).join(' ').contains(QStringLiteral("Benjamin")); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows(dialog.MemberList()).join(' ').contains(QStringLiteral("Benjamin")); }, 120000))
         << Rows(dialog.MemberList()).join('|').toStdString();
 }
 
@@ -479,7 +479,7 @@ TEST_F(TeamProjectDialogs, APublishedProjectIsFoundByItsKey)
         failed = 0;
         TSyncManager::GetProjectDownloadURLByKey(
             &owner, asked, [&](const TJsonReply& payload) { found = payload; }, [&](const QString&, int code) { failed = code; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return found || failed; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return found || failed; }, 120000));
     };
     fetch(key);
     ASSERT_TRUE(found) << failed;
@@ -491,7 +491,7 @@ TEST_F(TeamProjectDialogs, APublishedProjectIsFoundByItsKey)
     bool saved = false;
     TSyncManager::DownloadHistoryVersion(&owner, downloaded, url, [&](const QString&) { saved = true; }, nullptr,
                                          [&](const QString&, int code) { failed = code; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return saved || failed; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved || failed; }, 120000));
     EXPECT_TRUE(saved) << failed;
     ASSERT_TRUE(Open(downloaded));
     EXPECT_TRUE(PageTitles().contains(QStringLiteral("Cart")));

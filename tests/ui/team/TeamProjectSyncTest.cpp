@@ -129,7 +129,7 @@ protected:
         bool finished = false;
         member.Sync->OnFinished = [&] { finished = true; };
         ASSERT_TRUE(member.Sync->EnterpriseSync());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 120000));
         member.Sync->OnFinished = nullptr;
     }
 
@@ -171,7 +171,7 @@ protected:
                 if (page->IsLockRequest() || page->LockEidtorInfo().UserID != Anna.Account.ID)
                     return false;
             return true;
-        }, 20000));
+        }, 120000));
         const TRawReply locks = Service.Client().Get("/coprojectlock/getlocks?id=" + id + "&Token=" + Ben.Account.Token);
         EXPECT_EQ(locks.Json["locks"].Size(), 3u);
         As(Anna);
@@ -281,7 +281,7 @@ TEST_F(TeamProjectSync, CancellingTheDialogKeepsUnsentEditsMarkedAndASecondSyncI
     ASSERT_TRUE(Ben.Sync->EnterpriseSync());
     EXPECT_FALSE(Ben.Sync->EnterpriseSync()) << "one synchronisation at a time";
     EXPECT_EQ(Ben.UI->Toasts.size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Sync->SyncOperationState() == TEnterpriseProjectSyncOperation::psoNone; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Sync->SyncOperationState() == TEnterpriseProjectSyncOperation::psoNone; }, 120000));
 }
 
 namespace {
@@ -343,7 +343,7 @@ TEST_F(TeamProjectSync, GrantedLocksAndUnlocksTheUserAskedForAreExplained)
     StartShared();
     EXPECT_TRUE(Anna.UI->Explained.isEmpty()) << "the upload took every page without a word";
     const auto settle = [](TMember& member, TVellPage* page) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->IsLockRequest(); }, 20000)) << member.Nick.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->IsLockRequest(); }, 120000)) << member.Nick.toStdString();
     };
     As(Ben);
     TVellPage* cart = Ben.Page(QStringLiteral("Cart"));

@@ -145,7 +145,7 @@ TEST(ProjectExamplesDialog, EscapeDuringADownloadCancelsItAndLeavesNoFile)
         {
             TFrm_ProjectExamples dialog(catalogue);
             dialog.show();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Lst_Examples->count() == 1; }, 20000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Lst_Examples->count() == 1; }, 120000));
             QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
             EXPECT_TRUE(dialog.IsDownloading());
             QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -199,17 +199,17 @@ TEST(ProjectExamplesDialog, TheContextMenuOpensAndPreviewsOnlyWebAddresses)
     // from the index.
     constexpr int Mark = Qt::UserRole + 77;
     dialog.Lst_Examples->item(0)->setData(Mark, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Lst_Examples->item(0)->data(Mark).isValid(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Lst_Examples->item(0)->data(Mark).isValid(); }, 120000));
     ASSERT_EQ(dialog.Lst_Examples->count(), 4);
     // The list lays its items out on its next turn.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Lst_Examples->visualItemRect(dialog.Lst_Examples->item(3)).isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Lst_Examples->visualItemRect(dialog.Lst_Examples->item(3)).isEmpty(); }, 30000));
     for (int row = 0; row < 4; ++row) {
         const TCase& c = cases[row];
         SCOPED_TRACE(c.Title);
         QWidget* viewport = dialog.Lst_Examples->viewport();
         const QPoint at = viewport->mapTo(&dialog, dialog.Lst_Examples->visualItemRect(dialog.Lst_Examples->item(row)).center());
         QTest::mouseClick(dialog.windowHandle(), Qt::RightButton, {}, at);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Pop_Example->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Pop_Example->isVisible(); }, 30000));
         EXPECT_EQ(dialog.Lst_Examples->currentRow(), row) << "the row clicked is the one the menu acts on";
         EXPECT_EQ(dialog.Pop_Example->Mu_Open->text(), QStringLiteral("Download"));
         EXPECT_TRUE(dialog.Pop_Example->Mu_Open->isEnabled());

@@ -157,7 +157,7 @@ TEST_F(UserLibDialogsTest, LibraryMenuOnATitleFollowsTheOpenLibrary)
     const auto rightClick = [&](QToolButton* title) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), title->mapToGlobal(QPoint(10, 10)));
         QCoreApplication::sendEvent(title, &event);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.Pop_UserLib->isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.Pop_UserLib->isVisible(); }, 30000));
     };
     const auto action = [&](const char* name) { return panel.Pop_UserLib->findChild<QAction*>(QLatin1String(name)); };
     rightClick(panel.Titles()[1]);

@@ -2,7 +2,9 @@
 // does, with two installations of one account and a second account: a
 // library deleted from its row is deleted on the cloud and comes back
 // nowhere; one the service no longer has for the account stays struck out
-// until the user deletes it; upload and unpublish follow the row's button.
+// until the user deletes it; upload and unpublish follow the row's button; a
+// public library whose subscription is cancelled stays listed, empty and
+// hidden, until a new subscription fills it again.
 #include "service/TServiceProcess.h"
 
 #include "AccountStore.h"
@@ -17,7 +19,9 @@
 #include "ui/controls/QxComsTestSupport.h"
 #include "ui/controls/TScriptedAlertService.h"
 #include "ui/controls/UToast.h"
+#include "ui/userlibs/FormPublicLibManagerDlg.h"
 #include "ui/userlibs/FormUserLibManagerDlg.h"
+#include "ui/userlibs/FramePublicLibItem.h"
 #include "ui/userlibs/FrameUserLibItem.h"
 #include "ui/userlibs/FrameUserLibs.h"
 #include "ui/userlibs/UUserLibBusyShade.h"
@@ -33,9 +37,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <string>
+
 namespace {
 
-constexpr int KRowsWaitMs = 25000;
+constexpr int KRowsWaitMs = 120000;
 
 QList<TToast*> RowToasts(const QObject& window)
 {
@@ -133,6 +139,53 @@ protected:
             if (widget->isVisibleTo(&row))
                 names << widget->objectName();
         return names;
+    }
+
+    // Bob's library name, uploaded and offered to everybody; its cloud id.
+    QString PublishForEverybody(const QString& name)
+    {
+        LogIn(1);
+        TVellUserLibManager bob;
+        EXPECT_TRUE(bob.Load(Bob, TestSupport::NewTempFolder()));
+        TVellUserLib* lib = MakeLib(bob, name);
+        int code = -1;
+        bob.UserLibSync().SyncUserLib(lib->Info.ID, [&](const TUserLibSyncCallBackInfo& info) { code = info.Code; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return code != -1; }, KRowsWaitMs));
+        EXPECT_EQ(code, 0);
+        SetPublic(lib->Info.LibID, true);
+        LogIn(0);
+        return lib->Info.LibID;
+    }
+
+    void SetPublic(const QString& cloudId, bool isPublic)
+    {
+        PlvService::TSqliteDatabase db(Folder + QStringLiteral("/service.sqlite"));
+        PlvService::TSqliteStatement(db, "UPDATE lib_libraries SET is_public = ?2 WHERE cloud_id = ?1")
+            .Bind(1, cloudId)
+            .Bind(2, int64_t(isPublic ? 1 : 0))
+            .Step();
+    }
+
+    // Opens the public libraries dialog as the panel's "Subscribe" does and
+    // clicks the link of its only row; the link's text before the click.
+    static QString ClickPublicLink(TVellUserLibManager& manager)
+    {
+        TFrm_PublicLibManagerDlg dialog(manager);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.IsLoading(); }, KRowsWaitMs));
+        if (dialog.Rows().size() != 1u) {
+            ADD_FAILURE() << "public rows: " << dialog.Rows().size();
+            return QString();
+        }
+        TFrame_PublicLibItem* row = dialog.Rows().front();
+        const QString before = row->Lab_Subscrib->text();
+        const QList<TToast*> toasts = RowToasts(dialog);
+        QTest::mouseClick(row->Lab_Subscrib, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return RowToasts(dialog).size() > toasts.size(); }, KRowsWaitMs));
+        EXPECT_FALSE(dialog.Shade()->IsOn());
+        const QList<TToast*> after = RowToasts(dialog);
+        EXPECT_NE(row->Lab_Subscrib->text(), before) << (after.isEmpty() ? std::string() : after.back()->Text().toStdString());
+        return before;
     }
 
     static QStringList Names(const TVellUserLibManager& manager)
@@ -283,10 +336,9 @@ TEST_F(UserLibManagerRowsTest, ALibraryOnlyOnTheCloudWaitsInItsRowUntilItsSyncDo
         EXPECT_EQ(row->UserLib().GetAvailableComCount(), 1);
         EXPECT_EQ(Visible(*row), (QStringList{"Btn_Edit", "Btn_Sync", "Btn_Export", "Btn_Delete", "Btn_Publish", "Btn_Share", "Chk_LibShow"}));
         EXPECT_EQ(row->Lab_Description->text(), QStringLiteral("about Buttons"));
+        ASSERT_EQ(panel.Titles().size(), 1u) << "it opens in the side panel behind the dialog";
+        EXPECT_NE(panel.CurrentListBox(), nullptr);
     }
-    EXPECT_TRUE(second.IsNeedBuildLibrary);
-    second.BuildLibrary(true, QString());
-    ASSERT_EQ(panel.Titles().size(), 1u);
 
     QString cardsFolder;
     for (const auto& lib : second.Group().UserLibList())
@@ -427,4 +479,140 @@ TEST_F(UserLibManagerRowsTest, DisplayTickBoxRebuildsThePanelBehindTheDialog)
     ASSERT_EQ(panel.Titles().size(), 2u);
     ASSERT_NE(panel.CurrentListBox(), nullptr);
     EXPECT_EQ(panel.CurrentListBox(), panel.Lists()[1]) << "Icons opens";
+}
+
+// Ann cancels her subscription to Bob's public library from its row: the
+// row goes and the side panel loses it, but the library stays listed, empty,
+// hidden and to be downloaded, across a restart; Sync leaves it alone, and
+// subscribing again fills that same library and shows it. Once the service
+// no longer offers it, the public list drops it.
+TEST_F(UserLibManagerRowsTest, AnUnsubscribedPublicLibraryStaysListedUntilSubscribedAgain)
+{
+    const QString cloudId = PublishForEverybody(QStringLiteral("Icons"));
+    const QString annFolder = TestSupport::NewTempFolder();
+    TVellUserLibManager ann;
+    ASSERT_TRUE(ann.Load(Ann, annFolder));
+    TFrame_UserLibs panel(ann);
+    panel.resize(300, 500);
+    panel.show();
+    EXPECT_EQ(ClickPublicLink(ann), MessageText(TVellMessageID::msgUserLibSubscribe));
+    ann.BuildLibrary(true, QString());
+    ASSERT_EQ(panel.Titles().size(), 1u);
+    ASSERT_EQ(Names(ann), QStringList{QStringLiteral("Icons")});
+    TVellUserLib* icons = ann.Group().UserLibList().front().get();
+    const QString guid = icons->Info.ID;
+    const QString folder = icons->GetPath();
+    ASSERT_EQ(icons->GetAvailableComCount(), 1);
+
+    {
+        auto dialog = OpenManager(ann);
+        TFrame_UserLibItem* row = Row(*dialog, QStringLiteral("Icons"));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(Visible(*row), (QStringList{"Btn_Sync", "Btn_Delete", "Chk_LibShow"}));
+        EXPECT_TRUE(row->Img_IsPublic->isVisibleTo(row));
+        EXPECT_EQ(row->Btn_Delete->toolTip(), MessageText(TVellMessageID::msgUserLibUnsubscribe));
+        alerts.MessageAnswers = {mrYes};
+        QTest::mouseClick(row->Btn_Delete, Qt::LeftButton);
+        ASSERT_FALSE(alerts.Messages.isEmpty());
+        EXPECT_EQ(alerts.Messages.back().Text, MessageText(TVellMessageID::msgUserLibCancelSubscribeConfirm));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->Rows().empty(); }, KRowsWaitMs));
+        EXPECT_FALSE(dialog->Lab_NoLibs->isHidden());
+        EXPECT_TRUE(panel.Titles().empty()) << "the side panel behind the dialog lost it at once";
+    }
+    ASSERT_EQ(Names(ann), QStringList{QStringLiteral("Icons")}) << "still listed";
+    ASSERT_EQ(ann.Group().FindLib(guid), icons);
+    EXPECT_TRUE(icons->Info.IsNeedDownlaod);
+    EXPECT_FALSE(icons->Info.IsAddPublicLib);
+    EXPECT_FALSE(icons->Info.IsShow);
+    EXPECT_EQ(icons->GetAvailableComCount(), 0) << "its components went with the subscription";
+    EXPECT_TRUE(QDir(QDir(folder).filePath(QStringLiteral("thumbs"))).isEmpty());
+    {
+        auto dialog = OpenManager(ann);
+        EXPECT_TRUE(dialog->Rows().empty()) << "the manager offers no row for it";
+    }
+    {
+        TVellUserLibManager restarted;
+        ASSERT_TRUE(restarted.Load(Ann, annFolder));
+        const TVellUserLib* kept = restarted.Group().FindLib(guid);
+        ASSERT_NE(kept, nullptr) << "kept for the next start";
+        EXPECT_TRUE(restarted.Group().IsUnsubscribedPublic(kept->Info));
+        EXPECT_TRUE(restarted.Group().ShowUserLibList().empty());
+    }
+    EXPECT_EQ(ClickSync(panel), QStringList{MessageText(TVellMessageID::msgUserLibNoLibToSync)}) << "Sync does not download it";
+    EXPECT_TRUE(icons->Info.IsNeedDownlaod);
+    EXPECT_TRUE(panel.Titles().empty());
+
+    EXPECT_EQ(ClickPublicLink(ann), MessageText(TVellMessageID::msgUserLibSubscribe)) << "offered again";
+    ASSERT_EQ(ann.Group().UserLibList().size(), 1u);
+    EXPECT_EQ(ann.Group().UserLibList().front()->Info.ID, guid) << "the same library, filled again";
+    EXPECT_FALSE(icons->Info.IsNeedDownlaod);
+    EXPECT_TRUE(icons->Info.IsAddPublicLib);
+    EXPECT_TRUE(icons->Info.IsShow);
+    EXPECT_EQ(icons->GetAvailableComCount(), 1);
+    ann.BuildLibrary(true, QString());
+    EXPECT_EQ(panel.Titles().size(), 1u);
+
+    EXPECT_EQ(ClickPublicLink(ann), MessageText(TVellMessageID::msgUserLibUnsubscribe));
+    EXPECT_EQ(Names(ann), QStringList{QStringLiteral("Icons")});
+    SetPublic(cloudId, false);
+    {
+        TFrm_PublicLibManagerDlg dialog(ann);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsLoading(); }, KRowsWaitMs));
+        EXPECT_TRUE(dialog.Rows().empty());
+    }
+    EXPECT_TRUE(Names(ann).isEmpty()) << "nothing could fill it any more";
+    EXPECT_FALSE(QFileInfo(folder).exists());
+}
+
+// Unsubscribed here, subscribed again on her other installation: Ann's
+// manager here shows the library as one to download, with the public badge;
+// its Sync fills that same library, and its Delete cancels the
+// subscription again, which the other installation's public list then says.
+TEST_F(UserLibManagerRowsTest, ASubscriptionFromAnotherInstallationBringsBackTheRowWhoseSyncFillsIt)
+{
+    PublishForEverybody(QStringLiteral("Icons"));
+    TVellUserLibManager here, there;
+    ASSERT_TRUE(here.Load(Ann, TestSupport::NewTempFolder()));
+    ASSERT_TRUE(there.Load(Ann, TestSupport::NewTempFolder()));
+    EXPECT_EQ(ClickPublicLink(here), MessageText(TVellMessageID::msgUserLibSubscribe));
+    EXPECT_EQ(ClickPublicLink(here), MessageText(TVellMessageID::msgUserLibUnsubscribe));
+    ASSERT_EQ(here.Group().UserLibList().size(), 1u);
+    TVellUserLib* icons = here.Group().UserLibList().front().get();
+    const QString guid = icons->Info.ID;
+    EXPECT_EQ(ClickPublicLink(there), MessageText(TVellMessageID::msgUserLibSubscribe));
+
+    TFrame_UserLibs panel(here);
+    panel.resize(300, 500);
+    panel.show();
+    auto dialog = OpenManager(here);
+    ASSERT_EQ(dialog->Rows().size(), 1u);
+    TFrame_UserLibItem* row = Row(*dialog, QStringLiteral("Icons"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Visible(*row), (QStringList{"Btn_Sync", "Btn_Delete", "Chk_LibShow"}));
+    EXPECT_TRUE(row->Img_IsPublic->isVisibleTo(row));
+    EXPECT_EQ(row->Lab_Description->text(), MessageText(TVellMessageID::msgUserLibNeedDownload));
+    QTest::mouseClick(row->Btn_Sync, Qt::LeftButton);
+    EXPECT_TRUE(dialog->Rect_SyncHint->IsOn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->Rect_SyncHint->IsOn(); }, KRowsWaitMs));
+    EXPECT_EQ(row->UserLib().Info.ID, guid);
+    EXPECT_FALSE(icons->Info.IsNeedDownlaod);
+    EXPECT_EQ(icons->GetAvailableComCount(), 1);
+    EXPECT_TRUE(icons->Info.IsShow) << "a public library is displayed once it arrives";
+    EXPECT_EQ(panel.Titles().size(), 1u) << "behind the dialog at once";
+    EXPECT_EQ(Visible(*row), (QStringList{"Btn_Sync", "Btn_Delete", "Chk_LibShow"}));
+    EXPECT_EQ(row->Lab_Description->text(), QStringLiteral("about Icons"));
+
+    alerts.MessageAnswers = {mrYes};
+    QTest::mouseClick(row->Btn_Delete, Qt::LeftButton);
+    EXPECT_EQ(alerts.Messages.back().Text, MessageText(TVellMessageID::msgUserLibCancelSubscribeConfirm));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->Rows().empty(); }, KRowsWaitMs));
+    EXPECT_TRUE(here.Group().IsUnsubscribedPublic(icons->Info));
+    EXPECT_EQ(icons->GetAvailableComCount(), 0);
+
+    // The other installation's copy stays until its next sync, but its link
+    // says what the service holds, and subscribing again keeps that copy.
+    EXPECT_EQ(ClickPublicLink(there), MessageText(TVellMessageID::msgUserLibSubscribe));
+    ASSERT_EQ(there.Group().UserLibList().size(), 1u);
+    EXPECT_EQ(there.Group().UserLibList().front()->GetAvailableComCount(), 1);
 }

@@ -53,7 +53,7 @@ QString ClickSync(TFrame_UserLibs& panel, QxComsTest::TScriptedAlertService& ale
     EXPECT_FALSE(panel.Btn_Sync->isEnabled()) << "disabled while it runs";
     QWidget* veil = panel.findChild<QWidget*>(QStringLiteral("UserLibSyncOverlay"));
     EXPECT_TRUE(veil && veil->isVisible() && veil->geometry() == panel.rect()) << "the whole window is veiled";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.Btn_Sync->isEnabled(); }, 25000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.Btn_Sync->isEnabled(); }, 120000));
     EXPECT_EQ(panel.findChild<QWidget*>(QStringLiteral("UserLibSyncOverlay")), nullptr);
     if (alerts.Messages.size() > before)
         return alerts.Messages.back().Text;

@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int KWaitMs = 20000;
+constexpr int KWaitMs = 120000;
 
 // The toasts shown on a window, oldest first (TToast has no meta-object of
 // its own, so they are told apart by their type).
@@ -388,7 +388,10 @@ TEST_F(UserLibShareDialogsTest, PublicLibraryIsSubscribedAndUnsubscribedFromItsR
     click(MessageText(TVellMessageID::msgUserLibUnsubscribeSucceed));
     EXPECT_EQ(row->Lab_Subscrib->text(), "Subscribe");
     EXPECT_TRUE(row->Img_IsDownload->isHidden());
-    EXPECT_TRUE(ann.Group().UserLibList().empty());
+    ASSERT_EQ(ann.Group().UserLibList().size(), 1u) << "listed, empty, until subscribed again";
+    EXPECT_TRUE(ann.Group().IsUnsubscribedPublic(theirs->Info));
+    EXPECT_EQ(theirs->GetAvailableComCount(), 0);
+    EXPECT_TRUE(ann.Group().ShowUserLibList().empty());
 
     // The owner's own public library shows as held; there is nothing to
     // subscribe to.

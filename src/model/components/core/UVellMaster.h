@@ -14,9 +14,9 @@ public:
 
     // Takes the master's size (capped like every stored side) and title.
     // A master missing from the project changes nothing here: the instance
-    // keeps the content it stored, and the project is never changed while a
-    // page is read (opening a project makes lost masters again before any
-    // page is shown, see model/document/UVellLostMasters.h).
+    // keeps the content it stored. The document makes lost masters again
+    // when a page's content is first read, before any instance is built
+    // from it (see model/document/UVellLostMasters.h).
     void XMLToProperty(pugi::xml_node comNode) override;
     QSizeF GetMinSize() const override;
     // Made new on the canvas: the editor never enters it for group editing.
