@@ -11,6 +11,7 @@
 #include "app/UMainPageMaps.h"
 #include "app/UMainPageCommands.h"
 #include "app/UMainAttentionMenu.h"
+#include "app/UMainKeyboardReturn.h"
 #include "ui/editor/UVellLinkDragManager.h"
 #include "ui/panels/UVellOutlineLinkDrag.h"
 #include "ui/panels/UVellProjectTreeLinkDrag.h"
@@ -90,6 +91,7 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     new TMainNotices(*this, [this](const TCustomNotices& notices) { OnNoticesChanged(notices); });
     new TMainPageCommands(*this, *this, *this, *this);
     new TMainAttentionMenu(*this, *this);
+    new TMainKeyboardReturn(*this);
     ApplyLanguageTexts();
     FIdleTimer = new TMainIdleTimer(*this, *this);
     new TMainUserLibs(*this, *Pnl_MyLibs, *this, *this, *this, *this);

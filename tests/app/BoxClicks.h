@@ -87,7 +87,9 @@ private:
         const TBoxAnswer answer = FAnswers.front();
         FAnswers.pop_front();
         Texts << TextOf(*dialog);
-        QPushButton* button = answer == TBoxAnswer::Yes  ? (box->ButtonYes() ? box->ButtonYes() : box->ButtonOK())
+        // A box of one button answers yes with OK; its Yes is made but hidden.
+        QPushButton* yes = box->ButtonYes() && box->ButtonYes()->isVisible() ? box->ButtonYes() : box->ButtonOK();
+        QPushButton* button = answer == TBoxAnswer::Yes  ? yes
                               : answer == TBoxAnswer::No ? box->ButtonNo()
                                                          : box->ButtonCancel();
         if (!button || !button->isVisible()) {

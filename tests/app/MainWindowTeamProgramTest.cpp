@@ -7,8 +7,10 @@
 #include "app/UMainTeamPublish.h"
 #include "model/document/UVellNodeDocument.h"
 #include "model/team/UTeamManager.h"
+#include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
 #include "base/utils/UDialogTypes.h"
+#include "base/web/HttpHooks.h"
 #include "model/team/UTeamProjectSync.h"
 #include "ui/controls/UFullScreenAlertWindow.h"
 #include "ui/sharing/FormDownloadApp.h"
@@ -17,10 +19,17 @@
 #include "ui/team/FormEnterpriseSyncDlg.h"
 
 #include "ui/controls/QxModalWatch.h"
+#include "ui/panels/UVellTreeItemDelegate.h"
+#include "ui/panels/UVellTreeViewItem.h"
+#include "common/ModifiedMarkAccess.h"
+#include "service/ServiceClient.h"
+#include "AccountStore.h"
+#include "SqliteDatabase.h"
 #include "MainWindowProbe.h"
 #include "ProgramWindowFixture.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QLabel>
 #include <QTimer>
@@ -40,6 +49,63 @@ QByteArray PhoneFetch(const QUrl& url)
     client.set_connection_timeout(5);
     const httplib::Result result = client.Get(url.path().toStdString(), {{"Referer", "Plotvane"}});
     return result ? QByteArray::fromStdString(result->body) : QByteArray();
+}
+
+// A second member's answers to the team sync: yes to each question.
+class TYesSyncUI : public ITeamSyncUI {
+public:
+    bool AskPush(const QString&, QString&) override { return true; }
+    bool AskSync(const TSyncCheckInfo&, const QString&, bool&, QString&) override { return true; }
+    bool AskYesNo(const QString&) override { return true; }
+    void ShowProgress(const QString&) override {}
+    void HideProgress() override {}
+    void Toast(const QString&) override {}
+    void Alert(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
+};
+
+// Ben, registered on the same service, with a window and a folder of his own.
+struct TSecondMember {
+    qint64 ID = 0;
+    QString Token;
+    QString Folder = TestSupport::NewTempFolder();
+    std::unique_ptr<TFrm_Main> Window;
+    std::unique_ptr<TMainTeamSync> Team;
+
+    void Register(const TServiceProcess& service)
+    {
+        PlvService::TSqliteDatabase database(service.DataFolder() + QStringLiteral("/service.sqlite"));
+        PlvService::TAccountStore accounts(database);
+        accounts.Open();
+        PlvService::TAccountRecord record;
+        record.Email = QStringLiteral("ben@example.org");
+        record.Name = QStringLiteral("ben");
+        const auto stored = accounts.Register(record, QStringLiteral("password-1"));
+        ASSERT_TRUE(stored);
+        ID = stored->ID;
+        Token = accounts.IssueToken(ID);
+    }
+    void Make()
+    {
+        Window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
+        AnswerDialogsWithOk(*Window);
+        Team = std::make_unique<TMainTeamSync>(*Window, *Window, *Window, *Window);
+        Team->UI = std::make_shared<TYesSyncUI>();
+        Window->SetManagerSetup([this](TProjectManager& manager) {
+            manager.SetBackupManagerFactory([](TProjectManager&) { return std::make_unique<TYesBackups>(); });
+            Team->Attach(manager);
+        });
+        Window->resize(1000, 700);
+        Window->show();
+    }
+    TVellDocument& Doc() const { return *Window->ProjectManager()->VellDocument(); }
+};
+
+TVellPage* PageTitled(TVellDocument& document, const QString& title)
+{
+    for (TVellPage* page : document.GetAllPages())
+        if (page->Title() == title)
+            return page;
+    return nullptr;
 }
 
 // Every prompt of an overlay seen on the window while it was polled, and
@@ -250,4 +316,95 @@ TEST_F(MainWindowTeamProgram, APhonePreviewFollowsTheTeamSync)
     const QByteArray after = TestSupport::ReadAll(window->ProjectManager()->FileName());
     ASSERT_NE(after, before);
     EXPECT_EQ(PhoneFetch(url), after) << "the phone gets the project as the sync left it";
+}
+
+// Anna gives a page back (its box answered with a click), Ben takes the page,
+// changes it and syncs; Anna's next Ctrl+F5, pressed on her window as it is
+// once the box has gone, brings Ben's change.
+TEST_F(MainWindowTeamProgram, CtrlF5AfterABoxAndAnotherMembersSyncBringsHisChange)
+{
+    const bool promptLock = AppOption()->IsPromptLockPage;
+    const bool promptUnlock = AppOption()->IsPromptUnLockPage;
+    AppOption()->IsPromptLockPage = false;
+    AppOption()->IsPromptUnLockPage = true;
+    // The service confirms the remembered user: her account's number comes with it.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !TVellNodeEnvironment::CurrentUser().ID.isEmpty(); }, 20000));
+    const TVellNodeUser anna = TVellNodeEnvironment::CurrentUser();
+    TSecondMember ben;
+    ben.Register(*Cloud.Service);
+    const auto asAnna = [&] {
+        Cloud.LogIn();
+        TVellNodeEnvironment::CurrentUser() = anna;
+        SetCurrentProjectType(TVellProjectType::ptTeamProject);
+    };
+    const auto asBen = [&] {
+        SetUserTokenProvider([token = ben.Token] { return token; });
+        TVellNodeEnvironment::CurrentUser() = {QString::number(ben.ID), QStringLiteral("ben"), QStringLiteral("ben@example.org")};
+        SetCurrentProjectType(TVellProjectType::ptTeamProject);
+    };
+
+    // Ben's window is about before Anna's last steps: it takes no keys of hers.
+    ben.Make();
+    MakeTeamProject();
+    UploadWithTheKey();
+    TVellDocument& annaDoc = *window->ProjectManager()->VellDocument();
+    const QString syncID = annaDoc.EnterpriseParams().SyncID();
+    TVellPage* annaCart = PageTitled(annaDoc, QStringLiteral("Cart"));
+    ASSERT_TRUE(annaCart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return annaCart->LockEidtorInfo().UserID == anna.ID.toInt() && !annaCart->IsLockRequest(); }, 120000))
+        << "the uploader holds the project";
+    TServiceClient client(*Cloud.Service);
+    const TRawReply added = client.Post("/coprojectsync/addcontributor?Token=" + Cloud.Token.toStdString(),
+                                        {TServiceClient::Field("id", syncID.toStdString()), TServiceClient::Field("email", "ben@example.org")});
+    ASSERT_EQ(added.Code(), 0) << added.Body;
+
+    // Her click on the page's lock mark gives it back; the box that says so
+    // is answered with a click on its button.
+    Boxes.Answer({TBoxAnswer::Yes});
+    auto* tree = dynamic_cast<TVellProjectTree*>(window->ProjectManager()->Display());
+    ASSERT_TRUE(tree);
+    TVellTreeViewItem* item = tree->FindTreeViewItem(annaCart);
+    ASSERT_TRUE(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, TVellTreeItemDelegate::LockRect(tree->visualItemRect(item)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Boxes.Texts.size() == 1 && annaCart->LockEidtorInfo().UserID == 0 && !annaCart->IsLockRequest(); }, 120000))
+        << Boxes.Unexpected.join('|').toStdString();
+    QApplication::processEvents();
+
+    // Ben opens his copy of the project, takes the page, changes it and syncs.
+    asBen();
+    const QString benFile = ben.Folder + QLatin1Char('/') + QFileInfo(window->ProjectManager()->FileName()).fileName();
+    ASSERT_TRUE(QFile::copy(window->ProjectManager()->FileName(), benFile));
+    ben.Window->DoOpenProjectFromFile(benFile, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ben.Team->ProjectSync() != nullptr; }, 20000));
+    TVellPage* benCart = PageTitled(ben.Doc(), QStringLiteral("Cart"));
+    ASSERT_TRUE(benCart);
+    ben.Team->ProjectSync()->EnterpriseLockPages(benCart->ID());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return benCart->LockEidtorInfo().UserID == ben.ID && !benCart->IsLockRequest(); }, 120000));
+    SetModifiedMark(benCart, true);
+    ASSERT_TRUE(ben.Window->ProjectManager()->Save());
+    const QString benCode = benCart->RandomCode();
+    bool benDone = false;
+    ben.Team->ProjectSync()->OnFinished = [&] { benDone = true; };
+    ASSERT_TRUE(ben.Team->ProjectSync()->EnterpriseSync());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return benDone; }, 120000));
+    ASSERT_EQ(ben.Doc().EnterpriseParams().SyncVersion(), 2);
+    ben.Team->ProjectSync()->OnFinished = nullptr;
+
+    // Anna presses the key on her window as it is: no test activates it.
+    asAnna();
+    ASSERT_NE(annaCart->RandomCode(), benCode);
+    QTest::keySequence(window.get(), SyncKey);
+    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        TVellPage* cart = PageTitled(*window->ProjectManager()->VellDocument(), QStringLiteral("Cart"));
+        return cart && cart->RandomCode() == benCode;
+    }, 120000)) << "active window: " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+    EXPECT_EQ(window->ProjectManager()->VellDocument()->EnterpriseParams().SyncVersion(), 2);
+
+    asBen();
+    ben.Team.reset();
+    ben.Window.reset();
+    asAnna();
+    AppOption()->IsPromptLockPage = promptLock;
+    AppOption()->IsPromptUnLockPage = promptUnlock;
 }

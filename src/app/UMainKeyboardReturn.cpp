@@ -1,0 +1,85 @@
+#include "app/UMainKeyboardReturn.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+TMainKeyboardReturn::TMainKeyboardReturn(QWidget& window) : QObject(&window), FWindow(window)
+{
+    qApp->installEventFilter(this);
+}
+
+TMainKeyboardReturn::~TMainKeyboardReturn()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool TMainKeyboardReturn::eventFilter(QObject* watched, QEvent* event)
+{
+    // Shows and hides the window system sends (a window minimised or
+    // restored) are the user's own doing.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide) && !event->spontaneous() && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget != &FWindow && widget->isWindow() && TakesTheKeyboard(*widget)) {
+            if (type == QEvent::Show)
+                Shown(*widget);
+            else
+                Hidden(*widget);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// Boxes and dialogs; not the pop-ups, tips and drop-downs, which never take
+// the keyboard from their window, nor other main windows.
+bool TMainKeyboardReturn::TakesTheKeyboard(const QWidget& widget)
+{
+    return qobject_cast<const QDialog*>(&widget) != nullptr;
+}
+
+bool TMainKeyboardReturn::IsInWindow(const QWidget* widget) const
+{
+    for (; widget; widget = widget->parentWidget())
+        if (widget == &FWindow)
+            return true;
+    return false;
+}
+
+// The window it takes the keyboard from is the one active now: the show
+// event comes before the window system activates the dialog.
+void TMainKeyboardReturn::Shown(QWidget& dialog)
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != &dialog && IsInWindow(active))
+        FOrigins.insert(&dialog, active);
+}
+
+// Only a dialog that had the keyboard when it closed hands it on: when the
+// user has moved to another program meanwhile, nothing is taken from it.
+void TMainKeyboardReturn::Hidden(QWidget& dialog)
+{
+    const QPointer<QWidget> origin = FOrigins.take(&dialog);
+    if (!origin || !dialog.windowHandle() || QGuiApplication::focusWindow() != dialog.windowHandle())
+        return;
+    // Once the hide is through: a dialog that opens another in its place
+    // has handed the keyboard on by then.
+    QTimer::singleShot(0, this, [closed = QPointer<QWidget>(&dialog), origin] { GiveBack(closed, origin); });
+}
+
+void TMainKeyboardReturn::GiveBack(const QPointer<QWidget>& closed, const QPointer<QWidget>& origin)
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && active != closed)
+        return;
+    // Another dialog or a drop-down has the user now.
+    QWidget* modal = QApplication::activeModalWidget();
+    if ((modal && modal != closed) || QApplication::activePopupWidget())
+        return;
+    if (origin && origin->isVisible() && !origin->isMinimized())
+        origin->activateWindow();
+}

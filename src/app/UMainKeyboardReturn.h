@@ -1,0 +1,33 @@
+#pragma once
+// Gives the keyboard back to the window a box or dialog took it from once
+// the box closes. A window manager does this on most desktops; without one
+// (a bare X server, a kiosk session) the keyboard goes to no window at all,
+// and the window's shortcuts, which act only in the active window, ignore
+// the next key the user presses: Ctrl+F5 right after a box did nothing.
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+class QEvent;
+class QWidget;
+
+class TMainKeyboardReturn : public QObject {
+public:
+    // A child of the window; watches the boxes and dialogs shown over it.
+    explicit TMainKeyboardReturn(QWidget& window);
+    ~TMainKeyboardReturn() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static bool TakesTheKeyboard(const QWidget& widget);
+    bool IsInWindow(const QWidget* widget) const;
+    void Shown(QWidget& dialog);
+    void Hidden(QWidget& dialog);
+    static void GiveBack(const QPointer<QWidget>& closed, const QPointer<QWidget>& origin);
+
+    QWidget& FWindow;
+    // Each open dialog, with the window of ours that was active when it showed.
+    QHash<const QWidget*, QPointer<QWidget>> FOrigins;
+};

@@ -1,0 +1,72 @@
+// The window's keys after one of the program's boxes: the box closed with a
+// click gives the keyboard back to the window, so the next shortcut acts;
+// a box that closes while the user is in another program takes the
+// keyboard from nobody.
+#include "RealWindowFixture.h"
+#include "BoxClicks.h"
+
+#include "base/texts/UAlert.h"
+#include "ui/controls/UDialogAlertService.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+class MainWindowKeyboardReturn : public TRealWindowTest {
+protected:
+    MainWindowKeyboardReturn() : TRealWindowTest(QSize(900, 600)) { SetAlertService(&FBoxService); }
+    ~MainWindowKeyboardReturn() override { SetAlertService(nullptr); }
+
+    void ActivateWindow()
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+private:
+    TDialogAlertService FBoxService;
+};
+
+} // namespace
+
+TEST_F(MainWindowKeyboardReturn, ABoxClosedWithAClickLeavesTheWindowsKeysWorking)
+{
+    ActivateWindow();
+    TBoxClicks boxes;
+    boxes.Answer({TBoxAnswer::Yes});
+    TAlert::Ok(QStringLiteral("Saved."));
+    ASSERT_EQ(boxes.Texts.size(), 1);
+    QSignalSpy fullScreen(window->Action(QStringLiteral("Act_FullScreen")), &QAction::triggered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 5000));
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    EXPECT_EQ(fullScreen.count(), 1) << "F11 right after the box";
+}
+
+TEST_F(MainWindowKeyboardReturn, ABoxClosingWhileTheUserIsElsewhereTakesNoKeyboard)
+{
+    ActivateWindow();
+    // The user moves to another program while the box is up; the box then
+    // closes by itself.
+    QTimer::singleShot(200, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box);
+        {
+            // Another program's window takes the keyboard, and goes.
+            QWindow elsewhere;
+            elsewhere.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &elsewhere; }, 5000));
+        }
+        ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+        static_cast<QDialog*>(box)->reject();
+    });
+    TAlert::Ok(QStringLiteral("Saved."));
+    QTest::qWait(50);
+    EXPECT_EQ(QGuiApplication::focusWindow(), nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), nullptr);
+}
