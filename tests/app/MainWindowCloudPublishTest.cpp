@@ -9,6 +9,7 @@
 #include "app/UMainCloudSync.h"
 #include "model/cloud/UCloudProjectSyncManager.h"
 #include "model/cloud/UCloudStateManager.h"
+#include "model/components/core/UVellRootGroup.h"
 #include "model/components/core/UVellTypes.h"
 #include "model/document/UProjectDesktopManagerFactory.h"
 #include "model/document/UProjectManager.h"
@@ -581,7 +582,6 @@ TEST_F(MainWindowCloudPublish, AVeryOldCloudCopyIsOfferedToBeOpenedBeforeItIsPub
     Tree()->OpenPage(document.FindPageByID(cart));
     EXPECT_EQ(window->PageWorker()->CurrentPage(), document.FindPageByID(cart));
     EXPECT_NE(window->PageWorker()->RootGroup()->GetComByID(QStringLiteral("T1"), true), nullptr) << "the old page's text input shows";
-    window->grab().save(QStringLiteral("/tmp/old-cloud-copy-opened.png"));
     const QByteArray index = ReadProject(downloaded)[QStringLiteral("Main.vdk")];
     EXPECT_TRUE(index.contains("version=\"2.9\"")) << "upgraded on opening, as every old project is";
 
