@@ -5,8 +5,10 @@
 // does, through real files.
 // Each figure is printed beside its floor from the same run, both the
 // medians of 11 runs after 5 that warm up:
-// - open, first page shown: reading the file, then the zip directory, the
-//   index and the first page inflated and parsed (zlib + pugixml);
+// - open, first page shown: the project opened over the one shown before
+//   (as File > Open does), its first page built in the editor; the floor
+//   reads the file, then the zip directory, the index and the first page
+//   inflated and parsed (zlib + pugixml);
 // - every page loaded: the same open, then every page's content read; the
 //   floor inflates and parses every entry;
 // - save after one edit: a component of the shown page moved, the project
@@ -27,6 +29,7 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "model/components/core/UVellComModels.h"
+#include "platform/rtl/TScheduler.h"
 
 #include "base/texts/UVellLanguage.h"
 #include "model/document/UProjectDisplayIntf.h"
@@ -419,23 +422,28 @@ void BM_OpenProjectFirstPageShown(benchmark::State& state)
         firstEntry = project.FirstPage()->GetPath().toUtf8();
     }
     TSamples samples;
+    // As in the program, the window already shows a project, which the open
+    // closes; the closed project is freed on the event loop's next turn,
+    // after the new first page is shown.
+    TOpenProject project;
+    TVellPageWorker worker(PageParams());
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        {
-            TOpenProject project;
-            if (!project.Open(path))
-                state.SkipWithError("the project did not open");
-            TVellPageWorker worker(PageParams());
-            worker.Session().LoadPage(project.FirstPage(), false, false);
-            benchmark::DoNotOptimize(worker.RootGroup()->GetComCount());
-            worker.Session().Clear(false, false);
-        }
+        // The shown page is cleared first, as the open does.
+        worker.Session().Clear(false, false);
+        if (!project.Open(path))
+            state.SkipWithError("the project did not open");
+        worker.Session().LoadPage(project.FirstPage(), false, false);
+        benchmark::DoNotOptimize(worker.RootGroup()->GetComCount());
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(PlainOpenFirst(path, firstEntry));
+        Rtl::TScheduler::Instance().RunDue();
         const auto t2 = Clock::now();
-        samples.Add(Ms(t0, t1), Ms(t1, t2));
+        benchmark::DoNotOptimize(PlainOpenFirst(path, firstEntry));
+        const auto t3 = Clock::now();
+        samples.Add(Ms(t0, t1), Ms(t2, t3));
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
+    worker.Session().Clear(false, false);
     BenchRatios::RecordMedians("open a project of " + std::to_string(state.range(0)) + " pages, first page shown",
                                "zlib + pugixml: index and that page", samples.Figures, samples.Floors);
     state.counters["archive_kB"] = double(QFileInfo(path).size()) / 1024;

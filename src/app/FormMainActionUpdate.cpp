@@ -53,7 +53,7 @@ const TActionSituation* CurrentActionSituation = nullptr;
 bool IsCroppableImage(const TVellComponent* com)
 {
     const auto* image = dynamic_cast<const TVellImage*>(com);
-    return image && image->SourceBitmap() && image->RepeatID().isEmpty();
+    return image && image->IsLoadImage() && image->RepeatID().isEmpty();
 }
 
 } // namespace

@@ -17,6 +17,8 @@ public:
     virtual void SetName(const QString& name) = 0;
     virtual void SetFormat(ILoggingFormatPtr format) = 0;
     virtual ILoggingFormatPtr GetFormat() const = 0;
+    // Returns once every event appended before has reached its destination.
+    virtual void Flush() {}
 };
 
 using IAppenderPtr = std::shared_ptr<IAppender>;

@@ -1,5 +1,8 @@
 #include "base/core/FileAppender.h"
 
+#include "base/core/Level.h"
+#include "base/core/LoggingEvent.h"
+
 TFileAppender::TFileAppender(const QString& filename)
     : FFilename(filename)
 {
@@ -24,4 +27,12 @@ void TFileAppender::DoAppend(const TLoggingEvent& event)
     if (!format)
         return;
     PrintWriter().Println(format->Format(&event));
+    // The program may be about to end without an orderly exit.
+    if (event.Level()->IsGreaterOrEqual(*TLevel::Fatal()))
+        PrintWriter().Flush();
+}
+
+void TFileAppender::Flush()
+{
+    PrintWriter().Flush();
 }

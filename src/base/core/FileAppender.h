@@ -1,5 +1,6 @@
 #pragma once
-// Writes formatted events as lines of a text file.
+// Writes formatted events as lines of a text file, off the caller's thread;
+// a fatal line is in the file before Append returns, with every line before it.
 #include "base/core/Appender.h"
 #include "base/core/PrintWriter.h"
 
@@ -12,6 +13,7 @@ public:
     ~TFileAppender() override;
 
     QString Filename() const { return FFilename; }
+    void Flush() override;
 
 protected:
     void DoAppend(const TLoggingEvent& event) override;

@@ -86,6 +86,12 @@ TLogger* TLogger::GetInstance(const QString& name)
     return registry.Loggers.back().second.get();
 }
 
+void TLogger::Flush()
+{
+    for (int i = 0; i < FAppenders.GetCount(); ++i)
+        FAppenders.GetAppender(i)->Flush();
+}
+
 void TLogger::SetLevel(const TLevel* level)
 {
     Q_ASSERT(level);
@@ -143,6 +149,14 @@ void SetLogProcessId(int32_t number)
 IAppenderPtr CreateDailyFileAppender(const QString& fileName)
 {
     return NewDailyFileAppender(LogFolder(), fileName);
+}
+
+void FlushAllLoggers()
+{
+    TLoggerRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.Lock);
+    for (const auto& entry : registry.Loggers)
+        entry.second->Flush();
 }
 
 void FreeAllLoggers()

@@ -33,6 +33,8 @@ public:
     IAppenderPtr GetAppender(const QString& name) const { return FAppenders.FindByName(name); }
     TAppendersCollection& GetAllAppenders() { return FAppenders; }
 
+    // Returns once every line logged before is in its file.
+    void Flush();
     void Log(const TLoggingEvent& event);
     void Log(const TLevel* level, const QString& message);
     void Fatal(const QString& message) { Log(TLevel::Fatal(), message); }
@@ -61,3 +63,6 @@ IAppenderPtr CreateDailyFileAppender(const QString& fileName);
 // Frees every registered logger (flushing its files), as at the end of the
 // program; the next GetInstance creates loggers afresh.
 void FreeAllLoggers();
+// Lines are written to their files off the logging thread; this returns once
+// every line logged before by any registered logger is written.
+void FlushAllLoggers();

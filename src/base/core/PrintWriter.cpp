@@ -11,40 +11,62 @@ TQueuePrintWriter::TQueuePrintWriter(const QString& filename)
 
 TQueuePrintWriter::~TQueuePrintWriter()
 {
-    Flush();
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FStopping = true;
+    }
+    FWake.notify_one();
+    // The thread writes what is still queued before it ends.
+    if (FThread.joinable())
+        FThread.join();
 }
 
 void TQueuePrintWriter::Flush()
 {
-    std::lock_guard<std::mutex> lock(FCriticalSection);
-    WriteQueueLocked();
+    std::unique_lock<std::mutex> lock(FLock);
+    const uint64_t target = FQueuedCount;
+    FWritten.wait(lock, [&] { return FDoneCount >= target; });
 }
 
 void TQueuePrintWriter::PrintText(const QString& text)
 {
-    std::lock_guard<std::mutex> lock(FCriticalSection);
-    FQueue.push_back(text);
-    WriteQueueLocked();
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FQueue.push_back(text);
+        ++FQueuedCount;
+        if (!FThread.joinable())
+            FThread = std::thread([this] { Run(); });
+    }
+    FWake.notify_one();
 }
 
-void TQueuePrintWriter::WriteQueueLocked()
+void TQueuePrintWriter::Run()
 {
-    if (FQueue.empty())
-        return;
+    std::unique_lock<std::mutex> lock(FLock);
+    for (;;) {
+        FWake.wait(lock, [&] { return FStopping || !FQueue.empty(); });
+        if (FQueue.empty())
+            return; // stopping, and everything is written
+        std::deque<QString> batch;
+        batch.swap(FQueue);
+        lock.unlock();
+        WriteBatch(batch);
+        lock.lock();
+        FDoneCount += batch.size();
+        FWritten.notify_all();
+    }
+}
+
+bool TQueuePrintWriter::WriteBatch(const std::deque<QString>& batch)
+{
     const QFileInfo info(FFilename);
     if (!info.exists())
         QDir().mkpath(info.absolutePath());
     QFile file(FFilename);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        FQueue.clear();
-        return;
-    }
-    while (!FQueue.empty()) {
-        const QByteArray bytes = FQueue.front().toUtf8();
-        FQueue.pop_front();
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
-            FQueue.clear();
-            return;
-        }
-    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    QByteArray bytes;
+    for (const QString& text : batch)
+        bytes += text.toUtf8();
+    return file.write(bytes) == bytes.size() && file.flush();
 }

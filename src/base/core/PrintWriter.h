@@ -1,8 +1,11 @@
 #pragma once
 // Print writers own the destination of the log text.
 #include <QString>
+#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 class TAbstractPrintWriter {
 public:
@@ -11,29 +14,44 @@ public:
     // The text and its CR LF go out in one piece, so lines of several threads
     // never interleave.
     void Println(const QString& text) { PrintText(text + QStringLiteral("\r\n")); }
+    // Returns once every text printed before is written (or dropped).
+    virtual void Flush() {}
 
 protected:
     virtual void PrintText(const QString& text) = 0;
 };
 
-// Appends to a file, opening and closing it for every text so that several
-// processes of the same day can share the file. A text that cannot be written
-// is dropped without a word: logging must never break the caller.
+// Appends to a file, opening and closing it for every batch so that several
+// processes of the same day can share the file. The caller only queues the
+// text: a thread of the writer's own writes the queue in order, so that a
+// line logged while the user waits (opening a project) costs no file system
+// call. A text that cannot be written is dropped without a word: logging
+// must never break the caller. The writer's end writes whatever is queued.
 class TQueuePrintWriter : public TAbstractPrintWriter {
 public:
     explicit TQueuePrintWriter(const QString& filename);
     ~TQueuePrintWriter() override;
 
-    void Flush();
+    void Flush() override;
     QString Filename() const { return FFilename; }
 
 protected:
     void PrintText(const QString& text) override;
 
 private:
-    void WriteQueueLocked();
+    void Run();
+    // Writes the texts in order; false when the file could not take them.
+    bool WriteBatch(const std::deque<QString>& batch);
 
     QString FFilename;
-    std::mutex FCriticalSection;
+    std::mutex FLock;
+    std::condition_variable FWake;
+    std::condition_variable FWritten;
     std::deque<QString> FQueue;
+    // Counts of texts queued and handled so far, for Flush.
+    uint64_t FQueuedCount = 0;
+    uint64_t FDoneCount = 0;
+    bool FStopping = false;
+    // Started with the first text, so that a logger never used costs no thread.
+    std::thread FThread;
 };

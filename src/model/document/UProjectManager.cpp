@@ -17,6 +17,7 @@
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
 #include "model/document/UZipFileEx.h"
+#include "platform/rtl/TScheduler.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -70,6 +71,7 @@ TProjectManager::~TProjectManager()
 {
     SetBackupTimerEnabled(false);
     ClearProject();
+    FreeClosedDocuments();
 }
 
 // ---- State.
@@ -316,12 +318,33 @@ void TProjectManager::ClearProject()
     SetBackupTimerEnabled(false);
     DropPanels();
     FRootsMarkedByChildren.clear();
-    FDocument.reset();
+    SetAsideClosedDocument();
     FDocumentNotify.reset();
     FDocumentUpdateNotify.reset();
     FMemoryStream.reset();
     FBackupManager.reset();
     FCloseProc = nullptr;
+}
+
+void TProjectManager::SetAsideClosedDocument()
+{
+    if (!FDocument)
+        return;
+    // The closed document must not call into notify objects that die now.
+    FDocument->RegisterUpdateNotify(nullptr);
+    FDocument->RegisterDocumentNotify(nullptr);
+    FClosedDocuments.emplace_back(std::move(FDocument), std::move(FMemoryStream));
+    Rtl::TScheduler& scheduler = Rtl::TScheduler::Instance();
+    if (!scheduler.IsPending(FFreeClosedCall))
+        FFreeClosedCall = scheduler.CallLater(0, [this] { FreeClosedDocuments(); }, &FClosedDocumentsOwner);
+}
+
+void TProjectManager::FreeClosedDocuments()
+{
+    // Documents first: their entries may point into the archive bytes.
+    for (auto& [document, bytes] : FClosedDocuments)
+        document.reset();
+    FClosedDocuments.clear();
 }
 
 // ---- Open.

@@ -29,7 +29,7 @@ TPictureView CropViewOf(const TVellImage& image)
 {
     TPictureView view;
     view.ComSize = QSizeF(image.Width(), image.Height());
-    view.BitmapSize = image.SourceBitmap() ? image.SourceBitmap()->size() : QSize();
+    view.BitmapSize = image.PictureSize();
     view.Rotation = image.RotationAngle();
     view.FlipHorizontal = image.FlipHorizontal();
     view.FlipVertical = image.FlipVertical();

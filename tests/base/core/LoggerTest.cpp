@@ -34,8 +34,11 @@ protected:
     static QString Today() { return QDate::currentDate().toString("yyyy-MM-dd"); }
     QString RootFile() const { return Folder + "/" + Today() + ".log"; }
 
+    // Lines are written off the logging thread: what is in the file once
+    // every logger has flushed.
     static QStringList Lines(const QString& path)
     {
+        FlushAllLoggers();
         if (!QFileInfo(path).isFile())
             return {};
         QString text = QString::fromUtf8(TestSupport::ReadAll(path));
@@ -135,6 +138,7 @@ TEST_F(LoggerFileTest, FolderIsCreatedWithTheFirstLine)
     TLogger* logger = TLogger::GetInstance();
     EXPECT_FALSE(QFileInfo::exists(Folder));
     logger->Info("first");
+    FlushAllLoggers();
     EXPECT_TRUE(QFileInfo(Folder).isDir());
     EXPECT_EQ(1, Lines(RootFile()).size());
 }
@@ -144,6 +148,7 @@ TEST_F(LoggerFileTest, UnwritableFileLosesTheLineQuietlyAndLaterLinesArrive)
     ASSERT_TRUE(QDir().mkpath(RootFile()));
     TLogger* logger = TLogger::GetInstance();
     EXPECT_NO_THROW(logger->Error("lost"));
+    FlushAllLoggers();
     EXPECT_TRUE(QFileInfo(RootFile()).isDir());
 
     ASSERT_TRUE(QDir(RootFile()).removeRecursively());
@@ -166,6 +171,7 @@ TEST_F(LoggerFileTest, SameAppenderAddedTwiceWritesOnce)
 TEST_F(LoggerFileTest, TextIsUtf8WithoutByteOrderMark)
 {
     TLogger::GetInstance()->Info(QString::fromUtf8("Grüße 你好"));
+    FlushAllLoggers();
     const QByteArray bytes = TestSupport::ReadAll(RootFile());
     EXPECT_TRUE(bytes.startsWith(Today().toUtf8()));
     EXPECT_TRUE(bytes.endsWith(QString::fromUtf8("Info: Grüße 你好\r\n").toUtf8()));
@@ -191,6 +197,34 @@ TEST_F(LoggerFileTest, LinesOfManyThreadsStayWhole)
     const QRegularExpression whole(R"(^\S+ \S+ Info: thread \d+ line \d+ x{200}$)");
     for (const QString& line : lines)
         ASSERT_TRUE(whole.match(line).hasMatch()) << line.toStdString();
+}
+
+// Lines queued for the writer thread are all written, in the order they were
+// logged, when the loggers end without a flush (the program's exit) and when a
+// fatal line is logged (the program may end at once).
+TEST_F(LoggerFileTest, QueuedLinesReachTheFileInOrderAtTheEndAndBeforeAFatalLine)
+{
+    const int count = 2000;
+    TLogger* logger = TLogger::GetInstance();
+    for (int i = 0; i < count; ++i)
+        logger->Info(QString("line %1").arg(i));
+    FreeAllLoggers();
+    QStringList lines = Lines(RootFile()).replaceInStrings(QRegularExpression("^.*Info: "), "");
+    ASSERT_EQ(count, lines.size());
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(QString("line %1").arg(i), lines[i]);
+
+    QFile::remove(RootFile());
+    logger = TLogger::GetInstance();
+    for (int i = 0; i < 100; ++i)
+        logger->Info(QString("before %1").arg(i));
+    logger->Fatal("the end");
+    // Read without a flush: the fatal line waited for the file.
+    QString text = QString::fromUtf8(TestSupport::ReadAll(RootFile()));
+    lines = text.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(101, lines.size());
+    EXPECT_TRUE(lines[99].endsWith("Info: before 99"));
+    EXPECT_TRUE(lines[100].endsWith("Fatal: the end"));
 }
 
 } // namespace

@@ -8,13 +8,36 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <utility>
+
 TVellImageCache& TVellImageCache::Instance()
 {
     static TVellImageCache cache;
     return cache;
 }
 
-QImage TVellImageCache::DecodeWithinLimits(const QByteArray& bytes)
+namespace {
+
+bool IsWithinLimits(QSize declared)
+{
+    return declared.isValid() && !declared.isEmpty() && declared.width() <= TVellImageCache::MaxPictureSide &&
+           declared.height() <= TVellImageCache::MaxPictureSide &&
+           qint64(declared.width()) * declared.height() * 4 <= TVellImageCache::MaxDecodedBytes;
+}
+
+} // namespace
+
+QSize TVellImageCache::DeclaredSizeWithinLimits(const QByteArray& bytes)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize declared = reader.size();
+    return IsWithinLimits(declared) ? declared : QSize();
+}
+
+QImage TVellImageCache::DecodeWithinLimits(const QByteArray& bytes, QSize scaledTo)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
@@ -22,19 +45,17 @@ QImage TVellImageCache::DecodeWithinLimits(const QByteArray& bytes)
     QImageReader reader(&buffer);
     // The declared size is read from the header alone, so a crafted file
     // with a huge size is refused before the decoder allocates anything.
-    const QSize declared = reader.size();
-    if (!declared.isValid() || declared.isEmpty())
+    if (!IsWithinLimits(reader.size()))
         return {};
-    if (declared.width() > MaxPictureSide || declared.height() > MaxPictureSide ||
-        qint64(declared.width()) * declared.height() * 4 > MaxDecodedBytes)
-        return {};
+    if (!scaledTo.isEmpty())
+        reader.setScaledSize(scaledTo);
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return {};
     return image;
 }
 
-const QImage* TVellImageCache::GetBitmap(const QString& fileName)
+TVellCachedPicture* TVellImageCache::GetPicture(const QString& fileName)
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return nullptr;
@@ -44,41 +65,65 @@ const QImage* TVellImageCache::GetBitmap(const QString& fileName)
     // A file far larger than any picture we accept is not read into memory.
     if (file.size() > MaxDecodedBytes)
         return nullptr;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     const QString md5 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
-    if (const QImage* shared = GetBitmapByMD5(md5))
-        return shared;
-    QImage decoded = DecodeWithinLimits(bytes);
-    if (decoded.isNull())
+    if (const auto found = FEntries.constFind(md5); found != FEntries.constEnd())
+        return Referenced(**found);
+    const QSize size = DeclaredSizeWithinLimits(bytes);
+    if (!size.isValid())
         return nullptr;
-    auto entity = std::make_shared<TCacheEntity>();
-    entity->Bitmap = std::move(decoded);
-    entity->MD5 = md5;
+    auto entity = std::make_shared<TCacheEntity>(TVellCachedPicture(std::move(bytes), md5, size));
     FEntries.insert(md5, entity);
     TLogger::GetInstance()->Debug(QStringLiteral("Add image: %1, Count: %2").arg(md5).arg(entity->RefCount));
-    return &entity->Bitmap;
+    return &entity->Picture;
+}
+
+TVellCachedPicture* TVellImageCache::Referenced(TCacheEntity& entity)
+{
+    ++entity.RefCount;
+    TLogger::GetInstance()->Debug(
+        QStringLiteral("Reference image: %1, Count: %2").arg(entity.Picture.MD5()).arg(entity.RefCount));
+    return &entity.Picture;
+}
+
+void TVellImageCache::Release(const TVellCachedPicture* picture)
+{
+    if (picture)
+        ReleaseWhere([picture](const TCacheEntity& e) { return &e.Picture == picture; });
+}
+
+const QImage* TVellImageCache::GetBitmap(const QString& fileName)
+{
+    TVellCachedPicture* picture = GetPicture(fileName);
+    if (!picture)
+        return nullptr;
+    const QImage* full = picture->Full();
+    if (!full)
+        Release(picture);
+    return full;
 }
 
 const QImage* TVellImageCache::GetBitmapByMD5(const QString& md5)
 {
     const auto found = FEntries.constFind(md5);
-    if (found == FEntries.constEnd())
+    if (found == FEntries.constEnd() || !(*found)->Picture.Full())
         return nullptr;
-    TCacheEntity& entity = **found;
-    ++entity.RefCount;
-    TLogger::GetInstance()->Debug(QStringLiteral("Reference image: %1, Count: %2").arg(md5).arg(entity.RefCount));
-    return &entity.Bitmap;
+    return Referenced(**found)->Full();
 }
 
 void TVellImageCache::DecrementReference(const QImage* bitmap)
 {
-    if (!bitmap)
-        return;
+    if (bitmap)
+        ReleaseWhere([bitmap](const TCacheEntity& e) { return e.Picture.DecodedFull() == bitmap; });
+}
+
+void TVellImageCache::ReleaseWhere(const std::function<bool(const TCacheEntity&)>& isIt)
+{
     for (auto it = FEntries.begin(); it != FEntries.end(); ++it) {
-        if (&(*it)->Bitmap != bitmap)
+        if (!isIt(**it))
             continue;
         if (--(*it)->RefCount <= 0) {
-            TLogger::GetInstance()->Debug(QStringLiteral("Free image: ") + (*it)->MD5);
+            TLogger::GetInstance()->Debug(QStringLiteral("Free image: ") + (*it)->Picture.MD5());
             FEntries.erase(it);
         }
         return;
@@ -88,8 +133,8 @@ void TVellImageCache::DecrementReference(const QImage* bitmap)
 QString TVellImageCache::KeyOf(const QImage* bitmap) const
 {
     for (const auto& entity : FEntries)
-        if (&entity->Bitmap == bitmap)
-            return entity->MD5;
+        if (bitmap && entity->Picture.DecodedFull() == bitmap)
+            return entity->Picture.MD5();
     return {};
 }
 

@@ -1,14 +1,18 @@
 #pragma once
-// The process-wide store of decoded pictures of the image kind. Every file
-// whose bytes are the same shares one decoded picture, whatever its path;
-// requests are counted and the picture is freed when the last one is handed
-// back. Pictures come from outside: a file that is missing, does not decode,
-// or declares a size past the limits below gives no picture and leaves the
-// store unchanged. Used on the main thread only.
+// The process-wide store of pictures of the image kind. Every file whose
+// bytes are the same shares one picture, whatever its path; requests are
+// counted and the picture is freed when the last one is handed back.
+// Pictures come from outside: a file that is missing, is no picture, or
+// declares a size past the limits below gives no picture and leaves the
+// store unchanged. A picture asked for through GetPicture is decoded only
+// when it is drawn (see TVellCachedPicture). Used on the main thread only.
+#include "model/components/core/UVellCachedPicture.h"
+
 #include <QHash>
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TVellImageCache {
@@ -20,8 +24,17 @@ public:
     static TVellImageCache& Instance();
 
     // The shared picture of the file's content with one reference added, or
-    // null. The picture belongs to the cache: never change it, hand it back
-    // once through DecrementReference.
+    // null, read only as far as its header: nothing is decoded yet. It
+    // belongs to the cache; hand it back once through Release.
+    TVellCachedPicture* GetPicture(const QString& fileName);
+    // Hands back one reference; null and pictures that are not the cache's
+    // are ignored.
+    void Release(const TVellCachedPicture* picture);
+
+    // The shared picture of the file's content decoded at its own size, with
+    // one reference added, or null (also when it does not decode). The
+    // picture belongs to the cache: never change it, hand it back once
+    // through DecrementReference.
     const QImage* GetBitmap(const QString& fileName);
     // The stored picture of that content key with one reference added, or null.
     const QImage* GetBitmapByMD5(const QString& md5);
@@ -35,16 +48,25 @@ public:
     int RefCount(const QString& md5) const;
     int Count() const { return int(FEntries.size()); }
 
-    // Decodes the bytes as a picture within the size limits; a null image
-    // when they are no picture, are broken or declare a size past the limits.
-    static QImage DecodeWithinLimits(const QByteArray& bytes);
+    // Decodes the bytes as a picture within the size limits, at the given
+    // size when one is given; a null image when they are no picture, are
+    // broken or declare a size past the limits.
+    static QImage DecodeWithinLimits(const QByteArray& bytes, QSize scaledTo = {});
+    // The size the bytes declare when it is within the limits, read from the
+    // header alone; invalid otherwise.
+    static QSize DeclaredSizeWithinLimits(const QByteArray& bytes);
 
 private:
     struct TCacheEntity {
-        QImage Bitmap;
+        explicit TCacheEntity(TVellCachedPicture picture) : Picture(std::move(picture)) {}
+        TVellCachedPicture Picture;
         int RefCount = 1;
-        QString MD5;
     };
+
+    // Adds a reference to the entity and hands out its picture.
+    TVellCachedPicture* Referenced(TCacheEntity& entity);
+    // Drops one reference of the entity whose picture that is.
+    void ReleaseWhere(const std::function<bool(const TCacheEntity&)>& isIt);
 
     QHash<QString, std::shared_ptr<TCacheEntity>> FEntries;
 };

@@ -78,7 +78,7 @@ void FitRects(TImageFitMode mode, QSizeF picture, QSizeF target, QRectF& source,
     }
 }
 
-QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target, float scale)
+QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target, float scale, QSize ownSize)
 {
     const int width = int(std::trunc(target.width()));
     const int height = int(std::trunc(target.height()));
@@ -91,9 +91,12 @@ QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target, floa
     // Placed as the picture shows at this scale, then the source taken back
     // into the picture's own pixels.
     const qreal k = scale > 0 ? scale : 1;
+    const QSizeF own = ownSize.isEmpty() ? QSizeF(picture.size()) : QSizeF(ownSize);
     QRectF source, destination;
-    FitRects(mode, QSizeF(picture.size()) * k, target, source, destination);
-    source = QRectF(source.topLeft() / k, source.size() / k);
+    FitRects(mode, own * k, target, source, destination);
+    // From shown units to the own pixels, then to the pixels of a reduced decode.
+    const qreal rx = picture.width() / own.width() / k, ry = picture.height() / own.height() / k;
+    source = QRectF(source.x() * rx, source.y() * ry, source.width() * rx, source.height() * ry);
     if (source.isEmpty() || destination.isEmpty())
         return result;
     QPainter painter(&result);
@@ -109,6 +112,47 @@ QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target, floa
         for (qreal x = 0; x < width; x += destination.width())
             painter.drawImage(QRectF(QPointF(x, y), destination.size()), picture, source);
     return result;
+}
+
+namespace {
+
+// The scale the build uses and the target it fills, turned for a quarter turn.
+QSizeF BuildTarget(const TImageFitInput& input, float& scale)
+{
+    scale = LoweredScale(input.Size, input.Scale > 0 ? input.Scale : 1, input.MaxBitmapSide);
+    QSizeF target = input.Size * scale;
+    if (input.Rotation == TRotationAngle::TdNinety || input.Rotation == TRotationAngle::TdTwoHundredSeventy)
+        target.transpose();
+    return target;
+}
+
+} // namespace
+
+QSize ShownPictureSize(QSize ownSize, const TImageFitInput& input)
+{
+    if (ownSize.isEmpty() || input.Size.isEmpty())
+        return ownSize;
+    float scale = 1;
+    const QSizeF target = BuildTarget(input, scale);
+    const QSizeF own(ownSize);
+    QSizeF shown;
+    switch (input.FitMode) {
+    case TImageFitMode::fmStretch:
+        shown = target;
+        break;
+    case TImageFitMode::fmFit:
+        shown = own * std::min(target.width() / own.width(), target.height() / own.height());
+        break;
+    case TImageFitMode::fmFill:
+        shown = own * std::max(target.width() / own.width(), target.height() / own.height());
+        break;
+    case TImageFitMode::fmCenter:
+    case TImageFitMode::fmTile:
+        // A picture pixel is one unit.
+        shown = own * scale;
+        break;
+    }
+    return QSize(int(std::ceil(shown.width() - 0.01)), int(std::ceil(shown.height() - 0.01)));
 }
 
 namespace {
@@ -148,16 +192,14 @@ TImageFitResult Build(const QImage& source, const TImageFitInput& input)
     if (source.isNull() || input.Size.isEmpty())
         return result;
     const bool plain = IsPlainRectangleClip(input.ClipShape, input.Radius);
-    const float scale = LoweredScale(input.Size, input.Scale > 0 ? input.Scale : 1, input.MaxBitmapSide);
-    QSizeF target = input.Size * scale;
+    float scale = 1;
+    const QSizeF target = BuildTarget(input, scale);
     const bool quarter = input.Rotation == TRotationAngle::TdNinety ||
                          input.Rotation == TRotationAngle::TdTwoHundredSeventy;
-    if (quarter)
-        target.transpose();
     QImage picture = source;
     if (plain)
         picture = Flipped(std::move(picture), input.FlipHorizontal, input.FlipVertical);
-    QImage fitted = FitPicture(picture, input.FitMode, target, scale);
+    QImage fitted = FitPicture(picture, input.FitMode, target, scale, input.PictureSize);
     if (fitted.isNull() || plain) {
         result.Bitmap = std::move(fitted);
         return result;

@@ -31,6 +31,10 @@ struct TImageFitInput {
     // The screen's scale (device pixels per unit).
     float Scale = 1;
     int MaxBitmapSide = MaxCanvasBitmapSide;
+    // The picture's own size when the source is a reduced decode of it;
+    // empty when the source is the picture at its own size. Placement
+    // follows the own size, so centre and tile show the same part either way.
+    QSize PictureSize;
 };
 
 struct TImageFitResult {
@@ -59,6 +63,10 @@ void FitRects(TImageFitMode mode, QSizeF picture, QSizeF target, QRectF& source,
 // The picture placed in a new transparent bitmap of the target's size, made
 // at scale device pixels per unit: a picture pixel is one unit, so that the
 // centre and tile modes show the same part of the picture at every zoom.
-QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target, float scale = 1);
+// A picture given reduced says its own size in ownSize.
+QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target, float scale = 1, QSize ownSize = {});
+// The size in device pixels at which a picture of that own size is drawn by
+// the build of that input: a decode at this size loses nothing on screen.
+QSize ShownPictureSize(QSize ownSize, const TImageFitInput& input);
 // The whole build; never raises.
 TImageFitResult BuildDrawingBitmap(const QImage& source, const TImageFitInput& input);

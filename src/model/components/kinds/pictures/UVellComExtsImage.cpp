@@ -150,24 +150,29 @@ void TVellImage::SetURL(const QString& value)
 {
     if (value != FURL) {
         FURL = value;
-        InstallSource(TVellImageCache::Instance().GetBitmap(value));
+        InstallSource(TVellImageCache::Instance().GetPicture(value));
     }
     RefreshInspectorPropStates();
 }
 
-void TVellImage::InstallSource(const QImage* bitmap)
+void TVellImage::InstallSource(TVellCachedPicture* picture)
 {
-    TVellImageCache::Instance().DecrementReference(FSourceBmp);
-    FSourceBmp = bitmap;
+    TVellImageCache::Instance().Release(FPicture);
+    FPicture = picture;
     DiscardDrawing();
+}
+
+const QImage* TVellImage::SourceBitmap() const
+{
+    return FPicture ? FPicture->Full() : nullptr;
 }
 
 void TVellImage::ReleasePicture()
 {
     FDrawingBmp = QImage();
     FDrawingValid = false;
-    TVellImageCache::Instance().DecrementReference(FSourceBmp);
-    FSourceBmp = nullptr;
+    TVellImageCache::Instance().Release(FPicture);
+    FPicture = nullptr;
 }
 
 void TVellImage::DiscardDrawing()
@@ -181,20 +186,22 @@ void TVellImage::DiscardDrawing()
 
 void TVellImage::FitToWidth()
 {
-    if (FSourceBmp && FSourceBmp->width() > 0)
-        SetHeight(Width() * FSourceBmp->height() / FSourceBmp->width());
+    const QSize own = PictureSize();
+    if (HasPicture() && own.width() > 0)
+        SetHeight(Width() * own.height() / own.width());
 }
 
 void TVellImage::FitToHeight()
 {
-    if (FSourceBmp && FSourceBmp->height() > 0)
-        SetWidth(Height() * FSourceBmp->width() / FSourceBmp->height());
+    const QSize own = PictureSize();
+    if (HasPicture() && own.height() > 0)
+        SetWidth(Height() * own.width() / own.height());
 }
 
 void TVellImage::ActualSize()
 {
-    if (FSourceBmp && !FSourceBmp->isNull())
-        SetSize(QSizeF(FSourceBmp->size()));
+    if (HasPicture())
+        SetSize(QSizeF(PictureSize()));
 }
 
 // A sample fills the whole rectangle, whatever the mode was.
@@ -247,7 +254,12 @@ void TVellImage::RebuildDrawingBitmap(float scale)
     input.BorderThickness = 1;
     input.Size = QSizeF(Width(), Height());
     input.Scale = scale;
-    TImageFitResult built = TVellFittedBitmapCache::Instance().Get(*FSourceBmp, input);
+    // Decoded at the size it is drawn: a photo shown small is never decoded
+    // whole, and one shown larger is decoded whole, never blown up.
+    const QImage source = FPicture->At(ShownPictureSize(FPicture->Size(), input));
+    if (!source.isNull() && source.size() != FPicture->Size())
+        input.PictureSize = FPicture->Size();
+    TImageFitResult built = TVellFittedBitmapCache::Instance().Get(source, input);
     FDrawingBmp = std::move(built.Bitmap);
     FClipMaskPath = std::move(built.ClipPath);
     FBuiltScale = scale;
@@ -256,7 +268,7 @@ void TVellImage::RebuildDrawingBitmap(float scale)
 
 void TVellImage::BeforeDrawContent(Fmx::TCanvas& canvas)
 {
-    if (!FSourceBmp)
+    if (!HasPicture())
         return;
     const float scale = BitmapScaleOf(canvas.Painter());
     if (!FDrawingValid || scale != FBuiltScale)
@@ -265,7 +277,7 @@ void TVellImage::BeforeDrawContent(Fmx::TCanvas& canvas)
 
 void TVellImage::DrawContent(Fmx::TCanvas& canvas)
 {
-    if (FSourceBmp && !FDrawingBmp.isNull())
+    if (HasPicture() && !FDrawingBmp.isNull())
         DrawPicture(canvas);
     else
         DrawPlaceholder(canvas);
@@ -391,7 +403,7 @@ void TVellImage::DrawBorder(Fmx::TCanvas& canvas)
 void TVellImage::RefreshInspectorPropStates()
 {
     TVellComponent::RefreshInspectorPropStates();
-    const bool loaded = FSourceBmp && !FURL.isEmpty();
+    const bool loaded = HasPicture() && !FURL.isEmpty();
     // Asked on every read of an image: the names are made once, not each time.
     static const QString loadedOnly[] = {QStringLiteral("RotationAngle"), QStringLiteral("BorderVisible"),
                                          QStringLiteral("FitMode"), QStringLiteral("FlipHorizontal"),
@@ -465,7 +477,7 @@ void TVellImage::LoadImage()
     if (!picker->PickImage(request, picked) || picked.FileName.isEmpty())
         return;
     SetURL(picked.FileName);
-    if (FSourceBmp && picked.KeepSize)
+    if (HasPicture() && picked.KeepSize)
         ActualSize();
     DiscardDrawing();
 }

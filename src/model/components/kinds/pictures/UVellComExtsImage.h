@@ -1,11 +1,13 @@
 #pragma once
 // The picture component "Image": one picture file fitted into its rectangle
 // in one of five modes, optionally clipped to a shape, turned by quarter
-// turns and mirrored. The decoded picture is shared through the image cache;
-// the component keeps only its own fitted copy, built once per change. A
+// turns and mirrored. The picture is shared through the image cache and
+// decoded when first drawn, at the size drawn; the component keeps only its
+// own fitted copy, built once per change. A
 // picture file that is missing keeps its reference (the project may be
 // opened where the file comes back) and draws a placeholder with a mark.
 #include "model/components/core/UAssistToolbarComIntf.h"
+#include "model/components/core/UVellCachedPicture.h"
 #include "model/components/core/UVellPropertyTraits.h"
 #include "model/components/kinds/shapes/UVellComExtsShapes.h"
 #include "model/components/core/UVellComInterface.h"
@@ -63,12 +65,15 @@ public:
     TImageFitMode FitMode() const { return FFitMode; }
     void SetFitMode(TImageFitMode value);
 
-    // The shared picture, or null.
-    const QImage* SourceBitmap() const { return FSourceBmp; }
+    // The shared picture at its own size (decoded now if it was not), or null.
+    const QImage* SourceBitmap() const;
+    // The picture's own size, known without decoding; empty without one.
+    QSize PictureSize() const { return FPicture ? FPicture->Size() : QSize(); }
     // The fitted copy as last built (null until the next paint after a change).
     const QImage& DrawingBitmap() const { return FDrawingBmp; }
-    // URL names a file that gives no picture (missing or broken).
-    bool IsPictureMissing() const { return !FURL.isEmpty() && !FSourceBmp; }
+    // URL names a file that gives no picture (missing, no picture, or found
+    // broken when it was decoded).
+    bool IsPictureMissing() const { return !FURL.isEmpty() && !HasPicture(); }
     // Asks the installed picker for a picture; nothing without one.
     void LoadImage() override;
 
@@ -76,7 +81,7 @@ public:
     void FitToWidth() override;
     void FitToHeight() override;
     void ActualSize() override;
-    bool IsLoadImage() const override { return FSourceBmp != nullptr; }
+    bool IsLoadImage() const override { return HasPicture(); }
 
     // IAutoFitCom: a sample picture's path fills the picture; a path that
     // names no file changes nothing.
@@ -106,7 +111,8 @@ protected:
     void XMLToProperty(pugi::xml_node comNode) override;
 
 private:
-    void InstallSource(const QImage* bitmap);
+    bool HasPicture() const { return FPicture && !FPicture->IsBroken(); }
+    void InstallSource(TVellCachedPicture* picture);
     void ReleasePicture();
     void DiscardDrawing();
     void RebuildDrawingBitmap(float scale);
@@ -117,7 +123,7 @@ private:
     void DrawBorder(Fmx::TCanvas& canvas);
     bool IsInRepeater() const { return !RepeatID().isEmpty(); }
 
-    const QImage* FSourceBmp = nullptr;
+    TVellCachedPicture* FPicture = nullptr;
     QImage FDrawingBmp;
     bool FDrawingValid = false;
     float FBuiltScale = 0;
