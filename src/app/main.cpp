@@ -7,6 +7,7 @@
 #include "ui/controls/UDialogFileService.h"
 #include "ui/controls/UReportingApplication.h"
 #include "base/options/UPlotvaneOptions.h"
+#include "model/document/UClosedDocuments.h"
 #include "ui/editor/UImageImportPicker.h"
 #include "app/UProgramBody.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
 
     const int result = TProgramBody(QCoreApplication::arguments()).Run();
 
+    // The last project closed has no event loop left to free it.
+    TClosedDocuments::Instance().FreeAll();
     FreeAppOption();
     FreeAllLoggers();
     SetFileDialogService(nullptr);

@@ -17,7 +17,7 @@
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
 #include "model/document/UZipFileEx.h"
-#include "platform/rtl/TScheduler.h"
+#include "model/document/UClosedDocuments.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -71,7 +71,6 @@ TProjectManager::~TProjectManager()
 {
     SetBackupTimerEnabled(false);
     ClearProject();
-    FreeClosedDocuments();
 }
 
 // ---- State.
@@ -333,18 +332,7 @@ void TProjectManager::SetAsideClosedDocument()
     // The closed document must not call into notify objects that die now.
     FDocument->RegisterUpdateNotify(nullptr);
     FDocument->RegisterDocumentNotify(nullptr);
-    FClosedDocuments.emplace_back(std::move(FDocument), std::move(FMemoryStream));
-    Rtl::TScheduler& scheduler = Rtl::TScheduler::Instance();
-    if (!scheduler.IsPending(FFreeClosedCall))
-        FFreeClosedCall = scheduler.CallLater(0, [this] { FreeClosedDocuments(); }, &FClosedDocumentsOwner);
-}
-
-void TProjectManager::FreeClosedDocuments()
-{
-    // Documents first: their entries may point into the archive bytes.
-    for (auto& [document, bytes] : FClosedDocuments)
-        document.reset();
-    FClosedDocuments.clear();
+    TClosedDocuments::Instance().SetAside(std::move(FDocument), std::move(FMemoryStream));
 }
 
 // ---- Open.

@@ -23,8 +23,6 @@
 
 #include <functional>
 #include <memory>
-#include <utility>
-#include <vector>
 
 class QIODevice;
 class TZipFileEx;
@@ -260,21 +258,12 @@ private:
     void StageReached(TProjectSaveStage stage) const;
     void RestoreUnsaved(const TUnsavedState& unsaved);
 
-    // A closed project is set aside and freed on the next turn of the event
-    // loop, so that opening another one shows its first page without waiting
-    // for thousands of nodes to be freed. Whatever is still set aside when
-    // the manager dies is freed then.
+    // Hands the closed document to TClosedDocuments, cut off from this
+    // manager's notify objects.
     void SetAsideClosedDocument();
-    void FreeClosedDocuments();
 
     QString FFileName;
     std::unique_ptr<QByteArray> FMemoryStream;
-    // Each closed document with the archive bytes it was read from.
-    std::vector<std::pair<std::unique_ptr<TVellDocument>, std::unique_ptr<QByteArray>>> FClosedDocuments;
-    quint64 FFreeClosedCall = 0;
-    // The owner of the deferred free: dropped with the manager, which frees
-    // what is left itself.
-    Rtl::TFreeNotifier FClosedDocumentsOwner;
     TWorkerStatus FWorkerStatus = TWorkerStatus::psNormal;
     // The notify objects outlive the document that points at them.
     std::unique_ptr<TDocumentNotify> FDocumentNotify;

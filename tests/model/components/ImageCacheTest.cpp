@@ -135,3 +135,44 @@ TEST_F(ImageCacheTest, ReleasingWhatTheCacheNeverGaveChangesNothing)
     EXPECT_EQ(1, Cache.RefCount(key));
     Cache.DecrementReference(held);
 }
+
+// A picture handed out is read only as far as its header; each size asked
+// for is decoded once, and a size not smaller than the picture on both sides
+// gives the picture's own pixels, never a picture blown up.
+TEST_F(ImageCacheTest, APictureIsDecodedOnlyWhenAskedForAndAtTheSizeAskedFor)
+{
+    QImage noise(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * y) % 256, (x ^ y) % 256));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "PNG");
+
+    TVellCachedPicture* picture = Cache.GetPicture(Write("noise.png", png));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(QSize(400, 300), picture->Size());
+    EXPECT_EQ(nullptr, picture->DecodedFull());
+    const QImage small = picture->At(QSize(100, 75));
+    EXPECT_EQ(QSize(100, 75), small.size());
+    EXPECT_EQ(nullptr, picture->DecodedFull()) << "a small decode never holds the full pixels";
+    EXPECT_EQ(small.cacheKey(), picture->At(QSize(100, 75)).cacheKey()) << "kept for its size";
+    for (const QSize asked : {QSize(400, 300), QSize(800, 600), QSize(100, 600)}) {
+        const QImage got = picture->At(asked);
+        EXPECT_EQ(QSize(400, 300), got.size());
+        EXPECT_EQ(noise.pixel(123, 45), got.pixel(123, 45));
+    }
+    EXPECT_EQ(picture->DecodedFull(), Cache.GetBitmap(Dir.filePath("noise.png"))) << "one picture either way";
+    Cache.DecrementReference(picture->DecodedFull());
+    Cache.Release(picture);
+
+    // Cut off past its header: handed out, then found broken at its decode.
+    TVellCachedPicture* cut = Cache.GetPicture(Write("cut.png", png.left(png.size() / 3)));
+    ASSERT_TRUE(cut);
+    EXPECT_FALSE(cut->IsBroken());
+    EXPECT_TRUE(cut->At(QSize(40, 30)).isNull());
+    EXPECT_TRUE(cut->IsBroken());
+    EXPECT_EQ(nullptr, cut->Full());
+    Cache.Release(cut);
+}

@@ -5,11 +5,17 @@
 
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
 #include "model/components/core/UVellImageCache.h"
+#include "model/components/core/UVellImageFitter.h"
 #include "model/components/core/UVellImagePickerIntf.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 using namespace KindTest;
 
@@ -27,6 +33,62 @@ QString WriteBands(const QTemporaryDir& dir, const QString& name)
     const QString path = dir.filePath(name);
     image.save(path, "PNG");
     return path;
+}
+
+// A photo as users place them: smooth light and colour with the hard edges of
+// a few shapes and fine stripes.
+QString WritePhoto(const QTemporaryDir& dir, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(40 + 180 * x / size.width(), 60 + 150 * y / size.height(),
+                                      120 + int(60 * std::sin((x + y) / 40.0))));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(250, 240, 200));
+    painter.drawEllipse(QRectF(size.width() * 0.1, size.height() * 0.15, size.width() * 0.3, size.height() * 0.4));
+    painter.setBrush(QColor(30, 50, 40));
+    painter.drawRect(QRectF(size.width() * 0.55, size.height() * 0.5, size.width() * 0.35, size.height() * 0.4));
+    for (int i = 0; i < 6; ++i) // stripes 8 px wide, so a decode blown up shows
+        painter.fillRect(QRectF(size.width() * 0.6 + i * 16, size.height() * 0.1, 8, size.height() * 0.3),
+                         QColor(200, 30, 30));
+    painter.end();
+    const QString path = dir.filePath(QStringLiteral("photo.png"));
+    image.save(path, "PNG");
+    return path;
+}
+
+// The mean and the largest difference of any channel over the two bitmaps.
+struct TPictureDifference {
+    double Mean = 0;
+    int Max = 0;
+    // The share of pixels off by more than 24 in a channel.
+    double Off = 0;
+};
+
+TPictureDifference PictureDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    TPictureDifference d;
+    qint64 sum = 0, off = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            int most = 0;
+            for (const int c : {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))}) {
+                sum += c;
+                most = std::max(most, c);
+            }
+            d.Max = std::max(d.Max, most);
+            off += most > 24;
+        }
+    const double pixels = double(x.width()) * x.height();
+    d.Mean = double(sum) / (4.0 * pixels);
+    d.Off = double(off) / pixels;
+    return d;
 }
 
 bool Near(QColor a, QColor b)
@@ -241,3 +303,89 @@ TEST(ImageKind, LoadingAPictureTakesItsSizeOnlyWhenAskedAndACancelChangesNothing
     EXPECT_EQ(QSizeF(300, 100), QSizeF(image->Width(), image->Height()));
 }
 
+
+// A picture is read as far as its size when the page is built and decoded
+// when drawn, at the size drawn: at each zoom the fitted bitmap is what the
+// picture decoded whole gives, within a tight tolerance, and a zoom that
+// shows the picture larger than before is decoded anew, never blown up.
+TEST(ImageKind, APictureIsDecodedWhenDrawnAtTheDrawnSizeAndLooksAsIfDecodedWhole)
+{
+    QTemporaryDir dir;
+    const QSize own(640, 480);
+    const QString path = WritePhoto(dir, own);
+    const QImage whole(path);
+    TVellImageCache& cache = TVellImageCache::Instance();
+    const struct {
+        TImageFitMode mode;
+        QSizeF size;
+    } cases[] = {
+        {TImageFitMode::fmStretch, {160, 120}},
+        {TImageFitMode::fmFit, {150, 150}},
+        {TImageFitMode::fmFill, {120, 160}},
+        {TImageFitMode::fmCenter, {150, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        TKindPage page;
+        auto* image = page.New<TVellImage>("Image");
+        image->SetURL(path);
+        image->SetFitMode(c.mode);
+        image->SetBounds(0, 0, c.size.width(), c.size.height());
+        TVellCachedPicture* picture = cache.GetPicture(path);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(own, image->PictureSize());
+        EXPECT_EQ(nullptr, picture->DecodedFull()) << "nothing is decoded before the picture is drawn";
+        for (const qreal zoom : {1.0, 2.0, 3.0, 5.0}) {
+            SCOPED_TRACE(zoom);
+            Draw(*image, zoom);
+            TImageFitInput input;
+            input.FitMode = c.mode;
+            input.Size = c.size;
+            input.Scale = float(zoom);
+            const QImage expected = BuildDrawingBitmap(whole, input).Bitmap;
+            const QImage& drawn = image->DrawingBitmap();
+            ASSERT_EQ(expected.size(), drawn.size());
+            const TPictureDifference d = PictureDifference(expected, drawn);
+            // Shown at a quarter of its size the whole picture's path itself
+            // aliases at edges, which the reduced decode smooths.
+            EXPECT_LT(d.Mean, 1.5);
+            EXPECT_LT(d.Off, zoom == 1.0 ? 0.03 : 0.01);
+            // Only a size the picture exceeds is drawn from its own pixels.
+            const bool larger = ShownPictureSize(own, input).width() >= own.width();
+            EXPECT_EQ(larger, picture->DecodedFull() != nullptr);
+            if (zoom == 3.0 && c.mode == TImageFitMode::fmStretch) {
+                // The measure tells a blown-up decode apart: the picture
+                // decoded at zoom 1 and scaled up misses by far.
+                const QImage small = whole.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                TImageFitInput blown = input;
+                blown.PictureSize = own;
+                EXPECT_GT(PictureDifference(expected, BuildDrawingBitmap(small, blown).Bitmap).Off, 0.02);
+            }
+        }
+        cache.Release(picture);
+    }
+}
+
+// A file whose header is whole but whose pixels are cut off shows as missing
+// once drawing finds that out, and keeps its reference.
+TEST(ImageKind, APictureFoundBrokenWhenDrawnShowsTheMissingMark)
+{
+    QTemporaryDir dir;
+    QFile whole(WritePhoto(dir, QSize(320, 240)));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = dir.filePath(QStringLiteral("cut.png"));
+    QFile file(cut);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.left(bytes.size() / 3));
+    file.close();
+
+    TKindPage page;
+    auto* image = page.New<TVellImage>("Image");
+    image->SetURL(cut);
+    EXPECT_TRUE(image->IsLoadImage()) << "the header alone was read";
+    EXPECT_GT(ReddishPixelsInCorner(Draw(*image, 1)), 20);
+    EXPECT_TRUE(image->IsPictureMissing());
+    EXPECT_FALSE(image->IsLoadImage());
+    EXPECT_EQ(cut, Child(image->XmlNode(), "URL"));
+}

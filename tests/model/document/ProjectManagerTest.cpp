@@ -4,6 +4,8 @@
 
 #include "base/texts/UMessageFormat.h"
 #include "model/document/UCarriedProject.h"
+#include "model/document/UClosedDocuments.h"
+#include "platform/rtl/TScheduler.h"
 #include "model/document/UZipEntryLimits.h"
 #include "TestPaths.h"
 #include "model/components/core/UVellTypes.h"
@@ -70,6 +72,35 @@ TEST_F(TProjectManagerTest, NewTeamProjectIsLockedByItsAuthorAndTitledFromThePar
     EXPECT_TRUE(Doc().EnterpriseParams().CreateTime().isValid());
     EXPECT_EQ(Manager->GetProjectCaption(), "{ Shop }");
     TVellNodeEnvironment::CurrentUser() = {};
+}
+
+// The project shown before waits for the event loop's next turn to be freed,
+// so that the new one shows first; a manager that ends hands its project
+// over the same way, and nothing of either is touched once it is gone.
+TEST_F(TProjectManagerTest, AClosedProjectIsFreedOnTheEventLoopsNextTurn)
+{
+    const QString file = MakeProjectFile("Alpha.vd");
+    TClosedDocuments& closed = TClosedDocuments::Instance();
+    Rtl::TScheduler::Instance().RunDue();
+    ASSERT_EQ(0, closed.Count());
+
+    ASSERT_TRUE(Open(file));
+    EXPECT_EQ(1, closed.Count());
+    Rtl::TScheduler::Instance().RunDue();
+    EXPECT_EQ(0, closed.Count());
+    EXPECT_EQ((QStringList{"Home", "Second"}), PageTitles());
+
+    Manager.reset();
+    EXPECT_EQ(1, closed.Count());
+    Rtl::TScheduler::Instance().RunDue();
+    EXPECT_EQ(0, closed.Count());
+
+    // What the event loop never reached is freed when the program ends.
+    Manager = NewManager();
+    ASSERT_TRUE(Open(file));
+    Manager.reset();
+    closed.FreeAll();
+    EXPECT_EQ(0, closed.Count());
 }
 
 TEST_F(TProjectManagerTest, OpenReadsTheSavedProjectAndRecordsItAsRecent)
