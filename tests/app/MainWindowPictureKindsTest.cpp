@@ -10,10 +10,17 @@
 #include "model/components/kinds/pictures/UVellComExtsGif.h"
 #include "model/components/kinds/pictures/UVellComExtsGraffiti.h"
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/components/core/UVellImageCache.h"
+#include "model/components/core/UVellImageFitter.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -41,6 +48,47 @@ protected:
         image->SetURL(url);
         image->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
         return image;
+    }
+    // 640 x 480, as a photo: smooth light and colour, the hard edges of a few
+    // shapes and stripes 8 px wide that a blown-up decode would blur.
+    QString WritePhoto()
+    {
+        const QSize size(640, 480);
+        QImage picture(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                picture.setPixel(x, y, qRgb(40 + 180 * x / size.width(), 60 + 150 * y / size.height(),
+                                            120 + int(60 * std::sin((x + y) / 40.0))));
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(250, 240, 200));
+        painter.drawEllipse(QRectF(64, 72, 192, 192));
+        painter.setBrush(QColor(30, 50, 40));
+        painter.drawRect(QRectF(352, 240, 224, 192));
+        for (int i = 0; i < 6; ++i)
+            painter.fillRect(QRectF(384 + i * 16, 48, 8, 144), QColor(200, 30, 30));
+        painter.end();
+        const QString path = folder + QStringLiteral("/photo.png");
+        EXPECT_TRUE(picture.save(path));
+        return path;
+    }
+    // The mean difference of a channel, and the share of pixels off by more
+    // than 24 in a channel.
+    static std::pair<double, double> Difference(const QImage& a, const QImage& b)
+    {
+        const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+        qint64 sum = 0, off = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col) {
+                const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+                const int r = std::abs(qRed(p) - qRed(q)), g = std::abs(qGreen(p) - qGreen(q)),
+                          bl = std::abs(qBlue(p) - qBlue(q));
+                sum += r + g + bl;
+                off += std::max({r, g, bl}) > 24;
+            }
+        const double pixels = double(x.width()) * x.height();
+        return {double(sum) / (3 * pixels), double(off) / pixels};
     }
     QRect OnWindow(TVellComponent& com) const
     {
@@ -140,3 +188,72 @@ TEST_F(MainWindowPictureKindsTest, ATiledPictureKeepsItsTileSizeWhenZoomedIn)
 }
 
 } // namespace
+
+// Photos are decoded when the canvas first draws them, at the size drawn: the
+// page looks as it does with each photo decoded whole, and zoomed in each is
+// decoded again at the larger size, never blown up from the small one.
+TEST_F(MainWindowPictureKindsTest, PhotosDecodedAtTheirDrawnSizeLookAsIfDecodedWhole)
+{
+    FillMixedPage(24);
+    const QString photo = WritePhoto();
+    const QImage whole(photo);
+    const struct {
+        TImageFitMode Mode;
+        QRectF Bounds;
+    } placed[] = {
+        {TImageFitMode::fmStretch, {440, 20, 160, 120}},
+        {TImageFitMode::fmFill, {440, 160, 120, 160}},
+        {TImageFitMode::fmStretch, {440, 340, 320, 240}},
+    };
+    std::vector<TVellImage*> images;
+    for (const auto& p : placed) {
+        images.push_back(PlaceImage(photo, p.Bounds));
+        images.back()->SetFitMode(p.Mode);
+    }
+    Root().SelNone(false);
+    Worker().UpdateSelection();
+    QApplication::processEvents();
+
+    TVellImageCache& cache = TVellImageCache::Instance();
+    TVellCachedPicture* picture = cache.GetPicture(photo);
+    ASSERT_TRUE(picture);
+    const QImage shot = window->grab().toImage();
+    for (size_t i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(i);
+        TImageFitInput input;
+        input.FitMode = placed[i].Mode;
+        input.Size = placed[i].Bounds.size();
+        const QImage expected = BuildDrawingBitmap(whole, input).Bitmap;
+        const QImage area = shot.copy(QRect(InWindow(*images[i], {0, 0}), expected.size()));
+        const auto [mean, off] = Difference(expected, area);
+        // Shown at a third of its size or less, the whole photo's path itself
+        // aliases at edges, which the reduced decode smooths.
+        EXPECT_LT(mean, 2.0);
+        EXPECT_LT(off, 0.03);
+    }
+    EXPECT_EQ(nullptr, picture->DecodedFull()) << "every photo is shown smaller than it is";
+
+    // Zoomed to 200 % (each photo still at least partly in view): the bitmaps
+    // are made at twice the pixels, from decodes at that size (the largest
+    // photo now needs the picture whole).
+    window->activateWindow();
+    for (int step = 0; step < 8 && Worker().GetScaleValue() < 2.0f; ++step)
+        QTest::keyClick(window.get(), Qt::Key_Equal, Qt::ControlModifier);
+    ASSERT_FLOAT_EQ(Worker().GetScaleValue(), 2.0f);
+    QApplication::processEvents();
+    window->grab();
+    for (size_t i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(i);
+        TImageFitInput input;
+        input.FitMode = placed[i].Mode;
+        input.Size = placed[i].Bounds.size();
+        input.Scale = 2;
+        const QImage expected = BuildDrawingBitmap(whole, input).Bitmap;
+        ASSERT_EQ(expected.size(), images[i]->DrawingBitmap().size());
+        const auto [mean, off] = Difference(expected, images[i]->DrawingBitmap());
+        EXPECT_LT(mean, 1.5);
+        EXPECT_LT(off, 0.01);
+    }
+    EXPECT_NE(nullptr, picture->DecodedFull());
+    cache.Release(picture);
+}
