@@ -31,6 +31,8 @@
 #include "model/components/core/UVellComModels.h"
 #include "platform/rtl/TScheduler.h"
 
+#include "base/core/Level.h"
+#include "base/core/Logger.h"
 #include "base/texts/UVellLanguage.h"
 #include "model/document/UProjectDisplayIntf.h"
 
@@ -555,6 +557,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TProjectManagerFactory::RegisterFactoryClass<TProjectDefaultFactory>();
+    // The program logs from Info up; the debug lines of every picture and
+    // entry would cost time no user waits for.
+    SetDefaultLogLevel(TLevel::Info());
     LanguageManager().LoadDefaultLanguage();
     ComModelManager().Init(TVellComponentSkinType::McWireframe);
     ComModelManager().Load();
