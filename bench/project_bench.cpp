@@ -473,9 +473,12 @@ void BM_OpenProjectEveryPageLoaded(benchmark::State& state)
             benchmark::DoNotOptimize(loaded);
         }
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(PlainOpen(path));
+        // The closed project is freed on the event loop's next turn.
+        Rtl::TScheduler::Instance().RunDue();
         const auto t2 = Clock::now();
-        samples.Add(Ms(t0, t1), Ms(t1, t2));
+        benchmark::DoNotOptimize(PlainOpen(path));
+        const auto t3 = Clock::now();
+        samples.Add(Ms(t0, t1), Ms(t2, t3));
         state.SetIterationTime(Ms(t0, t1) / 1000);
     }
     BenchRatios::RecordMedians("open a project of " + std::to_string(state.range(0)) + " pages, every page loaded",
