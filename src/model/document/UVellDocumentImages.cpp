@@ -355,8 +355,10 @@ void TVellDocument::SaveImageEntityToZip(const TImageCacheEntity& entity)
 void TVellDocument::CleanupUnusedImages()
 {
     FImageList->ResetImageReferenceCount();
+    // Every save counts every page: the keys are walked where they are, not
+    // copied into a list a page.
     ForEachContentNode([this](TVellAbstractPage* page) {
-        for (const QString& key : page->ImageList().Keys())
+        for (const QString& key : page->ImageList())
             if (const TImageCacheEntityPtr entity = FImageList->GetItems(key))
                 ++entity->UseCount;
     });
