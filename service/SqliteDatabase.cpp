@@ -64,7 +64,9 @@ sqlite3* TSqliteDatabase::OpenReader()
     sqlite3* reader = Open(FFileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
     // A reader never writes (a statement that would takes the write lock
     // and the writing connection instead); this makes sure of it.
-    sqlite3_exec(reader, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
+    // Each keeps a small page cache of its own: a crowd of readers (one a
+    // worker at most) must not multiply the writer's memory.
+    sqlite3_exec(reader, "PRAGMA query_only = ON; PRAGMA cache_size = -512;", nullptr, nullptr, nullptr);
     return reader;
 }
 
