@@ -15,6 +15,7 @@
 #include "app/UMainTeamSync.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/options/UPlotvaneOptionsFile.h"
+#include "base/texts/UMessageFormat.h"
 #include "base/web/HttpHooks.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
@@ -39,6 +40,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -626,7 +628,8 @@ TPageZoomer* HoverPage(TMemberWindow& member, TVellPage* page)
 
 // Ben's page pop-up names who changed each page last: himself by his nick
 // name, Anna by the name the team knows her by, and someone the team's
-// member list does not hold as unknown; never a member number.
+// member list does not hold as unknown; never a member number. The name
+// and the date are drawn whole beside the narrow picture of a phone page.
 TEST_F(MainWindowTeamSync, ThePagePopUpNamesThePagesLastEditor)
 {
     OpenShared();
@@ -643,7 +646,7 @@ TEST_F(MainWindowTeamSync, ThePagePopUpNamesThePagesLastEditor)
     Anna.Window->hide();
     Ben.Window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Ben.Window.get()));
-    QImage thumb(160, 120, QImage::Format_ARGB32);
+    QImage thumb(90, 160, QImage::Format_ARGB32); // a phone page's picture
     thumb.fill(Qt::white);
     const struct {
         const char* page;
@@ -666,6 +669,11 @@ TEST_F(MainWindowTeamSync, ThePagePopUpNamesThePagesLastEditor)
         TPageZoomer* zoomer = HoverPage(Ben, page);
         ASSERT_TRUE(zoomer) << "the pop-up beside the tree";
         EXPECT_EQ(zoomer->Author(), QString::fromLatin1(c.shown));
+        const QFontMetrics metrics(zoomer->font());
+        const QString date = MessageFormat(TVellMessageID::msgPageZoomerModificationDate,
+                                           {zoomer->ModifiedTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"))});
+        for (const QString& line : {zoomer->Author(), date})
+            EXPECT_LE(metrics.horizontalAdvance(line), zoomer->width() - 24) << "cut: " << line.toStdString();
         // The name is painted in the band under the picture.
         const QImage shot = Ben.Window->grab().toImage();
         const QRectF picture = zoomer->PictureRect();
