@@ -28,11 +28,15 @@ import tempfile
 import threading
 from concurrent.futures import ThreadPoolExecutor
 
-# A shared beginning is precompiled once at least this many units read it;
-# making it costs about as much as parsing it in two units.
+# A shared beginning is precompiled once at least this many units read it
+# and it reaches at least this many project headers: making one costs about
+# as much as parsing it in two units, and reading a small one from a second
+# precompiled header is slower than parsing it.
 MIN_SHARED = 3
+MIN_HEADERS = 30
 
 INCLUDE = re.compile(r'#\s*include\s*(?:"([^"]+)"|<([^>]+)>)\s*(?://.*)?$')
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 
 
 def run(args, cwd):
@@ -209,8 +213,33 @@ class Prefix:
         return True
 
 
-def plan(units, folder, min_shared=MIN_SHARED):
-    """Which units read which shared beginning. The longest beginnings are
+def reach(unit, lines, known):
+    """How many project headers the lines open, themselves included, with
+    every include of each (known keeps each file's own includes, by the
+    folders they were looked up in)."""
+    waiting = [line.split('"')[1] for line in lines if '"' in line]
+    seen = set()
+    while waiting:
+        path = waiting.pop()
+        if path in seen:
+            continue
+        seen.add(path)
+        key = (path, tuple(unit.quote_dirs))
+        if key not in known:
+            try:
+                with open(path, encoding="utf-8", errors="replace") as handle:
+                    spelled = ANY_INCLUDE.findall(handle.read())
+            except OSError:
+                spelled = []
+            found = (resolve(unit, path, quoted or angled, bool(quoted)) for quoted, angled in spelled)
+            known[key] = [found_path for found_path in found if found_path]
+        waiting.extend(known[key])
+    return len(seen)
+
+
+def plan(units, folder, min_shared=MIN_SHARED, min_headers=MIN_HEADERS):
+    """Which units read which shared beginning (by unit: one source may be
+    compiled into two programs, with different flags). The longest beginnings are
     handed out first, each to the units not yet served that begin with it,
     and made only when at least min_shared of them do."""
     holders = {}
@@ -226,16 +255,17 @@ def plan(units, folder, min_shared=MIN_SHARED):
             holders.setdefault((place, key, lines), []).append(unit)
     prefixes = []
     chosen = {}
+    known = {}
     for (_, key, lines), holding in sorted(holders.items(), key=lambda item: -item[0][0]):
-        waiting = [unit for unit in holding if unit.path not in chosen]
-        if len(waiting) < min_shared:
+        waiting = [unit for unit in holding if unit not in chosen]
+        if len(waiting) < min_shared or reach(waiting[0], lines, known) < min_headers:
             continue
         prefix = Prefix(folder, len(prefixes), waiting[0].flags, lines, waiting[0].directory)
         prefix.units = waiting
         prefix.left = len(waiting)
         prefixes.append(prefix)
         for unit in waiting:
-            chosen[unit.path] = prefix
+            chosen[unit] = prefix
     return prefixes, chosen
 
 
@@ -254,22 +284,22 @@ def collect(build, wanted):
     return units
 
 
-def check_all(units, folder, jobs, min_shared=MIN_SHARED):
+def check_all(units, folder, jobs, min_shared=MIN_SHARED, min_headers=MIN_HEADERS):
     """Compiles every unit on its own; returns (unit, code, errors) for each,
     in the units' order. A shared beginning is made just before its units
     and removed after them, so that only a few (tens of megabytes each) are
     on the disk at a time."""
     os.makedirs(folder, exist_ok=True)
-    prefixes, chosen = plan(units, folder, min_shared)
+    prefixes, chosen = plan(units, folder, min_shared, min_headers)
     results = {}
     finished = threading.Semaphore(0)
     live = threading.Semaphore(2 * jobs)
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         def check(unit, prefix):
             try:
-                results[unit.path] = run(unit.command(prefix), unit.directory)
+                results[unit] = run(unit.command(prefix), unit.directory)
             except Exception as error:  # noqa: BLE001 - reported as the unit's failure
-                results[unit.path] = (1, f"the check could not run: {error!r}")
+                results[unit] = (1, f"the check could not run: {error!r}")
             finally:
                 if prefix is not None and prefix.done_one():
                     live.release()
@@ -283,7 +313,7 @@ def check_all(units, folder, jobs, min_shared=MIN_SHARED):
                     pool.submit(check, unit, prefix)
 
         for unit in units:
-            if unit.path not in chosen:
+            if unit not in chosen:
                 pool.submit(check, unit, None)
         for prefix in prefixes:
             live.acquire()
@@ -293,7 +323,7 @@ def check_all(units, folder, jobs, min_shared=MIN_SHARED):
     failed = sum(1 for prefix in prefixes if not prefix.ready)
     print(f"{len(chosen)} of {len(units)} units read one of {len(prefixes)} shared beginnings"
           + (f" ({failed} could not be made)" if failed else ""))
-    return [(unit,) + results[unit.path] for unit in units]
+    return [(unit,) + results[unit] for unit in units]
 
 
 def self_test():
@@ -323,16 +353,19 @@ def self_test():
         compiler = "clang++"
         units = [Unit(os.path.join(root, name), root, [compiler, "-std=c++20", "-I", root, "-c", name])
                  for name in names]
-        _, chosen = plan(units, os.path.join(root, "prefixes"))
+        # A source compiled into a second program, with other flags.
+        units += [Unit(os.path.join(root, f"Good{n}.cpp"), root,
+                       [compiler, "-std=c++20", "-DSECOND", "-I", root, "-c", f"Good{n}.cpp"]) for n in range(3)]
+        _, chosen = plan(units, os.path.join(root, "prefixes"), min_headers=1)
         common, other = f'#include "{root}/Common.h"', f'#include "{root}/Other.h"'
-        read = {os.path.basename(path): prefix.lines for path, prefix in chosen.items()}
+        read = {os.path.basename(unit.path): prefix.lines for unit, prefix in chosen.items()}
         assert read["Good0.cpp"] == (common, other), read
         assert read["Leaning.cpp"] == (common,), "a unit reads more than its own beginning: %s" % read
         assert read["LeaningDeep.cpp"] == (common,), read
         assert read["Header0.cpp"] == (f'#include "{root}/Broken.h"',), read
-        results = {os.path.basename(unit.path): code for unit, code, _ in
-                   check_all(units, os.path.join(root, "prefixes"), 1)}
-        failed = sorted(name for name, code in results.items() if code != 0)
+        assert all(prefix.flags == unit.flags for unit, prefix in chosen.items()), "flags of another program"
+        results = check_all(units, os.path.join(root, "prefixes"), 1, min_headers=1)
+        failed = sorted(os.path.basename(unit.path) for unit, code, _ in results if code != 0)
         assert failed == ["Header0.cpp", "Header1.cpp", "Header2.cpp", "Leaning.cpp", "LeaningDeep.cpp"], results
         assert not os.listdir(os.path.join(root, "prefixes")), "shared beginnings left behind"
     print("check_units: self-test passed")
