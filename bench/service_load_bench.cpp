@@ -283,8 +283,9 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const TSetup setup = MakeAccounts(folder.path());
     QProcess service;
-    // The request log is not read: it would only fill a pipe.
-    service.setStandardErrorFile(QProcess::nullDevice());
+    // The request log is not read, it would only fill a pipe; PLV_SERVICE_LOG
+    // names a file to keep it in when a run needs looking into.
+    service.setStandardErrorFile(qEnvironmentVariableIsSet("PLV_SERVICE_LOG") ? qEnvironmentVariable("PLV_SERVICE_LOG") : QProcess::nullDevice());
     service.start(QStringLiteral(PLV_SERVICE_BIN), {QStringLiteral("--data"), folder.path(), QStringLiteral("--port"), QStringLiteral("0")});
     service.waitForStarted(10000);
     const QDeadlineTimer deadline(20000);

@@ -1,4 +1,5 @@
 #include "AccountStore.h"
+#include "SqliteSnapshot.h"
 
 #include "PasswordHash.h"
 
@@ -106,7 +107,7 @@ std::optional<TAccountRecord> TAccountStore::Register(const TAccountRecord& acco
 
 std::optional<TAccountStore::TStoredPassword> TAccountStore::FindPassword(const QString& email)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement row(FDb, "SELECT id, pw_salt, pw_digest, pw_iterations, failures, locked_until, abnormal "
                               "FROM accounts WHERE email_key = ?1");
     if (!row.Bind(1, EmailKey(email)).Step())
@@ -159,21 +160,21 @@ void TAccountStore::RecordFailure(const TStoredPassword& stored)
         const int doublings = std::min(failures - FreeFailures, 10);
         lockedUntil = Now() + std::min(LongestLockSeconds, FirstLockSeconds << doublings);
     }
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement update(FDb, "UPDATE accounts SET failures = ?1, locked_until = ?2 WHERE id = ?3");
     update.Bind(1, int64_t(failures)).Bind(2, int64_t(lockedUntil)).Bind(3, int64_t(stored.ID)).Execute();
 }
 
 void TAccountStore::ClearFailures(qint64 id)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement update(FDb, "UPDATE accounts SET failures = 0, locked_until = 0 WHERE id = ?1");
     update.Bind(1, int64_t(id)).Execute();
 }
 
 std::optional<TAccountRecord> TAccountStore::Find(qint64 id)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     const std::string sql = std::string("SELECT ") + KAccountColumns + " FROM accounts WHERE id = ?1";
     TSqliteStatement row(FDb, sql.c_str());
     if (!row.Bind(1, int64_t(id)).Step())
@@ -184,7 +185,7 @@ std::optional<TAccountRecord> TAccountStore::Find(qint64 id)
 QString TAccountStore::IssueToken(qint64 accountId)
 {
     const QString token = TPasswordHash::NewToken();
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement expired(FDb, "DELETE FROM account_tokens WHERE expires <= ?1");
     expired.Bind(1, int64_t(Now())).Execute();
     TSqliteStatement insert(FDb, "INSERT INTO account_tokens (token_digest, account_id, expires) VALUES (?1, ?2, ?3)");
@@ -197,7 +198,7 @@ std::optional<TAccountRecord> TAccountStore::AccountOfToken(const QString& token
 {
     if (token.isEmpty())
         return std::nullopt;
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT account_id FROM account_tokens WHERE token_digest = ?1 AND expires > ?2");
     if (!row.Bind(1, TPasswordHash::TokenDigest(token)).Bind(2, int64_t(Now())).Step())
         return std::nullopt;
@@ -209,7 +210,7 @@ std::optional<TAccountRecord> TAccountStore::AccountOfToken(const QString& token
 
 void TAccountStore::RevokeToken(const QString& token)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement remove(FDb, "DELETE FROM account_tokens WHERE token_digest = ?1");
     remove.Bind(1, TPasswordHash::TokenDigest(token)).Execute();
 }

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -53,9 +54,14 @@ constexpr bool KChildSanitized = false;
     const int devNull = ::open("/dev/null", O_RDONLY);
     if (devNull >= 0)
         ::dup2(devNull, STDIN_FILENO);
-    // The service's sockets and database stay with the service.
-    for (int fd = 3; fd < 1024; ++fd)
-        ::close(fd);
+    // The service's sockets and database stay with the service, however
+    // many connections are open (descriptors past 1024 too).
+    if (::syscall(SYS_close_range, 3U, ~0U, 0U) != 0) {
+        rlimit open{};
+        const int last = ::getrlimit(RLIMIT_NOFILE, &open) == 0 && open.rlim_cur != RLIM_INFINITY ? int(open.rlim_cur) : 65536;
+        for (int fd = 3; fd < last; ++fd)
+            ::close(fd);
+    }
     ::execve(program, argv, environ);
     ::_exit(127);
 }

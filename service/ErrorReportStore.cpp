@@ -1,4 +1,5 @@
 #include "ErrorReportStore.h"
+#include "SqliteSnapshot.h"
 
 #include "UserKey.h"
 
@@ -188,7 +189,7 @@ int64_t TErrorReportStore::Add(const TFieldPairs& fields, const std::vector<TUpl
 
 std::optional<TErrorReport> TErrorReportStore::Get(int64_t id)
 {
-    std::lock_guard guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement head(FDb, "SELECT received_at FROM error_reports WHERE id = ?1");
     head.Bind(1, id);
     if (!head.Step())
@@ -210,7 +211,7 @@ std::optional<TErrorReport> TErrorReportStore::Get(int64_t id)
 
 int64_t TErrorReportStore::Count()
 {
-    std::lock_guard guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement count(FDb, "SELECT COUNT(*) FROM error_reports");
     return count.Step() ? count.ColumnInt(0) : 0;
 }

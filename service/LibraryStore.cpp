@@ -1,4 +1,5 @@
 #include "LibraryStore.h"
+#include "SqliteSnapshot.h"
 
 #include "platform/rtl/TSafeFile.h"
 
@@ -101,7 +102,7 @@ TLibraryStore::TLibraryStore(TSqliteDatabase& db, QString folder) : FDb(db), FFo
 
 void TLibraryStore::Open()
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     FDb.ExecuteScript(KLibSchema);
     if (!QDir().mkpath(FFolder))
         throw std::runtime_error("cannot create the libraries folder");
@@ -130,7 +131,7 @@ void TLibraryStore::RemoveUnnamedFiles()
 
 std::optional<TLibRecord> TLibraryStore::Find(const QString& cloudId)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement select(FDb, (std::string(LibKSelectLib) + "WHERE cloud_id = ?1").c_str());
     select.Bind(1, cloudId);
     if (!select.Step())
@@ -140,7 +141,7 @@ std::optional<TLibRecord> TLibraryStore::Find(const QString& cloudId)
 
 TLibAccess TLibraryStore::AccessOf(const TLibRecord& library, qint64 account)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TLibAccess access = TLibAccess::None;
     if (library.Owner == account) {
         access = TLibAccess::Owner;
@@ -159,7 +160,7 @@ TLibAccess TLibraryStore::AccessOf(const TLibRecord& library, qint64 account)
 
 std::vector<TLibRecord> TLibraryStore::Select(const char* where, qint64 account)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement select(FDb, (std::string(LibKSelectLib) + where).c_str());
     if (account)
         select.Bind(1, account);
@@ -185,7 +186,7 @@ std::vector<TLibRecord> TLibraryStore::PublicLibs()
 
 QByteArray TLibraryStore::IndexAt(qint64 row, qint64 version)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement select(FDb, "SELECT index_xml FROM lib_versions WHERE library = ?1 AND version = ?2");
     select.Bind(1, row).Bind(2, version);
     return select.Step() ? QByteArray::fromStdString(select.ColumnBlob(0)) : QByteArray();
@@ -193,7 +194,7 @@ QByteArray TLibraryStore::IndexAt(qint64 row, qint64 version)
 
 std::vector<TLibFile> TLibraryStore::Files(qint64 row)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement select(FDb, "SELECT component, path, blob, size FROM lib_files WHERE library = ?1 ORDER BY path");
     select.Bind(1, row);
     std::vector<TLibFile> files;
@@ -285,7 +286,7 @@ std::vector<TLibFile> TLibraryStore::StoreBlobs(const std::vector<TBlobInput>& i
 
 qint64 TLibraryStore::StoredBytes(qint64 account)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement select(FDb, "SELECT COALESCE(SUM(size), 0) FROM (SELECT DISTINCT f.blob, f.size FROM lib_files f"
                                  " JOIN lib_libraries l ON l.id = f.library WHERE l.owner = ?1 AND l.removed = 0)");
     select.Bind(1, account);
@@ -372,7 +373,7 @@ TLibCommitOutcome TLibraryStore::Commit(qint64 row, qint64 base, const TLibraryI
 
 void TLibraryStore::Remove(qint64 row)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement update(FDb, "UPDATE lib_libraries SET removed = 1 WHERE id = ?1");
     update.Bind(1, row);
     update.Execute();
@@ -380,7 +381,7 @@ void TLibraryStore::Remove(qint64 row)
 
 std::optional<TLibAccount> TLibraryStore::AccountByEmail(const QString& email)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     // The accounts table keys e-mails trimmed and case-folded.
     TSqliteStatement select(FDb, "SELECT id, email, name FROM accounts WHERE email_key = ?1");
     select.Bind(1, email.trimmed().toCaseFolded());
@@ -391,7 +392,7 @@ std::optional<TLibAccount> TLibraryStore::AccountByEmail(const QString& email)
 
 std::optional<TLibAccount> TLibraryStore::AccountById(qint64 id)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement select(FDb, "SELECT id, email, name FROM accounts WHERE id = ?1");
     select.Bind(1, id);
     if (!select.Step())
@@ -401,7 +402,7 @@ std::optional<TLibAccount> TLibraryStore::AccountById(qint64 id)
 
 void TLibraryStore::Share(qint64 row, qint64 account)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement upsert(FDb, "INSERT OR REPLACE INTO lib_shares (library, account, active) VALUES (?1, ?2, 1)");
     upsert.Bind(1, row).Bind(2, account);
     upsert.Execute();
@@ -409,7 +410,7 @@ void TLibraryStore::Share(qint64 row, qint64 account)
 
 bool TLibraryStore::Unshare(qint64 row, qint64 account)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     // The row stays, inactive, so the account is told the library left it.
     TSqliteStatement update(FDb, "UPDATE lib_shares SET active = 0 WHERE library = ?1 AND account = ?2 AND active = 1");
     update.Bind(1, row).Bind(2, account);
@@ -419,7 +420,7 @@ bool TLibraryStore::Unshare(qint64 row, qint64 account)
 
 std::vector<TLibAccount> TLibraryStore::SharedUsers(qint64 row)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement select(FDb, "SELECT a.id, a.email, a.name FROM lib_shares s JOIN accounts a ON a.id = s.account"
                                  " WHERE s.library = ?1 AND s.active = 1 ORDER BY a.id");
     select.Bind(1, row);
@@ -431,7 +432,7 @@ std::vector<TLibAccount> TLibraryStore::SharedUsers(qint64 row)
 
 void TLibraryStore::SetPublic(qint64 row, bool isPublic)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement update(FDb, "UPDATE lib_libraries SET is_public = ?2 WHERE id = ?1");
     update.Bind(1, row).Bind(2, int64_t(isPublic ? 1 : 0));
     update.Execute();
@@ -439,7 +440,7 @@ void TLibraryStore::SetPublic(qint64 row, bool isPublic)
 
 void TLibraryStore::SetPublicAdded(qint64 row, qint64 account, bool added)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement statement(FDb, added ? "INSERT OR IGNORE INTO lib_public_adds (library, account) VALUES (?1, ?2)"
                                           : "DELETE FROM lib_public_adds WHERE library = ?1 AND account = ?2");
     statement.Bind(1, row).Bind(2, account);
@@ -448,7 +449,7 @@ void TLibraryStore::SetPublicAdded(qint64 row, qint64 account, bool added)
 
 bool TLibraryStore::IsPublicAdded(qint64 row, qint64 account)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement select(FDb, "SELECT 1 FROM lib_public_adds WHERE library = ?1 AND account = ?2");
     select.Bind(1, row).Bind(2, account);
     return select.Step();

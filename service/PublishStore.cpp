@@ -1,4 +1,5 @@
 #include "PublishStore.h"
+#include "SqliteSnapshot.h"
 
 #include "PasswordHash.h"
 
@@ -75,13 +76,13 @@ TPublishStore::TPublishStore(TSqliteDatabase& db) : FDb(db)
 
 void TPublishStore::Open()
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     FDb.ExecuteScript(KPublishSchema);
 }
 
 std::optional<TPublication> TPublishStore::Of(qint64 projectRow)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, (std::string(KPublishSelect) + "WHERE project_id = ?1").c_str());
     if (!row.Bind(1, int64_t(projectRow)).Step())
         return std::nullopt;
@@ -90,7 +91,7 @@ std::optional<TPublication> TPublishStore::Of(qint64 projectRow)
 
 void TPublishStore::UnpublishUnprepared()
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement update(FDb, "UPDATE sync_publications SET published = 0, share_id = NULL, access_code = NULL, "
                                  "preview_version = 0 WHERE published = 1 AND preview_folder = ''");
     update.Execute();
@@ -98,7 +99,7 @@ void TPublishStore::UnpublishUnprepared()
 
 QSet<QString> TPublishStore::PreviewFolders()
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement rows(FDb, "SELECT preview_folder FROM sync_publications WHERE preview_folder <> ''");
     QSet<QString> folders;
     while (rows.Step())
@@ -108,7 +109,7 @@ QSet<QString> TPublishStore::PreviewFolders()
 
 std::optional<TPublication> TPublishStore::ByShareID(const QString& shareId)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, (std::string(KPublishSelect) + "WHERE share_id = ?1 AND published = 1").c_str());
     if (!row.Bind(1, shareId).Step())
         return std::nullopt;
@@ -145,7 +146,7 @@ TPublication TPublishStore::Publish(qint64 projectRow, bool withAccessCode)
 
 void TPublishStore::Unpublish(qint64 projectRow)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement update(FDb, "UPDATE sync_publications SET published = 0, share_id = NULL, access_code = NULL, "
                                  "preview_folder = '', preview_version = 0, preview_error = '' WHERE project_id = ?1");
     update.Bind(1, int64_t(projectRow)).Execute();
@@ -153,7 +154,7 @@ void TPublishStore::Unpublish(qint64 projectRow)
 
 void TPublishStore::SetPassword(qint64 projectRow, const QByteArray& salt, const QByteArray& digest, int iterations)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement ensure(FDb, "INSERT OR IGNORE INTO sync_publications (project_id) VALUES (?1)");
     ensure.Bind(1, int64_t(projectRow)).Execute();
     TSqliteStatement update(FDb, "UPDATE sync_publications SET password_salt = ?1, password_digest = ?2, "
@@ -167,7 +168,7 @@ void TPublishStore::SetPassword(qint64 projectRow, const QByteArray& salt, const
 
 void TPublishStore::SetPreview(qint64 projectRow, const QString& folder, qint64 version)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement update(FDb, "UPDATE sync_publications SET preview_folder = ?1, preview_version = ?2, preview_error = '' "
                                  "WHERE project_id = ?3");
     update.Bind(1, folder).Bind(2, int64_t(version)).Bind(3, int64_t(projectRow)).Execute();
@@ -175,14 +176,14 @@ void TPublishStore::SetPreview(qint64 projectRow, const QString& folder, qint64 
 
 void TPublishStore::SetPreviewError(qint64 projectRow, const QString& error)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement update(FDb, "UPDATE sync_publications SET preview_error = ?1 WHERE project_id = ?2");
     update.Bind(1, error).Bind(2, int64_t(projectRow)).Execute();
 }
 
 void TPublishStore::DeleteRows(qint64 projectRow)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     for (const char* sql : {"DELETE FROM sync_publications WHERE project_id = ?1", "DELETE FROM sync_review_notices WHERE project_id = ?1",
                             "DELETE FROM publication_configs WHERE project_id = ?1"}) {
         TSqliteStatement statement(FDb, sql);
@@ -192,14 +193,14 @@ void TPublishStore::DeleteRows(qint64 projectRow)
 
 QString TPublishStore::Config(qint64 projectRow)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT config FROM publication_configs WHERE project_id = ?1");
     return row.Bind(1, int64_t(projectRow)).Step() ? row.ColumnText(0) : QString();
 }
 
 void TPublishStore::SetConfig(qint64 projectRow, const QString& config)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement update(FDb, "INSERT OR REPLACE INTO publication_configs (project_id, config) VALUES (?1, ?2)");
     update.Bind(1, int64_t(projectRow)).Bind(2, config).Execute();
 }
@@ -220,7 +221,7 @@ void TPublishStore::RecordReview(qint64 account, qint64 projectRow, const QStrin
 
 QStringList TPublishStore::Contacts(qint64 account, int limit)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT email FROM sync_contacts WHERE account_id = ?1 ORDER BY time DESC, email LIMIT ?2");
     row.Bind(1, int64_t(account)).Bind(2, int64_t(limit));
     QStringList emails;
@@ -231,7 +232,7 @@ QStringList TPublishStore::Contacts(qint64 account, int limit)
 
 qint64 TPublishStore::ReviewsSince(qint64 account, qint64 since)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT COUNT(*) FROM sync_review_notices WHERE account_id = ?1 AND time >= ?2");
     row.Bind(1, int64_t(account)).Bind(2, int64_t(since)).Step();
     return row.ColumnInt(0);

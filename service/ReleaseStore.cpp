@@ -1,4 +1,5 @@
 #include "ReleaseStore.h"
+#include "SqliteSnapshot.h"
 
 #include <QDateTime>
 
@@ -73,7 +74,7 @@ std::vector<TReleaseRecord> TReleaseStore::NewerThan(int major, int minor, int b
 
 std::optional<TReleaseRecord> TReleaseStore::ByPackage(const QString& packageFile)
 {
-    std::lock_guard guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     const std::string sql = std::string("SELECT ") + KColumns + " FROM releases WHERE package_file = ?1";
     TSqliteStatement query(FDb, sql.c_str());
     query.Bind(1, packageFile);

@@ -46,6 +46,11 @@ const char* const KJsonType = "application/json; charset=utf-8";
 // client holds one until its deadline: there are enough for a team's
 // machines and a crowd of slow clients with workers to spare.
 constexpr size_t KWorkers = 256;
+// Connections the kernel holds while the server is behind: a whole team's
+// machines at once, with room to spare. A stop closes the listening socket
+// first, and the kernel then resets what is still queued, so a long queue
+// does not delay it.
+constexpr int KListenQueue = 1024;
 
 // The program's other endpoints, answered with "not available yet" until the
 // service grows them.
@@ -421,6 +426,8 @@ int TServiceServer::Bind()
         FImpl->Port = FImpl->Server.bind_to_any_port(KHost);
     else
         FImpl->Port = FImpl->Server.bind_to_port(KHost, FImpl->Options.Port) ? FImpl->Options.Port : -1;
+    if (FImpl->Port > 0 && !FImpl->Server.SetListenQueue(KListenQueue))
+        FImpl->Port = -1;
     return FImpl->Port;
 }
 

@@ -1,4 +1,5 @@
 #include "SyncStore.h"
+#include "SqliteSnapshot.h"
 
 #include "StorageCost.h"
 
@@ -106,13 +107,13 @@ TSyncStore::TSyncStore(TSqliteDatabase& db) : FDb(db)
 
 void TSyncStore::Open()
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     FDb.ExecuteScript(KSchema);
 }
 
 std::optional<TSyncProject> TSyncStore::FindWhere(const char* where, qint64 account, const QString& key)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, (std::string(KSelectProject) + where).c_str());
     if (!row.Bind(1, int64_t(account)).Bind(2, key).Step())
         return std::nullopt;
@@ -131,7 +132,7 @@ std::optional<TSyncProject> TSyncStore::FindByCloud(qint64 account, const QStrin
 
 std::vector<TSyncProject> TSyncStore::List(qint64 account)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, (std::string(KSelectProject) + "WHERE account_id = ?1 ORDER BY updated DESC, id").c_str());
     row.Bind(1, int64_t(account));
     std::vector<TSyncProject> list;
@@ -142,7 +143,7 @@ std::vector<TSyncProject> TSyncStore::List(qint64 account)
 
 TSyncIndex TSyncStore::IndexAt(qint64 projectRow, qint64 version)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT name, digest FROM sync_index WHERE project_id = ?1 AND version = ?2");
     row.Bind(1, int64_t(projectRow)).Bind(2, int64_t(version));
     TSyncIndex index;
@@ -153,7 +154,7 @@ TSyncIndex TSyncStore::IndexAt(qint64 projectRow, qint64 version)
 
 std::optional<std::string> TSyncStore::Blob(qint64 projectRow, const QString& digest)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT bytes FROM sync_blobs WHERE project_id = ?1 AND digest = ?2");
     if (!row.Bind(1, int64_t(projectRow)).Bind(2, digest).Step())
         return std::nullopt;
@@ -162,14 +163,14 @@ std::optional<std::string> TSyncStore::Blob(qint64 projectRow, const QString& di
 
 bool TSyncStore::HasBlob(qint64 projectRow, const QString& digest)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT 1 FROM sync_blobs WHERE project_id = ?1 AND digest = ?2");
     return row.Bind(1, int64_t(projectRow)).Bind(2, digest).Step();
 }
 
 bool TSyncStore::HasBlobs(qint64 projectRow, const TSyncIndex& index)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT 1 FROM sync_blobs WHERE project_id = ?1 AND digest = ?2");
     for (auto it = index.cbegin(); it != index.cend(); ++it) {
         const bool found = row.Bind(1, int64_t(projectRow)).Bind(2, it.value()).Step();
@@ -182,7 +183,7 @@ bool TSyncStore::HasBlobs(qint64 projectRow, const TSyncIndex& index)
 
 std::optional<std::vector<TSyncPackedEntry>> TSyncStore::PackedEntries(qint64 projectRow, const TSyncIndex& index)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement row(FDb, "SELECT method, crc, size, bytes FROM sync_packed WHERE project_id = ?1 AND digest = ?2");
     std::vector<TSyncPackedEntry> entries;
     entries.reserve(size_t(index.size()));
@@ -201,7 +202,7 @@ std::optional<std::vector<TSyncPackedEntry>> TSyncStore::PackedEntries(qint64 pr
 
 std::optional<std::vector<TSyncPackedEntry>> TSyncStore::PackedState(qint64 projectRow, qint64 version)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement row(FDb, "SELECT COALESCE(p.method, -1), p.crc, p.size, p.bytes, i.name, i.digest FROM sync_index i "
                               "LEFT JOIN sync_packed p ON p.project_id = i.project_id AND p.digest = i.digest "
                               "WHERE i.project_id = ?1 AND i.version = ?2");
@@ -242,7 +243,7 @@ std::optional<TSyncPacked> TSyncStore::PackStoredBlob(qint64 projectRow, const Q
 
 qint64 TSyncStore::StoredBytes(qint64 account, qint64 leaving)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     qint64 total = 0;
     for (const TSyncProject& project : List(account))
         if (project.Row != leaving)
@@ -252,7 +253,7 @@ qint64 TSyncStore::StoredBytes(qint64 account, qint64 leaving)
 
 std::map<QString, qint64> TSyncStore::BlobSizes(qint64 projectRow)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT digest, LENGTH(bytes) FROM sync_blobs WHERE project_id = ?1");
     row.Bind(1, int64_t(projectRow));
     std::map<QString, qint64> sizes;
@@ -330,7 +331,7 @@ bool TSyncStore::Delete(qint64 account, const QString& cloudId)
 
 bool TSyncStore::SetConfig(qint64 account, const QString& cloudId, const QString& config)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement update(FDb, "UPDATE sync_projects SET config = ?1 WHERE account_id = ?2 AND cloud_id = ?3");
     update.Bind(1, config).Bind(2, int64_t(account)).Bind(3, cloudId).Execute();
     return FDb.Changes() > 0;
@@ -338,7 +339,7 @@ bool TSyncStore::SetConfig(qint64 account, const QString& cloudId, const QString
 
 std::vector<TSyncRevision> TSyncStore::Revisions(qint64 projectRow)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     // Versions committed before revisions were recorded still have their
     // index: they are listed with no time and no note.
     TSqliteStatement row(FDb, "SELECT i.version, COALESCE(r.time, 0), COALESCE(r.comment, '') FROM "
@@ -354,7 +355,7 @@ std::vector<TSyncRevision> TSyncStore::Revisions(qint64 projectRow)
 
 bool TSyncStore::HasRevision(qint64 projectRow, qint64 version)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT 1 FROM sync_revisions WHERE project_id = ?1 AND version = ?2 "
                               "UNION SELECT 1 FROM sync_index WHERE project_id = ?1 AND version = ?2");
     return row.Bind(1, int64_t(projectRow)).Bind(2, int64_t(version)).Step();
@@ -362,7 +363,7 @@ bool TSyncStore::HasRevision(qint64 projectRow, qint64 version)
 
 std::optional<TSyncProject> TSyncStore::FindAnyByCloud(const QString& cloudId)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, (std::string(KSelectProject) + "WHERE cloud_id = ?1").c_str());
     if (!row.Bind(1, cloudId).Step())
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "TeamMemberStore.h"
+#include "SqliteSnapshot.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -53,7 +54,7 @@ TTeamMemberStore::TTeamMemberStore(TSqliteDatabase& db) : FDb(db)
 
 void TTeamMemberStore::Open()
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     FDb.ExecuteScript(KMemberSchema);
 }
 
@@ -64,7 +65,7 @@ qint64 TTeamMemberStore::Now() const
 
 std::vector<TTeamListedProject> TTeamMemberStore::ProjectsOf(qint64 account)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement rows(FDb,
                           "SELECT p.id, p.sync_id, p.title, p.owner, p.version, "
                           "(SELECT MAX(time) FROM team_revisions r WHERE r.project_id = p.id) "
@@ -80,7 +81,7 @@ std::vector<TTeamListedProject> TTeamMemberStore::ProjectsOf(qint64 account)
 
 std::vector<TTeamMember> TTeamMemberStore::Members(qint64 project)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement rows(FDb,
                           "SELECT a.id, a.email, COALESCE(n.name, a.name), m.role FROM team_members m "
                           "JOIN accounts a ON a.id = m.account_id "
@@ -99,7 +100,7 @@ std::vector<TTeamMember> TTeamMemberStore::Members(qint64 project)
 
 std::optional<qint64> TTeamMemberStore::AccountOfEmail(const QString& email)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT id FROM accounts WHERE email_key = ?1");
     if (!row.Bind(1, MemberEmailKey(email)).Step())
         return std::nullopt;
@@ -151,14 +152,14 @@ std::optional<qint64> TTeamMemberStore::Remove(qint64 project, const QString& em
 
 void TTeamMemberStore::SetDisplayName(qint64 project, qint64 account, const QString& name)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement set(FDb, "INSERT OR REPLACE INTO team_display_names (project_id, account_id, name) VALUES (?1, ?2, ?3)");
     set.Bind(1, int64_t(project)).Bind(2, int64_t(account)).Bind(3, name).Execute();
 }
 
 std::vector<TTeamMember> TTeamMemberStore::Contacts(qint64 account)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement rows(FDb,
                           "SELECT COALESCE(a.id, 0), c.email, COALESCE(a.name, '') FROM user_contacts c "
                           "LEFT JOIN accounts a ON a.email_key = c.email_key "
@@ -188,7 +189,7 @@ void TTeamMemberStore::DeleteProject(qint64 project)
 
 QString TTeamMemberStore::RevisionLink(qint64 project, qint64 version)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     const QString key = RevisionLinkKey();
     TSqliteStatement insert(FDb, "INSERT INTO team_revision_links (link_key, project_id, version, created) VALUES (?1, ?2, ?3, ?4)");
     insert.Bind(1, key).Bind(2, int64_t(project)).Bind(3, int64_t(version)).Bind(4, int64_t(Now())).Execute();
@@ -199,7 +200,7 @@ QString TTeamMemberStore::RevisionLink(qint64 project, qint64 version)
 
 std::optional<std::pair<qint64, qint64>> TTeamMemberStore::RevisionOfLink(const QString& key)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement row(FDb, "SELECT project_id, version FROM team_revision_links WHERE link_key = ?1 AND created >= ?2");
     if (!row.Bind(1, key).Bind(2, int64_t(Now() - TTeamStore::FileLifeSeconds)).Step())
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "TeamStore.h"
+#include "SqliteSnapshot.h"
 
 #include "StorageCost.h"
 
@@ -62,7 +63,7 @@ TTeamStore::TTeamStore(TSqliteDatabase& db) : FDb(db)
 
 void TTeamStore::Open()
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     FDb.ExecuteScript(KTeamSchema);
 }
 
@@ -73,7 +74,7 @@ qint64 TTeamStore::Now() const
 
 std::optional<TTeamProject> TTeamStore::Find(const QString& syncID)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT id, sync_id, title, owner, version FROM team_projects WHERE sync_id = ?1");
     if (!row.Bind(1, syncID).Step())
         return std::nullopt;
@@ -82,14 +83,14 @@ std::optional<TTeamProject> TTeamStore::Find(const QString& syncID)
 
 bool TTeamStore::IsMember(qint64 project, qint64 account)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT 1 FROM team_members WHERE project_id = ?1 AND account_id = ?2");
     return row.Bind(1, int64_t(project)).Bind(2, int64_t(account)).Step();
 }
 
 void TTeamStore::AddMember(qint64 project, qint64 account, const QString& role)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement insert(FDb, "INSERT OR REPLACE INTO team_members (project_id, account_id, role) VALUES (?1, ?2, ?3)");
     insert.Bind(1, int64_t(project)).Bind(2, int64_t(account)).Bind(3, role).Execute();
 }
@@ -147,7 +148,7 @@ void TTeamStore::WriteRevision(qint64 project, qint64 version, const TTeamCommit
 
 std::optional<std::string> TTeamStore::IndexAt(qint64 project, qint64 version)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT index_xml FROM team_revisions WHERE project_id = ?1 AND version = ?2");
     if (!row.Bind(1, int64_t(project)).Bind(2, int64_t(version)).Step())
         return std::nullopt;
@@ -156,7 +157,7 @@ std::optional<std::string> TTeamStore::IndexAt(qint64 project, qint64 version)
 
 TTeamEntries TTeamStore::EntriesAt(qint64 project, qint64 version)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT name, digest FROM team_entries WHERE project_id = ?1 AND version = ?2");
     row.Bind(1, int64_t(project)).Bind(2, int64_t(version));
     TTeamEntries entries;
@@ -167,7 +168,7 @@ TTeamEntries TTeamStore::EntriesAt(qint64 project, qint64 version)
 
 std::optional<std::string> TTeamStore::Blob(qint64 project, const QString& digest)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT bytes FROM team_blobs WHERE project_id = ?1 AND digest = ?2");
     if (!row.Bind(1, int64_t(project)).Bind(2, digest).Step())
         return std::nullopt;
@@ -176,7 +177,7 @@ std::optional<std::string> TTeamStore::Blob(qint64 project, const QString& diges
 
 std::vector<TTeamRevision> TTeamStore::Revisions(qint64 project)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT version, author, comment, time FROM team_revisions WHERE project_id = ?1 ORDER BY version");
     row.Bind(1, int64_t(project));
     std::vector<TTeamRevision> revisions;
@@ -187,7 +188,7 @@ std::vector<TTeamRevision> TTeamStore::Revisions(qint64 project)
 
 qint64 TTeamStore::OwnedBytes(qint64 owner, qint64 leaving)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT id, version FROM team_projects WHERE owner = ?1 AND id != ?2");
     row.Bind(1, int64_t(owner)).Bind(2, int64_t(leaving));
     qint64 total = 0;
@@ -198,7 +199,7 @@ qint64 TTeamStore::OwnedBytes(qint64 owner, qint64 leaving)
 
 std::map<QString, qint64> TTeamStore::BlobSizes(qint64 project)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT digest, LENGTH(bytes) FROM team_blobs WHERE project_id = ?1");
     row.Bind(1, int64_t(project));
     std::map<QString, qint64> sizes;
@@ -252,14 +253,14 @@ void TTeamStore::Free(qint64 project, qint64 account, const QStringList& pageIDs
 
 void TTeamStore::FreeAll(qint64 project, qint64 account)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement free(FDb, "DELETE FROM team_locks WHERE project_id = ?1 AND account_id = ?2");
     free.Bind(1, int64_t(project)).Bind(2, int64_t(account)).Execute();
 }
 
 std::vector<TTeamLock> TTeamStore::Locks(qint64 project)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT l.page_id, l.account_id, l.locked_at, l.expires, a.name, a.email FROM team_locks l "
                               "LEFT JOIN accounts a ON a.id = l.account_id "
                               "WHERE l.project_id = ?1 AND l.expires > ?2 ORDER BY l.locked_at, l.page_id");
@@ -275,7 +276,7 @@ QString TTeamStore::AddFile(qint64 project, const std::string& bytes)
     QString key;
     for (int i = 0; i < 4; ++i)
         key += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement old(FDb, "DELETE FROM team_files WHERE created < ?1");
     old.Bind(1, int64_t(Now() - FileLifeSeconds)).Execute();
     TSqliteStatement insert(FDb, "INSERT INTO team_files (file_key, project_id, created, bytes) VALUES (?1, ?2, ?3, ?4)");
@@ -285,7 +286,7 @@ QString TTeamStore::AddFile(qint64 project, const std::string& bytes)
 
 std::optional<std::string> TTeamStore::File(const QString& key)
 {
-    std::lock_guard<std::recursive_mutex> guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement row(FDb, "SELECT bytes FROM team_files WHERE file_key = ?1 AND created >= ?2");
     if (!row.Bind(1, key).Bind(2, int64_t(Now() - FileLifeSeconds)).Step())
         return std::nullopt;

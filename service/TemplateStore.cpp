@@ -1,4 +1,5 @@
 #include "TemplateStore.h"
+#include "SqliteSnapshot.h"
 
 #include "UserKey.h"
 
@@ -188,7 +189,7 @@ std::vector<TTemplateRecord> TTemplateStore::List(const QString& kind, int offse
 
 int TTemplateStore::Count(const QString& kind)
 {
-    std::lock_guard guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement query(FDb, "SELECT COUNT(*) FROM templates WHERE kind = ?1 AND approved = 1");
     query.Bind(1, kind);
     return query.Step() ? int(query.ColumnInt(0)) : 0;
@@ -196,7 +197,7 @@ int TTemplateStore::Count(const QString& kind)
 
 std::optional<TTemplateRecord> TTemplateStore::FindApproved(const QString& id)
 {
-    std::lock_guard guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     const std::string sql = std::string("SELECT ") + Columns + " FROM templates WHERE id = ?1 AND approved = 1";
     TSqliteStatement query(FDb, sql.c_str());
     query.Bind(1, id);
@@ -226,7 +227,7 @@ std::vector<TTemplateRecord> TTemplateStore::Pending()
 
 qint64 TTemplateStore::UploadedBytes(const QString& uploader)
 {
-    std::lock_guard guard(FDb.Lock());
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement query(FDb, "SELECT COALESCE(SUM(bytes), 0) FROM template_uploads WHERE uploader = ?1");
     query.Bind(1, uploader);
     return query.Step() ? query.ColumnInt(0) : 0;

@@ -1,4 +1,5 @@
 #include "UserKey.h"
+#include "SqliteSnapshot.h"
 
 #include "PasswordHash.h"
 
@@ -37,7 +38,7 @@ QString TUserKey::OfAccount(qint64 account)
 
 QString TUserKey::QuotaKeyOf(TSqliteDatabase& db, const QString& token)
 {
-    std::lock_guard guard(db.Lock());
+    const TSqliteSnapshot snapshot(db);
     if (!token.isEmpty() && HasTokenTable(db)) {
         TSqliteStatement owner(db, "SELECT account_id FROM account_tokens WHERE token_digest = ?1 AND expires > ?2");
         if (owner.Bind(1, TPasswordHash::TokenDigest(token)).Bind(2, int64_t(QDateTime::currentSecsSinceEpoch())).Step())

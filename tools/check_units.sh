@@ -6,7 +6,10 @@
 # build passes. Folders given narrow the check (tools/check_units.sh tests/app).
 #
 # Checking without code generation costs a fraction of a second build; the
-# test build already proves the code links and works.
+# test build already proves the code links and works. Units whose texts begin
+# with the same headers read those precompiled once (see check_units.py),
+# which still shows a unit that uses a header it does not include; the
+# self-test proves it on a unit made to lean on its neighbours.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,4 +32,5 @@ find "$BUILD" -path '*/CMakeFiles/*_autogen.dir/AutogenInfo.json' -print0 |
 # The precompiled headers the units read (the tests' one comes with the
 # small test library), then each unit with its own command.
 cmake --build "$BUILD" -j "$JOBS" --target plv_pch plv_pch_widgets plv_testmain
+python3 tools/check_units.py --self-test
 python3 tools/check_units.py "$BUILD" "$JOBS" "$@"

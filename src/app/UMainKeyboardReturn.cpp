@@ -4,17 +4,31 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QList>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+
+// Every main window's watcher in this process.
+QList<const TMainKeyboardReturn*>& Watchers()
+{
+    static QList<const TMainKeyboardReturn*> watchers;
+    return watchers;
+}
+
+} // namespace
+
 TMainKeyboardReturn::TMainKeyboardReturn(QWidget& window) : QObject(&window), FWindow(window)
 {
     qApp->installEventFilter(this);
+    Watchers().append(this);
 }
 
 TMainKeyboardReturn::~TMainKeyboardReturn()
 {
+    Watchers().removeAll(this);
     qApp->removeEventFilter(this);
 }
 
@@ -51,12 +65,29 @@ bool TMainKeyboardReturn::IsInWindow(const QWidget* widget) const
 }
 
 // The window it takes the keyboard from is the one active now: the show
-// event comes before the window system activates the dialog.
+// event comes before the window system activates the dialog. With none
+// active (a box at the program's start, before the window system gave any
+// window the keyboard), the main window, but only while it is the one
+// main window on screen and the box is not another window's: with two,
+// which one the user meant is unknown.
 void TMainKeyboardReturn::Shown(QWidget& dialog)
 {
     QWidget* active = QApplication::activeWindow();
-    if (active && active != &dialog && IsInWindow(active))
-        FOrigins.insert(&dialog, active);
+    if (active && active != &dialog) {
+        if (IsInWindow(active))
+            FOrigins.insert(&dialog, active);
+        return;
+    }
+    if (IsTheOnlyMainWindowShown() && (!dialog.parentWidget() || IsInWindow(dialog.parentWidget())))
+        FOrigins.insert(&dialog, &FWindow);
+}
+
+bool TMainKeyboardReturn::IsTheOnlyMainWindowShown() const
+{
+    int shown = 0;
+    for (const TMainKeyboardReturn* watcher : Watchers())
+        shown += watcher->FWindow.isVisible() && !watcher->FWindow.isMinimized();
+    return shown == 1 && FWindow.isVisible() && !FWindow.isMinimized();
 }
 
 // Only a dialog that had the keyboard when it closed hands it on: when the

@@ -4,6 +4,8 @@
 // (a bare X server, a kiosk session) the keyboard goes to no window at all,
 // and the window's shortcuts, which act only in the active window, ignore
 // the next key the user presses: Ctrl+F5 right after a box did nothing.
+// A box shown while no window had the keyboard yet (at the program's start)
+// hands it to the main window, while that is the one main window shown.
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -23,6 +25,7 @@ protected:
 private:
     static bool TakesTheKeyboard(const QWidget& widget);
     bool IsInWindow(const QWidget* widget) const;
+    bool IsTheOnlyMainWindowShown() const;
     void Shown(QWidget& dialog);
     void Hidden(QWidget& dialog);
     static void GiveBack(const QPointer<QWidget>& closed, const QPointer<QWidget>& origin);

@@ -1,9 +1,14 @@
 // The window's keys after one of the program's boxes: the box closed with a
-// click gives the keyboard back to the window, so the next shortcut acts;
-// a box that closes while the user is in another program takes the
-// keyboard from nobody.
+// click gives the keyboard back to the window, so the next shortcut acts,
+// also when no window had the keyboard before the box (at the program's
+// start); a box that closes while the user is in another program takes the
+// keyboard from nobody, and with two main windows shown a box that came
+// while neither had the keyboard gives it to neither.
 #include "RealWindowFixture.h"
 #include "BoxClicks.h"
+
+#include "app/FormMain.h"
+#include "app/UMainPanelFactory.h"
 
 #include "base/texts/UAlert.h"
 #include "ui/controls/UDialogAlertService.h"
@@ -27,6 +32,19 @@ protected:
     {
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // As at the program's start: the window system has given no window of
+    // the program the keyboard (another program's window had it, and went).
+    static void NoWindowHasTheKeyboard()
+    {
+        {
+            QWindow elsewhere;
+            elsewhere.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &elsewhere; }, 5000));
+        }
+        ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+        ASSERT_EQ(QApplication::activeWindow(), nullptr);
     }
 
 private:
@@ -69,4 +87,33 @@ TEST_F(MainWindowKeyboardReturn, ABoxClosingWhileTheUserIsElsewhereTakesNoKeyboa
     QTest::qWait(50);
     EXPECT_EQ(QGuiApplication::focusWindow(), nullptr);
     EXPECT_EQ(QApplication::activeWindow(), nullptr);
+}
+
+TEST_F(MainWindowKeyboardReturn, ABoxAtTheStartGivesTheKeyboardToTheWindow)
+{
+    NoWindowHasTheKeyboard();
+    TBoxClicks boxes;
+    boxes.Answer({TBoxAnswer::Yes});
+    TAlert::Ok(QStringLiteral("Welcome back."));
+    ASSERT_EQ(boxes.Texts.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 5000))
+        << "the keyboard went nowhere after the box";
+    QSignalSpy fullScreen(window->Action(QStringLiteral("Act_FullScreen")), &QAction::triggered);
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    EXPECT_EQ(fullScreen.count(), 1) << "F11 right after the box";
+}
+
+TEST_F(MainWindowKeyboardReturn, WithTwoMainWindowsABoxFromNowhereGivesTheKeyboardToNeither)
+{
+    TFrm_Main second(std::make_shared<TMainPanelFactory>());
+    second.resize(600, 400);
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    NoWindowHasTheKeyboard();
+    TBoxClicks boxes;
+    boxes.Answer({TBoxAnswer::Yes});
+    TAlert::Ok(QStringLiteral("Saved."));
+    ASSERT_EQ(boxes.Texts.size(), 1);
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), nullptr) << "which window the user meant is unknown";
 }

@@ -15,6 +15,7 @@
 #include "app/UMainTeamSync.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/options/UPlotvaneOptionsFile.h"
+#include "base/texts/UMessageFormat.h"
 #include "base/web/HttpHooks.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
@@ -39,6 +40,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -607,6 +609,81 @@ TEST_F(MainWindowTeamSync, AMergedPagePreviewShowsItsNewContent)
     EXPECT_EQ(stale, 0) << "the thumbnail of the old page";
     EXPECT_GT(dark, 20) << "Ben's buttons";
     shot.save(ShotFolder() + QStringLiteral("/anna_merged_preview.png"));
+}
+
+// The member's own pointer over a page in his tree: the pop-up it brings up.
+TPageZoomer* HoverPage(TMemberWindow& member, TVellPage* page)
+{
+    TVellProjectTree* tree = member.Tree();
+    TVellTreeViewItem* item = tree->FindTreeViewItem(page);
+    if (!item)
+        return nullptr;
+    tree->scrollToItem(item);
+    const QRect row = tree->visualItemRect(item);
+    QTest::mouseMove(tree->viewport(), row.center() - QPoint(0, 2));
+    QTest::mouseMove(tree->viewport(), row.center());
+    TPageZoomer* zoomer = tree->PageZoomer();
+    return zoomer && zoomer->isVisible() ? zoomer : nullptr;
+}
+
+// Ben's page pop-up names who changed each page last: himself by his nick
+// name, Anna by the name the team knows her by, and someone the team's
+// member list does not hold as unknown; never a member number. The name
+// and the date are drawn whole beside the narrow picture of a phone page.
+TEST_F(MainWindowTeamSync, ThePagePopUpNamesThePagesLastEditor)
+{
+    OpenShared();
+    Edit(Anna, QStringLiteral("Page 2"));
+    Sync(Anna, TSyncAnswer::Sync);
+    Sync(Ben, TSyncAnswer::NoDialog);
+    Ben.Nick = QStringLiteral("Benjamin");
+    Edit(Ben, QStringLiteral("Page 1"));
+    As(Ben);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Doc().EnterpriseParams().MemberList().size() == 2; }, 120000))
+        << "the members, fetched when the project opened";
+    // The pointer goes to the window on top where it stands: Anna's lies
+    // over his on this one screen.
+    Anna.Window->hide();
+    Ben.Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Ben.Window.get()));
+    QImage thumb(90, 160, QImage::Format_ARGB32); // a phone page's picture
+    thumb.fill(Qt::white);
+    const struct {
+        const char* page;
+        qint64 lastEditor;
+        const char* shown;
+    } cases[] = {
+        {"Page 1", Ben.Account.ID, "Last editor: Benjamin"},
+        {"Page 2", Anna.Account.ID, "Last editor: anna"},
+        {"Page 1", Service.Carl().ID, "Last editor: Unknown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TVellPage* page = Ben.Page(QString::fromLatin1(c.page));
+        ASSERT_TRUE(page);
+        if (c.lastEditor == Service.Carl().ID)
+            page->SetLastEditor(int(c.lastEditor)); // someone who has left the team since
+        EXPECT_EQ(page->LastEditor(), c.lastEditor);
+        page->SetThumb(thumb);
+        Ben.Tree()->CloseZoomer();
+        TPageZoomer* zoomer = HoverPage(Ben, page);
+        ASSERT_TRUE(zoomer) << "the pop-up beside the tree";
+        EXPECT_EQ(zoomer->Author(), QString::fromLatin1(c.shown));
+        const QFontMetrics metrics(zoomer->font());
+        const QString date = MessageFormat(TVellMessageID::msgPageZoomerModificationDate,
+                                           {zoomer->ModifiedTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"))});
+        for (const QString& line : {zoomer->Author(), date})
+            EXPECT_LE(metrics.horizontalAdvance(line), zoomer->width() - 24) << "cut: " << line.toStdString();
+        // The name is painted in the band under the picture.
+        const QImage shot = Ben.Window->grab().toImage();
+        const QRectF picture = zoomer->PictureRect();
+        const QRect band = QRect(zoomer->mapTo(Ben.Window.get(), QPoint(12, int(picture.bottom()) + 12)), QSize(zoomer->width() - 24, 16));
+        int dark = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                dark += qGray(shot.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 20) << "the author line";
+    }
 }
 
 // Both change page 2 and Anna, once she has sent hers, holds the page: Ben

@@ -511,7 +511,9 @@ TEST_F(MainWindowTemplatesTest, LoginAndLogoutRefreshTheCatalogue)
     window->ConnectUserManager();
     ASSERT_TRUE(GetUserManager().OnLoginStateChange);
     GetUserManager().OnLoginStateChange(TLoginStatus::LsAlreadyLoggedIn);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return listed().size() == 2; }, WaitMs)) << service->ErrorOutput().toStdString();
+    // The categories come in their own reply, which may land after the lists.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed().size() == 2 && !GetTemplateManager()->SampleCategoryList().isEmpty(); }, WaitMs))
+        << service->ErrorOutput().toStdString();
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("City tour"), QStringLiteral("Phone shop")}));
     EXPECT_EQ(GetTemplateManager()->SampleCategoryList().value(0).TypeTitle, QStringLiteral("Tours"));
     const int before = asked();

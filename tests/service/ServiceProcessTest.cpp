@@ -10,12 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +51,66 @@ std::optional<std::vector<TListenEntry>> ListeningSockets()
         }
     }
     return entries;
+}
+
+sockaddr_in Loopback(int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+// A connection begun without waiting for the handshake; -1 when it failed at once.
+int StartConnect(int port)
+{
+    const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    const sockaddr_in address = Loopback(port);
+    if (::connect(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS) {
+        ::close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+// The connections that complete their handshake within the time.
+std::vector<int> Connected(const std::vector<int>& socks, int waitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<pollfd> pending;
+    for (const int sock : socks)
+        pending.push_back({sock, POLLOUT, 0});
+    std::vector<int> connected;
+    while (!pending.empty() && clock.elapsed() < waitMs) {
+        if (::poll(pending.data(), pending.size(), int(waitMs - clock.elapsed())) <= 0)
+            continue;
+        for (auto it = pending.begin(); it != pending.end();) {
+            int error = -1;
+            socklen_t length = sizeof error;
+            const bool done = it->revents != 0;
+            if (done && ::getsockopt(it->fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0)
+                connected.push_back(it->fd);
+            it = done ? pending.erase(it) : it + 1;
+        }
+    }
+    return connected;
+}
+
+// The whole reply to a request sent with "Connection: close"; waits long,
+// since the machine may be loaded.
+std::string ReadToEnd(int sock)
+{
+    ::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) & ~O_NONBLOCK);
+    const timeval wait{120, 0};
+    ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::string reply;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::recv(sock, buffer, sizeof buffer, 0)) > 0)
+        reply.append(buffer, size_t(n));
+    return reply;
 }
 
 int RunToEnd(const QStringList& arguments, QString& errorText)
@@ -107,6 +174,65 @@ TEST(ServiceProcess, StopsWithoutWaitingForClientsThatHang)
     }
     QElapsedTimer timer;
     timer.start();
+    EXPECT_EQ(service.Stop(), 0);
+    EXPECT_LT(timer.elapsed(), 5000);
+    for (const int sock : clients)
+        ::close(sock);
+}
+
+// A burst of connections that comes while the service is behind (here held
+// still, so that it accepts none) waits for it in the kernel's queue instead
+// of being dropped, and every request of the burst gets its answer.
+TEST(ServiceProcess, AnswersEveryConnectionOfABurstThatComesWhileItIsBusy)
+{
+    TServiceProcess service;
+    ASSERT_TRUE(service.IsRunning());
+    constexpr int Burst = 64;
+    const pid_t pid = pid_t(service.Pid());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    struct TResume {
+        pid_t Pid;
+        ~TResume() { ::kill(Pid, SIGCONT); }
+    } resume{pid};
+    std::vector<int> clients;
+    for (int i = 0; i < Burst; ++i)
+        clients.push_back(StartConnect(service.Port()));
+    ASSERT_EQ(std::count(clients.begin(), clients.end(), -1), 0);
+    const std::vector<int> connected = Connected(clients, 10000);
+    EXPECT_EQ(connected.size(), size_t(Burst)) << "connections were dropped while the service accepted none";
+    const std::string request = "GET /v5/test/proxy HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    for (const int sock : connected)
+        ::send(sock, request.data(), request.size(), MSG_NOSIGNAL);
+    ::kill(pid, SIGCONT);
+    int answered = 0;
+    for (const int sock : connected) {
+        const std::string reply = ReadToEnd(sock);
+        answered += reply.rfind("HTTP/1.1 200", 0) == 0 && reply.find("\"code\":0") != std::string::npos;
+    }
+    for (const int sock : clients)
+        ::close(sock);
+    EXPECT_EQ(answered, Burst);
+}
+
+// A long queue does not hold up a stop: connections still waiting in it when
+// the service is told to stop are refused, not served first.
+TEST(ServiceProcess, StopsPromptlyWithABurstStillQueued)
+{
+    TServiceProcess service;
+    ASSERT_TRUE(service.IsRunning());
+    const pid_t pid = pid_t(service.Pid());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    std::vector<int> clients;
+    for (int i = 0; i < 400; ++i)
+        clients.push_back(StartConnect(service.Port()));
+    const std::vector<int> connected = Connected(clients, 10000);
+    const char partial[] = "GET /v5/test/proxy HTTP/1.1\r\nHost: x\r\n";
+    for (const int sock : connected)
+        ::send(sock, partial, sizeof partial - 1, MSG_NOSIGNAL);
+    QElapsedTimer timer;
+    timer.start();
+    ::kill(pid, SIGTERM);
+    ::kill(pid, SIGCONT);
     EXPECT_EQ(service.Stop(), 0);
     EXPECT_LT(timer.elapsed(), 5000);
     for (const int sock : clients)

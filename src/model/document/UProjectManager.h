@@ -47,7 +47,7 @@ enum class TEnterpriseProjectSyncState { psNone, psNeedSync };
 // The points of a save at which a test may make it fail.
 enum class TProjectSaveStage {
     ssArchiveImageWritten, // the new archive image is complete in memory
-    ssTempFileWritten,     // the image is on disk beside the target, flushed
+    ssTempFileWritten,     // the image is written beside the target (flushed before the rename)
     ssTempFileVerified,    // the temporary file holds the checked image
     ssRenaming,            // the temporary file is about to replace the target
     ssReplaced,            // Save As: the target holds the project, which is about to be bound to it

@@ -133,15 +133,43 @@ bool IsFolderEntry(const QString& name)
 // place, such an archive would keep those names and take new ones in the
 // old code page, and keep the folders a written archive never holds, so it
 // is written anew: every name in UTF-8, no folder entries.
+bool IsWrittenAsOurs(const TZipFileEx& zip)
+{
+    if (!zip.UTF8Support())
+        return false;
+    // A folder's name ends in a slash in UTF-8 and in the old code page alike.
+    for (int i = 0; i < zip.FileCount(); ++i)
+        if (zip.GetFileInfo(i).FileName.endsWith('/'))
+            return false;
+    return true;
+}
+
 bool IsWrittenAsOurs(QIODevice& stream)
 {
     try {
         TZipFileEx zip;
         zip.Open(&stream, TZipMode::zmRead);
-        const QStringList names = zip.FileNames();
-        const bool ours = zip.UTF8Support() && std::none_of(names.cbegin(), names.cend(), IsFolderEntry);
+        const bool ours = IsWrittenAsOurs(zip);
         zip.Close();
         return ours;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// An image a save can merge into: a project archive written as ours. Its
+// directory is read once for both answers; each reading is a pass over
+// every entry of a large project.
+bool IsMergeableImage(QIODevice& stream)
+{
+    try {
+        if (!stream.seek(0))
+            return false;
+        TZipFileEx zip;
+        zip.Open(&stream, TZipMode::zmRead);
+        const bool mergeable = TProjectManager::ValidateFileFormat(zip) && IsWrittenAsOurs(zip);
+        zip.Close();
+        return mergeable;
     } catch (const std::exception&) {
         return false;
     }
@@ -256,7 +284,9 @@ void TProjectManager::WriteFileSafely(const QString& target, const QByteArray& b
     Rtl::TSafeFile file(target);
     const auto fail = [&file] { throw EProjectFileError(file.ErrorString(), file.SystemError()); };
     VerifyArchiveImage(bytes);
-    if (!file.Open() || !file.Write(bytes) || !file.Sync())
+    // Flushed once, by the commit before the rename: what is read back
+    // below comes from the same pages either way.
+    if (!file.Open() || !file.Write(bytes))
         fail();
     stage(TProjectSaveStage::ssTempFileWritten);
     VerifyWrittenFile(file.Device(), bytes);
@@ -366,7 +396,7 @@ bool TProjectManager::WriteChangesStreamed(const QString& target, const TUnsaved
     QBuffer last;
     last.setData(*FMemoryStream); // shares the bytes, which are only read
     last.open(QIODevice::ReadOnly);
-    if (!ValidateFileFormat(&last) || !last.seek(0) || !IsWrittenAsOurs(last))
+    if (!IsMergeableImage(last))
         return false;
     const auto overlay = std::make_shared<TArchiveOverlayStrategy>();
     try {
@@ -405,7 +435,8 @@ QByteArray TProjectManager::StreamMerged(const QString& target, const TArchiveOv
     VerifyArchiveImage(image);
     Rtl::TSafeFile file(target);
     const auto fail = [&file] { throw EProjectFileError(file.ErrorString(), file.SystemError()); };
-    if (!file.Open() || !file.Write(image) || !file.Sync())
+    // Flushed once, by the commit before the rename.
+    if (!file.Open() || !file.Write(image))
         fail();
     StageReached(TProjectSaveStage::ssTempFileWritten);
     VerifyWrittenFile(file.Device(), image);

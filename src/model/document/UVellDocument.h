@@ -161,6 +161,11 @@ private:
     void AttachImageToNode(const QString& key, TVellAbstractPage* node);
     void SavePageImages(TVellAbstractPage* page, bool IsAlwaySave);
     void RebuildPageImages(TVellAbstractPage* page);
+    // The listed key of a picture reference (a cached file or a key), a
+    // picture new to the document listed first; empty for anything else.
+    QString ListImageOfReference(const QString& text, QString& cacheFolder);
+    // The cache file a key stands for in the editor; empty when there is none.
+    QString CachedPathOfKey(const QString& key) const;
     TImageCacheEntityPtr CreateImageEntity(const QString& key, const QString& fileName);
     void SaveImageEntityToZip(const TImageCacheEntity& entity);
     void CleanupUnusedImages();

@@ -20,7 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+
+#include <cstring>
 
 namespace {
 
@@ -77,6 +78,53 @@ bool IsCachedImageFile(const QString& text, const QString& cacheFolder)
     return info.canonicalFilePath().startsWith(cacheFolder + "/");
 }
 
+char16_t CodeOf(char c) { return char16_t(uchar(c)); }
+char16_t CodeOf(QChar c) { return c.unicode(); }
+
+bool IsHexDigit(char16_t c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool IsLetterOrDigit(char16_t c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// 32 hexadecimal digits, then nothing or a dot and 1 to 8 letters or digits.
+// Checked by hand on the stored text: every picture reference of every page
+// read goes through here, and a pattern match cost a tenth of reading a page.
+template <typename TChar>
+bool IsKeyText(const TChar* text, qsizetype size)
+{
+    constexpr qsizetype digits = 32;
+    if (size < digits || size == digits + 1 || size > digits + 9)
+        return false;
+    for (qsizetype i = 0; i < digits; ++i)
+        if (!IsHexDigit(CodeOf(text[i])))
+            return false;
+    if (size == digits)
+        return true;
+    if (CodeOf(text[digits]) != '.')
+        return false;
+    for (qsizetype i = digits + 1; i < size; ++i)
+        if (!IsLetterOrDigit(CodeOf(text[i])))
+            return false;
+    return true;
+}
+
+// The key a path in the cache names when it is the file of a picture the
+// document lists: cached files are named by their key, and the list's paths
+// were written or checked by this document. Empty for any other path.
+QString ListedKeyOfPath(const TDocumentImageList& list, const QString& path)
+{
+    const QString key = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!IsKeyText(key.constData(), key.size()))
+        return {};
+    const TImageCacheEntityPtr entity = list.GetItems(key);
+    return entity && !entity->CachePath.isEmpty() && entity->CachePath == path ? key : QString();
+}
+
 } // namespace
 
 // ---- Keys and the cache folder.
@@ -90,8 +138,7 @@ QString TVellDocument::ImageCacheFolder()
 
 bool TVellDocument::IsValidImageKey(const QString& key)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9A-Fa-f]{32}(\\.[A-Za-z0-9]{1,8})?$"));
-    return pattern.match(key).hasMatch();
+    return IsKeyText(key.constData(), key.size());
 }
 
 QString TVellDocument::ImageCachePath(const QString& key)
@@ -186,14 +233,32 @@ void TVellDocument::RestorePageImagePaths(TVellAbstractPage* page)
     if (!content || !content->ControlsData())
         return;
     ForEachXmlElement(content->ControlsData(), "URL", [this](pugi::xml_node element) {
-        const QString text = QString::fromUtf8(element.text().get());
-        if (text.isEmpty() || QFileInfo(text).isFile() || !IsValidImageKey(text))
+        const char* text = element.text().get();
+        // Only keys are resolved: a file path or a web address stays as it is.
+        if (!IsKeyText(text, qsizetype(std::strlen(text))))
             return;
-        const TImageCacheEntityPtr entity = FImageList->GetItems(text);
-        const QString path = entity && !entity->CachePath.isEmpty() ? entity->CachePath : ImageCachePath(text);
-        if (QFile::exists(path))
+        const QString path = CachedPathOfKey(QString::fromLatin1(text));
+        if (!path.isEmpty())
             element.text().set(path.toUtf8().constData());
     });
+}
+
+QString TVellDocument::CachedPathOfKey(const QString& key) const
+{
+    // The open extracted every listed picture and dropped those whose file
+    // it could not make, and a save writes the file before listing it: a
+    // listed path needs no look at the disk, which cost two file-system
+    // calls per reference on every page read.
+    const TImageCacheEntityPtr entity = FImageList->GetItems(key);
+    if (entity && !entity->CachePath.isEmpty())
+        return entity->CachePath;
+    // An unread picture or a key the list does not know: only a file that
+    // is there (another project may have left it in the cache) is named,
+    // and never in place of a file the text itself names.
+    if (QFileInfo(key).isFile())
+        return {};
+    const QString path = ImageCachePath(key);
+    return QFile::exists(path) ? path : QString();
 }
 
 // ---- Save.
@@ -216,34 +281,41 @@ void TVellDocument::RebuildPageImages(TVellAbstractPage* page)
         return;
     const bool toArchive = FDocumentStatus == TDocumentStatus::dsSaving
         || (FDocumentStatus == TDocumentStatus::dsOpening && FOpenMode == TDocumentOpenMode::omReadWrite);
-    const QString cacheFolder = CanonicalCacheFolder();
+    QString cacheFolder; // looked up once a reference needs it
     TDocumentImageList& pageImages = page->ImageList();
     pageImages.Clear();
     ForEachXmlElement(content->ControlsData(), "URL", [&](pugi::xml_node element) {
         const QString text = QString::fromUtf8(element.text().get());
-        QString key;
-        TImageCacheEntityPtr entity;
-        if (IsCachedImageFile(text, cacheFolder)) {
-            key = ImageKeyOfFile(text);
-            entity = FImageList->GetItems(key);
-            if (!entity) {
-                entity = CreateImageEntity(key, text);
-                FImageList->Add(key, entity);
-            }
-            element.text().set(key.toUtf8().constData());
-        } else if (IsValidImageKey(text) && FImageList->Contain(text)) {
-            // A key whose cache file was missing at load still names an image
-            // the archive must keep.
-            key = text;
-            entity = FImageList->GetItems(key);
-        } else {
+        const QString key = ListImageOfReference(text, cacheFolder);
+        if (key.isEmpty())
             return;
-        }
+        if (key != text)
+            element.text().set(key.toUtf8().constData());
+        const TImageCacheEntityPtr entity = FImageList->GetItems(key);
         if (toArchive)
             SaveImageEntityToZip(*entity);
         if (!pageImages.Contain(key))
             pageImages.Add(key, entity);
     });
+}
+
+QString TVellDocument::ListImageOfReference(const QString& text, QString& cacheFolder)
+{
+    // The path this document gave the reference: its key is known, and
+    // hashing the file on every save would only find it again.
+    if (const QString listed = ListedKeyOfPath(*FImageList, text); !listed.isEmpty())
+        return listed;
+    if (cacheFolder.isEmpty())
+        cacheFolder = CanonicalCacheFolder();
+    if (IsCachedImageFile(text, cacheFolder)) {
+        const QString key = ImageKeyOfFile(text);
+        if (!FImageList->Contain(key))
+            FImageList->Add(key, CreateImageEntity(key, text));
+        return key;
+    }
+    // A key whose cache file was missing at load still names an image the
+    // archive must keep.
+    return IsValidImageKey(text) && FImageList->Contain(text) ? text : QString();
 }
 
 TImageCacheEntityPtr TVellDocument::CreateImageEntity(const QString& key, const QString& fileName)
@@ -283,8 +355,10 @@ void TVellDocument::SaveImageEntityToZip(const TImageCacheEntity& entity)
 void TVellDocument::CleanupUnusedImages()
 {
     FImageList->ResetImageReferenceCount();
+    // Every save counts every page: the keys are walked where they are, not
+    // copied into a list a page.
     ForEachContentNode([this](TVellAbstractPage* page) {
-        for (const QString& key : page->ImageList().Keys())
+        for (const QString& key : page->ImageList())
             if (const TImageCacheEntityPtr entity = FImageList->GetItems(key))
                 ++entity->UseCount;
     });

@@ -8,6 +8,8 @@
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cassert>
 
@@ -60,7 +62,9 @@ void WriteImageKeys(pugi::xml_node element, const TVellAbstractPage* page)
 {
     if (page->ImageList().Count() == 0)
         return;
-    QList<QString> keys = page->ImageList().Keys();
+    // Written for every page at every save: a few keys, gathered without a
+    // list of their own.
+    QVarLengthArray<QString, 8> keys(page->ImageList().begin(), page->ImageList().end());
     std::sort(keys.begin(), keys.end());
     pugi::xml_node images = element.append_child("images");
     for (const QString& key : keys)

@@ -69,6 +69,14 @@ public:
         return uint16_t(p[0] | (p[1] << 8));
     }
     uint32_t U32() { uint32_t lo = U16(); return lo | (uint32_t(U16()) << 16); }
+    QByteArray Bytes(qsizetype count)
+    {
+        if (count > FBytes.size() - FPos)
+            FailRead();
+        const QByteArray bytes = FBytes.mid(FPos, count);
+        FPos += count;
+        return bytes;
+    }
 
 private:
     QByteArray FBytes;
@@ -446,8 +454,11 @@ void TZipFileEx::ReadCentralDirectory()
         FailRead();
     FEndFileData = FStartFileData + directoryOffset;
     SeekTo(*FStream, FEndFileData);
+    // The directory and what follows it in one read: four reads a record
+    // cost more than the records, on every open and several times a save.
+    TReader r(ReadExactly(*FStream, size - FEndFileData));
+    FFiles.reserve(total);
     for (int i = 0; i < total; ++i) {
-        TReader r(ReadExactly(*FStream, CentralHeaderSize));
         if (r.U32() != CentralSignature)
             Fail(QStringLiteral("Invalid Zip Central Header signature"));
         TZipHeader h;
@@ -466,13 +477,12 @@ void TZipFileEx::ReadCentralDirectory()
         h.InternalAttributes = r.U16();
         h.ExternalAttributes = r.U32();
         h.LocalHeaderOffset = r.U32();
-        h.FileName = ReadExactly(*FStream, h.FileNameLength);
-        h.ExtraField = ReadExactly(*FStream, h.ExtraFieldLength);
-        h.FileComment = ReadExactly(*FStream, h.FileCommentLength);
+        h.FileName = r.Bytes(h.FileNameLength);
+        h.ExtraField = r.Bytes(h.ExtraFieldLength);
+        h.FileComment = r.Bytes(h.FileCommentLength);
         if (!(h.Flag & FlagUtf8))
             FUTF8Support = false;
         FFiles.push_back(std::move(h));
-        FNameIndex.clear();
     }
     RequireSeparateData();
 }
@@ -709,6 +719,7 @@ int TZipFileEx::IndexOf(const QString& name) const
     // Projects look up every entry by name; a scan per lookup made opening and
     // saving archives of many pages quadratic.
     if (FNameIndex.isEmpty() && !FFiles.empty()) {
+        FNameIndex.reserve(qsizetype(FFiles.size()));
         for (size_t i = FFiles.size(); i-- > 0;) // the first of equal names wins
             FNameIndex.insert(FoldAsciiCase(DecodeName(FFiles[i].FileName)), int(i));
     }

@@ -25,6 +25,13 @@ TDeadlineServer::TDeadlineServer(TDeadlineStream::TProgressRule rule, std::chron
 {
 }
 
+bool TDeadlineServer::SetListenQueue(int length)
+{
+    // listen() on a listening socket only changes the length of its queue.
+    const socket_t sock = svr_sock_;
+    return sock != INVALID_SOCKET && ::listen(sock, length) == 0;
+}
+
 bool TDeadlineServer::RequestTimedOut()
 {
     return GCurrentStream && GCurrentStream->DeadlinePassed();

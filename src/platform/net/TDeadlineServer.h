@@ -18,6 +18,13 @@ public:
     // TDeadlineStream::StartRequest) instead of one deadline for the whole.
     TDeadlineServer(TDeadlineStream::TProgressRule rule, std::chrono::milliseconds keepAlive);
 
+    // After a bind: how many connections the kernel holds for the server
+    // while every worker is busy. The library asks for five; a burst beyond
+    // them is dropped, and under load the kernel resets connections their
+    // clients already took for open, so those requests get no reply at all.
+    // False when the server is not bound.
+    bool SetListenQueue(int length);
+
     // Whether the current thread's last request ran out of time; the error
     // handler tells such a client so.
     static bool RequestTimedOut();

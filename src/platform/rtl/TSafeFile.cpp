@@ -105,7 +105,9 @@ bool TSafeFile::Write(const QByteArray& bytes)
     if (!FTemp)
         return Fail(QStringLiteral("Nothing to write"), FTarget, EBADF);
     errno = 0;
-    if (FTemp->write(bytes) != bytes.size())
+    // Into the file itself, not the device's buffer: the bytes can then be
+    // read back through any descriptor before the commit forces them out.
+    if (FTemp->write(bytes) != bytes.size() || !FTemp->flush())
         return Fail(QStringLiteral("Cannot write"), FTemp->fileName(), ErrnoOr(EIO));
     return true;
 }

@@ -38,7 +38,8 @@ public:
     // The temporary file, open for reading and writing (a caller may build
     // the content in place and read it back); valid after Open.
     QFile& Device();
-    // Writes all of bytes; false (and the temporary file dropped) otherwise.
+    // Writes all of bytes into the file; false (and the temporary file
+    // dropped) otherwise.
     bool Write(const QByteArray& bytes);
     // Flushes the temporary file and forces it to the disk, so that it can
     // be checked by name before Commit. Commit does it again (cheap when

@@ -14,33 +14,46 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBoxWidth = 350;
 constexpr int kBoxHeight = 120;
+// Room kept between a box grown for a long text and the window's edges.
+constexpr int kWindowMargin = 20;
+// The stop button's row under the texts: the button and its gaps.
+constexpr int kStopRow = 10 + 24 + 10;
 
-// The yellow box with its shadow; the shadow needs room around it.
+// The yellow box with its shadow; the shadow needs room around it, so the
+// box is drawn inside the contents margins.
 class TAlertBox : public QWidget {
 public:
     explicit TAlertBox(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_TranslucentBackground);
         const int reach = FShadow.Reach();
-        setFixedSize(kBoxWidth + 2 * reach, kBoxHeight + 2 * reach);
         setContentsMargins(reach, reach, reach, reach);
+        SetBoxSize(QSize(kBoxWidth, kBoxHeight));
+    }
+
+    void SetBoxSize(const QSize& box)
+    {
+        const QMargins reach = contentsMargins();
+        setFixedSize(box.grownBy(reach));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const int reach = FShadow.Reach();
+        const QRectF inner(contentsRect());
         QPainterPath box;
-        box.addRect(QRectF(reach, reach, kBoxWidth, kBoxHeight));
+        box.addRect(inner);
         FShadow.Paint(painter, box);
         painter.fillPath(box, QColor::fromRgba(0xECFACF4E));
         painter.setPen(QColor::fromRgba(0xFFFACF4E));
-        painter.drawRect(QRectF(reach + 0.5, reach + 0.5, kBoxWidth - 1, kBoxHeight - 1));
+        painter.drawRect(inner.adjusted(0.5, 0.5, -0.5, -0.5));
     }
 
 private:
@@ -69,18 +82,21 @@ void TFullScreenAlertWindow::CreateBox()
 {
     FBox = new TAlertBox(this);
     auto* layout = new QVBoxLayout(FBox);
-    layout->setContentsMargins(FBox->contentsMargins() + QMargins(20, 0, 10, 0));
+    // Inside the box's contents margins, which leave room for its shadow.
+    layout->setContentsMargins(20, 0, 10, 0);
     layout->setSpacing(0);
     FInfoTitle = new QLabel(FBox);
     FInfoTitle->setTextFormat(Qt::PlainText);
-    FInfoTitle->setStyleSheet(QStringLiteral("color: #1A1A1A; background: transparent; font-size: 20px;"));
-    FInfoTitle->setContentsMargins(10, 30, 0, 0);
+    FInfoTitle->setWordWrap(true);
+    FInfoTitle->setIndent(0);
+    // A style sheet replaces a label's contents margins: its padding makes them.
+    FInfoTitle->setStyleSheet(QStringLiteral("color: #1A1A1A; background: transparent; font-size: 20px; padding: 30px 0 0 10px;"));
     layout->addWidget(FInfoTitle);
     FPromptDetail = new QLabel(FBox);
     FPromptDetail->setTextFormat(Qt::PlainText);
     FPromptDetail->setWordWrap(true);
-    FPromptDetail->setStyleSheet(QStringLiteral("color: #1A1A1A; background: transparent; font-size: 12px;"));
-    FPromptDetail->setContentsMargins(10, 10, 10, 0);
+    FPromptDetail->setIndent(0);
+    FPromptDetail->setStyleSheet(QStringLiteral("color: #1A1A1A; background: transparent; font-size: 12px; padding: 10px 10px 0 10px;"));
     layout->addWidget(FPromptDetail);
     layout->addStretch(1);
     FStopBtn = new QPushButton(MessageText(TVellMessageID::msgCancel), FBox);
@@ -91,6 +107,31 @@ void TFullScreenAlertWindow::CreateBox()
         if (OnCancel)
             OnCancel();
     });
+    FitBox();
+}
+
+// The box keeps its usual size for the usual short texts and grows for a
+// longer one, first wider (up to the window's width) and then taller, so
+// that no text is ever cut; it stays centred.
+void TFullScreenAlertWindow::FitBox()
+{
+    auto* box = static_cast<TAlertBox*>(FBox);
+    FInfoTitle->ensurePolished();
+    FPromptDetail->ensurePolished();
+    // What the box takes around the title's text, measured on the usual box.
+    box->SetBoxSize(QSize(kBoxWidth, kBoxHeight));
+    FBox->layout()->activate();
+    const int chrome = kBoxWidth - FInfoTitle->contentsRect().width();
+    // The advance, rounded up: a line exactly as wide as its room may wrap.
+    const int titleLine = FInfoTitle->fontMetrics().horizontalAdvance(FInfoTitle->text()) + 2;
+    const int widest = std::max(kBoxWidth, width() - 2 * kWindowMargin);
+    const int boxWidth = std::clamp(titleLine + chrome, kBoxWidth, widest);
+    box->SetBoxSize(QSize(boxWidth, kBoxHeight));
+    const QMargins reach = FBox->contentsMargins();
+    const int texts = FBox->layout()->totalHeightForWidth(FBox->width()) - reach.top() - reach.bottom();
+    const int below = FStopBtn->isVisibleTo(this) ? kStopRow : 10;
+    box->SetBoxSize(QSize(boxWidth, std::max(kBoxHeight, texts + below)));
+    FBox->layout()->activate();
     const QRect inner = FBox->contentsRect();
     FStopBtn->move(inner.right() - 10 - FStopBtn->width() + 1, inner.bottom() - 10 - FStopBtn->height() + 1);
     FBox->move((width() - FBox->width()) / 2, (height() - FBox->height()) / 2);
@@ -100,6 +141,7 @@ void TFullScreenAlertWindow::SetPrompt(const QString& promptTitle, const QString
 {
     FInfoTitle->setText(promptTitle);
     FPromptDetail->setText(info);
+    FitBox();
     update();
 }
 
@@ -107,13 +149,14 @@ void TFullScreenAlertWindow::SetCanCancel(bool value)
 {
     FCanCancel = value;
     FStopBtn->setVisible(value);
+    FitBox();
 }
 
 bool TFullScreenAlertWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
-        FBox->move((width() - FBox->width()) / 2, (height() - FBox->height()) / 2);
+        FitBox();
     }
     return false;
 }

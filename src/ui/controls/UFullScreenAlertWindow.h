@@ -38,6 +38,7 @@ protected:
 
 private:
     void CreateBox();
+    void FitBox();
 
     QImage FBackground;
     QWidget* FBox = nullptr;

@@ -4,10 +4,14 @@
 #include "model/document/UVellPage.h"
 #include "ui/editor/UVellPageSnapshotCache.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
+constexpr int BandLeft = 12;
 constexpr int TitleTop = 12;
 constexpr int TitleBottom = 46;
 constexpr int BandHeight = 16;
@@ -28,11 +32,7 @@ void TPageZoomer::SetBitmap(const QImage& value)
         hide();
         return;
     }
-    const int m = FIsTeamLayout ? TeamMargin : Margin;
-    if (value.width() <= 0)
-        resize(EmptySide + m, EmptySide + m);
-    else
-        resize(value.width() + m, value.height() + m);
+    FitSize();
     show();
     raise();
     update();
@@ -47,13 +47,36 @@ void TPageZoomer::SetTitle(const QString& value)
 void TPageZoomer::SetAuthor(const QString& value)
 {
     FAuthor = value;
+    FitSize();
     update();
 }
 
 void TPageZoomer::SetModifiedTime(const QDateTime& value)
 {
     FModifiedTime = value;
+    FitSize();
     update();
+}
+
+QString TPageZoomer::ModifiedLine() const
+{
+    return MessageFormat(TVellMessageID::msgPageZoomerModificationDate, {FModifiedTime.toString(QStringLiteral("yyyy-MM-dd hh:mm"))});
+}
+
+// The picture plus the margins; in a team project wider where the editor's
+// name or the date would not fit on their one line under a narrow picture.
+void TPageZoomer::FitSize()
+{
+    if (FBitmap.isNull())
+        return;
+    const int m = FIsTeamLayout ? TeamMargin : Margin;
+    QSize size = FBitmap.width() <= 0 ? QSize(EmptySide + m, EmptySide + m) : FBitmap.size() + QSize(m, m);
+    if (FIsTeamLayout) {
+        const QFontMetrics metrics(font());
+        const int lines = std::max(metrics.horizontalAdvance(FAuthor), metrics.horizontalAdvance(ModifiedLine()));
+        size.setWidth(std::max(size.width(), lines + 2 * BandLeft + 2));
+    }
+    resize(size);
 }
 
 // Under the title band, as tall as the pop-up leaves, in the picture's
@@ -74,8 +97,8 @@ void TPageZoomer::paintEvent(QPaintEvent*)
     if (FBitmap.isNull() || FBitmap.width() == 0 || FBitmap.height() == 0)
         return;
     painter.setPen(Qt::black);
-    const int bandWidth = width() - 24;
-    painter.drawText(QRect(12, TitleTop, bandWidth, TitleBottom - TitleTop), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+    const int bandWidth = width() - 2 * BandLeft;
+    painter.drawText(QRect(BandLeft, TitleTop, bandWidth, TitleBottom - TitleTop), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                      FTitle);
     const QRectF picture = PictureRect();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -83,10 +106,8 @@ void TPageZoomer::paintEvent(QPaintEvent*)
     if (!FIsTeamLayout)
         return;
     const int top = int(picture.bottom()) + 12;
-    painter.drawText(QRect(12, top, bandWidth, BandHeight), Qt::AlignHCenter | Qt::AlignTop, FAuthor);
-    painter.drawText(QRect(12, top + BandHeight, bandWidth, BandHeight), Qt::AlignHCenter | Qt::AlignTop,
-                     MessageFormat(TVellMessageID::msgPageZoomerModificationDate,
-                                   {FModifiedTime.toString(QStringLiteral("yyyy-MM-dd hh:mm"))}));
+    painter.drawText(QRect(BandLeft, top, bandWidth, BandHeight), Qt::AlignHCenter | Qt::AlignTop, FAuthor);
+    painter.drawText(QRect(BandLeft, top + BandHeight, bandWidth, BandHeight), Qt::AlignHCenter | Qt::AlignTop, ModifiedLine());
 }
 
 QImage TPageZoomer::PageThumb(TVellPage& page)

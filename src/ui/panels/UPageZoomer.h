@@ -20,7 +20,8 @@ public:
 
     const QImage& Bitmap() const { return FBitmap; }
     // A null picture hides the pop-up; any other shows it, sized to the
-    // picture plus the margins.
+    // picture plus the margins (in a team project at least as wide as the
+    // editor's and the date's lines).
     void SetBitmap(const QImage& value);
     QString Title() const { return FTitle; }
     void SetTitle(const QString& value);
@@ -42,6 +43,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void FitSize();
+    QString ModifiedLine() const;
+
     QImage FBitmap;
     QString FTitle;
     QString FAuthor;

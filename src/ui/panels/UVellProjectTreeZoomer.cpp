@@ -2,13 +2,42 @@
 #include "ui/panels/UVellProjectTree.h"
 
 #include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellDocument.h"
+#include "model/document/UVellDocumentParams.h"
+#include "model/document/UVellNodeDocument.h"
 #include "model/document/UVellPage.h"
 #include "ui/panels/UPageZoomer.h"
 
 #include <QMouseEvent>
+
+namespace {
+
+int MemberNumber(const QString& id)
+{
+    bool ok = false;
+    const int number = id.toInt(&ok);
+    return ok ? number : 0;
+}
+
+// Who changed the page last, as the members know each other: the user's
+// own nick name, else the name the team gave that member. A member the
+// list does not hold yet (it is fetched when the project opens) is
+// "unknown", never a bare number.
+QString LastEditorName(const TVellPage& page, TProjectManager* manager)
+{
+    const TVellNodeUser& user = TVellNodeEnvironment::CurrentUser();
+    if (!user.ID.isEmpty() && page.LastEditor() == MemberNumber(user.ID))
+        return user.NickName;
+    TVellDocument* document = manager ? manager->VellDocument() : nullptr;
+    if (document && document->EnterpriseParams().HasMember(page.LastEditor()))
+        return document->EnterpriseParams().GetAuthorName(page.LastEditor());
+    return MessageText(TVellMessageID::msgPageZoomerUnknownEditor);
+}
+
+} // namespace
 
 void TVellProjectTree::SetPageZoomerParent(QWidget* parent)
 {
@@ -42,7 +71,7 @@ void TVellProjectTree::DisplayThumbInZoomer(TVellAbstractNode* node, const QRect
     FPageZoomer->SetBitmap(thumb);
     FPageZoomer->SetTitle(page->Title());
     if (IsTeamProject()) {
-        FPageZoomer->SetAuthor(MessageFormat(TVellMessageID::msgPageZoomerLastEditor, {QString::number(page->LastEditor())}));
+        FPageZoomer->SetAuthor(MessageFormat(TVellMessageID::msgPageZoomerLastEditor, {LastEditorName(*page, ProjectManager())}));
         FPageZoomer->SetModifiedTime(page->ModifiedDate());
     }
     FPageZoomer->move(x, treeTop.y());

@@ -346,6 +346,62 @@ TEST_F(DocumentOpenSaveTest, SameImageOnSeveralPagesIsStoredOnceAndPagesKeepFile
     EXPECT_EQ(ReadAll(UrlOf(page)), bytes);
 }
 
+// A page read after the open names the files of its pictures; every other
+// reference, and a key's text outside a picture reference, stays as stored.
+TEST_F(DocumentOpenSaveTest, APageReadAfterTheOpenNamesItsPicturesFilesAndLeavesTheRest)
+{
+    const QByteArray bytes("listed picture");
+    const QString listed = KeyOf(bytes, ".png");
+    const QString unknown = "0123456789ABCDEF0123456789ABCDEF.png";
+    const QString leftByAnother = "FEDCBA9876543210FEDCBA9876543210.png";
+    QFile::remove(TVellDocument::ImageCachePath(unknown));
+    const QString leftFile = CachedImage("another project's picture", leftByAnother);
+    TVellDocument doc;
+    BaseProject(doc);
+    TVellPage* pictures = doc.AddPage(doc.MainModule(), "Pictures");
+    TVellPage* plain = doc.AddPage(doc.MainModule(), "Plain");
+    SetContent(pictures, ImageControl("A", CachedImage(bytes, "listed.png")) +
+                             ImageControl("W", "https://example.org/a.png") + ImageControl("U", unknown) +
+                             ImageControl("L", leftByAnother));
+    SetContent(plain, "<control controlID=\"T\" controlTypeID=\"label\" x=\"1\" y=\"2\" w=\"3\" h=\"4\"><text>" +
+                          listed + "</text></control>");
+
+    std::unique_ptr<TVellDocument> reopened = Open(Save(doc));
+    QStringList urls;
+    for (pugi::xml_node control :
+         reopened->FindPageByID(pictures->ID())->AbstractPageDocument()->ControlsData().children("control"))
+        urls << QString::fromUtf8(control.child("URL").text().get());
+    EXPECT_EQ(urls, QStringList({TVellDocument::ImageCachePath(listed), "https://example.org/a.png", unknown, leftFile}));
+    const pugi::xml_node text =
+        reopened->FindPageByID(plain->ID())->AbstractPageDocument()->ControlsData().child("control").child("text");
+    EXPECT_EQ(QString::fromUtf8(text.text().get()), listed);
+    QFile::remove(leftFile);
+}
+
+// The cache is a temporary folder: a picture's file may go while the
+// project is open. The next save still names the picture by its key and
+// keeps its entry, instead of storing a path to nothing and dropping it.
+TEST_F(DocumentOpenSaveTest, APictureWhoseCacheFileWentAwayStaysInTheProjectAtTheNextSave)
+{
+    const QByteArray bytes("picture whose file goes");
+    const QString key = KeyOf(bytes, ".png");
+    TVellDocument doc;
+    BaseProject(doc);
+    TVellPage* page = doc.AddPage(doc.MainModule(), "Page");
+    SetContent(page, ImageControl("A", CachedImage(bytes, "going.png")));
+    const QByteArray archive = Save(doc);
+
+    std::unique_ptr<TVellDocument> reopened = Open(archive);
+    TVellPage* read = reopened->FindPageByID(page->ID());
+    ASSERT_EQ(UrlOf(read), TVellDocument::ImageCachePath(key));
+    ASSERT_TRUE(QFile::remove(TVellDocument::ImageCachePath(key)));
+    SetModifiedMark(read, true);
+    const QByteArray saved = Save(*reopened, false, true, archive);
+    EXPECT_TRUE(EntryText(saved, "VBX/" + page->ID() + ".vbx").contains("<URL>" + key + "</URL>"));
+    EXPECT_EQ(Entries(saved).value(TVellDocument::ImageFolder + "/" + key), bytes);
+    EXPECT_EQ(read->ImageList().Keys(), QList<QString>{key});
+}
+
 TEST_F(DocumentOpenSaveTest, SaveWithoutFlagsRewritesOnlyModifiedPages)
 {
     QByteArray archive = ReadAll(FixturePath("archives/python-zipfile.vd"));

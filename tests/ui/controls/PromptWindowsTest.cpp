@@ -2,6 +2,7 @@
 #include "ui/controls/UDialogForm.h"
 #include "ui/controls/UFormUtils.h"
 #include "ui/controls/UPromptWindows.h"
+#include "base/texts/UMessageID.h"
 #include "base/utils/UGlobalTypes.h"
 #include "base/utils/USysUtils.h"
 #include "platform/rtl/TMessageManager.h"
@@ -269,6 +270,88 @@ TEST_F(PromptWindowsTest, OverlayCoversTheWindowAndOffersStop)
     overlay.reset();
     QTest::mouseClick(Main->windowHandle(), Qt::LeftButton, {}, Button->geometry().center());
     EXPECT_EQ(clicks, 1);
+}
+
+// The pixels of text on the picture within the rectangle.
+int InkIn(const QImage& picture, const QRect& area)
+{
+    int ink = 0;
+    const QRect inside = area & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ink += qGray(picture.pixel(x, y)) < 100;
+    return ink;
+}
+
+// The ink of the text drawn on one line with nothing cut, as the overlay
+// styles its title.
+int InkOfWholeLine(const QLabel& styled, const QString& text)
+{
+    QLabel line(text);
+    line.setStyleSheet(styled.styleSheet());
+    line.setContentsMargins(4, 4, 4, 4);
+    line.adjustSize();
+    QImage picture(line.size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    line.render(&picture);
+    return InkIn(picture, picture.rect());
+}
+
+// Where the label's text lies once laid out in it, in the window.
+QRect TextRectIn(const QLabel& label, const QWidget& window)
+{
+    const QRect room = label.contentsRect();
+    const QRect text = label.fontMetrics().boundingRect(room, Qt::TextWordWrap | int(label.alignment()), label.text());
+    return text.translated(label.mapTo(&window, QPoint(0, 0)));
+}
+
+// The longest titles the program puts on the overlay, with and without the
+// stop button, in a roomy and a narrow window: each title is drawn whole
+// (wrapped where the box cannot grow wider), inside the box, clear of the
+// stop button. "Checking synchronization information..." lost its end once.
+TEST_F(PromptWindowsTest, OverlayDrawsEveryTitleWhole)
+{
+    const TVellMessageID titles[] = {
+        TVellMessageID::msgEnterpriseProjectCheckHint, TVellMessageID::msgFlowChartPrepareData,
+        TVellMessageID::msgFlowChartExportingImage, TVellMessageID::msgExportPictureProgressStart,
+        TVellMessageID::msgEnterpriseProjectHelperProjectUpdatingHint, TVellMessageID::msgEnterpriseProjectPushHint,
+    };
+    const QString detail = QStringLiteral("12 Shop/Checkout and payment/Card details entered by the user");
+    for (const int windowWidth : {800, 420}) {
+        Main->resize(windowWidth, 500);
+        for (const TVellMessageID id : titles)
+            for (const bool canCancel : {false, true}) {
+                const QString title = MessageText(id);
+                SCOPED_TRACE(title.toStdString() + (canCancel ? ", with stop" : "") + " in " + std::to_string(windowWidth));
+                auto overlay = std::make_unique<TFullScreenAlertWindow>();
+                overlay->SetPrompt(title, canCancel ? detail : QString());
+                overlay->SetCanCancel(canCancel);
+                const QImage shot = Shot();
+                const QRect box = overlay->Box()->contentsRect().translated(overlay->Box()->mapTo(Main.get(), QPoint(0, 0)));
+                EXPECT_TRUE(Main->rect().contains(box)) << "the box within the window";
+                QLabel& titleLabel = *overlay->InfoTitle();
+                const QRect titleText = TextRectIn(titleLabel, *Main);
+                EXPECT_LE(titleLabel.heightForWidth(titleLabel.width()), titleLabel.height()) << "every line of the title";
+                EXPECT_TRUE(box.contains(titleText));
+                if (windowWidth == 800)
+                    EXPECT_LE(titleText.height(), titleLabel.fontMetrics().lineSpacing()) << "on one line where the window has room";
+                const int whole = InkOfWholeLine(titleLabel, title);
+                const int drawn = InkIn(shot, titleLabel.geometry().translated(titleLabel.parentWidget()->mapTo(Main.get(), QPoint(0, 0))));
+                EXPECT_GT(drawn, whole * 85 / 100) << "drawn " << drawn << " of " << whole;
+                if (canCancel) {
+                    const QRect detailText = TextRectIn(*overlay->PromptDetail(), *Main);
+                    EXPECT_TRUE(box.contains(detailText));
+                    const QRect stop = overlay->StopButton()->geometry().translated(overlay->Box()->mapTo(Main.get(), QPoint(0, 0)));
+                    EXPECT_TRUE(box.contains(stop));
+                    EXPECT_FALSE(stop.intersects(titleText) || stop.intersects(detailText)) << "the stop button over the text";
+                }
+            }
+    }
+    // The usual short title keeps the usual box.
+    Main->resize(800, 500);
+    TFullScreenAlertWindow overlay;
+    overlay.SetPrompt(QStringLiteral("Syncing..."), QString());
+    EXPECT_EQ(overlay.Box()->contentsRect().size(), QSize(350, 120));
 }
 
 // ---- The busy indicator
