@@ -61,6 +61,8 @@ QString TTemplatePackage::Build()
 {
     if (!FManager.VellDocument())
         throw EKarvexError(SaveFirstText());
+    // Nothing else may have made the temporary folder yet in this session.
+    QDir().mkpath(GetTempFolder());
     const QString fileName = GetTempFolder() + "/" + NewGUIDText() + ".zip";
     try {
         WritePackage(fileName);
