@@ -78,6 +78,8 @@ TEST(LayoutKinds, SplitterGripsSitInTheMiddle)
 
 TEST(LayoutKinds, GroupBoxCaptionInterruptsTheFrame)
 {
+    // Its default caption is its display name, from the language texts.
+    UseEnglishMarkTexts();
     TKindPage page;
     auto* box = page.New<TVellGroupBox>("GroupBox");
     EXPECT_EQ("Group Box", box->Text()) << "the display name, in every language";
