@@ -1,6 +1,8 @@
 #include "app/UMainKeyboardReturn.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -95,11 +97,27 @@ bool TMainKeyboardReturn::IsTheOnlyMainWindowShown() const
 void TMainKeyboardReturn::Hidden(QWidget& dialog)
 {
     const QPointer<QWidget> origin = FOrigins.take(&dialog);
-    if (!origin || !dialog.windowHandle() || QGuiApplication::focusWindow() != dialog.windowHandle())
+    if (!origin || !HasTheKeyboard(dialog))
         return;
     // Once the hide is through: a dialog that opens another in its place
     // has handed the keyboard on by then.
     QTimer::singleShot(0, this, [closed = QPointer<QWidget>(&dialog), origin] { GiveBack(closed, origin); });
+}
+
+// The keyboard is the dialog's also while its list of names matching what
+// was typed holds it: Return there closes the list and the dialog together.
+// The list is a window of its own, with no parent.
+bool TMainKeyboardReturn::HasTheKeyboard(const QWidget& dialog)
+{
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (!focus)
+        return false;
+    if (focus == dialog.windowHandle())
+        return true;
+    for (const QCompleter* completer : dialog.findChildren<QCompleter*>())
+        if (completer->popup()->windowHandle() == focus)
+            return true;
+    return false;
 }
 
 void TMainKeyboardReturn::GiveBack(const QPointer<QWidget>& closed, const QPointer<QWidget>& origin)

@@ -24,6 +24,7 @@ protected:
 
 private:
     static bool TakesTheKeyboard(const QWidget& widget);
+    static bool HasTheKeyboard(const QWidget& dialog);
     bool IsInWindow(const QWidget* widget) const;
     bool IsTheOnlyMainWindowShown() const;
     void Shown(QWidget& dialog);

@@ -3,7 +3,9 @@
 // also when no window had the keyboard before the box (at the program's
 // start); a box that closes while the user is in another program takes the
 // keyboard from nobody, and with two main windows shown a box that came
-// while neither had the keyboard gives it to neither.
+// while neither had the keyboard gives it to neither. The file dialog,
+// closed with Return while its list of matching names is open, gives the
+// keyboard back too.
 #include "RealWindowFixture.h"
 #include "BoxClicks.h"
 
@@ -12,12 +14,19 @@
 
 #include "base/texts/UAlert.h"
 #include "ui/controls/UDialogAlertService.h"
+#include "ui/controls/UDialogFileService.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -116,4 +125,37 @@ TEST_F(MainWindowKeyboardReturn, WithTwoMainWindowsABoxFromNowhereGivesTheKeyboa
     ASSERT_EQ(boxes.Texts.size(), 1);
     QTest::qWait(50);
     EXPECT_EQ(QApplication::activeWindow(), nullptr) << "which window the user meant is unknown";
+}
+
+TEST_F(MainWindowKeyboardReturn, AFileChosenWithReturnFromTheMatchingNamesGivesTheKeyboardBack)
+{
+    ActivateWindow();
+    QTemporaryDir folder;
+    for (const char* name : {"plan-a.vd", "plan-b.vd"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    bool listShown = false;
+    // The user types the start of the name, the matching names drop down,
+    // and Return takes the one typed out.
+    QTimer::singleShot(200, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        QTest::keyClicks(name, folder.filePath(QStringLiteral("plan-")));
+        QCompleter* completer = name->completer();
+        ASSERT_TRUE(completer);
+        listShown = QTest::qWaitFor([&] { return completer->popup()->isVisible(); }, 5000);
+        QTest::keyClicks(completer->popup(), QStringLiteral("a.vd"));
+        QTest::keyClick(completer->popup(), Qt::Key_Return);
+    });
+    const QString chosen = TDialogFileService().GetOpenFileName(QStringLiteral("Projects (*.vd)"));
+    EXPECT_TRUE(listShown) << "the matching names never dropped down";
+    EXPECT_EQ(chosen, folder.filePath(QStringLiteral("plan-a.vd")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 5000))
+        << "the keyboard went nowhere after the file dialog";
+    QSignalSpy fullScreen(window->Action(QStringLiteral("Act_FullScreen")), &QAction::triggered);
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    EXPECT_EQ(fullScreen.count(), 1) << "F11 right after the file dialog";
 }
