@@ -87,6 +87,7 @@ QString GetSyncFolder() { return InData(QStringLiteral("sync")); }
 QString GetSyncRecordFile() { return Join(GetSyncFolder(), QStringLiteral("syncRecord.xml")); }
 QString GetPreviewFolder() { return InData(QStringLiteral("preview")); }
 QString GetLanguageFolder() { return InData(QStringLiteral("language")); }
+QString GetHtmlIconFile() { return Join(GetConfigFolder(), QStringLiteral("html-icon.png")); }
 
 void SetTempRootFolder(const QString& folder)
 {

@@ -30,6 +30,8 @@ QString GetSyncFolder();
 QString GetSyncRecordFile();
 QString GetPreviewFolder();
 QString GetLanguageFolder();
+// The start icon of HTML exports when the user has picked none elsewhere.
+QString GetHtmlIconFile();
 
 // Redirections of a stand-alone player; an empty text clears them.
 void SetTempRootFolder(const QString& folder);

@@ -2,6 +2,7 @@
 
 #include "model/htmlexport/UHtmlExporter.h"
 #include "base/utils/UGraphicUtils.h"
+#include "base/options/UAppFolders.h"
 #include "base/options/UOptionSectionsEditor.h"
 #include "base/options/UOptionSectionsGeneral.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QToolButton>
-#include <QUuid>
 #include <QVBoxLayout>
 
 using UPlotvaneOptionsTypes::TShellOS;
@@ -189,12 +189,12 @@ void TFrm_HtmlOptions::LoadFromOptions()
     Chk_DisplayMarkupCom->setChecked(p.IsPreviewDisplayCommentComs);
 
     // The icon lives in a file of its own, so that a chosen picture is
-    // never rewritten where the user keeps it.
+    // never rewritten where the user keeps it. It is one file among the
+    // user's settings, which outlives a restart and is not written anew
+    // each time the options show.
     FIconPath = e.HtmlBrowserIcon;
     if (FIconPath.isEmpty())
-        FIconPath = QDir(QDir::tempPath())
-                        .filePath(QStringLiteral("plv-icon-") + QUuid::createUuid().toString(QUuid::WithoutBraces) +
-                                  QStringLiteral(".png"));
+        FIconPath = GetHtmlIconFile();
     FIconPicture = QImage::fromData(THtmlExporter::BuiltInIcon());
     LoadIcon(QString());
 }
@@ -207,6 +207,7 @@ void TFrm_HtmlOptions::LoadIcon(const QString& file)
         return;
     FIconPicture = MakeSquareBitmap(picture, IconSide);
     // A failed write leaves the old icon file; the export then carries it.
+    QDir().mkpath(QFileInfo(FIconPath).absolutePath());
     QSaveFile out(FIconPath);
     if (out.open(QIODevice::WriteOnly) && FIconPicture.save(&out, "PNG"))
         out.commit();

@@ -1,6 +1,7 @@
 // The HTML export dialog and the options frame it shares with the settings
 // of a publication: which rows show for which project, what the player is
 // told, the start icon's file, and the questions asked before the export.
+#include "base/options/UAppFolders.h"
 #include "ui/controls/QxComsTestSupport.h"
 #include "ui/controls/TScriptedAlertService.h"
 #include "base/utils/UDialogTypes.h"
@@ -230,6 +231,31 @@ TEST_F(HtmlOptionsTest, TheStartIconIsWrittenSquaredToItsOwnFile)
     QTest::mouseClick(frame.FIconControl, Qt::LeftButton);
     EXPECT_EQ(QImage(iconPath).pixelColor(128, 128), QColor(Qt::red));
     EXPECT_EQ(frame.GetHtmlOptions().BrowserIcon, iconPath);
+}
+
+// With no icon of the user's, the options show and export the built-in one
+// from one file among the settings: nothing is left in the temporary folder
+// each time they show, and the file outlives a restart that empties it.
+TEST_F(HtmlOptionsTest, TheBuiltInIconIsKeptInOneFileAmongTheSettings)
+{
+    e.HtmlBrowserIcon.clear();
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    qputenv("TMPDIR", temp.toUtf8());
+    QString first;
+    for (int shown = 0; shown < 2; ++shown) {
+        TFrm_HtmlOptions frame;
+        frame.SaveOptions();
+        if (shown == 0)
+            first = frame.GetHtmlOptions().BrowserIcon;
+        EXPECT_EQ(frame.GetHtmlOptions().BrowserIcon, first) << "one file, however often the options show";
+    }
+    qputenv("TMPDIR", savedTemp);
+    EXPECT_TRUE(QDir(temp).isEmpty()) << QDir(temp).entryList().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(first.startsWith(GetDataFolder() + QLatin1Char('/'))) << first.toStdString();
+    EXPECT_EQ(e.HtmlBrowserIcon, first);
+    EXPECT_EQ(QImage(first).size(), QSize(256, 256));
 }
 
 TEST_F(HtmlOptionsTest, TheDialogAsksBeforeReplacingAPackageOnceAndKeepsItsChoices)
