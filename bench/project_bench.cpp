@@ -179,6 +179,8 @@ void PlaceMaster(TVellPage& page, int index, int components, const QString& mast
     auto* document = static_cast<TVellAbstractDocument*>(page.Document());
     const pugi::xml_node masterGroup = document->FindMasterByID(masterID)->MasterDocument()->ControlsData().child("control");
     instance.append_copy(masterGroup.child("groupChildrenDescriptors"));
+    // The master knows the pages that use it, as the editor keeps it.
+    document->FindMasterByID(masterID)->AddPageReference(page.ID(), 1);
 }
 
 // The project file of that many pages, written once per size: every page
