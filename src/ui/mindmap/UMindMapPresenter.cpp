@@ -253,7 +253,8 @@ void TMindMapPresenter::ExportImage()
     if (!FCanvas) {
         return;
     }
-    const QString filter = QStringLiteral("%1 %2|*.%3").arg("PNG", MessageText(TVellMessageID::msgFile), "png");
+    // The patterns go in parentheses, or the dialog hides the folder's pictures.
+    const QString filter = QStringLiteral("%1 %2 (*.%3)").arg("PNG", MessageText(TVellMessageID::msgFile), "png");
     QString fileName = FileDialogService().GetSaveFileName(ProposedImageName(), filter);
     if (fileName.isEmpty()) {
         return;
