@@ -19,6 +19,7 @@
 #include "ui/mindmap/UMindMapTrashContent.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMetaEnum>
 #include <QPainter>
@@ -261,6 +262,15 @@ void TMindMapPresenter::ExportImage()
     }
     if (!fileName.endsWith(".png", Qt::CaseInsensitive)) {
         fileName += ".png";
+    }
+    // The save dialog does not ask before replacing a file, and the
+    // extension may have been added after it closed.
+    if (QFileInfo::exists(fileName)) {
+        QString text = MessageText(TVellMessageID::msgExportHtmlFileExistToReplace);
+        text.replace(QStringLiteral("%s"), QFileInfo(fileName).fileName());
+        if (TAlert::YesNo(text, MessageText(TVellMessageID::msgReplace)) != mrYes) {
+            return;
+        }
     }
     // The picture is the map as it is shown, at the current zoom.
     const double scale = FCanvas->ContentScale();
