@@ -34,7 +34,8 @@ constexpr bool KChildSanitized = false;
 
 // Between fork and exec only async-signal-safe calls: the service has many
 // threads, and any lock one of them held is frozen in the child.
-[[noreturn]] void ChildBecome(const char* program, char* const* argv, int output, qint64 memoryBytes, pid_t parent)
+[[noreturn]] void ChildBecome(const char* program, char* const* argv, char* const* envp, int output, qint64 memoryBytes,
+                              pid_t parent)
 {
     // An export left running after the service was killed would hold a
     // core and its memory for nothing; the check closes the gap in which
@@ -62,8 +63,32 @@ constexpr bool KChildSanitized = false;
         for (int fd = 3; fd < last; ++fd)
             ::close(fd);
     }
-    ::execve(program, argv, environ);
+    ::execve(program, argv, envp);
     ::_exit(127);
+}
+
+// The service's environment, with TMPDIR set to tempFolder when one is given;
+// made before the fork, where building it is still allowed.
+std::vector<QByteArray> ChildEnvironment(const QString& tempFolder)
+{
+    std::vector<QByteArray> texts;
+    for (char** entry = environ; *entry; ++entry) {
+        const QByteArray text(*entry);
+        if (tempFolder.isEmpty() || !text.startsWith("TMPDIR="))
+            texts.push_back(text);
+    }
+    if (!tempFolder.isEmpty())
+        texts.push_back("TMPDIR=" + tempFolder.toLocal8Bit());
+    return texts;
+}
+
+std::vector<char*> Pointers(std::vector<QByteArray>& texts)
+{
+    std::vector<char*> pointers;
+    for (QByteArray& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 TChildResult ChildWait(pid_t pid, int timeoutMs, const std::atomic<bool>* stop)
@@ -101,23 +126,22 @@ qint64 TChildProcess::DefaultMemoryLimit()
 }
 
 TChildResult TChildProcess::Run(const QString& program, const QStringList& arguments, int timeoutMs, qint64 memoryBytes,
-                                const QString& outputFile, const std::atomic<bool>* stop)
+                                const QString& outputFile, const std::atomic<bool>* stop, const QString& tempFolder)
 {
     const QByteArray path = program.toLocal8Bit();
     std::vector<QByteArray> texts{path};
     for (const QString& argument : arguments)
         texts.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& text : texts)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = Pointers(texts);
+    std::vector<QByteArray> environment = ChildEnvironment(tempFolder);
+    std::vector<char*> envp = Pointers(environment);
     const int output = ::open(outputFile.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (output < 0)
         return {};
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0)
-        ChildBecome(path.constData(), argv.data(), output, memoryBytes, parent);
+        ChildBecome(path.constData(), argv.data(), envp.data(), output, memoryBytes, parent);
     ::close(output);
     if (pid < 0)
         return {};

@@ -22,8 +22,12 @@ public:
     // memoryBytes 0: no address-space limit. outputFile receives the
     // child's standard output and error. The child is killed when stop
     // becomes true (the service is stopping), and it dies with the service.
+    // tempFolder, when given, is the child's temporary folder (TMPDIR): a
+    // killed child cannot clear its temporary files, so they belong in a
+    // folder the service clears.
     static TChildResult Run(const QString& program, const QStringList& arguments, int timeoutMs, qint64 memoryBytes,
-                            const QString& outputFile, const std::atomic<bool>* stop = nullptr);
+                            const QString& outputFile, const std::atomic<bool>* stop = nullptr,
+                            const QString& tempFolder = QString());
     // The address-space limit for a helper built as this program was: 2 GiB,
     // or none in builds with the address sanitizer, whose shadow memory alone
     // reserves more address space than any sensible limit. A limit passed to

@@ -122,8 +122,14 @@ std::optional<QString> TPreviewBuilder::Export(const TPreviewSource& source, con
     }
     arguments << QStringLiteral("--folder");
     const QString log = work + QStringLiteral("/export.log");
-    const TChildResult result
-        = TChildProcess::Run(FLimits.ToolPath, arguments, FLimits.TimeoutMs, FLimits.MemoryBytes, log, &FQueue.Stopping());
+    // The export's own temporary files go with the work folder: an export
+    // stopped by its limits or by the service leaves none behind in the
+    // system's temporary folder.
+    const QString temp = work + QStringLiteral("/tmp");
+    if (!QDir().mkpath(temp))
+        return QStringLiteral("The temporary folder of the export could not be made.");
+    const TChildResult result = TChildProcess::Run(FLimits.ToolPath, arguments, FLimits.TimeoutMs, FLimits.MemoryBytes, log,
+                                                   &FQueue.Stopping(), temp);
     if (!result.Started)
         return QStringLiteral("The HTML export tool could not be started.");
     if (result.TimedOut)

@@ -74,4 +74,28 @@ TEST(ChildProcess, TheChildInheritsNoneOfTheServicesDescriptorsHoweverHigh)
     EXPECT_FALSE(open.contains(QByteArray::number(highNumber)));
 }
 
+// A killed child cannot clear its temporary files: the service names the
+// folder they go to, and without one the child keeps the service's own.
+TEST(ChildProcess, TheChildMakesItsTemporaryFilesWhereTheServiceSays)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString given = dir.filePath(QStringLiteral("work/tmp"));
+    const QByteArray inherited = qgetenv("TMPDIR");
+    const struct {
+        QString Folder;
+        QByteArray Seen;
+    } cases[] = {{given, given.toLocal8Bit()}, {QString(), inherited}};
+    for (const auto& item : cases) {
+        const QString output = dir.filePath(QStringLiteral("env.txt"));
+        const PlvService::TChildResult result = PlvService::TChildProcess::Run(
+                QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s|%s' \"$TMPDIR\" \"$HOME\"")}, 30000, 0,
+                output, nullptr, item.Folder);
+        ASSERT_TRUE(result.Exited);
+        QFile file(output);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), item.Seen + '|' + qgetenv("HOME")) << "the rest of the environment is kept";
+    }
+}
+
 } // namespace

@@ -244,7 +244,7 @@ protected:
         const QString path = Folder() + QStringLiteral("/gated.sh");
         QFile script(path);
         EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\necho $$ > '%1/pid'\necho run >> '%1/runs'\nwhile [ -e '%1/gate' ]; do sleep 0.05; done\nexec '%2' \"$@\"\n")
+        script.write(QStringLiteral("#!/bin/sh\necho $$ > '%1/pid'\necho \"$TMPDIR\" > '%1/tmpdir'\necho run >> '%1/runs'\nwhile [ -e '%1/gate' ]; do sleep 0.05; done\nexec '%2' \"$@\"\n")
                              .arg(Folder(), QFileInfo(QStringLiteral(PLV_SERVICE_BIN)).absolutePath() + QStringLiteral("/plotvane-export-html"))
                              .toUtf8());
         script.close();
@@ -662,7 +662,13 @@ TEST_F(PublishServiceWithGatedTool, AnExportDiesWithAKilledServiceAndTheNextStar
     const QByteArray pid = TestSupport::ReadAll(Folder() + QStringLiteral("/pid")).trimmed();
     ASSERT_FALSE(pid.isEmpty());
     const QString previews = Service.DataFolder() + QStringLiteral("/previews");
-    EXPECT_FALSE(QDir(previews).entryList({QStringLiteral(".work-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+    const QStringList works = QDir(previews).entryList({QStringLiteral(".work-*")}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(works.size(), 1);
+    // The export's temporary files are made in its work folder, which the
+    // next start clears, not in the system's folder where a cut export left them.
+    const QString temp = QString::fromLocal8Bit(TestSupport::ReadAll(Folder() + QStringLiteral("/tmpdir")).trimmed());
+    EXPECT_EQ(QFileInfo(temp).canonicalFilePath(), QFileInfo(previews + QLatin1Char('/') + works[0] + QStringLiteral("/tmp")).canonicalFilePath());
+    EXPECT_TRUE(QFileInfo(temp).isDir());
     TestSupport::WriteAll(Service.DataFolder() + QStringLiteral("/libraries/.part-0123-4"), "half");
 
     Service.Kill();

@@ -299,13 +299,18 @@ void TFrm_ExportTree::DoExport()
         TAlert::Ok(UPageTreeTextExport::NothingToExportText());
         return;
     }
-    const QString filter = QStringLiteral("%1 %2|*.%3").arg(extension.toUpper(), DialogText(TVellMessageID::msgFile), extension);
+    // The file dialog reads its patterns from the parentheses: written any
+    // other way, the folder's files of this kind are hidden from the list.
+    const QString filter = QStringLiteral("%1 %2 (*.%3)").arg(extension.toUpper(), DialogText(TVellMessageID::msgFile), extension);
     QString fileName = FileDialogService().GetSaveFileName(ProposedFileName(), filter);
     if (fileName.isEmpty()) {
         return;
     }
     if (QFileInfo(fileName).suffix().isEmpty()) {
         fileName += "." + extension;
+    }
+    if (!MayReplace(fileName)) {
+        return;
     }
     const UPageTreeTextExport::TExportOutcome outcome =
         IsPicture(kind) ? FDiagram.SaveToPng(fileName) : UPageTreeTextExport::SaveText(FText, fileName);
@@ -320,6 +325,19 @@ void TFrm_ExportTree::DoExport()
     if (FOpenFile->isChecked()) {
         Rtl::UrlOpener().OpenLocalPath(fileName);
     }
+}
+
+bool TFrm_ExportTree::MayReplace(const QString& fileName) const
+{
+    // The save dialog does not ask before replacing, and the extension may
+    // have been added after it closed: the user's file is only replaced when
+    // the user says so.
+    if (!QFileInfo::exists(fileName)) {
+        return true;
+    }
+    QString text = DialogText(TVellMessageID::msgExportHtmlFileExistToReplace);
+    text.replace(QStringLiteral("%s"), QFileInfo(fileName).fileName());
+    return TAlert::YesNo(text, DialogText(TVellMessageID::msgReplace)) == mrYes;
 }
 
 void TFrm_ExportTree::StoreChoices()

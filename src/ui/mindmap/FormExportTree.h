@@ -65,6 +65,7 @@ private:
     void UpdateDemo();
     void ApplyPictureOptions();
     void StoreChoices();
+    bool MayReplace(const QString& fileName) const;
 
     TVellAbstractDocument* FDocument = nullptr;
     QString FProjectName;

@@ -19,6 +19,7 @@
 #include "ui/mindmap/UMindMapTrashContent.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMetaEnum>
 #include <QPainter>
@@ -253,13 +254,23 @@ void TMindMapPresenter::ExportImage()
     if (!FCanvas) {
         return;
     }
-    const QString filter = QStringLiteral("%1 %2|*.%3").arg("PNG", MessageText(TVellMessageID::msgFile), "png");
+    // The patterns go in parentheses, or the dialog hides the folder's pictures.
+    const QString filter = QStringLiteral("%1 %2 (*.%3)").arg("PNG", MessageText(TVellMessageID::msgFile), "png");
     QString fileName = FileDialogService().GetSaveFileName(ProposedImageName(), filter);
     if (fileName.isEmpty()) {
         return;
     }
     if (!fileName.endsWith(".png", Qt::CaseInsensitive)) {
         fileName += ".png";
+    }
+    // The save dialog does not ask before replacing a file, and the
+    // extension may have been added after it closed.
+    if (QFileInfo::exists(fileName)) {
+        QString text = MessageText(TVellMessageID::msgExportHtmlFileExistToReplace);
+        text.replace(QStringLiteral("%s"), QFileInfo(fileName).fileName());
+        if (TAlert::YesNo(text, MessageText(TVellMessageID::msgReplace)) != mrYes) {
+            return;
+        }
     }
     // The picture is the map as it is shown, at the current zoom.
     const double scale = FCanvas->ContentScale();

@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
@@ -54,6 +56,7 @@ protected:
             {TVellMessageID::msgExportCompleted, "Export completed."},
             {TVellMessageID::msgSaveFileFail, "Failed to save file."},
             {TVellMessageID::msgFile, "File"},
+            {TVellMessageID::msgExportHtmlFileExistToReplace, "A file named \"%s\" already exists."},
         };
         for (const auto& [id, text] : texts) {
             MessageTexts[MessageIndex(id)] = QString::fromUtf8(text);
@@ -108,7 +111,7 @@ TEST_F(ExportTreeDialogTest, PreviewsAndExportsEveryKind)
     files.Answer = dir.filePath("tree.png");
     QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
     EXPECT_EQ(files.Proposed.value(0), "My_Shop.png"); // no ":" in a file name
-    EXPECT_EQ(files.Filters.value(0), "PNG File|*.png");
+    EXPECT_EQ(files.Filters.value(0), "PNG File (*.png)");
     EXPECT_EQ(QImage(files.Answer).size(), QSize(int(size.width()), int(size.height())));
 
     // The CSV kind: the hint, the text, the file with a byte-order mark.
@@ -165,4 +168,61 @@ TEST_F(ExportTreeDialogTest, AnEmptySelectionWritesNothingAndChoicesAreKept)
     EXPECT_TRUE(second.SelectionScope()->isChecked());
     EXPECT_EQ(second.Kind(), TExportKind::etTreeViewImage);
     AppOption()->ExportData()->TreeExportScope = UPlotvaneOptionsTypes::TProjectTreeScope::esWhole;
+}
+
+TEST_F(ExportTreeDialogTest, TheSaveDialogListsTheFilesOfEachKind)
+{
+    TFrm_ExportTree& dialog = *owned;
+    const QList<QPair<TExportKind, QString>> kinds = {
+        {TExportKind::etTreeViewImage, "*.png"}, {TExportKind::etMindMapImage, "*.png"}, {TExportKind::etText, "*.txt"},
+        {TExportKind::etCsv, "*.csv"},           {TExportKind::etHtml, "*.html"},        {TExportKind::etMarkDown, "*.md"},
+        {TExportKind::etXML, "*.xml"}};
+    for (const auto& [kind, pattern] : kinds) {
+        SCOPED_TRACE(pattern.toStdString());
+        files.Filters.clear();
+        dialog.KindList()->setCurrentRow(int(kind));
+        QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton); // cancelled: no file
+        ASSERT_EQ(files.Filters.size(), 1);
+        // The list of the save dialog shows what its file model lets through.
+        QFileDialog save;
+        save.setOption(QFileDialog::DontUseNativeDialog);
+        save.setNameFilter(files.Filters[0]);
+        const auto* model = save.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->nameFilters(), QStringList{pattern});
+    }
+    EXPECT_TRUE(alerts.Messages.isEmpty());
+}
+
+TEST_F(ExportTreeDialogTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    TFrm_ExportTree& dialog = *owned;
+    dialog.KindList()->setCurrentRow(int(TExportKind::etText));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pages.txt");
+    const auto contents = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+        QFile mine(path);
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("my notes");
+    }
+    // Named with and without the extension the dialog adds: asked both times.
+    for (const QString& answer : {path, dir.filePath("pages")}) {
+        files.Answer = answer;
+        alerts.Messages.clear();
+        alerts.MessageAnswers = {mrNo};
+        QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+        ASSERT_EQ(alerts.Messages.size(), 1);
+        EXPECT_EQ(alerts.Messages[0].Text, "A file named \"pages.txt\" already exists.");
+        EXPECT_EQ(contents(), "my notes");
+    }
+    alerts.Messages.clear();
+    alerts.MessageAnswers = {mrYes};
+    QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+    ASSERT_EQ(alerts.Messages.size(), 2);
+    EXPECT_EQ(alerts.Messages[1].Text, "Export completed.");
+    EXPECT_TRUE(contents().startsWith("\xEF\xBB\xBF[Shop]"));
 }

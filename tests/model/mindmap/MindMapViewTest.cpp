@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
@@ -55,6 +56,7 @@ protected:
         MessageTexts[MessageIndex(TVellMessageID::msgPage)] = QStringLiteral("Page");
         MessageTexts[MessageIndex(TVellMessageID::msgModule)] = QStringLiteral("Folder");
         MessageTexts[MessageIndex(TVellMessageID::msgExportCompleted)] = QStringLiteral("Export completed.");
+        MessageTexts[MessageIndex(TVellMessageID::msgExportHtmlFileExistToReplace)] = QStringLiteral("%s exists");
         MessageTexts[MessageIndex(TVellMessageID::msgTheme)] = QStringLiteral("Theme");
         const char* colours[] = {"Blue", "Green", "Yellow", "Red", "Grey", "Black"};
         for (int i = 0; i < 6; ++i) {
@@ -243,10 +245,28 @@ TEST_F(MindMapViewTest, ThemesTrashListAndPictureExportOnScreen)
     files.Answer = dir.filePath("map.png");
     frame->ExportButton()->click();
     EXPECT_EQ(files.Proposed, QStringList({"Demo.png"}));
+    EXPECT_TRUE(files.Filters.value(0).endsWith(" (*.png)")) << files.Filters.value(0).toStdString();
     const QImage written(files.Answer);
     EXPECT_EQ(written.size(), canvas->ContentSize().toSize());
     ASSERT_EQ(alerts.Messages.size(), 1);
     EXPECT_EQ(alerts.Messages[0].Text, "Export completed.");
+
+    // The same name again: the picture is replaced only when the user agrees.
+    QFile(files.Answer).remove();
+    {
+        QFile mine(files.Answer);
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("mine");
+    }
+    alerts.Messages.clear();
+    alerts.MessageAnswers = {mrNo};
+    frame->ExportButton()->click();
+    ASSERT_EQ(alerts.Messages.size(), 1);
+    EXPECT_EQ(alerts.Messages[0].Text, "map.png exists");
+    EXPECT_TRUE(QImage(files.Answer).isNull());
+    alerts.MessageAnswers = {mrYes};
+    frame->ExportButton()->click();
+    EXPECT_EQ(QImage(files.Answer).size(), canvas->ContentSize().toSize());
 
     // Closing without changes: nothing written, the theme remembered.
     presenter.DoCloseEvent();
