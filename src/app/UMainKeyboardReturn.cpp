@@ -114,8 +114,9 @@ bool TMainKeyboardReturn::HasTheKeyboard(const QWidget& dialog)
         return false;
     if (focus == dialog.windowHandle())
         return true;
+    // A completer that fills in the text where it is typed has no list.
     for (const QCompleter* completer : dialog.findChildren<QCompleter*>())
-        if (completer->popup()->windowHandle() == focus)
+        if (const QAbstractItemView* list = completer->popup(); list && list->windowHandle() == focus)
             return true;
     return false;
 }
