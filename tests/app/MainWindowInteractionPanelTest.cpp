@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -463,6 +464,59 @@ TEST_F(MainWindowInteractionPanelTest, SameNamedTargetsAreToldApartAndCancelChan
     EXPECT_NE(targets->item(0)->text(), targets->item(1)->text());
     EXPECT_EQ(targets->item(0)->text(), firstRow);
     EXPECT_EQ(targets->item(1)->text(), secondRow);
+}
+
+// A component chosen on the canvas while the Page links tab shows, then the
+// Interactions tab: the tab edits that component, not the one it showed
+// before, and a target added there goes to the chosen component.
+TEST_F(MainWindowInteractionPanelTest, TheTabFollowsASelectionMadeWhileAnotherTabShowed)
+{
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    TVellComponent* button = window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(40, 40));
+    TVellComponent* image = window->InsertComAtContentPoint(QStringLiteral("Image"), QPointF(300, 40));
+    TVellComponent* panel = window->InsertComAtContentPoint(QStringLiteral("Panel"), QPointF(40, 300));
+    ASSERT_TRUE(button && image && panel);
+    auto* tabs = TMainWindowProbe::PropWindow(*window)->findChild<QTabBar*>(QStringLiteral("PropSwitchBar"));
+    ASSERT_NE(tabs, nullptr);
+    auto clickCom = [this](TVellComponent* com) {
+        window->PageWorker()->RootGroup()->SelNone(false);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, FormPointOfCom(*com, QPointF(8, 8)));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->PageWorker()->RootGroup()->SelItems(), QList<TVellComponent*>({com}));
+    };
+    auto clickTab = [tabs](UPlotvaneOptionsTypes::TVellComPropPanelType tab) {
+        const int index = int(tab);
+        ASSERT_TRUE(tabs->isTabVisible(index));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tabs->currentIndex(), index);
+    };
+
+    clickCom(button);
+    ASSERT_EQ(Panel().CurrentCom(), button);
+    clickTab(UPlotvaneOptionsTypes::TVellComPropPanelType::PtLink);
+    clickCom(image);
+    clickTab(UPlotvaneOptionsTypes::TVellComPropPanelType::PtInteraction);
+    EXPECT_EQ(Panel().CurrentCom(), image);
+
+    AnswerDialogsWithOk(*window);
+    QToolButton* plus = Panel().Button(QStringLiteral("Btn_Add_Target"));
+    ASSERT_TRUE(plus && plus->isVisible());
+    QTest::mouseClick(plus, Qt::LeftButton);
+    TInteractiveComSelector* picker = Panel().TargetPicker();
+    ASSERT_TRUE(picker && picker->isVisible());
+    TComponentTreeView* tree = picker->Tree();
+    QTreeWidgetItem* row = tree->ItemOf(panel);
+    ASSERT_NE(row, nullptr);
+    tree->scrollToItem(row);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
+    QCoreApplication::processEvents();
+
+    ASSERT_NE(Click(image), nullptr) << "the click of the chosen image got the target";
+    EXPECT_EQ(Click(image)->BehaviourItems.At(0)->TargetItems.At(0)->TargetID, panel->ID());
+    EXPECT_EQ(Click(button), nullptr) << "the button shown before is left alone";
+    EXPECT_EQ(Panel().CurrentCom(), image);
+    EXPECT_EQ(Panel().TargetList()->count(), 1);
 }
 
 } // namespace

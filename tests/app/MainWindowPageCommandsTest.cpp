@@ -8,6 +8,7 @@
 #include "MainWindowProbe.h"
 
 #include "app/UMainPageCommands.h"
+#include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UVellLanguage.h"
 #include "base/web/UURLHelper.h"
 #include "model/components/kinds/pictures/UVellComExtsCoverFlow.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
@@ -403,6 +405,12 @@ TEST_F(MainWindowPageCommandsTest, TheShortcutListNamesOnlyCommandsThatHaveKeys)
 // "/" typed on the page takes the keyboard to the page search box.
 TEST_F(MainWindowPageCommandsTest, SlashTakesTheKeyboardToThePageSearch)
 {
+    // The program remembers the shown search for the next window; the
+    // windows of the tests after this one start without it, as on a new
+    // profile.
+    const auto restore = qScopeGuard([shown = AppOption()->Project()->IsShowPageQuickSearch] {
+        AppOption()->Project()->IsShowPageQuickSearch = shown;
+    });
     ASSERT_TRUE(TMainWindowProbe::ProjectPanel(*window));
     QLineEdit* search = TMainWindowProbe::ProjectPanel(*window)->Edt_Search;
     Click(*Drop("Button", QPointF(60, 60)));

@@ -230,6 +230,37 @@ TEST_F(MainWindowRunModeTest, F5RunsThePrototypeAndEscGivesTheEditorBackAsItWas)
     EXPECT_EQ(GetInteractiveManager().TrashCount(), 0u);
 }
 
+// The run's own zoom and scrolling stay in the run: the editor comes back
+// at the zoom and the part of the page it showed before.
+TEST_F(MainWindowRunModeTest, TheEditorComesBackScrolledWhereItWasAfterARunAtAnotherZoom)
+{
+    OpenPrototype(TVellPlatform::MtWeb);
+    TVellPageWorkScrollArea& area = *window->WorkScrollArea();
+    area.SetScaleValue(2.0f);
+    QApplication::processEvents();
+    ASSERT_TRUE(area.HasVertScroll() && area.HasHoriScroll()) << "the page at 200% is larger than the view";
+    for (const QPointF& before : {QPointF(0, 0), QPointF(120, 180)}) {
+        SCOPED_TRACE(before.y());
+        area.SetScrollValue(before);
+        QApplication::processEvents();
+        ASSERT_EQ(area.ScrollValue(), before);
+
+        F5();
+        Wait(TMainRunMode::StartDelayMs);
+        ASSERT_NE(RunMode().Controller(), nullptr);
+        area.SetScaleValue(0.5f);
+        QApplication::processEvents();
+        Key(Qt::Key_Escape);
+        Wait(TMainRunMode::FreeDelayMs);
+        ASSERT_EQ(RunMode().Controller(), nullptr);
+        QApplication::processEvents();
+
+        EXPECT_FLOAT_EQ(area.ScaleValue(), 2.0f);
+        EXPECT_EQ(area.ScrollValue(), before);
+        Wait(TMainRunMode::RestartLockMs);
+    }
+}
+
 // A run shows the page as the editor holds it, unsaved edits included, also
 // when the run comes back to it from another page; afterwards the edit is
 // still the editor's, unsaved and undoable.

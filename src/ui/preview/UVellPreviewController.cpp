@@ -70,6 +70,7 @@ void TVellPreviewController::SetPageWorker(TVellPageWorker* worker)
     });
     FOldPage = worker->CurrentPage();
     FOldPageWorkerScale = FPageworkContainer ? FPageworkContainer->ScrollArea()->ScaleValue() : worker->GetScaleValue();
+    FOldScrollValue = FPageworkContainer ? FPageworkContainer->ScrollArea()->ScrollValue() : QPointF();
     if (TVellShellFrame* shell = worker->ShellFrame()) {
         FOldShellOS = shell->ShellOS();
         FOldShellDrawMode = shell->ShellDrawModel();
@@ -461,6 +462,9 @@ void TVellPreviewController::FinishStop()
         FPageworkContainer->SetViewPadding(0, 0);
         FPageworkContainer->SetViewBackground(std::nullopt);
         area->SetScaleValue(FOldPageWorkerScale);
+        // The run scrolls and zooms the same view; a zoom keeps the view's
+        // centre, so the editor would come back elsewhere on the page.
+        area->SetScrollValue(FOldScrollValue);
     } else
         FPageWorker->SetZoomFactor(FOldPageWorkerScale);
 }

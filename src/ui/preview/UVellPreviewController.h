@@ -17,6 +17,7 @@
 #include "ui/preview/UVellPreviewPanels.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QString>
 
 #include <functional>
@@ -151,6 +152,8 @@ private:
     TVellAbstractDocument* FDocument = nullptr;
     TVellPageWorkContainer* FPageworkContainer = nullptr;
     float FOldPageWorkerScale = 1;
+    // The part of the page the editor showed, in page units.
+    QPointF FOldScrollValue;
     std::function<void(float, float)> FOldPageworkerZoomChange;
     bool FZoomHooked = false;
     UPlotvaneOptionsTypes::TShellOS FOldMobilePreviewShellOS = UPlotvaneOptionsTypes::TShellOS::SoIOS;

@@ -344,10 +344,14 @@ void TVellPropPanelContainer::OnTabSelected(int index)
         return;
     const auto type = TVellComPropPanelType(index);
     ApplyTab(type);
+    // A selection made while another tab showed left the Interactions tab
+    // on the component before it: the tab is loaded again whenever it shows
+    // another component than the selected one, so that what is added there
+    // goes to the component the user chose.
     if (FCurrentCom != FOldCom) {
         FOldCom = FCurrentCom;
         LoadComInteractions(FCurrentCom);
-    } else if (FCurrentCom && !FInteractivePanel->CurrentCom()) {
+    } else if (FCurrentCom && FInteractivePanel->CurrentCom() != FCurrentCom) {
         LoadComInteractions(FCurrentCom);
     }
     AppOption()->Properties()->ComPropertiesShow = type;
