@@ -7,7 +7,7 @@
 #include "base/core/Logger.h"
 #include "base/utils/UDialogTypes.h"
 #include "base/utils/UFileDialogService.h"
-#include "base/texts/UAlert.h"
+#include "base/texts/UFileReplace.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellMasterPage.h"
@@ -19,7 +19,6 @@
 #include "app/UMainManager.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QUuid>
 
@@ -96,12 +95,8 @@ void TFrm_Main::SaveSelectionAsImage()
         return;
     if (!fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         fileName += QStringLiteral(".png");
-    if (QFileInfo::exists(fileName)) {
-        QString text = MessageText(TVellMessageID::msgExportHtmlFileExistToReplace);
-        text.replace(QStringLiteral("%s"), QFileInfo(fileName).fileName());
-        if (TAlert::YesNo(text, MessageText(TVellMessageID::msgReplace)) != mrYes)
-            return;
-    }
+    if (!MayReplaceFile(fileName))
+        return;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
         Alert(MessageText(TVellMessageID::msgExportPictureError));

@@ -57,16 +57,16 @@ void TQueuePrintWriter::Run()
     }
 }
 
-bool TQueuePrintWriter::WriteBatch(const std::deque<QString>& batch)
+void TQueuePrintWriter::WriteBatch(const std::deque<QString>& batch)
 {
     const QFileInfo info(FFilename);
     if (!info.exists())
         QDir().mkpath(info.absolutePath());
     QFile file(FFilename);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
+        return;
     QByteArray bytes;
     for (const QString& text : batch)
         bytes += text.toUtf8();
-    return file.write(bytes) == bytes.size() && file.flush();
+    file.write(bytes);
 }

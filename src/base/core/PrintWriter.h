@@ -40,8 +40,8 @@ protected:
 
 private:
     void Run();
-    // Writes the texts in order; false when the file could not take them.
-    bool WriteBatch(const std::deque<QString>& batch);
+    // Writes the texts in order; texts the file cannot take are dropped.
+    void WriteBatch(const std::deque<QString>& batch);
 
     QString FFilename;
     std::mutex FLock;

@@ -8,6 +8,7 @@
 #include "base/utils/UGlobalTypes.h"
 #include "base/utils/UXmlHelpers.h"
 #include "base/texts/UAlert.h"
+#include "base/texts/UFileReplace.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UProjectPropertities.h"
@@ -150,15 +151,6 @@ QString ExpandFromDocuments(const QString& name)
     return QDir::cleanPath(QDir(documents).absoluteFilePath(name));
 }
 
-bool ConfirmReplace(const QString& fileName)
-{
-    if (!QFileInfo::exists(fileName))
-        return true;
-    QString text = MessageText(TVellMessageID::msgExportHtmlFileExistToReplace);
-    text.replace(QStringLiteral("%s"), QFileInfo(fileName).fileName());
-    return TAlert::YesNo(text, MessageText(TVellMessageID::msgReplace)) == mrYes;
-}
-
 QString AskImportFile(const QString& filter)
 {
     return FileDialogService().GetOpenFileName(filter);
@@ -232,7 +224,7 @@ void TProjectFragment::ExportFragment()
     fileName = ExpandFromDocuments(fileName);
     if (!fileName.endsWith(FragmentExtension, Qt::CaseInsensitive))
         fileName += FragmentExtension;
-    if (!ConfirmReplace(fileName))
+    if (!MayReplaceFile(fileName))
         return;
     try {
         ExportFragmentThrowError(fileName);

@@ -10,7 +10,7 @@
 #include "base/utils/UFileDialogService.h"
 #include "base/utils/UGlobalTypes.h"
 #include "base/utils/USysUtils.h"
-#include "base/texts/UAlert.h"
+#include "base/texts/UFileReplace.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UArchiveOverlayStrategy.h"
 #include "model/document/UHistoryProjectManager.h"
@@ -610,11 +610,7 @@ QString TProjectManager::AskSaveAsTarget()
 // that would really be replaced.
 bool TProjectManager::ConfirmReplace(const QString& target)
 {
-    if (!QFileInfo::exists(target) || QFileInfo(target) == QFileInfo(FFileName))
-        return true;
-    QString text = MessageText(TVellMessageID::msgExportHtmlFileExistToReplace);
-    text.replace(QStringLiteral("%s"), QFileInfo(target).fileName());
-    return TAlert::YesNo(text, MessageText(TVellMessageID::msgReplace)) == mrYes;
+    return QFileInfo(target) == QFileInfo(FFileName) || MayReplaceFile(target);
 }
 
 void TProjectManager::SaveProjectToFile(const QString& target, TProjectSaveStorageType storageType)

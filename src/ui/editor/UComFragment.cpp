@@ -6,6 +6,7 @@
 #include "base/utils/UFileDialogService.h"
 #include "base/options/UAppFolders.h"
 #include "base/texts/UAlert.h"
+#include "base/texts/UFileReplace.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellDocumentUpgrade.h"
@@ -89,15 +90,6 @@ bool MatchesContentKey(const QString& name, const QByteArray& bytes)
         return true;
     const QByteArray md5 = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
     return name.left(32).compare(QString::fromLatin1(md5), Qt::CaseInsensitive) == 0;
-}
-
-bool ConfirmFragmentReplace(const QString& fileName)
-{
-    if (!QFileInfo::exists(fileName))
-        return true;
-    QString text = MessageText(TVellMessageID::msgExportHtmlFileExistToReplace);
-    text.replace(QStringLiteral("%s"), QFileInfo(fileName).fileName());
-    return TAlert::YesNo(text, MessageText(TVellMessageID::msgReplace)) == mrYes;
 }
 
 // Reads the whole archive; a broken one is damaged input.
@@ -225,7 +217,7 @@ void TComFragment::ExportFragment()
         return;
     if (!fileName.endsWith(FragmentExtension, Qt::CaseInsensitive))
         fileName += FragmentExtension;
-    if (!ConfirmFragmentReplace(fileName))
+    if (!MayReplaceFile(fileName))
         return;
     try {
         ExportToFile(fileName);

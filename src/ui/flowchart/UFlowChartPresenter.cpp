@@ -11,6 +11,7 @@
 #include "base/options/UOptionSectionsViews.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
+#include "base/texts/UFileReplace.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellPage.h"
@@ -306,12 +307,8 @@ void TFlowChartPresenter::CallExportBitmap()
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".png");
-    if (QFileInfo::exists(name)) {
-        QString text = MessageText(TVellMessageID::msgExportHtmlFileExistToReplace);
-        text.replace(QStringLiteral("%s"), QFileInfo(name).fileName());
-        if (TAlert::YesNo(text, MessageText(TVellMessageID::msgReplace)) != mrYes)
-            return;
-    }
+    if (!MayReplaceFile(name))
+        return;
     DoExportFlowChartBitmap(name);
 }
 

@@ -4,6 +4,7 @@
 #include "base/options/UOptionSectionsGeneral.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
+#include "base/texts/UFileReplace.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellModules.h"
@@ -309,7 +310,9 @@ void TFrm_ExportTree::DoExport()
     if (QFileInfo(fileName).suffix().isEmpty()) {
         fileName += "." + extension;
     }
-    if (!MayReplace(fileName)) {
+    // The save dialog does not ask before replacing, and the extension may
+    // have been added after it closed.
+    if (!MayReplaceFile(fileName)) {
         return;
     }
     const UPageTreeTextExport::TExportOutcome outcome =
@@ -325,19 +328,6 @@ void TFrm_ExportTree::DoExport()
     if (FOpenFile->isChecked()) {
         Rtl::UrlOpener().OpenLocalPath(fileName);
     }
-}
-
-bool TFrm_ExportTree::MayReplace(const QString& fileName) const
-{
-    // The save dialog does not ask before replacing, and the extension may
-    // have been added after it closed: the user's file is only replaced when
-    // the user says so.
-    if (!QFileInfo::exists(fileName)) {
-        return true;
-    }
-    QString text = DialogText(TVellMessageID::msgExportHtmlFileExistToReplace);
-    text.replace(QStringLiteral("%s"), QFileInfo(fileName).fileName());
-    return TAlert::YesNo(text, DialogText(TVellMessageID::msgReplace)) == mrYes;
 }
 
 void TFrm_ExportTree::StoreChoices()

@@ -65,7 +65,6 @@ private:
     void UpdateDemo();
     void ApplyPictureOptions();
     void StoreChoices();
-    bool MayReplace(const QString& fileName) const;
 
     TVellAbstractDocument* FDocument = nullptr;
     QString FProjectName;

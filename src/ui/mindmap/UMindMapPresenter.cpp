@@ -5,6 +5,7 @@
 #include "base/options/UOptionSectionsViews.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
+#include "base/texts/UFileReplace.h"
 #include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UProjectManager.h"
@@ -19,7 +20,6 @@
 #include "ui/mindmap/UMindMapTrashContent.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMetaEnum>
 #include <QPainter>
@@ -265,12 +265,8 @@ void TMindMapPresenter::ExportImage()
     }
     // The save dialog does not ask before replacing a file, and the
     // extension may have been added after it closed.
-    if (QFileInfo::exists(fileName)) {
-        QString text = MessageText(TVellMessageID::msgExportHtmlFileExistToReplace);
-        text.replace(QStringLiteral("%s"), QFileInfo(fileName).fileName());
-        if (TAlert::YesNo(text, MessageText(TVellMessageID::msgReplace)) != mrYes) {
-            return;
-        }
+    if (!MayReplaceFile(fileName)) {
+        return;
     }
     // The picture is the map as it is shown, at the current zoom.
     const double scale = FCanvas->ContentScale();
