@@ -15,6 +15,7 @@
 #include "base/texts/UAlert.h"
 #include "ui/controls/UDialogAlertService.h"
 #include "ui/controls/UDialogFileService.h"
+#include "ui/controls/QxModalWatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -137,17 +140,30 @@ TEST_F(MainWindowKeyboardReturn, AFileChosenWithReturnFromTheMatchingNamesGivesT
     }
     bool listShown = false;
     // The user types the start of the name, the matching names drop down,
-    // and Return takes the one typed out.
-    QTimer::singleShot(200, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    // and Return takes the one typed out. The folder's names are read on a
+    // thread of the file model, which a busy machine may hold up for a while.
+    // Whatever goes wrong, the dialog closes, so that the call returns and the
+    // test fails instead of hanging.
+    QxComsTest::WhenModalShownWithin(QxComsTest::OpensAtOnceMs, [&](QDialog* shown) {
+        const auto closeIfOpen = qScopeGuard([shown = QPointer<QDialog>(shown)] {
+            if (shown && shown->isVisible())
+                shown->reject();
+        });
+        auto* dialog = qobject_cast<QFileDialog*>(shown);
         ASSERT_TRUE(dialog);
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_TRUE(name);
         QTest::keyClicks(name, folder.filePath(QStringLiteral("plan-")));
         QCompleter* completer = name->completer();
         ASSERT_TRUE(completer);
-        listShown = QTest::qWaitFor([&] { return completer->popup()->isVisible(); }, 5000);
+        listShown = QTest::qWaitFor([&] { return completer->popup()->isVisible(); }, 30000);
+        ASSERT_TRUE(listShown);
         QTest::keyClicks(completer->popup(), QStringLiteral("a.vd"));
+        // Each key filters the names again; the list may hide and show while
+        // the file model answers, and Return must reach it shown.
+        const QString typed = folder.filePath(QStringLiteral("plan-a.vd"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return completer->popup()->isVisible() && name->text() == typed; }, 30000))
+            << "typed " << name->text().toStdString() << ", list shown " << completer->popup()->isVisible();
         QTest::keyClick(completer->popup(), Qt::Key_Return);
     });
     const QString chosen = TDialogFileService().GetOpenFileName(QStringLiteral("Projects (*.vd)"));
