@@ -1,5 +1,7 @@
 #include "ui/mindmap/FormExportTree.h"
 
+#include "ui/controls/TQxComboColorBox.h"
+
 #include "base/utils/UFileDialogService.h"
 #include "base/options/UOptionSectionsGeneral.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -102,6 +104,17 @@ TFrm_ExportTree::TFrm_ExportTree(QWidget* parent) : QDialog(parent)
 
     FPictureOptions = new QWidget(this);
     auto* options = new QHBoxLayout(FPictureOptions);
+    FBackgroundLabel = new QLabel(DialogText(TVellMessageID::msgBackColor), FPictureOptions);
+    FBackgroundColor = new TQxComboColorBox(FPictureOptions);
+    // One plain colour: the picture's background has no gradient, and its
+    // transparency is the "Show background" box's.
+    FBackgroundColor->SetIsUseGradient(false);
+    FBackgroundColor->SetIsUseAlpha(false);
+    FBackgroundColor->SetExpandModes({});
+    FBackgroundColor->SetShowRecentColors(false);
+    FBackgroundColor->SetShowFavoriteColors(false);
+    FBackgroundColor->SetShowPicker(false);
+    FBackgroundColor->setFixedSize(76, 22);
     FShowBackground = new QCheckBox(DialogText(TVellMessageID::msgShowBackground), FPictureOptions);
     FTheme = new QComboBox(FPictureOptions);
     for (TVellMessageID id : {TVellMessageID::msgColorBlue, TVellMessageID::msgColorGreen,
@@ -110,6 +123,8 @@ TFrm_ExportTree::TFrm_ExportTree(QWidget* parent) : QDialog(parent)
         FTheme->addItem(DialogText(id));
     }
     FGradient = new QCheckBox(DialogText(TVellMessageID::msgGradient), FPictureOptions);
+    options->addWidget(FBackgroundLabel);
+    options->addWidget(FBackgroundColor);
     options->addWidget(FShowBackground);
     options->addWidget(new QLabel(DialogText(TVellMessageID::msgTheme), FPictureOptions));
     options->addWidget(FTheme);
@@ -157,6 +172,7 @@ TFrm_ExportTree::TFrm_ExportTree(QWidget* parent) : QDialog(parent)
     FOpenFile->setChecked(stored.IsTreeAfterOpenFile);
     FShowHidden->setChecked(stored.IsShowHideNode);
     (stored.TreeExportScope == TProjectTreeScope::esSelNodes ? FScopeSel : FScopeWhole)->setChecked(true);
+    FBackgroundColor->SetColorProperty(stored.TreeBackgroundColor | 0xFF000000u);
     FShowBackground->setChecked(stored.IsTreeShowBackgrondColor);
     FTheme->setCurrentIndex(std::clamp(stored.TreeBackgroundTheme, 0, 5));
     FGradient->setChecked(stored.IsTreeGradient);
@@ -166,6 +182,7 @@ TFrm_ExportTree::TFrm_ExportTree(QWidget* parent) : QDialog(parent)
     connect(FScopeSel, &QRadioButton::toggled, this, [this] { UpdateDemo(); });
     connect(FShowHidden, &QCheckBox::toggled, this, [this] { UpdateDemo(); });
     connect(FShowBackground, &QCheckBox::toggled, this, [this] { ApplyPictureOptions(); });
+    FBackgroundColor->OnChanged = [this](QObject*) { ApplyPictureOptions(); };
     connect(FGradient, &QCheckBox::toggled, this, [this] { ApplyPictureOptions(); });
     connect(FTheme, &QComboBox::currentIndexChanged, this, [this] { ApplyPictureOptions(); });
     connect(FExport, &QPushButton::clicked, this, [this] { DoExport(); });
@@ -273,8 +290,11 @@ void TFrm_ExportTree::UpdateDemo()
 void TFrm_ExportTree::ApplyPictureOptions()
 {
     UVellDiagram::TDiagramOptions& options = FDiagram.Options();
-    const QColor chosen = QColor::fromRgba(AppOption()->ExportData()->TreeBackgroundColor);
+    const QColor chosen = QColor::fromRgba(FBackgroundColor->Color());
     options.Background = FShowBackground->isChecked() ? chosen : QColor(Qt::transparent);
+    // The colour only matters while the background is shown.
+    FBackgroundColor->setEnabled(FShowBackground->isChecked());
+    FBackgroundLabel->setEnabled(FShowBackground->isChecked());
     options.Theme = UMindMapTypes::TWorkerTheme(std::max(0, FTheme->currentIndex()));
     options.IsGradient = FGradient->isChecked();
     const QSizeF size = FDiagram.ContentSize();
@@ -337,6 +357,7 @@ void TFrm_ExportTree::StoreChoices()
     stored.IsTreeAfterOpenFile = FOpenFile->isChecked();
     stored.IsShowHideNode = FShowHidden->isChecked();
     stored.TreeExportScope = FScopeSel->isChecked() ? TProjectTreeScope::esSelNodes : TProjectTreeScope::esWhole;
+    stored.TreeBackgroundColor = FBackgroundColor->Color();
     stored.IsTreeShowBackgrondColor = FShowBackground->isChecked();
     stored.TreeBackgroundTheme = FTheme->currentIndex();
     stored.IsTreeGradient = FGradient->isChecked();

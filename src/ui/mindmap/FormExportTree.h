@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QStackedWidget;
+class TQxComboColorBox;
 class TVellAbstractDocument;
 
 enum class TExportKind { etTreeViewImage, etMindMapImage, etText, etCsv, etHtml, etMarkDown, etXML };
@@ -48,6 +49,7 @@ public:
     QRadioButton* SelectionScope() const { return FScopeSel; }
     QRadioButton* WholeScope() const { return FScopeWhole; }
     QCheckBox* ShowHiddenBox() const { return FShowHidden; }
+    TQxComboColorBox* BackgroundColorBox() const { return FBackgroundColor; }
     QCheckBox* ShowBackgroundBox() const { return FShowBackground; }
     QCheckBox* GradientBox() const { return FGradient; }
     QComboBox* ThemeBox() const { return FTheme; }
@@ -80,6 +82,8 @@ private:
     TDiagramPreview* FDiagramView;
     QPlainTextEdit* FTextView;
     QWidget* FPictureOptions;
+    QLabel* FBackgroundLabel;
+    TQxComboColorBox* FBackgroundColor;
     QCheckBox* FShowBackground;
     QComboBox* FTheme;
     QCheckBox* FGradient;

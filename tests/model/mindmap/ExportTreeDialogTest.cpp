@@ -1,6 +1,8 @@
 #include "ui/mindmap/FormExportTree.h"
 
 #include "ui/controls/TScriptedAlertService.h"
+#include "ui/controls/TColorEdit.h"
+#include "ui/controls/TQxComboColorBox.h"
 #include "base/utils/UFileDialogService.h"
 #include "base/options/UOptionSectionsGeneral.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -138,6 +140,43 @@ TEST_F(ExportTreeDialogTest, PreviewsAndExportsEveryKind)
     const UVellDiagram::TMapNode* root = dialog.Diagram().RootNode();
     const QRgb inRoot = map.pixel(int(root->X + 3), int(root->Y + root->Height / 2));
     EXPECT_LT(qRed(inRoot), 0xA0); // dark grey box
+}
+
+// The picture's background takes the colour chosen in the box, at once in
+// the preview and in the file; the box is off while no background is shown,
+// and the colour is the next dialog's.
+TEST_F(ExportTreeDialogTest, ThePictureTakesTheChosenBackgroundColour)
+{
+    TFrm_ExportTree& dialog = *owned;
+    QTemporaryDir dir;
+    dialog.ShowBackgroundBox()->setChecked(true);
+    TQxComboColorBox* box = dialog.BackgroundColorBox();
+    ASSERT_TRUE(box->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    ASSERT_TRUE(box->IsDropDownVisible());
+    box->ColorEdit()->selectAll();
+    QTest::keyClicks(box->ColorEdit(), QStringLiteral("FFE4B5"));
+    QTest::keyClick(box->ColorEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    box->Close(false);
+
+    for (const TExportKind kind : {TExportKind::etTreeViewImage, TExportKind::etMindMapImage}) {
+        dialog.KindList()->setCurrentRow(int(kind));
+        files.Answer = dir.filePath(QStringLiteral("tree%1.png").arg(int(kind)));
+        QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+        const QImage picture(files.Answer);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.pixel(0, 0), qRgb(0xFF, 0xE4, 0xB5)) << int(kind);
+    }
+    EXPECT_TRUE(box->isEnabled());
+    dialog.ShowBackgroundBox()->setChecked(false);
+    EXPECT_FALSE(box->isEnabled()) << "no colour to choose for a transparent picture";
+    dialog.reject();
+    EXPECT_EQ(AppOption()->ExportData()->TreeBackgroundColor, 0xFFFFE4B5u);
+    TFrm_ExportTree second;
+    EXPECT_EQ(second.BackgroundColorBox()->Color(), 0xFFFFE4B5u);
+    AppOption()->ExportData()->TreeBackgroundColor = 0xFFFFFFFF;
+    AppOption()->ExportData()->IsTreeShowBackgrondColor = true;
 }
 
 TEST_F(ExportTreeDialogTest, AnEmptySelectionWritesNothingAndChoicesAreKept)
