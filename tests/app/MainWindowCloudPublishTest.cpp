@@ -36,6 +36,7 @@
 #include "THeldProxy.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -141,7 +142,10 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    // The share address as a browser without cookies sees it.
+    // The share address as a browser without cookies sees it, once the
+    // service has made the preview: a publish answers before its preview is
+    // made when that takes long (a busy machine), and the address says
+    // "being prepared" meanwhile, as a browser would wait past it.
     httplib::Result Fetch(const QString& url, const std::string& cookie = std::string(), const char* password = nullptr)
     {
         const QUrl address(url);
@@ -149,10 +153,17 @@ protected:
         httplib::Headers headers;
         if (!cookie.empty())
             headers.emplace("Cookie", cookie);
-        if (password)
-            return browser.Post(address.path().toStdString(), headers, std::string("password=") + password, "application/x-www-form-urlencoded");
-        return browser.Get(address.path().toStdString(), headers);
+        const QDeadlineTimer preparing(PreviewMadeWithinMs);
+        for (;;) {
+            httplib::Result result = password ? browser.Post(address.path().toStdString(), headers, std::string("password=") + password,
+                                                             "application/x-www-form-urlencoded")
+                                              : browser.Get(address.path().toStdString(), headers);
+            if (!result || result->status != 503 || preparing.hasExpired())
+                return result;
+            QTest::qWait(500);
+        }
     }
+    static constexpr int PreviewMadeWithinMs = 300000;
 
     // The save dialog is the program's again after the test.
     struct TRestoreAskSaveFile {
@@ -785,6 +796,8 @@ TEST_F(MainWindowCloudPublish, ImportedPicturesShowInThePublishedPreview)
     window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
     WaitForRunEnd(sync);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !url.isEmpty(); }, 180000));
+    const httplib::Result page = Fetch(url);
+    ASSERT_TRUE(page && page->status == 200) << "the preview was never made: " << (page ? page->status : -1) << " " << (page ? page->body.substr(0, 300) : std::string());
 
     // The preview the service published, played in Chromium: the picture's
     // own pixels, not a placeholder.

@@ -88,7 +88,13 @@ public:
             account.Email = QStringLiteral("ann@example.com");
             Token = store.IssueToken(store.Register(account, QStringLiteral("password"))->ID);
         }
-        Service = std::make_unique<TServiceProcess>(FFolder, extra);
+        // The program's requests give up after 60 s without an answer; a publish
+        // on a busy machine answers "being made" before that, as it would to a
+        // user. The export under the sanitizers on such a machine may take
+        // longer than the two minutes a release build is given.
+        Service = std::make_unique<TServiceProcess>(FFolder, QStringList{QStringLiteral("--preview-wait"), QStringLiteral("45000"),
+                                                                         QStringLiteral("--export-timeout"), QStringLiteral("400000")}
+                                                                 + extra);
         FSavedBase = ServiceBaseURL();
         SetServiceBaseURL(Service->Address());
         TURLHelper::BuildURLs();
