@@ -7,11 +7,15 @@
 #include "model/components/core/UVellMaster.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UVellPageWorker.h"
+#include "ui/props/UPropLayout.h"
+#include "ui/props/UVellPropPanelBase.h"
+#include "ui/props/UVellPropPanelContainer.h"
 
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -126,6 +130,34 @@ TEST_F(MainWindowMastersTest, TheSelectionIsSavedAsAPictureOfItsSize)
     Root().SelNone(false);
     window->ActionListUpdate();
     EXPECT_FALSE(save->isEnabled());
+}
+
+// An instance's link, remark, comment and size lock are the master's own
+// components' business, so their rows are off while it is selected.
+TEST_F(MainWindowMastersTest, AnInstanceLeavesItsComponentsRowsOff)
+{
+    OpenBordersPage();
+    ASSERT_NE(MakeMaster(), nullptr);
+    // Made from the selection, the instance is selected.
+    ASSERT_EQ(Root().SelItems().size(), 1);
+    ASSERT_NE(dynamic_cast<TVellMaster*>(Root().SelItems().first()), nullptr);
+    QApplication::processEvents();
+    int off = 0;
+    for (const char* name : {"SizeLocked", "ExternalURL", "IsCommentCom", "RemarkText"}) {
+        for (TVellPropPanelBase* panel : TMainWindowProbe::PropWindow(*window)->PropPanels()) {
+            if (TPropLayout* row = panel->FindRow(QString::fromLatin1(name)); row && row->isVisible()) {
+                EXPECT_FALSE(row->isEnabled()) << name;
+                ++off;
+            }
+        }
+    }
+    EXPECT_GT(off, 0) << "the instance shows at least one of the rows";
+    // A plain group keeps them.
+    SelectOnly(QStringLiteral("G1"));
+    QApplication::processEvents();
+    for (TVellPropPanelBase* panel : TMainWindowProbe::PropWindow(*window)->PropPanels())
+        if (TPropLayout* row = panel->FindRow(QStringLiteral("ExternalURL")); row && row->isVisible())
+            EXPECT_TRUE(row->isEnabled());
 }
 
 } // namespace

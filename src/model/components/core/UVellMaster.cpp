@@ -45,6 +45,13 @@ void TVellMaster::CreateDefaultChildren()
     SetEditMode(TModeGroupEditMode::emReadonly);
 }
 
+void TVellMaster::RefreshInspectorPropStates()
+{
+    TVellCreateChildableGroup::RefreshInspectorPropStates();
+    for (const char* name : {"SizeLocked", "ExternalURL", "IsCommentCom", "RemarkText"})
+        EnablePropInInspector(QString::fromLatin1(name), false);
+}
+
 void RegisterMasterKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Master", TVellMaster);

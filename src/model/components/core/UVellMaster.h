@@ -21,6 +21,9 @@ public:
     QSizeF GetMinSize() const override;
     // Made new on the canvas: the editor never enters it for group editing.
     void CreateDefaultChildren() override;
+    // Link, remark and comment belong to the master's own components, and
+    // the size is the master's.
+    void RefreshInspectorPropStates() override;
 
     // The largest side a master gives its instances.
     static constexpr int MaxMasterSide = 6000;
