@@ -198,6 +198,7 @@ std::unique_ptr<TVellDocument> TProjectFragment::NewFragmentDocument() const
     TVellDocument& source = OpenDocument();
     auto fragment = std::make_unique<TVellDocument>();
     fragment->SetDocumentType(TDocumentType::dtFragment);
+    fragment->ShareStoredArchive(source);
     fragment->PageParam().Version = FragmentPageVersion;
     fragment->PageParam().MinAllowVersion = FragmentPageVersion;
     fragment->ProjectParam().Params = source.ProjectParam().Params;

@@ -1101,6 +1101,25 @@ TEST_F(DocumentOpenSaveTest, ASaveCopiesUnreadPagesAsStoredAndWritesRepairedOnes
     }
 }
 
+// The master made again lists every page whose instances now show it, as
+// viewing each page would: after the next open, pages only viewed change
+// nothing, and the project stays unmodified.
+TEST_F(DocumentOpenSaveTest, TheMasterMadeAgainListsThePagesThatShowIt)
+{
+    const QByteArray archive = ArchiveWithLostMasters();
+    std::unique_ptr<TVellDocument> doc = Open(archive);
+    ASSERT_NE(doc->FindPageByID(P2)->AbstractPageDocument(), nullptr);
+    const QByteArray saved = Save(*doc, false, true, archive);
+
+    std::unique_ptr<TVellDocument> again = Open(saved);
+    TVellMasterPage* made = MasterOtherThan(*again, M1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->PageReferences().value(P2), 2);
+    for (TVellPage* page : again->GetAllPages())
+        page->AfterUpdateData();
+    EXPECT_FALSE(again->IsModified());
+}
+
 // A save reads the modified pages it writes (a renamed page never shown,
 // say): one naming a lost master is mended before the save starts, so that
 // the master made is written with it and the file opens again.
