@@ -241,6 +241,36 @@ TEST_F(ArchiveRescueTest, SaveAsKeepsADamagedPageAsStoredAndSucceeds)
     EXPECT_EQ(ReopenedTitles(Path("Copy.vd")).size(), 3);
 }
 
+// An export must not stop at one damaged page: the fragment it packs leaves
+// that page out (its subpage stays, under its parent) and names it, while
+// copying pages to the clipboard still refuses rather than drop one.
+TEST_F(ArchiveRescueTest, AnExportLeavesADamagedPageOutAndNamesIt)
+{
+    ASSERT_TRUE(Create());
+    TVellPage* second = Doc().AddPage(Doc().MainModule(), QStringLiteral("Second"));
+    Doc().AddPage(second, QStringLiteral("Below second"));
+    Doc().AddPage(Doc().MainModule(), QStringLiteral("Third"));
+    const QString damagedEntry = "VBX/" + second->ID() + ".vbx";
+    ASSERT_TRUE(SaveAsTo(QStringLiteral("Export.vd")));
+    Manager->CloseProject();
+    TestSupport::WriteAll(Path("Export.vd"), RescueWithDamagedEntry(Bytes(Path("Export.vd")), damagedEntry));
+    ASSERT_TRUE(Open(Path("Export.vd")));
+
+    QStringList leftOut;
+    const QByteArray fragment = Manager->Fragment().ExportReadableNodes({Doc().MainModule()}, leftOut);
+
+    EXPECT_EQ(leftOut, QStringList{QStringLiteral("\"Second\"")});
+    TestSupport::WriteAll(Path("Export.vx"), fragment);
+    auto reader = NewManager();
+    ASSERT_TRUE(reader->OpenProject(&Parent, &MasterParent, Path("Export.vx"), false));
+    QStringList titles;
+    for (TVellPage* page : reader->VellDocument()->GetAllPages())
+        titles << page->Title();
+    titles.sort();
+    EXPECT_EQ(titles.join('|'), QStringLiteral("Below second|Home|Third")) << titles.join('|').toStdString();
+    EXPECT_THROW(Manager->Fragment().ExportNodes({Doc().MainModule()}, true), std::exception);
+}
+
 // A page's thumbnail that cannot be read is only a picture of the page: a
 // save after an edit of that page leaves it out (the tree makes it again)
 // instead of failing.
