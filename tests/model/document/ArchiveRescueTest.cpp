@@ -5,7 +5,6 @@
 
 #include "DocumentTestSupport.h"
 #include "base/texts/UMessageFormat.h"
-#include "model/document/UProjectDefaultDocumentStrategy.h"
 #include "model/document/UProjectFragment.h"
 #include "model/document/UZipFileEx.h"
 
@@ -25,17 +24,6 @@ QByteArray StoredEntryBytes(const QString& file, const QString& name)
     return at < 0 ? QByteArray() : zip.Read(at);
 }
 
-TZipRawEntry RescueRawEntry(QByteArray archive, const QString& name)
-{
-    QBuffer buffer(&archive);
-    buffer.open(QIODevice::ReadOnly);
-    TZipFileEx zip;
-    zip.Open(&buffer, TZipMode::zmRead);
-    const int at = zip.IndexOf(name);
-    EXPECT_GE(at, 0) << qPrintable(name);
-    return at < 0 ? TZipRawEntry{} : zip.ReadRaw(at);
-}
-
 QStringList RescueEntryNames(const QByteArray& archive)
 {
     QByteArray copy = archive;
@@ -46,44 +34,13 @@ QStringList RescueEntryNames(const QByteArray& archive)
     return zip.FileNames();
 }
 
-// The archive with one entry's stored bytes changed in the middle: the zip
-// stays whole, the entry fails its CRC when read.
-QByteArray RescueWithDamagedEntry(QByteArray archive, const QString& name)
-{
-    TZipRawEntry damaged = RescueRawEntry(archive, name);
-    EXPECT_GT(damaged.Data.size(), 4) << qPrintable(name);
-    damaged.Data[damaged.Data.size() / 2] = char(damaged.Data[damaged.Data.size() / 2] ^ 0x5A);
-    QBuffer buffer(&archive);
-    buffer.open(QIODevice::ReadWrite);
-    TProjectDefaultDocumentStrategy strategy;
-    strategy.BeforeSave(&buffer, TDocumentOpenMode::omReadWrite);
-    strategy.AddRawResource(name, damaged);
-    strategy.AfterSave();
-    return buffer.data();
-}
-
-// The archive with the entry replaced, or removed for null bytes.
-QByteArray RescueWithEntry(QByteArray archive, const QString& name, const QByteArray& bytes)
-{
-    QBuffer buffer(&archive);
-    buffer.open(QIODevice::ReadWrite);
-    TProjectDefaultDocumentStrategy strategy;
-    strategy.BeforeSave(&buffer, TDocumentOpenMode::omReadWrite);
-    if (bytes.isNull())
-        strategy.RemoveResource(name);
-    else
-        strategy.AddResource(name, bytes);
-    strategy.AfterSave();
-    return buffer.data();
-}
-
 enum class TForeignKind { NamesNotUtf8, FolderEntry };
 
 // The archive as another zip tool or an older version leaves it, holding
 // `name` a second time after the first: the first copy is the one every
 // open reads, the second is not a sound entry of its kind.
 QByteArray RescueForeignWithSecondCopy(const QByteArray& archive, const QString& name, const QByteArray& second,
-                                 TForeignKind kind)
+                                       TForeignKind kind)
 {
     QByteArray in = archive;
     QBuffer source(&in);
@@ -200,7 +157,7 @@ TEST_F(ArchiveRescueTest, ADamagedPageWithoutTheLinkRecordIsNamedAndTheRestOpens
     for (const QByteArray& record : {QByteArray(), QByteArray("<LinkSources version=\"1.0\"/>")}) {
         SCOPED_TRACE(record.toStdString());
         const QByteArray archive =
-            RescueWithEntry(RescueWithDamagedEntry(sound, damagedEntry), QStringLiteral("Config/ComLinkSource.xml"), record);
+            WithEntry(WithDamagedEntry(sound, damagedEntry), QStringLiteral("Config/ComLinkSource.xml"), record);
         TestSupport::WriteAll(file, archive);
         AlertLog().Alerts.clear();
 
@@ -213,7 +170,7 @@ TEST_F(ArchiveRescueTest, ADamagedPageWithoutTheLinkRecordIsNamedAndTheRestOpens
 
         const QString rescued = record.isNull() ? QStringLiteral("Rescued.vd") : QStringLiteral("RescuedOld.vd");
         ASSERT_TRUE(SaveAsTo(rescued)) << AlertLog().Alerts.join('|').toStdString();
-        EXPECT_EQ(RescueRawEntry(Bytes(Path(rescued)), damagedEntry).Data, RescueRawEntry(archive, damagedEntry).Data);
+        EXPECT_EQ(RawEntry(Bytes(Path(rescued)), damagedEntry).Data, RawEntry(archive, damagedEntry).Data);
         EXPECT_EQ(ReopenedTitles(Path(rescued)).size(), 3);
         Manager->CloseProject();
     }
@@ -228,7 +185,7 @@ TEST_F(ArchiveRescueTest, SaveAsKeepsADamagedPageAsStoredAndSucceeds)
     ASSERT_TRUE(Open(file));
     const QString damagedEntry = "VBX/" + PageTitled(QStringLiteral("Third"))->ID() + ".vbx";
     Manager->CloseProject();
-    const QByteArray archive = RescueWithDamagedEntry(Bytes(file), damagedEntry);
+    const QByteArray archive = WithDamagedEntry(Bytes(file), damagedEntry);
     TestSupport::WriteAll(file, archive);
     ASSERT_TRUE(Open(file));
     AlertLog().Alerts.clear();
@@ -237,7 +194,7 @@ TEST_F(ArchiveRescueTest, SaveAsKeepsADamagedPageAsStoredAndSucceeds)
 
     EXPECT_TRUE(AlertLog().Alerts.isEmpty());
     EXPECT_FALSE(Doc().IsModified());
-    EXPECT_EQ(RescueRawEntry(Bytes(Path("Copy.vd")), damagedEntry).Data, RescueRawEntry(archive, damagedEntry).Data);
+    EXPECT_EQ(RawEntry(Bytes(Path("Copy.vd")), damagedEntry).Data, RawEntry(archive, damagedEntry).Data);
     EXPECT_EQ(ReopenedTitles(Path("Copy.vd")).size(), 3);
 }
 
@@ -253,7 +210,7 @@ TEST_F(ArchiveRescueTest, AnExportLeavesADamagedPageOutAndNamesIt)
     const QString damagedEntry = "VBX/" + second->ID() + ".vbx";
     ASSERT_TRUE(SaveAsTo(QStringLiteral("Export.vd")));
     Manager->CloseProject();
-    TestSupport::WriteAll(Path("Export.vd"), RescueWithDamagedEntry(Bytes(Path("Export.vd")), damagedEntry));
+    TestSupport::WriteAll(Path("Export.vd"), WithDamagedEntry(Bytes(Path("Export.vd")), damagedEntry));
     ASSERT_TRUE(Open(Path("Export.vd")));
 
     QStringList leftOut;
@@ -287,7 +244,7 @@ TEST_F(ArchiveRescueTest, ADamagedThumbnailIsLeftOutAndTheSaveGoesOn)
     ASSERT_TRUE(SaveAsTo(QStringLiteral("Thumbs.vd")));
     Manager->CloseProject();
     const QString file = Path("Thumbs.vd");
-    const QByteArray damaged = RescueWithDamagedEntry(Bytes(file), thumbEntry);
+    const QByteArray damaged = WithDamagedEntry(Bytes(file), thumbEntry);
 
     for (bool inPlace : {true, false}) {
         SCOPED_TRACE(inPlace ? "Save" : "Save As");
