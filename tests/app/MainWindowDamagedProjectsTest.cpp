@@ -16,6 +16,8 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellSelectFrame.h"
 #include "ui/editor/UVellTextInputer.h"
+#include "base/options/UOptionSectionsGeneral.h"
+#include "base/options/UPlotvaneOptions.h"
 #include "ui/export/FormExportHtml.h"
 #include "ui/export/UExportDialogRunner.h"
 #include "ui/export/UHtmlExportFlow.h"
@@ -255,6 +257,23 @@ TEST_F(MainWindowDamagedProjectsTest, ADamagedPageIsNamedByTheHtmlExportAndKeptB
 
     const QString target = folder + QStringLiteral("/html");
     QDir().mkpath(target);
+    // The export keeps the choices made in its dialog for the next one:
+    // they go back as they were, for the tests after this one.
+    TExportData& options = *AppOption()->ExportData();
+    struct TKeptChoices {
+        TExportData& Options;
+        bool ControlPanel, OpenFolder, ScopeAll;
+        QString TargetDir, Icon;
+        ~TKeptChoices()
+        {
+            Options.IsHtmlShowControllerPanel = ControlPanel;
+            Options.IsHtmlAfterOpenFolder = OpenFolder;
+            Options.IsHtmlScopeAll = ScopeAll;
+            Options.HtmlTargetDir = TargetDir;
+            Options.HtmlBrowserIcon = Icon;
+        }
+    } keptChoices{options, options.IsHtmlShowControllerPanel, options.IsHtmlAfterOpenFolder, options.IsHtmlScopeAll,
+                  options.HtmlTargetDir, options.HtmlBrowserIcon};
     const auto chooser = TFrm_ExportHtml::FolderChooser();
     TFrm_ExportHtml::FolderChooser() = [&](QWidget*, const QString&, const QString&) { return target; };
     QString shown;
