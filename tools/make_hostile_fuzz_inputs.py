@@ -2,7 +2,9 @@
 """Writes the small hostile inputs of tests/fuzz/regressions that are made
 rather than found: archives whose entries share one compressed stream (41
 pictures inflating one stream of 4 MiB of zeros each), and a project of 67 KB
-whose index inflates to 63 MiB (one page's name a run of 63 MiB). They are written from
+whose index inflates to 63 MiB (one page's name a run of 63 MiB), projects
+holding an entry name twice (the second copy not sound) and one whose page
+fails its CRC with no record of its links. They are written from
 the zip format directly, never by the program. They are committed; run this
 again only to change them.
 """
@@ -76,6 +78,28 @@ def with_index(seed, index):
     return out.getvalue()
 
 
+def with_second_copy(seed, name, second):
+    """The seed with `name` stored a second time at the end, not sound: the
+    reader takes the first of equal names, a save must not make the second
+    the one read. Names carry no UTF-8 flag, as other zip tools write them."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as target:
+        for info in seed.infolist():
+            target.writestr(zipfile.ZipInfo(info.filename, info.date_time), seed.read(info), zipfile.ZIP_DEFLATED, 9)
+        target.writestr(zipfile.ZipInfo(name, seed.getinfo(name).date_time), second, zipfile.ZIP_DEFLATED, 9)
+    return out.getvalue()
+
+
+def with_damaged_entry(seed, name):
+    """The seed (no record of its links, so the open reads every page) with
+    one byte of `name`'s compressed stream changed: the entry fails its CRC."""
+    data = bytearray(with_index(seed, seed.read("Main.vdk")))
+    info = zipfile.ZipFile(io.BytesIO(bytes(data))).getinfo(name)
+    start = info.header_offset + 30 + len(info.filename.encode()) + len(info.extra)
+    data[start + info.compress_size // 2] ^= 0x5A
+    return bytes(data)
+
+
 def main():
     zeros = bytes(4 * 1024 * 1024)  # about 4 KB once deflated
     pictures = ["pictures/%02d.png" % i for i in range(41)]
@@ -89,6 +113,12 @@ def main():
     write(os.path.join(OUT, "project", "hostile-pictures-share-one-stream.vd"), archive(kept, sharing, zeros))
     index = seed.read("Main.vdk").replace(b'name="Detail"', b'name="' + b"A" * (63 * 1024 * 1024) + b'"')
     write(os.path.join(OUT, "project", "hostile-index-inflates-63mib.vd"), with_index(seed, index))
+    write(os.path.join(OUT, "project", "twice-index-second-damaged.vd"),
+          with_second_copy(seed, "Main.vdk", b'<project version="2.9"><pages><page'))
+    write(os.path.join(OUT, "project", "twice-colors-second-damaged.vd"),
+          with_second_copy(seed, "Config/Colors.xml", b"<colors><color value="))
+    write(os.path.join(OUT, "project", "damaged-page-no-link-record.vd"),
+          with_damaged_entry(seed, "VBX/22222222-2222-2222-2222-222222222222.vbx"))
     return 0
 
 

@@ -16,11 +16,21 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellSelectFrame.h"
 #include "ui/editor/UVellTextInputer.h"
+#include "base/options/UOptionSectionsGeneral.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "ui/export/FormExportHtml.h"
+#include "ui/export/UExportDialogRunner.h"
+#include "ui/export/UHtmlExportFlow.h"
 #include "app/UMainEditingTools.h"
 
 #include <pugixml.hpp>
 
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <sstream>
@@ -215,3 +225,82 @@ TEST_F(MainWindowDamagedProjectsTest, ARefusedTableRefusesEditsAndSaveAsKeepsThe
 }
 
 } // namespace
+
+// One page whose stored bytes fail their check, in a project that opens
+// lazily: the HTML export from the Export menu packs the rest and names the
+// page it left out, and File, Save As writes the whole project with that
+// page as it was stored.
+TEST_F(MainWindowDamagedProjectsTest, ADamagedPageIsNamedByTheHtmlExportAndKeptBySaveAs)
+{
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    TVellDocument& made = *window->ProjectManager()->VellDocument();
+    const QString damagedID = made.AddPage(made.MainModule(), QStringLiteral("Second"))->ID();
+    made.AddPage(made.MainModule(), QStringLiteral("Third"));
+    saveDialog.Answer = folder + QStringLiteral("/Lazy.vd");
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
+    const QString entry = "VBX/" + damagedID + ".vbx";
+    TZipRawEntry damaged = StoredEntry(saveDialog.Answer, entry);
+    ASSERT_GT(damaged.Data.size(), 4);
+    damaged.Data[damaged.Data.size() / 2] = char(damaged.Data[damaged.Data.size() / 2] ^ 0x5A);
+    {
+        TZipFileEx zip;
+        zip.Open(saveDialog.Answer, TZipMode::zmReadWrite);
+        zip.Delete(entry);
+        zip.AddRaw(damaged, entry);
+        zip.Close();
+    }
+    openDialog.Answer = saveDialog.Answer;
+    window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
+    ASSERT_NE(window->ProjectManager(), nullptr) << AlertTexts().join("\n").toStdString();
+    alerts.Messages.clear();
+
+    const QString target = folder + QStringLiteral("/html");
+    QDir().mkpath(target);
+    // The export keeps the choices made in its dialog for the next one:
+    // they go back as they were, for the tests after this one.
+    TExportData& options = *AppOption()->ExportData();
+    struct TKeptChoices {
+        TExportData& Options;
+        bool ControlPanel, OpenFolder, ScopeAll;
+        QString TargetDir, Icon;
+        ~TKeptChoices()
+        {
+            Options.IsHtmlShowControllerPanel = ControlPanel;
+            Options.IsHtmlAfterOpenFolder = OpenFolder;
+            Options.IsHtmlScopeAll = ScopeAll;
+            Options.HtmlTargetDir = TargetDir;
+            Options.HtmlBrowserIcon = Icon;
+        }
+    } keptChoices{options, options.IsHtmlShowControllerPanel, options.IsHtmlAfterOpenFolder, options.IsHtmlScopeAll,
+                  options.HtmlTargetDir, options.HtmlBrowserIcon};
+    const auto chooser = TFrm_ExportHtml::FolderChooser();
+    TFrm_ExportHtml::FolderChooser() = [&](QWidget*, const QString&, const QString&) { return target; };
+    QString shown;
+    SetHtmlPackageShower([&](const QString& path) { shown = path; });
+    SetExportDialogRunner([&](QDialog& dialog) {
+        auto* form = dynamic_cast<TFrm_ExportHtml*>(&dialog);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return int(QDialog::Rejected);
+        dialog.show();
+        QTest::mouseClick(form->Btn_OpenFloder, Qt::LeftButton);
+        QTest::mouseClick(form->RadioButton_AllProject, Qt::LeftButton);
+        if (!form->Chk_OpenFolderAfterExport->isChecked())
+            QTest::mouseClick(form->Chk_OpenFolderAfterExport, Qt::LeftButton);
+        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
+        return form->result();
+    });
+    window->Action(QStringLiteral("Act_ExportHtml"))->trigger();
+    SetExportDialogRunner({});
+    SetHtmlPackageShower({});
+    TFrm_ExportHtml::FolderChooser() = chooser;
+
+    EXPECT_FALSE(shown.isEmpty()) << AlertTexts().join("\n").toStdString();
+    ASSERT_EQ(AlertTexts().size(), 1) << AlertTexts().join("\n").toStdString();
+    EXPECT_TRUE(AlertTexts().first().contains(QStringLiteral("\"Second\""))) << AlertTexts().first().toStdString();
+
+    const QString saved = SaveAsThroughFileMenu(QStringLiteral("Rescued.vd"));
+    EXPECT_EQ(StoredEntry(saved, entry).Data, damaged.Data);
+    EXPECT_FALSE(window->ProjectManager()->Document()->IsModified());
+}

@@ -52,6 +52,15 @@ bool TProjectDefaultDocumentDataStore::IsPacked(const QString& APath) const
     return found != FCacheStream.constEnd() && found->Packed;
 }
 
+bool TProjectDefaultDocumentDataStore::PackedResource(const QString& APath, TZipRawEntry& entry) const
+{
+    auto found = FCacheStream.constFind(KeyOf(APath));
+    if (found == FCacheStream.constEnd() || !found->Packed)
+        return false;
+    entry = *found->Packed;
+    return true;
+}
+
 void TProjectDefaultDocumentDataStore::AddResource(const QString& APath, const QByteArray& data)
 {
     if (APath.isEmpty())

@@ -21,6 +21,7 @@ public:
     // Kept compressed until first loaded: opening a large project inflates
     // only the pages it shows. A damaged entry is reported when loaded.
     void AddPackedResource(const QString& APath, const TZipRawEntry& entry) override;
+    bool PackedResource(const QString& APath, TZipRawEntry& entry) const override;
 
     // The stream forms: copy in the whole source, copy out into a target
     // that is left at position 0.

@@ -198,6 +198,7 @@ std::unique_ptr<TVellDocument> TProjectFragment::NewFragmentDocument() const
     TVellDocument& source = OpenDocument();
     auto fragment = std::make_unique<TVellDocument>();
     fragment->SetDocumentType(TDocumentType::dtFragment);
+    fragment->ShareStoredArchive(source);
     fragment->PageParam().Version = FragmentPageVersion;
     fragment->PageParam().MinAllowVersion = FragmentPageVersion;
     fragment->ProjectParam().Params = source.ProjectParam().Params;
@@ -298,11 +299,62 @@ void TProjectFragment::CopySelectionMasters(TVellDocument& fragment, const TVell
 
 void TProjectFragment::CopyNodeInto(TVellAbstractNode& node, TVellDocument& fragment, bool isDeep)
 {
-    fragment.MainModule()->AddNode(CheckedClone(node, isDeep, true), true, true);
+    if (FLeftOut.isEmpty() || !isDeep)
+        fragment.MainModule()->AddNode(CheckedClone(node, isDeep, true), true, true);
+    else
+        CopyReadableInto(node, *fragment.MainModule());
 }
 
-void TProjectFragment::CopyMastersOfPage(TVellAbstractDocument& source, TVellPage& page, TVellDocument& fragment)
+// Node by node, so that a page left out does not take its subpages along:
+// they go under its parent.
+void TProjectFragment::CopyReadableInto(TVellAbstractNode& node, TVellAbstractNode& parent)
 {
+    TVellAbstractNode* target = &parent;
+    if (!FLeftOut.contains(&node)) {
+        std::unique_ptr<TVellAbstractNode> copy = CheckedClone(node, false, true);
+        target = copy.get();
+        parent.AddNode(std::move(copy), true, true);
+    }
+    for (TVellAbstractNode* child : node.NodeItems())
+        CopyReadableInto(*child, *target);
+}
+
+QStringList TProjectFragment::FindUnreadablePages(const TVellNodeList& sources)
+{
+    QStringList labels;
+    for (TVellAbstractNode* node : sources)
+        for (TVellAbstractNode* page : node->GetAllNodes(true, {TNodeDataType::ndtPageData})) {
+            try {
+                static_cast<TVellAbstractPage*>(page)->AbstractPageDocument();
+            } catch (const EPlainError& e) {
+                TLogger::GetInstance()->Warn("Left out of the export: " + page->ID() + ": " + e.Message());
+                FLeftOut.insert(page);
+                labels << QStringLiteral("\"%1\"").arg(page->Title());
+            }
+        }
+    return labels;
+}
+
+QByteArray TProjectFragment::ExportReadableNodes(const TVellNodeList& nodes, QStringList& leftOut)
+{
+    TVellDocument& source = OpenDocument();
+    const bool isWholeProject = nodes.size() == 1 && nodes.first() == source.MainModule();
+    FLeftOut.clear();
+    leftOut = FindUnreadablePages(isWholeProject ? source.MainModule()->NodeItems() : nodes);
+    try {
+        const QByteArray bytes = ExportNodes(nodes, true);
+        FLeftOut.clear();
+        return bytes;
+    } catch (...) {
+        FLeftOut.clear();
+        throw;
+    }
+}
+
+void TProjectFragment::CopyMastersOfPage(TVellAbstractDocument& source, TVellPage& page, TVellDocument& fragment) const
+{
+    if (FLeftOut.contains(&page))
+        return;
     for (const QString& id : page.PageDocument()->GetAllRefMasterID()) {
         TVellMasterPage* master = source.FindMasterByID(id);
         if (!master || fragment.FindMasterByID(id))
@@ -312,7 +364,7 @@ void TProjectFragment::CopyMastersOfPage(TVellAbstractDocument& source, TVellPag
 }
 
 void TProjectFragment::CopyMastersBelow(TVellAbstractDocument& source, TVellAbstractNode& node,
-                                        TVellDocument& fragment)
+                                        TVellDocument& fragment) const
 {
     for (TVellAbstractNode* page : node.GetAllNodes(false, {TNodeDataType::ndtPageData}))
         if (!page->IsDeleted())

@@ -15,6 +15,7 @@
 #include "model/document/UVellAbstractNode.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -42,6 +43,11 @@ public:
     // The nodes (with their subtrees when isDeep) and the masters their pages
     // place, as a fragment archive in memory; errors pass on.
     QByteArray ExportNodes(const TVellNodeList& nodes, bool isDeep);
+    // For an export, which must not stop at one damaged page: the same
+    // archive of the nodes with their subtrees, without the pages whose
+    // content cannot be read (their subpages stay); those pages' labels go
+    // into leftOut, for the export to name.
+    QByteArray ExportReadableNodes(const TVellNodeList& nodes, QStringList& leftOut);
     // Adds the pages of such an archive under target without asking; all or
     // nothing. The added top-level nodes, appended to target's children.
     TVellNodeList ImportNodes(const QByteArray& bytes, TVellAbstractNode* target);
@@ -71,8 +77,10 @@ private:
     std::unique_ptr<TVellDocument> NewFragmentDocument() const;
     void CopySelectionMasters(TVellDocument& fragment, const TVellNodeList& sources);
     void CopyNodeInto(TVellAbstractNode& node, TVellDocument& fragment, bool isDeep);
-    static void CopyMastersOfPage(TVellAbstractDocument& source, TVellPage& page, TVellDocument& fragment);
-    static void CopyMastersBelow(TVellAbstractDocument& source, TVellAbstractNode& node, TVellDocument& fragment);
+    void CopyReadableInto(TVellAbstractNode& node, TVellAbstractNode& parent);
+    QStringList FindUnreadablePages(const TVellNodeList& sources);
+    void CopyMastersOfPage(TVellAbstractDocument& source, TVellPage& page, TVellDocument& fragment) const;
+    void CopyMastersBelow(TVellAbstractDocument& source, TVellAbstractNode& node, TVellDocument& fragment) const;
     static QByteArray WholeArchive(TVellDocument& fragment);
 
     bool ConfirmImportTarget(TVellAbstractNode* target) const;
@@ -85,6 +93,8 @@ private:
 
     TProjectManager& FManager;
     TOpenFileDialog FOpenFileDialog;
+    // The pages an export in progress leaves out.
+    QSet<const TVellAbstractNode*> FLeftOut;
 };
 
 // Points the links of the copied pages at the copies of their targets

@@ -361,6 +361,7 @@ void TProjectManager::ReadProjectFile(const QString& fileName)
         buffer.open(QIODevice::ReadWrite);
         FDocument->Open(buffer, TDocumentOpenMode::omReadWrite, QFileInfo(fileName.trimmed()).completeBaseName());
     }
+    FDocument->KeepStoredArchive(*FMemoryStream);
     FBackupManager->LoadBackups();
     if (FDocument->IsNeedUpgradePageData() || FDocument->IsNeedUpdateIndexData()) {
         // The content is current now; the file written must say so, or

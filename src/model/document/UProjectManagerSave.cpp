@@ -18,6 +18,7 @@
 #include "model/document/UVellDocumentUpgrade.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
+#include "model/document/UWrittenProjectCheck.h"
 #include "model/document/UZipFileEx.h"
 #include "platform/rtl/TSafeFile.h"
 
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 #include <cerrno>
@@ -48,20 +50,14 @@ void LogSaveError(const QString& text)
     TLogger::GetInstance()->Error(text);
 }
 
-// The image about to be written must be an archive with the index. Its
-// entries are not read back: each new one got its CRC from the bytes it was
-// compressed from, each copied one was checked against its CRC on the way,
-// and the untouched ones are the bytes the file already held.
+// The image about to be written must open as the project does at once
+// (WrittenProjectCheck). Its pages are not parsed: each new one got its CRC
+// from the bytes it was compressed from, each copied one was checked against
+// its CRC on the way, and the untouched ones are the bytes the file already
+// held.
 void VerifyArchiveImage(const QByteArray& image)
 {
-    QBuffer buffer;
-    buffer.setData(image);
-    buffer.open(QIODevice::ReadOnly);
-    TZipFileEx zip;
-    zip.Open(&buffer, TZipMode::zmRead);
-    if (!TProjectManager::ValidateFileFormat(zip))
-        throw EPlainError(QStringLiteral("The written project has no index."));
-    zip.Close();
+    WrittenProjectCheck::CheckOpensAsProject(image);
 }
 
 uint32_t LittleEndian(const QByteArray& bytes, qsizetype at, int size)
@@ -128,19 +124,28 @@ bool IsFolderEntry(const QString& name)
     return name.endsWith(QLatin1Char('/'));
 }
 
-// Another zip tool may have stored names without the UTF-8 flag, or entries
-// for folders (as "zip -r" does), which a project has none of. Updated in
-// place, such an archive would keep those names and take new ones in the
-// old code page, and keep the folders a written archive never holds, so it
-// is written anew: every name in UTF-8, no folder entries.
+// Another zip tool may have stored names without the UTF-8 flag, entries
+// for folders (as "zip -r" does), which a project has none of, or one name
+// twice. Updated in place, such an archive would keep those names and take
+// new ones in the old code page, keep the folders a written archive never
+// holds, and replace only the first of two equal names, so that the second,
+// never read before, would be the one read next time. It is written anew:
+// every name in UTF-8, once, no folder entries.
 bool IsWrittenAsOurs(const TZipFileEx& zip)
 {
     if (!zip.UTF8Support())
         return false;
-    // A folder's name ends in a slash in UTF-8 and in the old code page alike.
-    for (int i = 0; i < zip.FileCount(); ++i)
+    QSet<QString> seen;
+    seen.reserve(zip.FileCount());
+    for (int i = 0; i < zip.FileCount(); ++i) {
+        // A folder's name ends in a slash in UTF-8 and in the old code page alike.
         if (zip.GetFileInfo(i).FileName.endsWith('/'))
             return false;
+        const QString key = TZipFileEx::NameKey(zip.GetFileName(i));
+        if (seen.contains(key))
+            return false;
+        seen.insert(key);
+    }
     return true;
 }
 
@@ -178,7 +183,8 @@ bool IsMergeableImage(QIODevice& stream)
 // Only the names and headers change: every file entry keeps its compressed
 // bytes, checked against its CRC on the way, so a damaged entry fails the
 // save instead of being passed on. The pictures the document could not read
-// and keeps as they are stored (unread) go on unchecked.
+// and keeps as they are stored (unread) go on unchecked. Of equal names only
+// the first, the one every open read, is kept.
 QByteArray AsWrittenByUs(const QByteArray& image, const QStringList& unread)
 {
     QBuffer in;
@@ -192,10 +198,12 @@ QByteArray AsWrittenByUs(const QByteArray& image, const QStringList& unread)
     out.open(QIODevice::ReadWrite);
     TZipFileEx target;
     target.Open(&out, TZipMode::zmWrite);
+    QSet<QString> written;
     for (int i = 0; i < source.FileCount(); ++i) {
         const QString name = source.GetFileName(i);
-        if (IsFolderEntry(name))
+        if (IsFolderEntry(name) || written.contains(TZipFileEx::NameKey(name)))
             continue;
+        written.insert(TZipFileEx::NameKey(name));
         if (unread.contains(name, Qt::CaseInsensitive))
             target.AddRaw(source.ReadRaw(i), name);
         else
@@ -369,6 +377,7 @@ void TProjectManager::WriteDocumentToFile(const QString& target, bool incrementa
 {
     const TUnsavedState unsaved(*FDocument);
     if (incremental && WriteChangesStreamed(target, unsaved)) {
+        FDocument->KeepStoredArchive(*FMemoryStream);
         RemoveStaleSaveFiles(target);
         return;
     }
@@ -380,6 +389,7 @@ void TProjectManager::WriteDocumentToFile(const QString& target, bool incrementa
         RestoreUnsaved(unsaved);
         throw;
     }
+    FDocument->KeepStoredArchive(*FMemoryStream);
     RemoveStaleSaveFiles(target);
 }
 

@@ -50,8 +50,8 @@ public:
     static std::unique_ptr<pugi::xml_document> ParseDocument(const QByteArray& bytes, const QString& what);
     // Reads a stream from its start.
     static QByteArray ReadWholeStream(QIODevice& stream);
-
-protected:
+    // The links below root, as TraversalAllLink walks them; also for stored
+    // content parsed without loading its page.
     static void TraverseLinks(pugi::xml_node root, const TVellLinkTraversalProc& proc);
 };
 

@@ -1,6 +1,7 @@
 #include "model/document/UVellComLinkSourceWrapper.h"
 
 #include "base/core/Error.h"
+#include "base/core/Logger.h"
 #include "base/utils/UXmlHelpers.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellMasterPage.h"
@@ -108,11 +109,9 @@ void TVellComLinkSourceWrapper::ReadTarget(pugi::xml_node element)
 void TVellComLinkSourceWrapper::RebuildLinkSources()
 {
     TSuspendNotificationScope suspend(FDocument);
+    FUnreadPages.clear();
     for (TVellAbstractPage* source : AllPagesAndMasters(*FDocument)) {
-        TVellAbstractPageDocument* content = source->AbstractPageDocument();
-        if (!content)
-            continue;
-        content->TraversalAllLink([this, source](const QString& comID, pugi::xml_node link) {
+        const auto addRecord = [this, source](const QString& comID, pugi::xml_node link) {
             const QString targetID = GetXmlAttrText(link, QStringLiteral("targetPageID"), QString());
             TVellPage* target = FDocument->FindPageByID(targetID);
             if (!target)
@@ -120,8 +119,29 @@ void TVellComLinkSourceWrapper::RebuildLinkSources()
             TVellComLinkSources& sources = FDocument->LinkSources(target);
             AddRecord(sources, source->ID(), comID, TVellComLinkType::cltPageLink);
             sources.CheckAndCleanEqualLinkSource();
-        });
+        };
+        try {
+            if (TVellAbstractPageDocument* content = source->LoadedContent())
+                content->TraversalAllLink(addRecord);
+            else
+                TraverseStoredLinks(*source, addRecord);
+        } catch (const EPlainError& e) {
+            TLogger::GetInstance()->Warn("Links of " + source->ID() + " not read: " + e.Message());
+            FUnreadPages << source;
+        }
     }
+}
+
+// The links of a page as stored: parsed for the walk and dropped, the page
+// stays unloaded.
+void TVellComLinkSourceWrapper::TraverseStoredLinks(TVellAbstractPage& page, const TVellLinkTraversalProc& proc)
+{
+    IDocumentDataStore& store = FDocument->DataStore();
+    const QString path = page.GetPath();
+    if (!store.IsExist(path))
+        return;
+    const auto doc = TVellAbstractPageDocument::ParseDocument(store.LoadResource(path), QStringLiteral("entry ") + path);
+    TVellAbstractPageDocument::TraverseLinks(*doc, proc);
 }
 
 void TVellComLinkSourceWrapper::WriteParams(QIODevice& stream)

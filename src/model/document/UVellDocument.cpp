@@ -396,6 +396,13 @@ void TVellDocument::ReadConfigEntries()
         links.ReadBytes(FDocumentStrategy->LoadResource(LinkSourceEntry));
     else
         links.ReadParams(nullptr);
+    if (links.UnreadPages().isEmpty())
+        return;
+    QStringList names;
+    for (const TVellAbstractPage* page : links.UnreadPages())
+        names << NodeLabel(page);
+    FOpenNotices << MessageFormat(TVellMessageID::msgUnreadPagesLeftUnread,
+                                  {QString::number(names.size()), names.join(QStringLiteral(", "))});
 }
 
 void TVellDocument::LoadUpgradedPages(const QStringList& ids)
@@ -611,7 +618,20 @@ void TVellDocument::WritePageContent(TVellAbstractPage* page)
     }
     if (!FDocumentDataStore->IsExist(path))
         throw EKarvexError(QStringLiteral("The content of %1 cannot be found; the project was not saved.").arg(NodeLabel(page)));
-    FDocumentStrategy->AddResource(path, FDocumentDataStore->LoadResource(path));
+    QByteArray bytes;
+    try {
+        bytes = FDocumentDataStore->LoadResource(path);
+    } catch (const EZipException& damaged) {
+        // One page that cannot be read must not keep the rest from being
+        // saved: it goes on as it was stored, neither mended nor lost.
+        TZipRawEntry stored;
+        if (!FDocumentDataStore->PackedResource(path, stored))
+            throw;
+        TLogger::GetInstance()->Warn("Page kept as stored: " + NodeLabel(page) + ": " + damaged.Message());
+        FDocumentStrategy->AddRawResource(path, stored);
+        return;
+    }
+    FDocumentStrategy->AddResource(path, bytes);
 }
 
 void TVellDocument::ClearSavedModifiedFlags(const TVellNodeList& nodes)

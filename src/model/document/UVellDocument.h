@@ -17,6 +17,7 @@
 #include <memory>
 
 class TLostMasterRepair;
+class TStoredArchive;
 class TVellAbstractPage;
 
 enum class TDocumentOpenPlatform { opDesktop, opMobile };
@@ -89,6 +90,13 @@ public:
     // What the last Open read but could not use, for the user: one text per
     // kind of problem, empty when the project opened whole.
     const QStringList& OpenNotices() const { return FOpenNotices; }
+    // The archive this document was last read from or written to: a full
+    // write takes from it the pictures whose cache file went away. The bytes
+    // are shared with the caller, not copied.
+    void KeepStoredArchive(const QByteArray& image);
+    // A document made from this one's pages (a fragment) writes their
+    // pictures from the same archive.
+    void ShareStoredArchive(const TVellDocument& source) { FStoredArchive = source.FStoredArchive; }
 
     bool IsNeedUpdateIndexData() const;
     bool IsNeedUpgradePageData() const;
@@ -166,6 +174,9 @@ private:
     QString ListImageOfReference(const QString& text, QString& cacheFolder);
     // The cache file a key stands for in the editor; empty when there is none.
     QString CachedPathOfKey(const QString& key) const;
+    // The key of a picture's cache path whose file went away while the
+    // stored archive holds the picture; empty otherwise.
+    QString StoredKeyOfCachePath(const QString& text) const;
     TImageCacheEntityPtr CreateImageEntity(const QString& key, const QString& fileName);
     void SaveImageEntityToZip(const TImageCacheEntity& entity);
     void CleanupUnusedImages();
@@ -191,6 +202,7 @@ private:
     std::unique_ptr<TVellDeletedNodesModule> FDeletedNodes;
     bool FIsUpgradingPages = false;
     QStringList FOpenNotices;
+    std::shared_ptr<TStoredArchive> FStoredArchive;
     // Pages are checked for lost masters when first read; none for a
     // backup or a fragment.
     std::unique_ptr<TLostMasterRepair> FLostMasters;

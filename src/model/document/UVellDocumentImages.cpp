@@ -2,6 +2,8 @@
 // in the cache folder while pages are edited.
 #include "model/document/UVellDocument.h"
 
+#include "model/document/UStoredArchive.h"
+
 #include "base/core/Error.h"
 #include "base/core/FileUtils.h"
 #include "base/web/UVellLoggers.h"
@@ -313,9 +315,30 @@ QString TVellDocument::ListImageOfReference(const QString& text, QString& cacheF
             FImageList->Add(key, CreateImageEntity(key, text));
         return key;
     }
+    if (const QString key = StoredKeyOfCachePath(text); !key.isEmpty()) {
+        if (!FImageList->Contain(key)) {
+            auto entity = std::make_shared<TImageCacheEntity>();
+            entity->Key = key;
+            entity->CachePath = text;
+            FImageList->Add(key, entity);
+        }
+        return key;
+    }
     // A key whose cache file was missing at load still names an image the
     // archive must keep.
     return IsValidImageKey(text) && FImageList->Contain(text) ? text : QString();
+}
+
+// A page read from the stored archive names its pictures by their cache
+// files; when such a file went away (the cache folder is a temporary one)
+// the picture is still the stored archive's entry. Only the exact cache path
+// of a key counts, and nothing is read from the disk.
+QString TVellDocument::StoredKeyOfCachePath(const QString& text) const
+{
+    const QString key = text.mid(text.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!FStoredArchive || !IsValidImageKey(key) || text != ImageCachePath(key) || QFileInfo::exists(text))
+        return {};
+    return FStoredArchive->Holds(EntryOfKey(key)) ? key : QString();
 }
 
 TImageCacheEntityPtr TVellDocument::CreateImageEntity(const QString& key, const QString& fileName)
@@ -348,8 +371,20 @@ void TVellDocument::SaveImageEntityToZip(const TImageCacheEntity& entity)
         FDocumentStrategy->AddResource(name, file);
         return;
     }
+    // The cache folder is a temporary one: its file may have gone while the
+    // project was open. The archive still holds the picture.
+    TZipRawEntry stored;
+    if (FStoredArchive && FStoredArchive->ReadRaw(name, stored)) {
+        FDocumentStrategy->AddRawResource(name, stored);
+        return;
+    }
     TLogger::GetInstance()->Error("save image file not exist, path = " + entity.CachePath);
     TVellLogger::PostReport("file not exist, path = " + entity.CachePath, QStringLiteral("SaveImageEntityToZip"), QString());
+}
+
+void TVellDocument::KeepStoredArchive(const QByteArray& image)
+{
+    FStoredArchive = std::make_shared<TStoredArchive>(image);
 }
 
 void TVellDocument::CleanupUnusedImages()
@@ -371,8 +406,18 @@ void TVellDocument::SavePageThumb(TVellAbstractPage* page)
 {
     const QString path = page->GetThumbPath();
     if (!page->IsLoadedThumb()) {
-        if (FDocumentDataStore->IsExist(path))
+        if (!FDocumentDataStore->IsExist(path))
+            return;
+        try {
             FDocumentStrategy->AddResource(path, FDocumentDataStore->LoadResource(path));
+        } catch (const EZipException& damaged) {
+            // A thumbnail only pictures its page: one that cannot be read
+            // is left out of the archive and made again when the page tree
+            // next shows the page.
+            TLogger::GetInstance()->Warn("Thumbnail dropped: " + path + ": " + damaged.Message());
+            FDocumentDataStore->RemoveResource(path);
+            FDocumentStrategy->RemoveResource(path);
+        }
         return;
     }
     const QImage thumb = page->Thumb();

@@ -7,6 +7,7 @@
 #include "model/document/UVellMasterDocument.h"
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
 
 #include <cstring>
 #include <exception>
@@ -177,9 +178,14 @@ bool TLostMasterRepair::RepairLoaded(TVellAbstractPage& page)
     ForEachXmlElement(content->ControlsData(), "control", [&](pugi::xml_node control) {
         changed = RepairInstance(control) || changed;
     });
-    if (changed)
-        TVellAbstractDocument::NoteUnrecordedChange(&page);
-    return changed;
+    if (!changed)
+        return false;
+    TVellAbstractDocument::NoteUnrecordedChange(&page);
+    // The made master lists the page now, as viewing it would: a page only
+    // viewed after the next open must find nothing to change.
+    if (page.NodeDataType() == TNodeDataType::ndtPageData)
+        FDocument.RefreshMasterReferenceInPage(static_cast<TVellPage*>(&page));
+    return true;
 }
 
 bool TLostMasterRepair::RepairInstance(pugi::xml_node control)

@@ -29,6 +29,15 @@ public:
     // store may keep it so until it is first loaded. This one inflates it
     // at once.
     virtual void AddPackedResource(const QString& name, const TZipRawEntry& entry);
+    // Such an entry while it was never loaded, as the archive held it: how
+    // an entry that cannot be read is written back unchanged. False for an
+    // entry that is not held packed.
+    virtual bool PackedResource(const QString& name, TZipRawEntry& entry) const
+    {
+        (void)name;
+        (void)entry;
+        return false;
+    }
 };
 
 class IVellNodeDocument {

@@ -45,9 +45,11 @@ void ShowPackage(const QString& path)
 
 // The pages to export as one archive of their own, written beside nothing of
 // the user's: the exporter reads it like a project file.
-QString PackNodes(TProjectManager& manager, const TVellNodeList& nodes, const QString& folder)
+// A page that cannot be read is left out and named in leftOut: the rest of
+// the project is still exported.
+QString PackNodes(TProjectManager& manager, const TVellNodeList& nodes, const QString& folder, QStringList& leftOut)
 {
-    const QByteArray bytes = manager.Fragment().ExportNodes(nodes, true);
+    const QByteArray bytes = manager.Fragment().ExportReadableNodes(nodes, leftOut);
     const QString path = folder + QStringLiteral("/project.vx");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
@@ -102,8 +104,9 @@ void THtmlExportFlow::Run(QWidget* parent, IFunctionAdapter& adapter)
     QTemporaryDir work;
     if (!work.isValid())
         throw EIngoreInfoError(QStringLiteral("No temporary folder could be made for the export."));
+    QStringList leftOut;
     const QString source =
-        PackNodes(*manager, NodesToExport(*manager, *worker, choice.IsOnlyExportSelected), work.path());
+        PackNodes(*manager, NodesToExport(*manager, *worker, choice.IsOnlyExportSelected), work.path(), leftOut);
 
     THtmlExportOptions options;
     options.ConfigJson = choice.RunCfg.ToJSONString();
@@ -117,6 +120,9 @@ void THtmlExportFlow::Run(QWidget* parent, IFunctionAdapter& adapter)
         throw EIngoreInfoError(error.isEmpty() ? MessageText(TVellMessageID::msgExportFail) : error);
     if (exporter.WasCancelled())
         return;
+    if (!leftOut.isEmpty())
+        TAlert::Ok(MessageFormat(TVellMessageID::msgExportLeftOutUnreadPages,
+                                 {QString::number(leftOut.size()), leftOut.join(QStringLiteral(", "))}));
     if (choice.IsOpenFloder)
         ShowPackage(exporter.OutputPath());
     else

@@ -66,18 +66,7 @@ QStringList NamesUnder(const QMap<QString, QByteArray>& entries, const QString& 
     return names;
 }
 
-// One entry as stored, unread, and one read as text.
-TZipRawEntry RawEntry(QByteArray archive, const QString& name)
-{
-    QBuffer buffer(&archive);
-    buffer.open(QIODevice::ReadOnly);
-    TZipFileEx zip;
-    zip.Open(&buffer, TZipMode::zmRead);
-    const int index = zip.IndexOf(name);
-    EXPECT_GE(index, 0) << name.toStdString();
-    return index < 0 ? TZipRawEntry{} : zip.ReadRaw(index);
-}
-
+// One entry read as text.
 QString EntryText(QByteArray archive, const QString& name)
 {
     QBuffer buffer(&archive);
@@ -95,21 +84,6 @@ void ExpectSameStoredEntry(const TZipRawEntry& written, const TZipRawEntry& stor
     EXPECT_EQ(written.Header.UncompressedSize, stored.Header.UncompressedSize);
     EXPECT_EQ(written.Data, stored.Data);
     EXPECT_FALSE(stored.Data.isEmpty());
-}
-
-// Replaces one entry of an archive held in bytes.
-QByteArray WithEntry(QByteArray archive, const QString& name, const QByteArray& bytes)
-{
-    QBuffer buffer(&archive);
-    buffer.open(QIODevice::ReadWrite);
-    TProjectDefaultDocumentStrategy strategy;
-    strategy.BeforeSave(&buffer, TDocumentOpenMode::omReadWrite);
-    if (bytes.isNull())
-        strategy.RemoveResource(name);
-    else
-        strategy.AddResource(name, bytes);
-    strategy.AfterSave();
-    return buffer.data();
 }
 
 QByteArray Save(TVellDocument& doc, bool always = true, bool update = true, QByteArray archive = {})
@@ -1099,6 +1073,25 @@ TEST_F(DocumentOpenSaveTest, ASaveCopiesUnreadPagesAsStoredAndWritesRepairedOnes
         EXPECT_EQ(again->MasterModule()->ChildCount(), 2);
         EXPECT_FALSE(again->IsModified());
     }
+}
+
+// The master made again lists every page whose instances now show it, as
+// viewing each page would: after the next open, pages only viewed change
+// nothing, and the project stays unmodified.
+TEST_F(DocumentOpenSaveTest, TheMasterMadeAgainListsThePagesThatShowIt)
+{
+    const QByteArray archive = ArchiveWithLostMasters();
+    std::unique_ptr<TVellDocument> doc = Open(archive);
+    ASSERT_NE(doc->FindPageByID(P2)->AbstractPageDocument(), nullptr);
+    const QByteArray saved = Save(*doc, false, true, archive);
+
+    std::unique_ptr<TVellDocument> again = Open(saved);
+    TVellMasterPage* made = MasterOtherThan(*again, M1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->PageReferences().value(P2), 2);
+    for (TVellPage* page : again->GetAllPages())
+        page->AfterUpdateData();
+    EXPECT_FALSE(again->IsModified());
 }
 
 // A save reads the modified pages it writes (a renamed page never shown,

@@ -1,12 +1,16 @@
 #pragma once
 // Small helpers shared by the document tests: page content from a string of
-// "control" elements, and a listener that writes down the upgrade progress.
+// "control" elements, entries of archives held in bytes, and a listener that
+// writes down the upgrade progress.
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellAbstractPage.h"
 #include "model/document/UVellAbstractPageDocument.h"
+#include "model/document/UProjectDefaultDocumentStrategy.h"
+#include "model/document/UZipFileEx.h"
 
 #include <QBuffer>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 inline void SetContent(TVellAbstractPage* page, const QString& controls)
 {
@@ -30,3 +34,44 @@ public:
     }
     QStringList Heard;
 };
+
+// One entry as stored, unread.
+inline TZipRawEntry RawEntry(QByteArray archive, const QString& name)
+{
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmRead);
+    const int index = zip.IndexOf(name);
+    EXPECT_GE(index, 0) << name.toStdString();
+    return index < 0 ? TZipRawEntry{} : zip.ReadRaw(index);
+}
+
+// Replaces one entry of an archive held in bytes: by the bytes, as stored
+// when raw is given, removed for null bytes.
+inline QByteArray WithEntry(QByteArray archive, const QString& name, const QByteArray& bytes,
+                            const TZipRawEntry* raw = nullptr)
+{
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::ReadWrite);
+    TProjectDefaultDocumentStrategy strategy;
+    strategy.BeforeSave(&buffer, TDocumentOpenMode::omReadWrite);
+    if (raw)
+        strategy.AddRawResource(name, *raw);
+    else if (bytes.isNull())
+        strategy.RemoveResource(name);
+    else
+        strategy.AddResource(name, bytes);
+    strategy.AfterSave();
+    return buffer.data();
+}
+
+// The archive with one entry's stored bytes changed in the middle: the zip
+// stays whole, the entry fails its CRC when read.
+inline QByteArray WithDamagedEntry(const QByteArray& archive, const QString& name)
+{
+    TZipRawEntry damaged = RawEntry(archive, name);
+    EXPECT_GT(damaged.Data.size(), 4) << name.toStdString();
+    damaged.Data[damaged.Data.size() / 2] = char(damaged.Data[damaged.Data.size() / 2] ^ 0x5A);
+    return WithEntry(archive, name, {}, &damaged);
+}
