@@ -10,6 +10,7 @@
 #include "model/document/UVellAbstractDocument.h"
 
 #include <QIODevice>
+#include <QSet>
 #include <QStringList>
 #include <pugixml.hpp>
 
@@ -137,6 +138,7 @@ private:
     QStringList UpgradePageData();
     void CopyEntriesToDataStore();
     void CreateMissingPageContents();
+    void MarkEmptiedPages();
     void ReadConfigEntries();
     void LoadUpgradedPages(const QStringList& ids);
     void DoOpenAfterSaveAllPageToDataStore();
@@ -191,6 +193,8 @@ private:
     std::unique_ptr<TVellDeletedNodesModule> FDeletedNodes;
     bool FIsUpgradingPages = false;
     QStringList FOpenNotices;
+    // Pages the last open gave empty content, their entry being missing.
+    QSet<QString> FEmptiedPageIDs;
     // Pages are checked for lost masters when first read; none for a
     // backup or a fragment.
     std::unique_ptr<TLostMasterRepair> FLostMasters;
