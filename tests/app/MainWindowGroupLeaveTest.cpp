@@ -71,14 +71,6 @@ protected:
     }
     QRectF PageRect(const TVellComponent& com) const { return com.LocalToAbsolute(com.LocalRect()); }
 
-    // Hovered first, as a hand does: the canvas finds what lies under the
-    // pointer as it moves.
-    void Click(QPoint at)
-    {
-        Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        QTest::mouseClick(&Host(), Qt::LeftButton, {}, at);
-        QApplication::processEvents();
-    }
     void DoubleClick(QPoint at)
     {
         QTest::mouseClick(&Host(), Qt::LeftButton, {}, at);
@@ -92,23 +84,11 @@ protected:
     }
     void Drag(QPoint from, QPoint by)
     {
-        Send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
         Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         for (int step = 1; step <= 4; ++step)
             Send(QEvent::MouseMove, from + by * step / 4, Qt::NoButton, Qt::LeftButton);
         Send(QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton);
         QApplication::processEvents();
-    }
-    // The child the keys move, chosen as a click inside the entered group
-    // chooses it.
-    void SelectInActiveGroup(TVellComponent& child)
-    {
-        TVellGroup* active = Worker().ActiveGroup();
-        active->SelNone(false);
-        active->AddToSelection(&child);
-        Worker().UpdateSelection();
-        Host().setFocus();
-        ASSERT_EQ(active->SelItems(), QList<TVellComponent*>{&child});
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
@@ -119,18 +99,21 @@ protected:
 
 } // namespace
 
-// A child moved past the group's edge by keys, to the right or to the
-// left: once the group is left (Escape) its box holds its children where
-// they were put, a click on the moved child selects the group, one undo
-// gives back the group being edited with its old box, and redo fits again.
+// A child dragged past the group's edge, to the right or up and left: once
+// the group is left its box holds the child where it was put, a click there
+// selects the group, and one undo gives back the group being edited with
+// its old box around the child as left.
 TEST_F(MainWindowGroupLeave, LeavingAGroupFitsItToItsChildren)
 {
     struct TCase {
         const char* Child;
-        Qt::Key Key;
-        int Presses;
+        QPoint By;
+        QRectF Fitted; // the group's box on the page afterwards
     };
-    const TCase cases[] = {{"B", Qt::Key_Right, 20}, {"A", Qt::Key_Left, 6}};
+    const TCase cases[] = {
+        {"B", {200, 0}, {200, 150, 380, 100}},
+        {"A", {-60, -50}, {140, 100, 240, 150}},
+    };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Child);
         OpenPage();
@@ -138,24 +121,20 @@ TEST_F(MainWindowGroupLeave, LeavingAGroupFitsItToItsChildren)
         ASSERT_NE(group, nullptr);
         const QRectF before = PageRect(*group);
         TVellComponent* child = Com(c.Child);
-        const QRectF start = PageRect(*child);
         DoubleClick(At(*child, {40, 20}));
         ASSERT_EQ(Worker().ActiveGroup(), group);
-        SelectInActiveGroup(*child);
-        for (int i = 0; i < c.Presses; ++i)
-            Key(c.Key, Qt::ShiftModifier);
+        Drag(At(*child, {40, 20}), c.By);
         const QRectF placed = PageRect(*child);
-        ASSERT_FALSE(before.contains(placed)) << "the child lies past the group's edge";
-        QRectF around;
-        for (TVellComponent* com : group->Items())
-            around = around.isNull() ? PageRect(*com) : around.united(PageRect(*com));
+        ASSERT_EQ(placed.topLeft() - before.topLeft(),
+                  QPointF(c.Child == QLatin1String("B") ? 300 : -60, c.Child == QLatin1String("B") ? 60 : -50));
         Key(Qt::Key_Escape);
 
         ASSERT_EQ(Worker().ActiveGroup(), static_cast<TVellGroup*>(&Root()));
-        EXPECT_EQ(PageRect(*group), around);
+        EXPECT_EQ(PageRect(*group), c.Fitted);
         EXPECT_EQ(PageRect(*child), placed) << "the child stays where it was put";
         Root().SelNone(true);
-        Click(At(*child, {40, 20}));
+        QTest::mouseClick(&Host(), Qt::LeftButton, {}, At(*child, {40, 20}));
+        QApplication::processEvents();
         EXPECT_EQ(Root().SelItems(), QList<TVellComponent*>{group}) << "the moved child is clicked through its group";
 
         Key(Qt::Key_Z, Qt::ControlModifier);
@@ -163,10 +142,10 @@ TEST_F(MainWindowGroupLeave, LeavingAGroupFitsItToItsChildren)
         EXPECT_EQ(PageRect(*group), before);
         EXPECT_EQ(PageRect(*child), placed);
         Key(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(PageRect(*child), start);
+        EXPECT_EQ(PageRect(*child).topLeft(), QPointF(placed.topLeft() - QPointF(c.By)));
         Key(Qt::Key_Y, Qt::ControlModifier);
         Key(Qt::Key_Y, Qt::ControlModifier);
-        EXPECT_EQ(PageRect(*group), around) << "redo fits again";
+        EXPECT_EQ(PageRect(*group), c.Fitted) << "redo fits again";
         EXPECT_EQ(PageRect(*child), placed);
     }
 }
@@ -201,9 +180,12 @@ TEST_F(MainWindowGroupLeave, AMasterEditedInPlaceShowsInItsOtherInstances)
     ASSERT_EQ(shown.size(), 2);
     ASSERT_EQ(placesIn(first), shown);
 
-    DoubleClick(At(*first->Items().last(), {30, 30}));
+    TVellComponent* right = first->Items().last();
+    DoubleClick(At(*right, {30, 30}));
     ASSERT_EQ(Worker().ActiveGroup(), static_cast<TVellGroup*>(first));
-    SelectInActiveGroup(*first->Items().last());
+    QTest::mouseClick(&Host(), Qt::LeftButton, {}, At(*right, {30, 30}));
+    QApplication::processEvents();
+    ASSERT_EQ(first->SelItems(), QList<TVellComponent*>{right});
     Key(Qt::Key_Down, Qt::ShiftModifier);
     Key(Qt::Key_Escape);
 
