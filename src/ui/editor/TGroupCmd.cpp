@@ -1,7 +1,5 @@
 #include "ui/editor/TGroupCmd.h"
 
-#include "model/history/TCmdArray.h"
-
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellGroupWorkerIntf.h"
 #include "model/history/TUndoManager.h"
@@ -190,7 +188,7 @@ void TEditGroupCmd::UnExecute()
         Leave();
 }
 
-void RecordEditGroup(TVellGroup* group, TEditGroupType type, TVellGroup* other, std::unique_ptr<TCommandBase> along)
+void RecordEditGroup(TVellGroup* group, TEditGroupType type, TVellGroup* other)
 {
     auto* worker = group ? dynamic_cast<IUndoPageWorker*>(group->PageLayer()) : nullptr;
     if (!worker)
@@ -200,15 +198,7 @@ void RecordEditGroup(TVellGroup* group, TEditGroupType type, TVellGroup* other, 
         command->EditGroupType = type;
         command->SetGroupCom(group);
         command->SetUnEditGroup(other);
-        if (!along) {
-            worker->RecordEdit(std::move(command), std::nullopt);
-            return;
-        }
-        // The fit changes the page: the step marks it.
-        auto step = std::make_unique<TCmdArray>();
-        step->AddCommand(std::move(command));
-        step->AddCommand(std::move(along));
-        worker->RecordEdit(std::move(step), TPageContentChangedType::CcContentPropChanged);
+        worker->RecordEdit(std::move(command), std::nullopt);
     } catch (...) {
         // Entering or leaving a group changes no content: nothing to mark.
     }

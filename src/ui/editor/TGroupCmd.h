@@ -9,7 +9,6 @@
 #include <QList>
 #include <QRectF>
 
-#include <memory>
 #include <utility>
 
 class TGroupCmd : public TComponentCommandBase {
@@ -76,7 +75,5 @@ private:
 // Called by the page worker when group editing is entered (group: where an
 // automatic chain started, other: the group entered) or left (group: the
 // group left, other: where the chain started). Records nothing and says
-// nothing on failure. along, when given, is taken back and made again with
-// the step (the groups fitted as they were left).
-void RecordEditGroup(TVellGroup* group, TEditGroupType type, TVellGroup* other,
-                     std::unique_ptr<TCommandBase> along = nullptr);
+// nothing on failure.
+void RecordEditGroup(TVellGroup* group, TEditGroupType type, TVellGroup* other);

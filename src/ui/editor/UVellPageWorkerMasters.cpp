@@ -1,8 +1,7 @@
 // Editing a master instance in place: the user is warned before a master
 // that other pages use is changed, and what was edited goes back into the
-// master page when the editing ends. The page is read again then, so that
-// its other instances show the change; other pages show it the next time
-// they are read, since instances are built from their master.
+// master page when the editing ends. Other pages show the change the next
+// time they are read, since instances are built from their master.
 #include "ui/editor/UVellPageWorker.h"
 
 #include "base/options/UPlotvaneOptions.h"
@@ -13,8 +12,6 @@
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellPage.h"
 #include "model/components/core/UVellGroup.h"
-#include "model/components/core/UVellRootGroup.h"
-#include "ui/editor/UPageSession.h"
 
 #include <sstream>
 
@@ -101,35 +98,18 @@ bool TVellPageWorker::OfferToRecreateLostMaster(TVellGroup& group)
 
 // The master page takes the instance's content and picture, and every page
 // that shows it is marked for saving.
-bool TVellPageWorker::WriteBackMaster(TVellGroup& group)
+void TVellPageWorker::WriteBackMaster(TVellGroup& group)
 {
     TVellAbstractDocument* document = CurrentProjectDocument();
     if (!IsMasterInstance(group) || !document || FDissolvingMaster ||
         FWorkerStatus == TPageWorkerStatus::WsClearingPage || FWorkerStatus == TPageWorkerStatus::WsDestroy ||
         FWorkerStatus == TPageWorkerStatus::WsLoadingPage)
-        return false;
+        return;
     TVellMasterPage* master = document->FindMasterByID(group.MasterID());
-    if (!master || !document->StoreMasterContent(master, TVellGroup::ElementText(&group), true))
-        return false;
-    master->SetThumb(group.MakeScreenshot(1));
-    return true;
-}
-
-// Instances are built from their master as the page is read: reading it
-// again is what brings the other instances on this page up to date.
-void TVellPageWorker::ShowWrittenMaster(const QString& instanceID)
-{
-    if (!FCurrentPage)
+    if (!master)
         return;
-    FSession->SavePageComsData(false);
-    if (!FSession->Reload())
-        return;
-    TVellComponent* instance = FRootGroup->GetComByID(instanceID, true);
-    auto* group = AsVellGroup(instance);
-    if (!group || !IsMasterInstance(*group) || !FRootGroup->Items().contains(instance))
-        return;
-    FRootGroup->SelOneItem(instance);
-    UpdateSelection();
+    if (document->StoreMasterContent(master, TVellGroup::ElementText(&group), true))
+        master->SetThumb(group.MakeScreenshot(1));
 }
 
 void TVellPageWorker::CacheAllMasterChildItems(const QList<TVellComponent*>& items)
