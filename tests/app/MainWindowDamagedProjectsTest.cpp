@@ -21,6 +21,7 @@
 #include "ui/export/FormExportHtml.h"
 #include "ui/export/UExportDialogRunner.h"
 #include "ui/export/UHtmlExportFlow.h"
+#include "ui/panels/UVellTreeViewItem.h"
 #include "app/UMainEditingTools.h"
 
 #include <pugixml.hpp>
@@ -183,6 +184,43 @@ TEST_F(MainWindowDamagedProjectsTest, AnUnreadablePictureIsToldOnceAndSaveAsKeep
     window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
     ASSERT_NE(window->ProjectManager(), nullptr);
     EXPECT_EQ(AlertTexts(key).size(), 2) << "the file written opens as the one read";
+}
+
+// The index lists "Detail" but the file holds no content for it: the project
+// opens, the user is told which page, and the page shows empty and marked
+// in the tree and the caption while the other pages show what they hold.
+// A save writes the empty page, and the file then opens with nothing to tell.
+TEST_F(MainWindowDamagedProjectsTest, APageWithoutStoredContentOpensEmptyMarkedAndNamed)
+{
+    const QString opened = OpenThroughFileMenu(QStringLiteral("missing-page.vd"));
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    ASSERT_EQ(AlertTexts().size(), 1) << AlertTexts().join("\n").toStdString();
+    EXPECT_TRUE(AlertTexts().first().contains(QStringLiteral("\"Detail\""))) << AlertTexts().first().toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isWindowModified());
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    const auto marked = [&](const QString& id) {
+        TVellTreeViewItem* item = Tree()->FindTreeViewItem(document.FindPageByID(id));
+        return item && item->IsModifiedMarkShown();
+    };
+    EXPECT_TRUE(marked(Detail));
+    EXPECT_FALSE(marked(Home));
+    ShowPage(Detail);
+    EXPECT_TRUE(Worker().RootGroup()->Items().isEmpty());
+    ShowPage(Home);
+    EXPECT_FALSE(Worker().RootGroup()->Items().isEmpty());
+
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isWindowModified()) << AlertTexts().join("\n").toStdString();
+    EXPECT_FALSE(marked(Detail));
+    EXPECT_FALSE(EntryBytes(opened, "VBX/" + Detail + ".vbx").isEmpty());
+    window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
+    openDialog.Answer = opened;
+    window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    EXPECT_EQ(AlertTexts().size(), 1) << "the saved file opens whole";
+    EXPECT_FALSE(window->isWindowModified());
 }
 
 // A table of 1,001 columns is refused at reading and shows the empty

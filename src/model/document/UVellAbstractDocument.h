@@ -218,14 +218,14 @@ protected:
     void SetIsModified(bool value);
     // A save wrote every page as it is now.
     void MarkHistoriesSaved();
+    // The raw mark: `node` counts as modified until the next save.
+    static void NoteUnrecordedChange(TVellAbstractNode* node);
 
 private:
     // Link records are kept with the page they point at: their changes mark
     // it, as the document's own.
     friend class TVellComLinkSources;
     friend class TLostMasterRepair;
-    // The raw mark: `node` counts as modified until the next save.
-    static void NoteUnrecordedChange(TVellAbstractNode* node);
     static bool MayChange(const TVellAbstractNode* node);
     void ClearTrash(const std::function<void()>& remove);
     template <class TNode>

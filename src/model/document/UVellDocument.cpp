@@ -233,6 +233,7 @@ void TVellDocument::Open(QIODevice& stream, TDocumentOpenMode openMode, const QS
     }
     SetDocumentStatus(TDocumentStatus::dsNormal);
     ResetAllNodeModified();
+    MarkEmptiedPages();
     if (FDocumentType == TDocumentType::dtNormal) {
         FLostMasters = std::make_unique<TLostMasterRepair>(*this);
         FLostMasters->Start();
@@ -369,18 +370,38 @@ void TVellDocument::CopyEntriesToDataStore()
     }
 }
 
+// A page the index lists without its content entry opens empty, so that the
+// rest of the project stays within reach; the user is told which pages,
+// and they stay marked until a save writes them (MarkEmptiedPages).
 void TVellDocument::CreateMissingPageContents()
 {
-    // An index entry without its content means a damaged archive: an empty
-    // page here would replace the lost one at the next save.
-    ForEachContentNode([this](TVellAbstractPage* page) {
-        if (!FDocumentDataStore->IsExist(page->GetPath()))
-            throw EKarvexError(QStringLiteral("The project file is damaged: the content of %1 %2 is missing "
-                                              "(entry %3); the project was not opened.")
-                                   .arg(page->NodeDataType() == TNodeDataType::ndtMasterPageData
-                                            ? QStringLiteral("master") : QStringLiteral("page"),
-                                        NodeLabel(page), page->GetPath()));
+    FEmptiedPageIDs.clear();
+    QStringList labels;
+    ForEachContentNode([this, &labels](TVellAbstractPage* page) {
+        if (FDocumentDataStore->IsExist(page->GetPath()))
+            return;
+        page->CreateNew();
+        FEmptiedPageIDs.insert(page->ID());
+        labels << NodeLabel(page);
     });
+    if (!labels.isEmpty())
+        FOpenNotices << MessageFormat(TVellMessageID::msgMissingPageContentOpenedEmpty,
+                                      {labels.join(QStringLiteral(", "))});
+}
+
+// Reading clears every mark; the pages made empty hold what the file does
+// not, and closing without a save must ask.
+void TVellDocument::MarkEmptiedPages()
+{
+    if (FEmptiedPageIDs.isEmpty())
+        return;
+    ForEachContentNode([this](TVellAbstractPage* page) {
+        if (FEmptiedPageIDs.contains(page->ID())) {
+            NoteUnrecordedChange(page);
+            NoteUnrecordedChange(page->RootNode());
+        }
+    });
+    FEmptiedPageIDs.clear();
 }
 
 void TVellDocument::ReadConfigEntries()

@@ -10,6 +10,7 @@
 #include "model/document/UVellAbstractDocument.h"
 
 #include <QIODevice>
+#include <QSet>
 #include <QStringList>
 #include <pugixml.hpp>
 
@@ -145,6 +146,7 @@ private:
     QStringList UpgradePageData();
     void CopyEntriesToDataStore();
     void CreateMissingPageContents();
+    void MarkEmptiedPages();
     void ReadConfigEntries();
     void LoadUpgradedPages(const QStringList& ids);
     void DoOpenAfterSaveAllPageToDataStore();
@@ -203,6 +205,8 @@ private:
     bool FIsUpgradingPages = false;
     QStringList FOpenNotices;
     std::shared_ptr<TStoredArchive> FStoredArchive;
+    // Pages the last open gave empty content, their entry being missing.
+    QSet<QString> FEmptiedPageIDs;
     // Pages are checked for lost masters when first read; none for a
     // backup or a fragment.
     std::unique_ptr<TLostMasterRepair> FLostMasters;

@@ -252,8 +252,18 @@ bool TVellTextInputer::InputerKey(int key)
 
 // A press anywhere outside the editor ends it before the press does its own
 // work: with the edited component still selected alone the text is kept.
+// A command that reaches the window by its key (save, close, run, export,
+// sync, publish, quit) or the window's own close works on what the user
+// sees, so the typed text is kept before the command runs: the save then
+// writes it, and the close question knows of it. This is the one place
+// every such path passes while text is typed; the commands themselves
+// need not know of the editor.
 bool TVellTextInputer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (FIsOpen && IsCommandOfTheWindow(watched, *event)) {
+        Close(CommitResult);
+        return QWidget::eventFilter(watched, event);
+    }
     if (FIsOpen && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget != this && !isAncestorOf(widget)) {
@@ -263,4 +273,17 @@ bool TVellTextInputer::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A shortcut of the editor's own (the edit's context actions) stays in it.
+bool TVellTextInputer::IsCommandOfTheWindow(QObject* watched, const QEvent& event) const
+{
+    if (event.type() == QEvent::Close)
+        return FForm && watched == FForm->window();
+    if (event.type() != QEvent::Shortcut)
+        return false;
+    for (QObject* owner = watched; owner; owner = owner->parent())
+        if (owner == this)
+            return false;
+    return true;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The in-place text editor: a one-line edit or a multi-line memo laid over
 // the window at the component whose text the user types. Enter (one-line
-// only) or a press elsewhere keeps the typed text as one undo step; Escape
-// drops it. While it is open the page's undo recording is held off, so that
-// Undo cannot take back steps under the text being typed.
+// only), a press elsewhere, a key command of the window or its close keep the
+// typed text as one undo step; Escape drops it. While it is open the page's
+// undo recording is held off, so that Undo cannot take back steps under the
+// text being typed.
 #include "platform/rtl/TFreeNotifier.h"
 #include "ui/editor/UVellTextInputerIntf.h"
 
@@ -65,6 +66,8 @@ protected:
 
 private:
     bool InputerKey(int key);
+    // A key command of the window, or the window closing.
+    bool IsCommandOfTheWindow(QObject* watched, const QEvent& event) const;
     void DropMaster();
     // Lets the part the editor was opened on go.
     void ReleaseHeldPart();

@@ -456,7 +456,6 @@ TEST_F(DocumentOpenSaveTest, DamagedArchivesAreRefusedWithTheirReason)
         {"truncated.vd", "Error reading zip file"},
         {"bad-central-directory.vd", "Invalid Zip Central Header signature"},
         {"bad-index.vd", "The project index Main.vdk is damaged"},
-        {"missing-page.vd", "the content of page \"Detail\""},
         {"newer-version.vd", MessageText(TVellMessageID::msgProjectOpenErrorByHighVersion).toStdString()},
     };
     for (const TCase& c : cases) {
@@ -469,6 +468,37 @@ TEST_F(DocumentOpenSaveTest, DamagedArchivesAreRefusedWithTheirReason)
     }
     const QByteArray noIndex = WithEntry(ReadAll(FixturePath("archives/python-zipfile.vd")), "Main.vdk", QByteArray());
     EXPECT_EQ(OpenError(noIndex), "Project Main.vdk file not exists.");
+}
+
+// A page the index lists without its content entry opens empty, named to
+// the user and marked, in both open modes; the rest of the project is as
+// stored. A save writes the empty page, and the file then opens whole.
+TEST_F(DocumentOpenSaveTest, APageWithoutStoredContentOpensEmptyMarkedAndNamed)
+{
+    const QByteArray bytes = ReadAll(FixturePath("archives/missing-page.vd"));
+    for (TDocumentOpenMode mode : {TDocumentOpenMode::omRead, TDocumentOpenMode::omReadWrite}) {
+        SCOPED_TRACE(int(mode));
+        std::unique_ptr<TVellDocument> doc = Open(bytes, mode);
+        ASSERT_EQ(doc->OpenNotices().size(), 1);
+        EXPECT_TRUE(doc->OpenNotices().first().contains("\"Detail\" (" + P2 + ")")) << doc->OpenNotices().first().toStdString();
+        EXPECT_FALSE(doc->OpenNotices().first().contains("Home"));
+        TVellPage* detail = doc->FindPageByID(P2);
+        ASSERT_NE(detail, nullptr);
+        EXPECT_TRUE(detail->IsModified());
+        EXPECT_TRUE(doc->IsModified()) << "closing must ask";
+        EXPECT_FALSE(doc->FindPageByID(P1)->IsModified());
+        detail->LoadPage();
+        EXPECT_FALSE(detail->AbstractPageDocument()->ControlsData().child("control"));
+        TVellPage* home = doc->FindPageByID(P1);
+        home->LoadPage();
+        EXPECT_TRUE(home->AbstractPageDocument()->ControlsData().child("control")) << "the other pages keep their content";
+
+        const QByteArray saved = Save(*doc, true, true);
+        EXPECT_TRUE(Entries(saved).contains("VBX/" + P2 + ".vbx"));
+        std::unique_ptr<TVellDocument> reopened = Open(saved, TDocumentOpenMode::omRead);
+        EXPECT_EQ(reopened->OpenNotices(), QStringList());
+        EXPECT_FALSE(reopened->IsModified());
+    }
 }
 
 // A page whose stored bytes were damaged inside (the archive itself whole)
