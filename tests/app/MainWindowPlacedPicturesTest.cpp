@@ -12,7 +12,6 @@
 #include "base/options/UAppFolders.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
-#include "model/document/UProjectDesktopManagerFactory.h"
 #include "model/document/UVellDocumentUpgrade.h"
 #include "model/document/UVellPageUpgrade.h"
 #include "model/icons/UIconManager.h"
@@ -244,9 +243,7 @@ TEST_F(MainWindowPlacedPictures, ALibraryPicturePlacedOnThePageIsInTheSavedFile)
 // open turns both into pictures, and the next save stores them.
 TEST_F(MainWindowPlacedPictures, PicturesMadeByTheUpgradeOfAnOldProjectAreInTheSavedFile)
 {
-    // The program's project factory and upgrader, as at its start.
-    TProjectManagerFactory::FreeCurrentFactory();
-    TProjectManagerFactory::RegisterFactoryClass<TProjectDesktopManagerFactory>();
+    // The program's upgrader, as at its start.
     RegisterDocumentUpgrader();
     // The icon library's bitmap of the old icon (the libraries installed
     // with the program are not part of the test build).
