@@ -16,6 +16,7 @@
 #include "model/components/core/UVellComEditorWorkerIntf.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroup.h"
+#include "model/document/UVellDocumentUpgrade.h"
 #include "model/userlibs/UUserAssetsCompatible.h"
 #include "model/userlibs/UVellUserLibManager.h"
 #include "ui/accounts/UUserInfo.h"
@@ -206,7 +207,11 @@ QList<TVellComponent*> TMainUserLibs::InsertAsset(TVellUserLibComAsset& asset, s
         return made;
     QString sheet;
     try {
-        sheet = AsPasteSheet(asset.Data());
+        // Components of converted old collections and older packages keep
+        // their properties in the layout of their version: brought up to
+        // date here, or they would come out with their kind's defaults.
+        const TComDataSource source = viewportPoint ? TComDataSource::csUserLibraryDrop : TComDataSource::csUserLibraryMain;
+        sheet = AsPasteSheet(DocumentUpgrade::UpdateComDataXml(asset.Data(), int(source)));
     } catch (const EPlainError& e) {
         TAlert::Ok(e.Message());
         return made;

@@ -1,10 +1,10 @@
 #include "model/document/UVellPageUpgrade.h"
 
 #include "base/core/TextCoding.h"
-#include "base/options/UAppFolders.h"
+#include "model/document/UImageCacheStore.h"
 #include "model/document/UVellDocumentReader.h"
 
-#include <QDir>
+#include <QBuffer>
 
 namespace {
 
@@ -75,11 +75,14 @@ const TComDataUpdateManager::TIconAssetProvider& TComDataUpdateManager::IconAsse
     return Provider();
 }
 
-QString PageUpgradeSteps::SaveTempPng(const QImage& image)
+QString PageUpgradeSteps::KeepPng(const QImage& image)
 {
-    const QString folder = GetTempFolder();
-    if (image.isNull() || !QDir().mkpath(folder))
+    if (image.isNull())
         return {};
-    const QString path = QDir(folder).filePath(NewGUIDText() + QStringLiteral(".png"));
-    return image.save(path, "PNG") ? path : QString();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return {};
+    return TImageCacheStore::Keep(png, QStringLiteral("png"));
 }

@@ -43,7 +43,8 @@ namespace PageUpgradeSteps {
 // it does not know.
 TPageUpgradeStep FindEarlyStep(const QString& version);
 TPageUpgradeStep FindLateStep(const QString& version);
-// Writes a PNG into the application's temporary folder under a new GUID
-// name; returns its path, or empty when it could not be written.
-QString SaveTempPng(const QImage& image);
+// Keeps a picture the upgrade made as a PNG in the image cache, so that the
+// page's next save stores it in the project; returns its path, or empty when
+// it could not be written.
+QString KeepPng(const QImage& image);
 } // namespace PageUpgradeSteps

@@ -536,7 +536,7 @@ void ConvertHelpButton(TPageUpgradeContext& c, pugi::xml_node control)
                                {"fitMode", "2"}};
     for (const auto& value : values)
         SetChildText(props, value[0], Str(value[1]));
-    const QString path = PageUpgradeSteps::SaveTempPng(HelpButtonPicture());
+    const QString path = PageUpgradeSteps::KeepPng(HelpButtonPicture());
     if (!path.isEmpty()) {
         SetAttr(c.Root, PageUpdateFlagAttribute, QStringLiteral("True"));
         SetChildText(props, "URL", path);

@@ -87,7 +87,7 @@ void ConvertBitmapIcon(TPageUpgradeContext& c, pugi::xml_node props)
     const QImage image = provider(id);
     if (image.isNull())
         return;
-    const QString path = PageUpgradeSteps::SaveTempPng(image);
+    const QString path = PageUpgradeSteps::KeepPng(image);
     if (path.isEmpty()) {
         TLogger::GetInstance()->Error("TComDataUpdateManager.Convert_4_2_AndBelow save bitmap error.");
         return;

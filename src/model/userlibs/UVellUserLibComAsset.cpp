@@ -1,12 +1,11 @@
 #include "model/userlibs/UVellUserLibComAsset.h"
 
 #include "base/core/Error.h"
-#include "base/options/UAppFolders.h"
 #include "base/texts/UMessageID.h"
+#include "model/document/UImageCacheStore.h"
 #include "model/userlibs/UUserLibFormat.h"
 #include "model/userlibs/UVellUserLib.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,27 +14,18 @@
 
 namespace {
 
-// A copy of the library picture in the temporary folder under its content
-// digest; empty when the reference is not a safe library path or the file
-// cannot be copied.
-QString TemporaryPictureCopy(const QString& libFolder, const QString& ref)
+// The library picture as a file of the image cache: the page then refers to
+// a picture the project's save stores, never to the library's own file,
+// which its owner may change or delete. Empty when the reference is not a
+// safe library path or the file cannot be read or kept.
+QString CachedPictureCopy(const QString& libFolder, const QString& ref)
 {
     if (!TUserLibFormat::IsSafeImageRef(ref))
         return QString();
     QFile source(QDir(libFolder).filePath(QString(ref).replace(QLatin1Char('\\'), QLatin1Char('/'))));
     if (!source.open(QIODevice::ReadOnly))
         return QString();
-    const QByteArray bytes = source.readAll();
-    const QString key = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-    const QString folder = QDir(GetTempFolder()).filePath(QStringLiteral("userlibs"));
-    QDir().mkpath(folder);
-    const QString target = QDir(folder).filePath(key + QLatin1Char('.') + QFileInfo(ref).suffix());
-    if (QFileInfo(target).size() != bytes.size()) {
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-            return QString();
-    }
-    return target;
+    return TImageCacheStore::Keep(source.readAll(), QFileInfo(ref).suffix());
 }
 
 // pugixml's own walk follows sibling and parent links: no stack grows with
@@ -47,7 +37,7 @@ public:
     {
         if (QLatin1String(child.name()) == QLatin1String("URL") && *child.text().get()) {
             const QString ref = QString::fromUtf8(child.text().get());
-            child.text().set(TemporaryPictureCopy(FLibFolder, ref).toUtf8().constData());
+            child.text().set(CachedPictureCopy(FLibFolder, ref).toUtf8().constData());
         }
         return true;
     }

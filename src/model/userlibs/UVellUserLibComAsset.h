@@ -18,9 +18,9 @@ public:
     bool CheckAsset() const;
 
     // The component XML for a page: a "ComponentLib" sheet whose picture
-    // references are full paths of copies in the temporary folder (named by
-    // their content digest), so the library's own files are never handed
-    // out. Raises EKarvexError when the data file is gone or unreadable.
+    // references are full paths of copies in the image cache (named by their
+    // key), so the library's own files are never handed out and a save keeps
+    // the pictures in the project. Raises EKarvexError when the data file is gone or unreadable.
     QString Data() const;
 
     TVellComponentInfo Info;

@@ -3,6 +3,7 @@
 #include "model/components/core/UVellComMessages.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroup.h"
+#include "model/document/UImageCacheStore.h"
 #include "ui/editor/FrameAutoFitSetting.h"
 #include "ui/editor/TPropertyCmd.h"
 #include "ui/editor/UAutoFitCategorys.h"
@@ -18,6 +19,17 @@ namespace {
 TVellComponent* AutoFitComponentOf(IAutoFitCom* com)
 {
     return dynamic_cast<TVellComponent*>(com);
+}
+
+// A sample picture goes on the page as a copy in the image cache: only
+// those are stored in the project at a save, and the sample folder belongs
+// to this installation. Empty (the component left as it was) when the copy
+// cannot be made.
+QString PlacedValue(const TAutoFitParams& params, const QString& value)
+{
+    if (params.FitType != TAutoFitType::ftImage || value.isEmpty())
+        return value;
+    return TImageCacheStore::KeepFile(value);
 }
 
 } // namespace
@@ -163,6 +175,8 @@ void TAutoFitManager::DoAutoFitSelComs(TAutoFitParams params)
         values << builder->GetResource(params);
     else if (list.size() > 1)
         values = builder->GetResources(params, int(list.size()));
+    for (QString& value : values)
+        value = PlacedValue(params, value);
     for (int i = 0; i < list.size() && i < values.size(); ++i) {
         TVellComponent* com = AutoFitComponentOf(list[i]);
         // A picture request that found no file leaves the component as it was.
@@ -197,7 +211,7 @@ void TAutoFitManager::DoAutoFitOneCom(IAutoFitCom* fit, const TAutoFitParams& pa
         return;
     const std::unique_ptr<TAutoFitResourceBuilder> builder = CreateAutoFitResourceBuilder(params.FitType);
     const TFitBefore before = FitBefore(*fit, *com);
-    const QString value = builder->GetResource(params);
+    const QString value = PlacedValue(params, builder->GetResource(params));
     if (params.FitType == TAutoFitType::ftImage && value.isEmpty())
         return;
     fit->ApplyFitValue(QVariant(value));

@@ -73,13 +73,22 @@ bool IsMasterControl(pugi::xml_node control)
     return QLatin1String(control.attribute("controlTypeID").value()) == QLatin1String("Master");
 }
 
+// Keys carry the digest in upper case; a name with a lower-case digest (as
+// older versions named library pictures and carried images) is the same key.
+QString NormalImageKey(const QString& name)
+{
+    if (!TVellDocument::IsValidImageKey(name))
+        return {};
+    constexpr int DigestLength = 32;
+    return name.left(DigestLength).toUpper() + name.mid(DigestLength);
+}
+
 // The image key a "URL" text names: its file name when that is a key.
 QString ImageKeyOfUrl(const QString& text)
 {
     if (text.isEmpty() || text.contains(QLatin1String("://")))
         return {};
-    const QString name = QFileInfo(text).fileName();
-    return TVellDocument::IsValidImageKey(name) ? name : QString();
+    return NormalImageKey(QFileInfo(text).fileName());
 }
 
 QByteArray ReadImage(const QString& path)
@@ -222,7 +231,7 @@ QString TCanvasClipboard::TakeInCarriedData(const QString& sheet)
                 newIDs.value(QString::fromUtf8(control.attribute("masterID").value())).toUtf8().constData());
 
     for (pugi::xml_node entry : Descendants(root, CarriedImage)) {
-        const QString key = QString::fromUtf8(entry.attribute("key").value());
+        const QString key = NormalImageKey(QString::fromUtf8(entry.attribute("key").value()));
         const QString target = TVellDocument::ImageCachePath(key);
         const QByteArray bytes = QByteArray::fromBase64(QByteArray(entry.text().get()));
         if (!target.isEmpty() && !QFile::exists(target) && MatchesKey(key, bytes))

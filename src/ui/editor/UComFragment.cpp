@@ -4,10 +4,10 @@
 #include "base/web/UVellLoggers.h"
 #include "base/core/Logger.h"
 #include "base/utils/UFileDialogService.h"
-#include "base/options/UAppFolders.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UFileReplace.h"
 #include "base/texts/UMessageID.h"
+#include "model/document/UImageCacheStore.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellDocumentUpgrade.h"
 #include "model/document/UZipFileEx.h"
@@ -28,7 +28,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <QVersionNumber>
 
@@ -231,7 +230,7 @@ void TComFragment::ExportFragment()
 
 // ---- Import.
 
-QString TComFragment::ReadFragment(const QByteArray& archive, const QString& tempRoot)
+QString TComFragment::ReadFragment(const QByteArray& archive)
 {
     TFragmentArchive fragment(archive);
     if (fragment.Zip.IndexOf(IndexEntry) < 0)
@@ -269,27 +268,18 @@ QString TComFragment::ReadFragment(const QByteArray& archive, const QString& tem
         pictures.insert(name, bytes);
     }
 
-    QString folder;
-    if (!pictures.isEmpty()) {
-        QDir().mkpath(tempRoot);
-        QTemporaryDir fresh(tempRoot + QStringLiteral("/fragment-XXXXXX"));
-        if (!fresh.isValid())
-            throw EPlainError(QStringLiteral("No temporary folder for the fragment's pictures"));
-        // The components keep pointing at these files until the project is saved.
-        fresh.setAutoRemove(false);
-        folder = fresh.path();
-        for (auto it = pictures.constBegin(); it != pictures.constEnd(); ++it) {
-            QFile file(folder + QLatin1Char('/') + it.key());
-            if (!file.open(QIODevice::WriteOnly) || file.write(it.value()) != it.value().size()) {
-                QDir(folder).removeRecursively();
-                throw EPlainError(QStringLiteral("A picture cannot be written: ") + file.fileName());
-            }
-        }
+    // Into the image cache, named by content: a save stores only pictures
+    // kept there, and a picture imported twice is kept once.
+    QHash<QString, QString> kept;
+    for (auto it = pictures.constBegin(); it != pictures.constEnd(); ++it) {
+        QString error;
+        const QString path = TImageCacheStore::Keep(it.value(), QFileInfo(it.key()).suffix(), &error);
+        if (path.isEmpty())
+            throw EPlainError(QStringLiteral("A picture cannot be kept: ") + it.key() + QStringLiteral(": ") + error);
+        kept.insert(it.key(), path);
     }
-    for (pugi::xml_node url : urls) {
-        const QString path = folder + QLatin1Char('/') + QString::fromUtf8(url.text().get());
-        url.text().set(path.toUtf8().constData());
-    }
+    for (pugi::xml_node url : urls)
+        url.text().set(kept.value(QString::fromUtf8(url.text().get())).toUtf8().constData());
     return FragmentXmlText(doc, false);
 }
 
@@ -303,7 +293,7 @@ QList<TVellComponent*> TComFragment::ImportFromFile(const QString& fileName, con
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EComFragmentDamaged(QStringLiteral("The fragment cannot be read: ") + fileName);
-    const QString sheet = ReadFragment(file.readAll(), GetTempFolder());
+    const QString sheet = ReadFragment(file.readAll());
     const QString current = DocumentUpgrade::UpdateComDataXml(sheet, int(TComDataSource::csFragment));
     group->ImportCom(current, list, localPos);
     if (!list.isEmpty()) {

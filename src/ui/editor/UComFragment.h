@@ -69,11 +69,10 @@ public:
     // EPlainError for a sheet that does not parse or a picture file that
     // cannot be read.
     static QByteArray BuildFragment(const QString& sheet, const QImage& preview);
-    // The sheet of a fragment archive with its pictures written into a new
-    // folder below tempRoot and the index pointing at them. Raises
-    // EComFragmentDamaged, or EKarvexError for a newer format; writes
-    // nothing then.
-    static QString ReadFragment(const QByteArray& archive, const QString& tempRoot);
+    // The sheet of a fragment archive with its pictures kept in the image
+    // cache and the index pointing at them. Raises EComFragmentDamaged, or
+    // EKarvexError for a newer format; writes nothing then.
+    static QString ReadFragment(const QByteArray& archive);
     // A default file name from a component's display name.
     static QString SafeFileName(const QString& title);
 

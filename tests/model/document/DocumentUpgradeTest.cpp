@@ -376,6 +376,7 @@ TEST_F(DocumentUpgradeTest, StepsThatWriteImagesMarkThePage)
     EXPECT_EQ(XPath(*doc, "string(/vellup/@___page__update__flag__)"), "True");
     const QString path = XPath(*doc, "string(//URL)");
     EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
+    EXPECT_TRUE(path.startsWith(TVellDocument::ImageCacheFolder() + "/")) << "a save stores only cached pictures";
     EXPECT_EQ(XPath(*doc, "string(//fitMode)"), "2");
 
     // A bitmap icon becomes an image only when the icon library has it.

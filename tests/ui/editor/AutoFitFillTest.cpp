@@ -175,8 +175,8 @@ TEST_F(AutoFitFillTest, PictureCategoriesFillOnlyPictures)
     params.ImageCategory = "avatar";
     Manager.DoAutoFitSelComs(params);
     const QStringList files = Values({"P1", "P2"}, "URL");
-    EXPECT_EQ(QSet<QString>(files.begin(), files.end()),
-              QSet<QString>({Folder() + "/image/avatar/a1.png", Folder() + "/image/avatar/a2.png"}));
+    // Copies in the image cache, which a save stores in the project.
+    EXPECT_EQ(QSet<QString>(files.begin(), files.end()), QSet<QString>({CachedSample("a1.png"), CachedSample("a2.png")}));
     EXPECT_EQ(Value("L1"), "old L1");
     EXPECT_EQ(Steps(), 1);
     H.Manager().Undo();
@@ -213,7 +213,7 @@ TEST(AutoFitPictureTest, APictureTakesTheSampleFillModeAndSizeAsOneStep)
     for (const char* id : {"P1", "P2"}) {
         auto* image = dynamic_cast<TVellImage*>(h.Com(id));
         ASSERT_TRUE(image) << id;
-        EXPECT_TRUE(image->URL().startsWith(Folder() + "/image/avatar/")) << id;
+        EXPECT_TRUE(image->URL() == CachedSample("a1.png") || image->URL() == CachedSample("a2.png")) << id;
         EXPECT_EQ(image->FitMode(), TImageFitMode::fmFill) << id;
         EXPECT_TRUE(image->IsLoadImage()) << id;
     }
@@ -333,7 +333,7 @@ TEST_F(AutoFitPanelTest, EntriesFillTheSelection)
     EXPECT_EQ(text->OpenPopup(), nullptr) << "the picture page closes the text page's pop-ups";
     ASSERT_EQ(Panel()->ImagePage()->CategoryItems().size(), 2);
     Click(Panel()->ImagePage()->CategoryItems().first());
-    EXPECT_TRUE(Value("P1", "URL").startsWith(Folder() + "/image/avatar/"));
+    EXPECT_TRUE(QStringList({CachedSample("a1.png"), CachedSample("a2.png")}).contains(Value("P1", "URL")));
 }
 
 // A configuration without pictures and without some text kinds still gives

@@ -2,6 +2,8 @@
 // A small auto-fill configuration and picture folders in the auto-fill folder
 // of the test's data root, and a way to make resource archives.
 #include "base/options/UAppFolders.h"
+#include "model/document/UImageCacheStore.h"
+#include "model/document/UVellDocument.h"
 #include "model/document/UZipFileEx.h"
 #include "ui/editor/UAutoFitCategorys.h"
 
@@ -60,6 +62,15 @@ inline void WriteFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
+}
+
+// The cached copy of a sample picture of the avatar folder: a placed
+// sample is a file of the image cache with the sample's bytes.
+inline QString CachedSample(const char* name)
+{
+    QFile file(Folder() + "/image/avatar/" + name);
+    file.open(QIODevice::ReadOnly);
+    return TVellDocument::ImageCachePath(TImageCacheStore::PictureKey(file.readAll(), "png"));
 }
 
 // The configuration above, two avatar pictures, and the store reloaded.

@@ -132,8 +132,8 @@ protected:
 } // namespace
 
 // One picture component exported and imported twice into another project:
-// two independent copies with fresh IDs, showing copies of the picture in a
-// temporary folder; each import is one undo step.
+// two independent copies with fresh IDs, showing the picture kept once in
+// the image cache; each import is one undo step.
 TEST_F(ComFragmentTest, ExportAndImportBetweenProjectsCarriesPictures)
 {
     H.Load(Controls(ImageCtl("P", Picture, 0) + Ctl("Button", "X", 100, 0, 10, 10, 1)));
@@ -173,13 +173,13 @@ TEST_F(ComFragmentTest, ExportAndImportBetweenProjectsCarriesPictures)
         pugi::xml_node element = doc.append_child("control");
         imported.first()->ComPropertyToXML(element);
         const QString url = QString::fromUtf8(element.child("URL").text().get());
-        EXPECT_TRUE(url.startsWith(GetTempFolder() + "/")) << url.toStdString();
+        EXPECT_TRUE(url.startsWith(TVellDocument::ImageCacheFolder() + "/")) << "a save stores it: " << url.toStdString();
         EXPECT_EQ(FragmentFileBytes(url), FragmentFileBytes(Picture));
         urls << url;
     }
     EXPECT_NE(ids[0], ids[1]);
     EXPECT_NE(ids[0], "P");
-    EXPECT_NE(urls[0], urls[1]) << "each import has its own folder";
+    EXPECT_EQ(urls[0], urls[1]) << "one picture kept once";
     EXPECT_TRUE(Other.Page->IsModified());
     Other.Manager().Undo();
     EXPECT_EQ(Other.Root()->Items().size(), 2);

@@ -238,7 +238,8 @@ TEST_F(ClipboardTest, PasteIntoAnotherProjectCarriesMastersAndImages)
 {
     TVellMasterPage* master = AddButtonMaster(H.Doc, "Header");
     const QByteArray png = "not really a png, but bytes with a key";
-    const QString key = QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Md5).toHex()) + ".png";
+    // Named as the program names its cache files: the digest in upper case.
+    const QString key = QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Md5).toHex().toUpper()) + ".png";
     const QString cached = TVellDocument::ImageCachePath(key);
     QFile::remove(cached);
     {
