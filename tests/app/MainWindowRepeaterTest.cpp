@@ -140,11 +140,11 @@ protected:
         ASSERT_FALSE(own->Items().isEmpty());
         EXPECT_EQ(own->Items().first()->GetComponentPropValue("TextSize"), QVariant(31));
     }
+    // Typed on the canvas.
     void Keys(int key, Qt::KeyboardModifiers modifiers)
     {
-        QWidget* viewport = window->WorkScrollArea()->viewport();
-        viewport->setFocus();
-        QTest::keyClick(viewport, Qt::Key(key), modifiers);
+        Host().setFocus();
+        QTest::keyClick(&Host(), Qt::Key(key), modifiers);
     }
     // A double click in the gap right of the cell opens it, as the user does.
     void OpenCell(TVellRepeater& repeater, TVellRepeaterItem& cell)
@@ -859,7 +859,9 @@ TEST_F(MainWindowRepeaterTest, AFragmentImportIntoACellIsCheckedAndReachesEveryC
         Keys(Qt::Key_Delete, {});
     }
     TVellRepeaterItem* cell = repeater->CellAt(0, 1);
+    Select({repeater});
     OpenCell(*repeater, *cell);
+    ASSERT_EQ(Worker().ActiveGroup(), cell);
     for (int i = 0; i < 2; ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.kind);

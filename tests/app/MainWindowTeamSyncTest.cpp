@@ -870,13 +870,14 @@ TEST_F(MainWindowTeamSync, APageBroughtBackFromTheRecycleBinDoesNotBlockTheSyncs
     EXPECT_NE(back->ID(), oldID) << "a new page to the service";
     EXPECT_TRUE(Anna.Doc().TrashModule()->NodeItems().isEmpty());
     ASSERT_TRUE(Anna.Window->ProjectManager()->Save());
+    const QString backID = back->ID();
 
     Sync(Anna, TSyncAnswer::Sync);
     EXPECT_EQ(Anna.Doc().EnterpriseParams().SyncVersion(), 2) << TakeToasts(*Anna.Window).join('|').toStdString();
     Sync(Ben, TSyncAnswer::NoDialog);
     TVellPage* benBack = Ben.Page(QStringLiteral("Page 2"));
     ASSERT_NE(benBack, nullptr) << TakeToasts(*Ben.Window).join('|').toStdString();
-    EXPECT_EQ(benBack->ID(), back->ID());
+    EXPECT_EQ(benBack->ID(), backID);
     EXPECT_EQ(benBack->ParentNode(), Ben.Page(QStringLiteral("Page 1")));
 
     // The next change of hers goes through too.
