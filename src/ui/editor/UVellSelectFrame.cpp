@@ -783,12 +783,12 @@ void TVellSelectFrame::CommitGesture(bool moved, bool sized)
     TWholeComponentNotes whole;
     for (const TStart& start : FStarts) {
         TVellComponent* com = start.Com;
-        if (sized)
+        if (sized) {
             whole.Note(*com, {QStringLiteral("Width"), QStringLiteral("Height")});
-        if (sized)
             com->SetBoundsRect(FittedRect(start, from, to));
-        else if (moved)
+        } else if (moved) {
             com->SetPosition(start.Rect.topLeft() + travel);
+        }
         com->DispatchEvent(std::make_unique<TVellComBoundsChangeMessage>());
         const QRectF now = com->BoundsRect();
         const QRectF& was = start.Rect;
