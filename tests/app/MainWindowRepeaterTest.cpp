@@ -12,6 +12,9 @@
 #include "model/history/TUndoManager.h"
 #include "model/history/TUndoPage.h"
 #include "ui/editor/UVellGaper.h"
+#include "ui/editor/UFormatPainterLayer.h"
+#include "app/UMainEditingTools.h"
+#include "model/components/kinds/containers/UVellRepeaterPaste.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellPageWorkerContent.h"
 #include "ui/editor/UVellRepeaterAids.h"
@@ -105,6 +108,59 @@ protected:
         EXPECT_EQ(repeater->Cells().size(), 9);
         Select({repeater});
         return repeater;
+    }
+    // Grid() whose middle cell of the last column was detached with the
+    // handle's button and given a text size of its own.
+    TVellRepeater* GridWithOwnCell()
+    {
+        TVellRepeater* repeater = Grid();
+        if (!repeater)
+            return nullptr;
+        TVellRepeaterItem* cell = repeater->CellAt(1, 2);
+        const QPoint onCell = At(*repeater, cell->BoundsRect().center());
+        MoveTo(onCell, Qt::NoButton);
+        QTest::mouseClick(&Host(), Qt::LeftButton, {}, onCell);
+        EXPECT_TRUE(Aids()->Hander().DetachedButton().Visible());
+        Click(Aids()->Hander().DetachedButton());
+        EXPECT_TRUE(cell->IsDetached());
+        EXPECT_TRUE(
+            Worker().AssignComPropValue({cell->Items().first()}, QStringLiteral("TextSize"), 31, nullptr, false));
+        Select({repeater});
+        return repeater;
+    }
+    // Every cell of the grid back, the detached one with its own content.
+    void ExpectWholeGrid(const QString& id)
+    {
+        auto* back = dynamic_cast<TVellRepeater*>(Root().GetComByID(id, true));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Cells().size(), 9);
+        TVellRepeaterItem* own = back->CellAt(1, 2);
+        ASSERT_NE(own, nullptr);
+        EXPECT_TRUE(own->IsDetached());
+        ASSERT_FALSE(own->Items().isEmpty());
+        EXPECT_EQ(own->Items().first()->GetComponentPropValue("TextSize"), QVariant(31));
+    }
+    // Typed on the canvas.
+    void Keys(int key, Qt::KeyboardModifiers modifiers)
+    {
+        Host().setFocus();
+        QTest::keyClick(&Host(), Qt::Key(key), modifiers);
+    }
+    // A double click in the gap right of the cell opens it, as the user does.
+    void OpenCell(TVellRepeater& repeater, TVellRepeaterItem& cell)
+    {
+        AppOption()->Worker()->IsPromptWhenRepeaterEdited = false;
+        const QPoint inGap = At(repeater, cell.BoundsRect().topRight() + QPointF(repeater.HoriGap() / 2, 5));
+        MoveTo(inGap, Qt::NoButton);
+        QTest::mouseDClick(&Host(), Qt::LeftButton, {}, inGap);
+        EXPECT_EQ(Worker().ActiveGroup(), &cell);
+    }
+    void SelectInCell(TVellRepeaterItem& cell, TVellComponent& com)
+    {
+        cell.SelNone(false);
+        cell.AddComToSelItems(&com);
+        cell.SelCurrentItems();
+        window->ActionListUpdate();
     }
     QWidget& Host() const { return *window->WorkScrollArea()->Host(); }
     TVellRepeaterAids* Aids() const
@@ -638,4 +694,197 @@ TEST_F(MainWindowRepeaterTest, OneRowChosenInThePanelIsOneStepThatUndoBringsEver
 
     window->Action(QStringLiteral("Act_Redo"))->trigger();
     EXPECT_EQ(PageXml().toStdString(), oneRow.toStdString());
+}
+
+// The grid takes one row from another repeater's style, by paste style and
+// by the format painter: the cells outside the row go, and one Ctrl+Z brings
+// back every cell, the detached one with its own content.
+TEST_F(MainWindowRepeaterTest, AStyleThatMakesOneRowIsTakenBackWithEveryCell)
+{
+    TVellRepeater* grid = GridWithOwnCell();
+    ASSERT_NE(grid, nullptr);
+    const QString id = grid->ID();
+    TVellComponent* button = window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(420, 420));
+    ASSERT_NE(button, nullptr);
+    Select({button});
+    RightClickAndChoose(*button, QStringLiteral("Act_TranstoRepeater"));
+    auto* row = dynamic_cast<TVellRepeater*>(Root().GetSelOneItem());
+    ASSERT_NE(row, nullptr);
+    row->SetRepeatLayout(TRepeatLayout::rlHori);
+    // A point of the grid between its cells, where the repeater itself is hit.
+    const QPointF gap = grid->CellAt(0, 0)->BoundsRect().bottomRight() + QPointF(grid->HoriGap(), grid->VertGap()) / 2;
+    const QString before = PageXml();
+
+    const struct {
+        const char* name;
+        bool painter;
+    } cases[] = {{"paste style", false}, {"format painter", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVellRepeater* target = dynamic_cast<TVellRepeater*>(Root().GetComByID(id, true));
+        ASSERT_NE(target, nullptr);
+        const int steps = Steps();
+        if (c.painter) {
+            Select({row});
+            window->Action(QStringLiteral("Act_FormatPainter"))->trigger();
+            TFormatPainterLayer* layer = TMainWindowProbe::EditingTools(*window)->FormatPainter();
+            ASSERT_TRUE(layer->IsOpen());
+            const QPoint at = Host().mapTo(window.get(), At(*target, gap));
+            QTest::mouseClick(layer, Qt::LeftButton, {}, at);
+            QTest::keyClick(layer, Qt::Key_Escape);
+            ASSERT_FALSE(layer->IsOpen());
+        } else {
+            Select({row});
+            Keys(Qt::Key_C, Qt::ControlModifier);
+            Select({target});
+            Keys(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        target = dynamic_cast<TVellRepeater*>(Root().GetComByID(id, true));
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->RepeatLayout(), TRepeatLayout::rlHori);
+        EXPECT_EQ(target->Cells().size(), 3);
+        EXPECT_EQ(Steps(), steps + 1);
+        const QString oneRow = PageXml();
+
+        Keys(Qt::Key_Z, Qt::ControlModifier);
+        ExpectWholeGrid(id);
+        EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+        Keys(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(PageXml().toStdString(), oneRow.toStdString());
+        Keys(Qt::Key_Z, Qt::ControlModifier);
+    }
+}
+
+// The grid made smaller, with the mouse on its corner grip and with
+// Ctrl+Left, loses its last column; one Ctrl+Z brings the detached cell back
+// with its own content, not as a copy of the others.
+TEST_F(MainWindowRepeaterTest, ShrinkingTheGridIsTakenBackWithTheDetachedCellsContent)
+{
+    TVellRepeater* grid = GridWithOwnCell();
+    ASSERT_NE(grid, nullptr);
+    const QString id = grid->ID();
+    const QString before = PageXml();
+    const float column = grid->ItemWidth() + grid->HoriGap();
+
+    const struct {
+        const char* name;
+        bool keys;
+    } cases[] = {{"corner grip", false}, {"Ctrl+Left", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVellRepeater* target = dynamic_cast<TVellRepeater*>(Root().GetComByID(id, true));
+        ASSERT_NE(target, nullptr);
+        Select({target});
+        QApplication::processEvents();
+        const int steps = Steps();
+        if (c.keys) {
+            // One run of keys is one step.
+            for (int i = 0; i < int(column); ++i)
+                Keys(Qt::Key_Left, Qt::ControlModifier);
+        } else {
+            const QPoint corner = At(*target, target->LocalRect().bottomRight() - QPointF(1, 1));
+            Drag(corner, corner - QPoint(int(column), 0));
+        }
+        target = dynamic_cast<TVellRepeater*>(Root().GetComByID(id, true));
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->Cols(), 2);
+        EXPECT_EQ(target->Cells().size(), 6);
+        EXPECT_EQ(Steps(), steps + 1);
+
+        Keys(Qt::Key_Z, Qt::ControlModifier);
+        ExpectWholeGrid(id);
+        EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+    }
+}
+
+// Inside a cell the user duplicates a shape with Ctrl+D and sends it below
+// the cell's button with Ctrl+Down: every cell shows each step, and one
+// Ctrl+Z takes each back from every cell.
+TEST_F(MainWindowRepeaterTest, DuplicatingAndRestackingInACellReachEveryCell)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    TVellRepeaterItem* cell = repeater->CellAt(0, 1);
+    OpenCell(*repeater, *cell);
+    ASSERT_EQ(Worker().ActiveGroup(), cell);
+    cell->SelNone(true);
+    const QPointF inCell = Worker().Content()->AbsoluteToLocal(cell->LocalToAbsolute(QPointF(4, 4)));
+    TVellComponent* shape = window->InsertComAtContentPoint(QStringLiteral("Shape"), inCell);
+    ASSERT_NE(shape, nullptr);
+    const QString withShape = PageXml();
+
+    SelectInCell(*cell, *shape);
+    int steps = Steps();
+    Keys(Qt::Key_D, Qt::ControlModifier);
+    for (TVellRepeaterItem* other : repeater->Cells())
+        EXPECT_EQ(other->Items().size(), 3) << other->RowIndex() << "," << other->ColIndex();
+    EXPECT_EQ(Steps(), steps + 1);
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PageXml().toStdString(), withShape.toStdString());
+
+    shape = cell->Items().last();
+    ASSERT_EQ(shape->TypeID(), "Shape");
+    SelectInCell(*cell, *shape);
+    steps = Steps();
+    Keys(Qt::Key_Down, Qt::ControlModifier);
+    for (TVellRepeaterItem* other : repeater->Cells()) {
+        ASSERT_EQ(other->Items().size(), 2);
+        EXPECT_EQ(other->Items().first()->TypeID(), "Shape") << other->RowIndex() << "," << other->ColIndex();
+    }
+    EXPECT_EQ(Steps(), steps + 1);
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PageXml().toStdString(), withShape.toStdString());
+}
+
+// A panel saved as a fragment cannot go into a cell: importing it there is
+// refused with the message a paste gives, and the page stays as it was. A
+// label's fragment goes into every cell as one step.
+TEST_F(MainWindowRepeaterTest, AFragmentImportIntoACellIsCheckedAndReachesEveryCell)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    const struct {
+        const char* kind;
+        bool refused;
+    } cases[] = {{"Panel", true}, {"Label", false}};
+    QStringList files;
+    for (const auto& c : cases) {
+        TVellComponent* com = window->InsertComAtContentPoint(QString::fromLatin1(c.kind), QPointF(420, 420));
+        ASSERT_NE(com, nullptr);
+        Select({com});
+        files << TestSupport::SandboxFolder() + QStringLiteral("/%1.cx").arg(QString::fromLatin1(c.kind));
+        saveDialog.Answer = files.last();
+        window->Action(QStringLiteral("Act_ExportControlFragment"))->trigger();
+        ASSERT_TRUE(QFile::exists(files.last()));
+        Keys(Qt::Key_Delete, {});
+    }
+    TVellRepeaterItem* cell = repeater->CellAt(0, 1);
+    Select({repeater});
+    OpenCell(*repeater, *cell);
+    ASSERT_EQ(Worker().ActiveGroup(), cell);
+    for (int i = 0; i < 2; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.kind);
+        const QString before = PageXml();
+        const int steps = Steps();
+        alerts.Messages.clear();
+        openDialog.Answer = files.at(i);
+        window->ActionListUpdate();
+        window->Action(QStringLiteral("Act_ImportControlFragment"))->trigger();
+        if (c.refused) {
+            ASSERT_EQ(alerts.Messages.size(), 1);
+            EXPECT_EQ(alerts.Messages.first().Text, TRepeaterPaste::RefusedText());
+            EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+            EXPECT_EQ(Steps(), steps);
+            continue;
+        }
+        EXPECT_TRUE(alerts.Messages.isEmpty());
+        for (TVellRepeaterItem* other : repeater->Cells()) {
+            ASSERT_EQ(other->Items().size(), 2) << other->RowIndex() << "," << other->ColIndex();
+            EXPECT_EQ(other->Items().last()->TypeID(), "Label");
+        }
+        EXPECT_EQ(Steps(), steps + 1);
+        Keys(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+    }
 }

@@ -30,6 +30,7 @@
 #include "ui/controls/QxModalWatch.h"
 #include "ui/controls/UToast.h"
 #include "ui/team/FormEnterpriseSyncDlg.h"
+#include "ui/panels/FrameTrashDisplay.h"
 #include "ui/panels/UPageZoomer.h"
 #include "ui/panels/UVellTreeItemDelegate.h"
 #include "ui/panels/UVellTreeViewItem.h"
@@ -819,4 +820,68 @@ TEST_F(MainWindowTeamSync, TheCoverFollowsThePageAndLeavesWithTheTeamProject)
     QTest::qWait(50);
     EXPECT_FALSE(cover->isVisible()) << "a personal project is never covered";
     EXPECT_FALSE(cover->IsLocked());
+}
+
+// Anna deletes page 2, which the service has, and brings it back from the
+// recycle bin under page 1 with the strip's "Move to": it comes back as a new
+// page beside the old one's deletion, so her sync goes through, Ben gets
+// it, and the syncs after it go through as well.
+TEST_F(MainWindowTeamSync, APageBroughtBackFromTheRecycleBinDoesNotBlockTheSyncs)
+{
+    OpenShared();
+    As(Anna);
+    TVellPage* page1 = Anna.Page(QStringLiteral("Page 1"));
+    TVellPage* page2 = Anna.Page(QStringLiteral("Page 2"));
+    const QString oldID = page2->ID();
+    for (TVellPage* page : {page1, page2}) {
+        Anna.Team->ProjectSync()->EnterpriseLockPages(page->ID());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->LockEidtorInfo().UserID == Anna.Account.ID && !page->IsLockRequest(); }, 120000));
+    }
+    // Deleted from the tree with the Delete key, the box answered Yes.
+    TVellProjectTree* tree = Anna.Tree();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->FindTreeViewItem(page2)).center());
+    WhenModalShownWithin(20000, [](QDialog* box) {
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Yes"))
+                return QTest::mouseClick(button, Qt::LeftButton);
+        ADD_FAILURE() << "no Yes in " << box->windowTitle().toStdString();
+        box->reject();
+    });
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Delete);
+    ASSERT_EQ(Anna.Page(QStringLiteral("Page 2")), nullptr) << "in the recycle bin";
+    ASSERT_TRUE(Anna.Window->ProjectManager()->Save());
+
+    // The strip's first row, then "Move to" page 1.
+    auto& trash = *static_cast<TFrame_TrashDisplay*>(Anna.Window->ProjectManager()->TrashDisplay());
+    trash.DisplayTrash();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !trash.IsRefreshPending(); }, 20000));
+    ASSERT_EQ(trash.Lst_Trash->count(), 1);
+    QTest::mouseClick(trash.Lst_Trash->viewport(), Qt::LeftButton, {},
+                      trash.Lst_Trash->visualItemRect(trash.Lst_Trash->item(0)).center());
+    const QString target = page1->ID();
+    trash.SetTargetChooser([target] { return target; });
+    for (QAction* action : trash.Popup_Trash->actions())
+        if (action->objectName() == QLatin1String("Mem_MoveTo"))
+            action->trigger();
+    TVellPage* back = Anna.Page(QStringLiteral("Page 2"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->ParentNode(), page1);
+    EXPECT_NE(back->ID(), oldID) << "a new page to the service";
+    EXPECT_TRUE(Anna.Doc().TrashModule()->NodeItems().isEmpty());
+    ASSERT_TRUE(Anna.Window->ProjectManager()->Save());
+    const QString backID = back->ID();
+
+    Sync(Anna, TSyncAnswer::Sync);
+    EXPECT_EQ(Anna.Doc().EnterpriseParams().SyncVersion(), 2) << TakeToasts(*Anna.Window).join('|').toStdString();
+    Sync(Ben, TSyncAnswer::NoDialog);
+    TVellPage* benBack = Ben.Page(QStringLiteral("Page 2"));
+    ASSERT_NE(benBack, nullptr) << TakeToasts(*Ben.Window).join('|').toStdString();
+    EXPECT_EQ(benBack->ID(), backID);
+    EXPECT_EQ(benBack->ParentNode(), Ben.Page(QStringLiteral("Page 1")));
+
+    // The next change of hers goes through too.
+    Edit(Anna, QStringLiteral("Page 1"));
+    Sync(Anna, TSyncAnswer::Sync);
+    EXPECT_EQ(Anna.Doc().EnterpriseParams().SyncVersion(), 3) << TakeToasts(*Anna.Window).join('|').toStdString();
 }

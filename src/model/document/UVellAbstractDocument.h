@@ -98,7 +98,10 @@ public:
     // end when null); each keeps its own ID.
     bool MovePages(const TVellNodeList& nodes, TVellAbstractNode* parent, TVellAbstractNode* before);
     bool TrashPages(const TVellNodeList& nodes);
-    bool RestoreFromTrash(TVellAbstractNode* page, TVellAbstractNode* parent);
+    // The page back under parent: the page itself, with its ID, so that every
+    // link to it holds again; in a team project a copy with new IDs, since
+    // the service keeps the old ones as deleted. The restored node, or null.
+    TVellAbstractNode* RestoreFromTrash(TVellAbstractNode* page, TVellAbstractNode* parent);
     // Freed for good, recorded as removed.
     bool DeleteFromTrash(TVellAbstractNode* page);
     bool EmptyTrash();
@@ -228,6 +231,7 @@ private:
     friend class TLostMasterRepair;
     static bool MayChange(const TVellAbstractNode* node);
     void ClearTrash(const std::function<void()>& remove);
+    TVellAbstractNode* RestoredCopy(TVellAbstractNode& page, TVellAbstractNode& parent);
     template <class TNode>
     TNode* AddNewNode(TVellAbstractNode* parent, const QString& title, bool isFolder,
                       const std::function<void(TNode&)>& makeNew);

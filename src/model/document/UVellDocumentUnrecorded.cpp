@@ -94,15 +94,42 @@ bool TVellAbstractDocument::TrashPages(const TVellNodeList& nodes)
     return true;
 }
 
-bool TVellAbstractDocument::RestoreFromTrash(TVellAbstractNode* page, TVellAbstractNode* parent)
+TVellAbstractNode* TVellAbstractDocument::RestoreFromTrash(TVellAbstractNode* page, TVellAbstractNode* parent)
 {
     if (!MayChange(page) || !parent || page->ParentNode() != TrashModule())
-        return false;
-    page->MoveToParent(parent);
-    NoteUnrecordedChange(page);
+        return nullptr;
+    TVellAbstractNode* restored = page;
+    if (IsTeamProject()) {
+        restored = RestoredCopy(*page, *parent);
+        if (!restored)
+            return nullptr;
+    } else {
+        page->MoveToParent(parent);
+    }
+    NoteUnrecordedChange(restored);
+    NoteUnrecordedChange(parent);
     NoteUnrecordedChange(TrashModule());
     NotifyTrashChange();
-    return true;
+    return restored;
+}
+
+// The deletion of a synchronised page stays on record for the service: the
+// page under its old IDs would be listed both as deleted and as present, and
+// the service refuses such an index. A copy is a new page to it; the trashed
+// page then goes for good.
+TVellAbstractNode* TVellAbstractDocument::RestoredCopy(TVellAbstractNode& page, TVellAbstractNode& parent)
+{
+    // One clone batch: links among the copied sub-pages follow the copies.
+    CloneHubs().BeforeClone();
+    std::unique_ptr<TVellAbstractNode> copy = page.Clone(true, true);
+    CloneHubs().AfterClone();
+    if (!copy)
+        return nullptr;
+    copy->SetLockInfoIsMine();
+    TVellAbstractNode* restored = copy.get();
+    parent.AddNode(std::move(copy), true, true);
+    ClearTrash([this, &page] { TrashModule()->RemoveNode(&page, true); });
+    return restored;
 }
 
 bool TVellAbstractDocument::DeleteFromTrash(TVellAbstractNode* page)

@@ -11,10 +11,14 @@ public:
         QString ControlID;
         int OldOrder = 0;
         int NewOrder = 0;
+        // The same move in another cell of a repeater: made and taken back
+        // with the component's own, never selected.
+        bool IsCounterpart = false;
     };
 
     int Count() const override { return int(FContentList.size()); }
-    // Equal orders add nothing.
+    // Equal orders add nothing. In a repeater's cell the component's
+    // counterparts in the other attached cells move with it.
     void AddComponent(TVellComponent* com, int oldZOrder, int newZOrder);
     void Execute() override { Apply(true); }
     void UnExecute() override { Apply(false); }

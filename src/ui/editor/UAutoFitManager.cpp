@@ -4,7 +4,9 @@
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/document/UImageCacheStore.h"
+#include "model/components/kinds/containers/UVellRepeaterStructure.h"
 #include "ui/editor/FrameAutoFitSetting.h"
+#include "model/history/TCmdArray.h"
 #include "ui/editor/TPropertyCmd.h"
 #include "ui/editor/UAutoFitCategorys.h"
 #include "ui/editor/UAutoFitResourceBuilder.h"
@@ -190,8 +192,14 @@ void TAutoFitManager::DoAutoFitSelComs(TAutoFitParams params)
     }
     if (!list.isEmpty())
         worker.NotifyPropertiesChange(AutoFitComponentOf(list.last()), {list.last()->FitPropName()});
-    const bool changed = command->Count() > 0;
-    std::unique_ptr<TCommandBase> step = std::move(command);
+    // A component in a repeater's cell is filled in the other cells too (the
+    // repeater does it on the message): the same step takes those back.
+    QList<std::pair<TVellComponent*, TFitBefore>> twins;
+    for (IAutoFitCom* fit : list)
+        if (TVellComponent* com = AutoFitComponentOf(fit))
+            for (TVellComponent* twin : TRepeaterStructure::Counterparts(*com))
+                if (auto* twinFit = dynamic_cast<IAutoFitCom*>(twin))
+                    twins.append({twin, FitBefore(*twinFit, *twin)});
     for (IAutoFitCom* fit : list)
         if (TVellComponent* com = AutoFitComponentOf(fit))
             com->DispatchEvent(std::make_unique<TVellAutoFitMessage>(
@@ -199,6 +207,18 @@ void TAutoFitManager::DoAutoFitSelComs(TAutoFitParams params)
                     DoAutoFitOneCom(sender, p, addUndo);
                 },
                 params));
+    auto twinFills = std::make_unique<TPropertyCmd>();
+    twinFills->IsAutoSelected = false;
+    for (const auto& [twin, before] : twins)
+        RecordFit(*twinFills, *twin, before);
+    const bool changed = command->Count() > 0;
+    std::unique_ptr<TCommandBase> step = std::move(command);
+    if (twinFills->Count() > 0) {
+        auto both = std::make_unique<TCmdArray>();
+        both->AddCommand(std::move(step));
+        both->AddCommand(std::move(twinFills));
+        step = std::move(both);
+    }
     if (changed)
         worker.RecordEdit(std::move(step), TPageContentChangedType::CcContentPropChanged);
     worker.UpdateSelection();

@@ -9,6 +9,7 @@
 // file's bytes in base 64 under its key. Paste takes both in and strips them
 // before the components are built.
 #include "ui/editor/UCanvasClipboard.h"
+#include "ui/editor/UWholeComponentNotes.h"
 
 #include "ui/editor/UVellPageWorker.h"
 
@@ -367,19 +368,35 @@ void TCanvasClipboard::CopyComStyle(TVellComponent* sourceCom, const QList<TVell
     // changes nothing.
     auto command = std::make_unique<TPropertyCmd>();
     command->IsAutoSelected = false;
+    TWholeComponentNotes whole;
     for (TVellComponent* target : targets) {
         const QStringList own = PublishedPropertyNames(*target);
         for (const QString& name : style)
             if (own.contains(name))
                 command->AddPropValue(target, name, target->GetComponentPropValue(name),
                                       sourceCom->GetComponentPropValue(name), false, true);
+        whole.Note(*target, style);
     }
-    if (command->Count() == 0 || !FW.ApplyEdit(std::move(command), TPageContentChangedType::CcContentPropChanged))
+    if (command->Count() == 0 || !ApplyStyleStep(std::move(command), whole))
         return;
     for (TVellComponent* target : targets)
         target->Repaint();
     if (isNotifyPropertiesChange)
         FW.UpdateSelection();
+}
+
+// A style that lays a repeater out anew drops or makes cells: the step keeps
+// the whole repeater, so that taking it back brings every cell back as it
+// was, its own content included.
+bool TCanvasClipboard::ApplyStyleStep(std::unique_ptr<TPropertyCmd> command, const TWholeComponentNotes& whole)
+{
+    if (whole.IsEmpty())
+        return FW.ApplyEdit(std::move(command), TPageContentChangedType::CcContentPropChanged);
+    if (FW.IsEditLocked())
+        return false;
+    command->BindWorker(&FW);
+    command->UnExecute();
+    return FW.RecordEdit(whole.Wrap(std::move(command)), TPageContentChangedType::CcContentPropChanged);
 }
 
 void TCanvasClipboard::PasteComStyleFromCurrent()

@@ -15,9 +15,11 @@
 
 class IIconAssetData;
 class ISvgAssetData;
+class TPropertyCmd;
 class TVellComponent;
 class TVellPageWorker;
 class TVellUserLibAsset;
+class TWholeComponentNotes;
 
 class TCanvasClipboard {
 public:
@@ -69,6 +71,7 @@ private:
     QString WithCarriedData(const QString& sheet);
     QString TakeInCarriedData(const QString& sheet);
     void RecordPasted(const QList<TVellComponent*>& coms);
+    bool ApplyStyleStep(std::unique_ptr<TPropertyCmd> command, const TWholeComponentNotes& whole);
     TVellPageWorker& FW;
     TVellComponent* FStyleSource = nullptr;
     std::weak_ptr<const void> FStyleSourceLife;

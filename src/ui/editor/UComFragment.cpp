@@ -318,6 +318,9 @@ void TComFragment::ImportFragment(const QPointF& screenPos)
     } catch (const EComFragmentDamaged& e) {
         TLogger::GetInstance()->Warn(QStringLiteral("Fragment refused: ") + e.Message());
         TAlert::Ok(MessageText(TVellMessageID::msgFragmentImportFailure));
+    } catch (const EPlainError& e) {
+        // Refused where it was to go (a kind a repeater's cell cannot hold).
+        TAlert::Ok(e.Message());
     } catch (const std::exception&) {
         TVellLogger::Submit(QStringLiteral("TPageFragment.ImportFragment"), fileName);
         TAlert::Ok(MessageText(TVellMessageID::msgFragmentImportFailure));

@@ -2,6 +2,7 @@
 // components, a property and a value; the worker applies it to all of them or
 // to none, keeps bounds inside the page and records one undo step.
 #include "ui/editor/UPageComponentEdits.h"
+#include "ui/editor/UWholeComponentNotes.h"
 
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellSelectFrame.h"
@@ -173,13 +174,12 @@ bool TPageComponentEdits::AssignComPropValue(const QList<TVellComponent*>& comLi
     // Colours picked interactively are recorded by the colour editor itself.
     bool record = !(IsColourProperty(*comList.first(), propName) && !useUndoValue);
     QList<TNotedPropValues> noted;
+    // Children dropped by the value come back only with the whole component.
+    TWholeComponentNotes whole;
     for (int i = 0; i < comList.size(); ++i) {
         TVellComponent* com = comList.at(i);
         TNotedPropValues entry{com, {}};
-        // Children made or dropped by the value come back only with the
-        // whole component.
-        if (PropertyTraits::Restructures(*com, propName))
-            entry.WholeBefore = TComponentCommandBase::ComElementXml(*com);
+        whole.Note(*com, {propName});
         for (const QString& name : NotedNames(propName)) {
             if (!Rtl::HasPublishedProperty(*com, name))
                 continue;
@@ -227,13 +227,7 @@ bool TPageComponentEdits::AssignComPropValue(const QList<TVellComponent*>& comLi
         FW.UpdateSelection();
     if (record) {
         auto command = std::make_unique<TPropertyCmd>();
-        std::vector<std::unique_ptr<TCommandBase>> wholeSteps;
         for (const TNotedPropValues& entry : noted) {
-            if (!entry.WholeBefore.isEmpty()) {
-                wholeSteps.push_back(ComponentChangeStep(entry.Com, entry.WholeBefore,
-                                                         TComponentCommandBase::ComElementXml(*entry.Com)));
-                continue;
-            }
             for (const auto& [name, old] : entry.Values)
                 command->AddPropValue(entry.Com, name, old, entry.Com->GetComponentPropValue(name), IsPacked(name),
                                       false);
@@ -242,17 +236,15 @@ bool TPageComponentEdits::AssignComPropValue(const QList<TVellComponent*>& comLi
         for (int i = 0; i < int(entrySteps.size()); ++i)
             if (entrySteps[i]->TakeAfter(*comList.at(i)))
                 changedEntries.push_back(std::move(entrySteps[i]));
-        if (changedEntries.empty() && wholeSteps.empty()) {
-            FW.RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
+        if (changedEntries.empty()) {
+            FW.RecordEdit(whole.Wrap(std::move(command)), TPageContentChangedType::CcComProperyChanged);
         } else {
             auto step = std::make_unique<TCmdArray>();
             if (command->Count() > 0)
                 step->AddCommand(std::move(command));
-            for (auto& whole : wholeSteps)
-                step->AddCommand(std::move(whole));
             for (auto& entries : changedEntries)
                 step->AddCommand(std::move(entries));
-            FW.RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged);
+            FW.RecordEdit(whole.Wrap(std::move(step)), TPageContentChangedType::CcComProperyChanged);
         }
     } else {
         FW.ContentChanged(TPageContentChangedType::CcComProperyChanged);

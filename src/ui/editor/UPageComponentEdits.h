@@ -79,8 +79,6 @@ private:
     struct TNotedPropValues {
         TVellComponent* Com = nullptr;
         QList<std::pair<QString, QVariant>> Values;
-        // The component's element before a value that restructures it.
-        QString WholeBefore;
     };
     bool AssignOneProp(TVellComponent& com, const QString& propName, const QVariant& value);
     bool IsInScrollViewContent() const;

@@ -129,6 +129,9 @@ void TPageKeyEdits::SizeComByOnePixel(TPosDirection direction)
         return;
     const QRectF area = FW.ComsAvailableArea().translated(-FW.GroupOffset());
     const QList<TKeyEditStart> before = SelectionBounds();
+    TWholeComponentNotes whole;
+    for (TVellComponent* com : selection)
+        whole.Note(*com, {QStringLiteral("Width"), QStringLiteral("Height")});
     bool changed = false;
     for (TVellComponent* com : selection) {
         if (!sizable(com))
@@ -161,14 +164,14 @@ void TPageKeyEdits::SizeComByOnePixel(TPosDirection direction)
     }
     if (!changed)
         return;
-    RecordKeyEdit(before);
+    RecordKeyEdit(before, whole);
     FW.RefreshSelectFrame();
     FW.NotifyPropertiesChange(nullptr, {QStringLiteral("Width"), QStringLiteral("Height")});
 }
 
 // Each key edit replaces the step of its run, so that the run, however
 // long, is taken back at once.
-void TPageKeyEdits::RecordKeyEdit(const QList<TKeyEditStart>& before)
+void TPageKeyEdits::RecordKeyEdit(const QList<TKeyEditStart>& before, const TWholeComponentNotes& whole)
 {
     const QList<TVellComponent*> selection = FW.FSelection.ActiveGroup()->SelItems();
     const qint64 now = Rtl::TScheduler::Instance().NowMs();
@@ -177,6 +180,7 @@ void TPageKeyEdits::RecordKeyEdit(const QList<TKeyEditStart>& before)
     if (!continues) {
         FNudgeSelection = selection;
         FNudgeStart = before;
+        FNudgeWhole = whole;
     }
     FNudgeTime = now;
     auto command = std::make_unique<TPropertyCmd>();
@@ -190,8 +194,8 @@ void TPageKeyEdits::RecordKeyEdit(const QList<TKeyEditStart>& before)
         command->AddPropValue(com, QStringLiteral("Height"), float(was.height()), float(now.height()), false, true);
         AddSizeBoundChanges(*command, com, FNudgeStart.at(i).SizeBound);
     }
-    const TCommandBase* made = command.get();
-    std::unique_ptr<TCommandBase> step = std::move(command);
+    std::unique_ptr<TCommandBase> step = FNudgeWhole.Wrap(std::move(command));
+    const TCommandBase* made = step.get();
     if (continues && FW.RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged, FNudgeCommand)) {
         FNudgeCommand = made;
         return;
@@ -201,7 +205,7 @@ void TPageKeyEdits::RecordKeyEdit(const QList<TKeyEditStart>& before)
         // rest starts a run of its own.
         FNudgeStart = before;
         FNudgeCommand = nullptr;
-        RecordKeyEdit(before);
+        RecordKeyEdit(before, whole);
         return;
     }
     FW.RecordEdit(std::move(step), TPageContentChangedType::CcComProperyChanged);

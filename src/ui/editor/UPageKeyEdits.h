@@ -8,6 +8,7 @@
 #include "model/components/core/UWorkerTypes.h"
 #include "platform/fmx/TControl.h"
 #include "ui/editor/TPropertyCmd.h"
+#include "ui/editor/UWholeComponentNotes.h"
 
 #include <QList>
 #include <QPointF>
@@ -51,7 +52,9 @@ private:
         TSizeBoundValues SizeBound;
     };
     QList<TKeyEditStart> SelectionBounds() const;
-    void RecordKeyEdit(const QList<TKeyEditStart>& before);
+    // whole: the components a size run may restructure, as they were before
+    // this key; a run keeps those of its first key.
+    void RecordKeyEdit(const QList<TKeyEditStart>& before, const TWholeComponentNotes& whole = {});
     TVellPageWorker& FW;
     IVellTextInputer* FTextInputer = nullptr;
     // The last keyboard move, kept while further moves of the same
@@ -59,5 +62,6 @@ private:
     const TCommandBase* FNudgeCommand = nullptr;
     QList<TVellComponent*> FNudgeSelection;
     QList<TKeyEditStart> FNudgeStart;
+    TWholeComponentNotes FNudgeWhole;
     qint64 FNudgeTime = 0;
 };

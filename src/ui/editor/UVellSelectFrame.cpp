@@ -1,4 +1,5 @@
 #include "ui/editor/UVellSelectFrame.h"
+#include "ui/editor/UWholeComponentNotes.h"
 #include "ui/editor/UPageAssist.h"
 #include "ui/editor/UPageKeyEdits.h"
 
@@ -779,12 +780,15 @@ void TVellSelectFrame::CommitGesture(bool moved, bool sized)
     const QRectF to = BoundsRect();
     const QPointF travel = to.topLeft() - from.topLeft();
     auto command = std::make_unique<TPropertyCmd>();
+    TWholeComponentNotes whole;
     for (const TStart& start : FStarts) {
         TVellComponent* com = start.Com;
-        if (sized)
+        if (sized) {
+            whole.Note(*com, {QStringLiteral("Width"), QStringLiteral("Height")});
             com->SetBoundsRect(FittedRect(start, from, to));
-        else if (moved)
+        } else if (moved) {
             com->SetPosition(start.Rect.topLeft() + travel);
+        }
         com->DispatchEvent(std::make_unique<TVellComBoundsChangeMessage>());
         const QRectF now = com->BoundsRect();
         const QRectF& was = start.Rect;
@@ -798,7 +802,7 @@ void TVellSelectFrame::CommitGesture(bool moved, bool sized)
     }
     if (!command->HasChange())
         return;
-    FWorker->RecordEdit(std::move(command), TPageContentChangedType::CcComProperyChanged);
+    FWorker->RecordEdit(whole.Wrap(std::move(command)), TPageContentChangedType::CcComProperyChanged);
     FWorker->NotifyPropertiesChange(nullptr, sized ? QStringList{QStringLiteral("Width"), QStringLiteral("Height")}
                                                    : QStringList{QStringLiteral("X"), QStringLiteral("Y")});
 }

@@ -296,7 +296,8 @@ QString TFrame_TrashDisplay::ChooseTarget()
     return tree ? TFrmProjectPaste::ChooseTarget(*tree, TClipboardType::CtCut) : QString();
 }
 
-// The page goes back under the chosen module or page with its own ID.
+// The page goes back under the chosen module or page (a copy of it in a
+// team project).
 void TFrame_TrashDisplay::Mem_MoveToClick()
 {
     TVellAbstractNode* page = SelectedPage();
@@ -310,10 +311,11 @@ void TFrame_TrashDisplay::Mem_MoveToClick()
                                                                   : document->MainModule()->FindNodeByID(id);
     if (!target || (document->IsTeamProject() && !target->IsLockedEditor()))
         return;
-    if (!document->RestoreFromTrash(page, target))
+    TVellAbstractNode* restored = document->RestoreFromTrash(page, target);
+    if (!restored)
         return;
     if (IProjectDisplay* display = FProjectManager->Display())
-        display->AfterImportFragment(target, {page});
+        display->AfterImportFragment(target, {restored});
     RebuildList();
 }
 

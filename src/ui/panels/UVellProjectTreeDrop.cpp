@@ -161,12 +161,14 @@ void TVellProjectTree::MoveItemsToParent(const QList<TVellTreeViewItem*>& items,
     ClearClipboard();
 }
 
-// The page itself comes back, with its ID, so every link to it holds again.
-void TVellProjectTree::DropTrashNode(TVellAbstractNode* node)
+// The document says what comes back: the page itself, or in a team project
+// a copy of it.
+void TVellProjectTree::DropTrashNode(TVellAbstractNode* trashed)
 {
     const TDragData drag = DragData();
     const bool destWasExpanded = drag.DestItem->isExpanded() && drag.DestItem->childCount() > 0;
-    if (!Document()->RestoreFromTrash(node, drag.ParentItem->DataSource()))
+    TVellAbstractNode* node = Document()->RestoreFromTrash(trashed, drag.ParentItem->DataSource());
+    if (!node)
         return;
     int index = -1;
     if (drag.DragMarker == TDragMarker::DmAfter && drag.DestItem != drag.ParentItem)

@@ -29,6 +29,7 @@
 
 class TVellGroup;
 class TVellRootGroup;
+class TVellRepeaterItem;
 struct TVellComKindEntry;
 
 namespace UVellGroup {
@@ -218,6 +219,8 @@ public:
     // Whether the group's first link leads somewhere other than a page, which
     // writes the group without its children.
     bool LinksToOtherThanAPage() const;
+    // In a repeater's cell, a sheet holding a kind a cell cannot take is
+    // refused with an EPlainError and nothing changes.
     void ImportCom(const QString& xmlDataStr, QList<TVellComponent*>& list, const QPointF& pos);
     void CloneCom(const QPointF& offset);
     bool ImmediatelyResolveChildNodes() const { return FImmediatelyResolveChildNodes; }
@@ -363,6 +366,8 @@ protected:
     void ReplaceChildrenUnbuilt(std::unique_ptr<pugi::xml_document> descriptors);
 
 private:
+    void AddToCells(TVellRepeaterItem& cell, const QString& sheet, QList<TVellComponent*>& list,
+                    const QPointF& offset, TCreateComFromXMLZOrderMode mode);
     void GroupMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y);
     void SyncChildControlOrder();
     // The place of an item, looked for from the end, where removals in a

@@ -15,6 +15,8 @@
 #include "model/components/core/UVellPageWorkerCopyHelper.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/core/UVellUnknownCom.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/kinds/containers/UVellRepeaterPaste.h"
 
 #include "base/core/Error.h"
 #include "base/core/Logger.h"
@@ -559,6 +561,36 @@ void TVellGroup::ResolveChildNodes()
 
 // ---------------------------------------------------------------- imports and clones
 
+namespace {
+
+// The repeater cell the group is or lies in; null outside repeaters.
+TVellRepeaterItem* CellOfGroup(TVellGroup& group)
+{
+    auto* cell = dynamic_cast<TVellRepeaterItem*>(&group);
+    if (!cell)
+        cell = CellAbove(&group);
+    return cell && cell->Repeater() ? cell : nullptr;
+}
+
+} // namespace
+
+// What comes into a cell comes into every attached cell, as one step, or
+// into none; kinds a cell cannot hold are refused as a paste refuses them.
+void TVellGroup::AddToCells(TVellRepeaterItem& cell, const QString& sheet, QList<TVellComponent*>& list,
+                            const QPointF& offset, TCreateComFromXMLZOrderMode mode)
+{
+    {
+        TZOrderSuspension suspension(*this);
+        TRepeaterPaste::RunChecked(cell, *this, sheet, list, offset, mode);
+        if (IVellGroupPageWorker* worker = GroupWorker())
+            worker->ClearInvalidInteractiveTarget(list);
+        NotificationComsAdd(list);
+    }
+    for (TVellComponent* com : list)
+        AddComToSelItems(com);
+    SelCurrentItems();
+}
+
 void TVellGroup::ImportCom(const QString& xmlDataStr, QList<TVellComponent*>& list, const QPointF& pos)
 {
     SelNone(true);
@@ -577,6 +609,10 @@ void TVellGroup::ImportCom(const QString& xmlDataStr, QList<TVellComponent*>& li
         RenewRepeatIDsInXml(xml);
     else
         ClearRepeatIDsOutsideRepeaterItems(xml);
+    if (TVellRepeaterItem* cell = CellOfGroup(*this)) {
+        AddToCells(*cell, xml, list, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual);
+        return;
+    }
     std::exception_ptr error;
     {
         TZOrderSuspension suspension(*this);
@@ -620,6 +656,17 @@ void TVellGroup::CloneCom(const QPointF& offset)
     if (sheet.isEmpty())
         return;
     SelNone(false);
+    if (TVellRepeaterItem* cell = CellOfGroup(*this)) {
+        RenewRepeatIDsInXml(sheet);
+        RenewComIDsInXml(sheet, -1);
+        QList<TVellComponent*> copies;
+        try {
+            AddToCells(*cell, sheet, copies, offset, TCreateComFromXMLZOrderMode::zmReferenceEx);
+        } catch (const std::exception&) {
+            // A cell that cannot take the copies leaves every cell as it was.
+        }
+        return;
+    }
     TZOrderSuspension suspension(*this);
     try {
         if (!RepeatID().isEmpty())

@@ -253,9 +253,8 @@ bool TCopyHelper::PasteIntoRepeater(IVellPasteGroup& group, const QString& sheet
     // caller is given nothing more to record.
     QList<TVellComponent*> pasted;
     try {
-        if (!TVellRepeater::ValidateInsertXML(sheet))
-            throw EPlainError(TRepeaterPaste::RefusedText());
-        TRepeaterPaste::Run(*cell, *container, sheet, pasted);
+        TRepeaterPaste::RunChecked(*cell, *container, sheet, pasted, QPointF(0, 0),
+                                   TCreateComFromXMLZOrderMode::zmForceEqualEx);
     } catch (...) {
         group.SetIsStopZOrderChangedNotify(false);
         throw;

@@ -64,6 +64,9 @@ class TVellRepeater : public TVellPanelGroupBase {
     PLV_TRAITS(CellWidth, "StyleCopy")
     Q_PROPERTY(TRange* CellHeight READ CellHeight WRITE SetCellHeight)
     PLV_TRAITS(CellHeight, "StyleCopy")
+    // A smaller repeater drops the cells outside it.
+    PLV_TRAITS(Width, "PerState Restructures")
+    PLV_TRAITS(Height, "PerState Restructures")
     Q_PROPERTY(UVellTypes::TRepeatLayout RepeatLayout READ RepeatLayout WRITE SetRepeatLayout)
     PLV_TRAITS(RepeatLayout, "StyleCopy Restructures")
     Q_PROPERTY(TRange* RowGap READ RowGap WRITE SetRowGap)

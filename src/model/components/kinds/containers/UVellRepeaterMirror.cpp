@@ -1,6 +1,8 @@
 #include "model/components/kinds/containers/UVellRepeaterMirror.h"
 
 #include "base/core/TextCoding.h"
+#include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellComMessages.h"
 #include "model/components/core/UVellComState.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/kinds/containers/UVellRepeater.h"
@@ -47,9 +49,15 @@ void TRepeaterMirror::ListenTo(TVellComponent& com)
         com.AddEventListener<TVellGroupMessage>(TVellCustomMessageEvent(this, &TRepeaterMirror::OnGrouped));
         com.AddEventListener<TVellUnGroupMessage>(TVellCustomMessageEvent(this, &TRepeaterMirror::OnUngrouped));
         com.AddEventListener<TVellCreateNewComMessage>(TVellCustomMessageEvent(this, &TRepeaterMirror::OnCreated));
+        com.AddEventListener<TVellGroupChangeComsZOrderMessage>(
+            TVellCustomMessageEvent(this, &TRepeaterMirror::OnGroupOrderChanged));
     }
     if (dynamic_cast<TVellRepeaterItem*>(&com))
         return;
+    com.AddEventListener<TVellComZOrderChangedMessage>(TVellCustomMessageEvent(this, &TRepeaterMirror::OnOrderChanged));
+    com.AddEventListener<TVellArrowPointChangedMessage>(
+        TVellCustomMessageEvent(this, &TRepeaterMirror::OnArrowPointsChanged));
+    com.AddEventListener<TVellAutoFitMessage>(TVellCustomMessageEvent(this, &TRepeaterMirror::OnAutoFit));
     com.AddEventListener<TVellComPropertyChangeMessage>(
         TVellCustomMessageEvent(this, &TRepeaterMirror::OnPropertyChanged));
     com.AddEventListener<TVellComBoundsChangeMessage>(
@@ -79,6 +87,13 @@ void TRepeaterMirror::RemoveListeners(TVellComponent& com)
     com.RemoveEventListener<TVellGroupMessage>(TVellCustomMessageEvent(this, &TRepeaterMirror::OnGrouped));
     com.RemoveEventListener<TVellUnGroupMessage>(TVellCustomMessageEvent(this, &TRepeaterMirror::OnUngrouped));
     com.RemoveEventListener<TVellCreateNewComMessage>(TVellCustomMessageEvent(this, &TRepeaterMirror::OnCreated));
+    com.RemoveEventListener<TVellGroupChangeComsZOrderMessage>(
+        TVellCustomMessageEvent(this, &TRepeaterMirror::OnGroupOrderChanged));
+    com.RemoveEventListener<TVellComZOrderChangedMessage>(
+        TVellCustomMessageEvent(this, &TRepeaterMirror::OnOrderChanged));
+    com.RemoveEventListener<TVellArrowPointChangedMessage>(
+        TVellCustomMessageEvent(this, &TRepeaterMirror::OnArrowPointsChanged));
+    com.RemoveEventListener<TVellAutoFitMessage>(TVellCustomMessageEvent(this, &TRepeaterMirror::OnAutoFit));
 }
 
 // ---------------------------------------------------------------- repeat IDs
@@ -381,4 +396,76 @@ void TRepeaterMirror::OnRemoved(TVellCustomMessage& message)
     // The repeater, and this mirror with it, may be gone.
     if (!life.expired())
         FIsMirroring = false;
+}
+
+// ---------------------------------------------------------------- order, points, auto-fill
+
+void TRepeaterMirror::OnOrderChanged(TVellCustomMessage& message)
+{
+    auto* sender = dynamic_cast<TVellComponent*>(message.Sender());
+    TVellRepeaterItem* source = SourceCellOf(sender);
+    IVellGroup* parent = source ? sender->ParentGroup() : nullptr;
+    if (auto* container = parent ? dynamic_cast<TVellGroup*>(&parent->GroupCom()) : nullptr)
+        SyncOrder(*source, *container);
+}
+
+void TRepeaterMirror::OnGroupOrderChanged(TVellCustomMessage& message)
+{
+    auto* container = dynamic_cast<TVellGroup*>(message.Sender());
+    TVellRepeaterItem* cell = CellOfContainer(container);
+    if (cell && !cell->IsDetached())
+        SyncOrder(*cell, *container);
+}
+
+// Each counterpart group takes the container's order, child by child from
+// the bottom: whatever is placed stays below what comes next. A child with
+// no counterpart in the container ends on top.
+void TRepeaterMirror::SyncOrder(TVellRepeaterItem& source, TVellGroup& container)
+{
+    const QList<TVellComponent*> order = container.Items();
+    ForEachOtherAttached(source, [&](TVellRepeaterItem& cell) {
+        TVellGroup* twin = CounterpartIn(cell, source, container);
+        if (!twin)
+            return;
+        int z = 0;
+        for (TVellComponent* com : order)
+            for (TVellComponent* child : twin->Items())
+                if (!com->RepeatID().isEmpty() && child->RepeatID() == com->RepeatID()) {
+                    child->DoChangeZOrder(z++, false);
+                    break;
+                }
+        twin->Repaint();
+    });
+    FRepeater.UpdateSeedXML();
+}
+
+void TRepeaterMirror::OnArrowPointsChanged(TVellCustomMessage& message)
+{
+    auto* sender = dynamic_cast<TVellComponent*>(message.Sender());
+    TVellRepeaterItem* source = SourceCellOf(sender);
+    if (!source)
+        return;
+    // The points and the place together, as the connector's undo keeps them.
+    static const QString name = QStringLiteral("CoordinateContent");
+    const QVariant value = sender->GetComponentPropValue(name);
+    const TCellPath path = PathInCell(*sender, *source);
+    ForEachOtherAttached(*source, [&](TVellRepeaterItem& cell) {
+        SetPropByRepeatID(cell, sender->RepeatID(), name, value, path);
+    });
+    FRepeater.UpdateSeedXML();
+}
+
+void TRepeaterMirror::OnAutoFit(TVellCustomMessage& message)
+{
+    auto* sender = dynamic_cast<TVellComponent*>(message.Sender());
+    TVellRepeaterItem* source = SourceCellOf(sender);
+    const auto& fit = static_cast<TVellAutoFitMessage&>(message);
+    if (!source || !fit.AutoFitMethod())
+        return;
+    const TCellPath path = PathInCell(*sender, *source);
+    ForEachOtherAttached(*source, [&](TVellRepeaterItem& cell) {
+        if (auto* target = dynamic_cast<IAutoFitCom*>(FindInCell(cell, sender->RepeatID(), path)))
+            fit.AutoFitMethod()(target, fit.AutoFitParams(), false);
+    });
+    FRepeater.UpdateSeedXML();
 }

@@ -93,6 +93,17 @@ private:
     void OnGrouped(TVellCustomMessage& message);
     void OnUngrouped(TVellCustomMessage& message);
     void OnCreated(TVellCustomMessage& message);
+    // A component moved in its group's stacking order, or a group restacked
+    // its selection: the other cells take the same order.
+    void OnOrderChanged(TVellCustomMessage& message);
+    void OnGroupOrderChanged(TVellCustomMessage& message);
+    void SyncOrder(TVellRepeaterItem& source, TVellGroup& container);
+    // A connector's points dragged.
+    void OnArrowPointsChanged(TVellCustomMessage& message);
+    // A component filled by auto-fill: its counterparts are filled the same
+    // way (each with a value of its own, as texts and pictures differ from
+    // cell to cell).
+    void OnAutoFit(TVellCustomMessage& message);
     // The cell a group that sent a structure message is or lies in, when
     // it belongs to this repeater and the mirror is not repeating a change.
     TVellRepeaterItem* CellOfContainer(TVellGroup* container) const;

@@ -50,8 +50,17 @@ QString TRepeaterPaste::RefusedText()
     return QStringLiteral("These components cannot be put into a repeater.");
 }
 
+void TRepeaterPaste::RunChecked(TVellRepeaterItem& cell, TVellGroup& container, const QString& sheet,
+                                QList<TVellComponent*>& pasted, const QPointF& offset,
+                                TCreateComFromXMLZOrderMode mode)
+{
+    if (!TVellRepeater::ValidateInsertXML(sheet))
+        throw EPlainError(RefusedText());
+    Run(cell, container, sheet, pasted, offset, mode);
+}
+
 void TRepeaterPaste::Run(TVellRepeaterItem& cell, TVellGroup& container, const QString& sheet,
-                         QList<TVellComponent*>& pasted)
+                         QList<TVellComponent*>& pasted, const QPointF& offset, TCreateComFromXMLZOrderMode mode)
 {
     TVellRepeater* repeater = cell.Repeater();
     if (!repeater)
@@ -71,8 +80,7 @@ void TRepeaterPaste::Run(TVellRepeaterItem& cell, TVellGroup& container, const Q
             if (!group)
                 throw EPlainError(FailureText());
             filled.push_back({group, {}});
-            group->CreateComItemsByXMLStr(sheet, filled.back().Coms, QPointF(0, 0),
-                                          TCreateComFromXMLZOrderMode::zmForceEqualEx, false);
+            group->CreateComItemsByXMLStr(sheet, filled.back().Coms, offset, mode, false);
             for (TVellComponent* com : filled.back().Coms)
                 TRepeaterMirror::AssignCellIDs(*com, repeater->ID(), target->RowIndex(), target->ColIndex());
         }
