@@ -28,6 +28,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <httplib.h>
 
@@ -171,6 +172,7 @@ struct TServiceServer::TImpl {
         Router.Add(get, QStringLiteral("/software/checkNewerVersionForVellupV2"),
                    [this](const TRequestFields& f) { return ReleaseHandler.Check(f); });
         Router.Add(get, QStringLiteral("/test/proxy"), [this](const TRequestFields& f) { return ProxyTest.Test(f); });
+        Router.Add(get, QStringLiteral("/service/secretfile"), [this](const TRequestFields&) { return SecretFileReply(); });
         AddTemplateRoutes();
         AddSyncRoutes();
         for (const char* path : KNotYetServed)
@@ -180,6 +182,19 @@ struct TServiceServer::TImpl {
         TPublishService::Install(Router, Server, Database, Accounts, Sync, SyncHandler, Teams, TeamProjects, DataFolder, Options,
                                  [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); });
         Libraries.Install(Router, Server);
+    }
+
+    // Where the signing secret is kept, so that a program of another data
+    // folder of the same user signs with it; the secret itself is never sent,
+    // and only the file's owner can read it.
+    TServiceReply SecretFileReply() const
+    {
+        const QString file = Options.SecretFile.isEmpty() ? TServiceSecret::DefaultFile() : Options.SecretFile;
+        TServiceReply reply = TServiceReply::Success();
+        rapidjson::Value payload(rapidjson::kObjectType);
+        payload.AddMember("file", JsonText(QFileInfo(file).absoluteFilePath(), reply.Allocator()), reply.Allocator());
+        reply.Add("payload", std::move(payload));
+        return reply;
     }
 
     void AddTeamProjectRoutes()

@@ -46,6 +46,7 @@
 #include "app/UMainManager.h"
 #include "app/UMainNotices.h"
 #include "app/UMainPhonePreview.h"
+#include "app/UMainStartupServices.h"
 #include "app/UMainUpdates.h"
 
 #include <QAction>
@@ -72,6 +73,8 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     : QMainWindow(parent), FPanelFactory(std::move(panelFactory)), FMainManager(std::make_unique<TMainManager>(*this, *this, *this, *this, *this))
 {
     setObjectName(QStringLiteral("Frm_Main"));
+    // Proxy, busy indicator, error reports and toasts before any request.
+    new TMainStartupServices(*this);
     resize(1200, 700);
     CreateColorsManager();
     CreateActions();

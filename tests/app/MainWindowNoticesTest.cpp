@@ -10,6 +10,7 @@
 #include "app/UUserAvatarButton.h"
 #include "base/notices/UNoticesManager.h"
 #include "base/web/HttpHooks.h"
+#include "base/web/TNetworkServiceGroup.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UNoticeCache.h"
 #include "base/web/UURLHelper.h"
@@ -320,4 +321,64 @@ TEST_F(MainWindowNoticesTest, AFetchThatHangsIsCancelledFromTheNoticesTab)
     clock.Advance(TNoticesManager::FetchIntervalMs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 2; }, KNoticeWaitMs))
         << "the next fetch brings the new notice";
+}
+
+// In the Notices tab the whole notice leads to its link, as its pop-up
+// does: its title, its picture and its text each open it.
+TEST_F(MainWindowNoticesTest, TheNoticesTabOpensTheLinkFromTheTitlePictureAndText)
+{
+    ASSERT_TRUE(service.IsRunning());
+    const QString id = AddPictureNotice();
+    TestSupport::TRecordingUrlOpener opener;
+    Notices().LoginStateChanged(true);
+    clock.Advance(TNoticesManager::FirstFetchMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 2; }, KNoticeWaitMs));
+
+    TFormUserInfo1 info(window.get());
+    info.show();
+    QApplication::processEvents();
+    ASSERT_NE(info.Frame_Notices, nullptr);
+    TFrame_Notices& tab = *info.Frame_Notices;
+    ASSERT_EQ(tab.Txt_Title->text(), QStringLiteral("Sunset templates"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.Img_Thumb->isVisible(); }, KNoticeWaitMs));
+    for (QLabel* part : {tab.Txt_Title, tab.Img_Thumb, tab.Txt_Content}) {
+        SCOPED_TRACE(part == tab.Txt_Title ? "title" : part == tab.Img_Thumb ? "picture" : "text");
+        const qsizetype before = opener.Opened.size();
+        QTest::mouseClick(part, Qt::LeftButton);
+        ASSERT_EQ(opener.Opened.size(), before + 1);
+        EXPECT_EQ(opener.Opened.last().toString(), QStringLiteral("https://example.org/news/sunset"));
+        EXPECT_EQ(part->cursor().shape(), Qt::PointingHandCursor);
+    }
+    Notices().LoginStateChanged(false);
+    StopPictures();
+}
+
+// The user closes the notice's pop-up and logs out before the service has
+// taken the read report: the report's late answer finds nobody logged in and
+// leaves the notices cache as it was, for the next login.
+TEST_F(MainWindowNoticesTest, AReadReportAnsweredAfterLogoutKeepsTheNoticesCache)
+{
+    ASSERT_TRUE(service.IsRunning());
+    Notices().LoginStateChanged(true);
+    clock.Advance(TNoticesManager::FirstFetchMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 1; }, KNoticeWaitMs));
+    const QString id = Notices().Manager().Notices()[0]->ID();
+    const QByteArray cached = TestSupport::ReadAll(NoticeCacheFile());
+    ASSERT_TRUE(cached.contains(id.toUtf8()));
+
+    THeldProxy proxy(service.Port(), "/v5/message/setreaded");
+    SetServiceBaseURL(proxy.Address());
+    TURLHelper::BuildURLs();
+    TFrame_Notice* panel = Notices().Panel(id);
+    ASSERT_TRUE(panel);
+    QTest::mouseClick(panel->Btn_Close, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.Waiting() == 1; }, KNoticeWaitMs));
+    Notices().LoginStateChanged(false);
+    EXPECT_EQ(Notices().Manager().Notices().Count(), 0);
+
+    proxy.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.Waiting() == 0 && NetworkServiceGroup().Count() == 0; }, KNoticeWaitMs));
+    QApplication::processEvents();
+    const QByteArray after = TestSupport::ReadAll(NoticeCacheFile());
+    EXPECT_TRUE(after.contains(id.toUtf8())) << "the cache still holds the notice: " << after.constData();
 }

@@ -216,6 +216,10 @@ void TNoticesManager::ReportRead(const TNoticePtr& notice)
     if (!notice || notice->IsReaded())
         return;
     TagReaded(this, notice, [this](const TNoticePtr&) {
+        // A report that comes back after logout finds no notices held: the
+        // cache keeps what it holds for the next login.
+        if (!FStarted)
+            return;
         SaveNoticeCache(FNotices, FCacheFile);
         // A notice read elsewhere (the Notices tab) takes its pop-up with it.
         FPanelIDs.removeIf([this](const QString& id) {

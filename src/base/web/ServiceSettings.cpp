@@ -3,6 +3,8 @@
 #include "base/core/Logger.h"
 #include "base/core/MemIniFile.h"
 #include "base/options/UAppFolders.h"
+#include "base/web/ULocalServiceSecret.h"
+#include "base/web/UURLHelper.h"
 #include "platform/rtl/TSafeFile.h"
 
 #include <QBuffer>
@@ -162,7 +164,10 @@ QString ServiceSettingsFile()
 
 QString SignSecret()
 {
-    return SignSecretFrom(ServiceSettingsFile());
+    // A service on this computer that keeps its secret elsewhere (the one
+    // another data folder started) is signed for with its own secret.
+    const QString shared = TLocalServiceSecret::For(TURLHelper::ServiceURL);
+    return shared.isEmpty() ? SignSecretFrom(ServiceSettingsFile()) : shared;
 }
 
 QString SignSecretFrom(const QString& settingsFile)

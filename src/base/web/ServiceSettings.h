@@ -33,5 +33,7 @@ bool IsAllowedRequestURL(const QUrl& url, QString* whyNot = nullptr);
 QString ServiceSettingsFile();
 // Reads the secret (creating the file when needed) from ServiceSettingsFile()
 // or the given file. Empty only when the file can neither be read nor written.
+// SignSecret takes the secret of a service on this computer from the file the
+// service names, when that is this user's own private file.
 QString SignSecret();
 QString SignSecretFrom(const QString& settingsFile);

@@ -5,6 +5,8 @@
 #include "base/web/ServiceSettings.h"
 #include "base/web/THttpRequest.h"
 
+#include <QUrl>
+
 #include <climits>
 
 namespace {
@@ -91,7 +93,10 @@ bool THTTP::BuildRequest(THttpMethod method, QString& error)
     THttpRequest* raw = request.get();
     request->SetSuccessProc([this](const QString& text) { HandleReply(text); });
     request->SetFailProc([this, raw](THttpError httpError) {
-        HandleFailure(httpError, raw->StatusCode(), raw->ErrorText());
+        if (raw->ReplyUnverified())
+            SignatureRefused();
+        else
+            HandleFailure(httpError, raw->StatusCode(), raw->ErrorText());
     });
     request->AddFreeNotifySelf(this);
     FRequestGone = request->AddFreeNotify([this](Rtl::TFreeNotifier*) {
@@ -140,15 +145,12 @@ void THTTP::HandleFailure(THttpError error, int status, const QString& detail)
 {
     DropRequest();
     HideBusy();
-    if (status == RequestTimeoutStatus || error == THttpError::hECutWhileSending) {
-        // The network works, only too slowly for this request: "check the
-        // network" would send the user looking for a fault that is not there.
-        // A service that gives up on an upload closes the connection while
-        // the program still sends, so its 408 rarely arrives: a cut before
-        // the body was sent whole is taken as the same refusal.
-        if (ReportFailure(TextOf(TVellMessageID::msgRequestTooSlow, "The connection was too slow to send the request in time."),
-                          RequestTooSlowCode))
-            Dispose();
+    if (status == RequestTimeoutStatus) {
+        ReportTooSlow();
+        return;
+    }
+    if (error == THttpError::hECutWhileSending) {
+        AskWhetherServiceAnswers();
         return;
     }
     QString message;
@@ -172,6 +174,63 @@ void THTTP::HandleFailure(THttpError error, int status, const QString& detail)
     Q_UNUSED(detail); // already logged by the request, with secrets masked
     if (ReportFailure(message, RequestFailedCode))
         Dispose();
+}
+
+// The service answered, but not with our secret: it refused the request's
+// signature, or its reply is not signed as ours would be. Nothing is wrong
+// with the network, and the user is not sent to look for a fault there.
+void THTTP::SignatureRefused()
+{
+    DropRequest();
+    HideBusy();
+    if (ReportFailure(TextOf(TVellMessageID::msgRequestSignatureRefused, "The service did not accept this program's signature."),
+                      SignatureRefusedCode))
+        Dispose();
+}
+
+// The network works, only too slowly for this request: "check the network"
+// would send the user looking for a fault that is not there.
+void THTTP::ReportTooSlow()
+{
+    if (ReportFailure(TextOf(TVellMessageID::msgRequestTooSlow, "The connection was too slow to send the request in time."),
+                      RequestTooSlowCode))
+        Dispose();
+}
+
+// The connection closed while the request was still going out. A service
+// that gives up on an upload coming too slowly closes it so, and its 408 is
+// lost with the connection; but it still answers a short question. When
+// nothing answers, the service stopped or the line broke: the connection was
+// lost, and "too slow, try a faster connection" would mislead.
+void THTTP::AskWhetherServiceAnswers()
+{
+    QUrl root(FURL);
+    root.setPath(QStringLiteral("/"));
+    root.setQuery(QString());
+    root.setFragment(QString());
+    auto probe = std::make_unique<THttpRequest>(root.toString());
+    THttpRequest* raw = probe.get();
+    raw->SetSuccessProc([this](const QString&) {
+        DropRequest();
+        ReportTooSlow();
+    });
+    raw->SetFailProc([this, raw](THttpError) {
+        // Any HTTP answer, also a refusal of the address, is the service's.
+        const bool answered = raw->StatusCode() != 0;
+        DropRequest();
+        if (answered)
+            ReportTooSlow();
+        else if (ReportFailure(TextOf(TVellMessageID::msgUserNetworkConnectionError, "Network connection error."),
+                               RequestFailedCode))
+            Dispose();
+    });
+    raw->AddFreeNotifySelf(this);
+    FRequestGone = raw->AddFreeNotify([this](Rtl::TFreeNotifier*) {
+        FRequestGone = 0;
+        FRequest = nullptr;
+    });
+    FRequest = probe.release();
+    FRequest->Start();
 }
 
 bool THTTP::ReportFailure(const QString& message, int code)
@@ -198,15 +257,13 @@ void THTTP::CancelTransfer()
 
 void THTTP::ShowBusy()
 {
+    // A call made in the background leaves the indicator alone: it must not
+    // take away the one of a call the user waits for at the same time.
     IBusyIndicator* indicator = BusyIndicator();
-    if (!indicator)
+    if (!indicator || !FShowIndicator)
         return;
-    if (FShowIndicator) {
-        indicator->ShowOn(Owner());
-        FBusyShown = true;
-    } else {
-        indicator->Hide();
-    }
+    indicator->ShowOn(Owner());
+    FBusyShown = true;
 }
 
 void THTTP::HideBusy()

@@ -13,9 +13,13 @@
 // Failures: the service's non-zero "code" with its "message"; -2 when the
 // reply is no JSON object with an integer "code" (the parser's message); -1
 // when no usable reply came (refused address, network, time-out, HTTP status
-// other than 2xx), with the current language's text; -3 when the service
-// answered 408, gave up on a request that came too slowly (a working but slow
-// link), with a text that says so. When the owner dies
+// other than 2xx, a connection lost while the request went out), with the
+// current language's text; -3 when the service answered 408, or closed the
+// connection on a request still going out and still answers (it gave up on
+// a request that came too slowly: a working but slow link), with a text that
+// says so; -4 when the reply does not carry the signature of the secret the
+// program signs with (the service refused the request's signature, or
+// another secret signed the reply). When the owner dies
 // first, the call is cancelled and nothing is reported.
 #include "base/web/HttpTypes.h"
 #include "base/web/THeaderParam.h"
@@ -35,6 +39,7 @@ public:
     static constexpr int RequestFailedCode = -1;
     static constexpr int ReplyParseFailedCode = -2;
     static constexpr int RequestTooSlowCode = -3;
+    static constexpr int SignatureRefusedCode = -4;
 
     // owner may be nullptr (the call then lives until its reply).
     THTTP(Rtl::TFreeNotifier* owner, const QString& url, const THeaderParams& params = NoHeaderParams);
@@ -62,6 +67,9 @@ private:
     bool BuildRequest(THttpMethod method, QString& error);
     void HandleReply(const QString& text);
     void HandleFailure(THttpError error, int status, const QString& detail);
+    void SignatureRefused();
+    void ReportTooSlow();
+    void AskWhetherServiceAnswers();
     // False when the call is gone (disposed by a handler's side effect).
     bool ReportFailure(const QString& message, int code);
     void CancelTransfer() override;

@@ -36,8 +36,20 @@ QString TQuietRequest::PathOf(const QString& url)
 void TQuietRequest::Send(Rtl::TFreeNotifier* owner, const QString& url, const THeaderParams& params, bool post,
                          THTTP::TOnSuccess success, THTTP::TOnErrorCode fail, std::function<void(int percent)> progress)
 {
+    Start(owner, url, params, post, false, std::move(success), std::move(fail), std::move(progress));
+}
+
+void TQuietRequest::SendWaited(Rtl::TFreeNotifier* owner, const QString& url, const THeaderParams& params, bool post,
+                               THTTP::TOnSuccess success, THTTP::TOnErrorCode fail)
+{
+    Start(owner, url, params, post, true, std::move(success), std::move(fail), {});
+}
+
+void TQuietRequest::Start(Rtl::TFreeNotifier* owner, const QString& url, const THeaderParams& params, bool post, bool showBusy,
+                          THTTP::TOnSuccess success, THTTP::TOnErrorCode fail, std::function<void(int percent)> progress)
+{
     auto* call = new THTTP(owner, PathOf(url), params);
-    call->SetShowIndicator(false);
+    call->SetShowIndicator(showBusy);
     if (progress)
         call->SetOnUploadProgress(std::move(progress));
     call->SetOnSuccess(std::move(success));

@@ -20,7 +20,7 @@ QString ServicePath(const char* path)
 
 void TCloudPublishRequest::List(Rtl::TFreeNotifier* owner, TOnReply success, TOnFail fail)
 {
-    TQuietRequest::Send(owner, TURLHelper::SyncListURL, {}, false, std::move(success), std::move(fail));
+    TQuietRequest::SendWaited(owner, TURLHelper::SyncListURL, {}, false, std::move(success), std::move(fail));
 }
 
 void TCloudPublishRequest::Publish(Rtl::TFreeNotifier* owner, const QString& cloudId, TOnReply success, TOnFail fail,

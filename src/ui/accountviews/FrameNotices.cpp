@@ -34,9 +34,9 @@ QIcon UnreadMark()
     return QIcon(mark);
 }
 
-QLabel* PlainLabel(QWidget* parent)
+TClickLabel* PlainLabel(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new TClickLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -61,17 +61,18 @@ TFrame_Notices::TFrame_Notices(TNoticesManager& manager, QWidget* parent) : QWid
     QFont bold = Txt_Title->font();
     bold.setBold(true);
     Txt_Title->setFont(bold);
-    Img_Thumb = new QLabel(Lay_Detail);
+    auto* picture = new TClickLabel(Lay_Detail);
+    Img_Thumb = picture;
     Img_Thumb->setObjectName(QStringLiteral("Img_Thumb"));
     Img_Thumb->hide();
-    Txt_Content = PlainLabel(Lay_Detail);
+    TClickLabel* content = PlainLabel(Lay_Detail);
+    Txt_Content = content;
     Lab_More = new TClickLabel(MessageText(TVellMessageID::msgLearnMore), Lay_Detail);
     Lab_More->setStyleSheet(QStringLiteral("color: #F95555; text-decoration: underline;"));
     Lab_More->setCursor(Qt::PointingHandCursor);
-    Lab_More->OnClick = [this] {
-        if (const TNoticePtr notice = SelectedNotice(); notice && TNoticesManager::IsOpenableLink(notice->URL()))
-            Rtl::UrlOpener().OpenUrl(notice->URL());
-    };
+    // The whole notice leads to its link, as its pop-up does.
+    for (TClickLabel* part : {static_cast<TClickLabel*>(Txt_Title), picture, content, Lab_More})
+        part->OnClick = [this] { OpenSelectedLink(); };
     auto* detail = new QVBoxLayout(Lay_Detail);
     detail->addWidget(Txt_Title);
     detail->addWidget(Img_Thumb);
@@ -153,6 +154,12 @@ void TFrame_Notices::ShowSelected()
         FManager.MarkRead(notice->ID());
 }
 
+void TFrame_Notices::OpenSelectedLink()
+{
+    if (const TNoticePtr notice = SelectedNotice(); notice && TNoticesManager::IsOpenableLink(notice->URL()))
+        Rtl::UrlOpener().OpenUrl(notice->URL());
+}
+
 void TFrame_Notices::ShowDetail(const TNoticePtr& notice)
 {
     Lay_Detail->setVisible(bool(notice));
@@ -172,5 +179,8 @@ void TFrame_Notices::ShowDetail(const TNoticePtr& notice)
             Img_Thumb->show();
         }, [](const QString&) {});
     }
-    Lab_More->setVisible(TNoticesManager::IsOpenableLink(notice->URL()));
+    const bool link = TNoticesManager::IsOpenableLink(notice->URL());
+    Lab_More->setVisible(link);
+    for (QLabel* part : {Txt_Title, Img_Thumb, Txt_Content})
+        part->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }

@@ -45,6 +45,7 @@ private:
     void ShowSelected();
     void ShowFetching();
     void ShowDetail(const TNoticePtr& notice);
+    void OpenSelectedLink();
 
     TNoticesManager& FManager;
     bool FLoading = false;

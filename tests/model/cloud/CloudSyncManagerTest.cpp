@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <httplib.h>
 
+#include <QTimer>
+
 using namespace CloudTest;
 
 namespace {
@@ -161,6 +163,37 @@ TEST(CloudSyncSlowLink, AnUploadTheServiceGaveUpOnIsReportedAsTooSlow)
     EXPECT_EQ(first.Display.Messages, QStringList{MessageText(TVellMessageID::msgRequestTooSlow)});
     EXPECT_TRUE(first.Record.GetCloudIDBy(QString::fromLatin1(KProjectID), QStringLiteral("Trip")).isEmpty())
         << "nothing was stored, so the project is not linked";
+}
+
+// The service stops while a large upload goes out: the connection is cut as
+// when the service gives up on a slow upload, but nothing answers afterwards.
+// The connection was lost, and the user is told to check it - not to find a
+// faster line.
+TEST(CloudSyncSlowLink, AServiceThatStopsDuringAnUploadIsALostConnection)
+{
+    QxComsTest::LoadEnglishTexts();
+    TCloudService cloud;
+    ASSERT_TRUE(cloud.Service->IsRunning());
+    TSlowLink link(cloud.Service->Port(), 256 * 1024);
+    SetServiceBaseURL(link.Address());
+    TURLHelper::BuildURLs();
+    TInstallation first(Edited(SmallProject(), QString::fromLatin1(KPicture), Noise(12 * 1024 * 1024)));
+    // Stopped once the upload is under way.
+    QTimer stopper;
+    stopper.setInterval(20);
+    QObject::connect(&stopper, &QTimer::timeout, &stopper, [&] {
+        const QList<int>& percents = first.Display.Percents;
+        if (std::none_of(percents.begin(), percents.end(), [](int p) { return p > 0 && p < 100; }))
+            return;
+        stopper.stop();
+        cloud.Service->Stop();
+    });
+    stopper.start();
+    first.Sync(TUserAction::Upload);
+    EXPECT_FALSE(cloud.Service->IsRunning());
+    EXPECT_GE(link.CutWhileSending(), 1) << "the connection closed before the upload was sent whole";
+    EXPECT_EQ(first.Display.Failures, 1);
+    EXPECT_EQ(first.Display.Messages, QStringList{MessageText(TVellMessageID::msgCloudSyncErrorByDisconnect)});
 }
 
 TEST_F(CloudSync, CancelledDownloadLeavesTheProjectAsItWas)

@@ -303,3 +303,81 @@ TEST_F(LoginDialog, ClosingTheWelcomeWithoutALoginAsksAndLeavesNobody)
     ASSERT_EQ(Alerts.Messages.size(), 2);
     EXPECT_EQ(Alerts.Messages[0].Text, QStringLiteral("You are not logged in. Are you sure to exit Plotvane?"));
 }
+
+namespace {
+
+// A service on this computer started by another data folder: its secret is
+// in that folder's settings, not in this program's.
+class TServiceOfAnotherFolder {
+public:
+    TServiceOfAnotherFolder() : SecretFile(TestSupport::NewTempFolder() + QStringLiteral("/config/service.ini")),
+                                Service(TestSupport::NewTempFolder(), {QStringLiteral("--secret-file"), SecretFile})
+    {
+        FSavedBase = ServiceBaseURL();
+        SetServiceBaseURL(Service.Address());
+        TURLHelper::BuildURLs();
+    }
+    ~TServiceOfAnotherFolder()
+    {
+        SetServiceBaseURL(FSavedBase);
+        TURLHelper::BuildURLs();
+    }
+    QString SecretFile;
+    TServiceProcess Service;
+
+private:
+    QString FSavedBase;
+};
+
+} // namespace
+
+// Two users try team work on one machine: the second data folder's program
+// talks to the service the first one started. Its newcomer registers, logs
+// out and logs in again like anybody else.
+TEST_F(LoginDialog, ASecondDataFolderRegistersAndLogsInOnTheServiceOfTheFirst)
+{
+    TServiceOfAnotherFolder first;
+    ASSERT_TRUE(first.Service.IsRunning());
+    ASSERT_NE(SignSecretFrom(first.SecretFile), SignSecretFrom(ServiceSettingsFile())) << "each folder has a secret of its own";
+
+    TFormLoginRegister1& view = Open();
+    view.lbl_Register->OnClick();
+    FillRegistration(view, QStringLiteral("second@example.com"), KPassword, KPassword);
+    view.chk_Agreement->setChecked(true);
+    QTest::keyClick(&view, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return Closed(view) || !Alerts.Messages.isEmpty(); }));
+    ASSERT_TRUE(Alerts.Messages.isEmpty()) << Alerts.Messages[0].Text.toStdString();
+    ASSERT_NE(GetUserManager().CurrentUser(), nullptr);
+    EXPECT_EQ(GetUserManager().CurrentUser()->Email(), QStringLiteral("second@example.com"));
+
+    GetUserManager().Logout();
+    TFormLoginRegister1& again = Open();
+    again.cbe_UserName->setEditText(QStringLiteral("second@example.com"));
+    again.edt_Password->setText(KPassword);
+    QTest::keyClick(&again, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return Closed(again) || !Alerts.Messages.isEmpty(); }));
+    EXPECT_TRUE(Alerts.Messages.isEmpty());
+    EXPECT_NE(GetUserManager().CurrentUser(), nullptr);
+}
+
+// A service whose secret file others may read is not trusted with this
+// program's signing: the program signs with its own secret, the service
+// refuses that signature, and the user reads that - not that the network is
+// down.
+TEST_F(LoginDialog, ARefusedSignatureIsToldAsSuchNotAsANetworkFault)
+{
+    TServiceOfAnotherFolder other;
+    ASSERT_TRUE(other.Service.IsRunning());
+    ASSERT_TRUE(QFile::setPermissions(other.SecretFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    TFormLoginRegister1& view = Open();
+    view.lbl_Register->OnClick();
+    FillRegistration(view, QStringLiteral("third@example.com"), KPassword, KPassword);
+    view.chk_Agreement->setChecked(true);
+    QTest::keyClick(&view, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !Alerts.Messages.isEmpty(); }));
+    EXPECT_TRUE(Alerts.Messages[0].Text.startsWith(QStringLiteral("The service did not accept this program's signature")))
+        << Alerts.Messages[0].Text.toStdString();
+    EXPECT_FALSE(Closed(view));
+    EXPECT_EQ(GetUserManager().CurrentUser(), nullptr);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The request layer's busy indicator on screen: the program's one spinner,
+// shown over the window the user waits in (a modal dialog, else the main
+// window) while a web call runs, and taken away when it ends.
+#include "base/web/HttpHooks.h"
+
+#include <QObject>
+
+class QWidget;
+
+class TWidgetBusyIndicator : public IBusyIndicator {
+public:
+    // The calls' owners are not widgets: the spinner goes on the window the
+    // user is looking at. A dialog starts its call as it is being shown,
+    // before it counts as the modal window: the spinner is placed on the
+    // next turn of the event loop, when it does (a call answered before then
+    // shows none).
+    void ShowOn(Rtl::TFreeNotifier* owner) override;
+    void Hide() override;
+
+    static QWidget* TargetWindow();
+
+private:
+    // Drops a placement still waiting when hidden or destroyed first.
+    QObject FPlacement;
+    bool FWanted = false;
+};
