@@ -329,9 +329,16 @@ void TLibraryStore::WriteVersion(qint64 row, qint64 version, const TLibraryIndex
     update.Execute();
 }
 
-TLibRecord TLibraryStore::Create(qint64 owner, const TLibraryIndex& index, const std::vector<TLibFile>& files)
+bool TLibraryStore::StillFits(qint64 owner, qint64 before, qint64 quota)
+{
+    const qint64 after = StoredBytes(owner);
+    return after <= quota || after <= before;
+}
+
+std::optional<TLibRecord> TLibraryStore::Create(qint64 owner, const TLibraryIndex& index, const std::vector<TLibFile>& files, qint64 quota)
 {
     TSqliteTransaction transaction(FDb);
+    const qint64 before = StoredBytes(owner);
     TSqliteStatement insert(FDb, "INSERT INTO lib_libraries (cloud_id, owner, name, description, version, thumb_version)"
                                  " VALUES (?1, ?2, ?3, ?4, 1, 1)");
     insert.Bind(1, LibNewCloudId()).Bind(2, owner).Bind(3, index.Name).Bind(4, index.Description);
@@ -339,6 +346,8 @@ TLibRecord TLibraryStore::Create(qint64 owner, const TLibraryIndex& index, const
     const qint64 row = FDb.LastInsertId();
     WriteFiles(row, files);
     WriteVersion(row, 1, index);
+    if (!StillFits(owner, before, quota))
+        return std::nullopt;
     transaction.Commit();
     TSqliteStatement select(FDb, (std::string(LibKSelectLib) + "WHERE id = ?1").c_str());
     select.Bind(1, row);
@@ -347,13 +356,15 @@ TLibRecord TLibraryStore::Create(qint64 owner, const TLibraryIndex& index, const
 }
 
 TLibCommitOutcome TLibraryStore::Commit(qint64 row, qint64 base, const TLibraryIndex& merged, const std::vector<TLibFile>& files,
-                                        bool pictureChanged, TLibRecord& stored)
+                                        bool pictureChanged, TLibRecord& stored, qint64 quota)
 {
     TSqliteTransaction transaction(FDb);
     TSqliteStatement current(FDb, (std::string(LibKSelectLib) + "WHERE id = ?1").c_str());
     current.Bind(1, row);
     if (!current.Step() || current.ColumnInt(5) != base || current.ColumnInt(8) != 0)
         return TLibCommitOutcome::Stale;
+    const qint64 owner = current.ColumnInt(2);
+    const qint64 before = StoredBytes(owner);
     WriteFiles(row, files);
     if (MidCommitHook)
         MidCommitHook();
@@ -363,6 +374,8 @@ TLibCommitOutcome TLibraryStore::Commit(qint64 row, qint64 base, const TLibraryI
         picture.Bind(1, row).Bind(2, base + 1);
         picture.Execute();
     }
+    if (!StillFits(owner, before, quota))
+        return TLibCommitOutcome::OverQuota;
     transaction.Commit();
     current.Reset();
     current.Bind(1, row);

@@ -50,7 +50,7 @@ struct TLibAccount {
     QString Name;
 };
 
-enum class TLibCommitOutcome { Ok, Stale };
+enum class TLibCommitOutcome { Ok, Stale, OverQuota };
 
 class TLibraryStore {
 public:
@@ -84,10 +84,14 @@ public:
     // Bytes of the distinct files of the account's libraries.
     qint64 StoredBytes(qint64 account);
 
-    TLibRecord Create(qint64 owner, const TLibraryIndex& index, const std::vector<TLibFile>& files);
-    // Stale when the library is no longer at version base.
+    // The quota is checked inside the transaction, with the new files
+    // counted: uploads that come at once each saw the room before any of
+    // them was stored. A change that takes no more than the owner held
+    // goes through. Nothing when the new library does not fit.
+    std::optional<TLibRecord> Create(qint64 owner, const TLibraryIndex& index, const std::vector<TLibFile>& files, qint64 quota);
+    // Stale when the library is no longer at version base; OverQuota as above.
     TLibCommitOutcome Commit(qint64 row, qint64 base, const TLibraryIndex& merged, const std::vector<TLibFile>& files,
-                             bool pictureChanged, TLibRecord& stored);
+                             bool pictureChanged, TLibRecord& stored, qint64 quota);
     void Remove(qint64 row);
 
     std::optional<TLibAccount> AccountByEmail(const QString& email);
@@ -106,6 +110,7 @@ private:
     // The files of removed libraries and deleted components go at start.
     void RemoveUnnamedFiles();
     void WriteFiles(qint64 row, const std::vector<TLibFile>& files);
+    bool StillFits(qint64 owner, qint64 before, qint64 quota);
     void WriteVersion(qint64 row, qint64 version, const TLibraryIndex& index);
     std::vector<TLibRecord> Select(const char* sql, qint64 account);
 
