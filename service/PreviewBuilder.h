@@ -57,6 +57,9 @@ public:
     bool IsPending(qint64 row) const { return FQueue.IsPending(row); }
     // At start: removes what exports cut short by a crash left behind.
     void RemoveLeftOvers();
+    // Why no preview can be made at all (the export tool is missing or
+    // cannot be run); nothing when the tool is there.
+    std::optional<QString> ToolProblem() const;
     // Removes a preview folder (after an unpublish or a delete).
     void Discard(const QString& folder);
     QString FolderPath(const QString& folder) const;

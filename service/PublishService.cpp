@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iostream>
 #include <memory>
 #include <unistd.h>
 
@@ -38,6 +39,9 @@ struct TPublishParts {
         Store.Open();
         Store.UnpublishUnprepared();
         Previews.RemoveLeftOvers();
+        // Said at start, where whoever started the service looks first.
+        if (const std::optional<QString> problem = Previews.ToolProblem())
+            std::cerr << "plotvane-service: " << problem->toStdString() << std::endl;
     }
     TPublishStore Store;
     TPreviewBuilder Previews;

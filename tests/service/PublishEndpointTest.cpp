@@ -717,3 +717,37 @@ TEST_F(PublishService, ASharePasswordTakesFiveWrongGuessesThenEverybodyWaits)
         }
     }
 }
+
+// A service whose export tool was never built (the set-up script once built
+// only the program and the service): it says so at start, and a publication
+// that answers at once is refused with the reason, where it used to answer
+// "being made" for a preview that could never be made.
+class PublishServiceWithoutTool : public PublishService {
+protected:
+    PublishServiceWithoutTool()
+        : PublishService({QStringLiteral("--export-tool"), MissingTool(), QStringLiteral("--preview-wait"), QStringLiteral("0")})
+    {
+    }
+    static QString MissingTool()
+    {
+        static const QString path = TestSupport::NewTempFolder() + QStringLiteral("/plotvane-export-html");
+        return path;
+    }
+};
+
+TEST_F(PublishServiceWithoutTool, SaysSoAtStartAndRefusesAPublication)
+{
+    ASSERT_TRUE(Service.IsRunning());
+    ASSERT_EQ(Push(PublishProject("MtMobile"))[QStringLiteral("code")].toInt(), 0);
+    const QJsonObject published = Get("/sync/publish?ID=" + CloudID);
+    EXPECT_EQ(published[QStringLiteral("code")].toInt(), 1044);
+    EXPECT_TRUE(published[QStringLiteral("message")].toString().contains(MissingTool()))
+        << published[QStringLiteral("message")].toString().toStdString();
+    EXPECT_FALSE(Get("/sync/list")[QStringLiteral("projects")].toArray().at(0)[QStringLiteral("Published")].toBool())
+        << "nothing was published";
+    Service.Stop();
+    const QStringList lines = Service.ErrorOutput().split(QLatin1Char('\n'));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().contains(MissingTool()) && lines.first().contains(QStringLiteral("missing")))
+        << Service.ErrorOutput().toStdString();
+}
