@@ -192,6 +192,15 @@ QByteArray TLibraryStore::IndexAt(qint64 row, qint64 version)
     return select.Step() ? QByteArray::fromStdString(select.ColumnBlob(0)) : QByteArray();
 }
 
+std::optional<TLibCurrent> TLibraryStore::CurrentState(const QString& cloudId)
+{
+    const TSqliteSnapshot snapshot(FDb);
+    std::optional<TLibRecord> library = Find(cloudId);
+    if (!library)
+        return std::nullopt;
+    return TLibCurrent{*library, IndexAt(library->Row, library->Version), Files(library->Row)};
+}
+
 std::vector<TLibFile> TLibraryStore::Files(qint64 row)
 {
     const TSqliteSnapshot snapshot(FDb);
@@ -287,8 +296,10 @@ std::vector<TLibFile> TLibraryStore::StoreBlobs(const std::vector<TBlobInput>& i
 qint64 TLibraryStore::StoredBytes(qint64 account)
 {
     const TSqliteSnapshot snapshot(FDb);
-    TSqliteStatement select(FDb, "SELECT COALESCE(SUM(size), 0) FROM (SELECT DISTINCT f.blob, f.size FROM lib_files f"
-                                 " JOIN lib_libraries l ON l.id = f.library WHERE l.owner = ?1 AND l.removed = 0)");
+    // Each file a library names costs its size, however many others name
+    // the same bytes: every download of a library unpacks each of its files.
+    TSqliteStatement select(FDb, "SELECT COALESCE(SUM(f.size), 0) FROM lib_files f"
+                                 " JOIN lib_libraries l ON l.id = f.library WHERE l.owner = ?1 AND l.removed = 0");
     select.Bind(1, account);
     return select.Step() ? select.ColumnInt(0) : 0;
 }

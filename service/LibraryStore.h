@@ -52,6 +52,13 @@ struct TLibAccount {
 
 enum class TLibCommitOutcome { Ok, Stale, OverQuota };
 
+// A library's current version with its index and its files.
+struct TLibCurrent {
+    TLibRecord Library;
+    QByteArray Index;
+    std::vector<TLibFile> Files;
+};
+
 class TLibraryStore {
 public:
     TLibraryStore(TSqliteDatabase& db, QString folder);
@@ -65,6 +72,9 @@ public:
     std::vector<TLibRecord> PublicLibs();
 
     QByteArray IndexAt(qint64 row, qint64 version);
+    // Read in one snapshot, so that a commit between the reads cannot mix
+    // the index of one version with the files of the next.
+    std::optional<TLibCurrent> CurrentState(const QString& cloudId);
     std::vector<TLibFile> Files(qint64 row);
     std::optional<std::string> BlobBytes(const QString& blob);
     // Writes the bytes under their digest (once); raises on failure.
@@ -81,7 +91,8 @@ public:
         const std::string* Bytes = nullptr;
     };
     std::vector<TLibFile> StoreBlobs(const std::vector<TBlobInput>& inputs);
-    // Bytes of the distinct files of the account's libraries.
+    // What the account's libraries cost against its quota: every file of
+    // each library's current state at its full size.
     qint64 StoredBytes(qint64 account);
 
     // The quota is checked inside the transaction, with the new files

@@ -292,11 +292,13 @@ TServiceReply TLibrarySyncHandler::Download(const TRequestFields& fields)
 {
     return TLibraryAccess::Run([&] {
         const TLibCall call = FAccess.Open(fields, false);
-        const TLibRecord& library = call.Library;
-        const QByteArray indexText = FStore.IndexAt(library.Row, library.Version);
-        const TLibraryIndex index = TLibraryIndex::Parse(indexText);
-        std::vector<TSyncArchiveEntry> entries{{QStringLiteral("index.xml"), indexText.toStdString()}};
-        for (const TLibFile& file : FStore.Files(library.Row)) {
+        const std::optional<TLibCurrent> state = FStore.CurrentState(call.Library.CloudID);
+        if (!state)
+            throw std::runtime_error("an opened library is missing");
+        const TLibRecord& library = state->Library;
+        const TLibraryIndex index = TLibraryIndex::Parse(state->Index);
+        std::vector<TSyncArchiveEntry> entries{{QStringLiteral("index.xml"), state->Index.toStdString()}};
+        for (const TLibFile& file : state->Files) {
             if (!file.Component.isEmpty() && !(index.Components.contains(file.Component) && index.Components[file.Component].IsLive()))
                 continue;
             std::optional<std::string> bytes = FStore.BlobBytes(file.Blob);

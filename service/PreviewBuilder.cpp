@@ -1,6 +1,7 @@
 #include "PreviewBuilder.h"
 
 #include "ChildProcess.h"
+#include "FolderBound.h"
 #include "PasswordHash.h"
 
 #include <QDir>
@@ -121,6 +122,10 @@ std::optional<QString> TPreviewBuilder::Export(const TPreviewSource& source, con
             return QStringLiteral("The preview options could not be written for the export.");
     }
     arguments << QStringLiteral("--folder");
+    if (!FLimits.LogFolder.isEmpty()) {
+        TFolderBound::Trim(FLimits.LogFolder, FLimits.LogFolderBytes);
+        arguments << QStringLiteral("--log-folder") << FLimits.LogFolder;
+    }
     const QString log = work + QStringLiteral("/export.log");
     // The export's own temporary files go with the work folder: an export
     // stopped by its limits or by the service leaves none behind in the

@@ -41,6 +41,11 @@ struct TPreviewLimits {
     int WaitMs = 0;
     // How many projects of one owner may wait for a preview at once.
     int MaxPerOwner = 2;
+    // Where the tool writes its own log (empty: where the tool chooses), and
+    // how much of it is kept: every rebuild of every account's previews
+    // writes there.
+    QString LogFolder;
+    qint64 LogFolderBytes = 8 * 1024 * 1024;
 };
 
 class TPreviewBuilder {

@@ -234,6 +234,7 @@ void TPublishService::Install(TServiceRouter& router, httplib::Server& server, T
     limits.TimeoutMs = options.ExportTimeoutMs;
     limits.MemoryBytes = options.ExportMemoryBytes >= 0 ? options.ExportMemoryBytes : TChildProcess::DefaultMemoryLimit();
     limits.WaitMs = options.PreviewWaitMs;
+    limits.LogFolder = dataFolder + QStringLiteral("/export-logs");
     const auto parts = std::make_shared<TPublishParts>(db, accounts, sync, syncHandler, teams, teamProjects, dataFolder, limits,
                                                        std::move(serviceBase));
     TPublishStore* store = &parts->Store;

@@ -266,3 +266,78 @@ TEST(RequestsAtOnce, OneClientsFailedLoginsDoNotLockOtherUsersOut)
     EXPECT_EQ(Login(s.Client(), QStringLiteral("guess0@example.org"), QStringLiteral("wrong-one")), 1012)
         << "an e-mail that failed waits while its client does";
 }
+
+// The same library uploaded again and again: its files were charged once
+// for all the copies, while every download unpacks each copy's files.
+TEST(RequestsAtOnce, EveryCopyOfALibrarysFilesCountsAgainstTheQuota)
+{
+    TTeamService s({QStringLiteral("--upload-quota"), QString::number(UploadBytes * 5 / 2)});
+    ASSERT_TRUE(s.IsRunning());
+    const auto upload = [&] {
+        const QString component = QStringLiteral("c1");
+        PlvService::TLibraryIndex index;
+        index.LibGuid = QStringLiteral("g");
+        index.Name = QStringLiteral("Icons");
+        index.Components.insert(component, PlvService::TLibComponent{component, false, QString(), QString()});
+        const std::string archive = PlvService::TSyncArchive::Write({{QStringLiteral("index.xml"), index.Write(0).toStdString()},
+                                                                     {component + QStringLiteral(".xml"), Noise(7)}});
+        return s.Client().Post("/lib/upload?Token=" + s.Anna().Token, {TServiceClient::File("file", archive, "lib.zip")}).Code();
+    };
+    EXPECT_EQ(upload(), 0);
+    EXPECT_EQ(upload(), 0);
+    EXPECT_EQ(upload(), 1009) << "a third copy of 1 MiB against 2.5 MiB";
+}
+
+// A library downloaded while its owner commits new versions: the version
+// and the index were read before the files, so a commit in between gave an
+// archive that mixed two versions. Each version's component says which
+// version it belongs to; every download must hold the one its reply names.
+TEST(RequestsAtOnce, ALibraryDownloadedWhileItIsCommittedHoldsOneVersion)
+{
+    TTeamService s;
+    ASSERT_TRUE(s.IsRunning());
+    const QString component = QStringLiteral("c1");
+    PlvService::TLibraryIndex index;
+    index.LibGuid = QStringLiteral("g");
+    index.Name = QStringLiteral("Racing");
+    index.Components.insert(component, PlvService::TLibComponent{component, false, QString(), QString()});
+    const auto content = [](qint64 version) { return "component of version " + std::to_string(version); };
+    const TRawReply uploaded = s.Client().Post(
+        "/lib/upload?Token=" + s.Anna().Token,
+        {TServiceClient::File("file", PlvService::TSyncArchive::Write({{QStringLiteral("index.xml"), index.Write(0).toStdString()},
+                                                                       {component + QStringLiteral(".xml"), content(1)}}),
+                              "lib.zip")});
+    ASSERT_EQ(uploaded.Code(), 0) << uploaded.Body;
+    const std::string id = uploaded.Json["id"].GetString();
+
+    std::atomic<bool> done{false};
+    std::thread owner([&] {
+        TServiceClient client(s.Process());
+        PlvService::TLibraryIndex sent;
+        sent.Components = index.Components;
+        for (qint64 version = 2; version <= 60; ++version) {
+            const std::string patch = PlvService::TSyncArchive::Write(
+                {{QStringLiteral("index.xml"), sent.Write(0).toStdString()}, {component + QStringLiteral(".xml"), content(version)}});
+            if (client.Post("/lib/patch?Token=" + s.Anna().Token,
+                            {TServiceClient::Field("id", id), TServiceClient::File("file", patch, "upload.zip")})
+                    .Code() != 0)
+                break;
+        }
+        done = true;
+    });
+    int mixed = 0, downloads = 0;
+    TServiceClient reader(s.Process());
+    while (!done) {
+        const TRawReply link = reader.Get("/lib/download?Token=" + s.Anna().Token + "&id=" + id);
+        ASSERT_EQ(link.Code(), 0) << link.Body;
+        const QString url = QString::fromUtf8(link.Json["URL"].GetString());
+        const TRawReply file = reader.Send("GET", url.mid(s.Process().Address().size()).toStdString());
+        for (const PlvService::TSyncArchiveEntry& entry : PlvService::TSyncArchive::Read(file.Body, 1 << 20))
+            if (entry.Name == component + QStringLiteral(".xml"))
+                mixed += entry.Bytes != content(link.Json["version"].GetInt64());
+        ++downloads;
+    }
+    owner.join();
+    EXPECT_GT(downloads, 0);
+    EXPECT_EQ(mixed, 0) << mixed << " of " << downloads << " downloads mixed two versions";
+}
