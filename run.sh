@@ -14,7 +14,8 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 # shellcheck disable=SC2046
 cmake -S . -B "$BUILD" -G Ninja $(plv_compiler_args) -DCMAKE_BUILD_TYPE=Release -DPLV_BUILD_TESTS=OFF \
   "-DPLV_UNITY=${PLV_UNITY:-ON}" "-DPLV_UNITY_BATCH_SIZE=${PLV_UNITY_BATCH_SIZE:-12}" >/dev/null
-cmake --build "$BUILD" --target plotvane plotvane-service
+# The service makes published previews with the HTML export tool beside it.
+cmake --build "$BUILD" --target plotvane plotvane-service plotvane-export-html
 
 # The service keeps its data beside the program's own, on a free port of this
 # computer only; its first line is the address it listens on.

@@ -80,7 +80,7 @@ TServiceReply TAccountHandler::Login(const TRequestFields& fields)
     if (password.size() > MaxPasswordLength)
         return TServiceReply::Failure(TReplyCode::WrongCredentials, QStringLiteral("Wrong email address or password."));
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (const qint64 wait = FClients.WaitSeconds(fields.Remote(), now))
+    if (const qint64 wait = FClients.WaitSeconds(fields.Remote(), now); wait && FStore.HasFailures(email))
         return TServiceReply::Failure(TReplyCode::TooManyFailures,
                                       QStringLiteral("Too many failed logins. Please try again in %1 seconds.").arg(wait));
     TAccountRecord account;

@@ -24,7 +24,12 @@ public:
     // Longer passwords are refused before the slow digest is made.
     static constexpr int MaxPasswordLength = 256;
     // Failed logins one client address may make, whatever e-mails it tries,
-    // before it waits; forgotten after ten quiet minutes.
+    // before its waits begin; forgotten after ten quiet minutes. While the
+    // address waits, it may still try an e-mail that has no failed login on
+    // record: every client of this loopback service shares 127.0.0.1, so a
+    // plain wait for the address let one client's guesses lock every user
+    // out, and a client that sprays guesses over many e-mails gets one try
+    // at each instead of five.
     static constexpr int ClientFreeFailures = 20;
 
     TServiceReply Register(const TRequestFields& fields);

@@ -127,23 +127,19 @@ TLoginOutcome TAccountStore::Login(const QString& email, const QString& password
 {
     const std::optional<TStoredPassword> stored = FindPassword(email);
     if (!stored) {
-        const QString key = email.trimmed().toLower();
-        if (const qint64 wait = FUnknownEmails.WaitSeconds(key, Now())) {
+        if (const qint64 wait = FUnknownEmails.Attempt(EmailKey(email), Now())) {
             retryAfter = wait;
             return TLoginOutcome::Throttled;
         }
         TPasswordHash::Derive(password, DummySalt());
-        FUnknownEmails.Failed(key, Now());
         return TLoginOutcome::WrongCredentials;
     }
-    if (stored->LockedUntil > Now()) {
-        retryAfter = stored->LockedUntil - Now();
+    if (const qint64 wait = ClaimTry(stored->ID)) {
+        retryAfter = wait;
         return TLoginOutcome::Throttled;
     }
-    if (!TPasswordHash::SameDigest(TPasswordHash::Derive(password, stored->Salt, stored->Iterations), stored->Digest)) {
-        RecordFailure(*stored);
+    if (!TPasswordHash::SameDigest(TPasswordHash::Derive(password, stored->Salt, stored->Iterations), stored->Digest))
         return TLoginOutcome::WrongCredentials;
-    }
     ClearFailures(stored->ID);
     // Only someone who knows the password learns that the account is refused.
     if (stored->Abnormal)
@@ -152,17 +148,31 @@ TLoginOutcome TAccountStore::Login(const QString& email, const QString& password
     return TLoginOutcome::Ok;
 }
 
-void TAccountStore::RecordFailure(const TStoredPassword& stored)
+qint64 TAccountStore::ClaimTry(qint64 id)
 {
-    const int failures = stored.Failures + 1;
+    TSqliteTransaction transaction(FDb);
+    TSqliteStatement current(FDb, "SELECT failures, locked_until FROM accounts WHERE id = ?1");
+    if (!current.Bind(1, int64_t(id)).Step())
+        return 0;
+    const qint64 now = Now();
+    if (current.ColumnInt(1) > now)
+        return current.ColumnInt(1) - now;
+    const int failures = int(current.ColumnInt(0)) + 1;
     qint64 lockedUntil = 0;
     if (failures >= FreeFailures) {
         const int doublings = std::min(failures - FreeFailures, 10);
-        lockedUntil = Now() + std::min(LongestLockSeconds, FirstLockSeconds << doublings);
+        lockedUntil = now + std::min(LongestLockSeconds, FirstLockSeconds << doublings);
     }
-    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     TSqliteStatement update(FDb, "UPDATE accounts SET failures = ?1, locked_until = ?2 WHERE id = ?3");
-    update.Bind(1, int64_t(failures)).Bind(2, int64_t(lockedUntil)).Bind(3, int64_t(stored.ID)).Execute();
+    update.Bind(1, int64_t(failures)).Bind(2, int64_t(lockedUntil)).Bind(3, int64_t(id)).Execute();
+    transaction.Commit();
+    return 0;
+}
+
+bool TAccountStore::HasFailures(const QString& email)
+{
+    const std::optional<TStoredPassword> stored = FindPassword(email);
+    return stored ? stored->Failures > 0 : FUnknownEmails.HasFailed(EmailKey(email), Now());
 }
 
 void TAccountStore::ClearFailures(qint64 id)

@@ -38,13 +38,18 @@ public:
 
     // Nothing when the e-mail (in any letter case) is taken.
     std::optional<TAccountRecord> Register(const TAccountRecord& account, const QString& password);
-    // On Throttled, retryAfter holds the seconds left to wait.
+    // On Throttled, retryAfter holds the seconds left to wait. Each try is
+    // counted as a failure before its password is checked (a success
+    // clears the count), so that tries sent at once cannot all pass the
+    // check before any of them is counted.
     TLoginOutcome Login(const QString& email, const QString& password, TAccountRecord& account, qint64& retryAfter);
     // A new token for the account; the caller hands it out once.
     QString IssueToken(qint64 accountId);
     // The account of a live token of a normal account.
     std::optional<TAccountRecord> AccountOfToken(const QString& token);
     void RevokeToken(const QString& token);
+    // Whether the e-mail (an account's or not) has failed logins on record.
+    bool HasFailures(const QString& email);
     // Marks the account abnormal and drops its tokens; false when there is none.
     bool MarkAbnormal(const QString& email);
 
@@ -64,7 +69,9 @@ private:
     };
     std::optional<TStoredPassword> FindPassword(const QString& email);
     std::optional<TAccountRecord> Find(qint64 id);
-    void RecordFailure(const TStoredPassword& stored);
+    // Counts a try against the account; the seconds it must wait instead
+    // when it is locked (nothing counted then).
+    qint64 ClaimTry(qint64 id);
     void ClearFailures(qint64 id);
 
     TSqliteDatabase& FDb;

@@ -7,6 +7,11 @@ namespace PlvService {
 qint64 TGuessLimit::WaitSeconds(const QString& key, qint64 now) const
 {
     const std::lock_guard<std::mutex> hold(FLock);
+    return WaitLocked(key, now);
+}
+
+qint64 TGuessLimit::WaitLocked(const QString& key, qint64 now) const
+{
     const auto it = FEntries.constFind(key);
     return it == FEntries.cend() ? 0 : std::max<qint64>(0, it->WaitUntil - now);
 }
@@ -14,6 +19,27 @@ qint64 TGuessLimit::WaitSeconds(const QString& key, qint64 now) const
 void TGuessLimit::Failed(const QString& key, qint64 now)
 {
     const std::lock_guard<std::mutex> hold(FLock);
+    FailedLocked(key, now);
+}
+
+qint64 TGuessLimit::Attempt(const QString& key, qint64 now)
+{
+    const std::lock_guard<std::mutex> hold(FLock);
+    if (const qint64 wait = WaitLocked(key, now))
+        return wait;
+    FailedLocked(key, now);
+    return 0;
+}
+
+bool TGuessLimit::HasFailed(const QString& key, qint64 now) const
+{
+    const std::lock_guard<std::mutex> hold(FLock);
+    const auto it = FEntries.constFind(key);
+    return it != FEntries.cend() && it->Failures > 0 && now - it->LastFailure <= FRule.ForgetAfterSeconds;
+}
+
+void TGuessLimit::FailedLocked(const QString& key, qint64 now)
+{
     if (!FEntries.contains(key) && FEntries.size() >= FMaxKeys)
         MakeRoom(now);
     TEntry& entry = FEntries[key];

@@ -26,8 +26,16 @@ public:
     qint64 WaitSeconds(const QString& key, qint64 now) const;
     void Failed(const QString& key, qint64 now);
     void Succeeded(const QString& key);
+    // The wait and the failure in one step, for a try that is known to
+    // fail: tries that come at once are each counted before the next one
+    // is let through. 0: this try may go ahead (and is counted).
+    qint64 Attempt(const QString& key, qint64 now);
+    // Whether the key has failures it still remembers.
+    bool HasFailed(const QString& key, qint64 now) const;
 
 private:
+    qint64 WaitLocked(const QString& key, qint64 now) const;
+    void FailedLocked(const QString& key, qint64 now);
     struct TEntry {
         int Failures = 0;
         qint64 LastFailure = 0;

@@ -192,6 +192,15 @@ QByteArray TLibraryStore::IndexAt(qint64 row, qint64 version)
     return select.Step() ? QByteArray::fromStdString(select.ColumnBlob(0)) : QByteArray();
 }
 
+std::optional<TLibCurrent> TLibraryStore::CurrentState(const QString& cloudId)
+{
+    const TSqliteSnapshot snapshot(FDb);
+    std::optional<TLibRecord> library = Find(cloudId);
+    if (!library)
+        return std::nullopt;
+    return TLibCurrent{*library, IndexAt(library->Row, library->Version), Files(library->Row)};
+}
+
 std::vector<TLibFile> TLibraryStore::Files(qint64 row)
 {
     const TSqliteSnapshot snapshot(FDb);
@@ -287,8 +296,10 @@ std::vector<TLibFile> TLibraryStore::StoreBlobs(const std::vector<TBlobInput>& i
 qint64 TLibraryStore::StoredBytes(qint64 account)
 {
     const TSqliteSnapshot snapshot(FDb);
-    TSqliteStatement select(FDb, "SELECT COALESCE(SUM(size), 0) FROM (SELECT DISTINCT f.blob, f.size FROM lib_files f"
-                                 " JOIN lib_libraries l ON l.id = f.library WHERE l.owner = ?1 AND l.removed = 0)");
+    // Each file a library names costs its size, however many others name
+    // the same bytes: every download of a library unpacks each of its files.
+    TSqliteStatement select(FDb, "SELECT COALESCE(SUM(f.size), 0) FROM lib_files f"
+                                 " JOIN lib_libraries l ON l.id = f.library WHERE l.owner = ?1 AND l.removed = 0");
     select.Bind(1, account);
     return select.Step() ? select.ColumnInt(0) : 0;
 }
@@ -329,9 +340,16 @@ void TLibraryStore::WriteVersion(qint64 row, qint64 version, const TLibraryIndex
     update.Execute();
 }
 
-TLibRecord TLibraryStore::Create(qint64 owner, const TLibraryIndex& index, const std::vector<TLibFile>& files)
+bool TLibraryStore::StillFits(qint64 owner, qint64 before, qint64 quota)
+{
+    const qint64 after = StoredBytes(owner);
+    return after <= quota || after <= before;
+}
+
+std::optional<TLibRecord> TLibraryStore::Create(qint64 owner, const TLibraryIndex& index, const std::vector<TLibFile>& files, qint64 quota)
 {
     TSqliteTransaction transaction(FDb);
+    const qint64 before = StoredBytes(owner);
     TSqliteStatement insert(FDb, "INSERT INTO lib_libraries (cloud_id, owner, name, description, version, thumb_version)"
                                  " VALUES (?1, ?2, ?3, ?4, 1, 1)");
     insert.Bind(1, LibNewCloudId()).Bind(2, owner).Bind(3, index.Name).Bind(4, index.Description);
@@ -339,6 +357,8 @@ TLibRecord TLibraryStore::Create(qint64 owner, const TLibraryIndex& index, const
     const qint64 row = FDb.LastInsertId();
     WriteFiles(row, files);
     WriteVersion(row, 1, index);
+    if (!StillFits(owner, before, quota))
+        return std::nullopt;
     transaction.Commit();
     TSqliteStatement select(FDb, (std::string(LibKSelectLib) + "WHERE id = ?1").c_str());
     select.Bind(1, row);
@@ -347,13 +367,15 @@ TLibRecord TLibraryStore::Create(qint64 owner, const TLibraryIndex& index, const
 }
 
 TLibCommitOutcome TLibraryStore::Commit(qint64 row, qint64 base, const TLibraryIndex& merged, const std::vector<TLibFile>& files,
-                                        bool pictureChanged, TLibRecord& stored)
+                                        bool pictureChanged, TLibRecord& stored, qint64 quota)
 {
     TSqliteTransaction transaction(FDb);
     TSqliteStatement current(FDb, (std::string(LibKSelectLib) + "WHERE id = ?1").c_str());
     current.Bind(1, row);
     if (!current.Step() || current.ColumnInt(5) != base || current.ColumnInt(8) != 0)
         return TLibCommitOutcome::Stale;
+    const qint64 owner = current.ColumnInt(2);
+    const qint64 before = StoredBytes(owner);
     WriteFiles(row, files);
     if (MidCommitHook)
         MidCommitHook();
@@ -363,6 +385,8 @@ TLibCommitOutcome TLibraryStore::Commit(qint64 row, qint64 base, const TLibraryI
         picture.Bind(1, row).Bind(2, base + 1);
         picture.Execute();
     }
+    if (!StillFits(owner, before, quota))
+        return TLibCommitOutcome::OverQuota;
     transaction.Commit();
     current.Reset();
     current.Bind(1, row);

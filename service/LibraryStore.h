@@ -50,7 +50,14 @@ struct TLibAccount {
     QString Name;
 };
 
-enum class TLibCommitOutcome { Ok, Stale };
+enum class TLibCommitOutcome { Ok, Stale, OverQuota };
+
+// A library's current version with its index and its files.
+struct TLibCurrent {
+    TLibRecord Library;
+    QByteArray Index;
+    std::vector<TLibFile> Files;
+};
 
 class TLibraryStore {
 public:
@@ -65,6 +72,9 @@ public:
     std::vector<TLibRecord> PublicLibs();
 
     QByteArray IndexAt(qint64 row, qint64 version);
+    // Read in one snapshot, so that a commit between the reads cannot mix
+    // the index of one version with the files of the next.
+    std::optional<TLibCurrent> CurrentState(const QString& cloudId);
     std::vector<TLibFile> Files(qint64 row);
     std::optional<std::string> BlobBytes(const QString& blob);
     // Writes the bytes under their digest (once); raises on failure.
@@ -81,13 +91,18 @@ public:
         const std::string* Bytes = nullptr;
     };
     std::vector<TLibFile> StoreBlobs(const std::vector<TBlobInput>& inputs);
-    // Bytes of the distinct files of the account's libraries.
+    // What the account's libraries cost against its quota: every file of
+    // each library's current state at its full size.
     qint64 StoredBytes(qint64 account);
 
-    TLibRecord Create(qint64 owner, const TLibraryIndex& index, const std::vector<TLibFile>& files);
-    // Stale when the library is no longer at version base.
+    // The quota is checked inside the transaction, with the new files
+    // counted: uploads that come at once each saw the room before any of
+    // them was stored. A change that takes no more than the owner held
+    // goes through. Nothing when the new library does not fit.
+    std::optional<TLibRecord> Create(qint64 owner, const TLibraryIndex& index, const std::vector<TLibFile>& files, qint64 quota);
+    // Stale when the library is no longer at version base; OverQuota as above.
     TLibCommitOutcome Commit(qint64 row, qint64 base, const TLibraryIndex& merged, const std::vector<TLibFile>& files,
-                             bool pictureChanged, TLibRecord& stored);
+                             bool pictureChanged, TLibRecord& stored, qint64 quota);
     void Remove(qint64 row);
 
     std::optional<TLibAccount> AccountByEmail(const QString& email);
@@ -106,6 +121,7 @@ private:
     // The files of removed libraries and deleted components go at start.
     void RemoveUnnamedFiles();
     void WriteFiles(qint64 row, const std::vector<TLibFile>& files);
+    bool StillFits(qint64 owner, qint64 before, qint64 quota);
     void WriteVersion(qint64 row, qint64 version, const TLibraryIndex& index);
     std::vector<TLibRecord> Select(const char* sql, qint64 account);
 

@@ -55,6 +55,11 @@ TLibraryIndex LibPatchIndex(const std::optional<QByteArray>& text)
     return index;
 }
 
+TLibRefusal LibFull()
+{
+    return TLibRefusal{TReplyCode::QuotaExceeded, QStringLiteral("The cloud storage of this account is full.")};
+}
+
 qint64 LibNowSeconds()
 {
     return QDateTime::currentSecsSinceEpoch();
@@ -116,6 +121,14 @@ std::optional<std::string> TLibrarySyncHandler::PublicPicture(const QString& clo
         if (file.Path == QLatin1String("thumb.png"))
             return FStore.BlobBytes(file.Blob);
     return std::nullopt;
+}
+
+void TLibrarySyncHandler::CheckCommitted(TLibCommitOutcome outcome)
+{
+    if (outcome == TLibCommitOutcome::Stale)
+        throw TLibRefusal{LibCode::Stale, QStringLiteral("The library changed meanwhile. Please sync again.")};
+    if (outcome == TLibCommitOutcome::OverQuota)
+        throw LibFull();
 }
 
 qint64 TLibrarySyncHandler::Room(qint64 account)
@@ -185,8 +198,7 @@ TLibRecord TLibrarySyncHandler::CommitWithoutFiles(const TLibRecord& library, co
     if (now.Components == stored.Components && now.Name == stored.Name && now.Description == stored.Description)
         return library;
     TLibRecord committed;
-    if (FStore.Commit(library.Row, library.Version, now, {}, false, committed) != TLibCommitOutcome::Ok)
-        throw TLibRefusal{LibCode::Stale, QStringLiteral("The library changed meanwhile. Please sync again.")};
+    CheckCommitted(FStore.Commit(library.Row, library.Version, now, {}, false, committed, FQuotaBytes));
     return committed;
 }
 
@@ -237,7 +249,7 @@ std::vector<TLibFile> TLibrarySyncHandler::StoreFiles(const TLibCall& call, cons
         if (!delivered.contains(id))
             throw TLibRefusal{LibCode::BadPatch, QStringLiteral("The archive lacks the component %1").arg(id)};
     if (content.Bytes > room)
-        throw TLibRefusal{TReplyCode::QuotaExceeded, QStringLiteral("The cloud storage of this account is full.")};
+        throw LibFull();
     std::vector<TLibraryStore::TBlobInput> inputs;
     inputs.reserve(content.Files.size());
     pictureChanged = false;
@@ -267,9 +279,8 @@ TServiceReply TLibrarySyncHandler::Patch(const TRequestFields& fields)
             merged.Components.insert(it.key(), *it);
         bool pictureChanged = false;
         const std::vector<TLibFile> files = StoreFiles(call, archive, sent.Components.keys(), pictureChanged);
-        if (!files.empty() &&
-            FStore.Commit(library.Row, library.Version, merged, files, pictureChanged, library) != TLibCommitOutcome::Ok)
-            throw TLibRefusal{LibCode::Stale, QStringLiteral("The library changed meanwhile. Please sync again.")};
+        if (!files.empty())
+            CheckCommitted(FStore.Commit(library.Row, library.Version, merged, files, pictureChanged, library, FQuotaBytes));
         TServiceReply reply = TServiceReply::Success();
         reply.AddText("newIndex", QString::fromUtf8(merged.Write(library.Version)));
         reply.Add("version", rapidjson::Value(int64_t(library.Version)));
@@ -281,11 +292,13 @@ TServiceReply TLibrarySyncHandler::Download(const TRequestFields& fields)
 {
     return TLibraryAccess::Run([&] {
         const TLibCall call = FAccess.Open(fields, false);
-        const TLibRecord& library = call.Library;
-        const QByteArray indexText = FStore.IndexAt(library.Row, library.Version);
-        const TLibraryIndex index = TLibraryIndex::Parse(indexText);
-        std::vector<TSyncArchiveEntry> entries{{QStringLiteral("index.xml"), indexText.toStdString()}};
-        for (const TLibFile& file : FStore.Files(library.Row)) {
+        const std::optional<TLibCurrent> state = FStore.CurrentState(call.Library.CloudID);
+        if (!state)
+            throw std::runtime_error("an opened library is missing");
+        const TLibRecord& library = state->Library;
+        const TLibraryIndex index = TLibraryIndex::Parse(state->Index);
+        std::vector<TSyncArchiveEntry> entries{{QStringLiteral("index.xml"), state->Index.toStdString()}};
+        for (const TLibFile& file : state->Files) {
             if (!file.Component.isEmpty() && !(index.Components.contains(file.Component) && index.Components[file.Component].IsLive()))
                 continue;
             std::optional<std::string> bytes = FStore.BlobBytes(file.Blob);
@@ -312,7 +325,10 @@ TServiceReply TLibrarySyncHandler::Upload(const TRequestFields& fields)
         const TLibraryIndex index = LibClientIndex(*content.Index);
         bool picture = false;
         const std::vector<TLibFile> files = StoreFiles(call, archive, LibLiveComponents(index), picture);
-        const TLibRecord library = FStore.Create(call.Account.ID, index, files);
+        const std::optional<TLibRecord> created = FStore.Create(call.Account.ID, index, files, FQuotaBytes);
+        if (!created)
+            throw LibFull();
+        const TLibRecord& library = *created;
         TServiceReply reply = TServiceReply::Success();
         reply.AddText("id", library.CloudID);
         reply.Add("version", rapidjson::Value(int64_t(library.Version)));

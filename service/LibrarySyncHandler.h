@@ -42,6 +42,8 @@ private:
     std::vector<TLibFile> StoreFiles(const TLibCall& call, const std::string& archive, const QStringList& announced,
                                      bool& pictureChanged);
     qint64 Room(qint64 account);
+    // Raises the refusal a commit's outcome other than Ok stands for.
+    static void CheckCommitted(TLibCommitOutcome outcome);
 
     TLibraryStore& FStore;
     TLibraryAccess FAccess;

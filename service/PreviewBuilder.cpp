@@ -1,6 +1,7 @@
 #include "PreviewBuilder.h"
 
 #include "ChildProcess.h"
+#include "FolderBound.h"
 #include "PasswordHash.h"
 
 #include <QDir>
@@ -121,6 +122,10 @@ std::optional<QString> TPreviewBuilder::Export(const TPreviewSource& source, con
             return QStringLiteral("The preview options could not be written for the export.");
     }
     arguments << QStringLiteral("--folder");
+    if (!FLimits.LogFolder.isEmpty()) {
+        TFolderBound::Trim(FLimits.LogFolder, FLimits.LogFolderBytes);
+        arguments << QStringLiteral("--log-folder") << FLimits.LogFolder;
+    }
     const QString log = work + QStringLiteral("/export.log");
     // The export's own temporary files go with the work folder: an export
     // stopped by its limits or by the service leaves none behind in the
@@ -157,8 +162,20 @@ std::optional<QString> TPreviewBuilder::Build(const TSyncProject& project)
     return Build(source);
 }
 
+std::optional<QString> TPreviewBuilder::ToolProblem() const
+{
+    const QFileInfo tool(FLimits.ToolPath);
+    if (tool.isFile() && tool.isExecutable())
+        return std::nullopt;
+    return QStringLiteral("The HTML export tool %1 is missing or cannot be run, so no preview can be made; it is built with the "
+                          "program (the build target plotvane-export-html).").arg(FLimits.ToolPath);
+}
+
 std::optional<QString> TPreviewBuilder::Build(const TPreviewSource& source)
 {
+    // Told at once: a publication answered "being made" would never be.
+    if (std::optional<QString> problem = ToolProblem())
+        return problem;
     const std::shared_ptr<const TPreviewQueue::TTicket> ticket = FQueue.Add(source.Row, source.Owner, [this, source] { return Make(source); });
     if (!ticket)
         return QStringLiteral("Too many previews of this account are being made; please try again when they are done.");

@@ -41,6 +41,11 @@ struct TPreviewLimits {
     int WaitMs = 0;
     // How many projects of one owner may wait for a preview at once.
     int MaxPerOwner = 2;
+    // Where the tool writes its own log (empty: where the tool chooses), and
+    // how much of it is kept: every rebuild of every account's previews
+    // writes there.
+    QString LogFolder;
+    qint64 LogFolderBytes = 8 * 1024 * 1024;
 };
 
 class TPreviewBuilder {
@@ -57,6 +62,9 @@ public:
     bool IsPending(qint64 row) const { return FQueue.IsPending(row); }
     // At start: removes what exports cut short by a crash left behind.
     void RemoveLeftOvers();
+    // Why no preview can be made at all (the export tool is missing or
+    // cannot be run); nothing when the tool is there.
+    std::optional<QString> ToolProblem() const;
     // Removes a preview folder (after an unpublish or a delete).
     void Discard(const QString& folder);
     QString FolderPath(const QString& folder) const;

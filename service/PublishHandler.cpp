@@ -111,7 +111,13 @@ void TPublishHandler::AddPublication(TServiceReply& reply, const TPublication& p
 
 QString TPublishHandler::PreviewState(qint64 row) const
 {
-    return FPreviews.IsPending(row) ? QStringLiteral("building") : QStringLiteral("ready");
+    if (FPreviews.IsPending(row))
+        return QStringLiteral("building");
+    // The last export failed and no earlier preview stands in for it.
+    const std::optional<TPublication> publication = FPublications.Of(row);
+    if (publication && publication->PreviewFolder.isEmpty() && !publication->PreviewError.isEmpty())
+        return QStringLiteral("failed");
+    return QStringLiteral("ready");
 }
 
 TServiceReply TPublishHandler::List(const TRequestFields& fields)

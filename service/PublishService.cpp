@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iostream>
 #include <memory>
 #include <unistd.h>
 
@@ -38,6 +39,9 @@ struct TPublishParts {
         Store.Open();
         Store.UnpublishUnprepared();
         Previews.RemoveLeftOvers();
+        // Said at start, where whoever started the service looks first.
+        if (const std::optional<QString> problem = Previews.ToolProblem())
+            std::cerr << "plotvane-service: " << problem->toStdString() << std::endl;
     }
     TPublishStore Store;
     TPreviewBuilder Previews;
@@ -230,6 +234,7 @@ void TPublishService::Install(TServiceRouter& router, httplib::Server& server, T
     limits.TimeoutMs = options.ExportTimeoutMs;
     limits.MemoryBytes = options.ExportMemoryBytes >= 0 ? options.ExportMemoryBytes : TChildProcess::DefaultMemoryLimit();
     limits.WaitMs = options.PreviewWaitMs;
+    limits.LogFolder = dataFolder + QStringLiteral("/export-logs");
     const auto parts = std::make_shared<TPublishParts>(db, accounts, sync, syncHandler, teams, teamProjects, dataFolder, limits,
                                                        std::move(serviceBase));
     TPublishStore* store = &parts->Store;

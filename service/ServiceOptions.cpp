@@ -92,6 +92,12 @@ std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& argumen
                 return std::nullopt;
             }
             options.PreviewWaitMs = int(number);
+        } else if (name == QLatin1String("--first-byte-deadline")) {
+            if (!ReadNumber(value, 3600ull * 1000, number) || number == 0) {
+                error = QStringLiteral("bad first-byte deadline: %1").arg(value);
+                return std::nullopt;
+            }
+            options.FirstByteDeadlineMs = int(number);
         } else {
             error = QStringLiteral("unknown option: %1").arg(name);
             return std::nullopt;
@@ -111,6 +117,7 @@ QString TServiceOptions::Usage()
         "                        [--request-deadline MS] [--upload-quota BYTES] [--photos DIR]\n"
         "                        [--export-tool PATH] [--export-timeout MS] [--export-memory BYTES]\n"
         "                        [--preview-wait MS] [--min-upload-rate BYTES] [--release-key PEM]\n"
+        "                        [--first-byte-deadline MS]\n"
         "       plotvane-service --data DIR --mark-abnormal EMAIL\n"
         "       plotvane-service --data DIR --list-pending-templates\n"
         "       plotvane-service --data DIR --approve-template ID\n"

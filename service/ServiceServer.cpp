@@ -321,7 +321,10 @@ struct TServiceServer::TImpl {
         // Every connection holds a worker while its request arrives (at most
         // the request deadline); with as few workers as cores, a handful of
         // slow clients kept every other request waiting for their deadlines.
-        Server.new_task_queue = [] { return new httplib::ThreadPool(KWorkers); };
+        Server.UseWorkers(KWorkers);
+        // Connections that send nothing would each hold a worker for the
+        // keep-alive time while the ones behind them wait their turn.
+        Server.SetFirstByteDeadline(std::chrono::milliseconds(Options.FirstByteDeadlineMs));
         Server.set_payload_max_length(Options.MaxBodyBytes);
         Server.set_write_timeout(5, 0);
         const auto serve = [this](const httplib::Request& q, httplib::Response& r) { Serve(q, r); };

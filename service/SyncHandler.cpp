@@ -310,11 +310,20 @@ TServiceReply TSyncHandler::Push(const TRequestFields& fields)
             commit.NewIndex.remove(it.key());
         for (auto it = diff.Changed.cbegin(); it != diff.Changed.cend(); ++it)
             commit.NewIndex.insert(it.key(), it.value());
+        const auto full = [] { return TServiceReply::Failure(TReplyCode::QuotaExceeded, QStringLiteral("The cloud storage of this account is full.")); };
         if (!FitsQuota(account.ID, project, commit, used))
-            return TServiceReply::Failure(TReplyCode::QuotaExceeded, QStringLiteral("The cloud storage of this account is full."));
+            return full();
+        // Checked again where no other push can commit in between.
+        commit.Fits = [&] { return FitsQuota(account.ID, project, commit, FStore.StoredBytes(account.ID)); };
         TSyncProject stored;
-        if (FStore.Commit(commit, stored) == TSyncCommitOutcome::Stale)
+        switch (FStore.Commit(commit, stored)) {
+        case TSyncCommitOutcome::Stale:
             return SyncStale();
+        case TSyncCommitOutcome::OverQuota:
+            return full();
+        case TSyncCommitOutcome::Ok:
+            break;
+        }
         TServiceReply reply = TServiceReply::Success();
         SyncAddProjectState(reply, stored);
         if (AfterPush)

@@ -282,6 +282,8 @@ TSyncCommitOutcome TSyncStore::Commit(const TSyncCommit& commit, TSyncProject& p
     std::optional<TSyncProject> found = FindByLocal(commit.Account, commit.LocalID);
     if ((found ? found->Version : 0) != commit.BaseVersion)
         return TSyncCommitOutcome::Stale;
+    if (commit.Fits && !commit.Fits())
+        return TSyncCommitOutcome::OverQuota;
     project = found ? *found : CreateProject(commit);
     TSqliteStatement blob(FDb, "INSERT OR IGNORE INTO sync_blobs (project_id, digest, bytes) VALUES (?1, ?2, ?3)");
     for (const auto& [digest, bytes] : commit.Blobs) {

@@ -48,6 +48,10 @@ struct TSyncCommit {
     qint64 PageCount = 0;
     qint64 Now = 0;
     QString Comment; // the uploader's note, kept with the revision
+    // Asked inside the commit's transaction, once nothing else can commit:
+    // whether the account still has room for the new state. Pushes that
+    // come at once each saw the room before any of them was stored.
+    std::function<bool()> Fits;
 };
 
 // One committed push: its number, when, and the uploader's note. Its state
@@ -58,7 +62,7 @@ struct TSyncRevision {
     QString Comment;
 };
 
-enum class TSyncCommitOutcome { Ok, Stale };
+enum class TSyncCommitOutcome { Ok, Stale, OverQuota };
 
 class TSyncStore {
 public:
@@ -86,7 +90,8 @@ public:
     std::map<QString, qint64> BlobSizes(qint64 projectRow);
 
     // Stores the blobs and the new index and raises the version, all or
-    // nothing. Stale when the project's version is no longer the base.
+    // nothing. Stale when the project's version is no longer the base;
+    // OverQuota when commit.Fits refuses.
     TSyncCommitOutcome Commit(const TSyncCommit& commit, TSyncProject& project);
     bool Delete(qint64 account, const QString& cloudId);
     bool SetConfig(qint64 account, const QString& cloudId, const QString& config);

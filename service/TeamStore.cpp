@@ -95,9 +95,11 @@ void TTeamStore::AddMember(qint64 project, qint64 account, const QString& role)
     insert.Bind(1, int64_t(project)).Bind(2, int64_t(account)).Bind(3, role).Execute();
 }
 
-TTeamProject TTeamStore::Create(const QString& syncID, const QString& title, qint64 owner, const TTeamCommit& commit)
+std::optional<TTeamProject> TTeamStore::Create(const QString& syncID, const QString& title, qint64 owner, const TTeamCommit& commit)
 {
     TSqliteTransaction transaction(FDb);
+    if (commit.Fits && !commit.Fits())
+        return std::nullopt;
     TSqliteStatement insert(FDb, "INSERT INTO team_projects (sync_id, title, owner, version) VALUES (?1, ?2, ?3, 1)");
     insert.Bind(1, syncID).Bind(2, title).Bind(3, int64_t(owner)).Execute();
     const qint64 row = FDb.LastInsertId();
@@ -120,6 +122,8 @@ TTeamCommitOutcome TTeamStore::Commit(qint64 project, const TTeamCommit& commit,
             return TTeamCommitOutcome::Locked;
         }
     }
+    if (commit.Fits && !commit.Fits())
+        return TTeamCommitOutcome::OverQuota;
     newVersion = commit.BaseVersion + 1;
     WriteRevision(project, newVersion, commit);
     TSqliteStatement raise(FDb, "UPDATE team_projects SET version = ?2 WHERE id = ?1");

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,9 +54,12 @@ struct TTeamCommit {
     TTeamEntries Entries;  // of the new version, "Main.vdk" included
     std::map<QString, std::string> Blobs; // digest -> bytes, those not stored yet
     QStringList TouchedPages; // refused while another member holds one of them
+    // Asked inside the transaction, once nothing else can commit: whether
+    // the owner still has room for the new state.
+    std::function<bool()> Fits;
 };
 
-enum class TTeamCommitOutcome { Ok, Stale, Locked };
+enum class TTeamCommitOutcome { Ok, Stale, Locked, OverQuota };
 enum class TTeamLockOutcome { Ok, HeldByOther };
 
 class TTeamStore {
@@ -77,10 +81,12 @@ public:
     bool IsMember(qint64 project, qint64 account);
     void AddMember(qint64 project, qint64 account, const QString& role);
 
-    // The first revision (version 1) of a new project, its creator its owner.
-    TTeamProject Create(const QString& syncID, const QString& title, qint64 owner, const TTeamCommit& commit);
+    // The first revision (version 1) of a new project, its creator its
+    // owner; nothing when commit.Fits refuses.
+    std::optional<TTeamProject> Create(const QString& syncID, const QString& title, qint64 owner, const TTeamCommit& commit);
     // Stale when the project is no longer at commit.BaseVersion; Locked
-    // (with the page in lockedPage) when another member holds a touched page.
+    // (with the page in lockedPage) when another member holds a touched page;
+    // OverQuota when commit.Fits refuses.
     TTeamCommitOutcome Commit(qint64 project, const TTeamCommit& commit, qint64& newVersion, QString& lockedPage);
 
     std::optional<std::string> IndexAt(qint64 project, qint64 version);

@@ -347,8 +347,11 @@ TServiceReply TTeamSyncHandler::Merge(const TRequestFields& fields)
             const QString indexDigest = Digest(commit.IndexText);
             commit.Entries.insert(QLatin1String(TTeamIndex::IndexEntryName()), indexDigest);
             commit.Blobs.emplace(indexDigest, commit.IndexText);
+            const auto full = [] { return Refuse(TReplyCode::QuotaExceeded, QStringLiteral("The team storage of the project's owner is full.")); };
             if (!FitsQuota(project.Owner, project.Row, commit))
-                return Refuse(TReplyCode::QuotaExceeded, QStringLiteral("The team storage of the project's owner is full."));
+                return full();
+            // Checked again where no other commit can come in between.
+            commit.Fits = [&] { return FitsQuota(project.Owner, project.Row, commit); };
             QString lockedPage;
             switch (FTeams.Commit(project.Row, commit, version, lockedPage)) {
             case TTeamCommitOutcome::Stale:
@@ -358,6 +361,8 @@ TServiceReply TTeamSyncHandler::Merge(const TRequestFields& fields)
                 return Refuse(TReplyCode::TeamPageLocked,
                               QStringLiteral("The page \"%1\" is being edited by another member").arg(node ? node->Title : lockedPage));
             }
+            case TTeamCommitOutcome::OverQuota:
+                return full();
             case TTeamCommitOutcome::Ok:
                 break;
             }
@@ -411,10 +416,16 @@ TServiceReply TTeamSyncHandler::Push(const TRequestFields& fields)
             commit.Entries.insert(entry.Name, digest);
             commit.Blobs.emplace(digest, std::move(entry.Bytes));
         }
+        const auto full = [] { return Refuse(TReplyCode::QuotaExceeded, QStringLiteral("The team storage of this account is full.")); };
         if (!FitsQuota(owner, 0, commit))
-            return Refuse(TReplyCode::QuotaExceeded, QStringLiteral("The team storage of this account is full."));
+            return full();
+        // Checked again where no other upload can be stored in between.
+        commit.Fits = [&] { return FitsQuota(owner, 0, commit); };
         const QString title = index->Title().trimmed().isEmpty() ? QStringLiteral("Untitled") : index->Title().trimmed().left(200);
-        const TTeamProject project = FTeams.Create(syncID, title, owner, commit);
+        const std::optional<TTeamProject> created = FTeams.Create(syncID, title, owner, commit);
+        if (!created)
+            return full();
+        const TTeamProject& project = *created;
         TServiceReply reply = TServiceReply::Success();
         auto& a = reply.Allocator();
         rapidjson::Value payload(rapidjson::kObjectType);

@@ -240,13 +240,13 @@ TServiceReply TTemplateHandler::Upload(const TRequestFields& fields)
     if (!index || !contentBytes || contentBytes->rfind("PK\x03\x04", 0) != 0)
         return TServiceReply::Failure(TReplyCode::BadArchive, QStringLiteral("The file is not a project package"));
     const std::string thumb = thumbEntry ? zip.Extract(*thumbEntry).value_or(std::string()) : std::string();
-    if (FStore.UploadedBytes(token) + qint64(contentBytes->size() + thumb.size()) > FUploadQuota)
+    const std::optional<TTemplateRecord> stored = FStore.Add(record, *contentBytes, thumb, FUploadQuota);
+    if (!stored)
         return TServiceReply::Failure(TReplyCode::QuotaExceeded, QStringLiteral("The upload would exceed your storage quota"));
-    const TTemplateRecord stored = FStore.Add(record, *contentBytes, thumb);
     TServiceReply reply = TServiceReply::Success(QStringLiteral("Thank you: the template is listed once it has been reviewed"));
     rapidjson::Value payload(rapidjson::kObjectType);
     payload.AddMember("URL", JsonText(QString(), reply.Allocator()), reply.Allocator());
-    payload.AddMember("id", JsonText(stored.ID, reply.Allocator()), reply.Allocator());
+    payload.AddMember("id", JsonText(stored->ID, reply.Allocator()), reply.Allocator());
     reply.Add("payload", std::move(payload));
     return reply;
 }

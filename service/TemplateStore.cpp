@@ -107,7 +107,7 @@ QString TTemplateStore::WriteFile(const std::string& bytes, const QString& ext)
     return name;
 }
 
-TTemplateRecord TTemplateStore::Add(TTemplateRecord record, const std::string& file, const std::string& thumb)
+std::optional<TTemplateRecord> TTemplateStore::Add(TTemplateRecord record, const std::string& file, const std::string& thumb, qint64 quota)
 {
     record.ID = QUuid::createUuid().toString(QUuid::Id128);
     record.File = WriteFile(file, QStringLiteral(".bin"));
@@ -118,6 +118,11 @@ TTemplateRecord TTemplateStore::Add(TTemplateRecord record, const std::string& f
     record.UpdateTime = now;
     try {
         TSqliteTransaction transaction(FDb);
+        const qint64 bytes = qint64(file.size() + thumb.size());
+        if (!record.Uploader.isNull() && UploadedBytes(record.Uploader) + bytes > quota) {
+            DropFiles(record);
+            return std::nullopt;
+        }
         TSqliteStatement insert(FDb, "INSERT INTO templates (id, kind, name, platform, width, height, landscape, description, "
                                      "author, pv_major, pv_minor, pv_patch, gv_major, gv_minor, gv_patch, category_id, "
                                      "layout_id, page_count, file, thumb, size, add_time, update_time, approved, uploader, seq) "
@@ -135,16 +140,21 @@ TTemplateRecord TTemplateStore::Add(TTemplateRecord record, const std::string& f
         insert.Execute();
         if (!record.Uploader.isNull()) {
             TSqliteStatement upload(FDb, "INSERT INTO template_uploads (template_id, uploader, bytes) VALUES (?1, ?2, ?3)");
-            upload.Bind(1, record.ID).Bind(2, record.Uploader).Bind(3, int64_t(file.size() + thumb.size())).Execute();
+            upload.Bind(1, record.ID).Bind(2, record.Uploader).Bind(3, int64_t(bytes)).Execute();
         }
         transaction.Commit();
     } catch (...) {
-        QFile::remove(FFolder + QLatin1Char('/') + record.File);
-        if (!record.Thumb.isEmpty())
-            QFile::remove(FFolder + QLatin1Char('/') + record.Thumb);
+        DropFiles(record);
         throw;
     }
     return record;
+}
+
+void TTemplateStore::DropFiles(const TTemplateRecord& record)
+{
+    QFile::remove(FFolder + QLatin1Char('/') + record.File);
+    if (!record.Thumb.isEmpty())
+        QFile::remove(FFolder + QLatin1Char('/') + record.Thumb);
 }
 
 TTemplateRecord TTemplateStore::Read(TSqliteStatement& row) const

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -54,7 +55,12 @@ public:
 
     // Stores the files under fresh names and the record; fills ID, File,
     // Thumb, Size and the times. Raises on a failure, leaving nothing behind.
-    TTemplateRecord Add(TTemplateRecord record, const std::string& file, const std::string& thumb);
+    // An upload (a record with an uploader) is refused, with nothing kept,
+    // when it would take the uploader's templates beyond quota: checked
+    // inside the transaction, so that uploads sent at once cannot each take
+    // the room that was left before any of them was stored.
+    std::optional<TTemplateRecord> Add(TTemplateRecord record, const std::string& file, const std::string& thumb,
+                                       qint64 quota = std::numeric_limits<qint64>::max());
     // Approved templates of a kind, oldest first; offset/limit page them.
     std::vector<TTemplateRecord> List(const QString& kind, int offset = 0, int limit = 1000000);
     int Count(const QString& kind);
@@ -67,6 +73,7 @@ public:
 
 private:
     TTemplateRecord Read(TSqliteStatement& row) const;
+    void DropFiles(const TTemplateRecord& record);
     QString WriteFile(const std::string& bytes, const QString& ext);
 
     TSqliteDatabase& FDb;

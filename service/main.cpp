@@ -13,6 +13,7 @@
 #include <csignal>
 #include <iostream>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -90,6 +91,20 @@ int ChangeTemplates(const PlvService::TServiceOptions& options)
     }
 }
 
+// Every connection, queued or served, holds a descriptor: the usual soft
+// limit of 1024 let a crowd of idle connections leave signed-in users'
+// requests failing with "Too many open files". The hard limit is the most
+// the system allows this process.
+void RaiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+        std::cerr << "plotvane-service: cannot raise the limit of open files" << std::endl;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -109,6 +124,7 @@ int main(int argc, char** argv)
     if (options->ListPendingTemplates || !options->ApproveTemplateID.isEmpty() || !options->ImportTemplatesFolder.isEmpty())
         return ChangeTemplates(*options);
 
+    RaiseDescriptorLimit();
     // Blocked before any thread starts, so only the watcher receives them.
     sigset_t signals;
     sigemptyset(&signals);

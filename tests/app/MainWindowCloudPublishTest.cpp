@@ -876,3 +876,84 @@ TEST_F(MainWindowCloudPublish, ARevisionDownloadCancelledLeavesTheChosenFileAsIt
     EXPECT_EQ(TestSupport::ReadAll(target), QByteArray("the user's own file"));
     EXPECT_NE(window->ProjectManager()->FileName(), target) << "nothing was opened";
 }
+
+namespace {
+
+QStringList ShownToasts()
+{
+    QStringList shown;
+    // TToast has no meta-object of its own: findChildren<TToast*> would
+    // match every widget.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        QList<QWidget*> widgets = top->findChildren<QWidget*>();
+        widgets << top;
+        for (QWidget* widget : widgets)
+            if (const auto* toast = dynamic_cast<const TToast*>(widget))
+                shown << toast->Text();
+    }
+    return shown;
+}
+
+} // namespace
+
+// A service that answers a publication at once, as the set-up script starts
+// it: the dialog said "Publish completed." while the preview was still being
+// made, and also when the export tool was missing and no preview ever came.
+// Now the first says the preview is on its way; the second publishes nothing
+// and tells why.
+TEST_F(MainWindowCloudPublish, APreviewStillBeingMadeOrNeverToBeMadeIsNotCalledCompleted)
+{
+    struct TCase {
+        const char* Name;
+        QStringList Options;
+        const char* Dialog;   // the dialog's message; none: no dialog
+        const char* Toast;    // a part of the message shown instead
+    };
+    const QString missing = TestSupport::NewTempFolder() + QStringLiteral("/plotvane-export-html");
+    const TCase cases[] = {
+        {"preview being made", {QStringLiteral("--preview-wait"), QStringLiteral("0")},
+         "Published. The preview is still being made: the address shows it once it is ready.", nullptr},
+        {"no export tool", {QStringLiteral("--preview-wait"), QStringLiteral("0"), QStringLiteral("--export-tool"), missing},
+         nullptr, "is missing or cannot be run"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCloudService service(c.Options);
+        ASSERT_TRUE(service.Service->IsRunning());
+        TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
+        TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
+        NewSavedProject(*this, *window, saveDialog, Folder + QLatin1Char('/') + QString::fromLatin1(c.Name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        FillMixedPage(3);
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+        QString message;
+        int dialogs = 0;
+        projects.Publisher().RunDialog = Acting([&](QDialog& dialog) {
+            ++dialogs;
+            const auto* label = dialog.findChild<QLabel*>(QStringLiteral("Lab_Message"));
+            message = label && label->isVisible() ? label->text() : QStringLiteral("(no message)");
+            dialog.grab().save(QStringLiteral("/tmp/publish-%1.png").arg(QLatin1String(c.Name).size()));
+        });
+        // Messages show over the program's main form, as in the program.
+        SetMainForm(window.get());
+        struct TNoMainForm {
+            ~TNoMainForm() { SetMainForm(nullptr); }
+        } noMainFormAfter;
+        bool uploaded = false;
+        UploadsAtOnce(&uploaded);
+        window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
+        WaitForRunEnd(sync);
+        if (c.Dialog) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs == 1; }, 180000)) << "the publish-complete dialog showed";
+            EXPECT_EQ(message, QString::fromUtf8(c.Dialog));
+        } else {
+            QStringList seen;
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                for (const QString& text : ShownToasts())
+                    if (!seen.contains(text))
+                        seen << text;
+                return seen.join(QLatin1Char('\n')).contains(QLatin1String(c.Toast));
+            }, 180000)) << (seen + AlertTexts()).join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(dialogs, 0) << "no publish-complete dialog for what was not published";
+        }
+    }
+}

@@ -212,7 +212,8 @@ TEST(HostileMember, AnArchiveEntryDeclaringAHugeSizeCostsOnlyWhatItHolds)
 }
 
 // One client address trying many e-mails, a few guesses each, is stopped
-// too; another address is not.
+// too: past its free failures it gets one try at each e-mail, none at an
+// e-mail that failed already; another address is not.
 TEST(HostileMember, OneClientTryingManyEmailsIsThrottled)
 {
     const QString folder = TestSupport::NewTempFolder();
@@ -230,8 +231,10 @@ TEST(HostileMember, OneClientTryingManyEmailsIsThrottled)
     };
     for (int n = 0; n < PlvService::TAccountHandler::ClientFreeFailures; ++n)
         ASSERT_EQ(login("10.0.0.1", n), 1010) << n;
+    EXPECT_EQ(login("10.0.0.1", 0), 1012);
+    EXPECT_EQ(login("10.0.0.1", 1000), 1010);
     EXPECT_EQ(login("10.0.0.1", 1000), 1012);
-    EXPECT_EQ(login("10.0.0.2", 1000), 1010);
+    EXPECT_EQ(login("10.0.0.2", 1), 1010);
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -716,4 +717,74 @@ TEST_F(PublishService, ASharePasswordTakesFiveWrongGuessesThenEverybodyWaits)
             EXPECT_NE(reply->body.find("try again in"), std::string::npos) << reply->body;
         }
     }
+}
+
+// A service whose export tool was never built (the set-up script once built
+// only the program and the service): it says so at start, and a publication
+// that answers at once is refused with the reason, where it used to answer
+// "being made" for a preview that could never be made.
+class PublishServiceWithoutTool : public PublishService {
+protected:
+    PublishServiceWithoutTool()
+        : PublishService({QStringLiteral("--export-tool"), MissingTool(), QStringLiteral("--preview-wait"), QStringLiteral("0")})
+    {
+    }
+    static QString MissingTool()
+    {
+        static const QString path = TestSupport::NewTempFolder() + QStringLiteral("/plotvane-export-html");
+        return path;
+    }
+};
+
+TEST_F(PublishServiceWithoutTool, SaysSoAtStartAndRefusesAPublication)
+{
+    ASSERT_TRUE(Service.IsRunning());
+    ASSERT_EQ(Push(PublishProject("MtMobile"))[QStringLiteral("code")].toInt(), 0);
+    const QJsonObject published = Get("/sync/publish?ID=" + CloudID);
+    EXPECT_EQ(published[QStringLiteral("code")].toInt(), 1044);
+    EXPECT_TRUE(published[QStringLiteral("message")].toString().contains(MissingTool()))
+        << published[QStringLiteral("message")].toString().toStdString();
+    EXPECT_FALSE(Get("/sync/list")[QStringLiteral("projects")].toArray().at(0)[QStringLiteral("Published")].toBool())
+        << "nothing was published";
+    Service.Stop();
+    const QStringList lines = Service.ErrorOutput().split(QLatin1Char('\n'));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().contains(MissingTool()) && lines.first().contains(QStringLiteral("missing")))
+        << Service.ErrorOutput().toStdString();
+}
+
+namespace {
+
+qint64 FolderBytes(const QString& folder)
+{
+    qint64 total = 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        total += file.size();
+    return total;
+}
+
+} // namespace
+
+// The export tool wrote the program's log into the home folder of whoever
+// ran the service, without bound: every preview rebuild of every account
+// added to it. Its log now stays in the service's data, trimmed.
+TEST_F(PublishService, TheExportToolsLogStaysInTheDataFolderWithinItsBound)
+{
+    ASSERT_TRUE(Service.IsRunning());
+    const QString logs = Service.DataFolder() + QStringLiteral("/export-logs");
+    ASSERT_TRUE(QDir().mkpath(logs));
+    QFile old(logs + QStringLiteral("/2020-01-01.log"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(12 * 1024 * 1024, 'x'));
+    old.close();
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Logs");
+    const qint64 homeBefore = FolderBytes(home);
+
+    ASSERT_EQ(Push(PublishProject("MtMobile"))[QStringLiteral("code")].toInt(), 0);
+    const QJsonObject published = Get("/sync/publish?ID=" + CloudID);
+    ASSERT_EQ(published[QStringLiteral("code")].toInt(), 0) << published[QStringLiteral("message")].toString().toStdString();
+    EXPECT_FALSE(QFile::exists(old.fileName())) << "the oldest log went once the folder passed its bound";
+    EXPECT_LE(FolderBytes(logs), 8 * 1024 * 1024);
+    EXPECT_GT(FolderBytes(logs), 0) << "the tool's log is kept with the service's data";
+    EXPECT_EQ(FolderBytes(home), homeBefore) << "nothing was written into the user's own log folder";
 }

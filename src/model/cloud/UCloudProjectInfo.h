@@ -26,6 +26,9 @@ struct TCloudProjectInfo {
     QString ShareURL;
     QString Password;
     bool HasPassword = false;
+    // The published preview as the publishing reply told it: still being
+    // made (the address shows it once it is ready) or ready.
+    bool PreviewBuilding = false;
 
     bool IsMobile() const { return Platform == QLatin1String("MtMobile") || Platform == QLatin1String("MtPad"); }
     bool IsShared() const { return PublishedState && !ShareURL.isEmpty(); }

@@ -117,5 +117,12 @@ bool TCloudProjectList::ReadPublishReply(const TJsonReply& reply, TCloudProjectI
     if (!reply.S(QStringLiteral("Password")).isEmpty())
         info.Password = reply.S(QStringLiteral("Password"));
     info.HasPassword = reply.B(QStringLiteral("HasPassword")) || !info.Password.isEmpty();
+    // A service that does not say is taken as one whose preview is ready.
+    const QString preview = reply.S(QStringLiteral("previewState"));
+    if (preview == QLatin1String("failed")) {
+        error = MessageText(TVellMessageID::msgCloudPublishPreviewFailed);
+        return false;
+    }
+    info.PreviewBuilding = preview == QLatin1String("building");
     return true;
 }

@@ -35,6 +35,7 @@ inline constexpr M SaveBeforePreview = M::msgMainPreviewBeforeSaveProject;
 
 inline constexpr M Prompt = M::msgPrompt;
 inline constexpr M PublishCompleted = M::msgCloudPublishCompleted;
+inline constexpr M PublishPreviewBuilding = M::msgCloudPublishPreviewBuilding;
 inline constexpr M ViewCode = M::msgCloudPublishMatchKey;
 inline constexpr M ClickForHelp = M::msgCloudPublishClickHereToCheckHelp;
 inline constexpr M Copy = M::msgCopy;

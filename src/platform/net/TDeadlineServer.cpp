@@ -2,6 +2,8 @@
 
 #include "platform/net/TDeadlineStream.h"
 
+#include <algorithm>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +14,9 @@ namespace {
 // The connection this worker thread serves: the error handler runs inside
 // the library's request code and asks it whether the deadline passed.
 thread_local const TDeadlineStream* GCurrentStream = nullptr;
+
+// How often an idle kept-alive connection looks whether others wait.
+constexpr std::chrono::milliseconds YieldCheck(100);
 
 } // namespace
 
@@ -32,6 +37,41 @@ bool TDeadlineServer::SetListenQueue(int length)
     return sock != INVALID_SOCKET && ::listen(sock, length) == 0;
 }
 
+void TDeadlineServer::UseWorkers(size_t count)
+{
+    new_task_queue = [this, count] {
+        auto* queue = new TAcceptQueue(count);
+        FQueue = queue;
+        return queue;
+    };
+}
+
+bool TDeadlineServer::OthersWaiting() const
+{
+    const TAcceptQueue* queue = FQueue.load();
+    return queue && queue->Waiting() > 0;
+}
+
+bool TDeadlineServer::AwaitRequest(TDeadlineStream& stream, bool first) const
+{
+    const TDeadlineStream::TTime accepted = TAcceptQueue::AcceptedAt();
+    if (first && FFirstByte.count() > 0 && accepted != TDeadlineStream::TTime{}) {
+        // A connection that waited past its deadline for a worker still
+        // gets a glance: what it sent meanwhile is served.
+        stream.SetReadDeadline(std::max(accepted + FFirstByte, stream.Now() + std::chrono::milliseconds(1)));
+        return stream.WaitForRequest();
+    }
+    const TDeadlineStream::TTime until = stream.Now() + FKeepAlive;
+    for (;;) {
+        stream.SetReadDeadline(std::min(until, stream.Now() + YieldCheck));
+        if (stream.WaitForRequest())
+            return true;
+        // An idle connection holds its worker only while nobody else needs one.
+        if (!stream.DeadlinePassed() || stream.Now() >= until || (!first && OthersWaiting()))
+            return false;
+    }
+}
+
 bool TDeadlineServer::RequestTimedOut()
 {
     return GCurrentStream && GCurrentStream->DeadlinePassed();
@@ -45,8 +85,7 @@ bool TDeadlineServer::process_and_close_socket(socket_t sock)
     GCurrentStream = &stream;
     bool ok = true;
     for (size_t left = keep_alive_max_count_; left > 0 && !Stopping(); --left) {
-        stream.SetReadDeadline(stream.Now() + FKeepAlive);
-        if (!stream.WaitForRequest())
+        if (!AwaitRequest(stream, left == keep_alive_max_count_))
             break;
         if (FByProgress)
             stream.StartRequest(FRule);

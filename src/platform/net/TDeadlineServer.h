@@ -3,10 +3,12 @@
 // (line, headers and body) within the deadline, or it is answered 408 and its
 // connection closed; an idle connection is closed after the keep-alive time. Every wait also ends soon after Stop, so
 // the server stops promptly however many clients hang.
+#include "platform/net/TAcceptQueue.h"
 #include "platform/net/TDeadlineStream.h"
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 
 namespace Net {
@@ -25,11 +27,26 @@ public:
     // False when the server is not bound.
     bool SetListenQueue(int length);
 
+    // Serves with this many workers on a TAcceptQueue, so that a new
+    // connection's wait for a worker counts against its first-byte deadline
+    // and a kept-alive connection gives its worker up while others wait.
+    void UseWorkers(size_t count);
+    // How long a new connection may stay silent, counted from its accept,
+    // before it is closed (zero: the keep-alive time, from when a worker
+    // takes it up). Bytes that came meanwhile are served however late the
+    // worker comes.
+    void SetFirstByteDeadline(std::chrono::milliseconds deadline) { FFirstByte = deadline; }
+
     // Whether the current thread's last request ran out of time; the error
     // handler tells such a client so.
     static bool RequestTimedOut();
 
 private:
+    // Waits for a request's first byte: the first one of a connection
+    // under the first-byte deadline, the next ones for the keep-alive time.
+    bool AwaitRequest(TDeadlineStream& stream, bool first) const;
+    bool OthersWaiting() const;
+
     // Replaces the library's connection loop (its time-outs are per read).
     bool process_and_close_socket(socket_t sock) override;
     bool Stopping() const { return svr_sock_ == INVALID_SOCKET; }
@@ -38,6 +55,9 @@ private:
     std::chrono::milliseconds FKeepAlive;
     bool FByProgress = false;
     TDeadlineStream::TProgressRule FRule;
+    std::chrono::milliseconds FFirstByte{0};
+    // The queue of the running server (owned by the library's loop).
+    std::atomic<TAcceptQueue*> FQueue{nullptr};
 };
 
 } // namespace Net

@@ -50,6 +50,7 @@ TPublishProjectParam TPublishManager::ParamOf(const TCloudProjectInfo& info)
 {
     TPublishProjectParam param = MakePublishProjectParam(info.ID, info.Key, info.ShareURL, PlatformValue(info.Platform), info.Password, info.ShareURL);
     param.HasPassword = info.HasPassword || !info.Password.isEmpty();
+    param.PreviewBuilding = info.PreviewBuilding;
     return param;
 }
 
@@ -62,6 +63,10 @@ void TPublishManager::PublishProject(const TCloudProjectInfo& info, TDone succes
         TCloudProjectInfo published = info;
         QString error;
         if (!IsComplete(reply) || !TCloudProjectList::ReadPublishReply(reply, published, error)) {
+            // A refusal says why (no preview could be made, the account's
+            // previews are queued up): the user reads the service's reason.
+            if (error.isEmpty() && reply.IsObject() && reply.I(QStringLiteral("code"), 0) != 0)
+                error = reply.S(QStringLiteral("message"));
             if (fail)
                 fail(error.isEmpty() ? MessageText(TVellMessageID::msgCloudPublishReplyIncomplete) : error);
             return;

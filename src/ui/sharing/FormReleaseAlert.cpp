@@ -67,6 +67,7 @@ QWidget* TFrm_ReleaseAlert::MakeLinks()
     auto* links = new QWidget(ClientArea());
     auto* column = new QVBoxLayout(links);
     Lab_Message = new QLabel(ST::Text(ST::PublishCompleted), links);
+    Lab_Message->setObjectName(QStringLiteral("Lab_Message"));
     QFont font = Lab_Message->font();
     font.setPixelSize(16);
     font.setBold(true);
@@ -123,6 +124,8 @@ void TFrm_ReleaseAlert::SetPublication(const TPublishProjectParam& param)
     Lay_QRCode->setVisible(handheld);
     Layout6->setVisible(handheld);
     SetClientSize(handheld ? 640 : 520, handheld ? 450 : 300);
+    Lab_Message->setText(ST::Text(param.PreviewBuilding ? ST::PublishPreviewBuilding : ST::PublishCompleted));
+    Lab_Message->setWordWrap(param.PreviewBuilding);
     Edt_Key->setText(param.Key);
     Edt_URL->setText(param.URL);
     Edt_HtmlURL->setText(param.ShareURL);

@@ -24,6 +24,8 @@ struct TPublishProjectParam {
     bool IsTeamProject = false;
     TVellPlatform Platform = TVellPlatform::MtMobile;
     bool HasPassword = false;
+    // The preview is still being made: the address shows it once it is ready.
+    bool PreviewBuilding = false;
 };
 
 TPublishProjectParam MakePublishProjectParam(const QString& id, const QString& key, const QString& url,

@@ -1,7 +1,10 @@
 // Exports a saved project as the HTML package from the command line:
-//   plotvane-export-html PROJECT FOLDER [CONFIG.json] [--folder]
+//   plotvane-export-html PROJECT FOLDER [CONFIG.json] [--folder] [--log-folder DIR]
 // CONFIG.json holds the player configuration (all options off without it);
-// --folder unpacks the package instead of writing one zip file.
+// --folder unpacks the package instead of writing one zip file; --log-folder
+// is where the program's log goes (by default the user's data folder), so
+// that a service running the tool keeps its log with the service's data.
+#include "base/core/Logger.h"
 #include "model/components/core/UVellComModels.h"
 #include "model/htmlexport/UHtmlExporter.h"
 
@@ -29,8 +32,13 @@ int main(int argc, char** argv)
     QStringList args = QCoreApplication::arguments().mid(1);
     const bool unpacked = args.removeAll(QStringLiteral("--folder")) > 0;
     QTextStream err(stderr);
-    if (args.size() < 2 || args.size() > 3) {
-        err << "usage: plotvane-export-html PROJECT FOLDER [CONFIG.json] [--folder]\n";
+    const qsizetype logOption = args.indexOf(QStringLiteral("--log-folder"));
+    if (logOption >= 0 && logOption + 1 < args.size()) {
+        SetLogFolder(args.at(logOption + 1));
+        args.remove(logOption, 2);
+    }
+    if (args.size() < 2 || args.size() > 3 || args.contains(QStringLiteral("--log-folder"))) {
+        err << "usage: plotvane-export-html PROJECT FOLDER [CONFIG.json] [--folder] [--log-folder DIR]\n";
         return 2;
     }
     THtmlExportOptions options{DefaultConfig, QString(), !unpacked};
