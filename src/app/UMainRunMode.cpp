@@ -32,6 +32,8 @@ TMainRunMode::TMainRunMode(TMainRunModeHost host) : FHost(std::move(host)) {}
 TMainRunMode::~TMainRunMode()
 {
     qApp->removeEventFilter(this);
+    if (FPreviewController)
+        GetInteractiveManager().OnNotice = nullptr;
     // The editors of run-mode typing go with the window they were laid on.
     TTextInputManager::FreeSelf();
     FPanels.reset();
@@ -88,6 +90,9 @@ void TMainRunMode::StartPreview()
     if (TVellAbstractDocument* document = FHost.Document())
         document->CheckUnreadPages();
     TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, true);
+    // What a command could not do ("The target layer does not exist.") is
+    // told over the running page and fades by itself.
+    GetInteractiveManager().OnNotice = [](const QString& text) { TToast::ShowToast(text); };
     qApp->installEventFilter(this);
     controller.Start(StartDelayMs);
     auto ready = [this] {
@@ -140,6 +145,7 @@ void TMainRunMode::OnPreviewStartBefore()
 void TMainRunMode::OnPreviewControllerEndAfter()
 {
     qApp->removeEventFilter(this);
+    GetInteractiveManager().OnNotice = nullptr;
     if (FPanels)
         FPanels->HideAll();
     const TPreviewStatusData& status = FPreviewStattusData;
