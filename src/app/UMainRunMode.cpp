@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -91,8 +92,11 @@ void TMainRunMode::StartPreview()
         document->CheckUnreadPages();
     TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, true);
     // What a command could not do ("The target layer does not exist.") is
-    // told over the running page and fades by itself.
-    GetInteractiveManager().OnNotice = [](const QString& text) { TToast::ShowToast(text); };
+    // told over the running page and fades by itself, also while another
+    // window has the focus.
+    GetInteractiveManager().OnNotice = [window = QPointer<QMainWindow>(FHost.Window)](const QString& text) {
+        TToast::ShowToastOn(window, text);
+    };
     qApp->installEventFilter(this);
     controller.Start(StartDelayMs);
     auto ready = [this] {
