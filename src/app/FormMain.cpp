@@ -35,6 +35,8 @@
 #include "model/document/UHistoryProjectManager.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellPage.h"
+#include "ui/controls/UFormUIFeeder.h"
+#include "ui/controls/UWindowEventTap.h"
 #include "ui/editor/UAutoFitManager.h"
 #include "ui/editor/UVellPageWorkContainer.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
@@ -95,6 +97,9 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     new TMainPageCommands(*this, *this, *this, *this);
     new TMainAttentionMenu(*this, *this);
     new TMainKeyboardReturn(*this);
+    // The window's mouse, wheel, keys and resizes reach the program-wide
+    // fan-out before its widgets: run mode's scroll layers scroll by them.
+    new TWindowEventTap(this, [](QEvent* event) { return TFormUIFeeder::Feed(GetRootUI().Manager(), event); });
     ApplyLanguageTexts();
     FIdleTimer = new TMainIdleTimer(*this, *this);
     new TMainUserLibs(*this, *Pnl_MyLibs, *this, *this, *this, *this);

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -32,6 +33,8 @@ TMainRunMode::TMainRunMode(TMainRunModeHost host) : FHost(std::move(host)) {}
 TMainRunMode::~TMainRunMode()
 {
     qApp->removeEventFilter(this);
+    if (FPreviewController)
+        GetInteractiveManager().OnNotice = nullptr;
     // The editors of run-mode typing go with the window they were laid on.
     TTextInputManager::FreeSelf();
     FPanels.reset();
@@ -88,6 +91,12 @@ void TMainRunMode::StartPreview()
     if (TVellAbstractDocument* document = FHost.Document())
         document->CheckUnreadPages();
     TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, true);
+    // What a command could not do ("The target layer does not exist.") is
+    // told over the running page and fades by itself, also while another
+    // window has the focus.
+    GetInteractiveManager().OnNotice = [window = QPointer<QMainWindow>(FHost.Window)](const QString& text) {
+        TToast::ShowToastOn(window, text);
+    };
     qApp->installEventFilter(this);
     controller.Start(StartDelayMs);
     auto ready = [this] {
@@ -140,6 +149,7 @@ void TMainRunMode::OnPreviewStartBefore()
 void TMainRunMode::OnPreviewControllerEndAfter()
 {
     qApp->removeEventFilter(this);
+    GetInteractiveManager().OnNotice = nullptr;
     if (FPanels)
         FPanels->HideAll();
     const TPreviewStatusData& status = FPreviewStattusData;

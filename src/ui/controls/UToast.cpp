@@ -24,7 +24,11 @@ constexpr QRgb kFill = 0xB3000000;
 
 TToast* TToast::ShowToast(const QString& text, bool isTextHoriCenter, int duration)
 {
-    QWidget* form = GetActiveOrMainForm();
+    return ShowToastOn(GetActiveOrMainForm(), text, isTextHoriCenter, duration);
+}
+
+TToast* TToast::ShowToastOn(QWidget* form, const QString& text, bool isTextHoriCenter, int duration)
+{
     if (!form)
         return nullptr;
     auto* toast = new TToast(form, text, isTextHoriCenter, duration);

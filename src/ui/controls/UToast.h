@@ -20,6 +20,8 @@ public:
     // duration milliseconds (0: the default) before it fades. Returns the
     // toast, or nullptr when there is no window to show it on.
     static TToast* ShowToast(const QString& text, bool isTextHoriCenter = true, int duration = 0);
+    // Shows text on the given window, whether it has the focus or not.
+    static TToast* ShowToastOn(QWidget* form, const QString& text, bool isTextHoriCenter = true, int duration = 0);
 
     TToast(QWidget* form, const QString& text, bool isTextHoriCenter, int duration);
     ~TToast() override;

@@ -55,6 +55,9 @@ void TPageComponentRelay::BindCom(TVellComponent* com, bool withChildren)
         if (TPageComponentRelay* relay = Live(self))
             relay->FEvents.InteractionParamChanged.Raise(sender, cmdName, paramName, value);
     };
+    // Only a run's click fires it; the address opens through the program's
+    // one opener, which lets web and mail addresses through and nothing else.
+    com->OnTriggerExternalLinkEvent = [](TVellComponent* sender) { sender->OpenExternalURL(); };
     TVellGroup* group = AsVellGroup(com);
     if (!group)
         return;

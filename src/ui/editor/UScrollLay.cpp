@@ -37,6 +37,8 @@ TScrollLay::~TScrollLay()
 {
     UnhookFanOut();
     GetRootUI().Manager().SetStopMainMouseWheel(false);
+    // A drag that held the scrolling still ends with the page it was on.
+    GetRootUI().Manager().SetStopScrollWhenDrag(false);
     Rtl::TScheduler::Instance().Cancel(FFadeCall);
     if (GFocusScrollLayer == this)
         GFocusScrollLayer = nullptr;

@@ -9,6 +9,7 @@
 #include "model/document/UVellPage.h"
 #include "model/document/UVellRootGroupPageComponents.h"
 #include "platform/widgethost/THostUpdateHold.h"
+#include "ui/controls/URootUI.h"
 #include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UPageAssist.h"
@@ -101,6 +102,12 @@ void TVellPageWorker::LinkTriggered(TVellComponent* com, int linkIndex)
 {
     if (com && GetIsPreview())
         FEvents.LinkTriggered.Raise(com, linkIndex);
+}
+
+// The run's scroll layers read the window-wide flag as the pointer moves.
+void TVellPageWorker::SetStopScrollWhenDrag(bool value)
+{
+    GetRootUI().Manager().SetStopScrollWhenDrag(value);
 }
 
 void TVellPageWorker::SetZoomFactor(float value)

@@ -456,6 +456,7 @@ private:
     bool HasUndoPage() const override { return FCurrentPage; }
     void FollowHistory() override;
     void LinkTriggered(TVellComponent* com, int linkIndex) override;
+    void SetStopScrollWhenDrag(bool value) override;
     void UpdateInteractiveFaceData() override {}
     // A page on the canvas edited normally: not loading, previewing, frozen
     // or running. Only then does anything mark it.

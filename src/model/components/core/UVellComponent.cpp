@@ -949,6 +949,15 @@ void TVellComponent::UpdateShowInParent()
 void TVellComponent::DoSetIsShowInParent(bool value)
 {
     FIsShowInParent = value;
+    // A component an interaction shows must take its clicks from then on,
+    // and one it hides must let them through to what lies under it.
+    if (!FIsPreview || !FHitTestChangedByIsShow)
+        return;
+    // Kinds that keep their own hit testing in a run (locked ones among
+    // them) get back what they asked for.
+    Fmx::TControl::SetHitTest(value && FAskedHitTest);
+    if (value)
+        ApplyPreviewHitTest();
 }
 
 void TVellComponent::SetIsShow(bool value)

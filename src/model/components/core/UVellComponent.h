@@ -558,6 +558,9 @@ public:
     bool IsStopTriggerInteractionByMouseUp = false;
     bool IsIgnoreLongPress = false;
     bool IsForceHitTestInPreview = false;
+    // A drag in run mode (a slider's thumb) holds the scrolling content
+    // around the component still until it ends.
+    void HoldPageScroll(bool hold);
     bool InteractionHasExecuted = false;
     bool IsToggled = false;
     // Told with the link index 10 ms after a click followed a page link;
@@ -782,6 +785,8 @@ private:
     QRectF FOwnHScrollBarRect;
     // Run mode.
     bool FIsLeftMouseDown = false;
+    // From a press in run mode to its release.
+    bool FIsPreviewPressed = false;
     QPointF FMouseDownPoint;
     QPointF FMousePos;
     qint64 FMouseDownTime = 0;

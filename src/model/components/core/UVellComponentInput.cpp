@@ -344,6 +344,7 @@ void TVellComponent::DoPreviewChanged(bool value)
         return;
     }
     StopLongPressTimer();
+    FIsPreviewPressed = false;
     FIsShow = FSavedIsShow;
     UpdateShowInParent();
     SetHitTest(FSavedHitTest);
@@ -375,6 +376,12 @@ void TVellComponent::RestorePropsForInteraction()
     for (const TPropNameValue& item : saved)
         if (item.PropName != IgnoreRestorePropName)
             SetComponentPropValue(item.PropName, item.Value);
+}
+
+void TVellComponent::HoldPageScroll(bool hold)
+{
+    if (IVellPageWorker* worker = PageWorker())
+        worker->SetStopScrollWhenDrag(hold);
 }
 
 // ---------------------------------------------------------------- mouse
@@ -410,6 +417,7 @@ void TVellComponent::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift,
 
 void TVellComponent::PreviewMouseDown()
 {
+    FIsPreviewPressed = true;
     StartLongPressTimer();
     const int linkIndex = GetLinkIndexAtPoint(FMousePos);
     if (linkIndex >= 0)
@@ -626,6 +634,11 @@ void TVellComponent::DoMouseLeave()
         }
         RestoreState(StateMouseOverName);
     }
+    // The capture taken on entering only kept the hover; past the edge it
+    // would take the next press from the component now under the pointer.
+    // A press begun here keeps it until its release.
+    if (FIsPreview && !FIsPreviewPressed)
+        ReleaseCapture();
     if (OnComLinkLeave)
         OnComLinkLeave(this, {});
 }
@@ -637,6 +650,7 @@ void TVellComponent::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, q
         return;
     FMousePos = QPointF(x, y);
     TVellDispatcherControl::MouseUp(button, shift, x, y);
+    FIsPreviewPressed = false;
     if (!FIsPreview || !FIsShowInParent)
         return;
     ReleaseCapture();

@@ -52,6 +52,9 @@ public:
     // A component's page link fired in run mode: the page tells whoever
     // follows its links. Nothing of the component may be touched after.
     virtual void LinkTriggered(TVellComponent* com, int linkIndex) {}
+    // While a component is dragged in run mode (a slider's thumb), the
+    // scrolling content around it stays still.
+    virtual void SetStopScrollWhenDrag(bool value) {}
 };
 
 class IPageWorkerLayer {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,8 @@ TVellSliderExBase::TVellSliderExBase(IVellGroup* AParentGroup, const QString& AC
     : TVellComponent(AParentGroup, AComTypeID, APageLayer, AZOrder)
 {
     FIsAutoDrawlSkin = false;
+    // Dragged in a run wherever it lies, also inside a plain group.
+    IsForceHitTestInPreview = true;
 }
 
 void TVellSliderExBase::SetProgressValue(float value)
@@ -53,6 +56,7 @@ void TVellSliderExBase::SliderMouseDown(qreal x, qreal y)
         return;
     SetProgressValue(ProgressAtDown(x, y));
     FPressed = true;
+    HoldPageScroll(true);
 }
 
 void TVellSliderExBase::SliderMouseMove(qreal x, qreal y)
@@ -64,7 +68,8 @@ void TVellSliderExBase::SliderMouseMove(qreal x, qreal y)
 
 void TVellSliderExBase::SliderMouseUp()
 {
-    FPressed = false;
+    if (std::exchange(FPressed, false))
+        HoldPageScroll(false);
 }
 
 void TVellSliderExBase::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // ---------------------------------------------------------------- slider
 
@@ -18,6 +19,8 @@ TVellSlider::TVellSlider(IVellGroup* AParentGroup, const QString& AComTypeID, IP
     SetComMinSize(QSizeF(29, 26));
     SetSizeModes({TComSizeMode::SmHori});
     TVellComponent::SetColor(0xFF41C7DB);
+    // Dragged in a run wherever it lies, also inside a plain group.
+    IsForceHitTestInPreview = true;
 }
 
 void TVellSlider::SetProgressValue(float value)
@@ -61,6 +64,7 @@ void TVellSlider::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qr
     const qreal W = Width(), H = Height();
     SetProgressValue(x < H / 2 ? 0 : x > W - H ? 100 : float(x / (W - H) * 100));
     FDragging = true;
+    HoldPageScroll(true);
 }
 
 void TVellSlider::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
@@ -75,13 +79,15 @@ void TVellSlider::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
 void TVellSlider::MouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
 {
     TVellComponent::MouseUp(button, shift, x, y);
-    FDragging = false;
+    if (std::exchange(FDragging, false))
+        HoldPageScroll(false);
 }
 
 void TVellSlider::DoPreviewChanged(bool value)
 {
     TVellComponent::DoPreviewChanged(value);
-    FDragging = false;
+    if (std::exchange(FDragging, false))
+        HoldPageScroll(false);
     if (value)
         FStoredProgress = FProgress.Value();
     else
