@@ -4,8 +4,12 @@
 #include "model/components/core/UVellTypes.h"
 #include "base/utils/UGlobalTypes.h"
 
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class TVellComponent;
 class IComUndoRecorder;
@@ -52,6 +56,12 @@ public:
     // A component's page link fired in run mode: the page tells whoever
     // follows its links. Nothing of the component may be touched after.
     virtual void LinkTriggered(TVellComponent* com, int linkIndex) {}
+    // The screen of the project's device (its default page size); empty
+    // when the layer knows no project.
+    virtual QSizeF ProjectScreenSize() const { return {}; }
+    // In run mode, how far the page's scrolling clip area is scrolled when
+    // the component lies inside it; nothing otherwise.
+    virtual std::optional<QPointF> ClipAreaScrollOf(const TVellComponent* com) const { return std::nullopt; }
 };
 
 class IPageWorkerLayer {
