@@ -236,10 +236,12 @@ TEST(ImageFitter, APartIsBuiltAsThatPartOfTheWhole)
         TImageFitInput partInput = c.Input;
         partInput.Part = QRectF(QPointF(frame.width() * 0.4, frame.height() * 0.3), frame * 0.5);
         // The part alone is within the limit, so it may be built finer.
-        partInput.MaxBitmapSide = int(std::ceil(frame.width() * 0.5 * k));
+        partInput.MaxBitmapSide = int(std::ceil(std::max(frame.width(), frame.height()) * 0.5 * k));
         const TImageFitResult part = BuildDrawingBitmap(Quarters(), partInput);
         ASSERT_FALSE(part.Bitmap.isNull()) << c.What;
-        EXPECT_EQ(part.Part.topLeft(), partInput.Part.topLeft()) << c.What;
+        // Whole pixels of the bitmap: within one of them.
+        EXPECT_NEAR(part.Part.x(), partInput.Part.x(), 1 / k) << c.What;
+        EXPECT_NEAR(part.Part.y(), partInput.Part.y(), 1 / k) << c.What;
         EXPECT_LE(part.Bitmap.width(), int(std::ceil(frame.width() * 0.5 * k)) + 1) << c.What;
         const QPoint origin = (part.Part.topLeft() * k).toPoint();
         for (const QPoint p : {QPoint(3, 3), QPoint(part.Bitmap.width() / 2, part.Bitmap.height() / 3),

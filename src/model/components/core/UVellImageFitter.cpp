@@ -81,8 +81,10 @@ float LoweredScale(QSizeF size, float scale, int maxSide)
     // but none past 1; counted, not stepped, so a huge scale costs nothing.
     const qreal fits = maxSide / longer;
     if (scale > 1 && longer * scale > maxSide) {
-        const qreal steps = std::min(std::ceil(qreal(scale) - fits), std::ceil(qreal(scale) - 1));
-        scale = float(qreal(scale) - steps);
+        // Whole steps keep the scale's fraction: the highest value of that
+        // fraction within the limit, or the one just above 1 at most.
+        const qreal fraction = qreal(scale) - std::floor(qreal(scale));
+        scale = float(std::max(std::floor(fits - fraction), std::floor(1 - fraction)) + fraction);
     }
     if (longer * scale > maxSide)
         scale = float(fits);
