@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QWidget>
 
@@ -100,6 +101,7 @@ void TMainRunMode::StartPreview()
     qApp->installEventFilter(this);
     controller.Start(StartDelayMs);
     auto ready = [this] {
+        HideLoadingNotice();
         if (FPreviewController && FPreviewController->IsStarted())
             FPreviewController->ReadyContinue();
     };
@@ -144,12 +146,39 @@ void TMainRunMode::OnPreviewStartBefore()
             status.HiddenChrome << widget;
             widget->hide();
         }
+    ShowLoadingNotice();
+}
+
+// Building a large page takes a moment before the run answers: the user is
+// told, in the middle of the window. The exported player opens straight
+// into the run and shows none.
+void TMainRunMode::ShowLoadingNotice()
+{
+    if (IsStandalonePlayer() || FLoadingNotice)
+        return;
+    auto* notice = new QLabel(MessageText(TVellMessageID::msgMainPreviewReady), FHost.Window);
+    notice->setObjectName(QStringLiteral("PreviewLoadingNotice"));
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); color: white; "
+                                         "border-radius: 6px; padding: 14px 28px; font-size: 16px; }"));
+    notice->adjustSize();
+    const QSize room = FHost.Window->size();
+    notice->move((room.width() - notice->width()) / 2, (room.height() - notice->height()) / 2);
+    notice->show();
+    notice->raise();
+    FLoadingNotice = notice;
+}
+
+void TMainRunMode::HideLoadingNotice()
+{
+    delete FLoadingNotice.data();
 }
 
 void TMainRunMode::OnPreviewControllerEndAfter()
 {
     qApp->removeEventFilter(this);
     GetInteractiveManager().OnNotice = nullptr;
+    HideLoadingNotice();
     if (FPanels)
         FPanels->HideAll();
     const TPreviewStatusData& status = FPreviewStattusData;

@@ -4,17 +4,20 @@
 // screen, and Esc gives everything back as it was. While a run lasts, Home,
 // Left, Right and Enter move through the pages seen, W shows or hides the
 // control panel, P the page remark, C copies the page's text, and F11
-// toggles full screen. A new run may start 1.5 s after the last one ended, so that a key
+// toggles full screen. "Loading..." shows over the window until the page
+// has been built and the run takes input. A new run may start 1.5 s after the last one ended, so that a key
 // held down does not start the next run at once.
 #include "platform/rtl/TFreeNotifier.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <Qt>
 
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QMainWindow;
 class QWidget;
 class TVellAbstractDocument;
@@ -72,6 +75,8 @@ private:
     void OnPreviewStartBefore();
     void OnPreviewControllerEndAfter();
     void ToggleFullScreen();
+    void ShowLoadingNotice();
+    void HideLoadingNotice();
     void CreatePanels();
     bool HandlesKey(int key) const;
     void LetterKeyDown(int key);
@@ -92,5 +97,6 @@ private:
     bool FCanStartPreview = true;
     bool FLetterKeyHeld = false;
     TPreviewStatusData FPreviewStattusData;
+    QPointer<QLabel> FLoadingNotice;
     Rtl::TFreeNotifier FLifeToken;
 };

@@ -7,6 +7,7 @@
 #include "platform/rtl/TScheduler.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "model/components/kinds/containers/UVellScrollView.h"
 #include "ui/editor/UAssistToolbarIntf.h"
 #include "ui/editor/UExportBitmapUtil.h"
 #include "ui/editor/UScrollViewController.h"
@@ -325,6 +326,13 @@ bool TVellPageRunMode::ComInClipAreaInPreview(const TVellComponent* com) const
     QList<TVellComponent*> inside;
     group->GetAllChildComs(inside);
     return inside.contains(const_cast<TVellComponent*>(com));
+}
+
+QPointF TVellPageRunMode::ClipAreaScrollValue() const
+{
+    TVellRootGroup* root = FWorker.RootGroup();
+    const auto* view = root ? dynamic_cast<TVellScrollView*>(root->GetComByAlias(ClipAreaAlias)) : nullptr;
+    return view && view->ContentPanel() ? view->ContentPanel()->ScrollPosition() : QPointF();
 }
 
 void TVellPageRunMode::ApplyLinkAreaDisplay()

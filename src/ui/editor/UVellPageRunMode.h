@@ -6,6 +6,7 @@
 // LoadPageInPreviewState, which waits for running interactions to end.
 #include <QImage>
 #include <QList>
+#include <QPointF>
 #include <QString>
 
 #include <functional>
@@ -66,6 +67,8 @@ public:
     void BeforeStopPreviewAction(std::function<void()> finished);
     // Whether the component lies inside the page's scrolling clip area.
     bool ComInClipAreaInPreview(const TVellComponent* com) const;
+    // How far the clip area's content is scrolled; nothing without one.
+    QPointF ClipAreaScrollValue() const;
     static inline const QString ClipAreaAlias =
             QStringLiteral("__________________________ClidArea_______________________0000000000000000000000");
 

@@ -141,6 +141,13 @@ void TVellPageWorker::NoticeUser(const QString& text)
     FSession->NoticeUser(text);
 }
 
+std::optional<QPointF> TVellPageWorker::ClipAreaScrollOf(const TVellComponent* com) const
+{
+    if (!FRunModeState || !FRunModeState->IsPreview() || !FRunModeState->ComInClipAreaInPreview(com))
+        return std::nullopt;
+    return FRunModeState->ClipAreaScrollValue();
+}
+
 void TVellPageWorker::LayoutFromShell()
 {
     const QSizeF shell = FShellFrame->ShellSize();

@@ -381,6 +381,8 @@ private:
     // Reaches the window through OnError; notices of a page being loaded are
     // told together, naming the page, once it is open.
     void NoticeUser(const QString& text) override;
+    QSizeF ProjectScreenSize() const override { return QSizeF(ProjectDefaultPageSize(FProjectParams)); }
+    std::optional<QPointF> ClipAreaScrollOf(const TVellComponent* com) const override;
     QSizeF ViewAreaSize() const { return FViewAreaSize; }
     void SetViewAreaSize(const QSizeF& value);
     bool RotateButtonEnabled() const;

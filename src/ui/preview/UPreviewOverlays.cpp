@@ -7,7 +7,9 @@
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroupIntf.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageRunMode.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
+#include "model/components/kinds/containers/UVellScrollView.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellPageWorkerContent.h"
 #include "ui/preview/UPreviewCommontLayer.h"
@@ -45,7 +47,7 @@ Fmx::TMouseButton ToButton(Qt::MouseButton button)
 
 } // namespace
 
-TPreviewOverlays::TPreviewOverlays(const TPreviewData& options) : FOptions(options)
+TPreviewOverlays::TPreviewOverlays(const TPreviewData& options) : FOptions(options), FHotspots(options)
 {
     FLayerRoot = std::make_unique<Fmx::TControl>();
     FLayerRoot->SetHitTest(false);
@@ -85,6 +87,7 @@ void TPreviewOverlays::Attach(TVellPageWorker* worker, TVellPageWorkScrollArea* 
     Detach();
     FWorker = worker;
     FArea = area;
+    FHotspots.Attach(worker);
     FSelectLayer->SetPageWorker(worker);
     if (worker && worker->Content()) {
         auto& markup = worker->Content()->Add<TPreviewCommontLayer>();
@@ -149,6 +152,7 @@ void TPreviewOverlays::Detach()
     FSelectLayer->SetVisible(false);
     FSelectLayer->SetPageWorker(nullptr);
     FLastRemarkCom = nullptr;
+    FHotspots.Attach(nullptr);
     FWorker = nullptr;
     FArea = nullptr;
 }
@@ -159,6 +163,8 @@ void TPreviewOverlays::PageLeaving()
     FRemarkLayer->HideLayer();
     SyncLayerHost();
     FLastRemarkCom = nullptr;
+    FHotspots.Stop();
+    HookClipArea(false);
     if (TPreviewCommontLayer* markup = MarkupLayer(); markup && FWorker)
         markup->RemoveCom(*FWorker);
 }
@@ -173,6 +179,7 @@ void TPreviewOverlays::PageShown()
     if (FWorker->ProjectParams().VellPlatform != TVellPlatform::MtBlank)
         markup->AppendCom(*FWorker);
     markup->BringToFront();
+    HookClipArea(true);
     ApplyOptions();
 }
 
@@ -182,7 +189,57 @@ void TPreviewOverlays::ApplyOptions()
         markup->SetVisible(FOptions.IsPreviewDisplayCommentComs);
     if (!FOptions.IsPreviewDisplayRemark)
         FRemarkLayer->HideLayer();
+    if (!FOptions.IsHintLinksWhenClick)
+        FHotspots.Stop();
+    ApplyRemarkFlags();
+    PlaceMarkup();
     SyncLayerHost();
+}
+
+// Every page of the run, the first one too, shows the remark flags as the
+// option says, whatever the editor showed.
+void TPreviewOverlays::ApplyRemarkFlags()
+{
+    if (!FWorker)
+        return;
+    const bool shown = FOptions.IsShowRemarkFlag;
+    QList<TVellComponent*> coms;
+    if (TVellRootGroup* root = FWorker->RootGroup())
+        root->GetAllChildComs(coms);
+    if (TPreviewCommontLayer* markup = MarkupLayer())
+        coms << markup->ComList();
+    for (TVellComponent* com : coms)
+        if (com->RemarkTextFlagVisible() != shown)
+            com->SetRemarkTextFlagVisible(shown);
+}
+
+TVellScrollView* TPreviewOverlays::ClipArea() const
+{
+    TVellRootGroup* root = FWorker ? FWorker->RootGroup() : nullptr;
+    return root ? dynamic_cast<TVellScrollView*>(root->GetComByAlias(TVellPageRunMode::ClipAreaAlias)) : nullptr;
+}
+
+void TPreviewOverlays::HookClipArea(bool on)
+{
+    if (TVellScrollView* area = ClipArea())
+        area->OnScrollChange = on ? std::function<void(TVellScrollView*)>([this](TVellScrollView*) { PlaceMarkup(); })
+                                  : nullptr;
+}
+
+void TPreviewOverlays::PlaceMarkup()
+{
+    TPreviewCommontLayer* markup = MarkupLayer();
+    TVellRootGroup* root = FWorker ? FWorker->RootGroup() : nullptr;
+    if (!markup || !root)
+        return;
+    QPointF at = root->Position();
+    if (FOptions.IsScrollComments)
+        if (const TVellScrollView* area = ClipArea())
+            at.ry() -= area->VertPosition();
+    if (markup->Position() != at) {
+        markup->SetPosition(at);
+        markup->Repaint();
+    }
 }
 
 // ---- Copying text.
@@ -367,6 +424,8 @@ bool TPreviewOverlays::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const Fmx::TShiftState shift = Fmx::TControlHost::ToShiftState(mouse->modifiers(), mouse->buttons());
+        if (mouse->button() == Qt::LeftButton)
+            FHotspots.PressAt(mouse->position());
         // A press that opened an editor belongs to it.
         return TTextInputManager::Instance().ExecMouseDown(ToButton(mouse->button()), shift, mouse->position(),
                                                            FWorker->RootGroup());

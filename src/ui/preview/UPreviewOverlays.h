@@ -1,7 +1,8 @@
 #pragma once
 // What run mode lays over the page beside the page itself: the markup
-// layer that carries the page's markup components, the remark tooltip that
-// follows the mouse, the box that copies the text inside it, the copy of
+// layer that carries the page's markup components (rolling with the page's
+// clip area when asked), the remark flags and the remark tooltip that
+// follows the mouse, the flash of the hot spots on a click beside them, the box that copies the text inside it, the copy of
 // all the page's text, and typing into input boxes. The run's controller
 // owns one for the whole run and tells it when a page goes and comes.
 //
@@ -14,6 +15,7 @@
 #include "platform/fmx/TControl.h"
 #include "platform/rtl/TFreeNotifier.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/preview/UPreviewHotspots.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,6 +30,7 @@ class TRemarkLayer;
 class TSelectLayer;
 class TVellComponent;
 class TVellPageWorker;
+class TVellScrollView;
 
 class TPreviewOverlays : public QObject {
 public:
@@ -60,6 +63,7 @@ public:
     // one under it, or its nearest group with a remark when it has none.
     TVellComponent* RemarkComAt(const QPointF& absolute) const;
 
+    TPreviewHotspots& Hotspots() { return FHotspots; }
     TRemarkLayer& RemarkLayer() const { return *FRemarkLayer; }
     TSelectLayer& SelectLayer() const { return *FSelectLayer; }
     TPreviewCommontLayer* MarkupLayer() const;
@@ -79,6 +83,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ApplyRemarkFlags();
+    // The page's scrolling clip area, when it has one.
+    TVellScrollView* ClipArea() const;
+    void HookClipArea(bool on);
+    // Over the page, moved up by the clip area's scroll when the markup rolls.
+    void PlaceMarkup();
     void CopyText(const QString& text);
     void SelectedRect(const QRectF& absolute);
     void PlaceLayerHost();
@@ -109,6 +119,7 @@ private:
     Fmx::TControl* FMarkupLayer = nullptr;
     std::weak_ptr<const void> FMarkupLife;
     TVellComponent* FLastRemarkCom = nullptr;
+    TPreviewHotspots FHotspots;
     // The note's place in the view, which its window follows.
     QPointF FNotePlace;
 };

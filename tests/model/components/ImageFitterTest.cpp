@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,55 @@ TEST(ImageFitter, ScaleStepsDownInWholeStepsThenBelowOne)
     EXPECT_EQ(1.f, LoweredScale(QSizeF(16384, 10), 1, MaxCanvasBitmapSide));
     EXPECT_FLOAT_EQ(0.8192f, LoweredScale(QSizeF(20000, 10), 1, MaxCanvasBitmapSide));
     EXPECT_FLOAT_EQ(16384.f / 30000, LoweredScale(QSizeF(10, 30000), 2, MaxCanvasBitmapSide));
+    // Scales that nested zooms multiply: past 2^24 a float no longer changes
+    // by a step of 1, and the scale is still lowered at once.
+    EXPECT_EQ(819.f, LoweredScale(QSizeF(20, 20), 1e8f, MaxCanvasBitmapSide));
+    EXPECT_EQ(819.f, LoweredScale(QSizeF(20, 20), 1e30f, MaxCanvasBitmapSide));
+    EXPECT_FLOAT_EQ(16384.f / 20, LoweredScale(QSizeF(20, 20), std::numeric_limits<float>::infinity(),
+                                               MaxCanvasBitmapSide));
+}
+
+// A part of the frame builds a bitmap of that part only, with the pixels
+// the whole bitmap has there: plain, mirrored, clipped and mirrored,
+// turned, and tiled with tiles smaller than a pixel.
+TEST(ImageFitter, APartIsBuiltAsThatPartOfTheWhole)
+{
+    struct TCase {
+        const char* What;
+        TImageFitInput Input;
+    };
+    const TCase cases[] = {
+            {"stretch", {.FitMode = TImageFitMode::fmStretch, .Size = {300, 200}, .Scale = 2}},
+            {"flipped", {.FitMode = TImageFitMode::fmStretch, .FlipHorizontal = true, .FlipVertical = true,
+                         .Size = {300, 200}}},
+            {"ellipse flipped", {.FitMode = TImageFitMode::fmStretch, .FlipHorizontal = true,
+                                 .ClipShape = TShapeType::SbEllipse, .Size = {300, 200}}},
+            {"quarter turn", {.FitMode = TImageFitMode::fmFit, .Rotation = TRotationAngle::TdNinety, .Size = {300, 200}}},
+            {"tile", {.FitMode = TImageFitMode::fmTile, .Size = {300, 200}, .Scale = 1}},
+            {"tiny tiles", {.FitMode = TImageFitMode::fmTile, .Size = {3000, 2000}, .MaxBitmapSide = 300}},
+    };
+    for (const TCase& c : cases) {
+        const TImageFitResult whole = BuildDrawingBitmap(Quarters(), c.Input);
+        ASSERT_FALSE(whole.Bitmap.isNull()) << c.What;
+        const bool quarter = c.Input.Rotation == TRotationAngle::TdNinety;
+        const QSizeF frame = quarter ? c.Input.Size.transposed() : c.Input.Size;
+        const qreal k = whole.Bitmap.width() / frame.width();
+        TImageFitInput partInput = c.Input;
+        partInput.Part = QRectF(QPointF(frame.width() * 0.4, frame.height() * 0.3), frame * 0.5);
+        // The part alone is within the limit, so it may be built finer.
+        partInput.MaxBitmapSide = int(std::ceil(std::max(frame.width(), frame.height()) * 0.5 * k));
+        const TImageFitResult part = BuildDrawingBitmap(Quarters(), partInput);
+        ASSERT_FALSE(part.Bitmap.isNull()) << c.What;
+        // Whole pixels of the bitmap: within one of them.
+        EXPECT_NEAR(part.Part.x(), partInput.Part.x(), 1 / k) << c.What;
+        EXPECT_NEAR(part.Part.y(), partInput.Part.y(), 1 / k) << c.What;
+        EXPECT_LE(part.Bitmap.width(), int(std::ceil(frame.width() * 0.5 * k)) + 1) << c.What;
+        const QPoint origin = (part.Part.topLeft() * k).toPoint();
+        for (const QPoint p : {QPoint(3, 3), QPoint(part.Bitmap.width() / 2, part.Bitmap.height() / 3),
+                               QPoint(part.Bitmap.width() - 4, part.Bitmap.height() - 4)})
+            EXPECT_EQ(ColourAt(whole.Bitmap, origin + p), ColourAt(part.Bitmap, p))
+                    << c.What << " at " << p.x() << "," << p.y();
+    }
 }
 
 // A picture larger than the largest bitmap, even at a scale of 1, gets a

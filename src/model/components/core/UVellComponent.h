@@ -537,7 +537,7 @@ public:
     // The events a source may use when this component is its target.
     virtual void FillEventsAsTarget(TInteractiveEventList& list) const { FillSupportedEvents(list); }
     // This component's events, less those the target does not offer (unless
-    // they are a must).
+    // they are a must), and the target's must-events.
     void QueryInteractiveEventsSupported(TInteractiveEventList& events, const TVellComponent* targetCom) const;
 
     // Empty when targetCom may become a target of the entry's event, else

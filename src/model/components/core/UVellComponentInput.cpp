@@ -240,6 +240,12 @@ void TVellComponent::QueryInteractiveEventsSupported(TInteractiveEventList& even
                             [&event](const TEventReco& o) { return o.EventCaption == event.EventCaption; });
     };
     events.erase(std::remove_if(events.begin(), events.end(), notOffered), events.end());
+    // A must of the target stays offered though the source lists it not.
+    for (const TEventReco& must : offered)
+        if (must.IsMust && std::none_of(events.begin(), events.end(), [&must](const TEventReco& e) {
+                return e.EventType == must.EventType;
+            }))
+            events.push_back(must);
 }
 
 namespace {

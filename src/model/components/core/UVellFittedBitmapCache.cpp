@@ -20,7 +20,7 @@ QByteArray TVellFittedBitmapCache::KeyOf(const QImage& source, const TImageFitIn
     QDataStream out(&key, QIODevice::WriteOnly);
     out << qint64(source.cacheKey()) << int(input.FitMode) << input.FlipHorizontal << input.FlipVertical
         << int(input.Rotation) << int(input.ClipShape) << input.Radius << input.BorderVisible << input.BorderThickness
-        << input.Size << input.Scale << input.MaxBitmapSide << input.PictureSize;
+        << input.Size << input.Scale << input.MaxBitmapSide << input.PictureSize << input.Part;
     return key;
 }
 

@@ -8,12 +8,61 @@
 #include <cmath>
 #include <exception>
 
-float BitmapScaleOf(QPainter& painter)
+namespace {
+
+// The device's longer side in its own pixels; 0 without a device.
+qreal DeviceSide(QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    return device ? qreal(std::max(device->width(), device->height())) * device->devicePixelRatioF() : 0;
+}
+
+// How many device pixels a whole bitmap may hold before only the shown part
+// is built: a few screens' worth, and never less than a large photo.
+qreal WholeBitmapBudget(QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    const qreal screen = device ? qreal(device->width()) * device->height() * device->devicePixelRatioF() *
+                                          device->devicePixelRatioF()
+                                : 0;
+    return std::max(4 * screen, qreal(4096) * 4096);
+}
+
+} // namespace
+
+float BitmapScaleOf(QPainter& painter, QSizeF size)
 {
     const QTransform m = painter.combinedTransform();
-    const qreal zoom = std::max(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22()));
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    return float(std::max<qreal>(1, std::ceil(zoom * ratio - 0.01)));
+    const QPaintDevice* device = painter.device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1;
+    qreal zoom = std::max(std::hypot(m.m11(), m.m12()), std::hypot(m.m21(), m.m22())) * ratio;
+    const qreal longer = std::max(size.width(), size.height());
+    const qreal side = DeviceSide(painter);
+    if (longer > 0 && side > 0)
+        zoom = std::min(zoom, std::ceil(side / longer));
+    if (!std::isfinite(zoom))
+        return 1;
+    return float(std::max<qreal>(1, std::ceil(zoom - 0.01)));
+}
+
+QRectF ShownPartOf(QPainter& painter, QSizeF size, float scale)
+{
+    if (size.isEmpty() || size.width() * scale * size.height() * scale <= WholeBitmapBudget(painter))
+        return {};
+    const QPaintDevice* device = painter.device();
+    bool invertible = false;
+    const QTransform back = painter.combinedTransform().inverted(&invertible);
+    if (!device || !invertible)
+        return {};
+    QRectF shown = back.mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (painter.hasClipping())
+        shown &= painter.clipBoundingRect();
+    // Whole units a little beyond the edge, so that smoothing at the edge
+    // takes the pixels next to it.
+    shown = QRectF(shown.toAlignedRect().adjusted(-1, -1, 1, 1)) & QRectF(QPointF(0, 0), size);
+    // Nothing shown still builds a sliver, so that the component has a bitmap.
+    return shown.isEmpty() ? QRectF(0, 0, std::min<qreal>(1, size.width()), std::min<qreal>(1, size.height()))
+                           : shown;
 }
 
 bool IsPlainRectangleClip(TShapeType shape, float radius)
@@ -23,11 +72,22 @@ bool IsPlainRectangleClip(TShapeType shape, float radius)
 
 float LoweredScale(QSizeF size, float scale, int maxSide)
 {
-    while (scale > 1 && (size.width() * scale > maxSide || size.height() * scale > maxSide))
-        scale -= 1;
     const qreal longer = std::max(size.width(), size.height());
+    if (longer <= 0 || maxSide <= 0)
+        return scale;
+    if (!std::isfinite(scale))
+        return float(maxSide / longer);
+    // Whole steps down from the scale: as many as bring it within the limit,
+    // but none past 1; counted, not stepped, so a huge scale costs nothing.
+    const qreal fits = maxSide / longer;
+    if (scale > 1 && longer * scale > maxSide) {
+        // Whole steps keep the scale's fraction: the highest value of that
+        // fraction within the limit, or the one just above 1 at most.
+        const qreal fraction = qreal(scale) - std::floor(qreal(scale));
+        scale = float(std::max(std::floor(fits - fraction), std::floor(1 - fraction)) + fraction);
+    }
     if (longer * scale > maxSide)
-        scale = float(maxSide / longer);
+        scale = float(fits);
     return scale;
 }
 
@@ -78,13 +138,45 @@ void FitRects(TImageFitMode mode, QSizeF picture, QSizeF target, QRectF& source,
     }
 }
 
-QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target, float scale, QSize ownSize)
+namespace {
+
+// The tile pattern from the top-left corner of the target, by the pixels it
+// covers: the tile is drawn once and fills the area as a brush, so tiles
+// smaller than a pixel cost no more than large ones. The last of each row
+// and the last row are cut at the edge.
+void FillTiles(QPainter& painter, const QImage& picture, QRectF source, QSizeF tile, QRectF area)
+{
+    const QSize cell(std::max(1, int(std::ceil(tile.width() - 0.001))),
+                     std::max(1, int(std::ceil(tile.height() - 0.001))));
+    QImage texture(cell, QImage::Format_ARGB32_Premultiplied);
+    if (texture.isNull())
+        return;
+    texture.fill(Qt::transparent);
+    {
+        QPainter one(&texture);
+        one.setRenderHint(QPainter::SmoothPixmapTransform);
+        one.drawImage(QRectF(QPointF(0, 0), tile), picture, source);
+    }
+    QBrush brush(texture);
+    // A tile of a fraction of a pixel is drawn on a whole pixel and brought
+    // back to its size.
+    brush.setTransform(QTransform::fromScale(tile.width() / cell.width(), tile.height() / cell.height()));
+    painter.fillRect(area, brush);
+}
+
+} // namespace
+
+QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target, float scale, QSize ownSize, QRect window)
 {
     const int width = int(std::trunc(target.width()));
     const int height = int(std::trunc(target.height()));
     if (width <= 0 || height <= 0)
         return {};
-    QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
+    const QRect whole(0, 0, width, height);
+    window = window.isEmpty() ? whole : window & whole;
+    if (window.isEmpty())
+        return {};
+    QImage result(window.size(), QImage::Format_ARGB32_Premultiplied);
     if (result.isNull())
         return {};
     result.fill(Qt::transparent);
@@ -101,16 +193,12 @@ QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target, floa
         return result;
     QPainter painter(&result);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(-window.topLeft());
     const bool tiled = mode == TImageFitMode::fmTile && destination.size() != target;
-    if (!tiled) {
+    if (!tiled)
         painter.drawImage(destination, picture, source);
-        return result;
-    }
-    // Rows of tiles from the top-left corner; the last of each row and the
-    // last row are cut at the bitmap's edge.
-    for (qreal y = 0; y < height; y += destination.height())
-        for (qreal x = 0; x < width; x += destination.width())
-            painter.drawImage(QRectF(QPointF(x, y), destination.size()), picture, source);
+    else
+        FillTiles(painter, picture, source, destination.size(), QRectF(window));
     return result;
 }
 
@@ -119,7 +207,9 @@ namespace {
 // The scale the build uses and the target it fills, turned for a quarter turn.
 QSizeF BuildTarget(const TImageFitInput& input, float& scale)
 {
-    scale = LoweredScale(input.Size, input.Scale > 0 ? input.Scale : 1, input.MaxBitmapSide);
+    // A part is all the bitmap holds, so only the part must fit the limit.
+    const QSizeF built = input.Part.isEmpty() ? input.Size : input.Part.size();
+    scale = LoweredScale(built, input.Scale > 0 ? input.Scale : 1, input.MaxBitmapSide);
     QSizeF target = input.Size * scale;
     if (input.Rotation == TRotationAngle::TdNinety || input.Rotation == TRotationAngle::TdTwoHundredSeventy)
         target.transpose();
@@ -186,6 +276,28 @@ void MaskOutside(QImage& image, const QPainterPath& outline)
     }
 }
 
+// The target pixels of the part to build; empty for the whole.
+QRect PartWindow(const TImageFitInput& input, float scale, QSizeF target)
+{
+    if (input.Part.isEmpty())
+        return {};
+    const QRectF part(input.Part.topLeft() * scale, input.Part.size() * scale);
+    return part.toAlignedRect() & QRect(0, 0, int(std::trunc(target.width())), int(std::trunc(target.height())));
+}
+
+// The same window in a bitmap mirrored by the flips.
+QRect Mirrored(QRect window, QSizeF target, bool horizontal, bool vertical)
+{
+    if (window.isEmpty())
+        return window;
+    const int width = int(std::trunc(target.width())), height = int(std::trunc(target.height()));
+    if (horizontal)
+        window.moveLeft(width - window.right() - 1);
+    if (vertical)
+        window.moveTop(height - window.bottom() - 1);
+    return window;
+}
+
 TImageFitResult Build(const QImage& source, const TImageFitInput& input)
 {
     TImageFitResult result;
@@ -194,26 +306,36 @@ TImageFitResult Build(const QImage& source, const TImageFitInput& input)
     const bool plain = IsPlainRectangleClip(input.ClipShape, input.Radius);
     float scale = 1;
     const QSizeF target = BuildTarget(input, scale);
+    const QRect window = PartWindow(input, scale, target);
+    if (!window.isEmpty())
+        result.Part = QRectF(QPointF(window.topLeft()) / scale, QSizeF(window.size()) / scale);
     const bool quarter = input.Rotation == TRotationAngle::TdNinety ||
                          input.Rotation == TRotationAngle::TdTwoHundredSeventy;
     QImage picture = source;
     if (plain)
         picture = Flipped(std::move(picture), input.FlipHorizontal, input.FlipVertical);
-    QImage fitted = FitPicture(picture, input.FitMode, target, scale, input.PictureSize);
+    // A clip shape mirrors the fitted bitmap, so the part is taken from where
+    // the mirror brings it.
+    const QRect fittedWindow =
+            plain ? window : Mirrored(window, target, input.FlipHorizontal, input.FlipVertical);
+    QImage fitted = FitPicture(picture, input.FitMode, target, scale, input.PictureSize, fittedWindow);
     if (fitted.isNull() || plain) {
         result.Bitmap = std::move(fitted);
         return result;
     }
-    const QSizeF drawn = (quarter ? input.Size.transposed() : input.Size) * scale;
-    QImage clipped(int(std::round(drawn.width())), int(std::round(drawn.height())),
-                   QImage::Format_ARGB32_Premultiplied);
-    if (clipped.isNull())
-        return result;
-    clipped.fill(Qt::transparent);
-    {
+    QImage clipped;
+    if (window.isEmpty()) {
+        const QSizeF drawn = (quarter ? input.Size.transposed() : input.Size) * scale;
+        clipped = QImage(int(std::round(drawn.width())), int(std::round(drawn.height())),
+                         QImage::Format_ARGB32_Premultiplied);
+        if (clipped.isNull())
+            return result;
+        clipped.fill(Qt::transparent);
         QPainter painter(&clipped);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(QPointF(0, 0), drawn), fitted);
+    } else {
+        clipped = std::move(fitted);
     }
     clipped = Flipped(std::move(clipped), input.FlipHorizontal, input.FlipVertical);
     const float inset = input.BorderVisible ? input.BorderThickness / 2 : 0;
@@ -225,8 +347,14 @@ TImageFitResult Build(const QImage& source, const TImageFitInput& input)
                    TRotationAngle::TdZero, maskPath, input.Radius);
     BuildShapePath(input.ClipShape, QRectF(QPointF(0, 0), input.Size).adjusted(inset, inset, -inset, -inset),
                    TRotationAngle::TdZero, result.ClipPath, input.Radius);
-    MaskOutside(clipped, QTransform::fromScale(clipped.width() / frame.width(), clipped.height() / frame.height())
-                                 .map(maskPath.Path()));
+    QTransform toBitmap;
+    if (window.isEmpty()) {
+        toBitmap = QTransform::fromScale(clipped.width() / frame.width(), clipped.height() / frame.height());
+    } else {
+        toBitmap.translate(-window.left(), -window.top());
+        toBitmap.scale(scale, scale);
+    }
+    MaskOutside(clipped, toBitmap.map(maskPath.Path()));
     result.Bitmap = std::move(clipped);
     return result;
 }

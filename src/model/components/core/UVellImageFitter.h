@@ -35,6 +35,10 @@ struct TImageFitInput {
     // empty when the source is the picture at its own size. Placement
     // follows the own size, so centre and tile show the same part either way.
     QSize PictureSize;
+    // The part of the picture's frame (component units, turned back for a
+    // quarter turn) to build; empty builds the whole. A component far larger
+    // than the screen builds only the part the screen shows.
+    QRectF Part;
 };
 
 struct TImageFitResult {
@@ -43,14 +47,23 @@ struct TImageFitResult {
     // The clip outline in component units (empty for a plain rectangle); a
     // border follows it.
     Fmx::TPathData ClipPath;
+    // The part of the frame the bitmap covers (component units); empty when
+    // it covers the whole frame.
+    QRectF Part;
 };
 
 class QPainter;
 
 // Device pixels per component unit of a painter, in whole steps of at least
 // 1, so that a zoom or a scaled screen gets sharp pictures without a rebuild
-// on every small change.
-float BitmapScaleOf(QPainter& painter);
+// on every small change. Scales multiplied by nested groups never make a
+// bitmap of that size much larger than the painter's device: a picture blown
+// up past the screen gains nothing from more pixels.
+float BitmapScaleOf(QPainter& painter, QSizeF size);
+// The part of a component of that size (its local units) that the painter's
+// device shows, when a whole bitmap at that scale would hold far more pixels
+// than the device; empty when the whole is built.
+QRectF ShownPartOf(QPainter& painter, QSizeF size, float scale);
 // A plain rectangle: the rectangle shape without rounded corners.
 bool IsPlainRectangleClip(TShapeType shape, float radius);
 // The scale lowered in whole steps until both sides fit the limit; where
@@ -63,8 +76,10 @@ void FitRects(TImageFitMode mode, QSizeF picture, QSizeF target, QRectF& source,
 // The picture placed in a new transparent bitmap of the target's size, made
 // at scale device pixels per unit: a picture pixel is one unit, so that the
 // centre and tile modes show the same part of the picture at every zoom.
-// A picture given reduced says its own size in ownSize.
-QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target, float scale = 1, QSize ownSize = {});
+// A picture given reduced says its own size in ownSize. A window (target
+// pixels) makes a bitmap of that part of the target only.
+QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target, float scale = 1, QSize ownSize = {},
+                  QRect window = {});
 // The size in device pixels at which a picture of that own size is drawn by
 // the build of that input: a decode at this size loses nothing on screen.
 QSize ShownPictureSize(QSize ownSize, const TImageFitInput& input);

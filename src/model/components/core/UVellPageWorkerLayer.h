@@ -4,8 +4,12 @@
 #include "model/components/core/UVellTypes.h"
 #include "base/utils/UGlobalTypes.h"
 
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class TVellComponent;
 class IComUndoRecorder;
@@ -55,6 +59,12 @@ public:
     // While a component is dragged in run mode (a slider's thumb), the
     // scrolling content around it stays still.
     virtual void SetStopScrollWhenDrag(bool value) {}
+    // The screen of the project's device (its default page size); empty
+    // when the layer knows no project.
+    virtual QSizeF ProjectScreenSize() const { return {}; }
+    // In run mode, how far the page's scrolling clip area is scrolled when
+    // the component lies inside it; nothing otherwise.
+    virtual std::optional<QPointF> ClipAreaScrollOf(const TVellComponent* com) const { return std::nullopt; }
 };
 
 class IPageWorkerLayer {

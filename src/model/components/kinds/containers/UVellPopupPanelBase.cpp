@@ -345,10 +345,16 @@ void TVellPopupPanelBase::Open()
     in.ComMode = FPositionComMode;
     in.Margin = FPositionMargin.Value();
     in.Content = FContent->BoundsRect();
-    in.Screen = RootSize();
     in.IsMobileOrPad = IsOnMobilePage();
-    if (TVellComponent* source = InteractionSource())
+    in.Screen = RootSize();
+    IVellPageWorker* worker = PageWorker();
+    if (const QSizeF screen = worker ? worker->ProjectScreenSize() : QSizeF(); in.IsMobileOrPad && !screen.isEmpty())
+        in.Screen = screen;
+    if (TVellComponent* source = InteractionSource()) {
         in.Source = AbsoluteToLocal(source->LocalToAbsolute(source->LocalRect()));
+        if (worker)
+            in.SourceClipAreaScroll = worker->ClipAreaScrollOf(source);
+    }
     const QPointF target = TVellPopupPlacement::Place(in);
     if (!FContentPosChanged)
         FOldContentPosition = FContent->Position();

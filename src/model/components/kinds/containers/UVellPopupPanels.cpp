@@ -140,6 +140,13 @@ void TVellHoverPanel::InitSupportedCommands()
     InitPopupCommand(QStringLiteral("Hover"));
 }
 
+void TVellHoverPanel::FillSupportedEvents(TInteractiveEventList& list) const
+{
+    if (!IsOnMobilePage())
+        AddSupportedEvent(list, QStringLiteral("atMouseHovered"), MessageText(TVellMessageID::msgHover),
+                          TEventCategory::ecBasic, true);
+}
+
 // ----------------------------------------------------------- sliding drawer
 
 TVellSlidingDrawer::TVellSlidingDrawer(IVellGroup* AParentGroup, const QString& AComTypeID,

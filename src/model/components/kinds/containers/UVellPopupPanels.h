@@ -52,6 +52,10 @@ protected:
     // Shown while the pointer stays on its source: "Hover" in place of the
     // pop-ups' own command.
     void InitSupportedCommands() override;
+    // The pointer coming onto its source and leaving it, where there is a
+    // pointer (not on phone and tablet pages). Offered to every source that
+    // aims at the panel, which raises it on its own.
+    void FillSupportedEvents(TInteractiveEventList& list) const override;
 };
 
 class TVellSlidingDrawer : public TVellPopupPanelBase {

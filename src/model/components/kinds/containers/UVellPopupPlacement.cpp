@@ -11,7 +11,11 @@ QPointF TVellPopupPlacement::Place(const TPopupPlacementInput& in)
     double y = in.Content.y();
     switch (in.Policy) {
     case TPopupPanelPositionPolicy::ppFree:
-        if (in.IsMobileOrPad && y + h > in.Screen.height())
+        if (!in.IsMobileOrPad)
+            break;
+        if (in.SourceClipAreaScroll)
+            y -= in.SourceClipAreaScroll->y();
+        else if (y + h > in.Screen.height())
             y = std::max(0.0, in.Screen.height() - h);
         break;
     case TPopupPanelPositionPolicy::ppScreenFix:

@@ -172,7 +172,10 @@ void TVellScrollView::SetCanVertScroll(bool value)
 void TVellScrollView::SetVertPosition(float value)
 {
     const float bottom = FContentPanel ? std::max(0.0f, FContentPanel->Height() - Height()) : 0.0f;
+    const float was = FVertPosition;
     FVertPosition = std::clamp(FiniteOrZero(value), 0.0f, bottom);
+    if (FVertPosition != was && IsPreview() && OnScrollChange)
+        OnScrollChange(this);
     // In run mode the view scrolls its content as far as asked; in the
     // editor, or without scroll bars in run mode, the value is only kept.
     if (!IsPreview() || !FShowScrollBarInEditing || !FContentPanel)

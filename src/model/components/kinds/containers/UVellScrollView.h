@@ -10,6 +10,8 @@
 #include "model/components/core/UVellRunTimeTargetsIntf.h"
 #include "model/components/core/UVellScrollLayOwnerIntf.h"
 
+#include <functional>
+
 class TVellBorder;
 class TVellScrollView;
 
@@ -78,6 +80,9 @@ public:
     // content's height less the view's. In run mode it scrolls the content.
     float VertPosition() const override { return FVertPosition; }
     void SetVertPosition(float value) override;
+    // The view scrolled in run mode (by the user or a command); what lies
+    // over the page follows it.
+    std::function<void(TVellScrollView* sender)> OnScrollChange;
     float VertMaxValue() const override { return float(MaxValue().height()); }
     float VertViewportHeight() const override { return Height(); }
     QSizeF ViewPortSize() const { return Size(); }

@@ -211,7 +211,7 @@ void TVellGraffiti::DoDoubleClickAfterSelected(float, float)
 
 void TVellGraffiti::BeforeDrawContent(Fmx::TCanvas& canvas)
 {
-    const float scale = BitmapScaleOf(canvas.Painter());
+    const float scale = BitmapScaleOf(canvas.Painter(), Size());
     if (!FPointList.isEmpty() && (FBitmap.isNull() || scale != FBitmapScale))
         Render(scale);
 }

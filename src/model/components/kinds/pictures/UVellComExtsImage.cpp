@@ -241,7 +241,7 @@ void TVellImage::DoAutoSizeChanged(bool value)
 
 // ---- Drawing.
 
-void TVellImage::RebuildDrawingBitmap(float scale)
+void TVellImage::RebuildDrawingBitmap(float scale, QRectF part)
 {
     TImageFitInput input;
     input.FitMode = FFitMode;
@@ -254,6 +254,7 @@ void TVellImage::RebuildDrawingBitmap(float scale)
     input.BorderThickness = 1;
     input.Size = QSizeF(Width(), Height());
     input.Scale = scale;
+    input.Part = part;
     // Decoded at the size it is drawn: a photo shown small is never decoded
     // whole, and one shown larger is decoded whole, never blown up.
     const QImage source = FPicture->At(ShownPictureSize(FPicture->Size(), input));
@@ -262,7 +263,9 @@ void TVellImage::RebuildDrawingBitmap(float scale)
     TImageFitResult built = TVellFittedBitmapCache::Instance().Get(source, input);
     FDrawingBmp = std::move(built.Bitmap);
     FClipMaskPath = std::move(built.ClipPath);
+    FDrawingPart = built.Part;
     FBuiltScale = scale;
+    FBuiltPart = part;
     FDrawingValid = true;
 }
 
@@ -270,9 +273,15 @@ void TVellImage::BeforeDrawContent(Fmx::TCanvas& canvas)
 {
     if (!HasPicture())
         return;
-    const float scale = BitmapScaleOf(canvas.Painter());
-    if (!FDrawingValid || scale != FBuiltScale)
-        RebuildDrawingBitmap(scale);
+    const QSizeF size(Width(), Height());
+    const float scale = BitmapScaleOf(canvas.Painter(), size);
+    // A component far larger than the screen builds only what it shows, in
+    // the picture's own frame.
+    QRectF part = ShownPartOf(canvas.Painter(), size, scale);
+    if (!part.isEmpty())
+        part = PictureTurn().inverted().mapRect(part);
+    if (!FDrawingValid || scale != FBuiltScale || part != FBuiltPart)
+        RebuildDrawingBitmap(scale, part);
 }
 
 void TVellImage::DrawContent(Fmx::TCanvas& canvas)
@@ -286,29 +295,35 @@ void TVellImage::DrawContent(Fmx::TCanvas& canvas)
 
 // The bitmap is in the picture's own frame; a quarter turn stands it in the
 // component with its top-left corner at the turned origin.
-void TVellImage::DrawPicture(Fmx::TCanvas& canvas)
+QTransform TVellImage::PictureTurn() const
 {
     const qreal w = Width(), h = Height();
     QTransform turn;
-    QSizeF frame(w, h);
     switch (FRotationAngle) {
     case TRotationAngle::TdZero:
         break;
     case TRotationAngle::TdNinety:
         turn.translate(w, 0).rotate(90);
-        frame.transpose();
         break;
     case TRotationAngle::TdOneHundredEighty:
         turn.translate(w, h).rotate(180);
         break;
     case TRotationAngle::TdTwoHundredSeventy:
         turn.translate(0, h).rotate(270);
-        frame.transpose();
         break;
     }
+    return turn;
+}
+
+void TVellImage::DrawPicture(Fmx::TCanvas& canvas)
+{
+    QSizeF frame(Width(), Height());
+    if (FRotationAngle == TRotationAngle::TdNinety || FRotationAngle == TRotationAngle::TdTwoHundredSeventy)
+        frame.transpose();
+    const QRectF covered = FDrawingPart.isEmpty() ? QRectF(QPointF(0, 0), frame) : FDrawingPart;
     const int state = canvas.SaveState();
-    canvas.MultiplyMatrix(turn);
-    canvas.DrawBitmap(FDrawingBmp, QRectF(QPointF(0, 0), FDrawingBmp.size()), QRectF(QPointF(0, 0), frame), Opaque);
+    canvas.MultiplyMatrix(PictureTurn());
+    canvas.DrawBitmap(FDrawingBmp, QRectF(QPointF(0, 0), FDrawingBmp.size()), covered, Opaque);
     canvas.RestoreState(state);
 }
 

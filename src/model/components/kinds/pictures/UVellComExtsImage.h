@@ -19,6 +19,8 @@
 #include "model/components/core/UWorkerTypes.h"
 
 #include <QImage>
+#include <QRectF>
+#include <QTransform>
 
 class TVellImage : public TVellComponent,
                    public IImageFit,
@@ -115,7 +117,9 @@ private:
     void InstallSource(TVellCachedPicture* picture);
     void ReleasePicture();
     void DiscardDrawing();
-    void RebuildDrawingBitmap(float scale);
+    void RebuildDrawingBitmap(float scale, QRectF part);
+    // Stands the bitmap, made in the picture's own frame, in the component.
+    QTransform PictureTurn() const;
     void DrawPicture(Fmx::TCanvas& canvas);
     void DrawPlaceholder(Fmx::TCanvas& canvas);
     void DrawMissingMark(Fmx::TCanvas& canvas);
@@ -127,6 +131,9 @@ private:
     QImage FDrawingBmp;
     bool FDrawingValid = false;
     float FBuiltScale = 0;
+    QRectF FBuiltPart;
+    // The part of the picture's frame the bitmap covers; empty for the whole.
+    QRectF FDrawingPart;
     QString FURL;
     bool FHasInited = false;
     TRotationAngle FRotationAngle = TRotationAngle::TdZero;

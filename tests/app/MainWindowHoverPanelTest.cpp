@@ -1,0 +1,73 @@
+// A hover panel aimed at by a button offers the button its hover event in
+// the interaction dialog, with the panel's own command, and the button's
+// interaction is kept under that event.
+#include "model/components/kinds/containers/UVellPopupPanelBase.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellInteractiveData.h"
+#include "ui/editor/UInteractiveEdits.h"
+#include "ui/props/FrameInteractivePanel.h"
+#include "ui/props/UInteractiveComSelector.h"
+#include "ui/props/UVellPropPanelContainer.h"
+
+#include "RunWindowFixture.h"
+
+#include <QDialog>
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace {
+
+using PreviewTest::Control;
+using PreviewTest::Filler;
+
+class MainWindowHoverPanelTest : public TRunWindowTest {};
+
+TEST_F(MainWindowHoverPanelTest, AButtonAimingAtAHoverPanelIsOfferedTheHoverEvent)
+{
+    OpenPage(TVellPlatform::MtWeb, QSize(800, 600), QSize(800, 600), Control("Btn", 380, 420) + Filler());
+    TVellComponent* panelCom = window->InsertComAtContentPoint(QStringLiteral("HoverPanel"), QPointF(500, 40));
+    auto* hover = dynamic_cast<TVellPopupPanelBase*>(panelCom);
+    ASSERT_TRUE(hover && hover->Content());
+    hover->Content()->SetBounds(240, 460, 200, 100);
+    const QString hoverID = hover->ID();
+
+    // The button's Interactions tab, "+" of the targets, the hover panel.
+    ClickAt(*Com(QStringLiteral("Btn")), QPointF(20, 20));
+    ASSERT_EQ(Worker().RootGroup()->SelItems(), QList<TVellComponent*>({Com(QStringLiteral("Btn"))}));
+    TMainWindowProbe::PropWindow(*window)->SwitchComPropChildPanel(TVellComPropPanelType::PtInteraction);
+    QApplication::processEvents();
+    TFrame_InteractivePanel& panel = *TMainWindowProbe::PropWindow(*window)->InteractivePanel();
+    QListWidget* events = panel.EventList();
+    ASSERT_GT(events->count(), 0);
+    QTest::mouseClick(events->viewport(), Qt::LeftButton, {}, events->visualItemRect(events->item(0)).center());
+    QTest::mouseClick(panel.Button(QStringLiteral("Btn_Add_Target")), Qt::LeftButton);
+    TInteractiveComSelector* picker = panel.TargetPicker();
+    ASSERT_TRUE(picker && picker->isVisible());
+    QTreeWidgetItem* row = picker->Tree()->ItemOf(Com(hoverID));
+    ASSERT_NE(row, nullptr);
+    QStringList offered, commands;
+    window->SetDialogRunner([&](QDialog& dialog) {
+        auto* eventList = dialog.findChild<QListWidget*>(QStringLiteral("lst_Event"));
+        auto* commandList = dialog.findChild<QListWidget*>(QStringLiteral("Lst_Command"));
+        for (int i = 0; eventList && i < eventList->count(); ++i)
+            offered << eventList->item(i)->text();
+        for (int i = 0; commandList && i < commandList->count(); ++i)
+            commands << commandList->item(i)->text();
+        if (eventList && eventList->count())
+            QTest::mouseClick(eventList->viewport(), Qt::LeftButton, {},
+                              eventList->visualItemRect(eventList->item(0)).center());
+        dialog.done(mrOk);
+        return dialog.result();
+    });
+    QTest::mouseClick(picker->Tree()->viewport(), Qt::LeftButton, {}, picker->Tree()->visualItemRect(row).center());
+    QApplication::processEvents();
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Hover")})) << "the hover event, and only that";
+    EXPECT_EQ(commands, QStringList({QStringLiteral("Hover")}));
+    const TInteractiveEvent* hovered =
+            TInteractiveEdits::EntryOf(Com(QStringLiteral("Btn")), 0)->Data->GetEvent(QStringLiteral("atMouseHovered"));
+    ASSERT_NE(hovered, nullptr);
+    ASSERT_EQ(hovered->BehaviourItems.At(0)->TargetItems.Count(), 1);
+    EXPECT_EQ(hovered->BehaviourItems.At(0)->TargetItems.At(0)->TargetID, hoverID);
+}
+
+} // namespace
