@@ -10,6 +10,7 @@
 #include "ui/editor/UEditInputer.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellTextInputer.h"
+#include "platform/widgethost/TControlHost.h"
 #include "app/UMainEditingTools.h"
 
 #include "MainWindowProbe.h"
