@@ -639,3 +639,27 @@ TEST_F(MainWindowSavedStateTest, RunModeRefusesEveryEdit)
 }
 
 } // namespace
+
+// A value typed into the property panel and saved with Ctrl+S, by a user
+// who never leaves the field: the first save leaves nothing unsaved, and a
+// second one has nothing to write.
+TEST_F(MainWindowSavedStateTest, CtrlSInThePropertyFieldLeavesNothingUnsaved)
+{
+    for (const bool withReturn : {true, false}) {
+        SCOPED_TRACE(withReturn ? "typed and Return" : "typed only");
+        Select("Button3");
+        TQxSpinBox* box = PropertyBox("X");
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(box, withReturn ? "123" : "131");
+        if (withReturn)
+            QTest::keyClick(box, Qt::Key_Return);
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        QTest::keyClick(focused, Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(Com("Button3")->X(), withReturn ? 123.f : 131.f);
+        EXPECT_FALSE(Unsaved()) << "the first save wrote everything";
+        EXPECT_FALSE(TreeShowsModified());
+    }
+}

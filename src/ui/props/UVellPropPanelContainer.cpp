@@ -1,4 +1,6 @@
 #include "ui/props/UVellPropPanelContainer.h"
+
+#include "ui/props/UPropEditCommitter.h"
 #include "ui/editor/UPageComponentEdits.h"
 
 #include "base/core/Error.h"
@@ -74,6 +76,7 @@ TVellPropPanelContainer::TVellPropPanelContainer(QWidget* parent) : QWidget(pare
         panel->OnStateButtonClick = [this](TVellPropPanelBase* sender, TPropLayout* row) { OpenStatePopup(sender, row); };
     }
     FStack->setCurrentWidget(FPagePropertyFrame);
+    new TPropEditCommitter(*this);
     FPageLinkPanel->LinkPropertyPanel()->Builder().OnPropertyValueChange = report;
     FPageLinkPanel->OnTargetLinkSelected = [this](TVellComponent* com, int index, TVellPage* page) {
         ApplyLinkTarget(com, index, page ? page->ID() : QString(), page ? page->Title() : QString());
