@@ -13,6 +13,8 @@
 #include "model/history/TUndoManager.h"
 #include "ui/editor/UImageImportPicker.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellSelectFrame.h"
+#include "ui/editor/UVellPageWorker.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellDocument.h"
 
@@ -130,6 +132,9 @@ TEST_F(MainWindowImageImportTest, ADoubleClickLoadsTheChosenPictureAsOneUndoStep
     EXPECT_TRUE(image->URL().startsWith(TVellDocument::ImageCacheFolder()));
     EXPECT_FALSE(image->URL().contains("holiday"));
     EXPECT_EQ(QSizeF(80, 40), QSizeF(image->Width(), image->Height())) << "the picture's own size was kept";
+    QApplication::processEvents();
+    EXPECT_EQ(Worker().SelectionFrame()->AbsoluteRect().size().toSize(), QSize(80, 40))
+            << "the selection frame follows the new size at once";
 
     window->ActionListUpdate();
     const QImage shot = window->grab().toImage();

@@ -72,6 +72,9 @@ void TPageAssist::ExecuteAssistAction(TVellComponent* com, TVellComAssistActionK
         throw;
     }
     RecordAssistStep();
+    // An action may resize the component (a loaded picture takes its own
+    // size): the frame, its grips and the panel's values follow at once.
+    FW.UpdateSelection();
     if (OnAssistActionExecute)
         OnAssistActionExecute(&FW, com, kind);
 }
