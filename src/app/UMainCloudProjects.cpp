@@ -95,6 +95,7 @@ void TMainCloudProjects::ShowCloudProjectList()
     if (!EnsureLogin())
         return;
     TFrm_CloudProjects dialog(&FWindow);
+    dialog.OnCloudCopyRemoved = [this](const QString& cloudId) { FSync.Record().RemoveRecordsOfCloudCopy(cloudId); };
     if (FPublisher->RunDialog(dialog) != QDialog::Accepted || dialog.CurrentDownloadFile().isEmpty())
         return;
     if (!dialog.DownloadedCloudID().isEmpty())

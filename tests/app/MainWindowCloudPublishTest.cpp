@@ -343,7 +343,8 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
     });
     window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
     EXPECT_TRUE(QFile::exists(downloaded));
-    EXPECT_EQ(Record.GetCloudIDBy(cloudProjectID, cloudProjectName), cloudId) << "the sync record is left as it was";
+    EXPECT_TRUE(Record.GetCloudIDBy(cloudProjectID, cloudProjectName).isEmpty())
+        << "the file is local only: nothing offers to sync it at its close or open";
     EXPECT_TRUE(Record.GetCloudIDBy(window->ProjectManager()->ID(), window->ProjectManager()->Name()).isEmpty())
         << "the open revision was never linked to the cloud project";
 }

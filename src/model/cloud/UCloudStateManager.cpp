@@ -1,5 +1,7 @@
 #include "model/cloud/UCloudStateManager.h"
 
+#include <algorithm>
+
 #include "base/core/TextCoding.h"
 #include "base/options/UAppFolders.h"
 #include "platform/rtl/TSafeFile.h"
@@ -112,6 +114,18 @@ void TCloudStateManager::RemoveRecord(const QString& projectId, const QString& p
             return;
         }
     }
+}
+
+void TCloudStateManager::RemoveRecordsOfCloudCopy(const QString& cloudId)
+{
+    if (cloudId.isEmpty())
+        return;
+    const auto linked = [&cloudId](const TCloudState& state) { return state.CloudID == cloudId; };
+    const auto removed = std::remove_if(FItems.begin(), FItems.end(), linked);
+    if (removed == FItems.end())
+        return;
+    FItems.erase(removed, FItems.end());
+    SaveToFile();
 }
 
 QString TCloudStateManager::GetCloudIDBy(const QString& projectId, const QString& projectName) const

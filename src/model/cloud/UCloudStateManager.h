@@ -26,6 +26,9 @@ public:
 
     void AddRecord(const QString& projectId, const QString& cloudId, const QString& projectName, qint64 version = -1);
     void RemoveRecord(const QString& projectId, const QString& projectName);
+    // Every local project linked to the cloud copy `cloudId` becomes local
+    // only (the copy was deleted).
+    void RemoveRecordsOfCloudCopy(const QString& cloudId);
     QString GetCloudIDBy(const QString& projectId, const QString& projectName) const;
     qint64 VersionOf(const QString& projectId, const QString& projectName) const;
     bool IsNeedPushWhenClosing(const QString& projectId, const QString& projectName) const;

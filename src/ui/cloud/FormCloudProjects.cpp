@@ -1,5 +1,7 @@
 #include "ui/cloud/FormCloudProjects.h"
 
+#include "model/cloud/UCloudStateManager.h"
+
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
 #include "base/utils/UClipboardText.h"
@@ -337,8 +339,9 @@ void TFrm_CloudProjects::DoRemove()
         return;
     QPointer<TFrm_CloudProjects> self(this);
     const QString id = FProjects[size_t(row)].ID;
-    // Only the cloud copy goes: the local file and its sync record stay, and
-    // the user is told the file is local only from now on.
+    // Only the cloud copy goes: the local file stays, unlinked, and the user
+    // is told it is local only from now on (a later close or open then
+    // offers no sync of it).
     TCloudPublishRequest::Delete(FRequests.get(), id, [self, id](const TJsonReply& reply) {
         if (!self)
             return;
@@ -354,6 +357,8 @@ void TFrm_CloudProjects::DoRemove()
                     self->Lst_Project->selectRow(qMin(int(i), int(self->FProjects.size()) - 1));
                 break;
             }
+        if (self->OnCloudCopyRemoved)
+            self->OnCloudCopyRemoved(id);
         self->UpdateActions();
         TToast::ShowToast(MessageText(TVellMessageID::msgCloudDeletedLocalOnly));
     }, [](const QString& message, int) { TToast::ShowToast(message); });

@@ -53,6 +53,8 @@ public:
     QPushButton* Button(const char* name) const;
     // The questions the dialog asks; replaced in tests.
     std::function<bool()> ConfirmRemove;
+    // A cloud copy was deleted: the local projects linked to it unlink.
+    std::function<void(const QString& cloudId)> OnCloudCopyRemoved;
     std::function<bool(const QString& text)> AskYesNo;
 
 protected:
