@@ -84,7 +84,10 @@ void TMainNotices::SyncPanels()
 // The update's corner bar keeps its corner: the panels stack above it.
 void TMainNotices::PlacePanels()
 {
-    const QSize panel(TFrame_Notice::PanelWidth, TFrame_Notice::PanelHeight);
+    QSize panel(TFrame_Notice::PanelWidth, TFrame_Notice::PanelHeight);
+    for (const QString& id : FManager->PanelIDs())
+        if (const TFrame_Notice* each = Panel(id))
+            panel = panel.expandedTo(each->size());
     QSize free = FWindow.size();
     if (const auto* bar = FWindow.findChild<QWidget*>(UpdateBarName, Qt::FindDirectChildrenOnly); bar && bar->isVisible())
         free.setHeight(std::max(0, static_cast<const TFrame_MinorVersionUpdate*>(bar)->RestingPlace().y()));

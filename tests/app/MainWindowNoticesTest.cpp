@@ -26,6 +26,7 @@
 
 #include "NoticeStore.h"
 #include "SqliteDatabase.h"
+#include "UserKey.h"
 
 #include <httplib.h>
 #include <QBuffer>
@@ -87,6 +88,23 @@ protected:
         notice.Level = 1;
         notice.AddTime = QStringLiteral("2030-01-01T00:00:00Z");
         return PlvService::TNoticeStore(db).Add(notice);
+    }
+    // A plain notice of the given level, newer than the welcome notice.
+    QString AddNotice(int level)
+    {
+        PlvService::TSqliteDatabase db(service.DataFolder() + QStringLiteral("/service.sqlite"));
+        PlvService::TNoticeRecord notice;
+        notice.Title = QStringLiteral("Team projects are here");
+        notice.Content = QStringLiteral("Invite your team and work on one project together.");
+        notice.URL = QStringLiteral("https://example.org/news/teams");
+        notice.Level = level;
+        notice.AddTime = QStringLiteral("2030-01-01T00:00:00Z");
+        PlvService::TNoticeStore store(db);
+        // The welcome notice, read: the more important one would pop up first.
+        const QString user = PlvService::TUserKey::OfToken(QStringLiteral("new-user-token"));
+        for (const PlvService::TNoticeRecord& each : store.ListFor(user))
+            store.MarkRead(user, each.ID);
+        return store.Add(notice);
     }
     void StopPictures()
     {
@@ -253,6 +271,26 @@ TEST_F(MainWindowNoticesTest, APictureNoticeShowsItsPictureAndItsTitleOpensTheLi
     ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Panel(id) == nullptr; }, KNoticeWaitMs)) << "the panel closes";
     Notices().LoginStateChanged(false);
     StopPictures();
+}
+
+// A notice the user may silence offers its box and its link whole, at the
+// size the panel has on the window.
+TEST_F(MainWindowNoticesTest, ASilenceableNoticeShowsItsBoxAndLinkWhole)
+{
+    ASSERT_TRUE(service.IsRunning());
+    const QString id = AddNotice(2);
+    Notices().LoginStateChanged(true);
+    clock.Advance(TNoticesManager::FirstFetchMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Panel(id) != nullptr; }, KNoticeWaitMs));
+    TFrame_Notice* panel = Notices().Panel(id);
+    QApplication::processEvents();
+    ASSERT_TRUE(panel->Chk_NotPromt->isVisible());
+    ASSERT_TRUE(panel->Lab_Detail->isVisible());
+    EXPECT_GE(panel->Chk_NotPromt->width(), panel->Chk_NotPromt->sizeHint().width()) << "the box's words are cut";
+    EXPECT_GE(panel->Lab_Detail->width(), panel->Lab_Detail->sizeHint().width());
+    EXPECT_LE(panel->Lab_Detail->geometry().right(), panel->contentsRect().right());
+    TestSupport::SaveImageForReview(window->grab().toImage(), QStringLiteral("notice_panel_silenceable"));
+    Notices().LoginStateChanged(false);
 }
 
 // Reading a notice in the Notices tab closes its pop-up; the tab's detail

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFrame_Notice::TFrame_Notice(QWidget* parent) : QFrame(parent), FRequests(std::make_unique<Rtl::TFreeNotifier>())
 {
     setObjectName(QStringLiteral("Frame_Notice"));
@@ -72,6 +74,11 @@ TFrame_Notice::TFrame_Notice(QWidget* parent) : QFrame(parent), FRequests(std::m
     Lab_Detail = detail;
     bottom->addWidget(Lab_Detail);
     column->addLayout(bottom);
+    // The box and the link share the bottom line whole, in any language.
+    const QMargins margins = column->contentsMargins();
+    const int bottomLine = Chk_NotPromt->sizeHint().width() + bottom->spacing() + Lab_Detail->sizeHint().width() +
+                           margins.left() + margins.right() + 2 * frameWidth();
+    setFixedSize(std::max(PanelWidth, bottomLine), PanelHeight);
 }
 
 void TFrame_Notice::SetNotice(const TNoticePtr& notice)

@@ -23,6 +23,7 @@ class TFreeNotifier;
 
 class TFrame_Notice : public QFrame {
 public:
+    // The least width; a language whose bottom line is longer widens it.
     static constexpr int PanelWidth = 320;
     static constexpr int PanelHeight = 130;
 
