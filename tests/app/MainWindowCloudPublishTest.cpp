@@ -733,9 +733,12 @@ TEST_F(MainWindowCloudPublish, CancelAfterAFailedUploadPublishesNothing)
     QxComsTest::WhenModalShownWithin(30000, [&](QDialog* dialog) {
         auto* form = dynamic_cast<TForm_CloudProgress*>(dialog);
         ASSERT_NE(form, nullptr);
+        const QPoint shownCentre = form->geometry().center();
         // The upload fails; the buttons come back, and the user cancels.
         EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Cancel->isVisible() && form->Btn_Cancel->isEnabled(); }, 120000));
         failedShown = form->Btn_Upload->isVisible();
+        EXPECT_EQ(form->TitleLabel()->text(), MessageText(TVellMessageID::msgUpload)) << "nothing is uploading now";
+        EXPECT_LE(qAbs(form->geometry().center().y() - shownCentre.y()), 1) << "the dialog grew about its centre";
         QTest::mouseClick(form->Btn_Cancel, Qt::LeftButton);
     });
     window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();

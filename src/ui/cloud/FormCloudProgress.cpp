@@ -192,23 +192,32 @@ void TForm_CloudProgress::FitHeight()
     layout->activate();
     // Wrapped messages need the height for this width; the panel holds the title bar too.
     const int content = layout->hasHeightForWidth() ? layout->heightForWidth(width) : layout->sizeHint().height();
+    // A shown dialog keeps its centre where it stands as its height changes.
+    const QPoint centre = geometry().center();
     SetClientSize(width, content + RectTitleBar()->sizeHint().height() + RectTitleBar()->height());
+    if (isVisible())
+        move(pos() + centre - geometry().center());
 }
 
 void TForm_CloudProgress::showEvent(QShowEvent* event)
 {
     UpdateTexts();
-    switch (FCheckedState) {
-    case TCloudCheckedState::csPull: SetTitle(MessageText(TVellMessageID::msgDownload)); break;
-    case TCloudCheckedState::csPush:
-        SetTitle(MessageText(FIsAutoStart ? TVellMessageID::msgCloudPublishing : TVellMessageID::msgUpload));
-        break;
-    default: SetTitle(MessageText(TVellMessageID::msgCloudSync)); break;
-    }
+    SetTitle(StateTitle());
     FitHeight();
     TFrm_Dialog::showEvent(event);
     if (FIsAutoStart && FCheckedState == TCloudCheckedState::csPush)
         StartPush();
+}
+
+// The title of the choice the dialog offers, before and after a transfer.
+QString TForm_CloudProgress::StateTitle() const
+{
+    switch (FCheckedState) {
+    case TCloudCheckedState::csPull: return MessageText(TVellMessageID::msgDownload);
+    case TCloudCheckedState::csPush:
+        return MessageText(FIsAutoStart ? TVellMessageID::msgCloudPublishing : TVellMessageID::msgUpload);
+    default: return MessageText(TVellMessageID::msgCloudSync);
+    }
 }
 
 void TForm_CloudProgress::SetTransferring(bool value)
@@ -274,6 +283,8 @@ void TForm_CloudProgress::Failed()
         UpdateVisibility();
         FitHeight();
     }
+    // Nothing is being sent any more: the title names the choice again.
+    SetTitle(StateTitle());
     SetTransferring(false);
     Btn_Cancel->setEnabled(true);
 }

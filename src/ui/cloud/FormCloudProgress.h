@@ -68,6 +68,7 @@ private:
     void UpdateVisibility();
     void UpdateTexts();
     void FitHeight();
+    QString StateTitle() const;
     void StartPush();
     void StartPull();
     void CancelClick();
