@@ -30,10 +30,16 @@ TServiceReply TReleaseHandler::Check(const TRequestFields& fields)
     if (!ParseVersion(fields.Value(QStringLiteral("version")), running))
         return TServiceReply::Failure(TReplyCode::MissingField, QStringLiteral("Missing field: version"));
     const std::vector<TReleaseRecord> newer = FStore.NewerThan(running[0], running[1], running[2]);
-    if (newer.empty())
-        return TServiceReply::Success(QStringLiteral("No newer version"));
+    if (newer.empty()) {
+        TServiceReply none = TServiceReply::Success(QStringLiteral("No newer version"));
+        none.SignCanonically();
+        return none;
+    }
     const TReleaseRecord& newest = newer.front();
     TServiceReply reply = TServiceReply::Success(QStringLiteral("Plotvane %1 is available").arg(newest.VersionText()));
+    // The program installs what this reply names: its signature must hold
+    // for this list of versions and notes only.
+    reply.SignCanonically();
     auto& a = reply.Allocator();
     rapidjson::Value value(rapidjson::kObjectType);
     const QString package = FBaseUrl() + QLatin1String(PackagePath) +

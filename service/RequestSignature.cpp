@@ -7,6 +7,7 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace PlvService {
 
@@ -92,6 +93,45 @@ QString TRequestSignature::UriSource(const TFieldPairs& pairs)
 QString TRequestSignature::JsonSource(const rapidjson::Value& object)
 {
     return object.IsObject() ? ObjectText(object, true) : QString();
+}
+
+namespace {
+
+void SortMembers(rapidjson::Value& value)
+{
+    if (value.IsObject()) {
+        std::sort(value.MemberBegin(), value.MemberEnd(), [](const auto& a, const auto& b) {
+            return std::string_view(a.name.GetString(), a.name.GetStringLength()) <
+                   std::string_view(b.name.GetString(), b.name.GetStringLength());
+        });
+        for (auto& member : value.GetObject())
+            SortMembers(member.value);
+    } else if (value.IsArray()) {
+        for (auto& element : value.GetArray())
+            SortMembers(element);
+    }
+}
+
+} // namespace
+
+QString TRequestSignature::CanonicalSource(const rapidjson::Value& object)
+{
+    if (!object.IsObject())
+        return QString();
+    rapidjson::Document copy;
+    copy.CopyFrom(object, copy.GetAllocator());
+    copy.RemoveMember(KSignKey);
+    SortMembers(copy);
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    copy.Accept(writer);
+    return QString::fromUtf8(buffer.GetString(), qsizetype(buffer.GetSize()));
+}
+
+QString TRequestSignature::SignCanonical(const rapidjson::Value& object) const
+{
+    const QString digest = Sign(CanonicalSource(object));
+    return digest.isEmpty() ? QString() : QStringLiteral("c1:") + digest;
 }
 
 QString TRequestSignature::Sign(const QString& source) const

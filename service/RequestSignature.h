@@ -26,9 +26,16 @@ public:
     // The members of a reply object, "sign" at the top level left out.
     static QString JsonSource(const rapidjson::Value& object);
 
+    // The reply object as compact JSON with every object's members sorted by
+    // name (bytes of UTF-8), "sign" at the top level left out: strings keep
+    // their quotes and escapes, so no two replies share it.
+    static QString CanonicalSource(const rapidjson::Value& object);
+
     // 32 upper-case hex digits of MD5(source "&key=" secret); empty for a
     // blank source or an empty secret.
     QString Sign(const QString& source) const;
+    // "c1:" and the digest of the canonical source.
+    QString SignCanonical(const rapidjson::Value& object) const;
     // A present, exactly equal signature over the pairs other than "sign".
     bool Verify(const TFieldPairs& pairs) const;
 

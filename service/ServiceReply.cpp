@@ -48,7 +48,8 @@ void TServiceReply::AddText(const char* name, const QString& value)
 std::string TServiceReply::Text(const TRequestSignature* signer)
 {
     if (signer && !FDocument.HasMember(TRequestSignature::KSignKey))
-        AddText(TRequestSignature::KSignKey, signer->Sign(TRequestSignature::JsonSource(FDocument)));
+        AddText(TRequestSignature::KSignKey, FCanonical ? signer->SignCanonical(FDocument)
+                                                        : signer->Sign(TRequestSignature::JsonSource(FDocument)));
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     FDocument.Accept(writer);

@@ -86,10 +86,15 @@ public:
     // The JSON text; with a signer, a "sign" member over the other members
     // is added first, so a signed request gets a reply it can check.
     std::string Text(const TRequestSignature* signer = nullptr);
+    // The "sign" member covers the reply's canonical JSON text, which tells
+    // every field and item apart, for replies the program acts on unasked
+    // (the update offer).
+    void SignCanonically() { FCanonical = true; }
 
 private:
     TServiceReply(TReplyCode code, const QString& message);
     rapidjson::Document FDocument;
+    bool FCanonical = false;
 };
 
 rapidjson::Value JsonText(const QString& text, rapidjson::Document::AllocatorType& allocator);

@@ -292,7 +292,7 @@ TEST_F(MainWindowUpdateTest, AFailedDownloadOffersTheReleasePage)
                                                 {"MD5", "0123456789abcdef0123456789abcdef"},
                                                 {"size", 10}}}};
         const QString unsigned_ = QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
-        reply.insert("sign", TSignature().SignatureSource(unsigned_));
+        reply.insert("sign", "c1:" + TMD5Signature::Signature(TSignature::CanonicalSource(unsigned_), TSignature().Secret()));
         res.set_content(QJsonDocument(reply).toJson(QJsonDocument::Compact).toStdString(), "application/json");
     });
     stand.Start();

@@ -5,6 +5,7 @@
 
 #include "RequestFields.h"
 #include "RequestSignature.h"
+#include "ServiceReply.h"
 
 #include "base/web/HttpUtils.h"
 #include "base/web/ServiceSettings.h"
@@ -64,6 +65,47 @@ TEST(SignatureAgreement, JsonSourceAndDigestMatchTheProgram)
     }
     EXPECT_TRUE(ours.Sign(QStringLiteral("  ")).isEmpty());
     EXPECT_TRUE(TRequestSignature(QString()).Sign(QStringLiteral("a=1")).isEmpty());
+}
+
+// A reply signed over its canonical form: the service and the program
+// write the same text for it (quotes, escapes, numbers, nested members out of
+// order), and two replies whose member lists read alike once their strings
+// lose their quotes (one update note that holds "&version=...},{" against two
+// notes) no longer share a signature.
+TEST(SignatureAgreement, TheCanonicalFormMatchesTheProgramAndTellsFieldsApart)
+{
+    const QString secret = QStringLiteral("0123456789abcdefghij0123456789abcdefghij");
+    const TRequestSignature ours(secret);
+    const char* const replies[] = {
+        R"({"value":{"z":[1,[2,3],{"y":"q\"uote","x":-7}],"a":"\u00e9\n\t\u0001 \u00e9"},"code":0,"message":"OK"})",
+        R"({"b":1234567890123,"a":"1","c":true,"d":null,"e":1.5,"f":[]})",
+    };
+    for (const char* text : replies) {
+        rapidjson::Document document;
+        document.Parse(text);
+        EXPECT_EQ(Text(TRequestSignature::CanonicalSource(document)), Text(TSignature::CanonicalSource(QString::fromUtf8(text))))
+            << text;
+        PlvService::TServiceReply reply = PlvService::TServiceReply::Success(QStringLiteral("OK"));
+        reply.Add("value", rapidjson::Value(document, reply.Allocator()));
+        reply.SignCanonically();
+        const QString body = QString::fromStdString(reply.Text(&ours));
+        EXPECT_TRUE(TSignature(secret).IsValidCanonicalSignature(body)) << body.toStdString();
+        EXPECT_FALSE(TSignature(secret).IsValidSignature(body)) << "a canonical signature is no plain one";
+    }
+
+    const QString two = QStringLiteral(R"({"code":0,"value":{"newerVersions":[{"updateLog":"x","version":"3.3.0"},{"updateLog":"y","version":"3.2.9"}]}})");
+    const QString one = QStringLiteral(R"({"code":0,"value":{"newerVersions":[{"updateLog":"x&version=3.3.0},{updateLog=y","version":"3.2.9"}]}})");
+    QString ignored;
+    ASSERT_EQ(TSortSignatureSource().SortJsonSource(two, ignored), TSortSignatureSource().SortJsonSource(one, ignored))
+        << "the plain form cannot tell these apart";
+    rapidjson::Document document;
+    document.Parse(two.toUtf8().constData());
+    const QString sign = ours.SignCanonical(document);
+    const auto signedAs = [&sign](QString text) {
+        return text.replace(QStringLiteral("{\"code\":0,"), QStringLiteral("{\"code\":0,\"sign\":\"%1\",").arg(sign));
+    };
+    EXPECT_TRUE(TSignature(secret).IsValidCanonicalSignature(signedAs(two)));
+    EXPECT_FALSE(TSignature(secret).IsValidCanonicalSignature(signedAs(one)));
 }
 
 namespace {

@@ -70,7 +70,7 @@ bool TUpdateEntity::SignatureHolds(const QString& json, const TSignatureCheck& s
     if (signature)
         return signature(json);
     try {
-        return TSignature().IsValidSignature(json);
+        return TSignature().IsValidCanonicalSignature(json);
     } catch (...) {
         return false;
     }

@@ -11,8 +11,11 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -158,6 +161,54 @@ bool TSignature::IsValidSignature(const QString& jsonText) const
     QString signCode;
     const QString source = FSortSource.SortJsonSource(jsonText, signCode);
     return !signCode.isEmpty() && signCode == TMD5Signature::Signature(source, FSecret);
+}
+
+namespace {
+
+void SortMembers(rapidjson::Value& value)
+{
+    if (value.IsObject()) {
+        std::sort(value.MemberBegin(), value.MemberEnd(), [](const auto& a, const auto& b) {
+            return std::string_view(a.name.GetString(), a.name.GetStringLength()) <
+                   std::string_view(b.name.GetString(), b.name.GetStringLength());
+        });
+        for (auto& member : value.GetObject())
+            SortMembers(member.value);
+    } else if (value.IsArray()) {
+        for (auto& element : value.GetArray())
+            SortMembers(element);
+    }
+}
+
+} // namespace
+
+// Empty for text that is no JSON object. Numbers are read at full precision
+// so that they are written back as the service wrote them.
+QString TSignature::CanonicalSource(const QString& jsonText)
+{
+    const QByteArray utf8 = jsonText.toUtf8();
+    CheckJsonNesting(utf8.constData(), size_t(utf8.size()));
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseFullPrecisionFlag>(utf8.constData(), size_t(utf8.size()));
+    if (doc.HasParseError() || !doc.IsObject())
+        return QString();
+    doc.RemoveMember(HttpRequestSetting().SignatureKey().toUtf8().constData());
+    SortMembers(doc);
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);
+    return QString::fromUtf8(buffer.GetString(), qsizetype(buffer.GetSize()));
+}
+
+bool TSignature::IsValidCanonicalSignature(const QString& jsonText) const
+{
+    QString signCode;
+    FSortSource.SortJsonSource(jsonText, signCode);
+    static const QString prefix = QStringLiteral("c1:");
+    if (!signCode.startsWith(prefix))
+        return false;
+    const QString expected = TMD5Signature::Signature(CanonicalSource(jsonText), FSecret);
+    return !expected.isEmpty() && signCode.mid(prefix.size()) == expected;
 }
 
 void SignParameters(TParamHeaders& params, const TSignature& signature)

@@ -39,6 +39,13 @@ public:
     QString SignatureURI(const TParamHeaders& params) const;
     QString SignatureSource(const QString& jsonText) const;
     bool IsValidSignature(const QString& jsonText) const;
+    // A reply signed over its canonical form ("c1:" and the digest of its
+    // compact JSON with every object's members sorted by name, the top
+    // level's "sign" left out): strings keep their quotes and escapes, so
+    // the signature holds for this reply only. Replies the program acts on
+    // unasked (the update offer) must carry it.
+    bool IsValidCanonicalSignature(const QString& jsonText) const;
+    static QString CanonicalSource(const QString& jsonText);
     const QString& Secret() const { return FSecret; }
 
 private:

@@ -141,7 +141,10 @@ void THttpRequest::HandleResponse(const Net::TNetResponse& response)
         text = response.BodyText();
     if (response.Ok() && FSignatureMode == TSignatureMode::smSignParameterAndContent) {
         try {
-            FReplyUnverified = !TSignature().IsValidSignature(text);
+            // Either form holds the shared secret; the update offer's own
+            // check then insists on the canonical one.
+            const TSignature signature;
+            FReplyUnverified = !signature.IsValidSignature(text) && !signature.IsValidCanonicalSignature(text);
             if (FReplyUnverified)
                 error = QStringLiteral("UnKnown Error. (reply signature)");
         } catch (const std::exception& e) {

@@ -42,20 +42,20 @@ QJsonObject GoodValue()
                                                                 {"updateLog", "  Faster exports.\n"}}}}};
 }
 
-// The reply as the service sends it: signed with the shared secret.
+// The reply as the service sends it: signed over its canonical form with the
+// shared secret.
 QString Signed(const QJsonObject& value, const QJsonValue& code = 0)
 {
     QJsonObject reply{{"code", code}, {"message", code == QJsonValue(0) ? "A new version is ready." : "Try later."},
                       {"value", value}};
-    const TSignature signature(Secret);
     const QString unsigned_ = QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
-    reply.insert("sign", signature.SignatureSource(unsigned_));
+    reply.insert("sign", "c1:" + TMD5Signature::Signature(TSignature::CanonicalSource(unsigned_), Secret));
     return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
 }
 
 bool CheckWithSecret(const QString& json)
 {
-    return TSignature(Secret).IsValidSignature(json);
+    return TSignature(Secret).IsValidCanonicalSignature(json);
 }
 
 } // namespace
