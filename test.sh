@@ -61,4 +61,7 @@ TESTS_STATUS=0
 UNITS_STATUS=0
 wait "$UNITS_PID" || UNITS_STATUS=$?
 cat "$UNITS_LOG"
+if [ "$REACH_STATUS" -ne 0 ]; then
+  echo "The reachability check failed: see its lines after the build, or run tools/check_reachability.sh."
+fi
 [ "$TESTS_STATUS" -eq 0 ] && [ "$UNITS_STATUS" -eq 0 ] && [ "$REACH_STATUS" -eq 0 ]
