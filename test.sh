@@ -23,12 +23,23 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 # (PLV_UNITY_BATCH_SIZE=12 batches twelve sources, PLV_UNITY=OFF compiles each
 # source on its own), and the libraries are linked as shared objects, so that
 # each test program does not carry its own copy of them (PLV_SHARED=OFF links
-# them in).
+# them in). PLV_REACHABILITY compiles each function into a section of its own,
+# for the reachability check below.
 # shellcheck disable=SC2046
 cmake -S . -B "$BUILD" -G Ninja $(plv_compiler_args) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=${PLV_DEBUG_FLAGS:--g1}" \
   -DPLV_BUILD_TESTS=ON -DPLV_BUILD_BENCH=ON "-DPLV_SANITIZE=${PLV_SANITIZE:-ON}" "-DPLV_UNITY=${PLV_UNITY:-ON}" \
-  "-DPLV_SHARED=${PLV_SHARED:-ON}" "-DPLV_UNITY_BATCH_SIZE=${PLV_UNITY_BATCH_SIZE:-0}" >/dev/null
+  "-DPLV_SHARED=${PLV_SHARED:-ON}" "-DPLV_UNITY_BATCH_SIZE=${PLV_UNITY_BATCH_SIZE:-0}" -DPLV_REACHABILITY=ON >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
+# Every function of src/ and service/ is reached by a program the build
+# makes, or listed with its reason in tools/reachability-exceptions.txt. The
+# check links the programs again from the objects just built (it compiles
+# nothing); it needs the libraries as shared objects, for their line tables.
+REACH_STATUS=0
+if [ "${PLV_SHARED:-ON}" = ON ]; then
+  PLV_TEST_BUILD="$BUILD" tools/check_reachability.sh || REACH_STATUS=$?
+else
+  echo "The reachability check needs PLV_SHARED=ON: skipped."
+fi
 export QT_QPA_PLATFORM=offscreen
 # Undefined behaviour ends the test program (the build also says so). Leak
 # detection is off: the widget tests leave Qt's caches and window trees
@@ -50,4 +61,7 @@ TESTS_STATUS=0
 UNITS_STATUS=0
 wait "$UNITS_PID" || UNITS_STATUS=$?
 cat "$UNITS_LOG"
-[ "$TESTS_STATUS" -eq 0 ] && [ "$UNITS_STATUS" -eq 0 ]
+if [ "$REACH_STATUS" -ne 0 ]; then
+  echo "The reachability check failed: see its lines after the build, or run tools/check_reachability.sh."
+fi
+[ "$TESTS_STATUS" -eq 0 ] && [ "$UNITS_STATUS" -eq 0 ] && [ "$REACH_STATUS" -eq 0 ]

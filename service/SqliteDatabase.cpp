@@ -122,19 +122,6 @@ void TSqliteDatabase::ExecuteScript(const char* sql)
     }
 }
 
-int TSqliteDatabase::UserVersion()
-{
-    TSqliteStatement query(*this, "PRAGMA user_version");
-    return query.Step() ? int(query.ColumnInt(0)) : 0;
-}
-
-void TSqliteDatabase::SetUserVersion(int version)
-{
-    // PRAGMA takes no bound parameters; the value is our own integer.
-    const std::string sql = "PRAGMA user_version = " + std::to_string(version);
-    ExecuteScript(sql.c_str());
-}
-
 // Both only after a write, on the connection that wrote.
 int64_t TSqliteDatabase::LastInsertId() const
 {

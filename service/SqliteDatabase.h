@@ -39,8 +39,6 @@ public:
 
     // Runs fixed SQL text (schema statements only; never request data).
     void ExecuteScript(const char* sql);
-    int UserVersion();
-    void SetUserVersion(int version);
     int64_t LastInsertId() const;
     // Rows changed by the latest statement.
     int Changes() const;

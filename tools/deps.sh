@@ -7,6 +7,8 @@ PLV_PACKAGES=(
   lld
   # the compiler (see plv_compiler_args), with the sanitizers' run-time libraries
   clang libclang-rt-dev
+  # tools/check_reachability.py reads the objects' symbols and line tables
+  llvm
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libpugixml-dev rapidjson-dev zlib1g-dev libpcre2-dev libssl-dev libqrencode-dev
   libcpp-httplib-dev libsqlite3-dev
