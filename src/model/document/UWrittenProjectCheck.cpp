@@ -85,7 +85,7 @@ void CheckContentEntries(TZipFileEx& zip, const QStringList& names)
         if (at < 0)
             Refuse(QStringLiteral("it lacks the page entry %1.").arg(name));
         try {
-            zip.ReadPacked(at);
+            zip.CheckPacked(at);
         } catch (const std::exception& e) {
             Refuse(QStringLiteral("its page entry %1 cannot be read: %2").arg(name, QString::fromUtf8(e.what())));
         }

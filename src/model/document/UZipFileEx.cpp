@@ -741,14 +741,19 @@ QByteArray TZipFileEx::Read(int index)
     return Unpacked(h, ReadStoredBytes(h));
 }
 
-QByteArray TZipFileEx::ReadStoredBytes(const TZipHeader& h)
+qint64 TZipFileEx::PackedDataStart(const TZipHeader& h)
 {
     HandlerFor(h.CompressionMethod); // an unknown method is refused before anything is read
     // A damaged directory is reported as such before the entry's size is judged.
     if (FStartFileData + qint64(h.LocalHeaderOffset) + h.CompressedSize > FEndFileData)
         FailRead();
     RequireWithinCap(h);
-    SeekTo(*FStream, EntryDataStart(h));
+    return EntryDataStart(h);
+}
+
+QByteArray TZipFileEx::ReadStoredBytes(const TZipHeader& h)
+{
+    SeekTo(*FStream, PackedDataStart(h));
     return ReadExactly(*FStream, h.CompressedSize);
 }
 
@@ -1165,6 +1170,12 @@ TZipRawEntry TZipFileEx::ReadPacked(int index)
     entry.Header = GetFileInfo(index);
     entry.Data = ReadStoredBytes(entry.Header);
     return entry;
+}
+
+void TZipFileEx::CheckPacked(int index)
+{
+    RequireReading();
+    PackedDataStart(GetFileInfo(index));
 }
 
 void TZipFileEx::AddRaw(const TZipRawEntry& entry, const QString& name)

@@ -136,6 +136,9 @@ public:
     // archive's caps), to be inflated later by Unpack: an opened project
     // keeps its entries packed until each is first read.
     TZipRawEntry ReadPacked(int index);
+    // Every check ReadPacked makes, without reading the bytes: whether an
+    // open could take the entry.
+    void CheckPacked(int index);
     // Inflates such an entry and checks it against its size and CRC; the
     // name is the one errors give.
     static QByteArray Unpack(const TZipRawEntry& entry, const QString& name);
@@ -173,6 +176,7 @@ private:
     // The entry's stored bytes, once its method, its place and its size
     // are found sound.
     QByteArray ReadStoredBytes(const TZipHeader& header);
+    qint64 PackedDataStart(const TZipHeader& header);
     // The stored bytes inflated and checked against the entry's size and CRC.
     QByteArray Unpacked(const TZipHeader& header, const QByteArray& stored) const;
     void ReadCentralDirectory();
