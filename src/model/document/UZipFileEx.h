@@ -119,6 +119,9 @@ public:
     // to be read in place. Raises for a compressed entry.
     qint64 StoredDataStart(int index);
 
+    // The zlib level entries added with deflate are packed at from now on:
+    // -1 for zlib's default, 1 (fastest) to 9 (smallest).
+    void SetDeflateLevel(int level);
     void Add(QIODevice& stream, const QString& name, uint16_t method = zcDeflate);
     void Add(const QByteArray& bytes, const QString& name, uint16_t method = zcDeflate);
     void AddFile(const QString& fileName, const QString& nameInArchive = {}, uint16_t method = zcDeflate);
@@ -210,6 +213,7 @@ private:
     qint64 FInflated = 0;
     QByteArray FComment;
     bool FUTF8Support = true;
+    int FDeflateLevel = -1;
     // Entry index by name with ASCII letters folded; rebuilt after each change.
     mutable QHash<QString, int> FNameIndex;
 };
