@@ -14,7 +14,11 @@
 // - save after one edit: a component of the shown page moved, the project
 //   saved; the floor writes an archive in which the unchanged entries are
 //   copied still compressed and only the edited page is deflated, written to
-//   a temporary file, flushed (fsync) and renamed over the file.
+//   a temporary file, flushed (fsync) and renamed over the file;
+// - first save after an open: the file opened afresh each time, a component
+//   of its first page moved, the project saved once; the same floor. The
+//   saves above run on a project saved many times already, this one on the
+//   file as the open read it, which is what the user meets after File > Open.
 #include "model/document/UProjectManager.h"
 #include "model/document/UProjectManagerFactory.h"
 #include "model/document/UVellDocument.h"
@@ -547,6 +551,66 @@ void BM_SaveAfterOneEdit(benchmark::State& state)
 BENCHMARK(BM_SaveAfterOneEdit)
     ->Args({500, ComponentsPerPage})
     ->Args({500, ComponentsPerFullPage})
+    ->Iterations(WarmUps + Measured)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A project opened from its file, one component of the first page moved,
+// then the first File > Save: the project manager starts from the image the
+// open read, not from one a save of its own wrote.
+void BM_FirstSaveAfterOpen(benchmark::State& state)
+{
+    const int pages = int(state.range(0));
+    const QString source = ProjectFile(pages);
+    const QString path = Folder().filePath(QStringLiteral("first-save-%1.vd").arg(pages));
+    const QString floorPath = Folder().filePath(QStringLiteral("first-floor-%1.vd").arg(pages));
+    TSamples samples;
+    for (auto _ : state) {
+        QFile::remove(path);
+        QFile::copy(source, path);
+        {
+            TOpenProject project;
+            if (!project.Open(path)) {
+                state.SkipWithError("the project did not open");
+                return;
+            }
+            TVellPage* page = project.FirstPage();
+            TVellPageWorker worker(PageParams());
+            worker.Session().LoadPage(page, false, false);
+            QList<TVellComponent*> coms;
+            worker.RootGroup()->GetAllChildComs(coms);
+            TVellComponent* moved = coms.at(coms.size() / 2);
+            moved->SetX(moved->X() + 1);
+            worker.Session().SavePageComsData(true);
+            TVellAbstractDocument::KeepEditWithoutStep(page);
+            const QByteArray entryName = page->GetPath().toUtf8();
+            const auto t0 = Clock::now();
+            if (!project.Manager->Save())
+                state.SkipWithError("the save failed");
+            const auto t1 = Clock::now();
+            const QByteArray last = ReadFile(source);
+            QBuffer in;
+            in.setData(last);
+            in.open(QIODevice::ReadOnly);
+            TZipFileEx zip;
+            zip.Open(&in, TZipMode::zmRead);
+            const QByteArray content = zip.Read(QString::fromUtf8(entryName));
+            zip.Close();
+            const auto t2 = Clock::now();
+            PlainSaveOne(last, entryName, content, floorPath);
+            const auto t3 = Clock::now();
+            samples.Add(Ms(t0, t1), Ms(t2, t3));
+            state.SetIterationTime(Ms(t0, t1) / 1000);
+            worker.Session().Clear(false, false);
+        }
+        // The closed project is freed on the event loop's next turn.
+        Rtl::TScheduler::Instance().RunDue();
+    }
+    BenchRatios::RecordMedians("first save after an open, 1 component moved, " + std::to_string(pages) + " pages",
+                               "unchanged entries copied compressed, fsync", samples.Figures, samples.Floors);
+}
+BENCHMARK(BM_FirstSaveAfterOpen)
+    ->Arg(500)
     ->Iterations(WarmUps + Measured)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -19,6 +19,8 @@
 #include "base/options/UOptionSectionsGeneral.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "ui/export/FormExportHtml.h"
+#include "ui/export/FormExportImage.h"
+#include "ui/export/UExportUtils.h"
 #include "ui/export/UExportDialogRunner.h"
 #include "ui/export/UHtmlExportFlow.h"
 #include "ui/panels/UVellTreeViewItem.h"
@@ -28,6 +30,9 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +140,36 @@ protected:
         QTest::mouseRelease(&Host(), Qt::LeftButton, {}, at);
     }
     int Steps() const { return Worker().UndoManager()->CurrentPage()->CommandCount(); }
+
+    // A new project of "Home", "Second" and "Third", saved, whose "Second"
+    // then has its stored bytes fail their check, opened through File, Open:
+    // it opens lazily, so only what reads that page meets the damage.
+    TZipRawEntry OpenWithDamagedSecondPage(QString& entry)
+    {
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+        TVellDocument& made = *window->ProjectManager()->VellDocument();
+        const QString damagedID = made.AddPage(made.MainModule(), QStringLiteral("Second"))->ID();
+        made.AddPage(made.MainModule(), QStringLiteral("Third"));
+        saveDialog.Answer = folder + QStringLiteral("/Lazy.vd");
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+        window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
+        entry = "VBX/" + damagedID + ".vbx";
+        TZipRawEntry damaged = StoredEntry(saveDialog.Answer, entry);
+        EXPECT_GT(damaged.Data.size(), 4);
+        damaged.Data[damaged.Data.size() / 2] = char(damaged.Data[damaged.Data.size() / 2] ^ 0x5A);
+        {
+            TZipFileEx zip;
+            zip.Open(saveDialog.Answer, TZipMode::zmReadWrite);
+            zip.Delete(entry);
+            zip.AddRaw(damaged, entry);
+            zip.Close();
+        }
+        openDialog.Answer = saveDialog.Answer;
+        window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
+        EXPECT_NE(window->ProjectManager(), nullptr) << AlertTexts().join("\n").toStdString();
+        alerts.Messages.clear();
+        return damaged;
+    }
 };
 
 // Both pages show the picture whose entry declares 100 bytes more than its
@@ -270,28 +305,9 @@ TEST_F(MainWindowDamagedProjectsTest, ARefusedTableRefusesEditsAndSaveAsKeepsThe
 // page as it was stored.
 TEST_F(MainWindowDamagedProjectsTest, ADamagedPageIsNamedByTheHtmlExportAndKeptBySaveAs)
 {
-    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
-    TVellDocument& made = *window->ProjectManager()->VellDocument();
-    const QString damagedID = made.AddPage(made.MainModule(), QStringLiteral("Second"))->ID();
-    made.AddPage(made.MainModule(), QStringLiteral("Third"));
-    saveDialog.Answer = folder + QStringLiteral("/Lazy.vd");
-    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
-    window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
-    const QString entry = "VBX/" + damagedID + ".vbx";
-    TZipRawEntry damaged = StoredEntry(saveDialog.Answer, entry);
-    ASSERT_GT(damaged.Data.size(), 4);
-    damaged.Data[damaged.Data.size() / 2] = char(damaged.Data[damaged.Data.size() / 2] ^ 0x5A);
-    {
-        TZipFileEx zip;
-        zip.Open(saveDialog.Answer, TZipMode::zmReadWrite);
-        zip.Delete(entry);
-        zip.AddRaw(damaged, entry);
-        zip.Close();
-    }
-    openDialog.Answer = saveDialog.Answer;
-    window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
-    ASSERT_NE(window->ProjectManager(), nullptr) << AlertTexts().join("\n").toStdString();
-    alerts.Messages.clear();
+    QString entry;
+    const TZipRawEntry damaged = OpenWithDamagedSecondPage(entry);
+    ASSERT_NE(window->ProjectManager(), nullptr);
 
     const QString target = folder + QStringLiteral("/html");
     QDir().mkpath(target);
@@ -341,4 +357,48 @@ TEST_F(MainWindowDamagedProjectsTest, ADamagedPageIsNamedByTheHtmlExportAndKeptB
     const QString saved = SaveAsThroughFileMenu(QStringLiteral("Rescued.vd"));
     EXPECT_EQ(StoredEntry(saved, entry).Data, damaged.Data);
     EXPECT_FALSE(window->ProjectManager()->Document()->IsModified());
+}
+
+// The same damaged page in the picture export of the whole project from the
+// Export menu: the pages before and after it are written, and the user is
+// told which page was left out instead of the export stopping at it.
+TEST_F(MainWindowDamagedProjectsTest, ThePictureExportNamesADamagedPageAndWritesTheRest)
+{
+    QString entry;
+    OpenWithDamagedSecondPage(entry);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    const QString target = folder + QStringLiteral("/pictures");
+    QDir().mkpath(target);
+    // The dialog keeps its choices for the next export: they go back as they
+    // were, for the tests after this one.
+    TExportPictureSetting before;
+    before.LoadFromHistory();
+    const auto restore = qScopeGuard([&] { before.SaveToHistory(); });
+    SetExportDialogRunner([&](QDialog& dialog) {
+        auto* form = dynamic_cast<TFrm_ExportImage*>(&dialog);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(form->RadioButton_AllProject, Qt::LeftButton);
+        form->edt_FilePath->clear();
+        QTest::keyClicks(form->edt_FilePath, target);
+        if (form->chk_OpenFolder->isChecked())
+            QTest::mouseClick(form->chk_OpenFolder, Qt::LeftButton);
+        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
+        return form->result();
+    });
+    window->Action(QStringLiteral("Act_ExportImages"))->trigger();
+    SetExportDialogRunner({});
+
+    QStringList files;
+    QDirIterator it(target, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QFileInfo(it.next()).completeBaseName();
+    files.sort();
+    ASSERT_EQ(files.size(), 2) << files.join('|').toStdString() << AlertTexts().join("\n").toStdString();
+    EXPECT_TRUE(files[0].endsWith(QStringLiteral("Home")) && files[1].endsWith(QStringLiteral("Third")))
+        << files.join('|').toStdString();
+    ASSERT_EQ(AlertTexts(QStringLiteral("left out")).size(), 1) << AlertTexts().join("\n").toStdString();
+    EXPECT_TRUE(AlertTexts(QStringLiteral("left out")).first().contains(QStringLiteral("\"Second\"")));
+    EXPECT_EQ(AlertTexts(QStringLiteral("Image exporting is done.")).size(), 1) << AlertTexts().join("\n").toStdString();
 }

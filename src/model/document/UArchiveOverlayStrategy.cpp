@@ -165,6 +165,10 @@ void TArchiveOverlayStrategy::WriteMerged(QIODevice& oldArchive, QIODevice& out,
     }
     if (afterCopies)
         afterCopies();
+    // The changed entries are packed at the fastest level: the index alone,
+    // rewritten by every save, otherwise costs more to deflate than copying
+    // every other entry. A full write (Save As) packs them tighter again.
+    target.SetDeflateLevel(1);
     for (const QString& key : FOrder) {
         const TChange& change = *FChanges.constFind(key);
         if (change.Removed)

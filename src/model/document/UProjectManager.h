@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -214,7 +215,10 @@ public:
 
     // Replaces the file with the bytes through a checked temporary file
     // beside it; the old file is untouched on any failure.
-    static void WriteFileSafely(const QString& target, const QByteArray& bytes, const TSaveStageHook& hook = {});
+    // contentEntries: the project's page entries, each of which the image
+    // must hold as an open takes it (WrittenProjectCheck).
+    static void WriteFileSafely(const QString& target, const QByteArray& bytes, const TSaveStageHook& hook = {},
+                                const QStringList& contentEntries = {});
     // Removes the hidden temporary files that saves of target left behind
     // when they were cut short; returns how many.
     static int RemoveStaleSaveFiles(const QString& target);

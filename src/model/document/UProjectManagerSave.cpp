@@ -51,13 +51,13 @@ void LogSaveError(const QString& text)
 }
 
 // The image about to be written must open as the project does at once
-// (WrittenProjectCheck). Its pages are not parsed: each new one got its CRC
-// from the bytes it was compressed from, each copied one was checked against
-// its CRC on the way, and the untouched ones are the bytes the file already
-// held.
-void VerifyArchiveImage(const QByteArray& image)
+// (WrittenProjectCheck), every page of the project found in it. Its pages
+// are not parsed: each new one got its CRC from the bytes it was compressed
+// from, each copied one was checked against its CRC on the way, and the
+// untouched ones are the bytes the file already held.
+void VerifyArchiveImage(const QByteArray& image, const QStringList& contentEntries)
 {
-    WrittenProjectCheck::CheckOpensAsProject(image);
+    WrittenProjectCheck::CheckOpensAsProject(image, contentEntries);
 }
 
 uint32_t LittleEndian(const QByteArray& bytes, qsizetype at, int size)
@@ -283,7 +283,8 @@ struct TProjectManager::TUnsavedState {
 
 // ---- Writing a file.
 
-void TProjectManager::WriteFileSafely(const QString& target, const QByteArray& bytes, const TSaveStageHook& hook)
+void TProjectManager::WriteFileSafely(const QString& target, const QByteArray& bytes, const TSaveStageHook& hook,
+                                      const QStringList& contentEntries)
 {
     const auto stage = [&hook](TProjectSaveStage s) {
         if (hook)
@@ -291,7 +292,7 @@ void TProjectManager::WriteFileSafely(const QString& target, const QByteArray& b
     };
     Rtl::TSafeFile file(target);
     const auto fail = [&file] { throw EProjectFileError(file.ErrorString(), file.SystemError()); };
-    VerifyArchiveImage(bytes);
+    VerifyArchiveImage(bytes, contentEntries);
     // Flushed once, by the commit before the rename: what is read back
     // below comes from the same pages either way.
     if (!file.Open() || !file.Write(bytes))
@@ -384,7 +385,7 @@ void TProjectManager::WriteDocumentToFile(const QString& target, bool incrementa
     FMemoryStream = std::make_unique<QByteArray>(WriteDocumentImage(incremental));
     try {
         StageReached(TProjectSaveStage::ssArchiveImageWritten);
-        WriteFileSafely(target, *FMemoryStream, FSaveStageHook);
+        WriteFileSafely(target, *FMemoryStream, FSaveStageHook, FDocument->ContentEntryNames());
     } catch (...) {
         RestoreUnsaved(unsaved);
         throw;
@@ -442,7 +443,7 @@ QByteArray TProjectManager::StreamMerged(const QString& target, const TArchiveOv
         out.open(QIODevice::ReadWrite);
         changes.WriteMerged(last, out, [this] { StageReached(TProjectSaveStage::ssEntriesCopied); });
     }
-    VerifyArchiveImage(image);
+    VerifyArchiveImage(image, FDocument->ContentEntryNames());
     Rtl::TSafeFile file(target);
     const auto fail = [&file] { throw EProjectFileError(file.ErrorString(), file.SystemError()); };
     // Flushed once, by the commit before the rename.

@@ -183,6 +183,13 @@ void TVellDocument::ForEachContentNode(const std::function<void(TVellAbstractPag
     }
 }
 
+QStringList TVellDocument::ContentEntryNames() const
+{
+    QStringList names;
+    ForEachContentNode([&names](TVellAbstractPage* page) { names << page->GetPath(); });
+    return names;
+}
+
 TVellAbstractNode* TVellDocument::FindAnyNodeByID(const QString& id) const
 {
     TVellAbstractNode* found = nullptr;

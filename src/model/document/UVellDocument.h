@@ -95,6 +95,9 @@ public:
     // write takes from it the pictures whose cache file went away. The bytes
     // are shared with the caller, not copied.
     void KeepStoredArchive(const QByteArray& image);
+    // The archive entry of every page and master, the recycle bin's too: an
+    // open finds each of them or empties the page.
+    QStringList ContentEntryNames() const;
     // A document made from this one's pages (a fragment) writes their
     // pictures from the same archive.
     void ShareStoredArchive(const TVellDocument& source) { FStoredArchive = source.FStoredArchive; }

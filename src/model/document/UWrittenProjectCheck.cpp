@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QSet>
 
+#include <exception>
 #include <memory>
 
 #include <pugixml.hpp>
@@ -77,23 +78,38 @@ void CheckConfigEntries(TZipFileEx& zip)
     }
 }
 
+void CheckContentEntries(TZipFileEx& zip, const QStringList& names)
+{
+    for (const QString& name : names) {
+        const int at = zip.IndexOf(name);
+        if (at < 0)
+            Refuse(QStringLiteral("it lacks the page entry %1.").arg(name));
+        try {
+            zip.CheckPacked(at);
+        } catch (const std::exception& e) {
+            Refuse(QStringLiteral("its page entry %1 cannot be read: %2").arg(name, QString::fromUtf8(e.what())));
+        }
+    }
+}
+
 } // namespace
 
-void CheckOpensAsProject(TZipFileEx& zip)
+void CheckOpensAsProject(TZipFileEx& zip, const QStringList& contentEntries)
 {
     CheckNamesOnce(zip);
     CheckIndex(zip);
     CheckConfigEntries(zip);
+    CheckContentEntries(zip, contentEntries);
 }
 
-void CheckOpensAsProject(const QByteArray& image)
+void CheckOpensAsProject(const QByteArray& image, const QStringList& contentEntries)
 {
     QBuffer buffer;
     buffer.setData(image);
     buffer.open(QIODevice::ReadOnly);
     TZipFileEx zip;
     zip.Open(&buffer, TZipMode::zmRead);
-    CheckOpensAsProject(zip);
+    CheckOpensAsProject(zip, contentEntries);
     zip.Close();
 }
 

@@ -138,10 +138,10 @@ QByteArray StoreRead(QIODevice& archive, qint64 compressedSize, qint64 uncompres
     return ReadExactly(archive, compressedSize);
 }
 
-qint64 DeflateCopy(QIODevice& source, QIODevice& archive)
+qint64 DeflateCopyAt(QIODevice& source, QIODevice& archive, int level)
 {
     z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         FailWrite();
     std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&z, deflateEnd);
     qint64 total = 0;
@@ -165,6 +165,11 @@ qint64 DeflateCopy(QIODevice& source, QIODevice& archive)
         } while (z.avail_out == 0 && !finished);
     }
     return total;
+}
+
+qint64 DeflateCopy(QIODevice& source, QIODevice& archive)
+{
+    return DeflateCopyAt(source, archive, Z_DEFAULT_COMPRESSION);
 }
 
 QByteArray InflateRead(QIODevice& archive, qint64 compressedSize, qint64 uncompressedSize)
@@ -741,14 +746,19 @@ QByteArray TZipFileEx::Read(int index)
     return Unpacked(h, ReadStoredBytes(h));
 }
 
-QByteArray TZipFileEx::ReadStoredBytes(const TZipHeader& h)
+qint64 TZipFileEx::PackedDataStart(const TZipHeader& h)
 {
     HandlerFor(h.CompressionMethod); // an unknown method is refused before anything is read
     // A damaged directory is reported as such before the entry's size is judged.
     if (FStartFileData + qint64(h.LocalHeaderOffset) + h.CompressedSize > FEndFileData)
         FailRead();
     RequireWithinCap(h);
-    SeekTo(*FStream, EntryDataStart(h));
+    return EntryDataStart(h);
+}
+
+QByteArray TZipFileEx::ReadStoredBytes(const TZipHeader& h)
+{
+    SeekTo(*FStream, PackedDataStart(h));
     return ReadExactly(*FStream, h.CompressedSize);
 }
 
@@ -1027,7 +1037,9 @@ void TZipFileEx::AddHeader(QIODevice& source, TZipHeader h)
     h.Flag &= uint16_t(~FlagDataDescriptor);
     const qint64 headerPos = WriteLocalHeader(h);
     const qint64 sourceStart = source.pos();
-    const qint64 compressed = handler.Compress(source, *FStream);
+    const qint64 compressed = h.CompressionMethod == zcDeflate && FDeflateLevel != Z_DEFAULT_COMPRESSION
+                                  ? DeflateCopyAt(source, *FStream, FDeflateLevel)
+                                  : handler.Compress(source, *FStream);
     const qint64 dataEnd = FStream->pos();
     SeekTo(source, sourceStart);
     uint32_t crc = 0;
@@ -1165,6 +1177,17 @@ TZipRawEntry TZipFileEx::ReadPacked(int index)
     entry.Header = GetFileInfo(index);
     entry.Data = ReadStoredBytes(entry.Header);
     return entry;
+}
+
+void TZipFileEx::SetDeflateLevel(int level)
+{
+    FDeflateLevel = level == Z_DEFAULT_COMPRESSION ? level : std::clamp(level, int(Z_BEST_SPEED), int(Z_BEST_COMPRESSION));
+}
+
+void TZipFileEx::CheckPacked(int index)
+{
+    RequireReading();
+    PackedDataStart(GetFileInfo(index));
 }
 
 void TZipFileEx::AddRaw(const TZipRawEntry& entry, const QString& name)

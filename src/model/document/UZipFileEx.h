@@ -119,6 +119,9 @@ public:
     // to be read in place. Raises for a compressed entry.
     qint64 StoredDataStart(int index);
 
+    // The zlib level entries added with deflate are packed at from now on:
+    // -1 for zlib's default, 1 (fastest) to 9 (smallest).
+    void SetDeflateLevel(int level);
     void Add(QIODevice& stream, const QString& name, uint16_t method = zcDeflate);
     void Add(const QByteArray& bytes, const QString& name, uint16_t method = zcDeflate);
     void AddFile(const QString& fileName, const QString& nameInArchive = {}, uint16_t method = zcDeflate);
@@ -136,6 +139,9 @@ public:
     // archive's caps), to be inflated later by Unpack: an opened project
     // keeps its entries packed until each is first read.
     TZipRawEntry ReadPacked(int index);
+    // Every check ReadPacked makes, without reading the bytes: whether an
+    // open could take the entry.
+    void CheckPacked(int index);
     // Inflates such an entry and checks it against its size and CRC; the
     // name is the one errors give.
     static QByteArray Unpack(const TZipRawEntry& entry, const QString& name);
@@ -173,6 +179,7 @@ private:
     // The entry's stored bytes, once its method, its place and its size
     // are found sound.
     QByteArray ReadStoredBytes(const TZipHeader& header);
+    qint64 PackedDataStart(const TZipHeader& header);
     // The stored bytes inflated and checked against the entry's size and CRC.
     QByteArray Unpacked(const TZipHeader& header, const QByteArray& stored) const;
     void ReadCentralDirectory();
@@ -206,6 +213,7 @@ private:
     qint64 FInflated = 0;
     QByteArray FComment;
     bool FUTF8Support = true;
+    int FDeflateLevel = -1;
     // Entry index by name with ASCII letters folded; rebuilt after each change.
     mutable QHash<QString, int> FNameIndex;
 };

@@ -3,6 +3,7 @@
 #include "ui/export/UExportFileNames.h"
 
 #include "base/core/Error.h"
+#include "base/core/Logger.h"
 #include "base/web/UVellLoggers.h"
 #include "base/core/ShellUtils.h"
 #include "ui/controls/UFullScreenAlertWindow.h"
@@ -281,6 +282,7 @@ void TExportPicture::DoStart()
 {
     ProcessMessages();
     FWritten.clear();
+    FLeftOut.clear();
     FFolderShown = false;
     TExportAlertBase::DoStart();
 }
@@ -375,6 +377,8 @@ void TExportPicture::WritePage(TVellPage& page, const QString& folder, int index
     if (!Setting.IShowHidePage && !page.IsShowNode())
         return;
     ++FCurrentExportIndex;
+    if (!IsReadable(page))
+        return;
     const QString fileName = GetExportFileName(page, folder, index);
     // Titles are sanitised, so this holds unless the folder itself is odd;
     // nothing is ever written outside the chosen folder.
@@ -388,6 +392,20 @@ void TExportPicture::WritePage(TVellPage& page, const QString& folder, int index
     FPageScale = PageScale(page);
     WritePicture(page, fileName);
     FWritten << fileName;
+}
+
+// One page whose stored content is damaged must not cost the user the
+// pictures of all the pages after it: it is left out and named at the end.
+bool TExportPicture::IsReadable(TVellPage& page)
+{
+    try {
+        page.AbstractPageDocument();
+        return true;
+    } catch (const EPlainError& e) {
+        TLogger::GetInstance()->Warn("Left out of the picture export: " + page.ID() + ": " + e.Message());
+        FLeftOut << QStringLiteral("\"%1\"").arg(page.Title());
+        return false;
+    }
 }
 
 void TExportPicture::WritePicture(TVellPage& page, const QString& fileName)

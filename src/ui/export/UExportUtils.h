@@ -8,6 +8,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -144,6 +145,9 @@ public:
     const QStringList& WrittenFiles() const { return FWritten; }
     // The last run ended with its folder open on the desktop.
     bool FolderShown() const { return FFolderShown; }
+    // The pages of the last run whose content could not be read, each title
+    // in quotes: they were left out and the rest was exported.
+    const QStringList& LeftOut() const { return FLeftOut; }
 
     // The outline number of a node (2.1), counted among its parent's
     // children from the top level of the project.
@@ -167,8 +171,11 @@ private:
     float PageScale(TVellPage& page) const;
     void WritePicture(TVellPage& page, const QString& fileName);
 
+    bool IsReadable(TVellPage& page);
+
     bool FFolderShown = false;
 
     int FDigits = 2;
     QStringList FWritten;
+    QStringList FLeftOut;
 };

@@ -151,6 +151,10 @@ void TFunctionModules::RunPictureExport(QWidget* parent)
     // where it could not be opened, the message does.
     exporter->SuccessProc = [exporter] {
         TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false);
+        if (!exporter->LeftOut().isEmpty())
+            TAlert::Ok(MessageFormat(TVellMessageID::msgExportLeftOutUnreadPages,
+                                     {QString::number(exporter->LeftOut().size()),
+                                      exporter->LeftOut().join(QStringLiteral(", "))}));
         if (!exporter->FolderShown())
             TAlert::Ok(MessageText(TVellMessageID::msgExportPictureDone));
     };

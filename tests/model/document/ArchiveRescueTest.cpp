@@ -141,6 +141,37 @@ TEST_F(ArchiveRescueTest, ASecondCopyOfAnEntryNeverBecomesTheOneReadAfterASave)
     }
 }
 
+// The last check before the file is replaced: an image in which an open
+// would not find a page of the project (no entry, or one it cannot take)
+// would open with that page emptied, so it never replaces the file.
+TEST_F(ArchiveRescueTest, AnImageLackingAPageOfTheProjectNeverReplacesTheFile)
+{
+    const QString file = MakeThreePageFile("Pages.vd");
+    const QByteArray sound = Bytes(file);
+    ASSERT_TRUE(Open(file));
+    const QStringList entries = Doc().ContentEntryNames();
+    const QString entry = "VBX/" + PageTitled(QStringLiteral("Third"))->ID() + ".vbx";
+    ASSERT_TRUE(entries.contains(entry)) << entries.join('|').toStdString();
+    TZipRawEntry unknownMethod = RawEntry(sound, entry);
+    unknownMethod.Header.CompressionMethod = 99;
+    const struct {
+        const char* Name;
+        QByteArray Image;
+    } cases[] = {
+        {"no entry", WithEntry(sound, entry, QByteArray())},
+        {"an entry the open cannot take", WithEntry(sound, entry, {}, &unknownMethod)},
+    };
+    const QString target = Path("Target.vd");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestSupport::WriteAll(target, sound);
+        EXPECT_THROW(TProjectManager::WriteFileSafely(target, c.Image, {}, entries), std::exception);
+        EXPECT_EQ(Bytes(target), sound);
+    }
+    EXPECT_NO_THROW(TProjectManager::WriteFileSafely(target, WithDamagedEntry(sound, entry), {}, entries))
+        << "a page kept as stored, damaged as it was, is found by the open";
+}
+
 // Without a current record of the links (a save leaves it out when there are
 // very many, older files carry an older one), the open reads the pages for
 // their links. A page that cannot be read is named and the rest opens, and
