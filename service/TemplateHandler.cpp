@@ -247,6 +247,9 @@ TServiceReply TTemplateHandler::Upload(const TRequestFields& fields)
     rapidjson::Value payload(rapidjson::kObjectType);
     payload.AddMember("URL", JsonText(QString(), reply.Allocator()), reply.Allocator());
     payload.AddMember("id", JsonText(stored->ID, reply.Allocator()), reply.Allocator());
+    // An upload is listed only once an administrator approves it: the
+    // program tells its user so rather than "uploaded" alone.
+    payload.AddMember("pending", true, reply.Allocator());
     reply.Add("payload", std::move(payload));
     return reply;
 }

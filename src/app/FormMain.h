@@ -244,6 +244,7 @@ private:
     void SetCloudSyncHook(std::function<void(bool opened)> hook) override { CloudSyncHook = std::move(hook); }
     // A team synchronisation before a close hangs here.
     void SetTeamCloseHook(std::function<bool()> hook) override { TeamCloseHook = std::move(hook); }
+    void StopPhonePreview() override;
     void AddActionGuard(const QString& name, QObject* owner, std::function<bool()> allowed) override
     {
         FActionGuards.append({name, owner, std::move(allowed)});

@@ -23,13 +23,16 @@ void TFrm_Main::CreateRunMode()
                                findChild<QWidget*>(QStringLiteral("Rect_StatusBar"))};
     };
     // A run takes the whole window: the phone preview's card goes.
-    host.OnRunStarts = [this] {
-        if (FPhonePreview)
-            FPhonePreview->Stop();
-    };
+    host.OnRunStarts = [this] { StopPhonePreview(); };
     FRunMode = std::make_unique<TMainRunMode>(std::move(host));
     FPhonePreview = std::make_unique<TMainPhonePreview>(*this, *this, *this, *this);
     OnAction("Act_Preview", [this] { FRunMode->Execute(); });
     // The stand-alone player opens its project straight into run mode.
     SetPlayerRunModeEntry([this](const QString&) { FRunMode->Execute(); });
+}
+
+void TFrm_Main::StopPhonePreview()
+{
+    if (FPhonePreview)
+        FPhonePreview->Stop();
 }

@@ -24,7 +24,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QMetaEnum>
 
 TMainCloudProjects::TMainCloudProjects(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas,
                                        IMainCommandHost& commands, IMainProjectHost& project, TMainCloudSync& sync)
@@ -50,31 +49,22 @@ bool TMainCloudProjects::EnsureLogin()
 void TMainCloudProjects::ShareProject()
 {
     TProjectManager* project = FDocument.ProjectManager();
-    if (!project || FSync.Manager().IsRuning() || !EnsureLogin())
+    if (!project || FSync.Manager().IsRuning())
         return;
-    // The built-in demo is never synchronised: its publication is the one
-    // the share site keeps for it.
+    // What the phone showed is about to be replaced by the publication.
+    FProject.StopPhonePreview();
+    // The built-in demo is never synchronised and has no publication of its
+    // own; a copy saved by the user publishes like any project.
     if (IsDemoProject(project)) {
-        ShowDemoPublication();
+        TAlert::Ok(MessageText(TVellMessageID::msgCloudDemoNotPublished));
         return;
     }
+    if (!EnsureLogin())
+        return;
     // What is published is the cloud copy: the project is synced first, and
     // a change waiting for upload goes up at once.
     FSync.Manager().MarkProjectStateToChange();
     FSync.Manager().CheckSyncInfo(TSyncTrigger::stPublish, [this] { PublishSynced(); });
-}
-
-void TMainCloudProjects::ShowDemoPublication()
-{
-    const TVellPageWorker* worker = FCanvas.PageWorker();
-    TCloudProjectInfo demo;
-    demo.Name = FDocument.ProjectManager()->Name();
-    demo.Key = QStringLiteral("DEMO");
-    demo.Platform = QString::fromLatin1(QMetaEnum::fromType<TVellPlatform>().valueToKey(
-        int(worker ? worker->GetPageDocumentPlatform() : TVellPlatform::MtWeb)));
-    demo.ShareURL = ServiceBaseURL() + QStringLiteral("/share/demo/index.html");
-    demo.PublishedState = true;
-    FPublisher->ShowPublishCompleteForm(demo);
 }
 
 void TMainCloudProjects::PublishSynced()

@@ -32,7 +32,6 @@ public:
 private:
     bool EnsureLogin();
     void PublishSynced();
-    void ShowDemoPublication();
 
     QWidget& FWindow;
     IMainDocumentHost& FDocument;

@@ -29,4 +29,7 @@ public:
     // Asked once the save question let a close go on with the project saved
     // (or nothing to save); false keeps the project open.
     virtual void SetTeamCloseHook(std::function<bool()> hook) = 0;
+    // Ends the phone preview, if one runs: a publication takes the project
+    // from the phone's hands first.
+    virtual void StopPhonePreview() = 0;
 };

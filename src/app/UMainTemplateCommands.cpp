@@ -3,14 +3,15 @@
 #include "app/UMainDocumentHost.h"
 #include "app/UMainDialogHost.h"
 #include "app/UPageTemplateAddition.h"
+#include "app/UTemplatePageSnapshots.h"
 #include "model/document/UProjectDisplayIntf.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UTemplatePackage.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellPage.h"
 #include "model/document/UVellPageDocument.h"
-#include "model/flowchart/UFlowChartPageRender.h"
 #include "model/templates/UTemplateManager.h"
+#include "ui/controls/UFullScreenAlertWindow.h"
 #include "ui/controls/UToast.h"
 #include "ui/templates/FormNewTemplatePage.h"
 #include "ui/templates/FormProjectExamples.h"
@@ -18,42 +19,17 @@
 #include "base/core/Error.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
+#include "base/web/UVellLoggers.h"
+#include "platform/rtl/TUrlOpener.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QFile>
-#include <QTimer>
+#include <QPointer>
 #include <QWidget>
 
-namespace {
+#include <exception>
 
-// A page's picture for the package: its stored thumbnail, else the page
-// drawn off-screen (a page with nothing to draw gives a white page).
-QImage PageSnapshot(TVellPage& page)
-{
-    const QImage stored = page.Thumb();
-    if (!stored.isNull())
-        return stored;
-    QImage picture;
-    bool finished = false;
-    QEventLoop loop;
-    TFlowChartPageRender render;
-    render.Start(page, [&](const TPageRenderResult& result) {
-        picture = result.Picture;
-        finished = true;
-        loop.quit();
-    });
-    if (!finished) {
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    render.Cancel();
-    if (picture.isNull() || picture.size().isEmpty()) {
-        const QSize size = page.PageDocument() ? page.PageDocument()->PageSize() : QSize();
-        picture = QImage(size.isValid() && !size.isEmpty() ? size : QSize(375, 667), QImage::Format_ARGB32);
-        picture.fill(Qt::white);
-    }
-    return picture;
-}
+namespace {
 
 // The uploads outlive the command that starts them; they end with the program.
 Rtl::TFreeNotifier& UploadCalls()
@@ -119,25 +95,76 @@ void TMainTemplateCommands::UploadProject(TVellTemplateType type)
     TProjectManager* manager = FDocument.ProjectManager();
     if (!manager || !manager->VellDocument())
         return;
-    TTemplatePackage package(*manager, PageSnapshot);
-    TTemplateUploadOptions options;
+    // Every failure is shown here; the unforeseen ones are reported too.
     try {
-        package.RequireSavedProject();
-        TFrm_TemplateUpload dialog(*GetTemplateManager(), &FWindow);
-        dialog.SetTemplateType(type);
-        if (FDialogs.RunDialog(dialog) != mrOk)
-            return;
-        options = dialog.Options();
-        package.CompleteOptions(options, int(type));
-        const QString zip = package.Build();
-        GetTemplateManager()->Upload(&UploadCalls(), zip, options, [](const QString& zipPath, const QString&, const TCallbackInfo& info) {
-            QFile::remove(zipPath);
-            if (info.Code == 0)
-                TToast::ShowToast(MessageText(TVellMessageID::msgTemplateUploadDoneHint));
-            else
-                TAlert::Ok(info.ServerInfo);
-        });
-    } catch (const EKarvexError& error) {
+        TTemplateUploadOptions options;
+        if (AskUploadOptions(*manager, type, options))
+            SendPackage(*manager, options);
+    } catch (const EIngoreInfoError& error) {
         TAlert::Ok(error.Message());
+    } catch (const EKarvexError& error) {
+        TVellLogger::Submit(QStringLiteral("UploadTemplate"));
+        TAlert::Ok(error.Message());
+    } catch (const std::exception&) {
+        TVellLogger::Submit(QStringLiteral("UploadTemplate"));
+        TAlert::Ok(MessageText(TVellMessageID::msgExportAppError));
     }
+}
+
+bool TMainTemplateCommands::AskUploadOptions(TProjectManager& manager, TVellTemplateType type,
+                                             TTemplateUploadOptions& options)
+{
+    TTemplatePackage package(manager);
+    package.RequireSavedProject();
+    TFrm_TemplateUpload dialog(*GetTemplateManager(), &FWindow);
+    dialog.SetTemplateType(type);
+    if (FDialogs.RunDialog(dialog) != mrOk)
+        return false;
+    options = dialog.Options();
+    package.CompleteOptions(options, int(type));
+    return true;
+}
+
+// The window stays covered until the service has answered: the package is
+// made from the pages on the canvas, and the user waits for the answer.
+void TMainTemplateCommands::SendPackage(TProjectManager& manager, const TTemplateUploadOptions& options)
+{
+    QPointer<TFullScreenAlertWindow> veil = new TFullScreenAlertWindow(&FWindow);
+    veil->SetPrompt(MessageText(TVellMessageID::msgExporting), QString());
+    veil->show();
+    veil->raise();
+    QCoreApplication::processEvents();
+    try {
+        QString zip;
+        {
+            TTemplatePageSnapshots snapshots(manager.Display());
+            TTemplatePackage package(manager, [&snapshots](TVellPage& page) { return snapshots.Take(page); });
+            zip = package.Build();
+        }
+        GetTemplateManager()->Upload(&UploadCalls(), zip, options,
+                                     [veil](const QString& zipPath, const QString& url, bool pending,
+                                            const TCallbackInfo& info) {
+                                         delete veil.data();
+                                         UploadAnswered(zipPath, url, pending, info);
+                                     });
+    } catch (...) {
+        delete veil.data();
+        throw;
+    }
+}
+
+void TMainTemplateCommands::UploadAnswered(const QString& zipPath, const QString& url, bool pending,
+                                           const TCallbackInfo& info)
+{
+    QFile::remove(zipPath);
+    if (info.Code != 0) {
+        TAlert::Ok(info.ServerInfo);
+        return;
+    }
+    if (!url.isEmpty())
+        Rtl::UrlOpener().OpenUrl(url);
+    if (pending)
+        TAlert::Ok(MessageText(TVellMessageID::msgTemplateUploadDoneHint));
+    else if (url.isEmpty())
+        TToast::ShowToast(MessageText(TVellMessageID::msgCloudUploadFinish));
 }

@@ -4,7 +4,10 @@
 // as a template or an example project.
 #include "model/templates/UTemplateTypes.h"
 
+class QString;
 class QWidget;
+class TProjectManager;
+struct TTemplateUploadOptions;
 class IMainDocumentHost;
 class IMainDialogHost;
 
@@ -28,6 +31,10 @@ public:
     void LoginStateChanged();
 
 private:
+    bool AskUploadOptions(TProjectManager& manager, TVellTemplateType type, TTemplateUploadOptions& options);
+    void SendPackage(TProjectManager& manager, const TTemplateUploadOptions& options);
+    static void UploadAnswered(const QString& zipPath, const QString& url, bool pending, const TCallbackInfo& info);
+
     QWidget& FWindow;
     IMainDocumentHost& FDocument;
     IMainDialogHost& FDialogs;

@@ -108,8 +108,16 @@ void TMainUserLibs::ConnectEvents()
     events.OnComSearchEvent = [this](TVellUserLibComAsset* asset) { InsertAsset(*asset, std::nullopt); };
     events.OnAddComToLibEvent = [this](TVellUserLib* lib, const QString& name) { AddToLibrary(*lib, name); };
     events.OnImportImageToLibEvent = [this](TVellUserLib* lib) {
-        if (TVellPageWorker* worker = FCanvas.PageWorker(); worker && lib)
-            TMainUserLibPictures::Import(GetUserLibManager(), *lib, *worker, FWindow);
+        if (!lib)
+            return;
+        // A picture becomes a component on the page being edited before it
+        // goes into the library: without a page nothing could be added.
+        TVellPageWorker* worker = FCanvas.PageWorker();
+        if (!worker || !worker->CurrentPage()) {
+            TAlert::Ok(MessageText(TVellMessageID::msgUserLibImportNeedsPage));
+            return;
+        }
+        TMainUserLibPictures::Import(GetUserLibManager(), *lib, *worker, FWindow);
     };
     // While a component may be on its way to the page, the canvas's top
     // layer keeps the components under the pointer from taking the drag.

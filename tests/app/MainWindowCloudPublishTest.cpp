@@ -7,6 +7,9 @@
 // leaves the local file.
 #include "app/UMainCloudProjects.h"
 #include "app/UMainCloudSync.h"
+#include "app/UMainPhonePreview.h"
+#include "model/sharing/FakeInstanceService.h"
+#include "ui/sharing/FormDownloadApp.h"
 #include "model/cloud/UCloudProjectSyncManager.h"
 #include "model/cloud/UCloudStateManager.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -33,6 +36,7 @@
 #include "model/cloud/TCloudTestSupport.h"
 #include "ui/controls/QxModalWatch.h"
 #include "RealWindowFixture.h"
+#include "MainWindowProbe.h"
 #include "THeldProxy.h"
 
 #include <QApplication>
@@ -960,4 +964,45 @@ TEST_F(MainWindowCloudPublish, APreviewStillBeingMadeOrNeverToBeMadeIsNotCalledC
             EXPECT_EQ(dialogs, 0) << "no publish-complete dialog for what was not published";
         }
     }
+}
+
+// "Publish and share..." takes the project from the phone first: the
+// preview's card goes at once, and the publication follows as usual. The
+// built-in demo has no publication to show: the user is told how to publish
+// it, and no publication dialog with an address that leads nowhere opens.
+TEST_F(MainWindowCloudPublish, PublishingEndsThePhonePreviewAndTheDemoSaysItIsNotPublished)
+{
+    TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
+    TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
+    int dialogs = 0;
+    projects.Publisher().RunDialog = [&](QDialog&) { return ++dialogs, int(QDialog::Rejected); };
+    TFakeInstanceService instances;
+
+    NewSavedProject(*this, *window, saveDialog, Folder + QStringLiteral("/Phone"));
+    FillMixedPage(4);
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    TMobilePreviewModule& module = TMainWindowProbe::PhonePreview(*window)->Module();
+    module.AddressSource = [] { return std::optional<QStringList>(QStringList{QStringLiteral("127.0.0.1")}); };
+    module.TempFolder = Folder + QStringLiteral("/temp");
+    module.RunDownloadDialog = [](TForm_DownloadApp&) { return int(mrOk); };
+    const auto card = [&] { return window->findChild<QWidget*>(QStringLiteral("FrameLocalWebServer")); };
+    window->Action(QStringLiteral("Act_Run"))->trigger();
+    ASSERT_NE(card(), nullptr) << "the phone preview runs";
+    bool uploaded = false;
+    UploadsAtOnce(&uploaded);
+    window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
+    EXPECT_EQ(card(), nullptr) << "the phone preview ended before the publication";
+    WaitForRunEnd(sync);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs == 1; }, 180000)) << "the project is published";
+
+    QFile::remove(DemoProjectFileName());
+    ASSERT_TRUE(InstallShippedDemo(QStringLiteral(PLV_DEMO_PROJECT)));
+    window->OpenProjectFromFile(DemoProjectFileName(), true);
+    ASSERT_TRUE(IsDemoProject(window->ProjectManager()));
+    alerts.Messages.clear();
+    window->Action(QStringLiteral("Act_CloudProjectShare"))->trigger();
+    WaitForRunEnd(sync);
+    ASSERT_EQ(AlertTexts().size(), 1);
+    EXPECT_TRUE(AlertTexts()[0].startsWith(QStringLiteral("The demo project is not published."))) << AlertTexts()[0].toStdString();
+    EXPECT_EQ(dialogs, 1) << "no publication of the demo is shown";
 }

@@ -28,6 +28,9 @@
 #include "model/team/UTeamManager.h"
 #include "ui/team/FormEnterpriseContributorsDlg.h"
 #include "ui/team/FormTeamProjectList.h"
+#include "ui/cloud/FormSetSharePassword.h"
+#include "ui/controls/UCalloutWidget.h"
+#include "platform/rtl/TRecordingUrlOpener.h"
 #include "ui/team/FormTeamProjectRevisions.h"
 #include "ui/team/UTeamSyncWindowUI.h"
 #include "ui/controls/UFullScreenAlertWindow.h"
@@ -809,4 +812,74 @@ TEST_F(MainWindowTeamProjects, ASyncCancelledOnItsProgressLeavesTheProjectFileAs
         after->OnFinished = nullptr;
     EXPECT_EQ(ui->Messages.last(), MessageText(TVellMessageID::msgEnterpriseProjectSyncSucceedHint));
     EXPECT_TRUE(hasCheckout()) << "the next sync brings the page";
+}
+
+// A published team project's row leads to its address: the view button and
+// the address itself open it in the browser. Its share password takes at
+// most 50 characters and no blank: anything else is refused by a callout
+// beside the field before the service hears of it.
+TEST_F(MainWindowTeamProjects, TheTeamListViewsTheAddressAndBoundsTheSharePassword)
+{
+    Anna.Make();
+    Ben.Make();
+    const QString syncID = ShareAProjectWithBen();
+    ASSERT_FALSE(syncID.isEmpty());
+    TServiceClient client(Service.Process(), 180);
+    const TRawReply published = client.Post("/coprojectsync/publish?Token=" + Anna.Account.Token,
+                                            {TServiceClient::Field("id", syncID.toStdString())});
+    ASSERT_EQ(published.Code(), 0) << published.Body;
+
+    As(Anna);
+    TestSupport::TRecordingUrlOpener opener;
+    TFormTeamProjectList list(Anna.Window.get());
+    list.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1 && !list.Projects()[0].ShareURL.isEmpty(); }, 120000));
+    const QString address = list.Projects()[0].ShareURL;
+    list.Table()->selectRow(0);
+    QPushButton* view = list.RowButton("Btn_RowView");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isEnabled());
+    QTest::mouseClick(view, Qt::LeftButton);
+    const QRect cell = list.Table()->visualItemRect(list.Table()->item(0, TFormTeamProjectList::ColURL));
+    QTest::mouseClick(list.Table()->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(opener.Opened.size(), 2);
+    EXPECT_EQ(opener.Opened[0].toString(), address);
+    EXPECT_EQ(opener.Opened[1].toString(), address);
+
+    // What the service keeps, as a list opened afresh reads it.
+    const auto serviceHasPassword = [&] {
+        TFormTeamProjectList fresh(Anna.Window.get());
+        fresh.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fresh.Projects().size() == 1 && !fresh.Projects()[0].ShareURL.isEmpty(); }, 120000));
+        return !fresh.Projects().isEmpty() && fresh.Projects()[0].HasPassword;
+    };
+    struct TCase {
+        QString Typed;
+        bool Accepted;
+    };
+    const std::vector<TCase> cases{{QString(51, u'k'), false}, {QStringLiteral("kiwi 42"), false}, {QString(50, u'k'), true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        bool calloutShown = false;
+        list.RunDialog = [&](QDialog& dialog) {
+            auto& form = dynamic_cast<TForm_SetSharePassword&>(dialog);
+            form.show();
+            form.PasswordEdit()->selectAll();
+            QTest::keyClicks(form.PasswordEdit(), c.Typed);
+            QTest::keyClick(form.PasswordEdit(), Qt::Key_Return);
+            if (form.RefusalCallout()) {
+                calloutShown = true;
+                EXPECT_EQ(form.RefusalCallout()->Text(), QStringLiteral("The password must contain no spaces and be at most 50 characters"));
+                EXPECT_EQ(form.RefusalCallout()->FillColor(), 0xFFFACF4Eu);
+                form.reject();
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible() || form.result() != 0; }, 120000));
+            return form.result();
+        };
+        list.Table()->selectRow(0);
+        QTest::mouseClick(list.RowButton("Btn_RowPassword"), Qt::LeftButton);
+        EXPECT_EQ(calloutShown, !c.Accepted);
+        EXPECT_EQ(serviceHasPassword(), c.Accepted) << "a refused password never reaches the service";
+    }
+    EXPECT_EQ(list.Projects()[0].Password, QString(50, u'k'));
 }

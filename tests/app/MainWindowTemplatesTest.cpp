@@ -11,6 +11,11 @@
 #include "base/web/HttpHooks.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
+#include "base/web/UVellLoggers.h"
+#include "base/options/UAppFolders.h"
+#include "model/document/UProjectDisplayIntf.h"
+#include "model/document/UVellPage.h"
+#include "ui/controls/UFullScreenAlertWindow.h"
 #include "common/TemplateCatalogueFixture.h"
 #include "base/utils/UXmlHelpers.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -30,8 +35,14 @@
 
 #include "RealWindowFixture.h"
 
+#include <gmock/gmock.h>
+
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLabel>
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -201,6 +212,16 @@ protected:
             ++scripted;
             return dialog.result();
         });
+    }
+
+    // The window's cover; it has no meta-object of its own, so it is found
+    // by its C++ type.
+    TFullScreenAlertWindow* Veil() const
+    {
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (auto* veil = dynamic_cast<TFullScreenAlertWindow*>(child))
+                return veil;
+        return nullptr;
     }
 
     std::unique_ptr<TServiceProcess> service;
@@ -454,12 +475,26 @@ TEST_F(MainWindowTemplatesTest, TheOpenProjectIsUploadedAndListedOnceApproved)
         QTest::keyClicks(dialog.Edt_Title, QStringLiteral("My store  "));
         QTest::mouseClick(dialog.Btn_Upload, Qt::LeftButton);
     });
+    TVellPage* open = window->ProjectManager()->Display()->GetCurrentOpenPage();
+    ASSERT_NE(open, nullptr);
     QAction* upload = window->Action(QStringLiteral("Act_ProjectTemplateUpload"));
     ASSERT_TRUE(upload->isEnabled());
     upload->trigger();
     ASSERT_EQ(scripted, 1) << AlertTexts();
+    // Until the service answers, the window is covered and says why.
+    auto* veil = Veil();
+    ASSERT_NE(veil, nullptr) << AlertTexts();
+    EXPECT_TRUE(veil->isVisible());
+    EXPECT_EQ(veil->InfoTitle()->text(), QStringLiteral("Exporting..."));
+    EXPECT_EQ(veil->geometry(), window->rect());
+    Shot(*window, "template-upload-exporting");
     ASSERT_TRUE(QTest::qWaitFor([&] { return service->ErrorOutput().contains(QStringLiteral("POST /v5/template/upload -> 200 code 0")); }, WaitMs))
         << service->ErrorOutput().toStdString() << AlertTexts();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Veil(); }, WaitMs));
+    EXPECT_THAT(AlertTexts(), ::testing::HasSubstr("listed once it has been reviewed"))
+        << "the service keeps the upload for approval, and the user hears so";
+    EXPECT_EQ(window->ProjectManager()->Display()->GetCurrentOpenPage(), open)
+        << "the page the user had open is shown again after the pictures were taken";
 
     Rtl::TFreeNotifier owner;
     bool listed = false;
@@ -482,6 +517,53 @@ TEST_F(MainWindowTemplatesTest, TheOpenProjectIsUploadedAndListedOnceApproved)
     EXPECT_EQ(mine.Title, QStringLiteral("My store"));
     EXPECT_EQ(mine.TemplatePlatform, TVellPlatform::MtMobile);
     EXPECT_EQ(mine.PageCount, 2);
+    // The catalogue's picture is the first page painted whole, at its size,
+    // not the small thumbnail the project file keeps.
+    const QSize pageSize = window->ProjectManager()->Document()->GetAllPages().first()->PageDocument()->PageSize();
+    QStringList pictures;
+    for (const QFileInfo& file : QDir(service->DataFolder() + QStringLiteral("/templates")).entryInfoList(QDir::Files)) {
+        const QImage picture(file.filePath());
+        if (!picture.isNull())
+            pictures << QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height());
+    }
+    EXPECT_EQ(pictures, QStringList{QStringLiteral("%1x%2").arg(pageSize.width()).arg(pageSize.height())});
+}
+
+// A package that cannot be made is told to the user, and reported to the
+// service as the upload's failure; the window is no longer covered.
+TEST_F(MainWindowTemplatesTest, AFailedUploadIsShownAndReported)
+{
+    StartService({});
+    // As the start does once the service's address is known.
+    const QString reportURLBefore = TVellLogger::ReportURL();
+    TVellLogger::SetURL(TURLHelper::FeedbackErrorURL);
+    MakeProject(TVellPlatform::MtMobile, 1, QStringLiteral("Blocked"));
+    // A file where the package's folder should be: the package cannot be written.
+    QDir(GetTempFolder()).removeRecursively();
+    {
+        QFile blocker(GetTempFolder());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    Script<TFrm_TemplateUpload>([](TFrm_TemplateUpload& dialog) {
+        QTest::keyClicks(dialog.Edt_Title, QStringLiteral("Blocked"));
+        QTest::mouseClick(dialog.Btn_Upload, Qt::LeftButton);
+    });
+    window->Action(QStringLiteral("Act_ProjectTemplateUpload"))->trigger();
+    QFile::remove(GetTempFolder());
+    ASSERT_EQ(scripted, 1);
+    EXPECT_EQ(alerts.Messages.size(), 1u) << AlertTexts();
+    EXPECT_EQ(Veil(), nullptr);
+    const auto reported = [&] {
+        QDirIterator it(service->DataFolder() + QStringLiteral("/reports"), {QStringLiteral("report.json")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (TestSupport::ReadAll(it.next()).contains("UploadTemplate"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(reported, WaitMs)) << service->ErrorOutput().toStdString();
+    EXPECT_FALSE(service->ErrorOutput().contains(QStringLiteral("/template/upload")));
+    TVellLogger::SetURL(reportURLBefore);
 }
 
 // Logging in or out asks the service for the lists again, so the dialogs open

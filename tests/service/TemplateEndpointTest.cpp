@@ -154,6 +154,8 @@ TEST(TemplateEndpoint, AnUploadIsListedOnlyAfterApproval)
     const TRawReply upload = client.Post("/template/upload?Token=" + token, UploadForm(Package()));
     ASSERT_EQ(upload.Code(), 0) << upload.Body;
     const QString id = Text(upload.Json["payload"]["id"]);
+    EXPECT_TRUE(upload.Json["payload"]["pending"].IsBool() && upload.Json["payload"]["pending"].GetBool())
+        << "the reply says the upload waits for approval";
     EXPECT_EQ(client.Get("/template/templates").Json["payload"]["templates"].Size(), 0u) << "pending uploads are hidden";
     EXPECT_EQ(client.Get("/template/download?id=" + id.toStdString()).Code(), 1004);
 

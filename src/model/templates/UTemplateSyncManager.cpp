@@ -196,13 +196,14 @@ void TTemplateSyncManager::Upload(Rtl::TFreeNotifier* owner, const QString& zipP
     upload->Upload(
         TURLHelper::TemplateUploadURL, params,
         [zipPath, done](const TJsonReply& reply) {
+            const TJsonReply payload = reply.Member(QStringLiteral("payload"));
             if (done)
-                done(zipPath, reply.Member(QStringLiteral("payload")).S(QStringLiteral("URL")),
+                done(zipPath, payload.S(QStringLiteral("URL")), payload.B(QStringLiteral("pending")),
                      {int(reply.I(QStringLiteral("code"))), reply.S(QStringLiteral("message"))});
         },
         [zipPath, done](const QString& message) {
             if (done)
-                done(zipPath, QString(),
+                done(zipPath, QString(), false,
                      {1, message.isEmpty() ? MessageText(TVellMessageID::msgTemplateUploadFailedHint) : message});
         });
 }

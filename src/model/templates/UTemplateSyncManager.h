@@ -23,7 +23,10 @@ public:
     using TPageDone = std::function<void(const QList<TAbstractTemplate>* list, int index, int total, const TCallbackInfo& info)>;
     using TProgress = std::function<void(int percent)>;
     using TResult = std::function<void(const TCallbackInfo& info)>;
-    using TUploadDone = std::function<void(const QString& zipPath, const QString& url, const TCallbackInfo& info)>;
+    // url: the address the service offers for the upload (may be empty);
+    // pending: the service lists the template only once it is approved.
+    using TUploadDone =
+        std::function<void(const QString& zipPath, const QString& url, bool pending, const TCallbackInfo& info)>;
 
     static constexpr int PageSize = 20;
 

@@ -108,7 +108,17 @@ bool TVellUserLibGroup::Load()
             lib->Load();
         FLibs.push_back(std::move(lib));
     }
+    SortByName();
     return true;
+}
+
+// The panel and the manager list libraries by name, compared code unit by
+// code unit as stored: "B" before "a" before "b", the same on every machine
+// whatever its language. Equal names keep the index's order.
+void TVellUserLibGroup::SortByName()
+{
+    std::stable_sort(FLibs.begin(), FLibs.end(),
+                     [](const auto& a, const auto& b) { return QString::compare(a->Info.Name, b->Info.Name, Qt::CaseSensitive) < 0; });
 }
 
 void TVellUserLibGroup::ReadEntry(TVellUserLibInfo& info) const
@@ -182,8 +192,10 @@ TVellUserLib* TVellUserLibGroup::AdoptFolder(const QString& builtFolder, const Q
     }
     auto lib = std::make_unique<TVellUserLib>(guid, *this);
     lib->Load();
+    TVellUserLib* adopted = lib.get();
     FLibs.push_back(std::move(lib));
-    return FLibs.back().get();
+    SortByName();
+    return adopted;
 }
 
 TVellUserLib* TVellUserLibGroup::AdoptLibFolder(const QString& builtFolder, const QString& name,
@@ -301,6 +313,7 @@ bool TVellUserLibGroup::EditLibInfo(const QString& libGuid, const QString& name,
     lib->Info.Name = name;
     lib->Info.Description = description;
     lib->Info.IsMotified = true;
+    SortByName();
     lib->Info.IsThumbMotified = lib->Info.IsThumbMotified || isThumbMotified;
     return true;
 }

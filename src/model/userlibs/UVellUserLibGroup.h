@@ -119,6 +119,7 @@ public:
 
 private:
     bool EnsureIndex();
+    void SortByName();
     TVellUserLib* ImportOldLib(const QString& fileName, QString& error);
     bool AddCloudLib(const TUserLibCloudEntry& cloud);
     void Resubscribe(const QString& cloudId);

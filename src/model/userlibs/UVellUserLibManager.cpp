@@ -1,6 +1,7 @@
 #include "model/userlibs/UVellUserLibManager.h"
 
 #include "model/userlibs/UUserLibFormat.h"
+#include "base/options/UPlotvaneOptions.h"
 
 #include <QDir>
 
@@ -18,6 +19,9 @@ bool TVellUserLibManager::Load(const TUserLibOwner& owner, const QString& root)
 
 void TVellUserLibManager::Clear()
 {
+    // The library open last belongs to the account leaving: the next one
+    // starts at its own first library.
+    AppOption()->UserLibOpenedIndex = 0;
     FGroup.Clear();
     FGroup.SetPath(QString());
     FGroup.SetOwner({});

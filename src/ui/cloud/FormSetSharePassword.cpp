@@ -3,6 +3,7 @@
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
 #include "base/utils/UDialogTypes.h"
+#include "ui/controls/UCalloutWidget.h"
 #include "ui/controls/UToast.h"
 
 #include <QFormLayout>
@@ -12,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,7 +47,10 @@ TForm_SetSharePassword::TForm_SetSharePassword(QWidget* parent) : TFrm_Dialog(pa
     Btn_Setting->setObjectName(QStringLiteral("Btn_Setting"));
     column->addWidget(Btn_Setting, 0, Qt::AlignRight);
     connect(Btn_Setting, &QPushButton::clicked, this, [this] { DoSetPassword(); });
-    connect(Edt_Password, &QLineEdit::textEdited, this, [this] { FChanged = true; });
+    connect(Edt_Password, &QLineEdit::textEdited, this, [this] {
+        FChanged = true;
+        delete FCallout.data();
+    });
     DoCreateInitia({}, {TDialogShortKeyType::StEscape}, false);
     SetClientSize(500, 300);
     SetTitle(MessageText(TVellMessageID::msgCloudSharePasswordProtect));
@@ -92,6 +98,10 @@ void TForm_SetSharePassword::DoSetPassword()
         return;
     }
     QString password;
+    if (FMaxLength > 0 && (!ValidatePassword(Edt_Password->text(), password) || password.size() > FMaxLength)) {
+        ShowRefusal(MessageText(TVellMessageID::msgTeamSharePasswordRule));
+        return;
+    }
     if (!ValidatePassword(Edt_Password->text(), password)) {
         TToast::ShowToast(MessageText(TVellMessageID::msgCloudSharePasswordFormatError));
         return;
@@ -108,4 +118,27 @@ void TForm_SetSharePassword::DoSetPassword()
         if (self)
             TAlert::Ok(message);
     });
+}
+
+TCalloutWidget* TForm_SetSharePassword::RefusalCallout() const
+{
+    return FCallout && FCallout->isVisible() ? FCallout.data() : nullptr;
+}
+
+// Beside the field, pointing at it, until the text is edited.
+void TForm_SetSharePassword::ShowRefusal(const QString& text)
+{
+    if (!FCallout)
+        FCallout = new TCalloutWidget(this);
+    FCallout->setObjectName(QStringLiteral("Callout_PasswordRule"));
+    FCallout->SetCalloutPosition(Fmx::TCalloutPosition::Top);
+    FCallout->SetFillColor(0xFFFACF4E);
+    FCallout->SetStrokeColor(0xFF725603);
+    FCallout->SetTextColor(0xFF1A1A1A);
+    FCallout->SetTextMargins(Fmx::TBounds(8, 14, 8, 6));
+    FCallout->SetText(text);
+    const QPoint below = Edt_Password->mapTo(this, QPoint(0, Edt_Password->height()));
+    FCallout->SetBubbleGeometry(QRect(below, QSize(std::max(Edt_Password->width(), 240), 56)));
+    FCallout->show();
+    FCallout->raise();
 }

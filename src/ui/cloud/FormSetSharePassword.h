@@ -5,17 +5,25 @@
 #include "model/cloud/UCloudProjectInfo.h"
 #include "ui/controls/UDialogForm.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TCalloutWidget;
 
 class TForm_SetSharePassword : public TFrm_Dialog {
 public:
     explicit TForm_SetSharePassword(QWidget* parent = nullptr);
 
     void SetProject(const TCloudProjectInfo& project);
+    // A password longer than this is refused with a callout beside the
+    // field, as one holding a blank is; 0 sets no bound of the dialog's own.
+    void SetMaxLength(int length) { FMaxLength = length; }
+    // The callout of a refused password while it shows, else null.
+    TCalloutWidget* RefusalCallout() const;
     const QString& NewPassword() const { return FNewPassword; }
     // False when OK closed the dialog with the field as it was: nothing was sent.
     bool IsPasswordChanged() const { return FChanged; }
@@ -36,7 +44,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ShowRefusal(const QString& text);
+
     TCloudProjectInfo FProject;
+    int FMaxLength = 0;
+    QPointer<TCalloutWidget> FCallout;
     QString FNewPassword;
     bool FChanged = false;
     QLabel* Txt_Name = nullptr;

@@ -2,6 +2,7 @@
 
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageFormat.h"
+#include "base/texts/UMessageID.h"
 #include "model/document/UVellNodeDocument.h"
 #include "model/team/USyncManager.h"
 #include "model/team/UTeamManager.h"
@@ -16,6 +17,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -62,6 +64,61 @@ bool IsSelf(const TEnterpriseMemberInfo& member)
     return !self.isEmpty() && member.FEmail.compare(self, Qt::CaseInsensitive) == 0;
 }
 
+// The rename box: OK hands the name to the service and the box waits for
+// its answer; a refusal is told and the box stays with what was typed, so
+// the user corrects it rather than typing it again.
+class TRenameBox : public QInputDialog {
+public:
+    TRenameBox(QWidget* parent, TFrm_EnterpriseContributorsDlg::TRenameSubmit submit, std::function<void(const QString&)> tell)
+        : QInputDialog(parent), FSubmit(std::move(submit)), FTell(std::move(tell))
+    {
+        connect(this, &QInputDialog::textValueChanged, this, [this](const QString& text) { FollowText(text); });
+        QTimer::singleShot(0, this, [this] { FollowText(textValue()); });
+    }
+
+    void done(int result) override
+    {
+        if (result != QDialog::Accepted || !FSubmit) {
+            QInputDialog::done(result);
+            return;
+        }
+        SetWaiting(true);
+        QPointer<TRenameBox> self(this);
+        FSubmit(textValue().trimmed(), [self](const QString& refusal) {
+            if (!self)
+                return;
+            self->SetWaiting(false);
+            if (refusal.isEmpty()) {
+                self->QInputDialog::done(QDialog::Accepted);
+                return;
+            }
+            if (self->FTell)
+                self->FTell(refusal);
+        });
+    }
+
+private:
+    QPushButton* OkButton() const
+    {
+        auto* buttons = findChild<QDialogButtonBox*>();
+        return buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+    }
+    void FollowText(const QString& text)
+    {
+        if (QPushButton* ok = OkButton())
+            ok->setEnabled(!FWaiting && !text.trimmed().isEmpty());
+    }
+    void SetWaiting(bool waiting)
+    {
+        FWaiting = waiting;
+        FollowText(textValue());
+    }
+
+    TFrm_EnterpriseContributorsDlg::TRenameSubmit FSubmit;
+    std::function<void(const QString&)> FTell;
+    bool FWaiting = false;
+};
+
 } // namespace
 
 TFrm_EnterpriseContributorsDlg::TFrm_EnterpriseContributorsDlg(QWidget* parent) : TFrm_Dialog(parent)
@@ -75,19 +132,15 @@ TFrm_EnterpriseContributorsDlg::TFrm_EnterpriseContributorsDlg(QWidget* parent) 
         dialog.SetMembers(members);
         return dialog.exec() == mrOk;
     };
-    AskName = [this](const TEnterpriseMemberInfo& member) {
-        QInputDialog dialog(this);
+    AskName = [this](const TEnterpriseMemberInfo& member, TRenameSubmit submit) {
+        TRenameBox dialog(this, std::move(submit), [this](const QString& refusal) {
+            if (Toast)
+                Toast(refusal);
+        });
         dialog.setWindowTitle(MessageText(TVellMessageID::msgTeamMembersModifyName));
         dialog.setLabelText(member.FEmail + QLatin1Char('\n') + MessageText(TVellMessageID::msgTemplateName));
         dialog.setTextValue(member.FName);
-        const auto follow = [&dialog](const QString& text) {
-            if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-                if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-                    ok->setEnabled(!text.trimmed().isEmpty());
-        };
-        connect(&dialog, &QInputDialog::textValueChanged, &dialog, follow);
-        QTimer::singleShot(0, &dialog, [&dialog, follow] { follow(dialog.textValue()); });
-        return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+        dialog.exec();
     };
     CreateParts();
     DoCreateInitia({}, {TDialogShortKeyType::StEscape}, false);
@@ -218,13 +271,8 @@ void TFrm_EnterpriseContributorsDlg::FillList(const TTeamList<TEnterpriseMemberI
         OnMembersLoaded(FMemberList);
     Lst_Member->clear();
     for (const TEnterpriseMemberInfo& member : FMemberList) {
-        QString text = ShownName(member);
-        if (member.FRole == QLatin1String("owner"))
-            text += QStringLiteral("  \u00B7 ") + MessageText(TVellMessageID::msgEnterpriseProjectOwner);
-        else if (member.FRole == QLatin1String("invited"))
-            text += QStringLiteral("  \u00B7 ") + MessageText(TVellMessageID::msgTeamMembersInvited);
-        auto* item = new QListWidgetItem(AvatarIcon(member.FName), text, Lst_Member);
-        item->setToolTip(member.FEmail.toHtmlEscaped());
+        auto* item = new QListWidgetItem(Lst_Member);
+        ShowMember(*item, member);
         item->setSizeHint(QSize(0, 60));
     }
     Txt_Notice->setVisible(members.Skipped > 0);
@@ -234,6 +282,20 @@ void TFrm_EnterpriseContributorsDlg::FillList(const TTeamList<TEnterpriseMemberI
     SelectionChanged();
     Edt_Email->clear();
     Edt_Email->setFocus();
+}
+
+// The row's avatar, its colour and letter taken from the name, the name
+// and the member's role.
+void TFrm_EnterpriseContributorsDlg::ShowMember(QListWidgetItem& item, const TEnterpriseMemberInfo& member)
+{
+    QString text = ShownName(member);
+    if (member.FRole == QLatin1String("owner"))
+        text += QStringLiteral("  \u00B7 ") + MessageText(TVellMessageID::msgEnterpriseProjectOwner);
+    else if (member.FRole == QLatin1String("invited"))
+        text += QStringLiteral("  \u00B7 ") + MessageText(TVellMessageID::msgTeamMembersInvited);
+    item.setIcon(AvatarIcon(member.FName));
+    item.setText(text);
+    item.setToolTip(member.FEmail.toHtmlEscaped());
 }
 
 void TFrm_EnterpriseContributorsDlg::UpdateCount()
@@ -314,25 +376,31 @@ void TFrm_EnterpriseContributorsDlg::RenameClick()
     const TEnterpriseMemberInfo* selected = SelectedMember();
     if (!FProjectInfo.IsMine || !selected || !Btn_ModifyName->isEnabled() || !AskName)
         return;
-    TEnterpriseMemberInfo member = *selected;
-    member.FName = AskName(member).trimmed();
-    if (member.FName.isEmpty())
-        return;
-    TSyncManager::SetContributorName(
-        &FLife, FProjectInfo.ID, member,
-        [this](const TEnterpriseMemberInfo& renamed) {
-            for (int i = 0; i < FMemberList.size(); ++i)
-                if (FMemberList[i].FEmail == renamed.FEmail) {
-                    FMemberList[i] = renamed;
-                    Lst_Member->item(i)->setText(ShownName(renamed));
-                }
-            if (OnMembersLoaded)
-                OnMembersLoaded(FMemberList);
-        },
-        [this](const QString& message, int) {
-            if (Toast)
-                Toast(message);
-        });
+    const TEnterpriseMemberInfo member = *selected;
+    AskName(member, [this, member](const QString& name, TRenameAnswer answer) {
+        TEnterpriseMemberInfo renamed = member;
+        renamed.FName = name;
+        TSyncManager::SetContributorName(
+            &FLife, FProjectInfo.ID, renamed,
+            [this, answer](const TEnterpriseMemberInfo& stored) {
+                MemberRenamed(stored);
+                answer(QString());
+            },
+            [answer](const QString& message, int) {
+                answer(message.isEmpty() ? MessageText(TVellMessageID::msgTeamReplyUnreadable) : message);
+            });
+    });
+}
+
+void TFrm_EnterpriseContributorsDlg::MemberRenamed(const TEnterpriseMemberInfo& renamed)
+{
+    for (int i = 0; i < FMemberList.size(); ++i)
+        if (FMemberList[i].FEmail == renamed.FEmail) {
+            FMemberList[i] = renamed;
+            ShowMember(*Lst_Member->item(i), renamed);
+        }
+    if (OnMembersLoaded)
+        OnMembersLoaded(FMemberList);
 }
 
 void TFrm_EnterpriseContributorsDlg::ContactsClick()

@@ -14,6 +14,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 class TFrm_EnterpriseContributorsDlg : public TFrm_Dialog {
@@ -31,9 +32,14 @@ public:
     // The program's boxes by default; tests answer in their place.
     std::function<bool(const QString& text)> AskYesNo;
     std::function<void(const QString& text)> Toast;
-    // The member's new name: by default a box that says whose name it is
-    // (the e-mail) and takes no blank one. Empty when cancelled.
-    std::function<QString(const TEnterpriseMemberInfo& member)> AskName;
+    // Hands a typed name on; the answer is empty once the name was taken,
+    // else the refusal to show.
+    using TRenameAnswer = std::function<void(const QString& refusal)>;
+    using TRenameSubmit = std::function<void(const QString& name, TRenameAnswer answer)>;
+    // Asks the member's new name: by default a box that says whose name it
+    // is (the e-mail), takes no blank one, and stays open with what was
+    // typed until submit's answer took it.
+    std::function<void(const TEnterpriseMemberInfo& member, TRenameSubmit submit)> AskName;
     // Shows the recent-contacts dialog for this project; true when it
     // invited someone (the members are loaded again then).
     std::function<bool(const TProjectInfo& project, const QList<TEnterpriseMemberInfo>& members)> RunContacts;
@@ -58,6 +64,8 @@ private:
     void CreateParts();
     void FillList(const TTeamList<TEnterpriseMemberInfo>& members);
     void UpdateCount();
+    static void ShowMember(QListWidgetItem& item, const TEnterpriseMemberInfo& member);
+    void MemberRenamed(const TEnterpriseMemberInfo& renamed);
     void UpdateInviteHint();
     void SelectionChanged();
     const TEnterpriseMemberInfo* SelectedMember() const;

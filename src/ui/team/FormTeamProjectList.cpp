@@ -14,6 +14,7 @@
 #include "ui/team/UTeamPublishManager.h"
 #include "base/utils/UClipboardText.h"
 #include "ui/cloud/FormSetSharePassword.h"
+#include "platform/rtl/TUrlOpener.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -143,6 +144,11 @@ void TFormTeamProjectList::CreateParts()
     connect(Btn_Close, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(Tbl_Projects, &QTableWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
     connect(Tbl_Projects, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenProject(row); });
+    // The share address reads as a link: a click on it opens it.
+    connect(Tbl_Projects, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column == ColURL)
+            ViewURL(row);
+    });
     SelectionChanged();
 }
 
@@ -361,6 +367,7 @@ void TFormTeamProjectList::PlaceRowButtons(int row)
     add("Btn_RowPassword", QStringLiteral("\u26B7"), MessageText(M::msgCloudSharePasswordProtect), shared,
         &TFormTeamProjectList::SetSharePassword);
     add("Btn_RowCopy", QStringLiteral("\u2750"), MessageText(M::msgCloudCopyShareURL), shared, &TFormTeamProjectList::CopyURL);
+    add("Btn_RowView", QStringLiteral("\u2197"), MessageText(M::msgCloudViewProject), shared, &TFormTeamProjectList::ViewURL);
     add("Btn_RowReview", QStringLiteral("\u2709"), MessageText(M::msgEnterpriseProjectNotifyReview), shared, &TFormTeamProjectList::Review);
     add("Btn_RowOpen", QStringLiteral("\u21E9"), MessageText(M::msgTeamListOpenProject) + QStringLiteral(" (Enter)"), true,
         &TFormTeamProjectList::OpenProject);
@@ -406,6 +413,7 @@ void TFormTeamProjectList::SetSharePassword(int row)
     shown.Password = FProjects[row].Password;
     shown.HasPassword = FProjects[row].HasPassword;
     TForm_SetSharePassword dialog(this);
+    dialog.SetMaxLength(TeamPasswordMaxLength);
     dialog.SetProject(shown);
     dialog.SendProc = [this](const QString& id, const QString& password, std::function<void()> ok, std::function<void(const QString&)> fail) {
         TSyncManager::ChangeSharePassword(&FLife, id, password, std::move(ok), [fail](const QString& message, int) {
@@ -420,6 +428,12 @@ void TFormTeamProjectList::SetSharePassword(int row)
     FProjects[row].HasPassword = !dialog.NewPassword().isEmpty();
     FProjects[row].SetPassword(dialog.NewPassword());
     ShowRow(row);
+}
+
+void TFormTeamProjectList::ViewURL(int row)
+{
+    if (row >= 0 && row < FProjects.size() && !FProjects[row].ShareURL.isEmpty())
+        Rtl::UrlOpener().OpenUrl(FProjects[row].ShareURL);
 }
 
 void TFormTeamProjectList::CopyURL(int row)

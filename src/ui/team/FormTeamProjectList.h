@@ -23,6 +23,8 @@ class QTableWidget;
 class TFormTeamProjectList : public TFrm_Dialog {
 public:
     enum TColumn { ColName, ColType, ColUpdated, ColURL, ColKey, ColPassword, ColMember, ColState, ColActions, ColumnCount };
+    // The longest share password a team project takes.
+    static constexpr int TeamPasswordMaxLength = 50;
 
     explicit TFormTeamProjectList(QWidget* parent = nullptr);
     ~TFormTeamProjectList() override;
@@ -40,6 +42,8 @@ public:
     void TogglePublished(int row);
     void SetSharePassword(int row);
     void CopyURL(int row);
+    // Opens the published project's share address in the browser.
+    void ViewURL(int row);
     void Review(int row);
 
     // The program's boxes and dialogs by default; tests answer in their place.

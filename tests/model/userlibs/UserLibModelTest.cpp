@@ -1,5 +1,6 @@
 // The user libraries without a window: libraries and their components on
 // disk, read back by a fresh group as the next start of the program would.
+#include "base/options/UPlotvaneOptions.h"
 #include "UserLibTestSupport.h"
 
 #include "base/core/Error.h"
@@ -48,14 +49,35 @@ TEST(UserLibGroupTest, LibrariesAreCreatedRenamedReorderedAndDeletedOnDisk)
 
     ASSERT_TRUE(group.EditLibInfo(forms->Info.ID, QStringLiteral("Forms 2"), QStringLiteral("input + output"), false));
     ASSERT_TRUE(group.MoveLib(forms->Info.ID, 0));
+    EXPECT_EQ(Names(group), (QStringList{QStringLiteral("Forms 2"), QStringLiteral("Buttons & <tabs>")}))
+        << "a move holds while the group stays loaded";
     auto again = Reopen(group);
-    EXPECT_EQ(Names(*again), (QStringList{QStringLiteral("Forms 2"), QStringLiteral("Buttons & <tabs>")}));
-    EXPECT_EQ(again->UserLibList()[0]->Info.Description, QStringLiteral("input + output"));
+    EXPECT_EQ(Names(*again), (QStringList{QStringLiteral("Buttons & <tabs>"), QStringLiteral("Forms 2")}))
+        << "loaded again, the libraries are in name order";
+    EXPECT_EQ(again->UserLibList()[1]->Info.Description, QStringLiteral("input + output"));
 
     const QString folder = buttons->GetPath();
     ASSERT_TRUE(group.RemoveLib(buttons));
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_EQ(Names(*Reopen(group)), QStringList{QStringLiteral("Forms 2")});
+}
+
+// Names compare code unit by code unit, capitals first, whatever the
+// machine's language: on creation, on renaming and when loaded again.
+TEST(UserLibGroupTest, LibrariesAreListedInTheOrdinalOrderOfTheirNames)
+{
+    TVellUserLibGroup group;
+    OpenGroup(group);
+    for (const char* name : {"b", "a", "B"})
+        ASSERT_TRUE(group.CreateLib(QString::fromLatin1(name), QString()));
+    const QStringList ordinal{QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("b")};
+    EXPECT_EQ(Names(group), ordinal);
+    EXPECT_EQ(Names(*Reopen(group)), ordinal);
+    ASSERT_TRUE(group.EditLibInfo(group.UserLibList()[1]->Info.ID, QStringLiteral("c"), QString(), false));
+    EXPECT_EQ(Names(group), (QStringList{QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("c")}));
+    std::vector<TVellUserLib*> shown = group.ShowUserLibList();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0]->Info.Name, QStringLiteral("B"));
 }
 
 TEST(UserLibGroupTest, ComponentsAreAddedRenamedSearchedAndRemoved)
@@ -223,8 +245,10 @@ TEST(UserLibManagerTest, LoadsEachAccountOnceAndClears)
     EXPECT_EQ(manager.Group().FindLib(lib->Info.ID), lib) << "nothing reloaded";
     EXPECT_TRUE(manager.CheckPermission(*lib));
 
+    AppOption()->UserLibOpenedIndex = 2;
     manager.Clear();
     EXPECT_TRUE(manager.Group().UserLibList().empty());
+    EXPECT_EQ(AppOption()->UserLibOpenedIndex, 0) << "the next account opens at its first library";
     manager.BuildLibrary(true, QString()); // nobody signed in: nothing to do
     ASSERT_TRUE(manager.Load({QStringLiteral("U2"), QStringLiteral("bo@example.com"), QString()}, root));
     EXPECT_TRUE(manager.Group().UserLibList().empty()) << "another account sees none of Ann's";

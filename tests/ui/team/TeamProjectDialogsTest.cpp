@@ -420,6 +420,9 @@ TEST_F(TeamProjectDialogs, TheOwnerRenamesAMemberInABoxThatNamesTheMember)
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.MemberList()->count() == 2; }, 120000));
     dialog.MemberList()->setCurrentRow(1);
     ASSERT_TRUE(dialog.RenameButton()->isEnabled());
+    const QImage avatarBefore = dialog.MemberList()->item(1)->icon().pixmap(40, 40).toImage();
+    QStringList toasts;
+    dialog.Toast = [&](const QString& text) { toasts << text; };
     QString label;
     bool okWhenBlank = true, okWithName = false;
     QxComsTest::WhenModalShownWithin(QxComsTest::OpensAtOnceMs, [&](QDialog* shown) {
@@ -436,17 +439,30 @@ TEST_F(TeamProjectDialogs, TheOwnerRenamesAMemberInABoxThatNamesTheMember)
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, QStringLiteral("   "));
         okWhenBlank = ok->isEnabled();
+        // A name the service refuses (over 100 characters): the box stays
+        // with what was typed, and the refusal is told.
+        const QString tooLong(101, u'n');
         edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("Benjamin"));
+        QTest::keyClicks(edit, tooLong);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 120000));
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(edit->text(), tooLong);
+        EXPECT_TRUE(ok->isEnabled());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Zed"));
         okWithName = ok->isEnabled();
         QTest::mouseClick(ok, Qt::LeftButton);
     });
     QTest::mouseClick(dialog.RenameButton(), Qt::LeftButton);
+    EXPECT_EQ(toasts.size(), 1) << toasts.join('|').toStdString();
     EXPECT_TRUE(label.contains(QStringLiteral("ben@example.org"))) << label.toStdString();
     EXPECT_FALSE(okWhenBlank);
     EXPECT_TRUE(okWithName);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows(dialog.MemberList()).join(' ').contains(QStringLiteral("Benjamin")); }, 120000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows(dialog.MemberList()).join(' ').contains(QStringLiteral("Zed")); }, 120000))
         << Rows(dialog.MemberList()).join('|').toStdString();
+    // The avatar's letter and colour follow the new name.
+    EXPECT_NE(dialog.MemberList()->item(1)->icon().pixmap(40, 40).toImage(), avatarBefore);
 }
 
 // A published phone project is found again by its key (its access code),
