@@ -390,7 +390,7 @@ void TCompositeComboBox::DropList(bool value)
 void TCompositeComboBox::RaiseForList(bool value)
 {
     if (!value) {
-        // Innermost first: each goes back where it was among its siblings.
+        // Each goes back where it was among its siblings.
         for (const auto& [control, index] : FRaised)
             if (control->Parent())
                 control->SetIndex(std::min(index, control->Parent()->ChildrenCount() - 1));
