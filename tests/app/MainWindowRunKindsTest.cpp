@@ -156,6 +156,7 @@ TEST_F(MainWindowRunKindsTest, AComboBoxIsTypedIntoAndClosesWhenTheUserActsElsew
     const QRectF list = run->DropDown()->BoundsRect();
     const QRect onWindow(At(*run, list.topLeft() + QPointF(2, 2)), At(*run, list.bottomRight() - QPointF(2, 2)));
     const QImage open = window->grab().toImage();
+    TestSupport::SaveImageForReview(open, QStringLiteral("run_mode_combo_list_over_later_shape"));
     EXPECT_LT(TestSupport::MatchingCount(open, onWindow, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60; }),
               onWindow.width() * onWindow.height() / 50)
             << "the list lies over the shape placed after the combo";
@@ -173,6 +174,7 @@ TEST_F(MainWindowRunKindsTest, AComboBoxIsTypedIntoAndClosesWhenTheUserActsElsew
         Type(Qt::Key_Backspace);
     Type("cwp");
     EXPECT_EQ(run->Text(), "cwp");
+    TestSupport::SaveImageForReview(window->grab().toImage(), QStringLiteral("run_mode_combo_typing"));
     EXPECT_EQ(QApplication::clipboard()->text(), "before") << "C copied nothing";
     EXPECT_TRUE(run->IsInput());
     ASSERT_TRUE(Worker().GetIsPreview());

@@ -30,6 +30,7 @@
 #include "ui/editor/UVellShellFrame.h"
 #include "ui/editor/UVellTopLayer.h"
 
+#include <QWidget>
 #include <sstream>
 #include <utility>
 

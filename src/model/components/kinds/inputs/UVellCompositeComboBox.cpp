@@ -563,13 +563,14 @@ void TCompositeComboBox::AfterPaint(Fmx::TCanvas& canvas)
 void TCompositeComboBox::PaintCaret(Fmx::TCanvas& canvas) const
 {
     Fmx::TFont font;
-    if (!FTextFontFamily.isEmpty())
-        font.Family = FTextFontFamily;
-    font.Size = float(FTextSize);
+    if (!FInput->TextFontFamily().isEmpty())
+        font.Family = FInput->TextFontFamily();
+    font.Size = float(FInput->TextSize());
     font.Style = ToFmxFontStyles(FFontStyles);
     const QRectF input = FInput->BoundsRect();
-    const qreal x = std::min(input.left() + FInput->TextPadding() + 3 + Fmx::TCanvas::TextWidth(font, FEditText),
-                             input.right() - 2);
+    // The field's text starts 3 inside the area it offers for typing.
+    const qreal left = input.left() + FInput->InputRect().left() + 3;
+    const qreal x = std::min(left + Fmx::TCanvas::TextWidth(font, FEditText), input.right() - 2);
     const qreal half = std::min<qreal>(FTextSize * 0.7, input.height() / 2 - 3);
     Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, FTextColor);
     canvas.DrawLine(QPointF(x, input.center().y() - half), QPointF(x, input.center().y() + half),
