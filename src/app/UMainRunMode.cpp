@@ -9,6 +9,8 @@
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "platform/rtl/TScheduler.h"
+#include "platform/widgethost/TControlHost.h"
+#include "model/components/core/UVellComponent.h"
 #include "ui/editor/UVellPageWorkContainer.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellPageWorkerContent.h"
@@ -258,6 +260,15 @@ bool TMainRunMode::IsTextEditor(const QWidget* widget)
            qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
 }
 
+// A component of the page that holds the focus of the page's widget to
+// take typed text (a combo box being typed into) gets that widget's keys.
+bool TMainRunMode::IsTypingComponentHost(const QWidget* widget)
+{
+    const auto* host = dynamic_cast<const Fmx::TControlHost*>(widget);
+    const auto* com = host ? dynamic_cast<const TVellComponent*>(host->FocusControl()) : nullptr;
+    return com && com->IsTypingInPreview();
+}
+
 bool TMainRunMode::HandlesKey(int key) const
 {
     switch (key) {
@@ -287,7 +298,7 @@ bool TMainRunMode::eventFilter(QObject* watched, QEvent* event)
     // Text typed into the page's input boxes is the user's, Esc aside; a
     // box of the panels (the zoom) keeps its Enter and arrows, while Esc and
     // F11 still belong to the run.
-    const bool pageEditor = TTextInputManager::Instance().IsEditor(watched);
+    const bool pageEditor = TTextInputManager::Instance().IsEditor(watched) || IsTypingComponentHost(widget);
     const bool panelEditor = key->key() != Qt::Key_F11 && IsTextEditor(widget);
     if (key->key() != Qt::Key_Escape && (pageEditor || panelEditor))
         return QObject::eventFilter(watched, event);

@@ -81,6 +81,7 @@ private:
     bool HandlesKey(int key) const;
     void LetterKeyDown(int key);
     static bool IsTextEditor(const QWidget* widget);
+    static bool IsTypingComponentHost(const QWidget* widget);
 
     struct TPreviewStatusData {
         bool ShowGuide = false;

@@ -249,3 +249,22 @@ TEST_F(MainWindowImageCropTest, SpaceDragPansAndAResizeKeepsTheFrameOnThePicture
 }
 
 } // namespace
+
+// A quarter turn from the quick actions keeps the picture where components
+// may be placed: turned about its centre near the bottom of the area, its
+// new height would reach past the area's edge.
+TEST_F(MainWindowImageCropTest, AQuarterTurnNearTheEdgeKeepsThePictureInThePageArea)
+{
+    const QRectF area = Worker().GetComsAvailablePositionArea();
+    image->SetBounds(area.left() + 100, area.bottom() - 100, 300, 100);
+    ClickImage();
+    TAssistToolbar* bar = window->WorkScrollArea()->AssistToolbar();
+    ASSERT_TRUE(bar && bar->Item(TVellComAssistActionKind::asRotation));
+    QTest::mouseClick(bar->Item(TVellComAssistActionKind::asRotation), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(image->RotationAngle(), TRotationAngle::TdNinety);
+    EXPECT_EQ(image->Size(), QSizeF(100, 300));
+    EXPECT_TRUE(area.contains(image->BoundsRect()))
+            << image->X() << "," << image->Y() << " in " << area.bottom();
+    EXPECT_EQ(image->X(), area.left() + 200) << "it turned about its centre's column";
+}

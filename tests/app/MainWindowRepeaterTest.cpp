@@ -6,6 +6,8 @@
 #include "model/components/kinds/containers/UVellPopupPanels.h"
 #include "model/components/kinds/containers/UVellRepeater.h"
 #include "model/components/kinds/containers/UVellRepeaterStructure.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "ui/editor/UAssistToolbar.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "platform/widgethost/TControlHost.h"
@@ -887,4 +889,53 @@ TEST_F(MainWindowRepeaterTest, AFragmentImportIntoACellIsCheckedAndReachesEveryC
         Keys(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(PageXml().toStdString(), before.toStdString());
     }
+}
+
+// Inside a cell the user gives a picture a quarter turn and a mirror from
+// the quick actions: every cell turns and mirrors its picture, and the
+// cells the repeater stores say so.
+TEST_F(MainWindowRepeaterTest, AQuickTurnOfAPictureInACellReachesEveryCell)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    TVellRepeaterItem* cell = repeater->CellAt(0, 1);
+    OpenCell(*repeater, *cell);
+    ASSERT_EQ(Worker().ActiveGroup(), cell);
+    cell->SelNone(true);
+    const QPointF inCell = Worker().Content()->AbsoluteToLocal(cell->LocalToAbsolute(QPointF(2, 2)));
+    auto* image = dynamic_cast<TVellImage*>(window->InsertComAtContentPoint(QStringLiteral("Image"), inCell));
+    ASSERT_NE(image, nullptr);
+    QImage picture(40, 20, QImage::Format_ARGB32);
+    picture.fill(0xFF3060C0);
+    const QString path = folder + QStringLiteral("/wide.png");
+    ASSERT_TRUE(picture.save(path));
+    ASSERT_TRUE(Worker().AssignComPropValue({image}, QStringLiteral("URL"), path));
+    ASSERT_TRUE(Worker().AssignComPropValue({image}, QStringLiteral("Width"), 40));
+    ASSERT_TRUE(Worker().AssignComPropValue({image}, QStringLiteral("Height"), 20));
+    SelectInCell(*cell, *image);
+    Worker().UpdateSelection();
+    QApplication::processEvents();
+
+    TAssistToolbar* bar = window->WorkScrollArea()->AssistToolbar();
+    ASSERT_TRUE(bar && bar->Item(TVellComAssistActionKind::asRotation));
+    QTest::mouseClick(bar->Item(TVellComAssistActionKind::asRotation), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->Item(TVellComAssistActionKind::asHFlip));
+    QTest::mouseClick(bar->Item(TVellComAssistActionKind::asHFlip), Qt::LeftButton);
+    QApplication::processEvents();
+
+    for (TVellRepeaterItem* each : repeater->Cells()) {
+        SCOPED_TRACE(QStringLiteral("cell %1,%2").arg(each->RowIndex()).arg(each->ColIndex()).toStdString());
+        TVellImage* copy = nullptr;
+        for (TVellComponent* com : each->Items())
+            if (auto* found = dynamic_cast<TVellImage*>(com))
+                copy = found;
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->RotationAngle(), TRotationAngle::TdNinety);
+        EXPECT_TRUE(copy->FlipHorizontal());
+        EXPECT_EQ(copy->Size(), QSizeF(20, 40));
+    }
+    const QString stored = PageXml();
+    EXPECT_EQ(stored.count(QStringLiteral("<rotationAngle>TdNinety</rotationAngle>")), repeater->Cells().size())
+            << "every stored cell's picture is turned";
 }

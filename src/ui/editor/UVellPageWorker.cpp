@@ -10,6 +10,7 @@
 #include "model/document/UVellRootGroupPageComponents.h"
 #include "platform/widgethost/THostUpdateHold.h"
 #include "ui/controls/URootUI.h"
+#include "ui/editor/UVellWindowPointerHooks.h"
 #include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UPageAssist.h"
@@ -29,6 +30,7 @@
 #include "ui/editor/UVellShellFrame.h"
 #include "ui/editor/UVellTopLayer.h"
 
+#include <QWidget>
 #include <sstream>
 #include <utility>
 
@@ -108,6 +110,17 @@ void TVellPageWorker::LinkTriggered(TVellComponent* com, int linkIndex)
 void TVellPageWorker::SetStopScrollWhenDrag(bool value)
 {
     GetRootUI().Manager().SetStopScrollWhenDrag(value);
+}
+
+void TVellPageWorker::HookWindowPointer(const void* owner, std::function<void(const QPointF& screen)> onPress,
+                                        std::function<void()> onWheel)
+{
+    TVellWindowPointerHooks::Hook(dynamic_cast<QWidget*>(Host()), owner, std::move(onPress), std::move(onWheel));
+}
+
+void TVellPageWorker::UnhookWindowPointer(const void* owner)
+{
+    TVellWindowPointerHooks::Unhook(owner);
 }
 
 void TVellPageWorker::SetZoomFactor(float value)

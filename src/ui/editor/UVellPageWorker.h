@@ -459,6 +459,9 @@ private:
     void FollowHistory() override;
     void LinkTriggered(TVellComponent* com, int linkIndex) override;
     void SetStopScrollWhenDrag(bool value) override;
+    void HookWindowPointer(const void* owner, std::function<void(const QPointF& screen)> onPress,
+                           std::function<void()> onWheel) override;
+    void UnhookWindowPointer(const void* owner) override;
     void UpdateInteractiveFaceData() override {}
     // A page on the canvas edited normally: not loading, previewing, frozen
     // or running. Only then does anything mark it.

@@ -399,6 +399,9 @@ public:
     // The page layer's run mode (false without a parent); the component's
     // own flag, set by SetIsPreview, serves its press handling.
     bool IsPreview() const { return IsLayerPreview(); }
+    // In run mode, while the component holds the keyboard focus to take
+    // typed text: its keys come before run mode's own shortcut letters.
+    virtual bool IsTypingInPreview() const { return false; }
     bool IsSelected() const { return FIsSelected; }
     void SetIsSelected(bool value) { FIsSelected = value; }
     bool CanEdited() const { return FCanEdited; }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class TVellComponent;
@@ -59,6 +60,14 @@ public:
     // While a component is dragged in run mode (a slider's thumb), the
     // scrolling content around it stays still.
     virtual void SetStopScrollWhenDrag(bool value) {}
+    // A press (its screen point) or a wheel turn anywhere in the window
+    // reaches the owner's handlers before the control under the pointer
+    // hears of it: a drop-down list closes when the user presses or scrolls
+    // elsewhere. Hooking again replaces the handlers; the owner unhooks
+    // itself before it goes.
+    virtual void HookWindowPointer(const void* owner, std::function<void(const QPointF& screen)> onPress,
+                                   std::function<void()> onWheel) {}
+    virtual void UnhookWindowPointer(const void* owner) {}
     // The screen of the project's device (its default page size); empty
     // when the layer knows no project.
     virtual QSizeF ProjectScreenSize() const { return {}; }

@@ -8,6 +8,8 @@
 #include "model/components/kinds/texts/UVellComExtsLabels.h"
 #include "model/components/kinds/lists/UVellComExtsLists.h"
 #include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellInteractionIntf.h"
+#include "model/components/core/UVellPageWorkerLayer.h"
 #include "model/components/core/UVellRootGroup.h"
 
 #include <QPolygonF>
@@ -38,6 +40,34 @@ TCompositeComboBox::TCompositeComboBox(IVellGroup* AParentGroup, const QString& 
     SetClipChildren(true);
     SetChildrenCoordinateMode(TGroupChildCoordinateMode::cmRelative);
     FTextSize = DefaultTextSize();
+}
+
+TCompositeComboBox::~TCompositeComboBox()
+{
+    if (FIsWatching)
+        if (IVellPageWorker* worker = PageWorker())
+            worker->UnhookWindowPointer(this);
+}
+
+void TCompositeComboBox::RefreshInspectorPropStates()
+{
+    TVellCompositeComBase::RefreshInspectorPropStates();
+    ShowPropInInspector(QStringLiteral("Text"), false, true);
+}
+
+// A target offers what the combo shows: its place, size, fill and text
+// colour; it does not turn.
+void TCompositeComboBox::InitSupportedCommands()
+{
+    IVellInteractiveCommandList* commands = InteractiveCmdsSupported();
+    if (!commands)
+        return;
+    commands->InitVisibilityCmd();
+    commands->InitMoveCmd();
+    commands->InitScaleCmd();
+    commands->InitResizeCmd();
+    commands->InitSetColorCmd(Color());
+    commands->InitSetTextColorCmd(FTextColor);
 }
 
 // ---------------------------------------------------------------- children
@@ -229,6 +259,18 @@ void TCompositeComboBox::SetTextStyles(TFontStyles value)
     ApplyTextSettings();
 }
 
+TFontStylesEnum* TCompositeComboBox::StylesEnum() const
+{
+    FFontStylesEnum.SetFontStyles(FFontStyles);
+    return &FFontStylesEnum;
+}
+
+void TCompositeComboBox::SetStylesEnum(TFontStylesEnum* value)
+{
+    if (value)
+        SetTextStyles(value->FontStyles());
+}
+
 QString TCompositeComboBox::Text() const
 {
     return FInput ? FInput->Text() : QString();
@@ -263,8 +305,9 @@ void TCompositeComboBox::DoPreviewChanged(bool value)
         return;
     }
     // Leaving: everything a run changed goes back.
-    FIsInput = false;
+    EndInput();
     SetOpen(false);
+    WatchWindowPointer();
     if (FDropDown) {
         FDropDown->SetText(FOriginalText);
         FDropDown->SetSelectedIndex(FOriginalSelIndex);
@@ -320,6 +363,7 @@ void TCompositeComboBox::DropList(bool value)
         const bool upwards = pageHeight > 0 && absolute.y() + FBaseHeight + listHeight > pageHeight &&
                              absolute.y() + FBaseHeight / 2 > pageHeight / 2;
         FIsOpen = true;
+        RaiseForList(true);
         SetClipChildren(false);
         if (upwards) {
             SetBounds(X(), FClosedY - listHeight, Width(), FBaseHeight + listHeight);
@@ -335,10 +379,62 @@ void TCompositeComboBox::DropList(bool value)
         SetBounds(X(), FClosedY, Width(), FBaseHeight);
         FDropDown->SetBounds(0, FBaseHeight, Width(), listHeight);
         SetClipChildren(true);
+        RaiseForList(false);
     }
     FIsPlacing = false;
     PlaceChildren();
+    WatchWindowPointer();
     RepaintCom();
+}
+
+void TCompositeComboBox::RaiseForList(bool value)
+{
+    if (!value) {
+        // Each goes back where it was among its siblings.
+        for (const auto& [control, index] : FRaised)
+            if (control->Parent())
+                control->SetIndex(std::min(index, control->Parent()->ChildrenCount() - 1));
+        FRaised.clear();
+        return;
+    }
+    if (!FRaised.empty())
+        return;
+    for (TVellComponent* at = this; at && at->ParentGroup() && at->Parent(); at = &at->ParentGroup()->GroupCom()) {
+        FRaised.emplace_back(at, at->Index());
+        at->BringToFront();
+        if (at->ParentGroup()->IsRootGroup())
+            break;
+    }
+}
+
+void TCompositeComboBox::WatchWindowPointer()
+{
+    const bool watch = IsPreview() && (FIsOpen || FIsInput);
+    IVellPageWorker* worker = PageWorker();
+    if (watch == FIsWatching || !worker)
+        return;
+    FIsWatching = watch;
+    if (watch)
+        worker->HookWindowPointer(this, [this](const QPointF& screen) { WindowPressed(screen); },
+                                  [this] { WindowWheel(); });
+    else
+        worker->UnhookWindowPointer(this);
+}
+
+// Presses on the combo (its list included while open) are its own to
+// handle; anywhere else the list closes and the typed text is taken.
+void TCompositeComboBox::WindowPressed(const QPointF& screen)
+{
+    if (!IsShowInParent() || LocalRect().contains(ScreenToLocal(screen)))
+        return;
+    EndInput();
+    SetOpen(false);
+}
+
+void TCompositeComboBox::WindowWheel()
+{
+    EndInput();
+    SetOpen(false);
 }
 
 void TCompositeComboBox::BeginInput()
@@ -347,6 +443,11 @@ void TCompositeComboBox::BeginInput()
         return;
     FIsInput = true;
     FEditText = FInput->Text();
+    // The keys come to the combo while it takes text.
+    SetCanFocus(true);
+    SetFocus();
+    WatchWindowPointer();
+    RepaintCom();
 }
 
 void TCompositeComboBox::EndInput()
@@ -354,6 +455,12 @@ void TCompositeComboBox::EndInput()
     if (!FIsInput)
         return;
     FIsInput = false;
+    if (IsFocused())
+        if (Fmx::IControlHost* host = Host())
+            host->SetFocusControl(nullptr);
+    SetCanFocus(false);
+    WatchWindowPointer();
+    RepaintCom();
     if (FInput)
         FInput->SetText(FEditText);
     if (!FDropDown)
@@ -448,6 +555,26 @@ void TCompositeComboBox::AfterPaint(Fmx::TCanvas& canvas)
     Fmx::TBrush fill(Fmx::TBrushKind::Solid, 0xFF666666);
     canvas.FillPolygon(QPolygonF({QPointF(x, y), QPointF(x + 8, y), QPointF(x + 4, y + 6)}),
                        float(AbsoluteOpacity()), fill);
+    if (FIsInput && FInput)
+        PaintCaret(canvas);
+}
+
+// Where the next typed letter goes: after the text, as a text box shows it.
+void TCompositeComboBox::PaintCaret(Fmx::TCanvas& canvas) const
+{
+    Fmx::TFont font;
+    if (!FInput->TextFontFamily().isEmpty())
+        font.Family = FInput->TextFontFamily();
+    font.Size = float(FInput->TextSize());
+    font.Style = ToFmxFontStyles(FFontStyles);
+    const QRectF input = FInput->BoundsRect();
+    // The field's text starts 3 inside the area it offers for typing.
+    const qreal left = input.left() + FInput->InputRect().left() + 3;
+    const qreal x = std::min(left + Fmx::TCanvas::TextWidth(font, FEditText), input.right() - 2);
+    const qreal half = std::min<qreal>(FTextSize * 0.7, input.height() / 2 - 3);
+    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, FTextColor);
+    canvas.DrawLine(QPointF(x, input.center().y() - half), QPointF(x, input.center().y() + half),
+                    float(AbsoluteOpacity()), stroke);
 }
 
 // ---------------------------------------------------------------- XML

@@ -28,6 +28,8 @@ class TCompositeComboBox : public TVellCompositeComBase {
     PLV_TRAITS(TextSize, "PerState StyleCopy")
     Q_PROPERTY(QString TextFontFamily READ TextFontFamily WRITE SetTextFontFamily)
     PLV_TRAITS(TextFontFamily, "StyleCopy")
+    Q_PROPERTY(TFontStylesEnum* StylesEnum READ StylesEnum WRITE SetStylesEnum)
+    PLV_TRAITS(StylesEnum, "StyleCopy")
     Q_PROPERTY(QString Text READ Text WRITE SetText)
     PLV_TRAITS(Text, "PerState")
 public:
@@ -53,6 +55,9 @@ public:
     void SetTextFontFamily(const QString& value);
     TFontStyles TextStyles() const { return FFontStyles; }
     void SetTextStyles(TFontStyles value);
+    // The styles as the property area's bold, italic and underline buttons.
+    TFontStylesEnum* StylesEnum() const;
+    void SetStylesEnum(TFontStylesEnum* value);
     // The chosen item as the input shows it.
     QString Text() const;
     void SetText(const QString& value) { FText = value; }
@@ -64,6 +69,7 @@ public:
     bool IsOpen() const { return FIsOpen; }
     void SetOpen(bool value);
     bool IsInput() const { return FIsInput; }
+    bool IsTypingInPreview() const override { return FIsInput; }
     // What is typed so far while text input is on.
     const QString& EditText() const { return FEditText; }
     void BeginInput();
@@ -77,6 +83,9 @@ public:
     TVellComponent* CreateNewCom(const QString& typeID, const QPointF& pos, bool isAddUndo,
                                  const QString& alias) override;
     void doAfterNewComCreated() override;
+    // The text shows the chosen item and is not edited here: no row for it.
+    void RefreshInspectorPropStates() override;
+    ~TCompositeComboBox() override;
 
 protected:
     void Resize() override;
@@ -85,6 +94,7 @@ protected:
     void DoPreviewChanged(bool value) override;
     void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
     void KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift) override;
+    void InitSupportedCommands() override;
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
 
@@ -99,6 +109,16 @@ private:
     // Shows the list below the input (above it near the bottom of the
     // page) with the combo grown to hold it, or puts it away.
     void DropList(bool value);
+    // While the list is open or text is typed, a press elsewhere in the
+    // window or a wheel turn closes the list and ends the typing.
+    void WatchWindowPointer();
+    void WindowPressed(const QPointF& screen);
+    void WindowWheel();
+    // The open list is drawn over the components placed after the combo
+    // and takes the presses there: the combo and the groups holding it come
+    // to the front while it is open, and go back to their places after.
+    void RaiseForList(bool value);
+    void PaintCaret(Fmx::TCanvas& canvas) const;
 
     TVellTextInput* FInput = nullptr;
     TVellButton* FBtn = nullptr;
@@ -124,7 +144,11 @@ private:
     // which the combo box does not use: written back as they were read.
     std::vector<std::pair<std::string, std::string>> FOtherFontAttributes;
     TFontStyles FFontStyles;
+    mutable TFontStylesEnum FFontStylesEnum;
     QString FText;
+    // The paint order of the combo and its groups before the list opened.
+    std::vector<std::pair<Fmx::TControl*, int>> FRaised;
+    bool FIsWatching = false;
 };
 
 class TVellComKindRegistry;

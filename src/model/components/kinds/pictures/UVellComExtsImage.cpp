@@ -2,9 +2,11 @@
 
 #include "model/components/core/UVellComExts.h"
 #include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComMessages.h"
 #include "model/components/core/UVellFittedBitmapCache.h"
 #include "model/components/core/UVellImageFitter.h"
 #include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
 #include "model/components/core/UVellImageCache.h"
 #include "model/components/core/UVellImagePickerIntf.h"
 #include "model/components/core/UVellPageWorkerLayer.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -80,7 +83,11 @@ void TVellImage::SetRotationAngle(TRotationAngle value)
     if (swap) {
         // The picture turns about its centre.
         const QPointF centre(X() + w / 2, Y() + h / 2);
-        SetBounds(std::round(centre.x() - h / 2), std::round(centre.y() - w / 2), h, w);
+        QPointF pos(std::round(centre.x() - h / 2), std::round(centre.y() - w / 2));
+        // A turned picture stays where components may be placed.
+        if (auto* worker = dynamic_cast<IVellGroupPageWorker*>(PageWorker()); worker && !IsPreview())
+            pos = worker->VerifyComPos(float(pos.x()), float(pos.y()), h, w);
+        SetBounds(pos.x(), pos.y(), h, w);
     }
     DiscardDrawing();
 }
@@ -515,19 +522,30 @@ void TVellImage::ExecuteAssistAction(TVellComAssistActionKind kind, const QVaria
         break;
     case TVellComAssistActionKind::asRotation:
         SetRotationAngle(NextQuarterTurn(FRotationAngle));
-        NotifyPropertyChange(QStringLiteral("RotationAngle"), EnumToText(FRotationAngle));
+        TellQuickChange(QStringLiteral("RotationAngle"), EnumToText(FRotationAngle));
         break;
     case TVellComAssistActionKind::asHFlip:
         SetFlipHorizontal(!FFlipHorizontal);
-        NotifyPropertyChange(QStringLiteral("FlipHorizontal"), FFlipHorizontal);
+        TellQuickChange(QStringLiteral("FlipHorizontal"), FFlipHorizontal);
         break;
     case TVellComAssistActionKind::asVFlip:
         SetFlipVertical(!FFlipVertical);
-        NotifyPropertyChange(QStringLiteral("FlipVertical"), FFlipVertical);
+        TellQuickChange(QStringLiteral("FlipVertical"), FFlipVertical);
         break;
     default:
         break;
     }
+}
+
+// A quick action changes a property as the property area would: its
+// listeners and the component's message listeners (a repeater copying the
+// change into every cell) hear of it, and so does the property area.
+void TVellImage::TellQuickChange(const QString& propName, const QVariant& value)
+{
+    NotifyPropertyChange(propName, value);
+    DispatchEvent(std::make_unique<TVellComPropertyChangeMessage>(propName, value, nullptr, false));
+    if (IWorkerEditor* editor = PageLayer() ? PageLayer()->GetWorkerEditor() : nullptr)
+        editor->NotifyPropertiesChange(this, {propName});
 }
 
 void TVellImage::DoDoubleClickAfterSelected(float, float)

@@ -113,6 +113,7 @@ protected:
     void XMLToProperty(pugi::xml_node comNode) override;
 
 private:
+    void TellQuickChange(const QString& propName, const QVariant& value);
     bool HasPicture() const { return FPicture && !FPicture->IsBroken(); }
     void InstallSource(TVellCachedPicture* picture);
     void ReleasePicture();

@@ -265,8 +265,13 @@ void TVellImageCarousel::LayoutIndicators()
 
 void TVellImageCarousel::StartAutoPlay()
 {
-    if (!IsPreview() || !FIsAutoPlay || !IsShow()) {
+    if (!IsPreview() || !FIsAutoPlay) {
         Stop();
+        return;
+    }
+    // A hidden carousel waits: it plays once an interaction shows it.
+    if (!IsShowInParent()) {
+        Pause();
         return;
     }
     if (FIsTerminate || Items().size() < 2 || FAutoPlayCall)
@@ -278,9 +283,25 @@ void TVellImageCarousel::StartAutoPlay()
 void TVellImageCarousel::Stop()
 {
     FIsTerminate = true;
+    Pause();
+}
+
+void TVellImageCarousel::Pause()
+{
     if (FAutoPlayCall)
         Rtl::TScheduler::Instance().Cancel(FAutoPlayCall);
     FAutoPlayCall = 0;
+}
+
+void TVellImageCarousel::DoSetIsShowInParent(bool value)
+{
+    const bool was = IsShowInParent();
+    TVellContentPanelBase::DoSetIsShowInParent(value);
+    if (!IsPreview() || was == value)
+        return;
+    if (value)
+        FIsTerminate = false;
+    StartAutoPlay();
 }
 
 void TVellImageCarousel::Tick()
@@ -304,9 +325,7 @@ void TVellImageCarousel::JumpTo(int index)
 {
     if (index == FSelectedIndex || !FCanSkip)
         return;
-    if (FAutoPlayCall)
-        Rtl::TScheduler::Instance().Cancel(FAutoPlayCall);
-    FAutoPlayCall = 0;
+    Pause();
     GoToImage(index);
 }
 
@@ -405,15 +424,18 @@ void TVellImageCarousel::IndicatorMouseUp(const QPointF& point)
     PassClickToShownImage(point);
 }
 
+// A click on the shown image runs the image's own links and interactions;
+// an image without any leaves the click to the carousel, so that a page
+// link drawn from the carousel and its own click interactions run.
 void TVellImageCarousel::PassClickToShownImage(const QPointF& point)
 {
     TVellComponent* shown = SelectedItem() ? SelectedItem() : (Items().isEmpty() ? nullptr : Items().front());
-    if (!shown)
-        return;
+    const QPointF local = shown ? shown->AbsoluteToLocal(LocalToAbsolute(point)) : point;
+    TVellComponent* target = shown && shown->HasPageLinkOrComInteraction(shown->FillTrigger(local)) ? shown : this;
+    const QPointF at = target == this ? point : local;
     if (IsOnMobilePage())
-        shown->IsIgnoreLongPress = true;
-    const QPointF local = shown->AbsoluteToLocal(LocalToAbsolute(point));
-    shown->MouseUp(Fmx::TMouseButton::Left, {}, local.x(), local.y());
+        target->IsIgnoreLongPress = true;
+    target->MouseUp(Fmx::TMouseButton::Left, {}, at.x(), at.y());
 }
 
 void TVellImageCarousel::PaintIndicators(Fmx::TCanvas& canvas)
@@ -567,7 +589,7 @@ void TVellImageCarousel::XMLToProperty(pugi::xml_node comNode)
 
 void RegisterImageCarouselKinds(TVellComKindRegistry& registry)
 {
-    PLV_COM_KIND(registry, "ImageCarousel", TVellImageCarousel, "AniType", "PlayInterval");
+    PLV_COM_KIND(registry, "ImageCarousel", TVellImageCarousel, "AniType", "PlayInterval", "Color");
     PLV_COM_DEFAULTS(registry, "ImageCarousel", {"color", "0x00FFFFFF"}, {"borderVisible", "False"},
                      {"selectedIndex", "0"}, {"aniType", "spaNone"}, {"playInterval", "6000"},
                      {"isAutoPlay", "True"}, {"indicatorDirection", "sidBottom"}, {"indicatorType", "SiCircle"},

@@ -76,6 +76,7 @@ public:
 
     // Run mode.
     void StartAutoPlay();
+    // Ends the play for good (an interaction terminated it).
     void Stop();
     bool IsPlaying() const { return FAutoPlayCall != 0; }
     void GoToImage(int index);
@@ -102,6 +103,7 @@ public:
 protected:
     void SelectedIndexChanged(int index) override;
     void DoPreviewChanged(bool value) override;
+    void DoSetIsShowInParent(bool value) override;
     void DrawContent(Fmx::TCanvas& canvas) override;
     void DrawLinkAreasInPreview(Fmx::TCanvas&) override {}
     void PropertyToXML(pugi::xml_node comNode) override;
@@ -111,6 +113,8 @@ private:
     // Asks the picker for the pictures and takes them.
     void PickImages();
     void Tick();
+    // Holds the play until it is started again.
+    void Pause();
     void JumpTo(int index);
     void ShutDown();
     void LayoutIndicators();

@@ -199,16 +199,47 @@ void TVellImageSlider::IndicatorAsked(int index)
     SwitchTo(index);
 }
 
+// A press between the marks belongs to what the shown panel has under it:
+// a component placed on the panel (a button) before the panel's picture.
+TVellComponent* TVellImageSlider::ClickTargetAt(const QPointF& point) const
+{
+    TVellComponent* panel = FItemIndex >= 0 && FItemIndex < Items().size() ? Items()[FItemIndex] : nullptr;
+    TVellComponent* picture = PictureOf(FItemIndex);
+    if (!panel)
+        return picture;
+    const auto* view = dynamic_cast<const TVellScrollView*>(panel);
+    const TVellComponent* content = view ? view->ContentPanel() : nullptr;
+    for (Fmx::TControl* at = panel->ObjectAtPoint(LocalToAbsolute(point)); at && at != panel; at = at->Parent()) {
+        auto* com = dynamic_cast<TVellComponent*>(at);
+        if (!com)
+            continue;
+        return com == content || com == this ? picture : com;
+    }
+    return picture;
+}
+
 void TVellImageSlider::PassClick(const QPointF& point, bool isDown)
 {
-    TVellComponent* picture = PictureOf(FItemIndex);
-    if (!picture)
+    TVellComponent* target = nullptr;
+    if (isDown) {
+        target = ClickTargetAt(point);
+        FPressTarget = target;
+        FPressTargetLife = target ? target->LifeToken() : std::weak_ptr<const void>();
+    } else if (!FPressTargetLife.expired()) {
+        // The release goes where the press went, so that the two make a click.
+        target = FPressTarget;
+    }
+    if (!isDown) {
+        FPressTarget = nullptr;
+        FPressTargetLife.reset();
+    }
+    if (!target)
         return;
-    const QPointF local = picture->AbsoluteToLocal(LocalToAbsolute(point));
+    const QPointF local = target->AbsoluteToLocal(LocalToAbsolute(point));
     if (isDown)
-        picture->MouseDown(Fmx::TMouseButton::Left, {}, local.x(), local.y());
+        target->MouseDown(Fmx::TMouseButton::Left, {}, local.x(), local.y());
     else
-        picture->MouseUp(Fmx::TMouseButton::Left, {}, local.x(), local.y());
+        target->MouseUp(Fmx::TMouseButton::Left, {}, local.x(), local.y());
 }
 
 void TVellImageSlider::doAfterNewComCreated()

@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 class TVellSliderIndicator;
 
 class TVellImageSlider : public TVellStackPanel {
@@ -73,6 +75,8 @@ private:
     void Tick();
     void IndicatorAsked(int index);
     void PassClick(const QPointF& point, bool isDown);
+    // The topmost component of the shown panel under a point, else its picture.
+    TVellComponent* ClickTargetAt(const QPointF& point) const;
     void EnclosingShowedAnother(TVellStackPanel* enclosing);
     TVellStackPanel* EnclosingStackPanel() const;
     void PreparePanel(TVellComponent* panel);
@@ -85,6 +89,9 @@ private:
     Fmx::TAlphaColor FIndicatorColor = 0xFFFFFFFF;
     TImageSliderIndicatorDirection FIndicatorDirection = TImageSliderIndicatorDirection::sidBottom;
     bool FIsCanStart = false;
+    // Where the last passed press went, for its release.
+    TVellComponent* FPressTarget = nullptr;
+    std::weak_ptr<const void> FPressTargetLife;
     mutable TRange FPlayInterval{3000, 1000, 1000000, 500};
 };
 
