@@ -26,6 +26,7 @@
 #include "base/web/UURLHelper.h"
 #include "model/document/UVellNodeDocument.h"
 #include "model/team/UTeamManager.h"
+#include "ui/panels/FrameProjectPanel.h"
 #include "ui/team/FormEnterpriseContributorsDlg.h"
 #include "ui/team/FormTeamProjectList.h"
 #include "ui/team/FormTeamProjectRevisions.h"
@@ -809,4 +810,29 @@ TEST_F(MainWindowTeamProjects, ASyncCancelledOnItsProgressLeavesTheProjectFileAs
         after->OnFinished = nullptr;
     EXPECT_EQ(ui->Messages.last(), MessageText(TVellMessageID::msgEnterpriseProjectSyncSucceedHint));
     EXPECT_TRUE(hasCheckout()) << "the next sync brings the page";
+}
+
+// The project panel's members button: before the team project was ever
+// synchronised it only says so; once it was, it opens the members dialog of
+// the project the service knows.
+TEST_F(MainWindowTeamProjects, TheProjectPanelsMembersButtonOpensTheMembersOfASynchronisedProject)
+{
+    Anna.Make();
+    As(Anna);
+    Anna.Action("Act_ProjectNew")->trigger();
+    Anna.Window->ProjectManager()->SaveProjectToFile(Anna.Folder + QStringLiteral("/shop.vd"), TProjectSaveStorageType::sstNormal);
+    Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 5000));
+    QToolButton* members = TMainWindowProbe::ProjectPanel(*Anna.Window)->Btn_Contributors;
+    ASSERT_TRUE(members->isVisible()) << "a team project shows the members button";
+    QStringList opened;
+    Anna.Projects->RunContributors = [&](const TProjectInfo& project) { opened << project.ID; };
+
+    QTest::mouseClick(members, Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty()) << "never synchronised: no members yet";
+    SyncNow(Anna);
+    const QString syncID = Anna.Doc().EnterpriseParams().SyncID();
+    ASSERT_FALSE(syncID.isEmpty()) << Anna.UI->Messages.join('|').toStdString();
+    QTest::mouseClick(members, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{syncID});
 }

@@ -13,6 +13,7 @@
 #include "base/texts/UVellLanguage.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellDocument.h"
+#include "model/document/UVellDocumentParams.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
 #include "ui/panels/UVellProjectTree.h"
@@ -425,9 +426,14 @@ void TFrame_ProjectPanel::Btn_ContributorsClick()
     TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
     if (!document)
         return;
-    // Team members are managed once team projects come; until then a team
-    // project is one that was never synchronised.
-    TToast::ShowToast(MessageText(TVellMessageID::msgEnterpriseProjectTreeCannotLockBySyncHint));
+    // Members belong to the project the service knows: one never
+    // synchronised has none yet.
+    if (document->EnterpriseParams().SyncID().isEmpty()) {
+        TToast::ShowToast(MessageText(TVellMessageID::msgEnterpriseProjectTreeCannotLockBySyncHint));
+        return;
+    }
+    if (FOnContributorsClick)
+        FOnContributorsClick();
 }
 
 void TFrame_ProjectPanel::Edt_SearchEnter()

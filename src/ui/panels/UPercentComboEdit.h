@@ -35,6 +35,8 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    // Entering the box selects its text, so that a new value replaces it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int Clamp(int value) const;
