@@ -114,9 +114,9 @@ TEST_F(MainWindowLinkPanelTest, TheNewPageOfALinkCanBeACopyOfTheCurrentPage)
     EXPECT_TRUE(AppOption()->IsCreatePageWithLinkByClone) << "the choice is remembered";
 }
 
-// Phone and tablet pages change with a transition: its picker, delay and
-// duration are offered. Web and desktop pages change at once: the picker is
-// hidden and the two timings cannot be edited.
+// Phone and tablet pages change with a transition: its picker and duration
+// are offered. Web and desktop pages change at once: the picker is hidden
+// and the duration cannot be edited.
 TEST_F(MainWindowLinkPanelTest, OnlyPhoneAndTabletPagesOfferTheTransition)
 {
     const struct {
@@ -129,14 +129,12 @@ TEST_F(MainWindowLinkPanelTest, OnlyPhoneAndTabletPagesOfferTheTransition)
         ASSERT_NE(ButtonOnNewPage(each.Platform), nullptr);
         ASSERT_TRUE(Panel().isVisible());
         EXPECT_EQ(Panel().AniSelectorHost()->isVisible(), each.Offered);
-        auto* links = Panel().findChild<TVellPropPanelBase*>();
+        TVellPropPanelBase* links = Panel().LinkPropertyPanel();
         ASSERT_NE(links, nullptr);
-        for (const char* timing : {"LinkAniAutoDelay", "LinkAniDuration"}) {
-            TPropLayout* row = links->FindRow(QLatin1String(timing));
-            ASSERT_TRUE(row && row->Editor()) << timing;
-            EXPECT_TRUE(row->isVisible()) << timing;
-            EXPECT_EQ(row->Editor()->isEnabled(), each.Offered) << timing;
-        }
+        TPropLayout* duration = links->FindRow(QStringLiteral("LinkAniDuration"));
+        ASSERT_TRUE(duration && duration->Editor());
+        EXPECT_TRUE(duration->isVisible());
+        EXPECT_EQ(duration->Editor()->isEnabled(), each.Offered);
         ASSERT_TRUE(window->CloseProject(false));
         QApplication::processEvents();
     }

@@ -60,33 +60,50 @@ TEST_F(MainWindowMasterDragTest, AMasterDraggedFromTheListIsPlacedWhereItIsDropp
     // The platform's drag loop carries the drag to the page; the press, the
     // move that starts it and what the page makes of it are the program's.
     QWidget* viewport = window->WorkScrollArea()->viewport();
-    const QPoint dropAt = viewport->rect().center() + QPoint(0, 60);
     bool taken = false;
-    list->SetDragRunner([&](QDrag& drag) {
-        QDragEnterEvent enter(dropAt, Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &enter);
-        taken = enter.isAccepted();
-        QDropEvent drop(QPointF(dropAt), Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &drop);
-    });
+    // Drags the row and lets it go at dropAt (viewport coordinates): the
+    // instance made, or null.
+    const auto dragTo = [&](QPoint dropAt) -> TVellMaster* {
+        list->SetDragRunner([&](QDrag& drag) {
+            QDragEnterEvent enter(dropAt, Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &enter);
+            taken = enter.isAccepted();
+            QDropEvent drop(QPointF(dropAt), Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &drop);
+        });
+        const qsizetype before = Root().Items().size();
+        const QPoint press = list->visualItemRect(list->item(0)).center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, press);
+        QTest::mouseMove(list->viewport(), press + QPoint(12, 12));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, press + QPoint(12, 12));
+        QApplication::processEvents();
+        return Root().Items().size() == before + 1 ? dynamic_cast<TVellMaster*>(Root().Items().last()) : nullptr;
+    };
+    // Free spots of the page, left of its lower border.
+    const QPoint first = viewport->mapFromGlobal(Root().LocalToScreen(QPointF(10, 10)).toPoint());
+    const QPoint second = first + QPoint(30, 20);
+    ASSERT_TRUE(viewport->rect().contains(second));
     const qsizetype before = Root().Items().size();
-    const QPoint press = list->visualItemRect(list->item(0)).center();
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, press);
-    QTest::mouseMove(list->viewport(), press + QPoint(12, 12));
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, press + QPoint(12, 12));
-    QApplication::processEvents();
-
+    TVellMaster* one = dragTo(first);
     EXPECT_TRUE(taken) << "the page takes a master's row";
-    ASSERT_EQ(Root().Items().size(), before + 1);
-    auto* instance = dynamic_cast<TVellMaster*>(Root().Items().last());
-    ASSERT_NE(instance, nullptr);
-    EXPECT_EQ(instance->MasterID(), masters.first()->ID());
-    EXPECT_EQ(Root().SelItems(), QList<TVellComponent*>{instance});
-    const QPointF corner = instance->LocalToScreen(QPointF(0, 0)) - QPointF(viewport->mapToGlobal(dropAt));
-    EXPECT_LE(corner.manhattanLength(), 2) << "its top left corner is where the drag was let go";
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->MasterID(), masters.first()->ID());
+    EXPECT_EQ(Root().SelItems(), QList<TVellComponent*>{one});
+    const QPointF firstCorner = one->LocalToScreen(QPointF(0, 0));
+    // Give or take the pull of the neighbouring components' edges.
+    const int snap = 10;
+    EXPECT_LE((firstCorner - QPointF(viewport->mapToGlobal(first))).manhattanLength(), snap)
+        << "its top left corner is where the drag was let go";
+    TVellMaster* two = dragTo(second);
+    ASSERT_NE(two, nullptr);
+    // Where it lands follows where it was let go.
+    const QPointF moved = two->LocalToScreen(QPointF(0, 0)) - firstCorner;
+    EXPECT_NEAR(moved.x(), 30, snap);
+    EXPECT_NEAR(moved.y(), 20, snap);
 
     window->Action(QStringLiteral("Act_Undo"))->trigger();
-    EXPECT_EQ(Root().Items().size(), before);
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
+    EXPECT_EQ(Root().Items().size(), before) << "each drop is one step";
 }
 
 } // namespace

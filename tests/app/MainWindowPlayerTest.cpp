@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -291,8 +292,10 @@ TEST_F(MainWindowPlayerTest, TheExportDialogExportsTheSelectionAndRemembersTheCh
                 return;
             }
             dialog->FolderEdit()->setText(folder + QStringLiteral("/out"));
-            QTest::mouseClick(dialog->SelectionButton(), Qt::LeftButton);
-            QTest::mouseClick(dialog->ControllerPanelBox(), Qt::LeftButton);
+            // On the boxes' marks.
+            for (QAbstractButton* box : {static_cast<QAbstractButton*>(dialog->SelectionButton()),
+                                         static_cast<QAbstractButton*>(dialog->ControllerPanelBox())})
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, box->height() / 2));
             QTest::mouseClick(dialog->ButtonOK(), Qt::LeftButton);
         });
         timer->start();

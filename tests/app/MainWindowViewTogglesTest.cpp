@@ -110,7 +110,7 @@ TEST_F(MainWindowViewTogglesTest, TheOutsideSwitchHidesTheComponentsBesideTheEdi
     EXPECT_EQ(Options.GroupFreezeBgTransparency, TFreezeState::FsInvisible);
     const QColor hidden = Seen(Com("B1"), border);
     EXPECT_NE(hidden, faint);
-    EXPECT_GT(hidden.lightness(), 240) << "B1's border no longer shows: " << qPrintable(hidden.name());
+    EXPECT_EQ(hidden, Seen(Com("B1"), QPointF(80, 45))) << "B1's border shows no more than the empty page inside it";
 
     QTest::mouseClick(outside, Qt::LeftButton);
     QApplication::processEvents();
@@ -126,6 +126,8 @@ TEST_F(MainWindowViewTogglesTest, EnteringTheZoomBoxSelectsItsText)
     auto* zoom = window->findChild<TPercentComboEdit*>(QStringLiteral("Cmb_Zoom"));
     ASSERT_NE(zoom, nullptr);
     ASSERT_TRUE(zoom->isVisible());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QLineEdit* edit = zoom->lineEdit();
     const QString shown = edit->text();
     ASSERT_FALSE(shown.isEmpty());

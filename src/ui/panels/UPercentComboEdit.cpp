@@ -42,10 +42,21 @@ TPercentComboEdit::TPercentComboEdit(QWidget* parent) : QComboBox(parent)
 
 bool TPercentComboEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    // After the press that gave the focus has placed the cursor.
     if (watched == lineEdit() && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, lineEdit(), [edit = lineEdit()] { edit->selectAll(); });
+        SelectTextSoon();
     return QComboBox::eventFilter(watched, event);
+}
+
+void TPercentComboEdit::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    SelectTextSoon();
+}
+
+// After the press that gave the focus has placed the cursor.
+void TPercentComboEdit::SelectTextSoon()
+{
+    QTimer::singleShot(0, lineEdit(), [edit = lineEdit()] { edit->selectAll(); });
 }
 
 QStringList TPercentComboEdit::Items() const
