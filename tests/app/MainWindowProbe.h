@@ -6,6 +6,9 @@
 #include "app/UMainLinkCommands.h"
 #include "model/document/UProjectEvents.h"
 
+#include <memory>
+#include <utility>
+
 class TMainWindowProbe {
 public:
     static const QHash<QString, QAction*>& Actions(const TFrm_Main& w) { return w.Actions(); }
@@ -33,6 +36,10 @@ public:
     static void DeactiveAllComActionShortCuts(TFrm_Main& w) { w.DeactiveAllComActionShortCuts(); }
     static TAccountMenu* AccountMenu(const TFrm_Main& w) { return w.AccountMenu; }
     static TUserAvatarButton* UserAvatar(const TFrm_Main& w) { return w.Btn_UserAvatar; }
+    static void SetTemplateCatalogue(TFrm_Main& w, std::shared_ptr<ITemplateCatalogue> catalogue)
+    {
+        w.SetTemplateCatalogue(std::move(catalogue));
+    }
 };
 
 // The window as the project manager's listener, which is how the program

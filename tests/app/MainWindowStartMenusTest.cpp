@@ -3,6 +3,7 @@
 #include "app/FormNewProject.h"
 #include "app/FrameStartPage.h"
 #include "app/UMainTeamProjects.h"
+#include "app/UTemplateCatalogue.h"
 #include "ui/cloud/FormCloudProjects.h"
 #include "ui/cloud/UPublishManager.h"
 
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -44,6 +47,8 @@ protected:
 TEST_F(MainWindowStartMenusTest, NewOffersATeamProject)
 {
     std::optional<TVellProjectType> asked;
+    // No templates asked of the service: the dialog is only looked at.
+    TMainWindowProbe::SetTemplateCatalogue(*window, std::make_shared<TEmptyTemplateCatalogue>());
     window->SetDialogRunner([&](QDialog& dialog) {
         if (auto* form = dynamic_cast<TFrm_NewProject*>(&dialog))
             asked = form->NewProjectType();

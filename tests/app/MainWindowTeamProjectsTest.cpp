@@ -824,7 +824,8 @@ TEST_F(MainWindowTeamProjects, TheProjectPanelsMembersButtonOpensTheMembersOfASy
     Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 5000));
     QToolButton* members = TMainWindowProbe::ProjectPanel(*Anna.Window)->Btn_Contributors;
-    ASSERT_TRUE(members->isVisible()) << "a team project shows the members button";
+    // The window's idle update shows the team's button on the project made a team project.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return members->isVisible(); }, 5000)) << "a team project shows the members button";
     QStringList opened;
     Anna.Projects->RunContributors = [&](const TProjectInfo& project) { opened << project.ID; };
 

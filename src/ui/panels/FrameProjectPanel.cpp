@@ -289,15 +289,18 @@ void TFrame_ProjectPanel::AfterCreateProjectAction()
     if (ITrashDisplay* trash = FProjectManager ? FProjectManager->TrashDisplay() : nullptr)
         trash->RegisterCloseCallback([this] { Btn_ShowPageTrash->setChecked(false); });
     SetCheckedAndRun(Btn_ShowPageTrash, false);
-    const bool isTeam = document && document->IsTeamProject();
-    Btn_Contributors->setVisible(isTeam);
-    Btn_MindMap->setVisible(!isTeam && FOnMindMapClick != nullptr);
     UpdateCheckTexts();
     SetButtonEnabledState();
 }
 
 void TFrame_ProjectPanel::SetButtonEnabledState()
 {
+    // A project made a team project while open shows the team's button too.
+    if (TVellAbstractDocument* project = FProjectManager ? FProjectManager->Document() : nullptr) {
+        const bool isTeam = project->IsTeamProject();
+        Btn_Contributors->setVisible(isTeam);
+        Btn_MindMap->setVisible(!isTeam && FOnMindMapClick != nullptr);
+    }
     TVellProjectTree* tree = Tree();
     const auto can = [tree](TProjectAction action) { return tree && tree->CanExecuteAction(action); };
     Btn_NewPage->setEnabled(can(TProjectAction::paNewPage));
