@@ -22,14 +22,6 @@
 
 namespace {
 
-// The masters panel of the window (a widget without a meta-object of its own).
-TFrame_MasterDisplay* MasterDisplay(const QWidget& window)
-{
-    for (QWidget* child : window.findChildren<QWidget*>())
-        if (auto* display = dynamic_cast<TFrame_MasterDisplay*>(child))
-            return display;
-    return nullptr;
-}
 
 class MainWindowMasterDragTest : public TProgramWindowTest {
 protected:
@@ -51,7 +43,7 @@ TEST_F(MainWindowMasterDragTest, AMasterDraggedFromTheListIsPlacedWhereItIsDropp
     Root().SelNone(true);
 
     QTest::mouseClick(TMainWindowProbe::LibsButtonBar(*window)->LibButton(TLibType::LtMaster), Qt::LeftButton);
-    auto* display = MasterDisplay(*window);
+    auto* display = TMainWindowProbe::MasterDisplay(*window);
     ASSERT_NE(display, nullptr);
     ASSERT_TRUE(display->isVisible());
     TQXListBox* list = display->Lst_Master;

@@ -41,14 +41,6 @@
 
 namespace {
 
-// The masters panel of the window (a widget without a meta-object of its own).
-TFrame_MasterDisplay* MastersPanelOf(const QWidget& window)
-{
-    for (QWidget* child : window.findChildren<QWidget*>())
-        if (auto* display = dynamic_cast<TFrame_MasterDisplay*>(child))
-            return display;
-    return nullptr;
-}
 
 class MainWindowPageCommandsTest : public TKindPageWindowTest {
 protected:
@@ -418,7 +410,7 @@ TEST_F(MainWindowPageCommandsTest, TheShortcutListNamesOnlyCommandsThatHaveKeys)
 TEST_F(MainWindowPageCommandsTest, SlashTakesTheKeyboardToTheSearchOfTheLibraryShown)
 {
     QTest::mouseClick(TMainWindowProbe::LibsButtonBar(*window)->LibButton(TLibType::LtMaster), Qt::LeftButton);
-    auto* masters = MastersPanelOf(*window);
+    auto* masters = TMainWindowProbe::MasterDisplay(*window);
     ASSERT_NE(masters, nullptr);
     ASSERT_TRUE(masters->isVisible());
     Click(*Drop("Button", QPointF(60, 60)));
