@@ -4,6 +4,8 @@
 #include "app/UStandalonePlayer.h"
 #include "app/UMainLinkDrag.h"
 #include "app/UMainComponentFollower.h"
+#include "app/UMainComLibrary.h"
+#include "app/UMainViewToggles.h"
 #include "app/UMainLinkCommands.h"
 #include "app/UMainRunMode.h"
 #include "app/UMainEditingTools.h"
@@ -329,6 +331,10 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params, bool keepPhon
 {
     ClosePageWorker(keepPhonePreview);
     FPageWorker = std::make_unique<TVellPageWorker>(params);
+    if (FComLibrary)
+        FComLibrary->SetPlatform(params.VellPlatform);
+    if (FViewToggles)
+        FViewToggles->SyncWithOptions();
     FMainManager->AttachWorker(*FPageWorker);
     FContentChanged = FPageWorker->Events().ContentChanged.Subscribe(
         [this](TPageContentChangedType kind) { OnPageWorkerContentChanged(kind); });

@@ -81,6 +81,8 @@ class TMainLinkDrag;
 class TMainRunMode;
 class TMainPhonePreview;
 class TMainComponentFollower;
+class TMainComLibrary;
+class TMainViewToggles;
 class TMainLinkCommands;
 
 // Which function panel the right panel shows.
@@ -581,7 +583,11 @@ private:
     void CreateOutlinePanel(QWidget* parent);
     void AttachOutline();
     void InitComLibrary();
+    // "/": the search box of the library shown.
+    bool FocusLibSearch();
     QWidget* CreateWorkArea(QWidget* parent);
+    std::unique_ptr<TMainComLibrary> FComLibrary;
+    std::unique_ptr<TMainViewToggles> FViewToggles;
 
     std::shared_ptr<IProjectPanelFactory> FPanelFactory;
     std::unique_ptr<TMainManager> FMainManager;

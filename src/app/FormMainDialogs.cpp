@@ -8,6 +8,7 @@
 #include "app/FormTextSearchAndReplace.h"
 #include "app/FormUserFeedback.h"
 #include "app/FrameHelp.h"
+#include "app/UMainViewToggles.h"
 #include "app/UVellBackupUtils.h"
 
 #include <QAction>
@@ -25,6 +26,8 @@ void TFrm_Main::ShowSettingsDialog()
     };
     dialog.SwitchAppSetting(TSettingType::StPage);
     RunDialog(dialog);
+    if (FViewToggles)
+        FViewToggles->SyncWithOptions();
 }
 
 void TFrm_Main::ShowProjectBackups()

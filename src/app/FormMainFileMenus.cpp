@@ -1,6 +1,7 @@
 // The File menu's lists: the recent projects, numbered, and the interface
 // languages, which can be switched only while no project is open.
 #include "app/FormMain.h"
+#include "app/UMainComLibrary.h"
 #include "app/UMainLinkDrag.h"
 #include "app/UMainWindowRules.h"
 
@@ -52,6 +53,8 @@ void TFrm_Main::SetLanguageManager(TLanguageManager* manager)
     if (!FLanguageObserver)
         FLanguageObserver = std::make_unique<TMainLanguageObserver>([this] {
             ApplyLanguageTexts();
+            if (FComLibrary)
+                FComLibrary->LanguageChanged();
             if (FPropWindow)
                 FPropWindow->NotifyLanguageChanged();
             // The reload made new link list handles.

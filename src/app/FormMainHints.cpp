@@ -6,12 +6,17 @@
 #include "ui/controls/QxAction.h"
 #include "ui/controls/UVellHints.h"
 #include "base/texts/UMessageID.h"
+#include "app/UMainLinkDrag.h"
 #include "app/UMainPhonePreview.h"
+#include "app/UMainViewToggles.h"
+#include "ui/editor/UVellLinkDragManager.h"
 #include "app/UMainWindowRules.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -90,6 +95,13 @@ void TFrm_Main::CreateStatusButtons(QWidget* statusBar)
     flowChartButton->setVisible(false);
     for (QToolButton* button : {Btn_Undo, Btn_Redo, Btn_Run, Btn_FullScreen, flowChartButton})
         row->addWidget(button);
+    TMainViewToggles::THost toggles;
+    toggles.Worker = [this] { return PageWorker(); };
+    toggles.HideLinkTargets = [this] {
+        if (FLinkDrag && FLinkDrag->Manager())
+            FLinkDrag->Manager()->HideLinkTargetIndicator();
+    };
+    FViewToggles = std::make_unique<TMainViewToggles>(*statusBar, *row, std::move(toggles));
     if (FPhonePreview)
         FPhonePreview->AttachButton(Btn_Run);
 }

@@ -32,12 +32,12 @@ void TFrm_Main::ConnectIconLibrary()
     };
 }
 
+// The library asked for takes the library area, with its bar's button.
 void TFrm_Main::ShowLibrary(TLibType libType)
 {
     if (libType != TLibType::LtIcon || !Pnl_Icons)
         return;
-    Pnl_Icons->show();
-    Pnl_Icons->raise();
+    SwitchLibPanel(libType);
 }
 
 void TFrm_Main::ApplyLibraryIcon(TVellBaseIconAsset* asset)

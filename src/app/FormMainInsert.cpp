@@ -152,6 +152,10 @@ TVellComponent* TFrm_Main::DropLibraryItem(const QString& typeID, const QPointF&
     TVellGroup& group = *worker->ActiveGroup();
     QPointF at = ContentToGroupPoint(*worker, group, Lay_WorkContainer->ContainerToContent(containerPoint));
     at = QPointF(std::round(at.x()), std::round(at.y()));
+    // A row of the masters list carries its master's id.
+    TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
+    if (document && document->FindMasterByID(typeID))
+        return InsertMasterAt(typeID, at);
     TVellComponent* com = nullptr;
     try {
         com = CreateComponentAt(typeID, at, true);
@@ -184,10 +188,14 @@ void TFrm_Main::ConnectLibraryInsertion()
         [this](const QString& typeID, const QPointF& point) {
             return DropLibraryItem(typeID, Sc_Work->viewport()->mapTo(Lay_WorkContainer, point)) != nullptr;
         },
-        // The icon lists of the icon panel hand over their items.
+        // The icon lists of the icon panel and the masters list hand over
+        // their items.
         [this](QListWidgetItem& item, const QPointF& point) {
-            TVellBaseIconAsset* asset = TIconPickerBase::ItemAsset(&item);
-            return asset && InsertLibraryIcon(asset, Sc_Work->viewport()->mapTo(Lay_WorkContainer, point)) != nullptr;
+            const QPointF containerPoint = Sc_Work->viewport()->mapTo(Lay_WorkContainer, point);
+            if (TVellBaseIconAsset* asset = TIconPickerBase::ItemAsset(&item))
+                return InsertLibraryIcon(asset, containerPoint) != nullptr;
+            // The masters' rows.
+            return DropLibraryItem(item.data(Qt::UserRole).toString(), containerPoint) != nullptr;
         });
 }
 

@@ -14,6 +14,11 @@
 #include "ui/panels/FrameProjectPanel.h"
 #include "ui/panels/UVellOutlineView.h"
 #include "app/UMainActionTable.h"
+#include "app/UMainComLibrary.h"
+#include "model/document/UProjectDisplayIntf.h"
+#include "model/document/UProjectManager.h"
+#include "model/icons/UIconManager.h"
+#include "model/userlibs/UVellUserLibManager.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -131,9 +136,9 @@ void TFrm_Main::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // "/" takes the keyboard to the page search box.
+    // "/" takes the keyboard to the search box of the library shown.
     if (event->key() == Qt::Key_Slash && !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) &&
-        !IsTextEditFocused() && FProjectPanel && FProjectPanel->FocusSearch()) {
+        !IsTextEditFocused() && !(FPageWorker && FPageWorker->GetIsPreview()) && FocusLibSearch()) {
         event->accept();
         return;
     }
@@ -142,6 +147,28 @@ void TFrm_Main::keyPressEvent(QKeyEvent* event)
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+bool TFrm_Main::FocusLibSearch()
+{
+    switch (FCurrentLibType) {
+    case TLibType::LtCom:
+        return FComLibrary && FComLibrary->FocusSearch();
+    case TLibType::LtIcon:
+        if (!FIconPanelCreated)
+            return false;
+        GetIconManager()->SetSearchFocus();
+        return true;
+    case TLibType::LtMaster:
+        if (!FProjectManager || !FProjectManager->Masters())
+            return false;
+        FProjectManager->Masters()->SetSearchFocus();
+        return true;
+    case TLibType::LtUserLibs:
+        GetUserLibManager().SetSearchFocus();
+        return true;
+    }
+    return false;
 }
 
 // A plain letter while the canvas has the keys inserts the kind that letter

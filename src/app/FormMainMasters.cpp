@@ -5,6 +5,7 @@
 #include "app/FormMain.h"
 
 #include "base/core/Logger.h"
+#include "base/utils/UXmlHelpers.h"
 #include "base/utils/UDialogTypes.h"
 #include "base/utils/UFileDialogService.h"
 #include "base/texts/UFileReplace.h"
@@ -21,6 +22,8 @@
 #include <QBuffer>
 #include <QSaveFile>
 #include <QUuid>
+
+#include <pugixml.hpp>
 
 #include <cmath>
 
@@ -44,7 +47,13 @@ TVellComponent* TFrm_Main::InsertMasterAt(const QString& masterID, const QPointF
     const pugi::xml_node element = content ? content->MasterCtrlData() : pugi::xml_node();
     if (!element)
         return nullptr;
-    const QString sheet = QStringLiteral("<masteradd>") + XmlDocumentText(element) + QStringLiteral("</masteradd>");
+    // The instance stands where it is asked for, not where the master's
+    // content stood when it was made.
+    pugi::xml_document placed;
+    pugi::xml_node control = placed.append_copy(element);
+    SetXmlAttrText(control, "x", QString::number(std::round(point.x())));
+    SetXmlAttrText(control, "y", QString::number(std::round(point.y())));
+    const QString sheet = QStringLiteral("<masteradd>") + XmlDocumentText(control) + QStringLiteral("</masteradd>");
     QList<TVellComponent*> added;
     try {
         worker->RootGroup()->ImportCom(sheet, added, QPointF(std::round(point.x()), std::round(point.y())));

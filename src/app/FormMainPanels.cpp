@@ -10,8 +10,7 @@
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
 #include "model/components/core/UVellComModels.h"
-#include "app/UComLibraryScroll.h"
-#include "app/UContentHeightList.h"
+#include "app/UMainComLibrary.h"
 #include "app/UMainLibraryButtonBar.h"
 #include "app/UMainWindowRules.h"
 
@@ -42,28 +41,6 @@ QWidget* TitleStrip(QWidget* parent, const QString& name)
     strip->setAttribute(Qt::WA_StyledBackground);
     strip->setStyleSheet(QStringLiteral("#%1 { background: #D9D9D9; }").arg(name));
     return strip;
-}
-
-const TVellMessageID ClassifyTexts[] = {TVellMessageID::msgBasic,  TVellMessageID::msgInteraction, TVellMessageID::msgExtention,
-                                        TVellMessageID::msgLayout, TVellMessageID::msgMobile,      TVellMessageID::msgStatic,
-                                        TVellMessageID::msgChart,  TVellMessageID::msgComment};
-
-QListWidget* ComList(QWidget* parent, const QString& name, QListWidget* list = nullptr)
-{
-    if (!list)
-        list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setViewMode(QListView::IconMode);
-    list->setMovement(QListView::Static);
-    list->setResizeMode(QListView::Adjust);
-    list->setIconSize(QSize(40, 40));
-    list->setGridSize(QSize(74, 74));
-    list->setWordWrap(true);
-    list->setDragEnabled(true);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setStyleSheet(QStringLiteral("QListWidget { background: white; font-size: 10px; }"
-                                       "QListWidget::item:hover { background: #EAF8FA; }"));
-    return list;
 }
 
 } // namespace
@@ -124,8 +101,8 @@ void TFrm_Main::InitiaLeftPanel(QWidget* parent)
     Rect_LeftPanel->setVisible(options.IsLeftPanelVisible);
 }
 
-// The components of the catalogue: the basic ones on top, the others in one
-// drawer per group.
+// The components of the catalogue: the search box and the basic ones on
+// top, the others in one drawer per group.
 void TFrm_Main::InitComLibrary()
 {
     TVellComModelManager& catalogue = ComModelManager();
@@ -134,42 +111,8 @@ void TFrm_Main::InitComLibrary()
         if (!catalogue.Load())
             throw EKarvexError(QStringLiteral("Cannot load component model file(coms.model)."));
     }
-    QVBoxLayout* column = Column(Pnl_Coms);
-    auto* basic = new TContentHeightList(Pnl_Coms);
-    ComList(Pnl_Coms, QStringLiteral("Lst_BasicComs"), basic);
-    column->addWidget(basic);
-    auto* drawer = new QToolBox(Pnl_Coms);
-    drawer->setObjectName(QStringLiteral("VellComDrawer"));
-    drawer->setStyleSheet(QStringLiteral("QToolBox::tab { background: #EFEFEF; border-top: 1px solid #B9B9B9; "
-                                         "color: #333333; padding-left: 8px; }"));
-    QList<QListWidget*> lists{basic};
-    for (int group = 1; group < int(std::size(ClassifyTexts)); ++group) {
-        auto* list = ComList(drawer, QStringLiteral("Lst_Coms%1").arg(group));
-        drawer->addItem(list, MessageText(ClassifyTexts[group]));
-        lists.append(list);
-    }
-    for (const std::unique_ptr<TVellComModel>& model : catalogue.AllModels()) {
-        const std::optional<TVellComsClassify> group = model->ComClassify();
-        if (!group)
-            continue;
-        QString name;
-        try {
-            name = model->GetDisplayName();
-        } catch (const std::exception&) {
-            name = model->TypeID();
-        }
-        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(model->ThumbBmp())), name, lists[int(*group)]);
-        item->setData(Qt::UserRole, model->TypeID());
-        item->setToolTip(name);
-    }
-    basic->FitHeight();
-    int& opened = AppOption()->ComClassifyOpenedIndex;
-    if (opened < 0 || opened >= drawer->count())
-        opened = 0;
-    drawer->setCurrentIndex(opened);
-    connect(drawer, &QToolBox::currentChanged, this, [](int index) { AppOption()->ComClassifyOpenedIndex = index; });
-    column->addWidget(drawer, 1);
-    MakeComLibraryScroll(*Pnl_Coms, *drawer);
+    FComLibrary = std::make_unique<TMainComLibrary>(
+        *Pnl_Coms, [this](const QString& typeID) { AddComponentFromLibrary(typeID, true); });
 }
 
 void TFrm_Main::SwitchLibPanel(TLibType type)

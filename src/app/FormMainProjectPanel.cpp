@@ -24,4 +24,6 @@ void TFrm_Main::CreateProjectPanel(QWidget* parent)
         if (QAction* mindMap = Action(QStringLiteral("Act_MindMap")); mindMap && mindMap->isEnabled())
             mindMap->trigger();
     });
+    // The team's glue answers the members command.
+    FProjectPanel->SetOnContributorsClick([this] { Action(QStringLiteral("Act_EnterpriseContributors"))->trigger(); });
 }

@@ -8,6 +8,7 @@
 #include "app/UMainTemplateCommands.h"
 #include "app/UProgramTemplateCatalogue.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QStackedWidget>
 
@@ -24,6 +25,9 @@ void TFrm_Main::CreateStartupFrame()
     actions.OpenProject = [this] { OpenProjectFromFile(); };
     actions.OpenFile = [this](const QString& fileName) { OpenProjectFromFile(fileName, true); };
     actions.OpenExamples = [this] { TMainTemplateCommands(*this, *this, *this).ShowExamples(); };
+    // The cloud's and the team's glue answer these commands.
+    actions.OpenCloudProjects = [this] { Action(QStringLiteral("Act_CloudProjectManage"))->trigger(); };
+    actions.OpenTeamProjects = [this] { Action(QStringLiteral("Act_EnterpriseProjects"))->trigger(); };
     FStartupFrame = new TFrameStartPage(std::move(actions), Lay_StartHost);
     grid->addWidget(FStartupFrame, 0, 0, Qt::AlignCenter);
     Stk_Main->addWidget(Lay_StartHost);

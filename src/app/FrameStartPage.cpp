@@ -183,6 +183,11 @@ void TFrameStartPage::CreateButtonRow(QVBoxLayout* column)
     });
     personal->setObjectName(QStringLiteral("MenuItem_CreatePersonalProject"));
     personal->setData(0);
+    QAction* team = PopupMenu_NewProject->addAction(QString(), this, [this] {
+        FActions.NewProject(TVellProjectType::ptTeamProject);
+    });
+    team->setObjectName(QStringLiteral("MenuItem_CreateTeamProject"));
+    team->setData(1);
     connect(Btn_new, &QPushButton::clicked, this, [this] { FActions.NewProject(TVellProjectType::ptPersonalProject); });
     connect(Rectangle4, &QToolButton::clicked, this,
             [this] { PopupMenu_NewProject->popup(Btn_new->mapToGlobal(QPoint(0, Btn_new->height()))); });
@@ -199,6 +204,16 @@ void TFrameStartPage::CreateButtonRow(QVBoxLayout* column)
             FActions.OpenExamples();
     });
     samples->setObjectName(QStringLiteral("Mu_Samples"));
+    QAction* cloud = Pop_OpenProject->addAction(QString(), this, [this] {
+        if (FActions.OpenCloudProjects)
+            FActions.OpenCloudProjects();
+    });
+    cloud->setObjectName(QStringLiteral("Mu_Cloud"));
+    QAction* teamList = Pop_OpenProject->addAction(QString(), this, [this] {
+        if (FActions.OpenTeamProjects)
+            FActions.OpenTeamProjects();
+    });
+    teamList->setObjectName(QStringLiteral("Mu_Team"));
     connect(Btn_open, &QPushButton::clicked, this, [this] { FActions.OpenProject(); });
     connect(Rect_Open, &QToolButton::clicked, this,
             [this] { Pop_OpenProject->popup(Btn_open->mapToGlobal(QPoint(0, Btn_open->height()))); });
@@ -319,8 +334,11 @@ void TFrameStartPage::SetTexts()
     Btn_new->setText(MessageText(TVellMessageID::msgMainNewProject));
     Btn_open->setText(MessageText(TVellMessageID::msgMainOpenProject));
     PopupMenu_NewProject->actions().at(0)->setText(MessageText(TVellMessageID::msgProjectTypePersonal));
+    PopupMenu_NewProject->actions().at(1)->setText(MessageText(TVellMessageID::msgProjectTypeTeam));
     Pop_OpenProject->actions().at(0)->setText(MessageText(TVellMessageID::msgStartupOpenProjectFromLocal) + QStringLiteral("..."));
     Pop_OpenProject->actions().at(1)->setText(MessageText(TVellMessageID::msgStartupOpenProjectFromExamples) + QStringLiteral("..."));
+    Pop_OpenProject->actions().at(2)->setText(MessageText(TVellMessageID::msgStartupOpenCloudProject) + QStringLiteral("..."));
+    Pop_OpenProject->actions().at(3)->setText(MessageText(TVellMessageID::msgStartupOpenTeamProject) + QStringLiteral("..."));
     Txt_OpenDemo->setText(MessageText(TVellMessageID::msgStartupOpenDemo));
     Lab_recent->setText(MessageText(TVellMessageID::msgMainRecentProject));
     const std::pair<const char*, TVellMessageID> links[] = {

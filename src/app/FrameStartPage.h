@@ -30,6 +30,9 @@ struct TStartPageActions {
     std::function<void(const QString&)> OpenFile;
     // The example-project browser.
     std::function<void()> OpenExamples;
+    // The lists of the user's cloud projects and team projects.
+    std::function<void()> OpenCloudProjects;
+    std::function<void()> OpenTeamProjects;
 };
 
 class TFrameStartPage : public QWidget, private IObserver {

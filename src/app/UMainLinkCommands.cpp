@@ -110,9 +110,9 @@ TVellPage* TMainLinkCommands::CreatePageWithLink(const QString& sourceComID, int
     dialog.Chk_Clone->setChecked(options.IsCreatePageWithLinkByClone);
     dialog.Edt_PageTitle->setText(options.CreatePageWithLinkTitle);
     dialog.Chk_CreateNewPageAfterSkip->setChecked(options.IsCreatePageAfterOpenPage);
-    // Copying the current page is not offered until the tree can clone it
-    // under a new title.
-    dialog.SetShowClone(false);
+    // An included page is a page of its own: a copy of the page that includes
+    // it would include itself.
+    dialog.SetShowClone(!isIncludePage);
     if (FDialogs.RunDialog(dialog) != mrOk)
         return nullptr;
     options.IsCreatePageWithLinkByClone = dialog.GetIsClone();
@@ -142,6 +142,16 @@ TVellPage* TMainLinkCommands::CreatePageWithLink(const QString& sourceComID, int
             record->SetComID(sourceComID);
         }
     };
+    if (dialog.GetIsClone()) {
+        // The copy is taken before the source's link changes: it keeps the
+        // link as the page had it.
+        TVellPage* copy = nullptr;
+        tree->CloneCurrentPage([&copy, &linkToNewPage](TVellPage* page) {
+            copy = page;
+            linkToNewPage(page);
+        }, openType, title);
+        return copy;
+    }
     return tree->CreateNewPage(TCreatePositionType::cpAfter, openType, linkToNewPage);
 }
 

@@ -6,6 +6,7 @@
 #include "base/options/UAppFolders.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageID.h"
+#include "model/document/UProjectFragment.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "app/UMainDocumentHost.h"
@@ -14,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -66,12 +69,27 @@ void TMainSharingCommands::ExportApp()
     source.SavePath = options->FilePath;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Only the pages selected in the page tree: they go out as a
+        // fragment of the project, written beside the other temporary files.
+        if (options->IsOnlyExportSelected) {
+            QDir().mkpath(TempFolder);
+            source.ProjectFile = QDir(TempFolder).filePath(project->Name() + QStringLiteral(".vd"));
+            QFile::remove(source.ProjectFile);
+            project->Fragment().ExportFragmentThrowError(source.ProjectFile);
+        }
         FLastPackage = TPlayerPackageWriter::Write(source);
         QApplication::restoreOverrideCursor();
     } catch (const EPlainError& e) {
         QApplication::restoreOverrideCursor();
         TLogger::GetInstance()->Error(QStringLiteral("The player export failed: %1").arg(e.Message()));
         Alert(MessageText(TVellMessageID::msgExportAppError) + QStringLiteral("\r\n\r\n") + e.Message());
+        return;
+    } catch (const std::exception& e) {
+        // The fragment of the selection could not be written.
+        QApplication::restoreOverrideCursor();
+        const QString reason = QString::fromUtf8(e.what());
+        TLogger::GetInstance()->Error(QStringLiteral("The player export failed: %1").arg(reason));
+        Alert(MessageText(TVellMessageID::msgExportAppError) + QStringLiteral("\r\n\r\n") + reason);
         return;
     }
     if (options->IsAfterOpenFloder)

@@ -55,7 +55,8 @@ protected:
     {
         window->SetDialogRunner([title, open, this](QDialog& dialog) {
             auto& ask = dynamic_cast<TFrm_CreateNewPageWithLink&>(dialog);
-            EXPECT_FALSE(ask.Chk_Clone->isVisibleTo(&ask));
+            EXPECT_TRUE(ask.Chk_Clone->isVisibleTo(&ask)) << "a button's new page may be a copy";
+            ask.Chk_Clone->setChecked(false);
             ask.Edt_PageTitle->clear();
             okWhenEmpty = ask.ButtonOK()->isEnabled();
             ask.Edt_PageTitle->setText(title);

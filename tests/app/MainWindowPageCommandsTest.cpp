@@ -21,7 +21,9 @@
 #include "ui/editor/TComponentCommandBase.h"
 #include "ui/editor/UImageImportPicker.h"
 #include "ui/editor/UPageRotateButton.h"
+#include "ui/panels/FrameMasterDisplay.h"
 #include "ui/panels/FrameProjectPanel.h"
+#include "app/UMainLibraryButtonBar.h"
 #include "ui/controls/QxSearchEdit.h"
 #include "ui/helpviews/FormShortCuts.h"
 #include "ui/helpviews/FormVellWechat.h"
@@ -38,6 +40,7 @@
 #include <QTest>
 
 namespace {
+
 
 class MainWindowPageCommandsTest : public TKindPageWindowTest {
 protected:
@@ -402,23 +405,20 @@ TEST_F(MainWindowPageCommandsTest, TheShortcutListNamesOnlyCommandsThatHaveKeys)
     }
 }
 
-// "/" typed on the page takes the keyboard to the page search box.
-TEST_F(MainWindowPageCommandsTest, SlashTakesTheKeyboardToThePageSearch)
+// "/" typed on the page takes the keyboard to the search box of the library
+// the user shows: with the masters shown, the masters' search.
+TEST_F(MainWindowPageCommandsTest, SlashTakesTheKeyboardToTheSearchOfTheLibraryShown)
 {
-    // The program remembers the shown search for the next window; the
-    // windows of the tests after this one start without it, as on a new
-    // profile.
-    const auto restore = qScopeGuard([shown = AppOption()->Project()->IsShowPageQuickSearch] {
-        AppOption()->Project()->IsShowPageQuickSearch = shown;
-    });
-    ASSERT_TRUE(TMainWindowProbe::ProjectPanel(*window));
-    QLineEdit* search = TMainWindowProbe::ProjectPanel(*window)->Edt_Search;
+    QTest::mouseClick(TMainWindowProbe::LibsButtonBar(*window)->LibButton(TLibType::LtMaster), Qt::LeftButton);
+    auto* masters = TMainWindowProbe::MasterDisplay(*window);
+    ASSERT_NE(masters, nullptr);
+    ASSERT_TRUE(masters->isVisible());
     Click(*Drop("Button", QPointF(60, 60)));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Slash);
     QApplication::processEvents();
-    EXPECT_TRUE(search->isVisible());
-    EXPECT_TRUE(search->hasFocus());
-    EXPECT_TRUE(search->text().isEmpty()) << "the slash itself is not typed";
+    EXPECT_TRUE(masters->Edt_Search->hasFocus());
+    EXPECT_TRUE(masters->Edt_Search->text().isEmpty()) << "the slash itself is not typed";
+    EXPECT_FALSE(TMainWindowProbe::ProjectPanel(*window)->Edt_Search->hasFocus());
 }
 
 // The program offers no Chinese interface, where the account is offered: in

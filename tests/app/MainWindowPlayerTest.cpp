@@ -8,7 +8,14 @@
 #include "model/document/UVellDocument.h"
 #include "model/sharing/UPlayerPayload.h"
 #include "model/sharing/UPlayerTrailer.h"
+#include "app/FormExportApp.h"
 #include "app/UMainSharingCommands.h"
+#include "base/core/FileUtils.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "ui/panels/UVellProjectTree.h"
+#include "ui/panels/UVellTreeViewItem.h"
 #include "app/UPlayerAppResource.h"
 #include "app/UStandalonePlayer.h"
 
@@ -23,8 +30,19 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QTest>
 #include <QRegularExpression>
 #include <QtEndian>
+
+#include <memory>
+#include <tuple>
 
 using namespace TestSupport;
 
@@ -53,6 +71,17 @@ protected:
         return dir.filePath(inner + QLatin1Char('/') + name);
     }
 
+    // A small program and an icon package to pack, in folder.
+    static void FakePlayerSources(TMainSharingCommands& sharing, const QString& folder)
+    {
+        sharing.ExecutablePath = folder + QStringLiteral("/program");
+        WriteAll(sharing.ExecutablePath, "#!/bin/sh\nexit 0\n");
+        sharing.IconsFolder = folder + QStringLiteral("/icons");
+        QDir().mkpath(sharing.IconsFolder);
+        WriteAll(sharing.IconsFolder + QStringLiteral("/free.vki2"), "icons");
+        sharing.TempFolder = folder + QStringLiteral("/temp");
+    }
+
     // Starts the program's player mode on that executable, as the program body does.
     void StartPlayer(const QString& executable, const QString& previewRoot)
     {
@@ -77,12 +106,7 @@ TEST_F(MainWindowPlayerTest, ExportedPlayerOpensItsProjectInRunMode)
     EXPECT_TRUE(exportApp->isEnabled());
 
     TMainSharingCommands sharing(*window, *window, *window);
-    sharing.ExecutablePath = folder + QStringLiteral("/program");
-    WriteAll(sharing.ExecutablePath, "#!/bin/sh\nexit 0\n");
-    sharing.IconsFolder = folder + QStringLiteral("/icons");
-    QDir().mkpath(sharing.IconsFolder);
-    WriteAll(sharing.IconsFolder + QStringLiteral("/free.vki2"), "icons");
-    sharing.TempFolder = folder + QStringLiteral("/temp");
+    FakePlayerSources(sharing, folder);
     QStringList alerts;
     sharing.Alert = [&](const QString& text) { alerts << text; };
     QString offeredName;
@@ -201,4 +225,101 @@ TEST_F(MainWindowPlayerTest, DamagedPayloadStartsTheEditor)
     EXPECT_TRUE(QDir(folder + QStringLiteral("/preview")).isEmpty());
     EnterPlayerRunMode();
     EXPECT_FALSE(ran);
+}
+
+// The export dialog as the user fills it: the pages selected in the page
+// tree only (asked once more, with a box not to ask again), the controller
+// panel shown; the package holds only those pages, and the next export
+// offers the same choices.
+TEST_F(MainWindowPlayerTest, TheExportDialogExportsTheSelectionAndRemembersTheChoices)
+{
+    TExportData& options = *AppOption()->ExportData();
+    const auto restore = qScopeGuard([&, saved = std::make_tuple(options.AppTargetDir, options.IsAppScopeAll,
+                                                                 options.IsAppScopeSelectedPromptAgain,
+                                                                 options.IsAppShowControllerPanel,
+                                                                 options.IsAppAfterOpenFolder)] {
+        std::tie(options.AppTargetDir, options.IsAppScopeAll, options.IsAppScopeSelectedPromptAgain,
+                 options.IsAppShowControllerPanel, options.IsAppAfterOpenFolder) = saved;
+    });
+    options.AppTargetDir.clear();
+    options.IsAppScopeAll = true;
+    options.IsAppScopeSelectedPromptAgain = true;
+    options.IsAppShowControllerPanel = false;
+    options.IsAppAfterOpenFolder = false;
+
+    const QString folder = NewTempFolder();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* cart = document.AddPage(document.MainModule(), QStringLiteral("Cart"));
+    document.AddPage(document.MainModule(), QStringLiteral("Help"));
+    Tree()->LoadProject(true);
+    saveDialog.Answer = folder + QStringLiteral("/Shop");
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    ASSERT_EQ(window->ProjectManager()->FileName(), folder + QStringLiteral("/Shop.vd"));
+    TVellTreeViewItem* row = Tree()->FindTreeViewItem(cart);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(row).center());
+    QApplication::processEvents();
+
+    TMainSharingCommands sharing(*window, *window, *window);
+    FakePlayerSources(sharing, folder);
+    QStringList told;
+    sharing.Alert = [&](const QString& text) { told << text; };
+    alerts.PromptAgainAnswers.push_back({mrYes, false});
+
+    // Fills the dialog when it shows, as the user does; what it offered.
+    struct TOffered {
+        bool Shown = false;
+        QString Folder;
+        bool Selection = false;
+        bool ControllerPanel = false;
+    };
+    const auto answer = [&](bool fill) {
+        auto offered = std::make_shared<TOffered>();
+        auto* timer = new QTimer(window.get());
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [=] {
+            auto* dialog = dynamic_cast<TFrmExportApp*>(QApplication::activeModalWidget());
+            if (!dialog || offered->Shown)
+                return;
+            offered->Shown = true;
+            timer->stop();
+            offered->Folder = dialog->FolderEdit()->text();
+            offered->Selection = dialog->SelectionButton()->isChecked();
+            offered->ControllerPanel = dialog->ControllerPanelBox()->isChecked();
+            if (!fill) {
+                dialog->reject();
+                return;
+            }
+            dialog->FolderEdit()->setText(folder + QStringLiteral("/out"));
+            // On the boxes' marks.
+            for (QAbstractButton* box : {static_cast<QAbstractButton*>(dialog->SelectionButton()),
+                                         static_cast<QAbstractButton*>(dialog->ControllerPanelBox())})
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, box->height() / 2));
+            QTest::mouseClick(dialog->ButtonOK(), Qt::LeftButton);
+        });
+        timer->start();
+        return offered;
+    };
+    auto first = answer(true);
+    window->Action(QStringLiteral("Act_ExportApp"))->trigger();
+    ASSERT_TRUE(first->Shown);
+    EXPECT_EQ(first->Folder, DocumentsFolder()) << "a first export goes to the documents folder";
+    EXPECT_FALSE(first->Selection);
+    ASSERT_EQ(alerts.PromptAgains.size(), 1) << "only the selection goes: asked once more";
+    EXPECT_EQ(alerts.PromptAgains[0].Text, MessageText(TVellMessageID::msgExportAppOnlySelectedAlert));
+    EXPECT_EQ(told, QStringList{MessageText(TVellMessageID::msgExportAppSuccess)});
+    ASSERT_TRUE(QFileInfo::exists(sharing.LastPackage()));
+    // The player carries a fragment of the selected page, not the project.
+    const QString packed = sharing.TempFolder + QStringLiteral("/Shop.vd");
+    ASSERT_TRUE(QFileInfo::exists(packed));
+    EXPECT_NE(ReadAll(packed), ReadAll(folder + QStringLiteral("/Shop.vd")));
+    EXPECT_FALSE(options.IsAppScopeSelectedPromptAgain);
+
+    auto second = answer(false);
+    window->Action(QStringLiteral("Act_ExportApp"))->trigger();
+    ASSERT_TRUE(second->Shown);
+    EXPECT_EQ(second->Folder, folder + QStringLiteral("/out"));
+    EXPECT_TRUE(second->Selection);
+    EXPECT_TRUE(second->ControllerPanel);
 }

@@ -5,6 +5,12 @@
 #include "app/FormMain.h"
 #include "app/UMainLinkCommands.h"
 #include "model/document/UProjectEvents.h"
+#include "ui/panels/FrameMasterDisplay.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <utility>
 
 class TMainWindowProbe {
 public:
@@ -33,6 +39,18 @@ public:
     static void DeactiveAllComActionShortCuts(TFrm_Main& w) { w.DeactiveAllComActionShortCuts(); }
     static TAccountMenu* AccountMenu(const TFrm_Main& w) { return w.AccountMenu; }
     static TUserAvatarButton* UserAvatar(const TFrm_Main& w) { return w.Btn_UserAvatar; }
+    // The masters panel (a widget without a meta-object of its own).
+    static TFrame_MasterDisplay* MasterDisplay(const TFrm_Main& w)
+    {
+        for (QWidget* child : w.findChildren<QWidget*>())
+            if (auto* display = dynamic_cast<TFrame_MasterDisplay*>(child))
+                return display;
+        return nullptr;
+    }
+    static void SetTemplateCatalogue(TFrm_Main& w, std::shared_ptr<ITemplateCatalogue> catalogue)
+    {
+        w.SetTemplateCatalogue(std::move(catalogue));
+    }
 };
 
 // The window as the project manager's listener, which is how the program

@@ -20,6 +20,9 @@
 #include "ui/editor/UEditInputer.h"
 #include "ui/editor/UMemoInputer.h"
 #include "ui/editor/UVellTextInputer.h"
+#include "base/options/UVellColorsManager.h"
+#include "ui/controls/TColorBoxButton.h"
+#include "ui/controls/TFavColorSelector.h"
 #include "ui/controls/TQxComboColorBox.h"
 #include "ui/controls/TQxSpinBox.h"
 #include "model/history/TUndoManager.h"
@@ -37,6 +40,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
 
@@ -383,4 +387,41 @@ TEST_F(MainWindowPropertyEdits, TheFirstXTypedIntoAJustDroppedTableIsTaken)
     Type(QStringLiteral("Y"), QStringLiteral("30"));
     EXPECT_EQ(table->Y(), 30);
     EXPECT_EQ(table->X(), 12);
+}
+
+// The project's favourite colours show in the colour drop-down of the
+// property area; the colour added there is the project's (the project then
+// has a change to save) and every other colour row offers it too.
+TEST_F(MainWindowPropertyEdits, AColourAddedToTheProjectFavouritesIsThePagesToEveryPicker)
+{
+    TVellColorsManager& store = *GetColorsManager();
+    const TQxColorBoxExpandModes modes = store.ExpandModes();
+    const auto restore = qScopeGuard([&] { store.SetExpandModes(modes); });
+    store.SetExpandModes(TQxColorBoxExpandModes{TQxColorBoxExpandMode::emFavorite});
+    TVellComponent* shape = Drop(QStringLiteral("Shape"));
+    ASSERT_NE(shape, nullptr);
+    saveDialog.Answer = folder + QStringLiteral("/Shop");
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    ASSERT_FALSE(window->ProjectManager()->Document()->IsModified());
+    ClickCom(*shape);
+    TQxComboColorBox* color = ColorBox(QStringLiteral("Color"));
+    ASSERT_NE(color, nullptr);
+    ClickInWindow(*color);
+    ASSERT_TRUE(color->IsDropDownVisible());
+    TFavColorSelector* project = color->ProjectFavColorSelector();
+    ASSERT_TRUE(project->isVisible());
+    ASSERT_TRUE(project->AddButton()->isVisible()) << "the project's favourites can be added to";
+
+    ClickOn(project->AddButton());
+    const TColorValueList& favourites = window->ProjectManager()->Document()->ColorParams().FavoriteColors();
+    ASSERT_EQ(favourites.size(), 1u);
+    EXPECT_EQ(favourites.front()->Color, color->Color());
+    EXPECT_TRUE(window->ProjectManager()->Document()->IsModified()) << "the project has a change to save";
+    color->Close(false);
+
+    TQxComboColorBox* border = ColorBox(QStringLiteral("BorderColor"));
+    ASSERT_NE(border, nullptr);
+    ASSERT_NE(border, color);
+    ASSERT_NE(border->ProjectFavColorSelector()->Colors(), nullptr);
+    EXPECT_EQ(border->ProjectFavColorSelector()->Colors()->size(), 1u);
 }

@@ -26,6 +26,7 @@
 #include "base/web/UURLHelper.h"
 #include "model/document/UVellNodeDocument.h"
 #include "model/team/UTeamManager.h"
+#include "ui/panels/FrameProjectPanel.h"
 #include "ui/team/FormEnterpriseContributorsDlg.h"
 #include "ui/team/FormTeamProjectList.h"
 #include "ui/cloud/FormSetSharePassword.h"
@@ -882,4 +883,30 @@ TEST_F(MainWindowTeamProjects, TheTeamListViewsTheAddressAndBoundsTheSharePasswo
         EXPECT_EQ(serviceHasPassword(), c.Accepted) << "a refused password never reaches the service";
     }
     EXPECT_EQ(list.Projects()[0].Password, QString(50, u'k'));
+}
+
+// The project panel's members button: before the team project was ever
+// synchronised it only says so; once it was, it opens the members dialog of
+// the project the service knows.
+TEST_F(MainWindowTeamProjects, TheProjectPanelsMembersButtonOpensTheMembersOfASynchronisedProject)
+{
+    Anna.Make();
+    As(Anna);
+    Anna.Action("Act_ProjectNew")->trigger();
+    Anna.Window->ProjectManager()->SaveProjectToFile(Anna.Folder + QStringLiteral("/shop.vd"), TProjectSaveStorageType::sstNormal);
+    Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 5000));
+    QToolButton* members = TMainWindowProbe::ProjectPanel(*Anna.Window)->Btn_Contributors;
+    // The window's idle update shows the team's button on the project made a team project.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return members->isVisible(); }, 5000)) << "a team project shows the members button";
+    QStringList opened;
+    Anna.Projects->RunContributors = [&](const TProjectInfo& project) { opened << project.ID; };
+
+    QTest::mouseClick(members, Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty()) << "never synchronised: no members yet";
+    SyncNow(Anna);
+    const QString syncID = Anna.Doc().EnterpriseParams().SyncID();
+    ASSERT_FALSE(syncID.isEmpty()) << Anna.UI->Messages.join('|').toStdString();
+    QTest::mouseClick(members, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{syncID});
 }

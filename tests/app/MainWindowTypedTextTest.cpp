@@ -7,7 +7,10 @@
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellPage.h"
 #include "model/document/UVellPageDocument.h"
+#include "model/components/core/UVellComTextInputer.h"
 #include "ui/editor/UEditInputer.h"
+#include "ui/editor/UPagePanning.h"
+#include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellTextInputer.h"
 #include "platform/widgethost/TControlHost.h"
@@ -17,6 +20,7 @@
 #include "ProgramWindowFixture.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 
 namespace {
@@ -116,4 +120,57 @@ TEST_F(MainWindowTypedText, ClosingWhileTypingAsksAndYesKeepsTheText)
         EXPECT_TRUE(SavedPageXml(File(name)).contains(QStringLiteral("Sundays")));
     }
     EXPECT_FALSE(window->isVisible());
+}
+
+namespace {
+
+class MainWindowSpaceTyping : public MainWindowTypedText {
+protected:
+    // The label selected with a click, then the space bar with the pointer
+    // where the test puts it.
+    void SpaceWithPointerAt(const QPoint& formPoint)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QWidget& host = *window->WorkScrollArea()->Host();
+        QTest::mouseClick(&host, Qt::LeftButton, {}, host.mapFrom(window.get(), FormPointOfCom(*Label)));
+        QApplication::processEvents();
+        ASSERT_EQ(window->PageWorker()->ActiveGroup()->SelItems(), QList<TVellComponent*>{Label});
+        QCursor::setPos(window->mapToGlobal(formPoint));
+        QTest::mouseMove(&host, host.mapFrom(window.get(), formPoint));
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Space);
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+// Space over the selected label opens its text for typing, and what is
+// typed lands in the label; elsewhere Space still pans the page.
+TEST_F(MainWindowSpaceTyping, SpaceOverTheSelectedLabelStartsTyping)
+{
+    MakeSavedProject(QStringLiteral("Shop"));
+    SpaceWithPointerAt(FormPointOfCom(*Label));
+    TVellTextInputer* editor = TMainWindowProbe::EditingTools(*window)->TextInputer();
+    ASSERT_TRUE(editor && editor->IsOpen());
+    EXPECT_FALSE(window->PageWorker()->Panning().IsDragging());
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(editor->Edit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor->Edit(), QStringLiteral("Opening hours"));
+    QTest::keyClick(editor->Edit(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_EQ(dynamic_cast<IComTextInputer&>(*Label).GetText(), QStringLiteral("Opening hours"));
+}
+
+TEST_F(MainWindowSpaceTyping, SpaceBesideTheSelectedLabelPansThePage)
+{
+    MakeSavedProject(QStringLiteral("Shop"));
+    SpaceWithPointerAt(FormPointOfCom(*Label) + QPoint(0, 200));
+    TVellTextInputer* editor = TMainWindowProbe::EditingTools(*window)->TextInputer();
+    EXPECT_FALSE(editor && editor->IsOpen());
+    EXPECT_TRUE(window->PageWorker()->Panning().IsDragging());
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->PageWorker()->Panning().IsDragging());
 }

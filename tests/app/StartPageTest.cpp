@@ -3,6 +3,7 @@
 #include "base/options/UAppFolders.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UVellTypes.h"
 #include "model/document/UVellDocument.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
@@ -127,19 +128,28 @@ TEST_F(StartPageTest, OpenDemoOpensTheDemoTheProgramShips)
     ASSERT_EQ(titles, (QStringList{"Home", "Products", "About"}));
     TVellPage* products = document.GetAllPages().at(1);
     QStringList kinds;
+    QStringList buttons;
     int links = 0;
+    bool orderShowsPopup = false;
     for (TVellPage* page : document.GetAllPages()) {
         Tree()->OpenPage(page);
+        const QSizeF phone = window->PageWorker()->GetContentSize();
         for (TVellComponent* com : window->PageWorker()->RootGroup()->Items()) {
             if (page == document.GetAllPages().first())
                 kinds << com->TypeID();
             if (com->HasLinks())
                 for (int i = 0; i < com->Links()->Count(); ++i)
                     links += com->Links()->IsValidPageLink(i) ? 1 : 0;
-            if (page == products && com->TypeID() == QLatin1String("Button") &&
-                com->GetComponentPropValue("Text").toString() == QLatin1String("Order"))
-                EXPECT_TRUE(com->InteractiveEntries() && com->InteractiveEntries()->HasAvailableEntry())
-                    << "the order button shows the pop-up";
+            // What the user reads on the button.
+            const auto* words = dynamic_cast<const TVellTextComponent*>(com);
+            if (com->TypeID() == QLatin1String("Button") && words)
+                buttons << words->MultiLineText();
+            if (page == products && words && com->TypeID() == QLatin1String("Button") &&
+                words->MultiLineText() == QLatin1String("Order"))
+                orderShowsPopup = com->InteractiveEntries() && com->InteractiveEntries()->HasAvailableEntry();
+            if (com->TypeID() != QLatin1String("PopupPanel"))
+                EXPECT_LE(com->X() + com->Width(), phone.width())
+                    << qPrintable(com->TypeID()) << " on " << qPrintable(page->Title()) << " stays on the phone";
         }
         if (page == products) {
             QStringList here;
@@ -150,6 +160,8 @@ TEST_F(StartPageTest, OpenDemoOpensTheDemoTheProgramShips)
         }
     }
     EXPECT_GE(links, 4) << "every page leads to another";
+    EXPECT_EQ(buttons, (QStringList{"Products", "About", "Order", "Home", "Home"}));
+    EXPECT_TRUE(orderShowsPopup) << "the order button shows the pop-up";
     EXPECT_TRUE(kinds.contains("Button"));
 }
 

@@ -11,6 +11,7 @@
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UVellInteractionIntf.h"
 #include "model/components/kinds/containers/UVellPopupPanelBase.h"
 #include "model/document/UProjectManager.h"
@@ -64,8 +65,14 @@ public:
         TVellComponent* com = group.CreateNewCom(typeID, at, false, QString());
         if (!com)
             throw std::runtime_error("cannot make a " + typeID.toStdString());
-        if (!text.isEmpty())
-            com->SetComponentPropValue(QStringLiteral("Text"), text);
+        // The text the user types in place, which every text kind shows
+        // (a button has no property named "Text" of its own).
+        if (!text.isEmpty()) {
+            auto* words = dynamic_cast<TVellTextComponent*>(com);
+            if (!words)
+                throw std::runtime_error(typeID.toStdString() + " takes no text");
+            words->SetMultiLineText(text);
+        }
         return com;
     }
     void Size(TVellComponent* com, qreal width, qreal height) { com->SetSize(QSizeF(width, height)); }

@@ -152,6 +152,10 @@ void TQxComboColorBox::CreateFavorites()
     FProjectFavColorSelector = new TFavColorSelector(FPanel);
     FProjectFavColorSelector->setObjectName(QStringLiteral("ProjectFavorites"));
     FProjectFavColorSelector->SetComboColorBox(this);
+    FProjectFavColorSelector->OnColorsChanged = [this] {
+        if (OnProjectFavoritesChanged)
+            OnProjectFavoritesChanged();
+    };
     FFavPanelSplitLine = new QWidget(FPanel);
     FFavPanelSplitLine->setAutoFillBackground(true);
     QPalette line = FFavPanelSplitLine->palette();

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
+
 #include <optional>
 
 class QComboBox;
@@ -86,6 +88,9 @@ public:
     TNotifyEvent OnChanging;
     TNotifyEvent OnChanged;
     TNotifyEvent OnExpandModeChange;
+    // The user added a colour to the project favourites or removed one: the
+    // list is the project's, which then has a change to save.
+    std::function<void()> OnProjectFavoritesChanged;
     TNotifyEvent OnFocusChange;
     TNotifyEvent OnCloseBox;
     TNotifyEvent OnPopupBox;

@@ -29,6 +29,8 @@ void TUsefulColorSelector::AddColorValue(std::unique_ptr<TColorValue> value)
         return;
     FColors->push_back(std::move(value));
     RebuildSwatches();
+    if (OnColorsChanged)
+        OnColorsChanged();
 }
 
 void TUsefulColorSelector::RemoveSwatch(TColorBlock* swatch)
@@ -40,4 +42,6 @@ void TUsefulColorSelector::RemoveSwatch(TColorBlock* swatch)
     if (index < FColors->size())
         FColors->erase(FColors->begin() + qsizetype(index));
     RebuildSwatches();
+    if (OnColorsChanged)
+        OnColorsChanged();
 }

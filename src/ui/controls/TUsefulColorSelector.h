@@ -4,6 +4,8 @@
 #include "ui/controls/TColorSelectorBase.h"
 #include "base/options/UColorBoxTypes.h"
 
+#include <functional>
+
 class TQxComboColorBox;
 
 class TUsefulColorSelector : public TColorSelectorBase {
@@ -28,6 +30,9 @@ public:
     // ignored.
     void RemoveSwatch(TColorBlock* swatch);
     virtual void RebuildSwatches() = 0;
+
+    // A colour was added to the list or removed from it.
+    std::function<void()> OnColorsChanged;
 
 protected:
     void BuildSwatches() override { RebuildSwatches(); }

@@ -254,6 +254,24 @@ void TPageKeyEdits::ExecuteReturnKey()
         FW.EditGroup(group, true, nullptr);
 }
 
+bool TPageKeyEdits::ExecuteSpaceKey(const QPointF& screenPoint)
+{
+    if (!FW.FCurrentPage || FW.GetIsPreview() || FW.IsEditLocked() || !FTextInputer || FTextInputer->IsOpen())
+        return false;
+    const QList<TVellComponent*>& selection = FW.FSelection.ActiveGroup()->SelItems();
+    TVellComponent* com = selection.size() == 1 ? selection.first() : nullptr;
+    IComTextInputer* text = TextOf(com);
+    if (!text || text->IsTextInputIgnored())
+        return false;
+    // Only over the component: elsewhere the space bar pans the page.
+    const QRectF local = com->LocalRect();
+    const QRectF onScreen = QRectF(com->LocalToScreen(local.topLeft()), com->LocalToScreen(local.bottomRight())).normalized();
+    if (!onScreen.contains(screenPoint))
+        return false;
+    ShowTextInputer();
+    return true;
+}
+
 void TPageKeyEdits::ExecuteF2Key()
 {
     if (FW.FSelection.ActiveGroup()->SelItems().size() == 1)

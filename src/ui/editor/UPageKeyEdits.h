@@ -37,6 +37,9 @@ public:
     // of the selected group. F2: the text editor.
     void ExecuteReturnKey();
     void ExecuteF2Key();
+    // The space bar with the pointer over the one selected component whose
+    // text can be typed starts typing into it; false when it does not.
+    bool ExecuteSpaceKey(const QPointF& screenPoint);
     // A double click on the selected component at a point of it: its text
     // editor when the point lies in its text, else the group's editing.
     void OpenSelectedAt(TVellComponent& com, const QPointF& localPoint);

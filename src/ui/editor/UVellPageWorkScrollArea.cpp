@@ -1,4 +1,6 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UPageKeyEdits.h"
+#include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UPagePanning.h"
 #include "ui/editor/UPageAssist.h"
 
@@ -12,6 +14,7 @@
 #include "ui/editor/UVellSelectFrame.h"
 #include "ui/editor/UVellZoomSteps.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -215,6 +218,8 @@ bool TVellPageWorkScrollArea::PanningEvent(QEvent* event)
         const bool down = event->type() == QEvent::KeyPress;
         if (key->isAutoRepeat())
             return FSpaceHeld;
+        if (down && !FSpaceHeld && FWorker->KeyEdits().ExecuteSpaceKey(QPointF(QCursor::pos())))
+            return true;
         const bool wasPanning = FWorker->Panning().IsDragging();
         FSpaceHeld = down;
         if (down || !FMiddlePanning)

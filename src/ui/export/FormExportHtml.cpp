@@ -207,8 +207,13 @@ void TFrm_ExportHtml::Btn_OpenFloderClick()
 
 bool TFrm_ExportHtml::ConfirmSelectionOnly() const
 {
+    return !RadioButton_Selected->isChecked() || ConfirmExportOfSelectionOnly();
+}
+
+bool ConfirmExportOfSelectionOnly()
+{
     TExportData& e = *AppOption()->ExportData();
-    if (!RadioButton_Selected->isChecked() || !e.IsAppScopeSelectedPromptAgain)
+    if (!e.IsAppScopeSelectedPromptAgain)
         return true;
     bool promptAgain = true;
     TAlert::PromptAgain({TDialogButtonType::BtYes, TDialogButtonType::BtNo},

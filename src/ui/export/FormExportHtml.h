@@ -61,3 +61,7 @@ private:
     QLabel* FLblFolder = nullptr;
     QLabel* FLblScope = nullptr;
 };
+
+// Only the pages selected in the page tree are to be exported: asks once more
+// (unless the user said not to) with a box not to ask again; true goes on.
+bool ConfirmExportOfSelectionOnly();

@@ -12,13 +12,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-// The target tree tells the dialog of every click, so OK follows the choice.
+// The target tree tells the dialog of every click and of every key that
+// moves the choice, so OK follows it.
 class TFrmProjectPaste::TTargetTree : public TVellTreeView {
 public:
     TTargetTree(QWidget* parent, TFrmProjectPaste& dialog) : TVellTreeView(parent), FDialog(dialog) {}
 
 protected:
     void ItemClick(TVellTreeViewItem*) override { FDialog.UpdateOkButton(); }
+    void UserSelectionChanged() override { FDialog.UpdateOkButton(); }
 
 private:
     TFrmProjectPaste& FDialog;

@@ -84,10 +84,12 @@ TFrame_MasterDisplay::TFrame_MasterDisplay(QWidget* owner, TProjectManager* mana
     searchRow->addWidget(Edt_Search);
     column->addLayout(searchRow);
 
-    Lst_Master = new QListWidget(this);
+    Lst_Master = new TQXListBox(this);
     Lst_Master->setObjectName(QStringLiteral("Lst_Master"));
-    // The main window takes rows of lists with this tag dropped on the canvas.
+    // The main window takes rows of lists with this tag dropped on the canvas:
+    // a master dragged onto the page places an instance there.
     Lst_Master->setProperty("TagString", QStringLiteral("AutoDrag"));
+    Lst_Master->SetDragThumbType(TDragThumbType::TbCenter);
     Lst_Master->setFrameShape(QFrame::NoFrame);
     Lst_Master->setStyleSheet(QStringLiteral("QListWidget { background: #FAFAFA; }"));
     Lst_Master->setViewMode(QListView::IconMode);

@@ -4,6 +4,7 @@
 // master on the open page; a master is renamed in place and deleted only
 // while no page uses it. The manager refreshes it when masters change.
 #include "ui/controls/QxTypes.h"
+#include "ui/controls/TQXListBox.h"
 #include "base/options/UPlotvaneOptionsTypes.h"
 #include "model/document/UProjectDisplayIntf.h"
 #include "ui/panels/UMasterZoomer.h"
@@ -76,7 +77,7 @@ public:
     // enters the list; null before.
     TMasterZoomer* Zoomer() const { return FMasterZoomer; }
 
-    QListWidget* Lst_Master = nullptr;
+    TQXListBox* Lst_Master = nullptr;
     QLabel* Lab_MasterTitle = nullptr;
     QToolButton* BtnMasterSort = nullptr;
     TQxSearchEdit* Edt_Search = nullptr;

@@ -13,6 +13,7 @@
 #include "base/texts/UVellLanguage.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellDocument.h"
+#include "model/document/UVellDocumentParams.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
 #include "ui/panels/UVellProjectTree.h"
@@ -288,15 +289,18 @@ void TFrame_ProjectPanel::AfterCreateProjectAction()
     if (ITrashDisplay* trash = FProjectManager ? FProjectManager->TrashDisplay() : nullptr)
         trash->RegisterCloseCallback([this] { Btn_ShowPageTrash->setChecked(false); });
     SetCheckedAndRun(Btn_ShowPageTrash, false);
-    const bool isTeam = document && document->IsTeamProject();
-    Btn_Contributors->setVisible(isTeam);
-    Btn_MindMap->setVisible(!isTeam && FOnMindMapClick != nullptr);
     UpdateCheckTexts();
     SetButtonEnabledState();
 }
 
 void TFrame_ProjectPanel::SetButtonEnabledState()
 {
+    // A project made a team project while open shows the team's button too.
+    if (TVellAbstractDocument* project = FProjectManager ? FProjectManager->Document() : nullptr) {
+        const bool isTeam = project->IsTeamProject();
+        Btn_Contributors->setVisible(isTeam);
+        Btn_MindMap->setVisible(!isTeam && FOnMindMapClick != nullptr);
+    }
     TVellProjectTree* tree = Tree();
     const auto can = [tree](TProjectAction action) { return tree && tree->CanExecuteAction(action); };
     Btn_NewPage->setEnabled(can(TProjectAction::paNewPage));
@@ -425,9 +429,14 @@ void TFrame_ProjectPanel::Btn_ContributorsClick()
     TVellAbstractDocument* document = FProjectManager ? FProjectManager->Document() : nullptr;
     if (!document)
         return;
-    // Team members are managed once team projects come; until then a team
-    // project is one that was never synchronised.
-    TToast::ShowToast(MessageText(TVellMessageID::msgEnterpriseProjectTreeCannotLockBySyncHint));
+    // Members belong to the project the service knows: one never
+    // synchronised has none yet.
+    if (document->EnterpriseParams().SyncID().isEmpty()) {
+        TToast::ShowToast(MessageText(TVellMessageID::msgEnterpriseProjectTreeCannotLockBySyncHint));
+        return;
+    }
+    if (FOnContributorsClick)
+        FOnContributorsClick();
 }
 
 void TFrame_ProjectPanel::Edt_SearchEnter()

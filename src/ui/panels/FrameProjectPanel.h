@@ -79,6 +79,8 @@ public:
     void SetOnLibsExpandChange(TLibsExpandChange value) { FOnLibsExpandChange = std::move(value); }
     void SetOnMindMapClick(std::function<void()> value) { FOnMindMapClick = std::move(value); }
     void SetOnPageTemplateClick(std::function<void()> value) { FOnPageTemplateClick = std::move(value); }
+    // The members dialog of the open team project.
+    void SetOnContributorsClick(std::function<void()> value) { FOnContributorsClick = std::move(value); }
     // The language changed: every text again.
     void LoadLanguageTexts();
 
@@ -138,6 +140,7 @@ private:
     TLibsExpandChange FOnLibsExpandChange;
     std::function<void()> FOnMindMapClick;
     std::function<void()> FOnPageTemplateClick;
+    std::function<void()> FOnContributorsClick;
     // The tree goes with its project; the panel stays.
     QPointer<QWidget> FWatchedTree;
     // The panel outlives language switches: it takes each new language's texts.

@@ -1,7 +1,9 @@
 #include "ui/panels/UPercentComboEdit.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 namespace {
 
@@ -29,12 +31,32 @@ TPercentComboEdit::TPercentComboEdit(QWidget* parent) : QComboBox(parent)
     // Enter and leaving the box both finish the editing.
     connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { CommitText(); });
     connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { lineEdit()->selectAll(); });
+    lineEdit()->installEventFilter(this);
     // Enter in the box also activates the current entry: that value was
     // reported already.
     connect(this, &QComboBox::activated, this, [this](int) {
         if (Value() != FValue)
             ReportChange();
     });
+}
+
+bool TPercentComboEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::FocusIn)
+        SelectTextSoon();
+    return QComboBox::eventFilter(watched, event);
+}
+
+void TPercentComboEdit::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    SelectTextSoon();
+}
+
+// After the press that gave the focus has placed the cursor.
+void TPercentComboEdit::SelectTextSoon()
+{
+    QTimer::singleShot(0, lineEdit(), [edit = lineEdit()] { edit->selectAll(); });
 }
 
 QStringList TPercentComboEdit::Items() const

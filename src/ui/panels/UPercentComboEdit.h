@@ -35,9 +35,13 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    // Entering the box selects its text, so that a new value replaces it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     int Clamp(int value) const;
+    void SelectTextSoon();
     // The box is left or Enter pressed: the text becomes a clean percentage.
     void CommitText();
     void SetShownText(const QString& text, bool causeChange);

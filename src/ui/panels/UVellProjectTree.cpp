@@ -661,6 +661,14 @@ void TVellProjectTree::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
+// The project's parties learn of the pages picked (the panel's Hide/Show
+// button follows them).
+void TVellProjectTree::UserSelectionChanged()
+{
+    if (TProjectEventAdapter* events = ProjectManager() ? ProjectManager()->Events() : nullptr)
+        events->DoPageSelectedChange(MultiSelectedDataSource());
+}
+
 void TVellProjectTree::enterEvent(QEnterEvent* event)
 {
     TVellSimpleProjectTree::enterEvent(event);

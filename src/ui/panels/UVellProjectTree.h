@@ -148,6 +148,7 @@ public:
 protected:
     void DoLockImageClick(TVellTreeViewItem* item) override;
     void ItemDoubleClick(TVellTreeViewItem* item) override;
+    void UserSelectionChanged() override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

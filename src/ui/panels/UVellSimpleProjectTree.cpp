@@ -8,7 +8,12 @@
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "base/texts/UMessageID.h"
+#include "ui/controls/UPopInfo.h"
 #include "ui/panels/UTreeIcons.h"
+
+#include <QScopeGuard>
 
 #include <cassert>
 
@@ -283,6 +288,16 @@ void TVellSimpleProjectTree::DoOpenPage()
     if (!open || open->ItemType() != TItemType::ItPage)
         return;
     auto* page = static_cast<TVellPage*>(open->DataSource());
+    // A big page takes a moment to reach the canvas: the user is told.
+    const bool tellWait = FIsAssociationManagerStatus && page && FProjectStatus != TProjectStatus::psSuspended &&
+                          FProjectManager->WorkerStatus() == TWorkerStatus::psNormal && page->PageDocument() &&
+                          page->PageDocument()->ComponentCount() > SlowPageComponentCount;
+    if (tellWait)
+        TPopInfo::ShowPopInfo(window(), MessageText(TVellMessageID::msgProjectOpeningPageWait), QString());
+    const auto release = qScopeGuard([tellWait] {
+        if (tellWait)
+            TPopInfo::ReleaseSelf();
+    });
     if (FIsAssociationManagerStatus && page) {
         if (TProjectEventAdapter* events = FProjectManager->Events())
             events->DoProjectPageChangeEvent(page, TPageChangeMode::PmNone);

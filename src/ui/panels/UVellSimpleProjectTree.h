@@ -21,6 +21,8 @@ public:
     using TItemProc = std::function<void(TVellTreeViewItem*)>;
     using TItemClickEvent = std::function<void(TVellTreeViewItem* sender)>;
     static constexpr int MaxLastOpenPages = 20;
+    // Pages of more components tell the user to wait while they open.
+    static constexpr int SlowPageComponentCount = 200;
 
     // manager must not be null.
     TVellSimpleProjectTree(QWidget* owner, TProjectManager* manager);

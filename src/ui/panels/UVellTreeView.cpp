@@ -500,6 +500,7 @@ void TVellTreeView::LeftPress(TVellTreeViewItem* item, Qt::KeyboardModifiers mod
         FSelected = anchor;
         FCurrentClickItem = item;
     }
+    UserSelectionChanged();
 }
 
 void TVellTreeView::mouseReleaseEvent(QMouseEvent* event)
@@ -588,6 +589,7 @@ void TVellTreeView::keyPressEvent(QKeyEvent* event)
         FKeyMultiSelected = FMultiSelected.size() > 1;
     }
     if (HandleNavigationKey(event)) {
+        UserSelectionChanged();
         event->accept();
         return;
     }

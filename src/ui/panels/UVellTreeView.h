@@ -154,6 +154,9 @@ protected:
     // A click and a double click on an item, after the selection rules ran.
     virtual void ItemClick(TVellTreeViewItem* item) {}
     virtual void ItemDoubleClick(TVellTreeViewItem* item) {}
+    // The user changed which items are selected: a press with Ctrl or
+    // Shift, or a key that moves the selection.
+    virtual void UserSelectionChanged() {}
 
     void mousePressEvent(QMouseEvent* event) override;
     // Over a page's lock mark the tip names who edits the page.

@@ -6,6 +6,7 @@
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellInteractionIntf.h"
 #include "model/components/core/UVellTextComponent.h"
@@ -14,6 +15,7 @@
 #include "ui/props/ULinkListBox.h"
 #include "ui/props/ULinkListDragButton.h"
 #include "ui/props/UTargetPageSelector.h"
+#include "ui/props/UPropLayout.h"
 #include "ui/props/UVellPropPanelBase.h"
 
 #include <QHBoxLayout>
@@ -162,6 +164,13 @@ void TPageLinkPanel::LoadProperties(TVellPage* page, const QList<TVellComponent*
             TLogger::GetInstance()->Error(QString::fromUtf8(error.what()));
         }
     }
+    // Web and desktop pages change without a transition: its timing and
+    // its picker have nothing to act on there.
+    const bool moves = IsMobilePlatform();
+    for (const char* timing : {"LinkAniAutoDelay", "LinkAniDuration"})
+        if (TPropLayout* row = FLinkPropPanel->FindRow(QLatin1String(timing)); row && row->Editor())
+            row->Editor()->setEnabled(moves);
+    FAniHost->setVisible(moves);
     if (!single) {
         UpdateTarget();
         return;
@@ -318,11 +327,16 @@ void TPageLinkPanel::DropLinkOnRow(int fromRow, int toRow)
     UpdateTarget();
 }
 
-void TPageLinkPanel::LoadAniSelector()
+bool TPageLinkPanel::IsMobilePlatform() const
 {
     const TVellPageDocument* document = FCurrentPage ? FCurrentPage->PageDocument() : nullptr;
     const TVellPlatform platform = document ? document->VellPlatform() : TVellPlatform::MtWeb;
-    const bool moves = platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad;
+    return platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad;
+}
+
+void TPageLinkPanel::LoadAniSelector()
+{
+    const bool moves = IsMobilePlatform();
     // Rebuilt only when the offer changes, so that a hover survives a reload.
     const TVellLinkAnimateTypes offer = TVellLinkAnimateTypes::FromBits(moves ? 2047 : 1);
     if (FAniSelector->Data() != offer || FAniSelector->Items().empty())

@@ -107,4 +107,6 @@ private:
     Fmx::TControlHost* FAniHost = nullptr;
     TAniSelector* FAniSelector = nullptr;
     void LoadAniSelector();
+    // Pages of phone and tablet projects change with a transition.
+    bool IsMobilePlatform() const;
 };

@@ -15,6 +15,7 @@
 #include "model/components/kinds/shapes/UVellComExtsShapes.h"
 #include "model/components/kinds/texts/UVellComExtsTipSearchAlert.h"
 #include "model/document/UProjectDesktopManagerFactory.h"
+#include "model/document/UVellAbstractDocument.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellPropConsts.h"
@@ -307,6 +308,13 @@ void TPropertyValueBuidler::FillAlphaColor(QWidget* control, TVellPropObject* pr
     TVellColorsManager* store = GetColorsManager();
     box->SetGlobalFavorites(&store->FavoriteColors());
     box->SetRecentColorList(&store->RecentColors());
+    // The favourites of the project the page belongs to.
+    TVellAbstractDocument* project = FPageWorker ? FPageWorker->CurrentProjectDocument() : nullptr;
+    box->SetProjectFavorites(project ? &project->ColorParams().FavoriteColors() : nullptr);
+    box->OnProjectFavoritesChanged = [project] {
+        if (project)
+            project->NoteProjectChange();
+    };
     box->SetExpandModes(store->ExpandModes());
     box->SetColor(Fmx::TAlphaColor(value.toLongLong()));
     box->PrevColors().clear();

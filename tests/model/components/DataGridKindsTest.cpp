@@ -46,7 +46,26 @@ TEST(DataGridKind, DefaultTextLaysOutRowsColumnsAndLinks)
 
     grid->SetText(QStringLiteral("{1,1}"));
     EXPECT_EQ(1, grid->RowCount()) << "an empty first row";
+
     EXPECT_EQ(QList<int>({200, 200}), grid->ColumnWidths());
+}
+
+// A text of nothing but the configuration line: the grid makes its empty
+// row as any row, with a link and an interaction entry.
+TEST(DataGridKind, AConfigurationLineAloneGetsAnEmptyRowWithItsLinkAndEntry)
+{
+    UseEnglishDataGridTexts();
+    TTitledInteractions interactions;
+    TKindPage page;
+    auto* grid = page.New<TVellDataGrid>("DataGrid");
+    ASSERT_TRUE(grid);
+    grid->SetText(QStringLiteral("{1,1}"));
+    EXPECT_EQ(1, grid->RowCount());
+    ASSERT_NE(grid->Links(), nullptr);
+    EXPECT_EQ(1, grid->Links()->Count()) << "the empty row has its link";
+    ASSERT_NE(grid->InteractiveEntries(), nullptr);
+    EXPECT_EQ(1, grid->InteractiveEntries()->Count()) << "and its interaction entry";
+    EXPECT_TRUE(grid->Text().endsWith(QStringLiteral("{1,1}")));
 }
 
 TEST(DataGridKind, ValuesSurviveTheElementRoundTrip)

@@ -150,6 +150,12 @@ void TVellIcon::DoDoubleClickAfterSelected(float mouseX, float mouseY)
         editor->DispatchLibraryChange(TLibType::LtIcon);
 }
 
+bool TVellIcon::DoExecuteReturnKey()
+{
+    DoDoubleClickAfterSelected(0, 0);
+    return false;
+}
+
 void TVellIcon::DrawComSkin(Fmx::TCanvas& canvas)
 {
     if (FIconData.IsEmpty() && FSvgData.IsEmpty())

@@ -41,6 +41,8 @@ public:
     // A double click on a selected icon asks the editor for the icon library,
     // where the next pick replaces this icon.
     void DoDoubleClickAfterSelected(float mouseX, float mouseY) override;
+    // Return does what a double click does and leaves the key unused.
+    bool DoExecuteReturnKey() override;
 
     // The drawing the vector icon shows; empty before the first draw.
     const QByteArray& SvgDrawing() const { return FSvgDrawing; }

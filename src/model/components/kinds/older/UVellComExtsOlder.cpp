@@ -1006,6 +1006,41 @@ TVellAvatar::TVellAvatar(IVellGroup* AParentGroup, const QString& AComTypeID, IP
     SetSize(QSizeF(200, 180));
 }
 
+
+namespace {
+
+void AskForIconLibrary(const TVellComponent& com)
+{
+    if (IWorkerEditor* editor = com.PageLayer() ? com.PageLayer()->GetWorkerEditor() : nullptr)
+        editor->DispatchLibraryChange(TLibType::LtIcon);
+}
+
+} // namespace
+
+void TVellIconButton::DoDoubleClickAfterSelected(float mouseX, float mouseY)
+{
+    TVellComponent::DoDoubleClickAfterSelected(mouseX, mouseY);
+    AskForIconLibrary(*this);
+}
+
+bool TVellIconButton::DoExecuteReturnKey()
+{
+    AskForIconLibrary(*this);
+    return false;
+}
+
+void TVellAlarmIcon::DoDoubleClickAfterSelected(float mouseX, float mouseY)
+{
+    TVellComponent::DoDoubleClickAfterSelected(mouseX, mouseY);
+    AskForIconLibrary(*this);
+}
+
+bool TVellAlarmIcon::DoExecuteReturnKey()
+{
+    AskForIconLibrary(*this);
+    return false;
+}
+
 void RegisterOlderComKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "BigTitle", TVellTitle, "IsAutoSize", "TextHAlignEnum", "Text");

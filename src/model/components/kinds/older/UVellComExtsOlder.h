@@ -207,6 +207,10 @@ protected:
     void DrawContent(Fmx::TCanvas& canvas) override;
     void RefreshInspectorPropStates() override;
     QString GetDisplayName() const override { return QStringLiteral("IconButton"); }
+    // A double click or Return asks for the icon library, where the user
+    // picks the icon.
+    void DoDoubleClickAfterSelected(float mouseX, float mouseY) override;
+    bool DoExecuteReturnKey() override;
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
 
@@ -275,6 +279,10 @@ protected:
     void DrawContent(Fmx::TCanvas& canvas) override;
     void RefreshInspectorPropStates() override;
     QString GetDisplayName() const override { return QStringLiteral("AlarmIcon"); }
+    // A double click or Return asks for the icon library, where the user
+    // picks the icon.
+    void DoDoubleClickAfterSelected(float mouseX, float mouseY) override;
+    bool DoExecuteReturnKey() override;
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
 

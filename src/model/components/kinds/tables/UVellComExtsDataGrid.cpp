@@ -102,10 +102,12 @@ void TVellDataGrid::DoTextItemsChanged(const QString& value)
     if (!last.isEmpty() && last.front() == QLatin1Char('{') && last.back() == QLatin1Char('}')) {
         DropLastItemLink();
         lines.last().replace(QChar(0xFF0C), QLatin1Char(','));
-        // A text of nothing but the configuration gets an empty first row.
+        // A text of nothing but the configuration gets an empty first row,
+        // made as any row is: with its link and its interaction entry.
         if (lines.size() == 1) {
             FText = QStringLiteral("\r\n") + FText;
-            lines.prepend(QString());
+            DoTextItemsChanged(FText);
+            return;
         }
     }
     FCellItems.clear();

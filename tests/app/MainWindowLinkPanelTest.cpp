@@ -1,0 +1,143 @@
+// The page links tab as a signed-in user works in it: "+" makes the page a
+// link leads to, also as a copy of the page being edited; the transition's
+// timing and picker are offered only where pages change with a transition.
+#include "base/options/UPlotvaneOptions.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UVellPageDocument.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "platform/widgethost/TControlHost.h"
+#include "ui/props/UPageLinkPanel.h"
+#include "ui/props/UPropLayout.h"
+#include "ui/props/UVellPropPanelBase.h"
+#include "ui/props/UVellPropPanelContainer.h"
+#include "app/FormNewPageWithLink.h"
+
+#include "MainWindowProbe.h"
+#include "ProgramWindowFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class MainWindowLinkPanelTest : public TProgramWindowTest {
+protected:
+    MainWindowLinkPanelTest() : TProgramWindowTest(QSize(1200, 800))
+    {
+        // Components carry links only with the program's interactions.
+        RegisterInteractions();
+    }
+    ~MainWindowLinkPanelTest() override { AppOption()->IsCreatePageWithLinkByClone = CloneBefore; }
+
+    // A new project of the platform with a button selected and the page
+    // links tab shown; the button.
+    TVellComponent* ButtonOnNewPage(TVellPlatform platform)
+    {
+        TVellProjectParams params;
+        params.VellPlatform = platform;
+        window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+        QApplication::processEvents();
+        TVellComponent* button = window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(20, 20));
+        if (!button)
+            return nullptr;
+        QWidget* host = window->WorkScrollArea()->Host();
+        QTest::mouseClick(host, Qt::LeftButton, {}, host->mapFrom(window.get(), FormPointOfCom(*button)));
+        QApplication::processEvents();
+        TMainWindowProbe::PropWindow(*window)->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
+        QApplication::processEvents();
+        return button;
+    }
+    TPageLinkPanel& Panel() const { return *TMainWindowProbe::PropWindow(*window)->PageLinkPanel(); }
+
+    const bool CloneBefore = AppOption()->IsCreatePageWithLinkByClone;
+};
+
+// The dialog offers the copy; the new page holds what the page held, comes
+// right after it, and the button's link leads to it.
+TEST_F(MainWindowLinkPanelTest, TheNewPageOfALinkCanBeACopyOfTheCurrentPage)
+{
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtMobile;
+    window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+    QApplication::processEvents();
+    TVellPage* home = window->PageWorker()->CurrentPage();
+    ASSERT_NE(home, nullptr);
+    TVellComponent* button = window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(20, 20));
+    ASSERT_NE(window->InsertComAtContentPoint(QStringLiteral("Label"), QPointF(20, 120)), nullptr);
+    ASSERT_NE(button, nullptr);
+    const QString buttonID = button->ID();
+    QWidget* host = window->WorkScrollArea()->Host();
+    QTest::mouseClick(host, Qt::LeftButton, {}, host->mapFrom(window.get(), FormPointOfCom(*button)));
+    QApplication::processEvents();
+    ASSERT_EQ(window->PageWorker()->ActiveGroup()->SelItems(), QList<TVellComponent*>{button});
+    TMainWindowProbe::PropWindow(*window)->SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
+    QApplication::processEvents();
+    auto* plus = TMainWindowProbe::PropWindow(*window)->PageLinkPanel()->findChild<QPushButton*>("Btn_LinkNewPage");
+    ASSERT_NE(plus, nullptr);
+    ASSERT_TRUE(plus->isVisible());
+
+    bool offered = false;
+    window->SetDialogRunner([&](QDialog& dialog) {
+        auto& ask = dynamic_cast<TFrm_CreateNewPageWithLink&>(dialog);
+        offered = ask.Chk_Clone->isVisibleTo(&ask);
+        ask.Chk_Clone->setChecked(true);
+        ask.Edt_PageTitle->setText(QStringLiteral("Cart"));
+        ask.Chk_CreateNewPageAfterSkip->setChecked(false);
+        dialog.done(mrOk);
+        return dialog.result();
+    });
+    QTest::mouseClick(plus, Qt::LeftButton);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(offered) << "the dialog offers a copy for a button's page";
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    const QList<TVellPage*> pages = document.GetAllPages();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0], home);
+    TVellPage* copy = pages[1];
+    EXPECT_EQ(copy->Title(), QStringLiteral("Cart"));
+    const QString copyXml = copy->PageDocument()->WriteToString();
+    EXPECT_TRUE(copyXml.contains(QStringLiteral("controlTypeID=\"Button\""))) << "the copy holds the page's components";
+    EXPECT_TRUE(copyXml.contains(QStringLiteral("controlTypeID=\"Label\"")));
+    EXPECT_EQ(window->PageWorker()->CurrentPage(), home) << "not opened without the jump option";
+    TVellComponent* source = window->PageWorker()->RootGroup()->GetComByID(buttonID, true);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->Links() && source->Links()->Count() > 0);
+    EXPECT_EQ(source->Links()->TargetPageID(0), copy->ID());
+    EXPECT_TRUE(AppOption()->IsCreatePageWithLinkByClone) << "the choice is remembered";
+}
+
+// Phone and tablet pages change with a transition: its picker and duration
+// are offered. Web and desktop pages change at once: the picker is hidden
+// and the duration cannot be edited.
+TEST_F(MainWindowLinkPanelTest, OnlyPhoneAndTabletPagesOfferTheTransition)
+{
+    const struct {
+        TVellPlatform Platform;
+        bool Offered;
+    } cases[] = {{TVellPlatform::MtMobile, true}, {TVellPlatform::MtPad, true},
+                 {TVellPlatform::MtWeb, false}, {TVellPlatform::MtDesktop, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(int(each.Platform));
+        ASSERT_NE(ButtonOnNewPage(each.Platform), nullptr);
+        ASSERT_TRUE(Panel().isVisible());
+        EXPECT_EQ(Panel().AniSelectorHost()->isVisible(), each.Offered);
+        TVellPropPanelBase* links = Panel().LinkPropertyPanel();
+        ASSERT_NE(links, nullptr);
+        TPropLayout* duration = links->FindRow(QStringLiteral("LinkAniDuration"));
+        ASSERT_TRUE(duration && duration->Editor());
+        EXPECT_TRUE(duration->isVisible());
+        EXPECT_EQ(duration->Editor()->isEnabled(), each.Offered);
+        ASSERT_TRUE(window->CloseProject(false));
+        QApplication::processEvents();
+    }
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The page tree as a signed-in user uses it: pages picked together (the
+// project panel's Hide/Show button speaks for all of them), and a big page
+// opened from it.
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
+#include "model/document/UVellPage.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/controls/UPopInfo.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "model/document/UVellPageDocument.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "ui/panels/FormProjectPaste.h"
+#include "ui/panels/FrameProjectPanel.h"
+#include "ui/panels/UVellProjectTree.h"
+#include "ui/panels/UVellTreeViewItem.h"
+
+#include "MainWindowProbe.h"
+#include "ProgramWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QBuffer>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class MainWindowPageTreeTest : public TProgramWindowTest {
+protected:
+    MainWindowPageTreeTest() : TProgramWindowTest(QSize(1200, 760)) {}
+
+    void ClickPage(TVellPage* page, Qt::KeyboardModifiers modifiers = {})
+    {
+        TVellTreeViewItem* item = Tree()->FindTreeViewItem(page);
+        ASSERT_NE(item, nullptr);
+        const QPoint at = Tree()->visualItemRect(item).center();
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, modifiers, at);
+        QApplication::processEvents();
+    }
+};
+
+// A hidden page chosen alone offers "Show"; a shown page picked beside it
+// with Ctrl offers "Hide" for the two, and Ctrl taking the shown page away
+// again offers "Show".
+TEST_F(MainWindowPageTreeTest, TheHideShowButtonFollowsPagesPickedWithCtrl)
+{
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* cart = document.AddPage(document.MainModule(), QStringLiteral("Cart"));
+    TVellPage* help = document.AddPage(document.MainModule(), QStringLiteral("Help"));
+    cart->SetIsShowNode(false);
+    Tree()->LoadProject(true);
+    QToolButton* hide = TMainWindowProbe::ProjectPanel(*window)->Btn_HideNode;
+    ASSERT_TRUE(hide->isVisible());
+
+    ClickPage(cart);
+    ASSERT_TRUE(hide->isChecked()) << "a hidden page alone can be shown";
+    EXPECT_EQ(hide->toolTip(), QStringLiteral("Show current page"));
+
+    ClickPage(help, Qt::ControlModifier);
+    ASSERT_EQ(Tree()->MultiSelectedDataSource().size(), 2);
+    EXPECT_FALSE(hide->isChecked()) << "one of the two shows: both can be hidden";
+    EXPECT_EQ(hide->toolTip(), QStringLiteral("Hide current page"));
+
+    ClickPage(help, Qt::ControlModifier);
+    ASSERT_EQ(Tree()->MultiSelectedDataSource().size(), 1);
+    EXPECT_TRUE(hide->isChecked());
+}
+
+// A page of many components: "Opening page. Please wait..." shows on the
+// window while it reaches the canvas, and is gone once it is there; a page
+// of a few opens without it.
+TEST_F(MainWindowPageTreeTest, APageOfManyComponentsSaysItIsOpening)
+{
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    const auto pageOf = [&](const QString& title, int count) {
+        QString xml = QStringLiteral("<vellup version=\"5.0\" minAllowVersion=\"5.0\"><controls controlCount=\"%1\">").arg(count);
+        for (int i = 0; i < count; ++i)
+            xml += QStringLiteral("<control controlID=\"S%1\" controlTypeID=\"Shape\" x=\"%2\" y=\"%3\" w=\"20\" h=\"20\" zOrder=\"%1\"/>")
+                       .arg(i).arg((i % 15) * 24).arg((i / 15) * 24);
+        xml += QStringLiteral("</controls></vellup>");
+        TVellPage* page = document.AddPage(document.MainModule(), title);
+        QBuffer buffer;
+        buffer.setData(xml.toUtf8());
+        buffer.open(QIODevice::ReadOnly);
+        page->PageDocument()->LoadFromStream(buffer);
+        return page;
+    };
+    TVellPage* big = pageOf(QStringLiteral("Catalogue"), 201);
+    TVellPage* small = pageOf(QStringLiteral("About"), 20);
+    Tree()->LoadProject(true);
+
+    // What the window showed while each page opened.
+    struct TShownPanels : QObject {
+        QStringList Texts;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                if (auto* panel = dynamic_cast<TPopInfo*>(watched))
+                    Texts << panel->Lab1->text();
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
+    ClickPage(small);
+    ASSERT_EQ(window->PageWorker()->CurrentPage(), small);
+    EXPECT_TRUE(shown.Texts.isEmpty()) << qPrintable(shown.Texts.join(','));
+    ClickPage(big);
+    qApp->removeEventFilter(&shown);
+    ASSERT_EQ(window->PageWorker()->CurrentPage(), big);
+    EXPECT_EQ(window->PageWorker()->RootGroup()->Items().size(), 201);
+    EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("Opening page. Please wait...")});
+    EXPECT_TRUE(!TPopInfo::Current() || !TPopInfo::Current()->isVisible()) << "gone once the page is there";
+}
+
+// Copy to: the dialog opens on the page being copied, which cannot take
+// its own copy, so OK waits; Up picks the page above with the keys, and OK
+// follows that choice and copies the page under it.
+TEST_F(MainWindowPageTreeTest, CopyToTakesATargetChosenWithTheKeys)
+{
+    QString& last = AppOption()->Project()->LastMoveToPageID;
+    const auto restore = qScopeGuard([&, before = last] { last = before; });
+    last.clear();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* cart = document.AddPage(document.MainModule(), QStringLiteral("Cart"));
+    Tree()->LoadProject(true);
+    ClickPage(cart);
+    ASSERT_EQ(window->PageWorker()->CurrentPage(), cart);
+    const TVellNodeList above = document.MainModule()->NodeItems();
+    ASSERT_GE(above.size(), 2);
+    TVellAbstractNode* target = above[above.indexOf(cart) - 1];
+    const int pages = document.GetAllPageCount();
+
+    bool okFirst = true, okAfterUp = false, seen = false;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<TFrmProjectPaste*>(QApplication::activeModalWidget());
+        if (!dialog || seen)
+            return;
+        seen = true;
+        okFirst = dialog->ButtonOK()->isEnabled();
+        dialog->TreeView()->setFocus();
+        QTest::keyClick(dialog->TreeView(), Qt::Key_Up);
+        okAfterUp = dialog->ButtonOK()->isEnabled();
+        if (okAfterUp)
+            QTest::mouseClick(dialog->ButtonOK(), Qt::LeftButton);
+        else
+            dialog->reject();
+    });
+    answer.start();
+    window->findChild<QAction*>(QStringLiteral("Mu_ProjectCopyTo"))->trigger();
+    answer.stop();
+    QApplication::processEvents();
+
+    ASSERT_TRUE(seen) << "the Copy to dialog opened";
+    EXPECT_FALSE(okFirst) << "a page cannot be copied into itself";
+    EXPECT_TRUE(okAfterUp) << "OK follows the page chosen with Up";
+    EXPECT_EQ(document.GetAllPageCount(), pages + 1);
+    int carts = 0;
+    for (TVellPage* page : document.GetAllPages())
+        carts += page->Title().startsWith(QLatin1String("Cart"));
+    EXPECT_EQ(carts, 2) << "the copy of Cart went to the page chosen";
+    EXPECT_EQ(AppOption()->Project()->LastMoveToPageID, target->ID());
+}
+
+} // namespace
