@@ -888,3 +888,42 @@ TEST_F(MainWindowRepeaterTest, AFragmentImportIntoACellIsCheckedAndReachesEveryC
         EXPECT_EQ(PageXml().toStdString(), before.toStdString());
     }
 }
+
+// Inside a cell the user moves the button past the cell's left edge with
+// the arrow keys and leaves the cell with Escape: the button comes back to
+// the corner of every cell, whole, and the repeater moves by as much, so
+// the edited button stays where it was put on the page. One Ctrl+Z gives
+// back every cell as it was before the leaving.
+TEST_F(MainWindowRepeaterTest, LeavingACellBringsItsContentBackIntoEveryCell)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    TVellRepeaterItem* cell = repeater->CellAt(0, 1);
+    OpenCell(*repeater, *cell);
+    ASSERT_EQ(Worker().ActiveGroup(), cell);
+    TVellComponent* button = cell->Items().first();
+    SelectInCell(*cell, *button);
+    const QPointF start = button->Position();
+    const QPointF repeaterAt = repeater->Position();
+    for (int i = 0; i < 12; ++i)
+        Keys(Qt::Key_Left, {});
+    ASSERT_EQ(button->Position(), start - QPointF(12, 0));
+    for (TVellRepeaterItem* other : repeater->Cells())
+        ASSERT_EQ(other->Items().first()->Position(), start - QPointF(12, 0));
+    const QRectF onPage = button->LocalToAbsolute(button->LocalRect());
+    const QString moved = PageXml();
+    const int steps = Steps();
+
+    Keys(Qt::Key_Escape, {});
+    ASSERT_NE(Worker().ActiveGroup(), cell);
+    for (TVellRepeaterItem* other : repeater->Cells())
+        EXPECT_EQ(other->Items().first()->Position(), QPointF(0, 0)) << other->RowIndex() << "," << other->ColIndex();
+    EXPECT_EQ(repeater->Position(), repeaterAt + start - QPointF(12, 0));
+    EXPECT_EQ(button->LocalToAbsolute(button->LocalRect()), onPage) << "the button stays where it was put";
+    EXPECT_EQ(Steps(), steps + 1);
+
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PageXml().toStdString(), moved.toStdString());
+    for (TVellRepeaterItem* other : repeater->Cells())
+        EXPECT_EQ(other->Items().first()->Position(), start - QPointF(12, 0));
+}
