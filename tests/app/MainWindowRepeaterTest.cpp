@@ -13,6 +13,12 @@
 #include "model/history/TUndoPage.h"
 #include "ui/editor/UVellGaper.h"
 #include "ui/editor/UFormatPainterLayer.h"
+#include "base/options/UAppFolders.h"
+#include "ui/editor/FrameAutoFitImage.h"
+#include "ui/editor/FrameAutoFitSetting.h"
+#include "ui/editor/UAutoFitCategoryItem.h"
+#include "ui/editor/UAutoFitCategorys.h"
+#include "ui/editor/UAutoFitManager.h"
 #include "app/UMainEditingTools.h"
 #include "model/components/kinds/containers/UVellRepeaterPaste.h"
 #include "ui/editor/UVellPageWorker.h"
@@ -33,6 +39,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QImage>
+#include <QTabBar>
+#include <QToolButton>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -85,12 +95,12 @@ protected:
         return shown;
     }
 
-    // A 3 x 3 repeater of one button, right of twenty mixed components,
-    // selected.
-    TVellRepeater* Grid()
+    // A 3 x 3 repeater of one button (or another kind), right of twenty
+    // mixed components, selected.
+    TVellRepeater* Grid(const char* kind = "Button")
     {
         FillMixedPage(20);
-        TVellComponent* button = window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(420, 20));
+        TVellComponent* button = window->InsertComAtContentPoint(QString::fromLatin1(kind), QPointF(420, 20));
         EXPECT_NE(button, nullptr);
         if (!button)
             return nullptr;
@@ -926,4 +936,55 @@ TEST_F(MainWindowRepeaterTest, LeavingACellBringsItsContentBackIntoEveryCell)
     EXPECT_EQ(PageXml().toStdString(), moved.toStdString());
     for (TVellRepeaterItem* other : repeater->Cells())
         EXPECT_EQ(other->Items().first()->Position(), start - QPointF(12, 0));
+}
+
+// Auto-fill in a cell: a sample picture chosen from the data fill panel for
+// the cell's image fills the image of every cell, and one Ctrl+Z empties
+// them all again.
+TEST_F(MainWindowRepeaterTest, AutoFillInACellFillsEveryCellAsOneStep)
+{
+    const QString folder = GetAutoFitResourceFolder();
+    QDir().mkpath(folder + "/image/fruit");
+    QFile config(folder + "/resource.cfg");
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"version": 4, "categorys": {"ftImage": {"title": {"en": "Picture"},
+                    "items": {"fruit": {"title": {"en": "Fruit"}}}}}})");
+    config.close();
+    QImage orange(24, 24, QImage::Format_RGB32);
+    orange.fill(QColor(255, 140, 0));
+    ASSERT_TRUE(orange.save(folder + "/image/fruit/orange.png"));
+    TAutoFitCategorys::I().Reload();
+    struct TResourcesGone {
+        QString Folder;
+        ~TResourcesGone()
+        {
+            QDir(Folder).removeRecursively();
+            TAutoFitCategorys::I().Reload();
+        }
+    } gone{folder};
+
+    TVellRepeater* repeater = Grid("Image");
+    ASSERT_NE(repeater, nullptr);
+    TVellRepeaterItem* cell = repeater->CellAt(0, 1);
+    OpenCell(*repeater, *cell);
+    ASSERT_EQ(Worker().ActiveGroup(), cell);
+    SelectInCell(*cell, *cell->Items().first());
+    const QString before = PageXml();
+    const int steps = Steps();
+    auto* fill = window->findChild<QToolButton*>(QStringLiteral("Btn_AutoFit"));
+    ASSERT_TRUE(fill && fill->isVisibleTo(window.get()));
+    QTest::mouseClick(fill, Qt::LeftButton);
+    TFrame_AutoFitSetting* panel = TAutoFitManager::I().Panel();
+    ASSERT_TRUE(panel && TAutoFitManager::I().IsPanelVisible());
+    QTabBar* tabs = panel->TabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->count() - 1).center());
+    ASSERT_EQ(panel->ImagePage()->CategoryItems().size(), 1);
+    QTest::mouseClick(panel->ImagePage()->CategoryItems().first(), Qt::LeftButton, {}, QPoint(5, 5));
+
+    for (TVellRepeaterItem* other : repeater->Cells())
+        EXPECT_FALSE(other->Items().first()->GetComponentPropValue("URL").toString().isEmpty())
+            << other->RowIndex() << "," << other->ColIndex();
+    EXPECT_EQ(Steps(), steps + 1);
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PageXml().toStdString(), before.toStdString());
 }
