@@ -4,6 +4,7 @@
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
 #include "model/components/kinds/containers/UVellPopupPanels.h"
+#include "model/components/kinds/shapes/UVellComExtsConnectors.h"
 #include "model/components/kinds/containers/UVellRepeater.h"
 #include "model/components/kinds/containers/UVellRepeaterStructure.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -984,6 +985,39 @@ TEST_F(MainWindowRepeaterTest, AutoFillInACellFillsEveryCellAsOneStep)
     for (TVellRepeaterItem* other : repeater->Cells())
         EXPECT_FALSE(other->Items().first()->GetComponentPropValue("URL").toString().isEmpty())
             << other->RowIndex() << "," << other->ColIndex();
+    EXPECT_EQ(Steps(), steps + 1);
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+}
+
+// A connector put into a cell and its end handle dragged there: every
+// cell's connector takes the same points, and one Ctrl+Z puts them back in
+// every cell.
+TEST_F(MainWindowRepeaterTest, ConnectorPointsDraggedInACellReachEveryCell)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    TVellRepeaterItem* cell = repeater->CellAt(0, 1);
+    OpenCell(*repeater, *cell);
+    ASSERT_EQ(Worker().ActiveGroup(), cell);
+    cell->SelNone(true);
+    const QPointF inCell = Worker().Content()->AbsoluteToLocal(cell->LocalToAbsolute(QPointF(4, 4)));
+    auto* line = dynamic_cast<TVellArrowBase*>(window->InsertComAtContentPoint(QStringLiteral("Line"), inCell));
+    ASSERT_NE(line, nullptr);
+    SelectInCell(*cell, *line);
+    QApplication::processEvents();
+    const QString before = PageXml();
+    const QString points = line->CoordinateContent();
+    const int steps = Steps();
+
+    const QPoint end = At(*line, line->EndPoint());
+    Drag(end, end + QPoint(-20, 15));
+    ASSERT_NE(line->CoordinateContent(), points) << "the handle was dragged";
+    for (TVellRepeaterItem* other : repeater->Cells()) {
+        auto* twin = dynamic_cast<TVellArrowBase*>(other->Items().last());
+        ASSERT_NE(twin, nullptr) << other->RowIndex() << "," << other->ColIndex();
+        EXPECT_EQ(twin->CoordinateContent(), line->CoordinateContent()) << other->RowIndex() << "," << other->ColIndex();
+    }
     EXPECT_EQ(Steps(), steps + 1);
     Keys(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(PageXml().toStdString(), before.toStdString());
