@@ -41,6 +41,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTabBar>
 #include <QToolButton>
