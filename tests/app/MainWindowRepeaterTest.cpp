@@ -4,6 +4,7 @@
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
 #include "model/components/kinds/containers/UVellPopupPanels.h"
+#include "model/components/kinds/shapes/UVellComExtsConnectors.h"
 #include "model/components/kinds/containers/UVellRepeater.h"
 #include "model/components/kinds/containers/UVellRepeaterStructure.h"
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
@@ -15,6 +16,12 @@
 #include "model/history/TUndoPage.h"
 #include "ui/editor/UVellGaper.h"
 #include "ui/editor/UFormatPainterLayer.h"
+#include "base/options/UAppFolders.h"
+#include "ui/editor/FrameAutoFitImage.h"
+#include "ui/editor/FrameAutoFitSetting.h"
+#include "ui/editor/UAutoFitCategoryItem.h"
+#include "ui/editor/UAutoFitCategorys.h"
+#include "ui/editor/UAutoFitManager.h"
 #include "app/UMainEditingTools.h"
 #include "model/components/kinds/containers/UVellRepeaterPaste.h"
 #include "ui/editor/UVellPageWorker.h"
@@ -35,6 +42,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTabBar>
+#include <QToolButton>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -87,12 +99,12 @@ protected:
         return shown;
     }
 
-    // A 3 x 3 repeater of one button, right of twenty mixed components,
-    // selected.
-    TVellRepeater* Grid()
+    // A 3 x 3 repeater of one button (or another kind), right of twenty
+    // mixed components, selected.
+    TVellRepeater* Grid(const char* kind = "Button")
     {
         FillMixedPage(20);
-        TVellComponent* button = window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(420, 20));
+        TVellComponent* button = window->InsertComAtContentPoint(QString::fromLatin1(kind), QPointF(420, 20));
         EXPECT_NE(button, nullptr);
         if (!button)
             return nullptr;
@@ -938,4 +950,127 @@ TEST_F(MainWindowRepeaterTest, AQuickTurnOfAPictureInACellReachesEveryCell)
     const QString stored = PageXml();
     EXPECT_EQ(stored.count(QStringLiteral("<rotationAngle>TdNinety</rotationAngle>")), repeater->Cells().size())
             << "every stored cell's picture is turned";
+}
+
+// Inside a cell the user moves the button past the cell's left edge with
+// the arrow keys and leaves the cell with Escape: the button comes back to
+// the corner of every cell, whole, and the repeater moves by as much, so
+// the edited button stays where it was put on the page. One Ctrl+Z gives
+// back every cell as it was before the leaving.
+TEST_F(MainWindowRepeaterTest, LeavingACellBringsItsContentBackIntoEveryCell)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    TVellRepeaterItem* cell = repeater->CellAt(0, 1);
+    OpenCell(*repeater, *cell);
+    ASSERT_EQ(Worker().ActiveGroup(), cell);
+    TVellComponent* button = cell->Items().first();
+    SelectInCell(*cell, *button);
+    const QPointF start = button->Position();
+    const QPointF repeaterAt = repeater->Position();
+    for (int i = 0; i < 12; ++i)
+        Keys(Qt::Key_Left, {});
+    ASSERT_EQ(button->Position(), start - QPointF(12, 0));
+    for (TVellRepeaterItem* other : repeater->Cells())
+        ASSERT_EQ(other->Items().first()->Position(), start - QPointF(12, 0));
+    const QRectF onPage = button->LocalToAbsolute(button->LocalRect());
+    const QString moved = PageXml();
+    const int steps = Steps();
+
+    Keys(Qt::Key_Escape, {});
+    ASSERT_NE(Worker().ActiveGroup(), cell);
+    for (TVellRepeaterItem* other : repeater->Cells())
+        EXPECT_EQ(other->Items().first()->Position(), QPointF(0, 0)) << other->RowIndex() << "," << other->ColIndex();
+    EXPECT_EQ(repeater->Position(), repeaterAt + start - QPointF(12, 0));
+    EXPECT_EQ(button->LocalToAbsolute(button->LocalRect()), onPage) << "the button stays where it was put";
+    EXPECT_EQ(Steps(), steps + 1);
+
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PageXml().toStdString(), moved.toStdString());
+    for (TVellRepeaterItem* other : repeater->Cells())
+        EXPECT_EQ(other->Items().first()->Position(), start - QPointF(12, 0));
+}
+
+// Auto-fill in a cell: a sample picture chosen from the data fill panel for
+// the cell's image fills the image of every cell, and one Ctrl+Z empties
+// them all again.
+TEST_F(MainWindowRepeaterTest, AutoFillInACellFillsEveryCellAsOneStep)
+{
+    const QString folder = GetAutoFitResourceFolder();
+    QDir().mkpath(folder + "/image/fruit");
+    QFile config(folder + "/resource.cfg");
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"version": 4, "categorys": {"ftImage": {"title": {"en": "Picture"},
+                    "items": {"fruit": {"title": {"en": "Fruit"}}}}}})");
+    config.close();
+    QImage orange(24, 24, QImage::Format_RGB32);
+    orange.fill(QColor(255, 140, 0));
+    ASSERT_TRUE(orange.save(folder + "/image/fruit/orange.png"));
+    TAutoFitCategorys::I().Reload();
+    struct TResourcesGone {
+        QString Folder;
+        ~TResourcesGone()
+        {
+            QDir(Folder).removeRecursively();
+            TAutoFitCategorys::I().Reload();
+        }
+    } gone{folder};
+
+    TVellRepeater* repeater = Grid("Image");
+    ASSERT_NE(repeater, nullptr);
+    TVellRepeaterItem* cell = repeater->CellAt(0, 1);
+    OpenCell(*repeater, *cell);
+    ASSERT_EQ(Worker().ActiveGroup(), cell);
+    SelectInCell(*cell, *cell->Items().first());
+    const QString before = PageXml();
+    const int steps = Steps();
+    auto* fill = window->findChild<QToolButton*>(QStringLiteral("Btn_AutoFit"));
+    ASSERT_TRUE(fill && fill->isVisibleTo(window.get()));
+    QTest::mouseClick(fill, Qt::LeftButton);
+    TFrame_AutoFitSetting* panel = TAutoFitManager::I().Panel();
+    ASSERT_TRUE(panel && TAutoFitManager::I().IsPanelVisible());
+    QTabBar* tabs = panel->TabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->count() - 1).center());
+    ASSERT_EQ(panel->ImagePage()->CategoryItems().size(), 1);
+    QTest::mouseClick(panel->ImagePage()->CategoryItems().first(), Qt::LeftButton, {}, QPoint(5, 5));
+
+    for (TVellRepeaterItem* other : repeater->Cells())
+        EXPECT_FALSE(other->Items().first()->GetComponentPropValue("URL").toString().isEmpty())
+            << other->RowIndex() << "," << other->ColIndex();
+    EXPECT_EQ(Steps(), steps + 1);
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+}
+
+// A connector put into a cell and its end handle dragged there: every
+// cell's connector takes the same points, and one Ctrl+Z puts them back in
+// every cell.
+TEST_F(MainWindowRepeaterTest, ConnectorPointsDraggedInACellReachEveryCell)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    TVellRepeaterItem* cell = repeater->CellAt(0, 1);
+    OpenCell(*repeater, *cell);
+    ASSERT_EQ(Worker().ActiveGroup(), cell);
+    cell->SelNone(true);
+    const QPointF inCell = Worker().Content()->AbsoluteToLocal(cell->LocalToAbsolute(QPointF(4, 4)));
+    auto* line = dynamic_cast<TVellArrowBase*>(window->InsertComAtContentPoint(QStringLiteral("Line"), inCell));
+    ASSERT_NE(line, nullptr);
+    SelectInCell(*cell, *line);
+    QApplication::processEvents();
+    const QString before = PageXml();
+    const QString points = line->CoordinateContent();
+    const int steps = Steps();
+
+    const QPoint end = At(*line, line->EndPoint());
+    Drag(end, end + QPoint(-20, 15));
+    ASSERT_NE(line->CoordinateContent(), points) << "the handle was dragged";
+    for (TVellRepeaterItem* other : repeater->Cells()) {
+        auto* twin = dynamic_cast<TVellArrowBase*>(other->Items().last());
+        ASSERT_NE(twin, nullptr) << other->RowIndex() << "," << other->ColIndex();
+        EXPECT_EQ(twin->CoordinateContent(), line->CoordinateContent()) << other->RowIndex() << "," << other->ColIndex();
+    }
+    EXPECT_EQ(Steps(), steps + 1);
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PageXml().toStdString(), before.toStdString());
 }

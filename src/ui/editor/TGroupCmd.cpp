@@ -1,5 +1,7 @@
 #include "ui/editor/TGroupCmd.h"
 
+#include "model/history/TCmdArray.h"
+
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellGroupWorkerIntf.h"
 #include "model/history/TUndoManager.h"
@@ -188,7 +190,7 @@ void TEditGroupCmd::UnExecute()
         Leave();
 }
 
-void RecordEditGroup(TVellGroup* group, TEditGroupType type, TVellGroup* other)
+void RecordEditGroup(TVellGroup* group, TEditGroupType type, TVellGroup* other, std::unique_ptr<TCommandBase> along)
 {
     auto* worker = group ? dynamic_cast<IUndoPageWorker*>(group->PageLayer()) : nullptr;
     if (!worker)
@@ -198,7 +200,15 @@ void RecordEditGroup(TVellGroup* group, TEditGroupType type, TVellGroup* other)
         command->EditGroupType = type;
         command->SetGroupCom(group);
         command->SetUnEditGroup(other);
-        worker->RecordEdit(std::move(command), std::nullopt);
+        if (!along) {
+            worker->RecordEdit(std::move(command), std::nullopt);
+            return;
+        }
+        // The fit changes the page: the step marks it.
+        auto step = std::make_unique<TCmdArray>();
+        step->AddCommand(std::move(command));
+        step->AddCommand(std::move(along));
+        worker->RecordEdit(std::move(step), TPageContentChangedType::CcContentPropChanged);
     } catch (...) {
         // Entering or leaving a group changes no content: nothing to mark.
     }

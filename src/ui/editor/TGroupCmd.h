@@ -9,6 +9,7 @@
 #include <QList>
 #include <QRectF>
 
+#include <memory>
 #include <utility>
 
 class TGroupCmd : public TComponentCommandBase {
@@ -75,5 +76,7 @@ private:
 // Called by the page worker when group editing is entered (group: where an
 // automatic chain started, other: the group entered) or left (group: the
 // group left, other: where the chain started). Records nothing and says
-// nothing on failure.
-void RecordEditGroup(TVellGroup* group, TEditGroupType type, TVellGroup* other);
+// nothing on failure. along, when given, is taken back and made again with
+// the step (the groups fitted as they were left).
+void RecordEditGroup(TVellGroup* group, TEditGroupType type, TVellGroup* other,
+                     std::unique_ptr<TCommandBase> along = nullptr);

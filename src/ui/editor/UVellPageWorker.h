@@ -562,8 +562,13 @@ private:
     // Masters on the canvas (UVellPageWorkerMasters.cpp).
     // False when the user declines to edit a master other pages use.
     bool ConfirmEditMaster(TVellGroup& group);
-    // Writes an edited master instance back into its master page.
-    void WriteBackMaster(TVellGroup& group);
+    // Writes an edited master instance back into its master page; true when
+    // the master page took the content.
+    bool WriteBackMaster(TVellGroup& group);
+    // After a master was written back from the instance of that ID on that
+    // page: the page is read again, so that its other instances show the new
+    // content, and the instance is selected again.
+    void ShowWrittenMaster(const TVellPage* page, const QString& instanceID);
     bool FDissolvingMaster = false;
     // The master page each master instance dissolved or made here showed, by
     // instance ID, so that undo and redo bring back the same master page

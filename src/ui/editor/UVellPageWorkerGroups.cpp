@@ -12,7 +12,10 @@
 #include "model/components/core/UVellComFactory.h"
 #include "model/components/kinds/containers/UVellRepeater.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "model/history/TCmdArray.h"
+#include "base/core/SystemUtils.h"
 #include "ui/editor/TGroupCmd.h"
+#include "ui/editor/TGroupFitCmd.h"
 #include "ui/editor/UVellEditEntry.h"
 
 #include <algorithm>
@@ -485,20 +488,32 @@ void TVellPageWorker::EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGro
     Q_UNUSED(unGroup);
     if (!FSelection.IsEntered(group))
         return;
-    // Groups entered inside it end with it.
+    // Groups entered inside it end with it. Each the user leaves is fitted
+    // to its children within the step that records the leaving; taking the
+    // step back and making it again replays the fit from the record.
+    const bool editing = FWorkerStatus == TPageWorkerStatus::WsNormal;
+    auto fits = std::make_unique<TCmdArray>();
+    QString writtenMaster;
     for (bool more = true; more;) {
         TVellGroup* last = FSelection.LeaveInnermost();
         more = last != group;
         last->SelNone(false);
         last->SetIsEditing(false);
         SetEditChildrenHitTest(*last, false);
+        if (editing && isAddUndo)
+            fits->AddCommand(TGroupFitCmd::Fit(*last));
         UnfreezeSiblings(*last);
         last->DispatchEvent(std::make_unique<TVellGroupEditChangedMessage>(false, FSelection.ActiveGroup()));
-        WriteBackMaster(*last);
+        if (WriteBackMaster(*last))
+            writtenMaster = last->ID();
     }
     RefreshEditGroupMaskLayer(false);
-    if (FWorkerStatus == TPageWorkerStatus::WsNormal)
+    if (editing)
         FSelection.ActiveGroup()->SelOneItem(group);
     if (isAddUndo)
-        RecordEditGroup(group, TEditGroupType::egtEndEditGroup, group);
+        RecordEditGroup(group, TEditGroupType::egtEndEditGroup, group, fits->Count() ? std::move(fits) : nullptr);
+    // The page is read again once the command that left the master is
+    // over: whoever called this may still hold components of the page.
+    if (editing && !writtenMaster.isEmpty())
+        CallByTimeOut(1, [this, page = FCurrentPage, writtenMaster] { ShowWrittenMaster(page, writtenMaster); }, this);
 }

@@ -1,7 +1,8 @@
 // Editing a master instance in place: the user is warned before a master
 // that other pages use is changed, and what was edited goes back into the
-// master page when the editing ends. Other pages show the change the next
-// time they are read, since instances are built from their master.
+// master page when the editing ends. The page is read again then, so that
+// its other instances show the change; other pages show it the next time
+// they are read, since instances are built from their master.
 #include "ui/editor/UVellPageWorker.h"
 
 #include "base/options/UPlotvaneOptions.h"
@@ -12,6 +13,8 @@
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellPage.h"
 #include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UPageSession.h"
 
 #include <sstream>
 
@@ -98,18 +101,39 @@ bool TVellPageWorker::OfferToRecreateLostMaster(TVellGroup& group)
 
 // The master page takes the instance's content and picture, and every page
 // that shows it is marked for saving.
-void TVellPageWorker::WriteBackMaster(TVellGroup& group)
+bool TVellPageWorker::WriteBackMaster(TVellGroup& group)
 {
     TVellAbstractDocument* document = CurrentProjectDocument();
     if (!IsMasterInstance(group) || !document || FDissolvingMaster ||
         FWorkerStatus == TPageWorkerStatus::WsClearingPage || FWorkerStatus == TPageWorkerStatus::WsDestroy ||
         FWorkerStatus == TPageWorkerStatus::WsLoadingPage)
-        return;
+        return false;
     TVellMasterPage* master = document->FindMasterByID(group.MasterID());
-    if (!master)
+    if (!master || !document->StoreMasterContent(master, TVellGroup::ElementText(&group), true))
+        return false;
+    master->SetThumb(group.MakeScreenshot(1));
+    return true;
+}
+
+// Instances are built from their master as the page is read: reading it
+// again is what brings the other instances on this page up to date.
+void TVellPageWorker::ShowWrittenMaster(const TVellPage* page, const QString& instanceID)
+{
+    // Another page shown meanwhile is read with the master as it is now;
+    // a group entered meanwhile stays entered, and this page is brought up
+    // to date when it is next read.
+    if (!FCurrentPage || FCurrentPage != page || FWorkerStatus != TPageWorkerStatus::WsNormal ||
+        FSelection.IsInsideGroup())
         return;
-    if (document->StoreMasterContent(master, TVellGroup::ElementText(&group), true))
-        master->SetThumb(group.MakeScreenshot(1));
+    FSession->SavePageComsData(false);
+    if (!FSession->Reload())
+        return;
+    TVellComponent* instance = FRootGroup->GetComByID(instanceID, true);
+    auto* group = AsVellGroup(instance);
+    if (!group || !IsMasterInstance(*group) || !FRootGroup->Items().contains(instance))
+        return;
+    FRootGroup->SelOneItem(instance);
+    UpdateSelection();
 }
 
 void TVellPageWorker::CacheAllMasterChildItems(const QList<TVellComponent*>& items)

@@ -198,10 +198,11 @@ TEST_F(GroupEditingTest, EditsMarkThePageAndUndoGivesBackItsXmlExactly)
         H.Manager().Clear();
         const std::string before = H.PageXml().toStdString();
         c.Edit();
-        const std::string after = H.PageXml().toStdString();
-        EXPECT_NE(after, before);
+        EXPECT_NE(H.PageXml().toStdString(), before);
         EXPECT_TRUE(H.Page->IsModified());
+        // Leaving fits each group left to its children, within the steps.
         W.EndEditAllGroup();
+        const std::string after = H.PageXml().toStdString();
         while (H.Manager().CanUndo())
             H.Manager().Undo();
         EXPECT_EQ(H.PageXml().toStdString(), before);
