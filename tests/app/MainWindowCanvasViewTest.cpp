@@ -194,7 +194,8 @@ TEST_F(MainWindowCanvasViewTest, ChoosingARowInTheOutlineScrollsTheCanvasToIt)
     bar->setValue(int(middle.y()) - rows->height() / 2);
     QTest::mouseClick(rows, Qt::LeftButton, {}, (middle - QPointF(0, bar->value())).toPoint());
     QTRY_VERIFY(Worker().ActiveGroup()->SelItems() == QList<TVellComponent*>{last});
-    QTRY_VERIFY2(shown.contains(onView()), "the chosen component is brought into view");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.contains(onView())) << "the chosen component is brought into view";
 }
 
 // A press on the grey beside the page, in the canvas's own margin or
