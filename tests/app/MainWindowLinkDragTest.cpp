@@ -792,3 +792,29 @@ TEST_F(MainWindowLinkListDragTest, ALinksTargetPageCardShowsOnItsPointsAndOpensT
 }
 
 } // namespace
+
+namespace {
+
+// A page deleted from the tree while another page is open: the open page's
+// links into it are emptied at once, and the page saves that way.
+TEST_F(MainWindowLinkDragTest, DeletingALinksTargetPageEmptiesTheLinkOnTheOpenPage)
+{
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
+    const QString otherID = other->ID();
+    const QString sourceID = source->ID();
+    ASSERT_EQ(Target(), otherID);
+    // The page is picked in the tree without opening it.
+    Tree()->setFocus();
+    Tree()->SetSelected(Tree()->FindTreeViewItem(other));
+    ASSERT_EQ(Worker().CurrentPage(), home);
+    alerts.MessageAnswers.push_back(mrYes);
+    QTest::keyClick(Tree(), Qt::Key_Delete);
+    ASSERT_EQ(window->ProjectManager()->Document()->FindPageByID(otherID), nullptr) << "in the recycle bin";
+    // The page may have been built again on the way: its component anew.
+    TVellComponent* shown = Worker().RootGroup()->GetComByID(sourceID, true);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->Links()->TargetPageID(0).isEmpty()) << "the link leads nowhere now";
+    EXPECT_TRUE(home->IsModified()) << "the open page is changed and will be saved";
+}
+
+} // namespace
