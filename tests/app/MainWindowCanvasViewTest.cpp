@@ -238,3 +238,31 @@ TEST_F(MainWindowCanvasViewTest, APressOnTheGreyBesideThePageDeselectsAndStartsA
         EXPECT_TRUE(root.SelItems().contains(first)) << "the band selects what it covers";
     }
 }
+
+// The hand drags a zoomed phone page up and down only; sideways moves of
+// the pointer leave the view where it was.
+TEST_F(MainWindowCanvasViewTest, TheHandMovesAPhonePageVerticallyOnly)
+{
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    FillMixedPage(10);
+    for (int i = 0; i < 3; ++i)
+        window->Action(QStringLiteral("Act_ZoomIn"))->trigger();
+    QCoreApplication::processEvents();
+    TVellPageWorkScrollArea& area = *window->WorkScrollArea();
+    QScrollBar* hori = area.horizontalScrollBar();
+    QScrollBar* vert = area.verticalScrollBar();
+    ASSERT_GT(hori->maximum(), 100) << "the zoomed page scrolls both ways";
+    ASSERT_GT(vert->maximum(), 100);
+    hori->setValue(hori->maximum() / 2);
+    vert->setValue(vert->maximum() / 2);
+    const int left = hori->value();
+    const int top = vert->value();
+    const QPoint from = View().rect().center();
+    const QPoint at = Canvas().mapFrom(&View(), from);
+    QTest::mousePress(&Canvas(), Qt::MiddleButton, {}, at);
+    QTest::mouseMove(&Canvas(), at - QPoint(60, 40));
+    QTest::mouseRelease(&Canvas(), Qt::MiddleButton, {}, Canvas().mapFrom(&View(), from) - QPoint(60, 40));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hori->value(), left) << "no sideways move";
+    EXPECT_NEAR(vert->value(), top + 40, 2) << "the page follows the hand up";
+}
