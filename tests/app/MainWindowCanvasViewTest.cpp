@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellGroupIntf.h"
 #include "model/components/kinds/containers/UVellContentPanel.h"
 #include "model/components/kinds/containers/UVellStackPanel.h"
 
