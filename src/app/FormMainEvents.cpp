@@ -9,6 +9,7 @@
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellPage.h"
 #include "ui/editor/UCanvasSnapshot.h"
+#include "ui/editor/UVellEditorProcs.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/panels/FrameProjectPanel.h"
 #include "app/UMainManager.h"
@@ -35,6 +36,11 @@ void TFrm_Main::DoProjectPageChangeEvent(TVellAbstractPage* page, TPageChangeMod
         if (FPageWorker && vellPage && vellPage == FPageWorker->CurrentPage()) {
             FPageWorker->Session().LoadPage(nullptr, false, false);
             ShowWorkArea(false);
+        } else if (vellPage && ClearLinksToPage(FPageWorker.get(), vellPage->ID())) {
+            // Links into the removed page would lead nowhere: the open page
+            // loses them now, and keeps that when saved.
+            FPageWorker->NoteUnrecordedChange();
+            FPageWorker->UpdateSelection();
         }
         break;
     case TPageChangeMode::PmRename:

@@ -4,6 +4,8 @@
 #include "base/texts/UMessageID.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPage.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/kinds/containers/UVellContentPanel.h"
 #include "ui/editor/UContentPanelLink.h"
@@ -96,6 +98,31 @@ void TMainLinkDrag::CreateManager()
     FManager->OnShowNoTargetPrompt = [this](TVellLinkDragManager*, TVellLinkDragType type) {
         ShowNoTargetPrompt(int(type));
     };
+    FManager->OnShowTargetPageThumb = [this](TVellLink* link, const QPointF& workerPos, bool show) {
+        ShowTargetPageThumb(link, workerPos, show);
+    };
+    // A drag leaves no card behind to cover its target.
+    FManager->OnLinkDragManagerStart = [this](TVellLinkDragManager*) {
+        if (TVellPageWorker* worker = FHost.Worker())
+            worker->LinkBars().HideLinkTargetPagePanel();
+    };
+}
+
+void TMainLinkDrag::ShowTargetPageThumb(TVellLink* link, const QPointF& workerPos, bool show)
+{
+    TVellPageWorker* worker = FHost.Worker();
+    if (!worker)
+        return;
+    if (!show) {
+        worker->LinkBars().HideLinkTargetPagePanelSoon();
+        return;
+    }
+    TProjectManager* project = FHost.ProjectManager();
+    TVellAbstractDocument* document = project ? project->Document() : nullptr;
+    TVellPage* page = link && link->IsValidLink() && document ? document->FindPageByID(link->TargetPageID()) : nullptr;
+    if (!page || worker->GetIsPreview())
+        return;
+    worker->LinkBars().ShowLinkTargetPageThumbPanel(page, workerPos);
 }
 
 void TMainLinkDrag::HookLinkDragButtons()
@@ -168,11 +195,18 @@ void TMainLinkDrag::HookLinkListDragButtons()
                 return;
             AttachPanels();
             FManager->PointOutTargets(com, link, entry, sender->IsDragToPageAllowed(), sender->IsDragToComAllowed());
+            // The card of the target page shows beside the component on the
+            // canvas, where a click on it opens the page.
+            if (TVellPageWorker* worker = FHost.Worker(); worker && !FManager->IsDragging())
+                ShowTargetPageThumb(link, worker->AbsoluteToLocal(com->LocalToAbsolute(QPointF(com->Width() + 6, 0))),
+                                    true);
         };
         handle->OnDragMouseLeave = [this](TLinkListDragButton*) {
             // The overlay covering the handle at a drag's start is no leave.
-            if (FManager && !FManager->IsDragging())
+            if (FManager && !FManager->IsDragging()) {
                 FManager->HideLinkTargetIndicator();
+                ShowTargetPageThumb(nullptr, QPointF(), false);
+            }
         };
     }
 }

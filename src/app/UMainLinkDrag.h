@@ -6,6 +6,7 @@
 // property, an interaction target as one interaction step.
 #include "base/core/TEvent.h"
 
+#include <QPointF>
 #include <QString>
 #include <QVariant>
 
@@ -18,6 +19,7 @@ class TInteractiveEntry;
 class TOutlineTreeView;
 class TProjectManager;
 class TVellComponent;
+class TVellLink;
 class TVellLinkDragManager;
 class TVellPage;
 class TVellOutlineLinkDrag;
@@ -71,6 +73,9 @@ private:
     void AttachPanels();
     void ShowNoTargetPrompt(int dragType);
     void LinkHoverEnter(TVellComponent* com, const TTriggerRecord& trigger);
+    // The card of a link's target page on the canvas at workerPos, or its
+    // going; only for a valid link to a page the project has.
+    void ShowTargetPageThumb(TVellLink* link, const QPointF& workerPos, bool show);
 
     TMainLinkDragHost FHost;
     std::unique_ptr<TVellLinkDragManager> FManager;

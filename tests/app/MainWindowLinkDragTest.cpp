@@ -13,6 +13,9 @@
 #include "model/components/kinds/containers/UVellContentPanel.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/kinds/containers/UVellScrollArea.h"
+#include "model/components/kinds/containers/UVellStackPanel.h"
+#include "model/interactions/UVellInteractiveCommandFactory.h"
+#include "model/interactions/UVellInteractiveData.h"
 #include "ui/editor/FormSetLinkPrompt.h"
 #include "ui/editor/UVellLinkDragButtonBar.h"
 #include "ui/editor/UVellLinkDragManager.h"
@@ -123,6 +126,10 @@ protected:
     QPointF FormPointOfCom(const TVellComponent& com) const
     {
         return window->mapFromGlobal(com.LocalToScreen(com.LocalRect().center()));
+    }
+    QPointF FormPointOfControl(const Fmx::TControl& control, const QPointF& local) const
+    {
+        return window->mapFromGlobal(control.LocalToScreen(local));
     }
     void MoveDragTo(const QPointF& formPoint)
     {
@@ -456,6 +463,88 @@ TEST_F(MainWindowLinkDragTest, DroppingOnAComponentAddsAnInteractionAsOneUndoSte
     EXPECT_TRUE(EntryTargets(*target));
 }
 
+// A link dragged over a stack panel: numbered squares, one per panel, the
+// panel of the square under the pointer shown in its place, and a drop on a
+// square aims the switch at that panel; the panel shown before comes back.
+TEST_F(MainWindowLinkDragTest, ALinkDroppedOnAStackPanelsSquareSwitchesToThatPanel)
+{
+    FillMixedPage(10);
+    auto* stack = dynamic_cast<TVellStackPanel*>(window->InsertComAtContentPoint("StackPanel", QPointF(40, 260)));
+    ASSERT_NE(stack, nullptr);
+    stack->SetItemCount(3);
+    ASSERT_EQ(stack->Items().size(), 3);
+    const int shown = stack->ItemIndex();
+    const int aimed = shown == 1 ? 0 : 1;
+    Worker().RootGroup()->SelOneItem(source);
+    QCoreApplication::processEvents();
+    const QList<QRectF> squares = stack->ChildLaySniffRects();
+    ASSERT_EQ(squares.size(), stack->ItemCount());
+    const QPointF corner = FormPointOfControl(*stack, QPointF(0, 0));
+    const QPointF onSquare = corner + squares.at(aimed).center();
+    const QRect panelOnForm(corner.toPoint(), stack->Size().toSize());
+
+    const QImage before = ReviewShot().copy(panelOnForm);
+    PressLinkPoint();
+    MoveDragTo(onSquare);
+    const TLinkDragTarget& item = Manager().LinkSniffer()->ActiveItem();
+    ASSERT_EQ(item.Com, stack);
+    EXPECT_EQ(item.Squares.size(), stack->ItemCount()) << "a square per panel";
+    EXPECT_EQ(item.SniffIndex, aimed);
+    EXPECT_EQ(stack->ItemIndex(), aimed) << "the panel under the pointer shows";
+    const QImage over = ReviewShot();
+    TestSupport::SaveImageForReview(over, "link_drag_over_stack_panel_square");
+    int orange = 0;
+    const QImage squaresShot = over.copy(panelOnForm);
+    for (int y = 0; y < squaresShot.height(); ++y)
+        for (int x = 0; x < squaresShot.width(); ++x) {
+            const QRgb p = squaresShot.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 140 && qBlue(p) < 110)
+                ++orange;
+        }
+    EXPECT_GT(orange, 40) << "the squares show in the link's colour";
+    EXPECT_NE(squaresShot, before);
+
+    // Beside the squares the panel is no target: released there, nothing.
+    MoveDragTo(corner + QPointF(stack->Width() - 10, stack->Height() - 10));
+    EXPECT_EQ(Manager().LinkSniffer()->ActiveItem().SniffIndex, -1);
+    MoveDragTo(onSquare);
+    ReleaseDrag(onSquare);
+    EXPECT_EQ(stack->ItemIndex(), shown) << "the panel shown before comes back";
+    ASSERT_TRUE(EntryTargets(*stack));
+    const TInteractiveTarget* aim = source->LastInteractiveRec.Target.get();
+    ASSERT_NE(aim, nullptr);
+    EXPECT_EQ(aim->TargetID, stack->ID());
+    EXPECT_EQ(aim->CommandItems.GetCmdParamValue(InteractiveCommands::SwitchStackPanel, "SelecedIndex").toInt(),
+              aimed)
+        << "the switch takes the panel of the square, not the first one";
+}
+
+// The same over a content panel: a row per layer, named after it.
+TEST_F(MainWindowLinkDragTest, ALinkDroppedOnAContentPanelsRowSwitchesToThatLayer)
+{
+    auto* panel = dynamic_cast<TVellContentPanel*>(window->InsertComAtContentPoint("ContentPanel", QPointF(40, 260)));
+    ASSERT_NE(panel, nullptr);
+    while (panel->Items().size() < 2)
+        panel->AddChildPanel();
+    Worker().RootGroup()->SelOneItem(source);
+    QCoreApplication::processEvents();
+    const QPointF corner = FormPointOfControl(*panel, QPointF(0, 0));
+    const QPointF onSecondRow = corner + QPointF(10 + 50, 10 + 30 + 10);
+    PressLinkPoint();
+    MoveDragTo(onSecondRow);
+    const TLinkDragTarget& item = Manager().LinkSniffer()->ActiveItem();
+    ASSERT_EQ(item.Com, panel);
+    ASSERT_EQ(item.SquareTitles.size(), panel->Items().size());
+    EXPECT_EQ(item.SquareTitles.at(1), panel->Items().at(1)->Alias());
+    EXPECT_EQ(item.SniffIndex, 1);
+    ReleaseDrag(onSecondRow);
+    ASSERT_TRUE(EntryTargets(*panel));
+    const TInteractiveTarget* aim = source->LastInteractiveRec.Target.get();
+    ASSERT_NE(aim, nullptr);
+    EXPECT_EQ(aim->CommandItems.GetCmdParamValue(InteractiveCommands::SwitchStackPanel, "SelecedIndex").toInt(), 1)
+        << "the switch takes the second layer";
+}
+
 TEST_F(MainWindowLinkDragTest, DroppingOnNothingChangesNothingAndPromptsWhileAsked)
 {
     const QString links = source->LinkContent();
@@ -660,6 +749,72 @@ TEST_F(MainWindowLinkListDragTest, HoveringAHandlePointsAtTheLinksTargetPage)
     EXPECT_NEAR(Manager().Indicators().at(0)->LineEndPos().y(), FormPointOfTreePage(other).y(), 1);
     QTest::mouseMove(Screen(), QPoint(window->width() - 5, window->height() - 5));
     EXPECT_EQ(VisibleIndicators(), 0) << "leaving the handle hides the arrow";
+}
+
+} // namespace
+
+namespace {
+
+// A link aimed at a page shows that page's card when the pointer rests on
+// the link's row in the property area or on its point on the canvas; the
+// card goes a moment after the pointer leaves, and a click on it opens the
+// page.
+TEST_F(MainWindowLinkListDragTest, ALinksTargetPageCardShowsOnItsPointsAndOpensThePage)
+{
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
+    QCoreApplication::processEvents();
+    const QPoint away(window->width() - 5, window->height() - 5);
+    QTest::mouseMove(Screen(), away);
+    ASSERT_NE(Handle(), nullptr);
+    QTest::mouseMove(Screen(), FormPointOfHandle());
+    TVellLinkTargetPageThumbPanel* card = Worker().LinkBars().LinkTargetPageThumbPanel();
+    ASSERT_NE(card, nullptr) << "the row's target page shows as a card";
+    EXPECT_TRUE(card->Visible());
+    EXPECT_EQ(card->Label().Text(), "Other");
+    QTest::mouseMove(Screen(), away);
+    QTRY_VERIFY2(!card->Visible(), "the card goes once the pointer has left");
+
+    TVellLinkDragButton* point = LinkPoint();
+    ASSERT_NE(point, nullptr);
+    const QPoint onPoint = FormPointOfControl(*point, point->LocalRect().center()).toPoint();
+    QTest::mouseMove(Screen(), onPoint);
+    ASSERT_TRUE(card->Visible()) << "the link point on the canvas shows it too";
+    const QPointF pointRight = FormPointOfControl(*point, QPointF(point->Width(), 0));
+    EXPECT_NEAR(FormPointOfControl(*card, QPointF(0, 0)).x(), pointRight.x(), 1) << "beside the point";
+    TestSupport::SaveImageForReview(ReviewShot(), "link_target_page_card");
+    // Along the way from the point onto the card, and a click.
+    const QPoint onCard = FormPointOfControl(*card, card->LocalRect().center()).toPoint();
+    QTest::mouseMove(Screen(), onPoint + QPoint(8, 0));
+    QTest::mouseMove(Screen(), onCard);
+    ASSERT_TRUE(card->Visible());
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, onCard);
+    EXPECT_EQ(Tree()->GetCurrentOpenPage(), other) << "a click on the card opens the page";
+}
+
+} // namespace
+
+namespace {
+
+// A page deleted from the tree while another page is open: the open page's
+// links into it are emptied at once, and the page saves that way.
+TEST_F(MainWindowLinkDragTest, DeletingALinksTargetPageEmptiesTheLinkOnTheOpenPage)
+{
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
+    const QString otherID = other->ID();
+    const QString sourceID = source->ID();
+    ASSERT_EQ(Target(), otherID);
+    // The page is picked in the tree without opening it.
+    Tree()->setFocus();
+    Tree()->SetSelected(Tree()->FindTreeViewItem(other));
+    ASSERT_EQ(Worker().CurrentPage(), home);
+    alerts.MessageAnswers.push_back(mrYes);
+    QTest::keyClick(Tree(), Qt::Key_Delete);
+    ASSERT_EQ(window->ProjectManager()->Document()->FindPageByID(otherID), nullptr) << "in the recycle bin";
+    // The page may have been built again on the way: its component anew.
+    TVellComponent* shown = Worker().RootGroup()->GetComByID(sourceID, true);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->Links()->TargetPageID(0).isEmpty()) << "the link leads nowhere now";
+    EXPECT_TRUE(home->IsModified()) << "the open page is changed and will be saved";
 }
 
 } // namespace

@@ -21,6 +21,9 @@ namespace {
 
 // Room kept between a bar and its link area, in screen pixels.
 constexpr qreal LinkBarGap = 6;
+// Time the pointer has to get from a link point, or a link row of the
+// property area, onto the target card.
+constexpr int ThumbHideDelayMs = 1000;
 
 TVellLinks* LinkBarLinksOf(const TVellComponent& com)
 {
@@ -211,6 +214,7 @@ void TPageLinkBars::ShowLinkTargetPageThumbPanel(TVellPage* targetPage, const QP
 {
     if (!targetPage)
         return;
+    Rtl::TScheduler::Instance().Cancel(FPendingThumbHide);
     if (!FLinkTargetPagethumbPanel) {
         FLinkTargetPagethumbPanel = &FW.Add<TVellLinkTargetPageThumbPanel>();
         FLinkTargetPagethumbPanel->SetVisible(false);
@@ -219,12 +223,32 @@ void TPageLinkBars::ShowLinkTargetPageThumbPanel(TVellPage* targetPage, const QP
             HideLinkTargetPagePanel();
             FW.SkipToTargetPage(comID, pageID);
         };
+        FLinkTargetPagethumbPanel->OnMouseLeave = [this](Fmx::TControl*) { HideLinkTargetPagePanelSoon(); };
     }
+    // Like the link points, the card keeps its screen size at any zoom.
+    const qreal zoom = FW.GetScaleValue() > 0 ? FW.GetScaleValue() : 1;
+    FLinkTargetPagethumbPanel->SetScale(QPointF(1 / zoom, 1 / zoom));
     FLinkTargetPagethumbPanel->ShowThumb(targetPage, pos);
 }
 
 void TPageLinkBars::HideLinkTargetPagePanel()
 {
+    Rtl::TScheduler::Instance().Cancel(FPendingThumbHide);
     if (FLinkTargetPagethumbPanel)
         FLinkTargetPagethumbPanel->HideThumb();
+}
+
+void TPageLinkBars::HideLinkTargetPagePanelSoon()
+{
+    if (!FLinkTargetPagethumbPanel || !FLinkTargetPagethumbPanel->Visible())
+        return;
+    Rtl::TScheduler& scheduler = Rtl::TScheduler::Instance();
+    scheduler.Cancel(FPendingThumbHide);
+    FPendingThumbHide = scheduler.CallLater(
+        ThumbHideDelayMs,
+        [this] {
+            if (FLinkTargetPagethumbPanel && !FLinkTargetPagethumbPanel->IsMouseOver())
+                FLinkTargetPagethumbPanel->HideThumb();
+        },
+        &FW);
 }

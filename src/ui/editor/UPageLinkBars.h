@@ -4,6 +4,7 @@
 // hot spot, at screen size. Part of the drawn canvas; the worker owns it.
 #include <QList>
 #include <QPointF>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -34,6 +35,9 @@ public:
     // nothing for a null page.
     void ShowLinkTargetPageThumbPanel(TVellPage* targetPage, const QPointF& pos);
     void HideLinkTargetPagePanel();
+    // The pointer left what showed the card: it goes a moment later unless
+    // the pointer has come onto it meanwhile.
+    void HideLinkTargetPagePanelSoon();
     TVellLinkTargetPageThumbPanel* LinkTargetPageThumbPanel() const { return FLinkTargetPagethumbPanel; }
     // Told whenever new bars were made, so that the link-drag manager can
     // hook their buttons.
@@ -48,4 +52,5 @@ private:
     bool FIsDelayDisplayLinkDragBtn = false;
     bool FIsAllLinkItemsHoriLayout = false;
     TVellLinkTargetPageThumbPanel* FLinkTargetPagethumbPanel = nullptr;
+    quint64 FPendingThumbHide = 0;
 };

@@ -92,8 +92,37 @@ void TPageLinkSniffer::PaintLayerPaint(Fmx::TCanvas& canvas)
     }
     Fmx::TBrush ringFill(Fmx::TBrushKind::Solid, FStroke.Color());
     canvas.FillEllipse(ring, 1, ringFill);
+    if (!FActiveItem.Squares.isEmpty()) {
+        PaintSquares(canvas);
+        return;
+    }
     const qreal half = FStroke.Thickness() / 2;
     const QRectF frame = AbsoluteToLocal(FActiveItem.Rect).adjusted(half, half, -half, -half);
     canvas.FillRect(frame, 0, 0, Fmx::AllCorners, 1, FFill);
     canvas.DrawRect(frame, 0, 0, Fmx::AllCorners, 1, FStroke);
+}
+
+// Each square lightly filled, the one under the pointer grown by 2 and
+// filled deeper; each outlined and marked with its number or name.
+void TPageLinkSniffer::PaintSquares(Fmx::TCanvas& canvas)
+{
+    const qreal half = FStroke.Thickness() / 2;
+    const bool rows = FActiveItem.IsRows;
+    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, SnifferColorWithAlpha(ActiveColor, SnifferStrokeAlpha));
+    stroke.SetThickness(2);
+    for (int i = 0; i < FActiveItem.Squares.size(); ++i) {
+        const bool sniffed = i == FActiveItem.SniffIndex;
+        QRectF square = AbsoluteToLocal(FActiveItem.Squares.at(i));
+        if (sniffed)
+            square.adjust(-2, -2, 2, 2);
+        const quint32 alpha = sniffed ? (rows ? 128 : 102) : 51;
+        canvas.FillRect(square, 0, 0, Fmx::AllCorners, 1,
+                        Fmx::TBrush(Fmx::TBrushKind::Solid, SnifferColorWithAlpha(ActiveColor, alpha)));
+        canvas.DrawRect(square.adjusted(half, half, -half, -half), 0, 0, Fmx::AllCorners, 1, stroke);
+        const QString title = i < FActiveItem.SquareTitles.size() ? FActiveItem.SquareTitles.at(i) : QString();
+        canvas.Font().Size = 12;
+        canvas.Fill().SetColor(0xFF000000);
+        canvas.FillText(rows ? square.adjusted(4, 0, 0, 0) : square, title, false, 1, {},
+                        rows ? Fmx::TTextAlign::Leading : Fmx::TTextAlign::Center, Fmx::TTextAlign::Center);
+    }
 }

@@ -6,6 +6,10 @@
 #include "platform/fmx/TBrush.h"
 #include "platform/fmx/TControl.h"
 
+#include <QList>
+#include <QRectF>
+#include <QStringList>
+
 class TVellComponent;
 class TVellAbstractNode;
 
@@ -19,6 +23,14 @@ struct TLinkDragTarget {
     TVellAbstractNode* Node = nullptr;
     // The frame drawn around it.
     QRectF Rect;
+    // A stack panel's drop squares or a content panel's rows, with their
+    // numbers or names, in place of the frame; the one under the pointer
+    // (-1: none). A drop onto such a panel needs one.
+    QList<QRectF> Squares;
+    QStringList SquareTitles;
+    int SniffIndex = -1;
+    // Rows of named layers rather than numbered squares.
+    bool IsRows = false;
 
     bool IsNone() const { return Kind == TKind::None; }
 };
@@ -52,6 +64,7 @@ public:
 
 private:
     void PaintLayerPaint(Fmx::TCanvas& canvas);
+    void PaintSquares(Fmx::TCanvas& canvas);
 
     Fmx::TControl* FPaintLayer = nullptr;
     QPointF FLinkAnchorPos;

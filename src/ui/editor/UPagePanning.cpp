@@ -114,7 +114,13 @@ void TPagePanning::PanMoveTo(const QPointF& screenPos)
     if (!FPanPressed || !FW.FScrollView)
         return;
     const float scale = FW.GetScaleValue();
-    FW.FScrollView->SetScrollValue(FPanStartScroll - (screenPos - FPanStartScreen) / scale);
+    QPointF moved = (screenPos - FPanStartScreen) / scale;
+    // Phone, tablet and custom pages are read top to bottom: the hand moves
+    // them up and down only.
+    const TVellPlatform platform = FW.GetPageDocumentPlatform();
+    if (platform != TVellPlatform::MtWeb && platform != TVellPlatform::MtDesktop && platform != TVellPlatform::MtBlank)
+        moved.setX(0);
+    FW.FScrollView->SetScrollValue(FPanStartScroll - moved);
 }
 
 void TPagePanning::PanEnd(const QPointF& screenPos)

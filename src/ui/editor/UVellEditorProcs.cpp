@@ -26,16 +26,22 @@ void EmptyLinkAt(IVellComLinks& links, int index)
     links.EmptyLink(links.TargetPageID(index));
 }
 
-void ClearLinksIn(TVellGroup& group, const QString& pageID)
+bool ClearLinksIn(TVellGroup& group, const QString& pageID)
 {
+    bool cleared = false;
     for (TVellComponent* com : group.Items()) {
         // Links not made yet lead nowhere; making them here would make them
         // for every component of the project.
-        if (com->IsSupportSetAsSource() && com->HasLinks())
-            com->Links()->EmptyLink(pageID);
+        if (com->IsSupportSetAsSource() && com->HasLinks()) {
+            IVellComLinks& links = *com->Links();
+            for (int i = 0; i < links.Count() && !cleared; ++i)
+                cleared = links.TargetPageID(i) == pageID;
+            links.EmptyLink(pageID);
+        }
         if (auto* child = dynamic_cast<TVellGroup*>(com))
-            ClearLinksIn(*child, pageID);
+            cleared |= ClearLinksIn(*child, pageID);
     }
+    return cleared;
 }
 
 } // namespace
@@ -73,11 +79,11 @@ void UpdateComLinkSources(TVellAbstractDocument* document, TVellAbstractPage* pa
     }
 }
 
-void ClearLinksToPage(TVellPageWorker* worker, const QString& pageID)
+bool ClearLinksToPage(TVellPageWorker* worker, const QString& pageID)
 {
     if (!worker || !worker->CurrentPage() || worker->CurrentPage()->ID() == pageID || pageID.isEmpty())
-        return;
-    ClearLinksIn(*worker->RootGroup(), pageID);
+        return false;
+    return ClearLinksIn(*worker->RootGroup(), pageID);
 }
 
 void StorePageSizeToDocument(TVellPageWorker* worker, TProjectManager* manager)

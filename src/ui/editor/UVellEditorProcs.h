@@ -16,8 +16,8 @@ class TVellPageWorker;
 void UpdateComLinkSources(TVellAbstractDocument* document, TVellAbstractPage* page, TVellComponent* com, bool add);
 void UpdateComLinkSources(TProjectManager* manager, TVellAbstractPage* page, TVellComponent* com, bool add);
 // Empties, on the page being edited, every link to that page; the page being
-// edited itself is left alone.
-void ClearLinksToPage(TVellPageWorker* worker, const QString& pageID);
+// edited itself is left alone. True when a link was emptied.
+bool ClearLinksToPage(TVellPageWorker* worker, const QString& pageID);
 // Writes the canvas's content size as the current page's size, gives the page
 // a default size when it has none, and copies the canvas's project values
 // into the project's.

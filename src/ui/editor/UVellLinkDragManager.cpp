@@ -12,6 +12,7 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UVellLinkDragButton.h"
 #include "ui/editor/UVellLinkDragButtonBar.h"
+#include "ui/editor/UPanelLinkSniff.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "model/interactions/UVellInteractiveEntries.h"
 
@@ -113,7 +114,11 @@ void TVellLinkDragManager::HookOne(TVellLinkDragButton* button)
     button->OnDragMouseEnter = [this](Fmx::TControl* sender) {
         ButtonMouseEnter(static_cast<TVellLinkDragButton*>(sender));
     };
-    button->OnDragMouseLeave = [this](Fmx::TControl*) { HideLinkTargetIndicator(); };
+    button->OnDragMouseLeave = [this](Fmx::TControl* sender) {
+        HideLinkTargetIndicator();
+        if (OnShowTargetPageThumb)
+            OnShowTargetPageThumb(static_cast<TVellLinkDragButton*>(sender)->Link(), QPointF(), false);
+    };
 }
 
 void TVellLinkDragManager::HookButtonBar(TVellComponent* selCom, const QList<TVellLinkDragButtonBar*>& bars)
@@ -153,6 +158,13 @@ void TVellLinkDragManager::ButtonMouseEnter(TVellLinkDragButton* button)
 {
     PointOutTargets(SelCom(), button->Link(), button->Entry(), button->IsDragToPageAllowed(),
                     button->IsDragToComAllowed());
+    TVellPageWorker* worker = PageWorker();
+    if (FIsDragging || !worker || !OnShowTargetPageThumb)
+        return;
+    // The card touches the point's right edge, so the pointer can go on
+    // onto it and click it.
+    const QPointF corner = button->LocalToAbsolute(QPointF(button->Width(), 0));
+    OnShowTargetPageThumb(button->Link(), worker->AbsoluteToLocal(corner), true);
 }
 
 void TVellLinkDragManager::PointOutTargets(TVellComponent* com, TVellLink* link, TInteractiveEntry* entry,
@@ -357,8 +369,14 @@ void TVellLinkDragManager::DragMove(const QPointF& formPos)
                 target = {TLinkDragTarget::TKind::OutlineCom, com, nullptr,
                           QRectF(QRect(FMainForm->mapFromGlobal(title.topLeft()), title.size()))};
         }
-        if (target.Com)
+        if (target.Kind == TLinkDragTarget::TKind::CanvasCom) {
+            TPanelLinkSniff::Follow(FBeforActiveItem.get(), target.Com);
             FBeforActiveItem = TInteractiveRef<TVellComponent>(target.Com);
+            if (TPanelLinkSniff::IsPanelTarget(target.Com))
+                TPanelLinkSniff::Sniff(target, FormPointOfControl(*target.Com, QPointF(0, 0)), formPos);
+        } else if (target.Com) {
+            FBeforActiveItem = TInteractiveRef<TVellComponent>(target.Com);
+        }
     }
     sniffer->SetActiveItem(target);
     sniffer->SetActiveEnabled(!target.IsNone());
@@ -368,14 +386,25 @@ void TVellLinkDragManager::Drop()
 {
     TPageLinkSniffer* sniffer = LinkSniffer();
     try {
+        TPanelLinkSniff::End(FBeforActiveItem.get());
         FBeforActiveItem = nullptr;
         if (FPageTree && HasProjectDisplay())
             FPageTree->EndLinkDrag();
         const TLinkDragTarget target = sniffer ? sniffer->ActiveItem() : TLinkDragTarget();
         switch (target.Kind) {
         case TLinkDragTarget::TKind::CanvasCom:
+            // A panel is aimed at through one of its squares; dropped
+            // beside them, it is no target.
+            if (!TPanelLinkSniff::IsPanelTarget(target.Com))
+                SelectInteractiveTarget(target.Com->ID());
+            else if (target.SniffIndex >= 0)
+                SelectInteractiveTarget(target.Com->ID(), target.SniffIndex);
+            break;
         case TLinkDragTarget::TKind::OutlineCom:
-            SelectInteractiveTarget(target.Com->ID());
+            if (TPanelLinkSniff::IsPanelTarget(target.Com))
+                SelectInteractiveTarget(target.Com->ID(), 0);
+            else
+                SelectInteractiveTarget(target.Com->ID());
             break;
         case TLinkDragTarget::TKind::TreeItem:
             if (auto* page = dynamic_cast<TVellPage*>(target.Node); page && FDragSource.Link)
@@ -426,7 +455,7 @@ void TVellLinkDragManager::UpdateComLink(const QString& newTargetID, const QStri
                              links->Items.IndexOf(link), newTargetID.isEmpty(), nullptr, &undoValue, true);
 }
 
-void TVellLinkDragManager::SelectInteractiveTarget(const QString& targetID)
+void TVellLinkDragManager::SelectInteractiveTarget(const QString& targetID, int panelIndex)
 {
     TInteractiveEntry* entry = FDragSource.Entry.get();
     TVellPageWorker* worker = PageWorker();
@@ -435,7 +464,10 @@ void TVellLinkDragManager::SelectInteractiveTarget(const QString& targetID)
         return;
     if (!worker->RootGroup()->GetComByID(targetID, true))
         return;
-    OnInteractiveTargetSelect(this, source, entry, targetID, QString(), QString());
+    if (panelIndex >= 0)
+        OnInteractiveTargetSelect(this, source, entry, targetID, QStringLiteral("SelecedIndex"), panelIndex);
+    else
+        OnInteractiveTargetSelect(this, source, entry, targetID, QString(), QString());
 }
 
 // ---------------------------------------------------------------- indicators

@@ -114,6 +114,10 @@ public:
     TNotifyEvent OnLinkDragManagerEnd;
     // A release over nothing while the worker option asks for the prompt.
     TPromptEvent OnShowNoTargetPrompt;
+    // The pointer came onto a link point of the canvas (show) or left it:
+    // the card of the link's target page may show beside the point
+    // (workerPos, the page worker's coordinates).
+    std::function<void(TVellLink* link, const QPointF& workerPos, bool show)> OnShowTargetPageThumb;
 
 private:
     // What the running (or last) drag carries, whichever control began it.
@@ -130,7 +134,9 @@ private:
     void HookOne(TVellLinkDragButton* button);
     void ButtonMouseDown(TVellLinkDragButton* button, Fmx::TMouseButton mouseButton);
     void ButtonMouseEnter(TVellLinkDragButton* button);
-    void SelectInteractiveTarget(const QString& targetID);
+    // panelIndex: the panel of a stack or content panel aimed at (-1: the
+    // component itself).
+    void SelectInteractiveTarget(const QString& targetID, int panelIndex = -1);
     TVellComponent* SelCom() const { return FSelCom.get(); }
     // Mapping between the canvas, the panels and the form.
     QPointF FormPointOfControl(const Fmx::TControl& control, const QPointF& local) const;

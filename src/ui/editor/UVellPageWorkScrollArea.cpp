@@ -16,6 +16,7 @@
 
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -195,7 +196,41 @@ bool TVellPageWorkScrollArea::viewportEvent(QEvent* event)
         FLockOverlay->setGeometry(viewport()->rect());
     if (event->type() == QEvent::Resize)
         PlaceAssistToolbar();
+    if (MarginBandEvent(event))
+        return true;
     return QScrollArea::viewportEvent(event);
+}
+
+// The grey around the page, beyond the canvas, acts like an empty spot of
+// the page: a press deselects and starts a rubber band, which the canvas's
+// top layer follows until the release.
+bool TVellPageWorkScrollArea::MarginBandEvent(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPointF hostPoint = mouse->position() - QPointF(FHost->pos());
+    const Fmx::TShiftState shift = Fmx::TControlHost::ToShiftState(mouse->modifiers(), mouse->buttons());
+    if (type == QEvent::MouseButtonPress) {
+        if (!FWorker || !FWorker->CurrentPage() || mouse->button() != Qt::LeftButton)
+            return false;
+        static_cast<IVellGroupPageWorker*>(FWorker)->WorkerMouseDown(Fmx::TMouseButton::Left,
+                                                                     shift | Fmx::TShiftStateFlag::Left, hostPoint);
+        FMarginBand = FWorker->TopLayer()->Visible();
+        return true;
+    }
+    if (!FMarginBand || !FWorker)
+        return false;
+    Fmx::TControl* layer = FWorker->TopLayer();
+    const QPointF local = layer->AbsoluteToLocal(hostPoint);
+    if (type == QEvent::MouseMove) {
+        layer->MouseMove(shift, local.x(), local.y());
+        return true;
+    }
+    FMarginBand = false;
+    layer->MouseUp(Fmx::TMouseButton::Left, shift, local.x(), local.y());
+    return true;
 }
 
 bool TVellPageWorkScrollArea::eventFilter(QObject* watched, QEvent* event)

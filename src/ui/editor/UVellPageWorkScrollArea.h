@@ -47,7 +47,7 @@ public:
     void ScrollBy(float dx, float dy);
     // Brings the selection frame's top-left corner to the view's top-left
     // corner when the frame is not wholly in view.
-    void ScrollToSelFrame();
+    void ScrollToSelFrame() override;
     bool HasHoriScroll() const;
     bool HasVertScroll() const;
 
@@ -92,6 +92,7 @@ private:
     void ScheduleAutoScrollTick();
     void AutoScrollTick();
     bool PanningEvent(QEvent* event);
+    bool MarginBandEvent(QEvent* event);
 
     TVellPageWorker* FWorker = nullptr;
     Fmx::TControlHost* FHost = nullptr;
@@ -102,6 +103,8 @@ private:
     bool FIsAutoScrolling = false;
     bool FSpaceHeld = false;
     bool FMiddlePanning = false;
+    // A rubber band begun on the grey beyond the canvas is running.
+    bool FMarginBand = false;
     bool FAutoScrollVert = false;
     bool FAutoScrollHori = false;
     bool FAutoScrollForward = false;

@@ -78,6 +78,7 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     FSelectFrame->SetWorker(this);
     FSnapping = std::make_unique<TVellWorkerSnapping>(*this);
     FWorkerParams.SetParams(this);
+    FShellFrame->ApplyWorkerParams(FWorkerParams);
     FSelection.Reset(FRootGroup);
     QSize size = ProjectDefaultPageSize(FProjectParams);
     FShellFrame->SetContentSize(size.isEmpty() ? QSizeF(1024, 768) : QSizeF(size));
@@ -127,6 +128,8 @@ void TVellPageWorker::SetZoomFactor(float value)
 {
     FScaleValue = value;
     SetScale(QPointF(value, value));
+    // The frame's outlines and grid lines stay one screen pixel thick.
+    FShellFrame->SetPageworkerScale(value);
     LayoutFromShell();
     FLinkBars->ShowLinkDragButtonbars();
 }
@@ -307,6 +310,7 @@ void TVellPageWorker::UpdateSelection()
     RefreshSelectFrame();
     RefreshEditGroupMaskLayer(true);
     SyncCurveAdjuster();
+    FLinkBars->HideLinkTargetPagePanel();
     FLinkBars->CreateLinkDragButtonbars();
     if (FWorkerStatus == TPageWorkerStatus::WsNormal)
         FSelection.Announce();

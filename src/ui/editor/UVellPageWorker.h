@@ -111,6 +111,8 @@ public:
     }
     // The drag ended: scrolling by itself stops.
     virtual void StopAutoScroll() {}
+    // Brings the selection frame into view when it is not wholly shown.
+    virtual void ScrollToSelFrame() {}
 };
 
 class TVellPageWorker : public Fmx::TControl,
@@ -148,6 +150,11 @@ public:
     bool IsValueFromInspectorFlag() const { return FIsValueFromInspector; }
     void SetScrollView(IPageWorkScrollView* view) { FScrollView = view; }
     IPageWorkScrollView* ScrollView() const { return FScrollView; }
+    void ScrollToSelFrame()
+    {
+        if (FScrollView)
+            FScrollView->ScrollToSelFrame();
+    }
     // The zoom factor and the control scale together; the work area's zoom
     // decides the value and keeps the view in place.
     void SetZoomFactor(float value);

@@ -3,6 +3,7 @@
 // rotate button of phone and tablet pages, and the steps these gestures
 // record.
 #include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellTopLayer.h"
 
 #include "base/utils/UAlertService.h"
 #include "base/texts/UMessageID.h"
@@ -298,6 +299,14 @@ void TVellPageWorker::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift
     if (PageSizerMouseDown(button, shift, x, y))
         return;
     Fmx::TControl::MouseDown(button, shift, x, y);
+    // The grey margin around the page acts like an empty spot of the page:
+    // it deselects and starts a rubber band.
+    if (!FCurrentPage)
+        return;
+    WorkerMouseDown(button, shift, LocalToAbsolute(QPointF(x, y)));
+    // The band's layer, not the worker, follows the pointer to the release.
+    if (FTopLayer && FTopLayer->Visible())
+        FTopLayer->Capture();
 }
 
 void TVellPageWorker::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)

@@ -10,9 +10,11 @@
 #include "ui/editor/UVellSnapAlignLine.h"
 
 // Snapping reads the canvas settings: whether to snap to other components
-// and to the grid, the grid's size and the snap lines' colour.
+// and to the grid, the grid's size and the snap lines' colour; the shell
+// frame draws the grid and the device in them.
 void TVellPageWorker::ApplyParamChange()
 {
+    FShellFrame->ApplyWorkerParams(FWorkerParams);
     TVellSnapOptions options = FSnapping->SnapOptions();
     options.IsSnapAlign = FWorkerParams.IsSnapAlign();
     options.IsSnapToGrid = FWorkerParams.IsSnapToGrid();

@@ -5,6 +5,7 @@
 #include "model/document/UVellPage.h"
 #include "platform/fmx/TCanvas.h"
 #include "ui/editor/UDeviceArt.h"
+#include "ui/editor/UVellWorkerParams.h"
 
 #include <QPainterPath>
 
@@ -354,6 +355,14 @@ void TVellShellFrame::SetDragIndicatorVisible(bool value)
 {
     FDragIndicatorVisible = value;
     Repaint();
+}
+
+void TVellShellFrame::ApplyWorkerParams(const TVellWorkerParams& params)
+{
+    FIsShowGrid = params.IsShowGrid();
+    FGridSize = params.SnapGridSize();
+    FGridColor = params.GridLineColor();
+    SetUseDefaultTheme(params.IsShellFrameDrawDefault(), params.ShellFrameFillColor(), params.ShellFrameStrokeColor());
 }
 
 void TVellShellFrame::SetPageworkerScale(float value)

@@ -18,6 +18,7 @@
 
 class TVellPage;
 class TVellPageDocument;
+class TVellWorkerParams;
 
 class TVellShellFrame : public Fmx::TControl {
 public:
@@ -75,6 +76,13 @@ public:
     bool IsShowGrid() const { return FIsShowGrid; }
     void SetIsShowGrid(bool value);
     void SetPageworkerScale(float value);
+    // The canvas settings the frame draws by: the grid (shown, its size and
+    // colour) and the device's own colours or the built-in ones.
+    void ApplyWorkerParams(const TVellWorkerParams& params);
+    Fmx::TAlphaColor GridColor() const { return FGridColor; }
+    int GridSize() const { return FGridSize; }
+    Fmx::TAlphaColor FillColor() const { return FFillColor; }
+    Fmx::TAlphaColor BorderColor() const { return FBorderColor; }
     bool IsPreview() const { return FIsPreview; }
     // Run mode shows the device of the preview options; editing always the
     // Android wireframe.

@@ -405,6 +405,8 @@ void TOutlineTreeView::SelectItem(TOutlineTreeItem* row, Qt::KeyboardModifiers s
         row->SetSelected(true);
         FSelected = row;
         active->SelOneItem(com);
+        if (FPageWorker)
+            FPageWorker->ScrollToSelFrame();
         return;
     }
     const bool plain = !(shift & (Qt::ControlModifier | Qt::ShiftModifier));
@@ -466,6 +468,10 @@ void TOutlineTreeView::DoUpdateItemSelected()
                 throw;
             }
             FStopAutoScroll = false;
+            // A row chosen here may stand for a component scrolled out of
+            // the canvas's view.
+            if (FPageWorker)
+                FPageWorker->ScrollToSelFrame();
         },
         &FLife);
 }

@@ -518,8 +518,8 @@ void TVellButtonBar::XMLToProperty(pugi::xml_node comNode)
 void RegisterListKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "List", TVellList,
-                 PLV_SHOWS_BORDER, "Color", "SelectedColor", "ShowVerticalScrollBar", "SelectedIndex", "TextHAlignEnum",
-                 "TextPadding", "MultilineText");
+                 PLV_SHOWS_BORDER, "Color", "SelectedColor", "ShowVerticalScrollBar", "VScrollProgress", "SelectedIndex",
+                 "TextHAlignEnum", "TextPadding", "MultilineText");
     PLV_COM_DEFAULTS(registry, "List", {"textVAlign", "VaTop"}, {"textPadding", "10"}, {"itemHeight", "25"},
                      {"isInterlace", "False"}, {"interlaceColor", "0xFFEEEEEE"}, {"separatorColor", "0xFF666666"},
                      {"selectedTextColor", "0xFF000000"}, {"showSeparator", "False"});
