@@ -18,8 +18,6 @@
 #include <array>
 #include <QColor>
 #include <QLabel>
-#include <QWheelEvent>
-#include <QWindow>
 
 namespace {
 
@@ -166,9 +164,9 @@ TEST_F(MainWindowRunOptionsTest, RemarkFlagsFollowTheirBoxOnEveryPageOfTheRun)
     EXPECT_TRUE(FlagShown(QStringLiteral("Noted"))) << "the editor has its flags back";
 }
 
-// A markup component over a phone page whose clip area the user scrolls:
-// with "Markup roll with the page" it moves up with the area, without it it
-// stays where it is on the screen.
+// A markup component over a phone page whose clip area is scrolled (by a
+// command, by the wheel, by a drag): with "Markup roll with the page" it
+// moves up with the area, without it it stays where it is on the screen.
 TEST_F(MainWindowRunOptionsTest, MarkupRollsWithTheClipAreaWhenTicked)
 {
     OpenPage(TVellPlatform::MtMobile, QSize(375, 667), QSize(375, 667), Control("Note", 200, 300));
@@ -203,51 +201,19 @@ TEST_F(MainWindowRunOptionsTest, MarkupRollsWithTheClipAreaWhenTicked)
     EXPECT_EQ(screenY(), start - 40) << "and follows it";
     Tick("Chk_ScrollComments");
     EXPECT_EQ(screenY(), start);
-    EndRun();
-}
 
-// The same clip area scrolled as the user scrolls it, by the wheel and by a
-// drag on the phone page: the ticked markup moves with it.
-TEST_F(MainWindowRunOptionsTest, MarkupRollsWithTheClipAreaScrolledByWheelAndDrag)
-{
-    OpenPage(TVellPlatform::MtMobile, QSize(375, 667), QSize(375, 667), Control("Note", 200, 300));
-    Com(QStringLiteral("Note"))->SetIsCommentCom(true);
-    auto* area = dynamic_cast<TVellScrollView*>(Worker().RootGroup()->CreateNewCom(
-            QStringLiteral("ScrollView"), QPointF(0, 60), false, TVellPageRunMode::ClipAreaAlias));
-    ASSERT_TRUE(area && area->ContentPanel());
-    area->SetBounds(0, 60, 375, 500);
-    area->ContentPanel()->CreateNewCom(QStringLiteral("Shape"), QPointF(10, 900), false, QString());
-    area->ContentPanel()->AdjustChildRect();
-
-    StartRun();
-    auto* clip = dynamic_cast<TVellScrollView*>(Worker().RootGroup()->GetComByAlias(TVellPageRunMode::ClipAreaAlias));
-    ASSERT_TRUE(clip);
+    // Ticked again, the area scrolled as the user scrolls it: the wheel,
+    // then a drag up by 100.
     Tick("Chk_ScrollComments");
-    QList<TVellComponent*> markup;
-    for (Fmx::TControl* c : Worker().Content()->Children())
-        if (auto* layer = dynamic_cast<TPreviewCommontLayer*>(c))
-            markup = layer->ComList();
-    ASSERT_EQ(markup.size(), 1);
-    TVellComponent* note = markup.first();
-    const auto screenY = [&] { return Host()->mapFromGlobal(note->LocalToScreen(QPointF(0, 0)).toPoint()).y(); };
-    const int start = screenY();
-    QWindow* screen = window->windowHandle();
-    const QPoint inArea = FormPointOfCom(*clip, QPointF(100, 200));
-
-    QTest::mouseMove(screen, inArea);
-    QWheelEvent wheel(inArea, screen->mapToGlobal(QPointF(inArea)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(screen, &wheel);
+    clip->SetVertPosition(0);
+    Wait(10);
+    ASSERT_EQ(screenY(), start);
+    WheelAt(FormPointOfCom(*clip, QPointF(100, 200)), -120);
     Wait(10);
     const float scrolled = clip->VertPosition();
     ASSERT_GT(scrolled, 0) << "the wheel scrolls the clip area";
     EXPECT_EQ(screenY(), start - int(scrolled)) << "and the markup with it";
-
-    const QPoint from = FormPointOfCom(*clip, QPointF(100, 300)), to = FormPointOfCom(*clip, QPointF(100, 200));
-    QTest::mousePress(screen, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 5; ++i)
-        QTest::mouseMove(screen, from + (to - from) * i / 5);
-    QTest::mouseRelease(screen, Qt::LeftButton, {}, to);
+    Drag(FormPointOfCom(*clip, QPointF(100, 300)), FormPointOfCom(*clip, QPointF(100, 200)));
     Wait(10);
     ASSERT_EQ(clip->VertPosition(), scrolled + 100) << "a drag scrolls it further";
     EXPECT_EQ(screenY(), start - int(scrolled) - 100);

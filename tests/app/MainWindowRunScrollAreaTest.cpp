@@ -15,7 +15,6 @@
 #include "RunWindowFixture.h"
 
 #include <QListWidget>
-#include <QWheelEvent>
 #include <QWindow>
 
 namespace {
@@ -66,22 +65,6 @@ protected:
 
     QWindow* Screen() const { return window->windowHandle(); }
     QPoint At(const TVellComponent& com, QPointF local) const { return FormPointOfCom(com, local); }
-    void Drag(QPoint from, QPoint to)
-    {
-        QTest::mouseMove(Screen(), from);
-        QTest::mousePress(Screen(), Qt::LeftButton, {}, from);
-        const int steps = 5;
-        for (int i = 1; i <= steps; ++i)
-            QTest::mouseMove(Screen(), from + (to - from) * i / steps);
-        QTest::mouseRelease(Screen(), Qt::LeftButton, {}, to);
-    }
-    void WheelAt(QPoint at, int delta)
-    {
-        QTest::mouseMove(Screen(), at);
-        QWheelEvent event(at, Screen()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(Screen(), &event);
-    }
 };
 
 TEST_F(MainWindowRunScrollAreaTest, ALayerScrollsByWheelAndDragToTheEndOfItsPageAlsoWhenShownDuringTheRun)
