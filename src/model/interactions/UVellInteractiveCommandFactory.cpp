@@ -17,7 +17,7 @@ TInteractiveCommandFactory::Commands()
         {"Rotate", M::msgRotation, "TFrame_CmdRotate", "TParser_CmdRotateState", false},
         {"Terminate", M::msgTerminate, "", "TParser_CmdTerminate", false},
         {"Popup State Change", M::msgPopupStateChange, "TFrame_CmdPopup", "TParser_CmdPopupState", true},
-        {"Hover", M::msgHover, "TFrame_CmdHover", "TParser_CmdHover", true},
+        {"Hover", M::msgHover, "TFrame_CmdHover", "TParser_CmdHover", false},
         {"Switch Stack Panel", M::msgSwitchContent, "TFrame_StackPanelSwitch", "TParser_CmdStackState", true},
         {"Scroll Position", M::msgScrollTo, "TFrame_CmdScroll", "TParser_CmdScroll", false},
         {"Set Color", M::msgSetColor, "TFrame_CmdColor", "TParser_CmdColor", false},

@@ -744,9 +744,7 @@ bool TVellComponent::TriggerInteraction(const QString& eventType, const TTrigger
                       || (eventType == QLatin1String("atRightClick") && linkEvent == TPageLinkEventType::AtRightClick)
                       || (eventType == QLatin1String("atDoubleClick")
                           && linkEvent == TPageLinkEventType::AtDoubleClick);
-    // The pointer's own events play whatever the link does on a click.
-    if (eventType == QLatin1String("atMouseEnter") || eventType == QLatin1String("atMouseLeave")
-        || eventType == QLatin1String("atMouseHovered"))
+    if (eventType == QLatin1String("atMouseEnter") || eventType == QLatin1String("atMouseLeave"))
         StartInteraction(eventType, trigger.EntryIndex, nullptr);
     if (!answers || dynamic_cast<const IIncludePage*>(this))
         return false;
