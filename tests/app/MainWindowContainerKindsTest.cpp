@@ -243,3 +243,47 @@ TEST_F(MainWindowContainerKindsTest, ADoubleClickGoesOnIntoTheContainersContent)
         Worker().EndEditAllGroup();
     }
 }
+
+namespace {
+
+// Inside an image slider's panel, entered with a double click: a picture
+// dropped there fills the panel whatever the point of the drop, a button
+// stays where it was dropped and is the one selected component.
+TEST_F(MainWindowContainerKindsTest, WhatIsDroppedIntoAnImageSlidersPanelIsPlacedForIt)
+{
+    auto* slider = dynamic_cast<TVellImageSlider*>(Drop("ImageSlider", {20, 20}));
+    ASSERT_TRUE(slider);
+    const char* const others[] = {"Label", "Button", "TextInput", "CheckBox", "Shape", "Icon"};
+    int i = 0;
+    for (const char* kind : others)
+        Drop(kind, QPointF(700 + (i % 2) * 170, 20 + (i / 2) * 60)), ++i;
+    Root().SelNone(false);
+    QApplication::processEvents();
+    QWidget& host = *window->WorkScrollArea()->Host();
+    const QPoint at = host.mapFrom(window.get(), InWindow(*slider, slider->LocalRect().center()));
+    QTest::mouseClick(&host, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(&host, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    auto* panel = dynamic_cast<TVellScrollView*>(slider->VisibleItem());
+    ASSERT_TRUE(panel && panel->ContentPanel());
+    ASSERT_EQ(Worker().ActiveGroup(), panel->ContentPanel());
+    const auto pagePoint = [&](QPointF local) {
+        return slider->LocalToAbsolute(local) - Root().LocalToAbsolute(QPointF(0, 0));
+    };
+
+    TVellComponent* picture = Drop("Image", pagePoint({60, 50}));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->ParentGroup(), static_cast<IVellGroup*>(panel->ContentPanel()));
+    EXPECT_EQ(picture->BoundsRect(), QRectF(0, 0, panel->Width(), panel->Height())) << "the picture fills the panel";
+    EXPECT_EQ(picture->Align(), Fmx::TAlignLayout::Client);
+
+    TVellComponent* button = Drop("Button", pagePoint({40, 30}));
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button->BoundsRect(), picture->BoundsRect()) << "a button keeps its own place";
+    EXPECT_EQ(button->Align(), Fmx::TAlignLayout::None);
+    EXPECT_EQ(panel->ContentPanel()->SelItems(), QList<TVellComponent*>{button});
+    QApplication::processEvents();
+    TestSupport::SaveImageForReview(Shot(), "image_slider_panel_added");
+}
+
+} // namespace

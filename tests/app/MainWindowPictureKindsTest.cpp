@@ -13,7 +13,19 @@
 #include "model/components/core/UVellImageCache.h"
 #include "model/components/core/UVellImageFitter.h"
 
+#include "base/options/UAppFolders.h"
+#include "ui/editor/FrameAutoFitImage.h"
+#include "ui/editor/FrameAutoFitSetting.h"
+#include "ui/editor/UAutoFitCategoryItem.h"
+#include "ui/editor/UAutoFitCategorys.h"
+#include "ui/editor/UAutoFitManager.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTabBar>
+#include <QToolButton>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -156,6 +168,82 @@ TEST_F(MainWindowPictureKindsTest, EveryPictureKindDrawsInItsPlaceOnAMixedPage)
             << "the GIF's frame";
     EXPECT_GT(TestSupport::MatchingCount(shot, OnWindow(*cover), [](QRgb p) { return p == Quarter[1]; }), 50)
             << "the picture in the cover flow";
+}
+
+// The data fill panel's sample pictures fill a selected cover flow's front
+// slot, as one undo step.
+TEST_F(MainWindowPictureKindsTest, ACoverFlowTakesASamplePictureFromTheDataFillPanel)
+{
+    QDir().mkpath(GetAutoFitResourceFolder() + QStringLiteral("/image/fruit"));
+    {
+        QFile config(GetAutoFitResourceFolder() + QStringLiteral("/resource.cfg"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(R"({"version": 4, "categorys": {"ftImage": {"title": {"en": "Picture"},
+                       "items": {"fruit": {"title": {"en": "Fruit"}}}}}})");
+    }
+    QImage orange(40, 30, QImage::Format_RGB32);
+    orange.fill(QColor(250, 120, 0));
+    ASSERT_TRUE(orange.save(GetAutoFitResourceFolder() + QStringLiteral("/image/fruit/orange.png")));
+    TAutoFitCategorys::I().Reload();
+    const auto cleanUp = qScopeGuard([] {
+        QDir(GetAutoFitResourceFolder()).removeRecursively();
+        TAutoFitCategorys::I().Reload();
+    });
+    FillMixedPage(24);
+    auto* cover = dynamic_cast<TVellCoverFlow*>(Drop("CoverFlow", {440, 280}));
+    ASSERT_TRUE(cover);
+    const QString id = cover->ID();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, InWindow(*cover, {30, 30}));
+    QApplication::processEvents();
+    ASSERT_EQ(Root().SelItems(), QList<TVellComponent*>{cover});
+    window->ActionListUpdate();
+    auto* fill = window->findChild<QToolButton*>(QStringLiteral("Btn_AutoFit"));
+    ASSERT_TRUE(fill && fill->isVisibleTo(window.get()));
+    QTest::mouseClick(fill, Qt::LeftButton);
+    TFrame_AutoFitSetting* panel = TAutoFitManager::I().Panel();
+    ASSERT_TRUE(panel && TAutoFitManager::I().IsPanelVisible());
+    QTabBar* tabs = panel->TabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->count() - 1).center());
+    ASSERT_EQ(panel->ImagePage()->CategoryItems().size(), 1);
+    ASSERT_TRUE(panel->ImagePage()->CategoryItems().first()->isEnabled()) << "offered for the cover flow";
+    QTest::mouseClick(panel->ImagePage()->CategoryItems().first(), Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_FALSE(cover->URL().isEmpty()) << "the sample was placed";
+    const auto orangeShown = [&] {
+        QApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        auto* now = dynamic_cast<TVellCoverFlow*>(Root().GetComByID(id, true));
+        return now ? TestSupport::MatchingCount(shot, OnWindow(*now), [](QRgb p) {
+            return std::abs(qRed(p) - 250) < 12 && std::abs(qGreen(p) - 120) < 12 && qBlue(p) < 12;
+        }) : 0;
+    };
+    EXPECT_GT(orangeShown(), 1000) << "in the front slot";
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
+    EXPECT_EQ(orangeShown(), 0) << "undone in one step";
+}
+
+// A cover flow's horizontal scroll bar runs under the middle two thirds of
+// it, with the art above it.
+TEST_F(MainWindowPictureKindsTest, ACoverFlowsScrollBarSpansItsMiddleTwoThirds)
+{
+    FillMixedPage(24);
+    auto* cover = dynamic_cast<TVellCoverFlow*>(Drop("CoverFlow", {440, 280}));
+    ASSERT_TRUE(cover);
+    cover->SetBounds(440, 280, 360, 180);
+    cover->SetShowHorizontalScrollBar(true);
+    Root().SelNone(false);
+    Worker().UpdateSelection();
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    TestSupport::SaveImageForReview(shot, "cover_flow_scroll_bar");
+    const auto thumb = [](QRgb p) { return qRed(p) == 0xC1 && qGreen(p) == 0xC1 && qBlue(p) == 0xC1; };
+    const auto row = [&](float x0, float x1) {
+        return TestSupport::MatchingCount(shot, QRect(InWindow(*cover, {x0, 180 - 7}), InWindow(*cover, {x1, 180 - 6})),
+                                          thumb);
+    };
+    EXPECT_EQ(row(1, 58), 0) << "nothing of the bar in the first sixth";
+    EXPECT_GT(row(62, 138), 40) << "the thumb starts a sixth in";
+    EXPECT_EQ(row(302, 359), 0) << "nor in the last sixth";
 }
 
 // Zoomed in, a tiled picture keeps its tiles' size on the page: at 125 % the

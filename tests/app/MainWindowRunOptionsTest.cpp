@@ -164,9 +164,9 @@ TEST_F(MainWindowRunOptionsTest, RemarkFlagsFollowTheirBoxOnEveryPageOfTheRun)
     EXPECT_TRUE(FlagShown(QStringLiteral("Noted"))) << "the editor has its flags back";
 }
 
-// A markup component over a phone page whose clip area the user scrolls:
-// with "Markup roll with the page" it moves up with the area, without it it
-// stays where it is on the screen.
+// A markup component over a phone page whose clip area is scrolled (by a
+// command, by the wheel, by a drag): with "Markup roll with the page" it
+// moves up with the area, without it it stays where it is on the screen.
 TEST_F(MainWindowRunOptionsTest, MarkupRollsWithTheClipAreaWhenTicked)
 {
     OpenPage(TVellPlatform::MtMobile, QSize(375, 667), QSize(375, 667), Control("Note", 200, 300));
@@ -201,6 +201,22 @@ TEST_F(MainWindowRunOptionsTest, MarkupRollsWithTheClipAreaWhenTicked)
     EXPECT_EQ(screenY(), start - 40) << "and follows it";
     Tick("Chk_ScrollComments");
     EXPECT_EQ(screenY(), start);
+
+    // Ticked again, the area scrolled as the user scrolls it: the wheel,
+    // then a drag up by 100.
+    Tick("Chk_ScrollComments");
+    clip->SetVertPosition(0);
+    Wait(10);
+    ASSERT_EQ(screenY(), start);
+    WheelAt(FormPointOfCom(*clip, QPointF(100, 200)), -120);
+    Wait(10);
+    const float scrolled = clip->VertPosition();
+    ASSERT_GT(scrolled, 0) << "the wheel scrolls the clip area";
+    EXPECT_EQ(screenY(), start - int(scrolled)) << "and the markup with it";
+    Drag(FormPointOfCom(*clip, QPointF(100, 300)), FormPointOfCom(*clip, QPointF(100, 200)));
+    Wait(10);
+    ASSERT_EQ(clip->VertPosition(), scrolled + 100) << "a drag scrolls it further";
+    EXPECT_EQ(screenY(), start - int(scrolled) - 100);
     EndRun();
 }
 

@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 
 class TRunWindowTest : public TRealWindowTest {
 protected:
@@ -102,6 +104,25 @@ protected:
     void ClickAt(const TVellComponent& com, QPointF local)
     {
         QTest::mouseClick(Host(), Qt::LeftButton, {}, OnHost(com, local));
+    }
+    // The pointer as the window receives it, at points of the window.
+    void Drag(QPoint from, QPoint to)
+    {
+        QWindow* screen = window->windowHandle();
+        QTest::mouseMove(screen, from);
+        QTest::mousePress(screen, Qt::LeftButton, {}, from);
+        const int steps = 5;
+        for (int i = 1; i <= steps; ++i)
+            QTest::mouseMove(screen, from + (to - from) * i / steps);
+        QTest::mouseRelease(screen, Qt::LeftButton, {}, to);
+    }
+    void WheelAt(QPoint at, int delta)
+    {
+        QWindow* screen = window->windowHandle();
+        QTest::mouseMove(screen, at);
+        QWheelEvent event(at, screen->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(screen, &event);
     }
 
     Rtl::TManualClockScope clock;

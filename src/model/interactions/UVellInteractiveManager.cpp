@@ -54,14 +54,26 @@ bool TInteractiveManager::IsComBusy(const TVellComponent* com) const
     return std::any_of(FRunning.cbegin(), FRunning.cend(), [&](const auto& worker) { return worker->Occupies(com); });
 }
 
-bool TInteractiveManager::Start(TVellComponent* source, TInteractiveBehaviour* behaviour, TVellComponent*)
+bool TInteractiveManager::IsOnlyTargetOf(const TVellComponent* com, const TVellComponent* rootSource) const
+{
+    for (const TPendingStart& item : FPending)
+        if (item.Source.get() == com && Rtl::TScheduler::Instance().IsPending(item.Call))
+            return false;
+    return std::none_of(FRunning.cbegin(), FRunning.cend(), [&](const auto& worker) {
+        return worker->Source() != rootSource && worker->Occupies(com);
+    });
+}
+
+bool TInteractiveManager::Start(TVellComponent* source, TInteractiveBehaviour* behaviour, TVellComponent* rootSource)
 {
     if (!behaviour || !source)
         return false;
     DropStalePending();
     // A source whose start is still pending counts as busy: two quick clicks
-    // start once.
-    if (IsComBusy(source))
+    // start once. A start fired from a running interaction on its target
+    // (a hover panel shown by the component hovered, the root source) is
+    // not held back by that very interaction.
+    if (IsComBusy(source) && !(rootSource && IsOnlyTargetOf(source, rootSource)))
         return false;
     const IVellInteractiveEntries* entries = source->InteractiveEntries();
     const auto& targets = behaviour->TargetItems.Items;

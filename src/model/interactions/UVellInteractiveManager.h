@@ -48,6 +48,9 @@ public:
     bool IsBusy() const;
     // The component is a pending or running source, or a running target.
     bool IsComBusy(const TVellComponent* com) const;
+    // The component is busy only as a target of the root source's running
+    // interaction.
+    bool IsOnlyTargetOf(const TVellComponent* com, const TVellComponent* rootSource) const;
     const std::vector<std::unique_ptr<TInteractiveWorker>>& RunningList() const { return FRunning; }
 
     // Runs once after the next termination has ended every behaviour, then

@@ -280,6 +280,21 @@ QString TVellLinks::TargetPageID(int index) const
     return link ? link->TargetPageID() : QString();
 }
 
+QString TVellLinks::LinkTitle(int index) const
+{
+    const TVellLink* link = Link(index);
+    return link ? link->Title : QString();
+}
+
+void TVellLinks::SetTarget(int index, const QString& targetPageID, const QString& title)
+{
+    TVellLink* link = Link(index);
+    if (!link)
+        return;
+    link->ChangeTargetPageID(targetPageID);
+    link->Title = title;
+}
+
 bool TVellLinks::IsValidPageLink(int index) const
 {
     const TVellLink* link = Link(index);

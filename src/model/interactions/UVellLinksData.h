@@ -106,6 +106,8 @@ public:
     QString AreaAlt(int index) const override;
     void SetAreaAlt(int index, const QString& alt) override;
     QString TargetPageID(int index) const override;
+    QString LinkTitle(int index) const override;
+    void SetTarget(int index, const QString& targetPageID, const QString& title) override;
     bool IsValidPageLink(int index) const override;
     bool IsValid(int index) const override;
     int AddLink(const QString& targetPageID, const QRectF& area) override;

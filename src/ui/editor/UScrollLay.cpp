@@ -279,6 +279,12 @@ void TScrollLay::ScrollBy(float dx, float dy)
         ShowIndicator();
 }
 
+void TScrollLay::FollowViewportSize()
+{
+    if (FViewport)
+        SetMaxValue(FViewport->Size());
+}
+
 void TScrollLay::FollowViewport()
 {
     if (!FViewport)

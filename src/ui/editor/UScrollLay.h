@@ -76,6 +76,7 @@ public:
     void ScrollTo(float x, float y);
     // Takes the offsets from where the content lies now, without moving it.
     void FollowViewport() override;
+    void FollowViewportSize() override;
     void ShowIndicator();
     void UpdateScrollBars();
     void RefreshBars();

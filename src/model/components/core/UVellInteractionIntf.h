@@ -121,6 +121,9 @@ public:
     virtual QRectF AreaRect(int index) const { return {}; }
     virtual void SetAreaRect(int index, const QRectF& rect) {}
     virtual QString TargetPageID(int index) const { return {}; }
+    virtual QString LinkTitle(int index) const { return {}; }
+    // Aims the link at that page under that title.
+    virtual void SetTarget(int index, const QString& targetPageID, const QString& title) {}
     // A valid link that changes the page (not one that includes a page).
     virtual bool IsValidPageLink(int index) const { return false; }
     virtual bool IsValid(int index) const { return false; }

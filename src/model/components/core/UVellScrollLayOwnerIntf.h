@@ -24,4 +24,7 @@ class IVellScrollLayFollower {
 public:
     virtual ~IVellScrollLayFollower() = default;
     virtual void FollowViewport() = 0;
+    // Takes its range from the content's size: content built or grown
+    // while the page runs can be scrolled to its end.
+    virtual void FollowViewportSize() = 0;
 };

@@ -234,6 +234,19 @@ void TVellContentPanel::ApplyToLayers()
         }
 }
 
+void TVellContentPanel::SelectedIndexChanged(int index)
+{
+    TVellContentPanelBase::SelectedIndexChanged(index);
+    auto* layer = dynamic_cast<TVellScrollArea*>(SelectedItem());
+    if (IsPreview() || !layer || !layer->ViewPort() || LinkCount() == 0 || !Links())
+        return;
+    // A layer that includes no page leaves the panel's link without one.
+    const IVellComLinks* included = layer->ViewPort()->LinkCount() > 0 ? layer->ViewPort()->Links() : nullptr;
+    const bool hasPage = included && included->Count() > 0;
+    Links()->SetTarget(0, hasPage ? included->TargetPageID(0) : QString(),
+                       hasPage ? included->LinkTitle(0) : QString());
+}
+
 void TVellContentPanel::AddChildPanel()
 {
     TVellComponent* layer = CreateChildPanel(QStringLiteral("ScrollArea"));

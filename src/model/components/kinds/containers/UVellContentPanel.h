@@ -115,6 +115,9 @@ public:
 
 protected:
     void PrepareIncoming(int index) override;
+    // In the editor the panel's own first link follows the layer shown, so
+    // that it names the page the user sees in the panel.
+    void SelectedIndexChanged(int index) override;
     void InitSupportedCommands() override;
     void DoPreviewChanged(bool value) override;
     void DrawLinkAreasInPreview(Fmx::TCanvas&) override {}

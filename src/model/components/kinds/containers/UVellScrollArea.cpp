@@ -225,6 +225,10 @@ void TVellScrollArea::LayoutContent()
         r.translate(shift);
     }
     FViewPort->SetSize(QSizeF(std::max(float(r.right()), Width()), std::max(float(r.bottom()), Height())));
+    // Content built while the page runs (a layer shown for the first time)
+    // widens the run's scroll range.
+    if (auto* layer = dynamic_cast<IVellScrollLayFollower*>(FindScrollLayer(*this)))
+        layer->FollowViewportSize();
 }
 
 void TVellScrollArea::DoPreviewChanged(bool value)

@@ -1,6 +1,7 @@
 #include "model/components/kinds/containers/UVellScrollView.h"
 
 #include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellComMessages.h"
 #include "model/components/core/UVellGroupIntf.h"
 #include "model/components/core/UVellInteractionIntf.h"
 #include "model/components/core/UVellStaticComs.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -42,6 +44,15 @@ TVellScrollViewPanelContent::TVellScrollViewPanelContent(IVellGroup* AParentGrou
     SetIsSupportSetAsSource(false);
     SetIsSupportSetAsTarget(false);
     SetCaption(QStringLiteral("Scroll ViewPort"));
+    AddEventListener<TVellCreateNewComMessage>(
+            TVellCustomMessageEvent(this, &TVellScrollViewPanelContent::ComCreated));
+}
+
+void TVellScrollViewPanelContent::ComCreated(TVellCustomMessage& message)
+{
+    TVellComponent* made = static_cast<TVellCreateNewComMessage&>(message).NewCom();
+    if (OnComAdded && made && Items().contains(made))
+        OnComAdded(this, made, false);
 }
 
 TVellScrollView* TVellScrollViewPanelContent::View() const
@@ -257,10 +268,18 @@ void TVellScrollView::doAfterNewComCreated()
     FindChildren();
 }
 
+void TVellScrollView::SetOnComAdded(TVellOnComCreated value)
+{
+    FOnComAdded = std::move(value);
+    if (FContentPanel)
+        FContentPanel->OnComAdded = FOnComAdded;
+}
+
 void TVellScrollView::FindChildren()
 {
     FContentPanel = dynamic_cast<TVellScrollViewPanelContent*>(GetComByAlias(ScrollViewContentAlias));
     if (FContentPanel) {
+        FContentPanel->OnComAdded = FOnComAdded;
         FContentPanel->SetIsIgnoreParentGroupEdit(true);
         if (FIsClipArea) {
             FContentPanel->SetColor(0);

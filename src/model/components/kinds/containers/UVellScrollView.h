@@ -6,6 +6,7 @@
 // scrolled by the wheel; in run mode a scroll layer scrolls it.
 #include "model/components/core/UScrollViewEditContentIntf.h"
 #include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellPanelGroupBase.h"
 #include "model/components/core/UVellRunTimeTargetsIntf.h"
 #include "model/components/core/UVellScrollLayOwnerIntf.h"
@@ -36,6 +37,9 @@ public:
     void AdjustChildRect() override;
     // The hint an empty content shows, empty for none.
     QString HintText() const;
+    // Told of every component created in the content, so that the kind
+    // owning the view places it as it needs.
+    TVellOnComCreated OnComAdded;
 
 protected:
     void doSetIsEditing(bool value) override;
@@ -43,6 +47,8 @@ protected:
     QString GetDisplayName() const override;
 
 private:
+    void ComCreated(TVellCustomMessage& message);
+
     bool FIsSupportUsesScrollWhenEdit = true;
 };
 
@@ -83,6 +89,10 @@ public:
     // The view scrolled in run mode (by the user or a command); what lies
     // over the page follows it.
     std::function<void(TVellScrollView* sender)> OnScrollChange;
+    // Passed on to the content, which calls it for every component created
+    // in it.
+    const TVellOnComCreated& OnComAdded() const { return FOnComAdded; }
+    void SetOnComAdded(TVellOnComCreated value);
     float VertMaxValue() const override { return float(MaxValue().height()); }
     float VertViewportHeight() const override { return Height(); }
     QSizeF ViewPortSize() const { return Size(); }
@@ -131,6 +141,7 @@ private:
     bool FCanVertScroll = true;
     // Where the content stood when run mode began; it goes back there.
     QPointF FContentPosBeforeRun;
+    TVellOnComCreated FOnComAdded;
 };
 
 class TVellComKindRegistry;

@@ -9,12 +9,15 @@
 #include "platform/fmx/TCanvas.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QVariant>
 
 #include <pugixml.hpp>
 
 namespace {
 
-constexpr float ScrollBarGap = 14 + 2;
+constexpr float ScrollBarHeight = 14;
+constexpr float ScrollBarGap = ScrollBarHeight + 2;
 
 } // namespace
 
@@ -58,8 +61,21 @@ QRectF TVellCoverFlow::PictureRect(QSizeF art) const
                   QPointF(r.left() + ArtSlot.right() / sx, r.top() + ArtSlot.bottom() / sy));
 }
 
+void TVellCoverFlow::ApplyFitValue(const QVariant& value)
+{
+    const QString path = value.toString();
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        SetURL(path);
+}
+
 void TVellCoverFlow::DrawContent(Fmx::TCanvas& canvas)
 {
+    // The bar runs under the middle two thirds, below the front cover.
+    if (ShowHorizontalScrollBar()) {
+        const QRectF bar(QPointF(Width() / 6, Height() - ScrollBarHeight), QPointF(Width() * 5 / 6, Height()));
+        if (OwnHScrollBarRect() != bar)
+            SetOwnScrollBarRects(QRectF(), bar);
+    }
     const QImage art = ModelPicture(*this, 0);
     if (!art.isNull())
         canvas.DrawBitmap(art, QRectF(QPointF(0, 0), art.size()), ArtRect(), Opaque);

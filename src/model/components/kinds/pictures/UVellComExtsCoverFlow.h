@@ -10,7 +10,7 @@
 
 #include <QImage>
 
-class TVellCoverFlow : public TVellComponent, public IVellImageLoadable {
+class TVellCoverFlow : public TVellComponent, public IVellImageLoadable, public IAutoFitCom {
     Q_GADGET
     PLV_PUBLISHED
     Q_PROPERTY(QString URL READ URL WRITE SetURL)
@@ -30,6 +30,12 @@ public:
     void LoadImage() override;
     void DoDoubleClickAfterSelected(float mouseX, float mouseY) override;
     bool DoExecuteReturnKey() override;
+
+    // IAutoFitCom: a sample picture's path goes into the front slot; a
+    // path that names no file changes nothing.
+    void ApplyFitValue(const QVariant& value) override;
+    TAutoFitType FitType() const override { return TAutoFitType::ftImage; }
+    QString FitPropName() const override { return QStringLiteral("URL"); }
 
 protected:
     void DrawContent(Fmx::TCanvas& canvas) override;

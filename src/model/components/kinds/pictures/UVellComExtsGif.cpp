@@ -137,6 +137,16 @@ void TVellGif::DoPreviewChanged(bool value)
         Stop();
 }
 
+void TVellGif::DoSetIsShowInParent(bool value)
+{
+    TVellComponent::DoSetIsShowInParent(value);
+    if (!value || !IsPreview() || FURL.isEmpty() || IsPlaying())
+        return;
+    if (!FIsLoaded)
+        FIsLoaded = LoadPlayer();
+    Play();
+}
+
 void TVellGif::AutoSize()
 {
     if (IsAutoSize() && !FSourceSize.isEmpty())

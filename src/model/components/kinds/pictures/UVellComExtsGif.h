@@ -62,6 +62,9 @@ public:
 protected:
     void DoAutoSizeChanged(bool value) override;
     void DoPreviewChanged(bool value) override;
+    // Shown during a run (hidden at its start, shown by an interaction):
+    // the animation starts then.
+    void DoSetIsShowInParent(bool value) override;
     void BeforeDrawContent(Fmx::TCanvas& canvas) override;
     void DrawContent(Fmx::TCanvas& canvas) override;
     void RefreshInspectorPropStates() override;

@@ -8,6 +8,7 @@
 #include "model/components/core/UVellGroupIntf.h"
 #include "model/components/core/UVellGroupWorkerIntf.h"
 #include "model/components/kinds/containers/UVellScrollView.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
 #include "model/components/kinds/pictures/UVellSliderIndicator.h"
 
 #include <pugixml.hpp>
@@ -82,6 +83,10 @@ void TVellImageSlider::PreparePanel(TVellComponent* panel)
         return;
     view->SetCanHoriScroll(false);
     view->SetShowScrollBarInEditing(false);
+    view->SetOnComAdded([view](TVellGroup* content, TVellComponent* com, bool) {
+        if (content && com)
+            PlaceAddedCom(*view, *content, *com);
+    });
     if (TVellScrollViewPanelContent* content = view->ContentPanel()) {
         content->SetIsSupportUsesScrollWhenEdit(false);
         for (TVellComponent* child : content->Items())
@@ -90,6 +95,16 @@ void TVellImageSlider::PreparePanel(TVellComponent* panel)
                 child->SetHitTest(IsPreview());
                 child->SetIsLocked(true, false);
             }
+    }
+}
+
+void TVellImageSlider::PlaceAddedCom(TVellComponent& panel, TVellGroup& content, TVellComponent& com)
+{
+    if (dynamic_cast<TVellImage*>(&com)) {
+        com.SetBounds(0, 0, panel.Width(), panel.Height());
+        com.SetAlign(Fmx::TAlignLayout::Client);
+    } else {
+        content.SelOneItem(&com);
     }
 }
 

@@ -80,6 +80,9 @@ private:
     void EnclosingShowedAnother(TVellStackPanel* enclosing);
     TVellStackPanel* EnclosingStackPanel() const;
     void PreparePanel(TVellComponent* panel);
+    // A component the user adds to a panel: a picture fills the panel, any
+    // other component is selected alone there.
+    static void PlaceAddedCom(TVellComponent& panel, TVellGroup& content, TVellComponent& com);
 
     bool FIsAutoPlay = true;
     TVellSliderIndicator* FSliderIndicator = nullptr;
