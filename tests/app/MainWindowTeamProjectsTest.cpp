@@ -868,10 +868,11 @@ TEST_F(MainWindowTeamProjects, TheTeamListViewsTheAddressAndBoundsTheSharePasswo
             form.PasswordEdit()->selectAll();
             QTest::keyClicks(form.PasswordEdit(), c.Typed);
             QTest::keyClick(form.PasswordEdit(), Qt::Key_Return);
-            if (form.RefusalCallout()) {
+            const auto* callout = dynamic_cast<const TCalloutWidget*>(form.findChild<QWidget*>(QStringLiteral("Callout_PasswordRule")));
+            if (callout && callout->isVisible()) {
                 calloutShown = true;
-                EXPECT_EQ(form.RefusalCallout()->Text(), QStringLiteral("The password must contain no spaces and be at most 50 characters"));
-                EXPECT_EQ(form.RefusalCallout()->FillColor(), 0xFFFACF4Eu);
+                EXPECT_EQ(callout->Text(), QStringLiteral("The password must contain no spaces and be at most 50 characters"));
+                EXPECT_EQ(callout->FillColor(), 0xFFFACF4Eu);
                 form.reject();
             }
             EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible() || form.result() != 0; }, 120000));

@@ -120,11 +120,6 @@ void TForm_SetSharePassword::DoSetPassword()
     });
 }
 
-TCalloutWidget* TForm_SetSharePassword::RefusalCallout() const
-{
-    return FCallout && FCallout->isVisible() ? FCallout.data() : nullptr;
-}
-
 // Beside the field, pointing at it, until the text is edited.
 void TForm_SetSharePassword::ShowRefusal(const QString& text)
 {

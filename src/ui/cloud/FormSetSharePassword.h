@@ -22,8 +22,6 @@ public:
     // A password longer than this is refused with a callout beside the
     // field, as one holding a blank is; 0 sets no bound of the dialog's own.
     void SetMaxLength(int length) { FMaxLength = length; }
-    // The callout of a refused password while it shows, else null.
-    TCalloutWidget* RefusalCallout() const;
     const QString& NewPassword() const { return FNewPassword; }
     // False when OK closed the dialog with the field as it was: nothing was sent.
     bool IsPasswordChanged() const { return FChanged; }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -79,6 +80,10 @@ std::unique_ptr<TGroupFitCmd> TGroupFitCmd::Fit(TVellGroup& group)
 {
     if (auto* cell = dynamic_cast<TVellRepeaterItem*>(&group))
         return FitCell(*cell);
+    // Only a group the user made follows its children: a container's own
+    // content (a pop-up's, a panel's) keeps the box its container gives it.
+    if (typeid(group) != typeid(TVellGroup))
+        return nullptr;
     const QList<TVellComponent*> children = group.Items();
     if (!group.IsChildrenLayoutAutoSize() || children.isEmpty() || group.RotateAngle() != 0)
         return nullptr;

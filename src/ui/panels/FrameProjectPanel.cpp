@@ -388,15 +388,6 @@ void TFrame_ProjectPanel::Btn_SearchCheckChanged(bool checked)
     AppOption()->Project()->IsShowPageQuickSearch = checked;
 }
 
-bool TFrame_ProjectPanel::FocusSearch()
-{
-    if (!Btn_Search->isEnabled() || !isVisible())
-        return false;
-    Btn_Search->setChecked(true);
-    Edt_Search->setFocus(Qt::ShortcutFocusReason);
-    return true;
-}
-
 void TFrame_ProjectPanel::Btn_ShowIndexTitleCheckChanged(bool checked)
 {
     UpdateCheckTexts();

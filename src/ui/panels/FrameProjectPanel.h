@@ -90,9 +90,6 @@ public:
     // Entering the search box makes its data fresh; a chosen result opens
     // its page.
     void Edt_SearchEnter();
-    // Shows the page search box with the keyboard in it; false while no
-    // project is open.
-    bool FocusSearch();
     void Edt_SearchSearchResult(const ISearchDataPtr& data);
 
     QWidget* Lay_Tree = nullptr;

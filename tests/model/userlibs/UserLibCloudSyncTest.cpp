@@ -403,9 +403,12 @@ TEST(UserLibCloudSync, SyncAllFindsCloudLibrariesAndDeletesNothingTheListOmits)
         [&](const QString& name) { steps << name; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
     EXPECT_EQ(last.Synced.size(), 2) << "and reaches the first installation";
-    EXPECT_EQ(steps, (QStringList{"Forms", "Drafts"}));
-    TVellUserLib* arrived = first.UserLibList().back().get();
-    EXPECT_EQ(arrived->Info.Name, QStringLiteral("Drafts"));
+    EXPECT_EQ(steps, (QStringList{"Drafts", "Forms"})) << "in the list's order, which is by name";
+    TVellUserLib* arrived = nullptr;
+    for (const auto& lib : first.UserLibList())
+        if (lib->Info.Name == QStringLiteral("Drafts"))
+            arrived = lib.get();
+    ASSERT_NE(arrived, nullptr);
     EXPECT_FALSE(arrived->Info.IsNeedDownlaod);
 }
 
