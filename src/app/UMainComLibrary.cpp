@@ -157,7 +157,7 @@ void TMainComLibrary::Fill()
     static_cast<TContentHeightList*>(FLists.first())->FitHeight();
 }
 
-void TMainComLibrary::SetPlatform(TVellPlatform platform)
+void TMainComLibrary::SetPlatform(UPlotvaneOptionsTypes::TVellPlatform platform)
 {
     if (platform == ComModelManager().Platforms() && FLists.first()->count() > 0)
         return;

@@ -28,7 +28,7 @@ public:
     ~TMainComLibrary();
 
     // The kinds of this platform from now on.
-    void SetPlatform(TVellPlatform platform);
+    void SetPlatform(UPlotvaneOptionsTypes::TVellPlatform platform);
     // The names, the groups' titles and the search follow the language.
     void LanguageChanged();
     // Takes the keyboard to the search box; false while it cannot show.

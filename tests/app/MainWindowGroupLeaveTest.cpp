@@ -9,6 +9,7 @@
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
+#include "platform/widgethost/TControlHost.h"
 #include "ui/panels/UVellProjectTree.h"
 
 #include "KindPageWindowTest.h"

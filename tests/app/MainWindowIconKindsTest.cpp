@@ -5,6 +5,7 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "app/UMainLibraryButtonBar.h"
+#include "platform/widgethost/TControlHost.h"
 
 #include "MainWindowProbe.h"
 #include "ProgramWindowFixture.h"

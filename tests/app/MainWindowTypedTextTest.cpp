@@ -8,6 +8,7 @@
 #include "model/document/UVellPage.h"
 #include "model/document/UVellPageDocument.h"
 #include "model/components/core/UVellComTextInputer.h"
+#include "model/components/core/UVellGroup.h"
 #include "ui/editor/UEditInputer.h"
 #include "ui/editor/UPagePanning.h"
 #include "ui/editor/UVellPageWorker.h"
