@@ -419,6 +419,32 @@ struct TOpenProject {
 
 // ---- The measures.
 
+// File > Save of the open project, then its floor: the image `lastImage` (the
+// one the save starts from) with the edited page's entry replaced and every
+// other entry copied as stored. Both times go to the samples.
+void TimeSaveAndFloor(benchmark::State& state, TProjectManager& manager, TVellPage& page, const QString& lastImage,
+                      const QString& floorPath, TSamples& samples)
+{
+    const QByteArray entryName = page.GetPath().toUtf8();
+    const auto t0 = Clock::now();
+    if (!manager.Save())
+        state.SkipWithError("the save failed");
+    const auto t1 = Clock::now();
+    const QByteArray last = ReadFile(lastImage);
+    QBuffer in;
+    in.setData(last);
+    in.open(QIODevice::ReadOnly);
+    TZipFileEx zip;
+    zip.Open(&in, TZipMode::zmRead);
+    const QByteArray content = zip.Read(QString::fromUtf8(entryName));
+    zip.Close();
+    const auto t2 = Clock::now();
+    PlainSaveOne(last, entryName, content, floorPath);
+    const auto t3 = Clock::now();
+    samples.Add(Ms(t0, t1), Ms(t2, t3));
+    state.SetIterationTime(Ms(t0, t1) / 1000);
+}
+
 // Opened as the program opens a file, and the first page shown in the editor.
 void BM_OpenProjectFirstPageShown(benchmark::State& state)
 {
@@ -512,7 +538,6 @@ void BM_SaveAfterOneEdit(benchmark::State& state)
         return;
     }
     TVellPage* page = project.FirstPage();
-    const QByteArray entryName = page->GetPath().toUtf8();
     TVellPageWorker worker(PageParams());
     worker.Session().LoadPage(page, false, false);
     QList<TVellComponent*> coms;
@@ -524,23 +549,7 @@ void BM_SaveAfterOneEdit(benchmark::State& state)
         worker.Session().SavePageComsData(true);
         // What the editor's history does for a recorded change.
         TVellAbstractDocument::KeepEditWithoutStep(page);
-        const auto t0 = Clock::now();
-        if (!project.Manager->Save())
-            state.SkipWithError("the save failed");
-        const auto t1 = Clock::now();
-        const QByteArray last = ReadFile(path);
-        QBuffer in;
-        in.setData(last);
-        in.open(QIODevice::ReadOnly);
-        TZipFileEx zip;
-        zip.Open(&in, TZipMode::zmRead);
-        const QByteArray content = zip.Read(QString::fromUtf8(entryName));
-        zip.Close();
-        const auto t2 = Clock::now();
-        PlainSaveOne(last, entryName, content, floorPath);
-        const auto t3 = Clock::now();
-        samples.Add(Ms(t0, t1), Ms(t2, t3));
-        state.SetIterationTime(Ms(t0, t1) / 1000);
+        TimeSaveAndFloor(state, *project.Manager, *page, path, floorPath, samples);
     }
     worker.Session().Clear(false, false);
     state.counters["archive_kB"] = double(QFileInfo(path).size()) / 1024;
@@ -583,24 +592,7 @@ void BM_FirstSaveAfterOpen(benchmark::State& state)
             moved->SetX(moved->X() + 1);
             worker.Session().SavePageComsData(true);
             TVellAbstractDocument::KeepEditWithoutStep(page);
-            const QByteArray entryName = page->GetPath().toUtf8();
-            const auto t0 = Clock::now();
-            if (!project.Manager->Save())
-                state.SkipWithError("the save failed");
-            const auto t1 = Clock::now();
-            const QByteArray last = ReadFile(source);
-            QBuffer in;
-            in.setData(last);
-            in.open(QIODevice::ReadOnly);
-            TZipFileEx zip;
-            zip.Open(&in, TZipMode::zmRead);
-            const QByteArray content = zip.Read(QString::fromUtf8(entryName));
-            zip.Close();
-            const auto t2 = Clock::now();
-            PlainSaveOne(last, entryName, content, floorPath);
-            const auto t3 = Clock::now();
-            samples.Add(Ms(t0, t1), Ms(t2, t3));
-            state.SetIterationTime(Ms(t0, t1) / 1000);
+            TimeSaveAndFloor(state, *project.Manager, *page, source, floorPath, samples);
             worker.Session().Clear(false, false);
         }
         // The closed project is freed on the event loop's next turn.
