@@ -251,6 +251,14 @@ TEST_F(MainWindowPhoneRunTest, ASliderFollowsARealDragInRunMode)
         last = Slider(id)->Progress()->Value();
         thumbBefore = Slider(id)->ThumbCentre();
     }
+    // A hand that drifts off the track, above or below, still drags the thumb.
+    for (const qreal y : {-40.0, 60.0}) {
+        const qreal x = y < 0 ? 150.0 : 181.0;
+        QTest::mouseMove(Host(), OnHost(id, {x, y}));
+        QApplication::processEvents();
+        EXPECT_NEAR(Slider(id)->Progress()->Value(), x / travel * 100, 0.5) << "off the track at " << y;
+    }
+    last = Slider(id)->Progress()->Value();
     QTest::mouseRelease(Host(), Qt::LeftButton, {}, OnHost(id, {181, 13}));
     QTest::mouseMove(Host(), OnHost(id, {20, 13}));
     EXPECT_EQ(Slider(id)->Progress()->Value(), last) << "no drag once released";

@@ -619,7 +619,11 @@ void TVellComponent::DoMouseEnter()
             TriggerInteraction(QStringLiteral("atMouseEnter"), trigger);
             TriggerInteraction(QStringLiteral("atMouseHovered"), trigger);
         }
-        Capture();
+        // A press begun on another component holds the pointer until its
+        // release; taking it here would leave that one dragging for ever.
+        const Fmx::IControlHost* host = Host();
+        if (!host || !host->CaptureControl())
+            Capture();
         ApplyState(StateMouseOverName);
     } else if (!FIsPreview && OnComLinkEnter) {
         OnComLinkEnter(this, trigger);
