@@ -20,6 +20,9 @@
 #include "ui/props/UVellPropPanelBase.h"
 #include "ui/props/UVellPropPanelContainer.h"
 
+#include "model/document/UVellDocument.h"
+#include "ui/panels/UVellProjectTree.h"
+
 #include "KindPageWindowTest.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"
@@ -244,6 +247,42 @@ TEST_F(MainWindowScrollViewEditTest, TypedPositionsInsideTheContentAreNotHeldToT
     const float held = onPage->GetComponentPropValue("Y").toFloat();
     EXPECT_LT(held, 1500);
     EXPECT_FLOAT_EQ(held + onPage->Height(), float(Worker().GetComsAvailablePositionArea().bottom()));
+}
+
+// A child typed far below the content stays where it was put; once the page
+// is read again the content reaches down to it, so the run can scroll there.
+TEST_F(MainWindowScrollViewEditTest, AReopenedPagesContentTakesInAChildTypedPastItsEdge)
+{
+    TVellScrollView* view = DesignedPage();
+    ASSERT_NE(view, nullptr);
+    const QString viewID = view->ID();
+    OpenContent(*view);
+    TVellComponent* inside = Drop("Button", view->Position() + QPointF(20, 20));
+    ASSERT_NE(inside, nullptr);
+    const QString insideID = inside->ID();
+    Worker().ActiveGroup()->SelOneItem(inside);
+    QApplication::processEvents();
+    TypeInto(Editor<TQxSpinBox>("Y"), "1500");
+    const float bottom = 1500 + inside->Height();
+    ASSERT_LT(view->ContentPanel()->Height(), bottom);
+    Worker().EndEditAllGroup();
+
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* designed = Tree()->GetCurrentOpenPage();
+    ASSERT_NE(designed, nullptr);
+    TVellPage* other = document.AddPage(document.MainModule(), "Other");
+    Tree()->LoadProject(true);
+    Tree()->OpenPage(other);
+    Tree()->OpenPage(designed);
+    ASSERT_EQ(Worker().CurrentPage(), designed);
+
+    auto* reread = dynamic_cast<TVellScrollView*>(Root().GetComByID(viewID, true));
+    ASSERT_NE(reread, nullptr);
+    ASSERT_NE(reread->ContentPanel(), nullptr);
+    EXPECT_FLOAT_EQ(reread->ContentPanel()->Height(), bottom);
+    TVellComponent* child = reread->ContentPanel()->GetComByID(insideID, false);
+    ASSERT_NE(child, nullptr);
+    EXPECT_FLOAT_EQ(child->Y(), 1500) << "the child keeps its place";
 }
 
 TEST_F(MainWindowScrollViewEditTest, TheWheelOverTheEditedViewScrollsItsContentNotThePage)

@@ -266,6 +266,10 @@ void TVellScrollView::doAfterNewComCreated()
 {
     TVellPanelGroupBase::doAfterNewComCreated();
     FindChildren();
+    // A child typed or pasted past the content's edge is reachable again once
+    // the page is read: the content takes in all of its children.
+    if (FContentPanel)
+        FContentPanel->AdjustChildRect();
 }
 
 void TVellScrollView::SetOnComAdded(TVellOnComCreated value)
