@@ -98,8 +98,8 @@ void TMainLinkDrag::CreateManager()
     FManager->OnShowNoTargetPrompt = [this](TVellLinkDragManager*, TVellLinkDragType type) {
         ShowNoTargetPrompt(int(type));
     };
-    FManager->OnShowTargetPageThumb = [this](TVellLink* link, const QPointF& workerPos, bool show) {
-        ShowTargetPageThumb(link, workerPos, show);
+    FManager->OnShowTargetPageThumb = [this](TVellLink* link, const QPointF& workerPos, qreal anchorWidth, bool show) {
+        ShowTargetPageThumb(link, workerPos, anchorWidth, show);
     };
     // A drag leaves no card behind to cover its target.
     FManager->OnLinkDragManagerStart = [this](TVellLinkDragManager*) {
@@ -108,7 +108,7 @@ void TMainLinkDrag::CreateManager()
     };
 }
 
-void TMainLinkDrag::ShowTargetPageThumb(TVellLink* link, const QPointF& workerPos, bool show)
+void TMainLinkDrag::ShowTargetPageThumb(TVellLink* link, const QPointF& workerPos, qreal anchorWidth, bool show)
 {
     TVellPageWorker* worker = FHost.Worker();
     if (!worker)
@@ -122,7 +122,7 @@ void TMainLinkDrag::ShowTargetPageThumb(TVellLink* link, const QPointF& workerPo
     TVellPage* page = link && link->IsValidLink() && document ? document->FindPageByID(link->TargetPageID()) : nullptr;
     if (!page || worker->GetIsPreview())
         return;
-    worker->LinkBars().ShowLinkTargetPageThumbPanel(page, workerPos);
+    worker->LinkBars().ShowLinkTargetPageThumbPanel(page, workerPos, anchorWidth);
 }
 
 void TMainLinkDrag::HookLinkDragButtons()
@@ -197,15 +197,17 @@ void TMainLinkDrag::HookLinkListDragButtons()
             FManager->PointOutTargets(com, link, entry, sender->IsDragToPageAllowed(), sender->IsDragToComAllowed());
             // The card of the target page shows beside the component on the
             // canvas, where a click on it opens the page.
-            if (TVellPageWorker* worker = FHost.Worker(); worker && !FManager->IsDragging())
-                ShowTargetPageThumb(link, worker->AbsoluteToLocal(com->LocalToAbsolute(QPointF(com->Width() + 6, 0))),
-                                    true);
+            if (TVellPageWorker* worker = FHost.Worker(); worker && !FManager->IsDragging()) {
+                const QPointF right = worker->AbsoluteToLocal(com->LocalToAbsolute(QPointF(com->Width() + 6, 0)));
+                const QPointF left = worker->AbsoluteToLocal(com->LocalToAbsolute(QPointF(-6, 0)));
+                ShowTargetPageThumb(link, right, right.x() - left.x(), true);
+            }
         };
         handle->OnDragMouseLeave = [this](TLinkListDragButton*) {
             // The overlay covering the handle at a drag's start is no leave.
             if (FManager && !FManager->IsDragging()) {
                 FManager->HideLinkTargetIndicator();
-                ShowTargetPageThumb(nullptr, QPointF(), false);
+                ShowTargetPageThumb(nullptr, QPointF(), 0, false);
             }
         };
     }

@@ -75,7 +75,7 @@ private:
     void LinkHoverEnter(TVellComponent* com, const TTriggerRecord& trigger);
     // The card of a link's target page on the canvas at workerPos, or its
     // going; only for a valid link to a page the project has.
-    void ShowTargetPageThumb(TVellLink* link, const QPointF& workerPos, bool show);
+    void ShowTargetPageThumb(TVellLink* link, const QPointF& workerPos, qreal anchorWidth, bool show);
 
     TMainLinkDragHost FHost;
     std::unique_ptr<TVellLinkDragManager> FManager;

@@ -795,6 +795,41 @@ TEST_F(MainWindowLinkListDragTest, ALinksTargetPageCardShowsOnItsPointsAndOpensT
 
 namespace {
 
+// Beside a link point at the page's right edge the card would run off the
+// canvas and be cut: it stands left of the point there, whole.
+TEST_F(MainWindowLinkListDragTest, ACardBesideAPointAtTheRightEdgeStaysWhole)
+{
+    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
+    const qreal pageWidth = Worker().RootGroup()->Width();
+    source->SetPosition(QPointF(pageWidth - source->Width(), 300));
+    Worker().RootGroup()->SelNone(false);
+    Worker().RootGroup()->SelOneItem(source);
+    QCoreApplication::processEvents();
+    TVellLinkDragButton* point = LinkPoint();
+    ASSERT_NE(point, nullptr);
+    QTest::mouseMove(Screen(), QPoint(window->width() - 5, window->height() - 5));
+    QTest::mouseMove(Screen(), FormPointOfControl(*point, point->LocalRect().center()).toPoint());
+    TVellLinkTargetPageThumbPanel* card = Worker().LinkBars().LinkTargetPageThumbPanel();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->Visible());
+    const QRectF onCanvas(FormPointOfControl(*card, QPointF(0, 0)),
+                          FormPointOfControl(*card, QPointF(card->Width(), card->Height())));
+    const QRectF canvas(FormPointOfControl(Worker(), QPointF(0, 0)),
+                        FormPointOfControl(Worker(), QPointF(Worker().Width(), Worker().Height())));
+    EXPECT_TRUE(canvas.contains(onCanvas)) << "the whole card lies on the canvas";
+    EXPECT_NEAR(onCanvas.right(), FormPointOfControl(*point, QPointF(0, 0)).x(), 1) << "left of the point";
+    // The pointer goes on from the point onto the card and opens the page.
+    const QPoint onCard = onCanvas.center().toPoint();
+    QTest::mouseMove(Screen(), onCard);
+    ASSERT_TRUE(card->Visible());
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, onCard);
+    EXPECT_EQ(Tree()->GetCurrentOpenPage(), other);
+}
+
+} // namespace
+
+namespace {
+
 // A page deleted from the tree while another page is open: the open page's
 // links into it are emptied at once, and the page saves that way.
 TEST_F(MainWindowLinkDragTest, DeletingALinksTargetPageEmptiesTheLinkOnTheOpenPage)

@@ -5,6 +5,8 @@
 // their screen size.
 #include "ui/editor/UPageLinkBars.h"
 
+#include <algorithm>
+
 #include "ui/editor/UVellPageWorker.h"
 
 #include "platform/rtl/TScheduler.h"
@@ -210,7 +212,7 @@ void TPageLinkBars::RemoveLinkDragButtonbars()
     FSelComForCreateLinkDragButtonbars = nullptr;
 }
 
-void TPageLinkBars::ShowLinkTargetPageThumbPanel(TVellPage* targetPage, const QPointF& pos)
+void TPageLinkBars::ShowLinkTargetPageThumbPanel(TVellPage* targetPage, const QPointF& pos, qreal anchorWidth)
 {
     if (!targetPage)
         return;
@@ -228,7 +230,22 @@ void TPageLinkBars::ShowLinkTargetPageThumbPanel(TVellPage* targetPage, const QP
     // Like the link points, the card keeps its screen size at any zoom.
     const qreal zoom = FW.GetScaleValue() > 0 ? FW.GetScaleValue() : 1;
     FLinkTargetPagethumbPanel->SetScale(QPointF(1 / zoom, 1 / zoom));
-    FLinkTargetPagethumbPanel->ShowThumb(targetPage, pos);
+    FLinkTargetPagethumbPanel->ShowThumb(targetPage, CardPlace(pos, anchorWidth, zoom));
+}
+
+// The canvas cuts off whatever lies past its edge: beside a point near the
+// right edge the card goes to the point's left, and it never runs past the
+// bottom.
+QPointF TPageLinkBars::CardPlace(const QPointF& pos, qreal anchorWidth, qreal zoom) const
+{
+    const QSizeF card = FLinkTargetPagethumbPanel->Size() / zoom;
+    const QRectF room = FW.LocalRect();
+    QPointF at = pos;
+    if (at.x() + card.width() > room.right())
+        at.setX(pos.x() - anchorWidth - card.width());
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - card.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - card.height())));
+    return at;
 }
 
 void TPageLinkBars::HideLinkTargetPagePanel()

@@ -31,9 +31,10 @@ public:
     void ShowLinkDragButtonbars();
     const QList<TVellLinkDragButtonBar*>& LinkDragButtonbarList() const { return FLinkDragButtonbarList; }
     bool IsAllLinkItemsHoriLayout() const { return FIsAllLinkItemsHoriLayout; }
-    // The thumbnail of a link's target page at pos (worker coordinates);
-    // nothing for a null page.
-    void ShowLinkTargetPageThumbPanel(TVellPage* targetPage, const QPointF& pos);
+    // The thumbnail of a link's target page at pos (worker coordinates),
+    // beside what shows it (anchorWidth wide, ending at pos); nothing for a
+    // null page.
+    void ShowLinkTargetPageThumbPanel(TVellPage* targetPage, const QPointF& pos, qreal anchorWidth = 0);
     void HideLinkTargetPagePanel();
     // The pointer left what showed the card: it goes a moment later unless
     // the pointer has come onto it meanwhile.
@@ -45,6 +46,7 @@ public:
 
 private:
     void PlaceLinkDragButtonbars();
+    QPointF CardPlace(const QPointF& pos, qreal anchorWidth, qreal zoom) const;
     TVellComponent* LinkDragSelCom() const;
     TVellPageWorker& FW;
     QList<TVellLinkDragButtonBar*> FLinkDragButtonbarList;

@@ -117,7 +117,7 @@ void TVellLinkDragManager::HookOne(TVellLinkDragButton* button)
     button->OnDragMouseLeave = [this](Fmx::TControl* sender) {
         HideLinkTargetIndicator();
         if (OnShowTargetPageThumb)
-            OnShowTargetPageThumb(static_cast<TVellLinkDragButton*>(sender)->Link(), QPointF(), false);
+            OnShowTargetPageThumb(static_cast<TVellLinkDragButton*>(sender)->Link(), QPointF(), 0, false);
     };
 }
 
@@ -163,8 +163,9 @@ void TVellLinkDragManager::ButtonMouseEnter(TVellLinkDragButton* button)
         return;
     // The card touches the point's right edge, so the pointer can go on
     // onto it and click it.
-    const QPointF corner = button->LocalToAbsolute(QPointF(button->Width(), 0));
-    OnShowTargetPageThumb(button->Link(), worker->AbsoluteToLocal(corner), true);
+    const QPointF corner = worker->AbsoluteToLocal(button->LocalToAbsolute(QPointF(button->Width(), 0)));
+    const QPointF left = worker->AbsoluteToLocal(button->LocalToAbsolute(QPointF(0, 0)));
+    OnShowTargetPageThumb(button->Link(), corner, corner.x() - left.x(), true);
 }
 
 void TVellLinkDragManager::PointOutTargets(TVellComponent* com, TVellLink* link, TInteractiveEntry* entry,

@@ -117,7 +117,8 @@ public:
     // The pointer came onto a link point of the canvas (show) or left it:
     // the card of the link's target page may show beside the point
     // (workerPos, the page worker's coordinates).
-    std::function<void(TVellLink* link, const QPointF& workerPos, bool show)> OnShowTargetPageThumb;
+    // anchorWidth: how wide (worker units) the point is whose right edge is at workerPos.
+    std::function<void(TVellLink* link, const QPointF& workerPos, qreal anchorWidth, bool show)> OnShowTargetPageThumb;
 
 private:
     // What the running (or last) drag carries, whichever control began it.
