@@ -31,7 +31,6 @@ public:
     // The file behind a live key, open for reading; nothing otherwise. An
     // open file stays readable to its end when its link expires meanwhile.
     std::shared_ptr<QFile> Open(const QString& key);
-    const QString& Folder() const { return FFolder; }
 
 private:
     using TClock = std::chrono::steady_clock;
