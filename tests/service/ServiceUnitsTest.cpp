@@ -4,8 +4,10 @@
 #include "InflateBudget.h"
 #include "LinkedFiles.h"
 #include "RequestFields.h"
+#include "RequestSignature.h"
 #include "SafePath.h"
 #include "ServiceOptions.h"
+#include "ServiceRouter.h"
 #include "ServiceSecret.h"
 #include "SyncArchive.h"
 
@@ -161,6 +163,23 @@ TEST(InflateBudget, HoldsSharesUntilTheyEndAndRefusesAsBusyWhenFull)
         EXPECT_TRUE(refused(1)) << "an upload beyond the room holds all of it";
     }
     EXPECT_FALSE(refused(30)) << "every share was given back";
+}
+
+// A handler that finds the service busy deep inside its work raises the
+// refusal; the reply carries the code and the words the program shows, as
+// an answer the program reads (HTTP 200), not an internal error.
+TEST(ServiceRouter, AnswersARefusalRaisedInsideAHandlerWithItsCode)
+{
+    const TRequestSignature signer(QStringLiteral("secret"));
+    TServiceRouter router(signer, QStringLiteral("/v5"));
+    router.Add(QStringLiteral("POST"), QStringLiteral("/sync/push"), [](const TRequestFields&) -> TServiceReply {
+        throw EServiceRefusal(TReplyCode::ServiceBusy, QStringLiteral("The service is busy. Please try again in a minute."));
+    });
+    const TRouteResult result = router.Dispatch(QStringLiteral("POST"), QStringLiteral("/v5/sync/push"),
+                                                TRequestFields::FromParts("/v5/sync/push", "application/x-www-form-urlencoded", "a=1"));
+    EXPECT_EQ(result.HttpStatus, 200);
+    EXPECT_EQ(result.Code, 1018);
+    EXPECT_NE(result.Body.find("Please try again in a minute."), std::string::npos) << result.Body;
 }
 
 // Download archives live in files of their own while their link does: a
