@@ -25,6 +25,10 @@ std::optional<std::string> TBoundedInflate::Inflate(const char* data, size_t siz
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
     z.avail_in = uInt(size);
     std::string out;
+    // Room for the declared size at once, never copied while it grows: the
+    // caller has counted the declared size against its limits, and pages of
+    // it that are never written are never made resident.
+    out.reserve(size_t(declared) + 1);
     int status = Z_OK;
     while (status == Z_OK) {
         // One byte beyond the declared size is room to notice a stream that

@@ -1,9 +1,11 @@
 #pragma once
 // Inflates a raw deflate stream from a client's archive in pieces, never
-// trusting the size the archive declares: the output grows only as bytes
+// trusting the size the archive declares: the output is filled only as bytes
 // really come out, and stops at the declared size or the caller's limit,
-// whichever is smaller. A tiny entry that declares hundreds of megabytes
-// therefore costs only what it inflates to.
+// whichever is smaller. Room for the declared size is taken at once (so the
+// bytes are never copied while they grow), but a page of it becomes resident
+// only once bytes are written there: a tiny entry that declares hundreds of
+// megabytes costs only what it inflates to.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

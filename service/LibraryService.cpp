@@ -2,29 +2,56 @@
 
 #include "ServiceRouter.h"
 
+#include <QByteArray>
+#include <QFile>
+
 #include <httplib.h>
+
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace PlvService {
 
 namespace {
 
-void LibAnswerFile(httplib::Response& response, const std::optional<std::string>& bytes, const char* type)
+// Pieces an archive is sent in.
+constexpr qint64 KSendPiece = 256 * 1024;
+
+void LibAnswerMissing(httplib::Response& response)
 {
-    if (bytes) {
-        response.set_content(*bytes, type);
-        return;
-    }
     const TRouteResult result = TServiceRouter::Failure(404, TReplyCode::NotFound, QStringLiteral("No such file"));
     response.status = result.HttpStatus;
     response.set_content(result.Body, "application/json; charset=utf-8");
 }
 
+void LibAnswerFile(httplib::Response& response, const std::optional<std::string>& bytes, const char* type)
+{
+    if (bytes)
+        response.set_content(*bytes, type);
+    else
+        LibAnswerMissing(response);
+}
+
+// Sent from the file a piece at a time, never read whole.
+void LibSendFile(httplib::Response& response, std::shared_ptr<QFile> file, const char* type)
+{
+    if (!file)
+        return LibAnswerMissing(response);
+    response.set_content_provider(size_t(file->size()), type, [file](size_t offset, size_t length, httplib::DataSink& sink) {
+        if (!file->seek(qint64(offset)))
+            return false;
+        const QByteArray piece = file->read(qMin(qint64(length), KSendPiece));
+        return !piece.isEmpty() && sink.write(piece.constData(), size_t(piece.size()));
+    });
+}
+
 } // namespace
 
 TLibraryService::TLibraryService(TSqliteDatabase& db, TAccountStore& accounts, const QString& dataFolder,
-                                 std::function<QString()> serviceBase, qint64 quotaBytes)
+                                 std::function<QString()> serviceBase, qint64 quotaBytes, TInflateBudget& inflate)
     : FStore(db, dataFolder + QStringLiteral("/libraries")),
-      FSync(FStore, accounts, serviceBase, quotaBytes),
+      FSync(FStore, accounts, serviceBase, quotaBytes, dataFolder + QStringLiteral("/library-links"), inflate),
       FShare(FStore, accounts, serviceBase)
 {
 }
@@ -50,7 +77,7 @@ void TLibraryService::Install(TServiceRouter& router, httplib::Server& server)
     // Archives and pictures are bytes, not JSON replies; the unguessable key
     // of an archive link is its permission, as for the other download links.
     server.Get(R"(/v5/lib/file/([0-9a-f]{32})\.zip)", [this](const httplib::Request& q, httplib::Response& r) {
-        LibAnswerFile(r, FSync.LinkedFile(QString::fromStdString(q.matches[1].str())), "application/zip");
+        LibSendFile(r, FSync.LinkedFile(QString::fromStdString(q.matches[1].str())), "application/zip");
     });
     server.Get(R"(/v5/lib/thumb/([0-9a-f]{32})\.png)", [this](const httplib::Request& q, httplib::Response& r) {
         LibAnswerFile(r, FSync.PublicPicture(QString::fromStdString(q.matches[1].str())), "image/png");

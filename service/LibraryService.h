@@ -2,6 +2,7 @@
 // The user libraries in the cloud ("/lib/..."): their storage and endpoints,
 // put into the server by one call so the server only names them.
 #include "AccountStore.h"
+#include "InflateBudget.h"
 #include "LibraryShareHandler.h"
 #include "LibraryStore.h"
 #include "LibrarySyncHandler.h"
@@ -18,9 +19,10 @@ class TServiceRouter;
 
 class TLibraryService {
 public:
-    // dataFolder: the service's data folder; the files go to its "libraries".
+    // dataFolder: the service's data folder; the files go to its "libraries",
+    // the archives behind download links to its "library-links".
     TLibraryService(TSqliteDatabase& db, TAccountStore& accounts, const QString& dataFolder, std::function<QString()> serviceBase,
-                    qint64 quotaBytes);
+                    qint64 quotaBytes, TInflateBudget& inflate);
 
     // Opens the tables and adds the endpoints; after the list of endpoints
     // not served yet, whose "/lib/..." entries these replace.

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <stdexcept>
+#include <string>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -217,7 +218,11 @@ std::optional<std::string> TLibraryStore::BlobBytes(const QString& blob)
     QFile file(FFolder + QLatin1Char('/') + blob);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return file.readAll().toStdString();
+    // Read straight into the result: a large file is held once, not twice.
+    std::string bytes(size_t(file.size()), '\0');
+    if (file.read(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+        return std::nullopt;
+    return bytes;
 }
 
 TLibFile TLibraryStore::StoreBlob(const QString& component, const QString& path, const std::string& bytes)

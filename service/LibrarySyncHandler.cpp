@@ -3,9 +3,11 @@
 #include "LibraryPatch.h"
 #include "SyncArchive.h"
 
-#include <QDateTime>
-#include <QRandomGenerator>
+#include <QHash>
 #include <QSet>
+
+#include <chrono>
+#include <stdexcept>
 
 namespace PlvService {
 
@@ -60,16 +62,12 @@ TLibRefusal LibFull()
     return TLibRefusal{TReplyCode::QuotaExceeded, QStringLiteral("The cloud storage of this account is full.")};
 }
 
-qint64 LibNowSeconds()
-{
-    return QDateTime::currentSecsSinceEpoch();
-}
-
 } // namespace
 
 TLibrarySyncHandler::TLibrarySyncHandler(TLibraryStore& store, TAccountStore& accounts, std::function<QString()> serviceBase,
-                                         qint64 quotaBytes)
-    : FStore(store), FAccess(store, accounts), FServiceBase(std::move(serviceBase)), FQuotaBytes(quotaBytes)
+                                         qint64 quotaBytes, const QString& linkFolder, TInflateBudget& inflate)
+    : FStore(store), FAccess(store, accounts), FServiceBase(std::move(serviceBase)), FQuotaBytes(quotaBytes), FInflate(inflate),
+      FLinks(linkFolder, std::chrono::seconds(LinkLifeSeconds))
 {
 }
 
@@ -88,28 +86,14 @@ TLibraryIndex TLibrarySyncHandler::StoredIndex(const TLibRecord& library, qint64
     return text.isEmpty() ? TLibraryIndex() : TLibraryIndex::Parse(text);
 }
 
-QString TLibrarySyncHandler::Link(std::string bytes)
+QString TLibrarySyncHandler::Link(const std::function<void(TZipWriter& zip)>& write)
 {
-    const QString key = QStringLiteral("%1%2%3%4")
-                            .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
-                            .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
-                            .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
-                            .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
-    const qint64 now = LibNowSeconds();
-    std::lock_guard<std::mutex> guard(FGuard);
-    for (auto it = FLinks.begin(); it != FLinks.end();)
-        it = it->Expires < now ? FLinks.erase(it) : std::next(it);
-    FLinks.insert(key, TLink{std::move(bytes), now + LinkLifeSeconds});
-    return FServiceBase() + QStringLiteral("/lib/file/") + key + QStringLiteral(".zip");
+    return FServiceBase() + QStringLiteral("/lib/file/") + FLinks.Keep(write) + QStringLiteral(".zip");
 }
 
-std::optional<std::string> TLibrarySyncHandler::LinkedFile(const QString& key)
+std::shared_ptr<QFile> TLibrarySyncHandler::LinkedFile(const QString& key)
 {
-    std::lock_guard<std::mutex> guard(FGuard);
-    const auto found = FLinks.constFind(key);
-    if (found == FLinks.cend() || found->Expires < LibNowSeconds())
-        return std::nullopt;
-    return found->Bytes;
+    return FLinks.Open(key);
 }
 
 std::optional<std::string> TLibrarySyncHandler::PublicPicture(const QString& cloudId)
@@ -138,36 +122,37 @@ qint64 TLibrarySyncHandler::Room(qint64 account)
 
 // The components the client lacks, the pictures they refer to and, when it
 // changed since the client's version, the library's own picture.
-std::string TLibrarySyncHandler::PatchArchive(const TLibRecord& library, const TLibMerge& merge, qint64 version, qint64 clientVersion)
+QString TLibrarySyncHandler::PatchLink(const TLibRecord& library, const TLibMerge& merge, qint64 version, qint64 clientVersion)
 {
     const bool picture = clientVersion < library.ThumbVersion;
     if (merge.ToDownload.isEmpty() && !picture)
-        return std::string();
+        return QString();
     QHash<QString, TLibFile> byPath;
     for (const TLibFile& file : FStore.Files(library.Row))
         byPath.insert(file.Path, file);
-    std::vector<TSyncArchiveEntry> entries{{QStringLiteral("index.xml"), merge.Merged.Write(version).toStdString()}};
-    QSet<QString> added;
-    const auto add = [&](const QString& path) {
-        const auto found = byPath.constFind(path);
-        if (found == byPath.cend() || added.contains(path))
-            return std::string();
-        std::optional<std::string> bytes = FStore.BlobBytes(found->Blob);
-        if (!bytes)
-            throw std::runtime_error("a stored library file is missing");
-        added.insert(path);
-        entries.push_back({path, *bytes});
-        return *bytes;
-    };
-    for (const QString& id : merge.ToDownload) {
-        const std::string data = add(TLibraryPatch::DataPath(id));
-        add(QStringLiteral("thumbs/") + id + QStringLiteral(".png"));
-        for (const QString& image : TLibraryPatch::ImagesOf(data))
-            add(image);
-    }
-    if (picture)
-        add(QStringLiteral("thumb.png"));
-    return TSyncArchive::Write(entries);
+    return Link([&](TZipWriter& zip) {
+        zip.AddStored(QStringLiteral("index.xml"), merge.Merged.Write(version).toStdString());
+        QSet<QString> added;
+        const auto add = [&](const QString& path) {
+            const auto found = byPath.constFind(path);
+            if (found == byPath.cend() || added.contains(path))
+                return std::string();
+            std::optional<std::string> bytes = FStore.BlobBytes(found->Blob);
+            if (!bytes)
+                throw std::runtime_error("a stored library file is missing");
+            added.insert(path);
+            zip.AddStored(path, *bytes);
+            return std::move(*bytes);
+        };
+        for (const QString& id : merge.ToDownload) {
+            const std::string data = add(TLibraryPatch::DataPath(id));
+            add(QStringLiteral("thumbs/") + id + QStringLiteral(".png"));
+            for (const QString& image : TLibraryPatch::ImagesOf(data))
+                add(image);
+        }
+        if (picture)
+            add(QStringLiteral("thumb.png"));
+    });
 }
 
 TServiceReply TLibrarySyncHandler::Check(const TRequestFields& fields)
@@ -218,25 +203,31 @@ TServiceReply TLibrarySyncHandler::Sync(const TRequestFields& fields)
         const TLibMerge merge = TLibraryMerger::Merge(local, base, stored, call.Access == TLibAccess::Owner);
         if (call.Access == TLibAccess::Owner)
             library = CommitWithoutFiles(library, stored, merge);
-        std::string patch = PatchArchive(library, merge, library.Version, clientVersion);
+        const QString patch = PatchLink(library, merge, library.Version, clientVersion);
         TServiceReply reply = TServiceReply::Success();
         auto& a = reply.Allocator();
         reply.Add("toDelete", LibTextArray(merge.ToDelete, a));
         reply.Add("toUpload", LibTextArray(merge.ToUpload, a));
         reply.AddText("newIndex", QString::fromUtf8(merge.Merged.Write(library.Version)));
         reply.Add("version", rapidjson::Value(int64_t(library.Version)));
-        reply.AddText("patchPath", patch.empty() ? QString() : Link(std::move(patch)));
+        reply.AddText("patchPath", patch);
         return reply;
     });
 }
 
-// Checks an uploaded archive against the components it was announced for and
+// Read once, holding its share of the service's unpacking room in
+// `unpacking` for as long as the caller keeps what it unpacked.
+TLibPatchContent TLibrarySyncHandler::Unpack(const std::string& archive, qint64 room, TInflateBudget::TLease& unpacking)
+{
+    unpacking = FInflate.Take(qMin(TSyncArchive::DeclaredSize(archive), qMax<qint64>(0, room) + 1));
+    return TLibraryPatch::Read(archive, room);
+}
+
+// Checks an unpacked archive against the components it was announced for and
 // stores its files; nothing of the library's index changes here.
-std::vector<TLibFile> TLibrarySyncHandler::StoreFiles(const TLibCall& call, const std::string& archive, const QStringList& announced,
+std::vector<TLibFile> TLibrarySyncHandler::StoreFiles(const TLibPatchContent& content, qint64 room, const QStringList& announced,
                                                       bool& pictureChanged)
 {
-    const qint64 room = Room(call.Library.Owner ? call.Library.Owner : call.Account.ID);
-    TLibPatchContent content = TLibraryPatch::Read(archive, room);
     const QSet<QString> expected(announced.cbegin(), announced.cend());
     QSet<QString> delivered;
     for (const TLibPatchEntry& entry : content.Files) {
@@ -273,12 +264,15 @@ TServiceReply TLibrarySyncHandler::Patch(const TRequestFields& fields)
         TLibRecord library = FStore.Find(call.Library.CloudID).value_or(call.Library);
         if (based && *based != library.Version)
             throw TLibRefusal{LibCode::Stale, QStringLiteral("The library changed meanwhile. Please sync again.")};
-        const TLibraryIndex sent = LibPatchIndex(TLibraryPatch::Read(archive, Room(library.Owner)).Index);
+        const qint64 room = Room(library.Owner);
+        TInflateBudget::TLease unpacking;
+        const TLibPatchContent content = Unpack(archive, room, unpacking);
+        const TLibraryIndex sent = LibPatchIndex(content.Index);
         TLibraryIndex merged = StoredIndex(library, library.Version);
         for (auto it = sent.Components.cbegin(); it != sent.Components.cend(); ++it)
             merged.Components.insert(it.key(), *it);
         bool pictureChanged = false;
-        const std::vector<TLibFile> files = StoreFiles(call, archive, sent.Components.keys(), pictureChanged);
+        const std::vector<TLibFile> files = StoreFiles(content, room, sent.Components.keys(), pictureChanged);
         if (!files.empty())
             CheckCommitted(FStore.Commit(library.Row, library.Version, merged, files, pictureChanged, library, FQuotaBytes));
         TServiceReply reply = TServiceReply::Success();
@@ -297,17 +291,20 @@ TServiceReply TLibrarySyncHandler::Download(const TRequestFields& fields)
             throw std::runtime_error("an opened library is missing");
         const TLibRecord& library = state->Library;
         const TLibraryIndex index = TLibraryIndex::Parse(state->Index);
-        std::vector<TSyncArchiveEntry> entries{{QStringLiteral("index.xml"), state->Index.toStdString()}};
-        for (const TLibFile& file : state->Files) {
-            if (!file.Component.isEmpty() && !(index.Components.contains(file.Component) && index.Components[file.Component].IsLive()))
-                continue;
-            std::optional<std::string> bytes = FStore.BlobBytes(file.Blob);
-            if (!bytes)
-                throw std::runtime_error("a stored library file is missing");
-            entries.push_back({file.Path, std::move(*bytes)});
-        }
+        // Written to the link's file one stored file at a time.
+        const QString url = Link([&](TZipWriter& zip) {
+            zip.AddStored(QStringLiteral("index.xml"), state->Index.toStdString());
+            for (const TLibFile& file : state->Files) {
+                if (!file.Component.isEmpty() && !(index.Components.contains(file.Component) && index.Components[file.Component].IsLive()))
+                    continue;
+                const std::optional<std::string> bytes = FStore.BlobBytes(file.Blob);
+                if (!bytes)
+                    throw std::runtime_error("a stored library file is missing");
+                zip.AddStored(file.Path, *bytes);
+            }
+        });
         TServiceReply reply = TServiceReply::Success();
-        reply.AddText("URL", Link(TSyncArchive::Write(entries)));
+        reply.AddText("URL", url);
         reply.Add("version", rapidjson::Value(int64_t(library.Version)));
         return reply;
     });
@@ -319,12 +316,14 @@ TServiceReply TLibrarySyncHandler::Upload(const TRequestFields& fields)
         TLibCall call;
         call.Account = FAccess.Login(fields);
         const std::string& archive = TLibraryAccess::File(fields, "file").Content;
-        const TLibPatchContent content = TLibraryPatch::Read(archive, Room(call.Account.ID));
+        const qint64 room = Room(call.Account.ID);
+        TInflateBudget::TLease unpacking;
+        const TLibPatchContent content = Unpack(archive, room, unpacking);
         if (!content.Index)
             throw TLibRefusal{LibCode::BadIndex, QStringLiteral("The library archive holds no index.xml")};
         const TLibraryIndex index = LibClientIndex(*content.Index);
         bool picture = false;
-        const std::vector<TLibFile> files = StoreFiles(call, archive, LibLiveComponents(index), picture);
+        const std::vector<TLibFile> files = StoreFiles(content, room, LibLiveComponents(index), picture);
         const std::optional<TLibRecord> created = FStore.Create(call.Account.ID, index, files, FQuotaBytes);
         if (!created)
             throw LibFull();

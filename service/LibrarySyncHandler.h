@@ -6,8 +6,11 @@
 #include "LibraryAccess.h"
 #include "LibraryMerge.h"
 #include "LibraryStore.h"
+#include "LibraryPatch.h"
+#include "InflateBudget.h"
+#include "LinkedFiles.h"
 
-#include <QHash>
+#include <QFile>
 
 #include <map>
 #include <memory>
@@ -17,8 +20,11 @@ namespace PlvService {
 
 class TLibrarySyncHandler {
 public:
-    // serviceBase: the address links start with ("http://127.0.0.1:PORT/v5").
-    TLibrarySyncHandler(TLibraryStore& store, TAccountStore& accounts, std::function<QString()> serviceBase, qint64 quotaBytes);
+    // serviceBase: the address links start with ("http://127.0.0.1:PORT/v5");
+    // linkFolder: where the archives behind links are kept while they live;
+    // inflate: the service's room for unpacking uploads.
+    TLibrarySyncHandler(TLibraryStore& store, TAccountStore& accounts, std::function<QString()> serviceBase, qint64 quotaBytes,
+                        const QString& linkFolder, TInflateBudget& inflate);
 
     static constexpr qint64 LinkLifeSeconds = 600;
 
@@ -28,19 +34,21 @@ public:
     TServiceReply Download(const TRequestFields& fields);
     TServiceReply Upload(const TRequestFields& fields);
 
-    // The archive behind a link's key, while it lives.
-    std::optional<std::string> LinkedFile(const QString& key);
+    // The archive behind a link's key while it lives, open for reading.
+    std::shared_ptr<QFile> LinkedFile(const QString& key);
     // A public library's picture.
     std::optional<std::string> PublicPicture(const QString& cloudId);
 
 private:
     std::shared_ptr<std::mutex> LibraryLock(qint64 row);
     TLibraryIndex StoredIndex(const TLibRecord& library, qint64 version);
-    QString Link(std::string bytes);
-    std::string PatchArchive(const TLibRecord& library, const TLibMerge& merge, qint64 version, qint64 clientVersion);
+    // The address of an archive written by `write` to a file of its own.
+    QString Link(const std::function<void(TZipWriter& zip)>& write);
+    // The link to what the client lacks; empty when it lacks nothing.
+    QString PatchLink(const TLibRecord& library, const TLibMerge& merge, qint64 version, qint64 clientVersion);
     TLibRecord CommitWithoutFiles(const TLibRecord& library, const TLibraryIndex& stored, const TLibMerge& merge);
-    std::vector<TLibFile> StoreFiles(const TLibCall& call, const std::string& archive, const QStringList& announced,
-                                     bool& pictureChanged);
+    TLibPatchContent Unpack(const std::string& archive, qint64 room, TInflateBudget::TLease& unpacking);
+    std::vector<TLibFile> StoreFiles(const TLibPatchContent& content, qint64 room, const QStringList& announced, bool& pictureChanged);
     qint64 Room(qint64 account);
     // Raises the refusal a commit's outcome other than Ok stands for.
     static void CheckCommitted(TLibCommitOutcome outcome);
@@ -49,14 +57,11 @@ private:
     TLibraryAccess FAccess;
     std::function<QString()> FServiceBase;
     qint64 FQuotaBytes;
+    TInflateBudget& FInflate;
+    TLinkedFiles FLinks;
 
-    std::mutex FGuard; // the maps below
+    std::mutex FGuard; // the map below
     std::map<qint64, std::shared_ptr<std::mutex>> FLibraryLocks;
-    struct TLink {
-        std::string Bytes;
-        qint64 Expires = 0;
-    };
-    QHash<QString, TLink> FLinks;
 };
 
 } // namespace PlvService

@@ -62,6 +62,18 @@ std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& argumen
                 return std::nullopt;
             }
             options.UploadQuotaBytes = qint64(number);
+        } else if (name == QLatin1String("--inflate-memory")) {
+            if (!ReadNumber(value, 1ull << 40, number) || number < 1024 * 1024) {
+                error = QStringLiteral("bad unpacking memory: %1").arg(value);
+                return std::nullopt;
+            }
+            options.InflateMemoryBytes = qint64(number);
+        } else if (name == QLatin1String("--inflate-wait")) {
+            if (!ReadNumber(value, 3600ull * 1000, number)) {
+                error = QStringLiteral("bad unpacking wait: %1").arg(value);
+                return std::nullopt;
+            }
+            options.InflateWaitMs = int(number);
         } else if (name == QLatin1String("--mark-abnormal")) {
             options.MarkAbnormalEmail = value;
         } else if (name == QLatin1String("--approve-template")) {
@@ -117,7 +129,7 @@ QString TServiceOptions::Usage()
         "                        [--request-deadline MS] [--upload-quota BYTES] [--photos DIR]\n"
         "                        [--export-tool PATH] [--export-timeout MS] [--export-memory BYTES]\n"
         "                        [--preview-wait MS] [--min-upload-rate BYTES] [--release-key PEM]\n"
-        "                        [--first-byte-deadline MS]\n"
+        "                        [--first-byte-deadline MS] [--inflate-memory BYTES] [--inflate-wait MS]\n"
         "       plotvane-service --data DIR --mark-abnormal EMAIL\n"
         "       plotvane-service --data DIR --list-pending-templates\n"
         "       plotvane-service --data DIR --approve-template ID\n"

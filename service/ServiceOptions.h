@@ -25,6 +25,11 @@ struct TServiceOptions {
     int FirstByteDeadlineMs = 2000;
     // The stored uploads one account may hold in all.
     qint64 UploadQuotaBytes = 256ll * 1024 * 1024;
+    // What the uploaded archives being unpacked at once may inflate to in
+    // all (the largest one request may unpack is a team archive's 512 MiB),
+    // and how long an upload waits for room before it is refused as busy.
+    qint64 InflateMemoryBytes = 512ll * 1024 * 1024;
+    int InflateWaitMs = 10000;
     // Set: mark this account abnormal (its logins are refused, its tokens
     // dropped) and exit instead of serving.
     QString MarkAbnormalEmail;

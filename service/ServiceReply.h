@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace PlvService {
@@ -39,6 +40,9 @@ enum class TReplyCode : int {
     // a patch that does not match the index it was announced with.
     StaleVersion = 1016,
     BadPatch = 1017,
+    // Too many uploads are being unpacked at once; the request may be sent
+    // again a little later.
+    ServiceBusy = 1018,
     // Team projects: a commit based on a version that is no longer the
     // current one (check again), a patch or diff naming entries its index
     // does not declare, a request of an account that is no member, a page
@@ -95,6 +99,19 @@ private:
     TServiceReply(TReplyCode code, const QString& message);
     rapidjson::Document FDocument;
     bool FCanonical = false;
+};
+
+// A refusal raised deep inside a handler, where no reply can be returned:
+// the router answers it with its code and message (HTTP 200).
+class EServiceRefusal : public std::runtime_error {
+public:
+    EServiceRefusal(TReplyCode code, const QString& message) : std::runtime_error(message.toStdString()), FCode(code), FMessage(message) {}
+    TReplyCode Code() const { return FCode; }
+    const QString& Message() const { return FMessage; }
+
+private:
+    TReplyCode FCode;
+    QString FMessage;
 };
 
 rapidjson::Value JsonText(const QString& text, rapidjson::Document::AllocatorType& allocator);

@@ -69,6 +69,9 @@ TRouteResult TServiceRouter::Run(const TRoute& route, const TRequestFields& fiel
     try {
         TServiceReply reply = route.Handler(fields);
         return Finish(200, reply, replySigner);
+    } catch (const EServiceRefusal& refusal) {
+        TServiceReply reply = TServiceReply::Failure(refusal.Code(), refusal.Message());
+        return Finish(200, reply, replySigner);
     } catch (const std::exception& error) {
         // The reason goes to the service's own error output, never to the client.
         std::cerr << "handler failed: " << error.what() << std::endl;

@@ -5,6 +5,7 @@
 #include "ArticleStore.h"
 #include "AccountStore.h"
 #include "ErrorReportHandler.h"
+#include "InflateBudget.h"
 #include "LibraryService.h"
 #include "UserFeedbackHandler.h"
 #include "NoticeHandler.h"
@@ -32,6 +33,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
@@ -127,16 +129,17 @@ struct TServiceServer::TImpl {
           ReportHandler(Reports),
           FeedbackHandler(Reports),
           ArticleHandler(Articles),
+          Inflate(options.InflateMemoryBytes, std::chrono::milliseconds(options.InflateWaitMs)),
           TemplateHandler(Templates, Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); },
-                          options.UploadQuotaBytes),
+                          options.UploadQuotaBytes, Inflate),
           Photos(options.PhotosFolder),
           PackageSigner(options.ReleaseKeyFile),
           ReleaseHandler(Releases, PackageSigner, DataFolder + QStringLiteral("/releases"),
                          [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
           SyncHandler(Sync, Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); },
-                      options.UploadQuotaBytes),
+                      options.UploadQuotaBytes, Inflate),
           TeamSync(Teams, Accounts, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); },
-                   options.UploadQuotaBytes),
+                   options.UploadQuotaBytes, Inflate),
           TeamLocks(Teams, Accounts),
           TeamProjects(Teams, TeamMembers, Accounts,
                        [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }),
@@ -414,6 +417,8 @@ struct TServiceServer::TImpl {
     TErrorReportHandler ReportHandler;
     TUserFeedbackHandler FeedbackHandler;
     TArticleHandler ArticleHandler;
+    // Shared by every upload kind that unpacks archives.
+    TInflateBudget Inflate;
     TTemplateHandler TemplateHandler;
     TPhotoSearchHandler Photos;
     TPackageSigner PackageSigner;
@@ -424,7 +429,7 @@ struct TServiceServer::TImpl {
     TTeamLockHandler TeamLocks;
     TTeamProjectHandler TeamProjects;
     TServiceRouter Router;
-    TLibraryService Libraries{Database, Accounts, DataFolder, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }, Options.UploadQuotaBytes};
+    TLibraryService Libraries{Database, Accounts, DataFolder, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }, Options.UploadQuotaBytes, Inflate};
     Net::TDeadlineServer Server{Net::TDeadlineStream::TProgressRule{std::chrono::milliseconds(Options.RequestDeadlineMs),
                                                                     std::chrono::milliseconds(Options.RequestDeadlineMs),
                                                                     double(Options.MinUploadRate)},

@@ -193,6 +193,13 @@ TSqliteStatement& TSqliteStatement::BindBlob(int index, const std::string& bytes
     return *this;
 }
 
+TSqliteStatement& TSqliteStatement::BindLargeBlob(int index, const std::string& bytes)
+{
+    if (sqlite3_bind_blob64(FStmt, index, bytes.data(), bytes.size(), SQLITE_STATIC) != SQLITE_OK)
+        Fail("bind");
+    return *this;
+}
+
 bool TSqliteStatement::Step()
 {
     const int rc = sqlite3_step(FStmt);

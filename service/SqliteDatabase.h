@@ -87,6 +87,9 @@ public:
     TSqliteStatement& Bind(int index, const QString& value);
     TSqliteStatement& Bind(int index, int64_t value);
     TSqliteStatement& BindBlob(int index, const std::string& bytes);
+    // Large bytes, bound without a copy: they must stay alive and unchanged
+    // until the statement has run with them.
+    TSqliteStatement& BindLargeBlob(int index, const std::string& bytes);
 
     // True while a row is available; false when done.
     bool Step();

@@ -1,8 +1,7 @@
 #include "SyncArchive.h"
 
 #include "BoundedInflate.h"
-
-#include <QDateTime>
+#include "ZipWriter.h"
 
 #include <zlib.h>
 
@@ -33,12 +32,6 @@ uint32_t ZipGet(const std::string& data, size_t pos, int bytes)
     for (int i = bytes - 1; i >= 0; --i)
         value = (value << 8) | uint8_t(data[pos + size_t(i)]);
     return value;
-}
-
-void ZipPut(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += char((value >> (8 * i)) & 0xFF);
 }
 
 size_t ZipFindEnd(const std::string& data)
@@ -98,63 +91,6 @@ TSyncArchiveEntry ZipReadEntry(const std::string& data, size_t central, qint64& 
     return entry;
 }
 
-// An archive being written: the entries with their local headers, and the
-// central directory that follows them.
-struct TZipParts {
-    std::string Out;
-    std::string Directory;
-    uint32_t Count = 0;
-    uint32_t DosTime = 0; // the entries' modification time: DOS time low, date high
-};
-
-// Unix seconds as a zip entry's DOS time and date (local time, as zip tools
-// read it); 0 for no time at all.
-uint32_t ZipDosTime(qint64 unixSeconds)
-{
-    if (unixSeconds <= 0)
-        return 0;
-    const QDateTime when = QDateTime::fromSecsSinceEpoch(unixSeconds).toLocalTime();
-    const QDate date = when.date();
-    const QTime time = when.time();
-    if (date.year() < 1980 || date.year() > 2107)
-        return 0;
-    const uint32_t dosDate = uint32_t(((date.year() - 1980) << 9) | (date.month() << 5) | date.day());
-    const uint32_t dosTime = uint32_t((time.hour() << 11) | (time.minute() << 5) | (time.second() / 2));
-    return (dosDate << 16) | dosTime;
-}
-
-void ZipAdd(TZipParts& zip, const QString& name, int method, uint32_t crc, uint32_t size, const std::string& data)
-{
-    const QByteArray utf8 = name.toUtf8();
-    const uint32_t offset = uint32_t(zip.Out.size());
-    const uint32_t compressed = uint32_t(data.size());
-    std::string& out = zip.Out;
-    // Local header: version 20, flag bit 11 (UTF-8 names).
-    ZipPut(out, KZipLocalSignature, 4); ZipPut(out, 20, 2); ZipPut(out, 0x0800, 2); ZipPut(out, uint32_t(method), 2);
-    ZipPut(out, zip.DosTime, 4); ZipPut(out, crc, 4); ZipPut(out, compressed, 4); ZipPut(out, size, 4);
-    ZipPut(out, uint32_t(utf8.size()), 2); ZipPut(out, 0, 2);
-    out.append(utf8.constData(), size_t(utf8.size()));
-    out += data;
-    std::string& directory = zip.Directory;
-    ZipPut(directory, KZipCentralSignature, 4); ZipPut(directory, 20, 2); ZipPut(directory, 20, 2); ZipPut(directory, 0x0800, 2);
-    ZipPut(directory, uint32_t(method), 2); ZipPut(directory, zip.DosTime, 4); ZipPut(directory, crc, 4); ZipPut(directory, compressed, 4);
-    ZipPut(directory, size, 4); ZipPut(directory, uint32_t(utf8.size()), 2); ZipPut(directory, 0, 2); ZipPut(directory, 0, 2);
-    ZipPut(directory, 0, 2); ZipPut(directory, 0, 2); ZipPut(directory, 0, 4); ZipPut(directory, offset, 4);
-    directory.append(utf8.constData(), size_t(utf8.size()));
-    ++zip.Count;
-}
-
-std::string ZipFinish(TZipParts& zip)
-{
-    std::string& out = zip.Out;
-    const uint32_t directoryStart = uint32_t(out.size());
-    out += zip.Directory;
-    ZipPut(out, KZipEndSignature, 4); ZipPut(out, 0, 2); ZipPut(out, 0, 2);
-    ZipPut(out, zip.Count, 2); ZipPut(out, zip.Count, 2);
-    ZipPut(out, uint32_t(zip.Directory.size()), 4); ZipPut(out, directoryStart, 4); ZipPut(out, 0, 2);
-    return std::move(out);
-}
-
 } // namespace
 
 std::vector<TSyncArchiveEntry> TSyncArchive::Read(const std::string& archive, qint64 maxInflated,
@@ -180,29 +116,48 @@ std::vector<TSyncArchiveEntry> TSyncArchive::Read(const std::string& archive, qi
     return entries;
 }
 
+qint64 TSyncArchive::DeclaredSize(const std::string& archive)
+{
+    qint64 total = 0;
+    try {
+        const size_t end = ZipFindEnd(archive);
+        const uint32_t count = ZipGet(archive, end + 10, 2);
+        size_t central = ZipGet(archive, end + 16, 4);
+        for (uint32_t i = 0; i < count; ++i) {
+            if (ZipGet(archive, central, 4) != KZipCentralSignature)
+                break;
+            total += ZipGet(archive, central + 24, 4);
+            central += KZipCentralSize + ZipGet(archive, central + 28, 2) + ZipGet(archive, central + 30, 2) + ZipGet(archive, central + 32, 2);
+        }
+    } catch (const ESyncArchiveError&) {
+        // Read refuses it before inflating anything.
+    }
+    return total;
+}
+
 std::string TSyncArchive::Write(const std::vector<TSyncArchiveEntry>& entries, qint64 time)
 {
-    TZipParts zip;
-    zip.DosTime = ZipDosTime(time);
-    for (const TSyncArchiveEntry& entry : entries) {
-        const uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(entry.Bytes.data()), uInt(entry.Bytes.size()));
-        ZipAdd(zip, entry.Name, Stored, crc, uint32_t(entry.Bytes.size()), entry.Bytes);
-    }
-    return ZipFinish(zip);
+    std::string out;
+    TZipWriter zip([&out](const char* data, size_t size) { out.append(data, size); }, time);
+    for (const TSyncArchiveEntry& entry : entries)
+        zip.AddStored(entry.Name, entry.Bytes);
+    zip.Finish();
+    return out;
 }
 
 std::string TSyncArchive::WritePacked(const std::vector<TSyncPackedEntry>& entries, qint64 time)
 {
-    TZipParts zip;
-    zip.DosTime = ZipDosTime(time);
     // One allocation for the whole archive: headers take at most this much.
     size_t total = KZipEndSize;
     for (const TSyncPackedEntry& entry : entries)
-        total += entry.Packed.Data.size() + KZipLocalSize + KZipCentralSize + 2 * 3 * size_t(entry.Name.size());
-    zip.Out.reserve(total);
+        total += entry.Packed.Data.size() + TZipWriter::HeaderBytes(entry.Name);
+    std::string out;
+    out.reserve(total);
+    TZipWriter zip([&out](const char* data, size_t size) { out.append(data, size); }, time);
     for (const TSyncPackedEntry& entry : entries)
-        ZipAdd(zip, entry.Name, entry.Packed.Method, entry.Packed.Crc, entry.Packed.Size, entry.Packed.Data);
-    return ZipFinish(zip);
+        zip.Add(entry.Name, entry.Packed.Method, entry.Packed.Crc, entry.Packed.Size, entry.Packed.Data);
+    zip.Finish();
+    return out;
 }
 
 TSyncPacked TSyncArchive::Pack(const std::string& bytes)

@@ -51,6 +51,10 @@ public:
     // held it (checked against the bytes), or nothing when it came stored.
     static std::vector<TSyncArchiveEntry> Read(const std::string& archive, qint64 maxInflated,
                                                std::vector<std::optional<TSyncPacked>>* packed = nullptr);
+    // What the entries of an archive say they inflate to in all, as its
+    // central directory declares (0 when it cannot be read): what reading
+    // it may cost at most, since an entry must inflate to exactly its size.
+    static qint64 DeclaredSize(const std::string& archive);
     // A zip archive with every entry stored, in the given order; time (Unix
     // seconds; 0: none) dates every entry, as a revision's archive carries
     // the revision's time.

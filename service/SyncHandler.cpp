@@ -190,8 +190,9 @@ qint64 SyncVersionField(const TRequestFields& fields)
 
 } // namespace
 
-TSyncHandler::TSyncHandler(TSyncStore& store, TAccountStore& accounts, std::function<QString()> serviceBase, qint64 quotaBytes)
-    : FStore(store), FAccounts(accounts), FServiceBase(std::move(serviceBase)), FQuotaBytes(quotaBytes)
+TSyncHandler::TSyncHandler(TSyncStore& store, TAccountStore& accounts, std::function<QString()> serviceBase, qint64 quotaBytes,
+                           TInflateBudget& inflate)
+    : FStore(store), FAccounts(accounts), FServiceBase(std::move(serviceBase)), FQuotaBytes(quotaBytes), FInflate(inflate)
 {
 }
 
@@ -277,6 +278,8 @@ TServiceReply TSyncHandler::Push(const TRequestFields& fields)
         const qint64 room = FQuotaBytes - used;
         std::vector<TSyncArchiveEntry> entries;
         std::vector<std::optional<TSyncPacked>> packed;
+        // Held until the reply: the unpacked entries live as long as this call.
+        const TInflateBudget::TLease unpacking = FInflate.Take(qMin(TSyncArchive::DeclaredSize(patchFile->Content), qMax(0LL, room) + 1));
         try {
             entries = TSyncArchive::Read(patchFile->Content, qMax(0LL, room) + 1, &packed);
         } catch (const ESyncArchiveError& error) {

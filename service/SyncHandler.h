@@ -7,6 +7,7 @@
 // their own account.
 #include "AccountStore.h"
 #include "ArchiveCache.h"
+#include "InflateBudget.h"
 #include "RequestFields.h"
 #include "ServiceReply.h"
 #include "SyncStore.h"
@@ -25,7 +26,9 @@ namespace PlvService {
 class TSyncHandler {
 public:
     // serviceBase: the address the patch links start with ("http://127.0.0.1:PORT/v5").
-    TSyncHandler(TSyncStore& store, TAccountStore& accounts, std::function<QString()> serviceBase, qint64 quotaBytes);
+    // inflate: the service's room for unpacking uploads, shared with the other upload kinds.
+    TSyncHandler(TSyncStore& store, TAccountStore& accounts, std::function<QString()> serviceBase, qint64 quotaBytes,
+                 TInflateBudget& inflate);
 
     // Entries an index may list, and how long a patch link lives.
     static constexpr int MaxEntries = 100000;
@@ -70,6 +73,7 @@ private:
     TAccountStore& FAccounts;
     std::function<QString()> FServiceBase;
     qint64 FQuotaBytes;
+    TInflateBudget& FInflate;
     std::mutex FPatchLock;
     // An offered archive: the entries it holds, assembled when fetched.
     struct TPendingPatch {

@@ -287,7 +287,7 @@ TSyncCommitOutcome TSyncStore::Commit(const TSyncCommit& commit, TSyncProject& p
     project = found ? *found : CreateProject(commit);
     TSqliteStatement blob(FDb, "INSERT OR IGNORE INTO sync_blobs (project_id, digest, bytes) VALUES (?1, ?2, ?3)");
     for (const auto& [digest, bytes] : commit.Blobs) {
-        blob.Bind(1, int64_t(project.Row)).Bind(2, digest).BindBlob(3, bytes).Execute();
+        blob.Bind(1, int64_t(project.Row)).Bind(2, digest).BindLargeBlob(3, bytes).Execute();
         blob.Reset();
     }
     TSqliteStatement insertPacked(FDb, KInsertPacked);

@@ -137,7 +137,7 @@ void TTeamStore::WriteRevision(qint64 project, qint64 version, const TTeamCommit
     TSqliteStatement blob(FDb, "INSERT OR IGNORE INTO team_blobs (project_id, digest, bytes) VALUES (?1, ?2, ?3)");
     for (const auto& [digest, bytes] : commit.Blobs) {
         blob.Reset();
-        blob.Bind(1, int64_t(project)).Bind(2, digest).BindBlob(3, bytes).Execute();
+        blob.Bind(1, int64_t(project)).Bind(2, digest).BindLargeBlob(3, bytes).Execute();
     }
     TSqliteStatement entry(FDb, "INSERT INTO team_entries (project_id, version, name, digest) VALUES (?1, ?2, ?3, ?4)");
     for (auto it = commit.Entries.cbegin(); it != commit.Entries.cend(); ++it) {

@@ -168,6 +168,12 @@ qint64 TTeamSyncHandler::InflateLimit(qint64 owner)
     return qBound(qint64(1), FQuotaBytes - FTeams.OwnedBytes(owner) + 1, MaxInflatedBytes);
 }
 
+// Held until the reply: the unpacked entries live as long as the call.
+TInflateBudget::TLease TTeamSyncHandler::Unpacking(const std::string& archive, qint64 owner)
+{
+    return FInflate.Take(qMin(TSyncArchive::DeclaredSize(archive), InflateLimit(owner)));
+}
+
 bool TTeamSyncHandler::FitsQuota(qint64 owner, qint64 project, const TTeamCommit& commit)
 {
     std::map<QString, qint64> sizes = FTeams.BlobSizes(project);
@@ -287,6 +293,7 @@ TServiceReply TTeamSyncHandler::Merge(const TRequestFields& fields)
         const qint64 base = call.BaseVersion;
         const TClientDiff& diff = call.Diff;
         std::vector<TSyncArchiveEntry> patch;
+        const TInflateBudget::TLease unpacking = Unpacking(call.File->Content, project.Owner);
         try {
             patch = TSyncArchive::Read(call.File->Content, InflateLimit(project.Owner));
         } catch (const ESyncArchiveError& e) {
@@ -389,6 +396,7 @@ TServiceReply TTeamSyncHandler::Push(const TRequestFields& fields)
     return Serve(fields, TScope::Account, "file", [&](const TCall& call) {
         const qint64 owner = call.Access.Account.ID;
         std::vector<TSyncArchiveEntry> archive;
+        const TInflateBudget::TLease unpacking = Unpacking(call.File->Content, owner);
         try {
             archive = TSyncArchive::Read(call.File->Content, InflateLimit(owner));
         } catch (const ESyncArchiveError& e) {

@@ -3,6 +3,7 @@
 // the prepared archives their replies link to ("/coprojectsync/fetch/KEY.zip").
 // The README's "Team projects" section gives the model.
 #include "AccountStore.h"
+#include "InflateBudget.h"
 #include "RequestFields.h"
 #include "ServiceReply.h"
 #include "SyncArchive.h"
@@ -11,7 +12,6 @@
 #include "TeamStore.h"
 
 #include <functional>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -24,9 +24,10 @@ public:
 
     // quotaBytes: what the team projects one account owns may cost in all
     // (TStorageCost); every member's commit counts against the owner's.
-    TTeamSyncHandler(TTeamStore& teams, TAccountStore& accounts, std::function<QString()> serviceBase,
-                     qint64 quotaBytes = std::numeric_limits<qint64>::max())
-        : FTeams(teams), FAccounts(accounts), FServiceBase(std::move(serviceBase)), FQuotaBytes(quotaBytes)
+    // inflate: the service's room for unpacking uploads, shared with the other upload kinds.
+    TTeamSyncHandler(TTeamStore& teams, TAccountStore& accounts, std::function<QString()> serviceBase, qint64 quotaBytes,
+                     TInflateBudget& inflate)
+        : FTeams(teams), FAccounts(accounts), FServiceBase(std::move(serviceBase)), FQuotaBytes(quotaBytes), FInflate(inflate)
     {
     }
 
@@ -64,6 +65,8 @@ private:
     // The most an upload to the owner's projects may inflate to: the
     // owner's room, at most MaxInflatedBytes.
     qint64 InflateLimit(qint64 owner);
+    // The share of the service's unpacking room an upload of the owner holds.
+    TInflateBudget::TLease Unpacking(const std::string& archive, qint64 owner);
     // Whether the owner's team projects, `project` (0: a new one) in the
     // commit's state, still fit the quota, or take no more than now.
     bool FitsQuota(qint64 owner, qint64 project, const TTeamCommit& commit);
@@ -75,6 +78,7 @@ private:
     TAccountStore& FAccounts;
     std::function<QString()> FServiceBase;
     qint64 FQuotaBytes;
+    TInflateBudget& FInflate;
 };
 
 } // namespace PlvService

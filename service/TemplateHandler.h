@@ -3,6 +3,7 @@
 // addresses of template files, the files themselves, and uploads. An upload
 // is checked as a project package and stored pending: nobody sees it before
 // whoever runs the service approves it.
+#include "InflateBudget.h"
 #include "ServiceReply.h"
 #include "RequestFields.h"
 #include "TemplateStore.h"
@@ -17,8 +18,10 @@ class TAccountStore;
 class TTemplateHandler {
 public:
     // baseURL: the service base ("http://127.0.0.1:PORT/v5") for file addresses.
-    TTemplateHandler(TTemplateStore& store, TAccountStore& accounts, std::function<QString()> baseURL, qint64 uploadQuota)
-        : FStore(store), FAccounts(accounts), FBaseURL(std::move(baseURL)), FUploadQuota(uploadQuota)
+    // inflate: the service's room for unpacking uploads, shared with the other upload kinds.
+    TTemplateHandler(TTemplateStore& store, TAccountStore& accounts, std::function<QString()> baseURL, qint64 uploadQuota,
+                     TInflateBudget& inflate)
+        : FStore(store), FAccounts(accounts), FBaseURL(std::move(baseURL)), FUploadQuota(uploadQuota), FInflate(inflate)
     {
     }
 
@@ -45,6 +48,7 @@ private:
     TAccountStore& FAccounts;
     std::function<QString()> FBaseURL;
     qint64 FUploadQuota;
+    TInflateBudget& FInflate;
 };
 
 } // namespace PlvService

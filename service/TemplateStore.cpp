@@ -102,7 +102,9 @@ QString TTemplateStore::WriteFile(const std::string& bytes, const QString& ext)
 {
     const QString name = QUuid::createUuid().toString(QUuid::Id128) + ext;
     QString error;
-    if (!Rtl::WriteFileSafely(FFolder + QLatin1Char('/') + name, QByteArray::fromStdString(bytes), &error))
+    // Written from the bytes themselves, not from a copy of them.
+    const QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+    if (!Rtl::WriteFileSafely(FFolder + QLatin1Char('/') + name, data, &error))
         throw std::runtime_error("cannot store a template file: " + error.toStdString());
     return name;
 }

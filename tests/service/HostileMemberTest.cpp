@@ -10,7 +10,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -34,18 +33,6 @@ std::string DeepIndex(int depth)
     for (int i = 0; i < depth; ++i)
         pages += "</page>";
     return "<project name=\"Deep\"><enterprise syncid=\"\" syncversion=\"0\"/><pages>" + pages + "</pages><masters/></project>";
-}
-
-// The peak resident memory of a process, from /proc.
-qint64 PeakResidentBytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
 }
 
 // A zip with one deflated entry of a few bytes that declares `declared`
@@ -198,7 +185,7 @@ TEST(HostileMember, AnArchiveEntryDeclaringAHugeSizeCostsOnlyWhatItHolds)
     const TRawReply team = push(s);
     EXPECT_EQ(team.Code(), 1021) << team.Body;
     ASSERT_EQ(s.Client().Get("/test/proxy").Code(), 0);
-    const qint64 peak = PeakResidentBytes(s.Process().Pid());
+    const qint64 peak = s.Process().StatusBytes("VmHWM");
     ASSERT_GT(peak, 0);
     EXPECT_LT(peak, qint64(declared) / 2) << "the service's peak memory";
 
@@ -206,7 +193,7 @@ TEST(HostileMember, AnArchiveEntryDeclaringAHugeSizeCostsOnlyWhatItHolds)
     ASSERT_TRUE(small.IsRunning());
     const TRawReply beyond = push(small);
     EXPECT_EQ(beyond.Code(), 1009) << beyond.Body;
-    const qint64 smallPeak = PeakResidentBytes(small.Process().Pid());
+    const qint64 smallPeak = small.Process().StatusBytes("VmHWM");
     ASSERT_GT(smallPeak, 0);
     EXPECT_LT(smallPeak, qint64(declared) / 2) << "the service's peak memory";
 }
@@ -237,20 +224,6 @@ TEST(HostileMember, OneClientTryingManyEmailsIsThrottled)
     EXPECT_EQ(login("10.0.0.2", 1), 1010);
 }
 
-namespace {
-
-qint64 ResidentBytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
-}
-
-} // namespace
 
 // Each download link used to keep its whole archive in memory for ten
 // minutes, with no bound on them all; now a link keeps what its archive
@@ -276,10 +249,10 @@ TEST(HostileMember, DownloadLinksDoNotHoldTheirArchivesInMemory)
 
     const TRawReply first = s.Client().Get("/sync/download?ID=" + cloud + "&Token=" + s.Anna().Token);
     ASSERT_EQ(first.Code(), 0) << first.Body;
-    const qint64 before = ResidentBytes(s.Process().Pid());
+    const qint64 before = s.Process().StatusBytes("VmRSS");
     for (int i = 0; i < 8; ++i)
         ASSERT_EQ(s.Client().Get("/sync/download?ID=" + cloud + "&Token=" + s.Anna().Token).Code(), 0);
-    const qint64 after = ResidentBytes(s.Process().Pid());
+    const qint64 after = s.Process().StatusBytes("VmRSS");
     EXPECT_LT(after - before, qint64(40) << 20) << "eight links of a 12 MiB archive";
     const auto entries = PlvService::TSyncArchive::Read(s.FetchRaw(first.Json["URL"]), qint64(1) << 26);
     ASSERT_EQ(entries.size(), 1u);

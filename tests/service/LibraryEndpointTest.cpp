@@ -15,6 +15,7 @@
 
 #include "common/TestSupport.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <map>
 #include <thread>
 
@@ -53,6 +57,15 @@ TLibAccounts& LibAccounts()
 {
     static TLibAccounts accounts;
     return accounts;
+}
+
+// The archive behind a link's key, read from its file; nothing when the link leads nowhere.
+std::optional<std::string> LibLinkedBytes(TLibrarySyncHandler& sync, const QString& key)
+{
+    const std::shared_ptr<QFile> file = sync.LinkedFile(key);
+    if (!file)
+        return std::nullopt;
+    return file->readAll().toStdString();
 }
 
 // A component's files as the program keeps them; `edit` changes its bytes.
@@ -102,7 +115,9 @@ protected:
     TSqliteDatabase Db{LibAccounts().Folder + QStringLiteral("/service.sqlite")};
     TAccountStore AccountStore{Db};
     TLibraryStore Store{Db, LibAccounts().Folder + QStringLiteral("/libraries")};
-    TLibrarySyncHandler Sync{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }, 1 << 20};
+    TInflateBudget Inflate{1 << 30, std::chrono::seconds(10)};
+    TLibrarySyncHandler Sync{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }, 1 << 20,
+                             LibAccounts().Folder + QStringLiteral("/library-links"), Inflate};
     TLibraryShareHandler Share{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }};
 
     void SetUp() override
@@ -171,7 +186,7 @@ protected:
             out.ToDelete << v.toString();
         const QString link = reply[QStringLiteral("patchPath")].toString();
         if (!link.isEmpty()) {
-            const std::optional<std::string> patch = Sync.LinkedFile(link.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0));
+            const std::optional<std::string> patch = LibLinkedBytes(Sync, link.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0));
             EXPECT_TRUE(patch.has_value());
             for (TSyncArchiveEntry& entry : TSyncArchive::Read(patch.value_or(std::string()), 1 << 24)) {
                 out.PatchEntries << entry.Name;
@@ -447,7 +462,7 @@ TEST_F(LibraryModel, PublicLibrariesAreListedAddedReadAndRemoved)
     ASSERT_EQ(CodeOf(download), 0);
     const QString key = download[QStringLiteral("URL")].toString().section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
     QStringList names;
-    for (const TSyncArchiveEntry& e : TSyncArchive::Read(Sync.LinkedFile(key).value_or(std::string()), 1 << 20))
+    for (const TSyncArchiveEntry& e : TSyncArchive::Read(LibTest::LibLinkedBytes(Sync, key).value_or(std::string()), 1 << 20))
         names << e.Name;
     EXPECT_EQ(names, (QStringList{"index.xml", "a.xml", "images/pica.png", "thumbs/a.png"}));
     ASSERT_EQ(CodeOf(Call(Share, &TLibraryShareHandler::RemovePublicLib, LibAccounts().Bob, {{"id", lib.CloudID}})), 0);

@@ -2,21 +2,18 @@
 // crowds of connections that never send anything, and logins sent together
 // or by one client for many. Each against the real service process.
 #include "TTeamServiceFixture.h"
+#include "TUploadKinds.h"
 
 #include "LibraryIndex.h"
 #include "RequestSignature.h"
 #include "base/web/ServiceSettings.h"
-#include "common/TemplateCatalogueFixture.h"
 
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -34,77 +31,9 @@ using namespace TeamFixture;
 constexpr qint64 UploadBytes = 1024 * 1024;
 
 // Bytes no compressor shrinks, different for every seed.
-std::string Noise(quint32 seed, qint64 size = UploadBytes)
+std::string Noise(quint32 seed)
 {
-    QRandomGenerator random(seed);
-    std::string bytes(size_t(size), '\0');
-    random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / sizeof(quint32));
-    return bytes;
-}
-
-// Runs `count` calls at once, each on its own thread and connection; their codes.
-std::vector<int> AtOnce(int count, const std::function<int(TServiceClient&, int)>& call, const TServiceProcess& service)
-{
-    std::vector<int> codes(size_t(count), -1);
-    std::atomic<int> ready{0};
-    std::vector<std::thread> threads;
-    for (int i = 0; i < count; ++i)
-        threads.emplace_back([&, i] {
-            TServiceClient client(service);
-            ++ready;
-            while (ready < count)
-                std::this_thread::yield();
-            codes[size_t(i)] = call(client, i);
-        });
-    for (std::thread& t : threads)
-        t.join();
-    return codes;
-}
-
-int SyncPush(TServiceClient& client, const std::string& token, int i)
-{
-    const std::string bytes = Noise(quint32(100 + i));
-    const std::string md5 = QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Md5).toHex().toUpper().toStdString();
-    return client.Post("/sync/push?Token=" + token,
-                       {TServiceClient::Field("id", "project-" + std::to_string(i)), TServiceClient::Field("version", "0"),
-                        TServiceClient::Field("diff", R"({"index":{"added":[{"name":"Main.vdk","MD5":")" + md5 + R"("}]}})"),
-                        TServiceClient::File("patch", PlvService::TSyncArchive::Write({{QStringLiteral("Main.vdk"), bytes}}), "p.zip")})
-        .Code();
-}
-
-int TeamPush(TServiceClient& client, const std::string& token, int i)
-{
-    const TNode page{Guid(1), QStringLiteral("Home"), QStringLiteral("a"), QString()};
-    const std::string archive = PlvService::TSyncArchive::Write({{QStringLiteral("Main.vdk"), Index({page}, 0)},
-                                                                 {DataEntry(page), Noise(quint32(200 + i))}});
-    return client.Post("/coprojectsync/push?Token=" + token,
-                       {TServiceClient::File("file", archive, "p.vdt"), TServiceClient::Field("message", "first")})
-        .Code();
-}
-
-int LibraryUpload(TServiceClient& client, const std::string& token, int i)
-{
-    const QString component = QStringLiteral("c%1").arg(i);
-    PlvService::TLibraryIndex index;
-    index.LibGuid = QStringLiteral("g%1").arg(i);
-    index.Name = QStringLiteral("Library%1").arg(i);
-    index.Components.insert(component, PlvService::TLibComponent{component, false, QString(), QString()});
-    const std::string archive = PlvService::TSyncArchive::Write({{QStringLiteral("index.xml"), index.Write(0).toStdString()},
-                                                                 {component + QStringLiteral(".xml"), Noise(quint32(300 + i))}});
-    return client.Post("/lib/upload?Token=" + token, {TServiceClient::File("file", archive, "lib.zip")}).Code();
-}
-
-int TemplateUpload(TServiceClient& client, const std::string& token, int i)
-{
-    const QByteArray project = TemplateFixture::Zip({{"Main.vdk", "<project/>"}, {"noise", QByteArray::fromStdString(Noise(quint32(400 + i)))}});
-    const QByteArray package = TemplateFixture::Zip({{"pages/pages.xml", "<pages/>"}, {"data.vd", project}});
-    return client.Post("/template/upload?Token=" + token,
-                       {TServiceClient::File("file", package.toStdString(), "upload.zip"), TServiceClient::Field("name", "Shop"),
-                        TServiceClient::Field("platform", "MtMobile"), TServiceClient::Field("width", "375"),
-                        TServiceClient::Field("height", "667"), TServiceClient::Field("categoryID", "1"),
-                        TServiceClient::Field("type", "ttProjectTemplate"), TServiceClient::Field("pageCount", "1"),
-                        TServiceClient::Field("projectVersion", "2.9"), TServiceClient::Field("pageVersion", "5.0")})
-        .Code();
+    return UploadKinds::Noise(seed, UploadBytes);
 }
 
 } // namespace
@@ -114,24 +43,20 @@ int TemplateUpload(TServiceClient& client, const std::string& token, int i)
 // all eight were stored. Now two fit and the others are refused with 1009.
 TEST(RequestsAtOnce, UploadsSentTogetherStayWithinTheQuota)
 {
-    struct TKind {
-        const char* Name;
-        int (*Upload)(TServiceClient&, const std::string&, int);
-    };
-    const TKind kinds[] = {{"personal cloud", &SyncPush}, {"team project", &TeamPush}, {"library", &LibraryUpload}, {"template", &TemplateUpload}};
     constexpr int Uploads = 8;
-    for (const TKind& kind : kinds) {
+    for (const UploadKinds::TKind& kind : UploadKinds::Kinds()) {
         SCOPED_TRACE(kind.Name);
         TTeamService s({QStringLiteral("--upload-quota"), QString::number(UploadBytes * 5 / 2)});
         ASSERT_TRUE(s.IsRunning());
-        const std::vector<int> codes = AtOnce(
-            Uploads, [&](TServiceClient& client, int i) { return kind.Upload(client, s.Anna().Token, i); }, s.Process());
+        const std::vector<int> codes = UploadKinds::AtOnce(
+            Uploads, [&](TServiceClient& client, int i) { return kind.Upload(client, s.Anna().Token, i, {Noise(quint32(100 + i))}); },
+            s.Process());
         const auto stored = std::count(codes.begin(), codes.end(), 0);
         EXPECT_GE(stored, 1);
         EXPECT_LE(stored, 2) << stored << " uploads of 1 MiB stored against 2.5 MiB";
         EXPECT_EQ(std::count(codes.begin(), codes.end(), 1009), Uploads - stored);
         // A later upload sees the same full account.
-        EXPECT_EQ(kind.Upload(s.Client(), s.Anna().Token, Uploads), 1009);
+        EXPECT_EQ(kind.Upload(s.Client(), s.Anna().Token, Uploads, {Noise(quint32(100 + Uploads))}), 1009);
     }
 }
 
@@ -246,7 +171,7 @@ TEST(RequestsAtOnce, WrongLoginsSentTogetherLockTheAccountAfterFive)
 {
     TTeamService s;
     ASSERT_TRUE(s.IsRunning());
-    const std::vector<int> codes = AtOnce(
+    const std::vector<int> codes = UploadKinds::AtOnce(
         30, [](TServiceClient& client, int) { return Login(client, QStringLiteral("anna@example.org"), QStringLiteral("wrong-one")); },
         s.Process());
     EXPECT_LE(std::count(codes.begin(), codes.end(), 1010), PlvService::TAccountStore::FreeFailures) << "tried in full";

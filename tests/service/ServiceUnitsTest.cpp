@@ -1,16 +1,30 @@
 // The service's own units, in process: path checks, request field parsing,
-// the command line and the secret file.
+// the command line, the secret file, the room uploads unpack in and the
+// files behind download links.
+#include "InflateBudget.h"
+#include "LinkedFiles.h"
 #include "RequestFields.h"
+#include "RequestSignature.h"
 #include "SafePath.h"
 #include "ServiceOptions.h"
+#include "ServiceRouter.h"
 #include "ServiceSecret.h"
+#include "SyncArchive.h"
 
 #include "common/TestSupport.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 
 using namespace PlvService;
@@ -119,4 +133,83 @@ TEST(ServiceSecret, ReadsTheKeyOnlyInItsSection)
     const QString secret = TServiceSecret::LoadOrCreate(file);
     EXPECT_EQ(secret.size(), 40);
     EXPECT_TRUE(TestSupport::ReadAll(file).startsWith("[Service]\nserviceBase=http://127.0.0.1:1\n"));
+}
+
+// The room uploads unpack in: a share is held until its lease ends; one that
+// finds no room within the wait is refused with the busy code the program
+// shows; an upload larger than the whole room runs alone.
+TEST(InflateBudget, HoldsSharesUntilTheyEndAndRefusesAsBusyWhenFull)
+{
+    // Room for 30 unpacked bytes, whatever an unpacked byte holds.
+    TInflateBudget budget(30 * TInflateBudget::HeldPerUnpackedByte, std::chrono::milliseconds(50));
+    const auto refused = [&](qint64 unpacked) {
+        try {
+            budget.Take(unpacked);
+        } catch (const EServiceRefusal& refusal) {
+            EXPECT_EQ(refusal.Code(), TReplyCode::ServiceBusy);
+            EXPECT_TRUE(refusal.Message().contains(QStringLiteral("try again"))) << refusal.Message().toStdString();
+            return true;
+        }
+        return false;
+    };
+    {
+        const TInflateBudget::TLease first = budget.Take(20);
+        EXPECT_TRUE(refused(20));
+        const TInflateBudget::TLease second = budget.Take(10);
+        EXPECT_TRUE(refused(1));
+    }
+    {
+        const TInflateBudget::TLease whole = budget.Take(1000);
+        EXPECT_TRUE(refused(1)) << "an upload beyond the room holds all of it";
+    }
+    EXPECT_FALSE(refused(30)) << "every share was given back";
+}
+
+// A handler that finds the service busy deep inside its work raises the
+// refusal; the reply carries the code and the words the program shows, as
+// an answer the program reads (HTTP 200), not an internal error.
+TEST(ServiceRouter, AnswersARefusalRaisedInsideAHandlerWithItsCode)
+{
+    const TRequestSignature signer(QStringLiteral("secret"));
+    TServiceRouter router(signer, QStringLiteral("/v5"));
+    router.Add(QStringLiteral("POST"), QStringLiteral("/sync/push"), [](const TRequestFields&) -> TServiceReply {
+        throw EServiceRefusal(TReplyCode::ServiceBusy, QStringLiteral("The service is busy. Please try again in a minute."));
+    });
+    const TRouteResult result = router.Dispatch(QStringLiteral("POST"), QStringLiteral("/v5/sync/push"),
+                                                TRequestFields::FromParts("/v5/sync/push", "application/x-www-form-urlencoded", "a=1"));
+    EXPECT_EQ(result.HttpStatus, 200);
+    EXPECT_EQ(result.Code, 1018);
+    EXPECT_NE(result.Body.find("Please try again in a minute."), std::string::npos) << result.Body;
+}
+
+// Download archives live in files of their own while their link does: a
+// fetch begun before the link expires reads to the end, the file goes when
+// the link expires, and a start removes what an earlier run left.
+TEST(LinkedFiles, KeepsEachArchiveInAFileUntilItsLinkExpires)
+{
+    const QString folder = TestSupport::NewTempFolder() + QStringLiteral("/links");
+    QDir().mkpath(folder);
+    QFile left(folder + QStringLiteral("/0123456789abcdef0123456789abcdef.zip"));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+    TLinkedFiles links(folder, std::chrono::milliseconds(300));
+    EXPECT_TRUE(QDir(folder).isEmpty()) << "a link does not outlive the service";
+    const std::string big(1 << 20, 'b');
+    const QString key = links.Keep([&](TZipWriter& zip) {
+        zip.AddStored(QStringLiteral("index.xml"), "<index/>");
+        zip.AddStored(QStringLiteral("c.xml"), big);
+    });
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{key + QStringLiteral(".zip")});
+    const std::shared_ptr<QFile> open = links.Open(key);
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(links.Open(QStringLiteral("00000000000000000000000000000000")));
+
+    const QDeadlineTimer deadline(10000);
+    while (!QDir(folder).isEmpty() && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(QDir(folder).isEmpty()) << "the file goes when its link expires";
+    EXPECT_FALSE(links.Open(key));
+    const std::vector<TSyncArchiveEntry> entries = TSyncArchive::Read(open->readAll().toStdString(), 1 << 22);
+    ASSERT_EQ(entries.size(), 2u) << "a fetch begun in time reads to the end";
+    EXPECT_EQ(entries[1].Bytes, big);
 }

@@ -4,6 +4,7 @@
 // other's projects. Then through the real service: two clients pushing at
 // once, and a push whose body never arrives whole.
 #include "AccountStore.h"
+#include "InflateBudget.h"
 #include "ServiceClient.h"
 #include "SyncArchive.h"
 #include "SyncHandler.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <thread>
 
@@ -147,7 +149,8 @@ protected:
     TSqliteDatabase Db{Accounts().Folder + QStringLiteral("/service.sqlite")};
     TAccountStore AccountStore{Db};
     TSyncStore Store{Db};
-    TSyncHandler Handler{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }, 1 << 20};
+    TInflateBudget Inflate{1 << 30, std::chrono::seconds(10)};
+    TSyncHandler Handler{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }, 1 << 20, Inflate};
     TSyncHandler* Using = &Handler; // the handler Call sends to
 
     void SetUp() override
@@ -306,7 +309,7 @@ TEST_F(SyncModel, EveryNameOfAStoredFileCostsItsSizeAgainstTheQuota)
 {
     const std::string pic(30 << 10, 'p');
     const qint64 before = Store.StoredBytes(AnnId());
-    TSyncHandler tight{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }, before + (40 << 10)};
+    TSyncHandler tight{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }, before + (40 << 10), Inflate};
     Using = &tight;
     const QString id = Id("");
     const auto nameOnly = [&](const TEntries& local, qint64 base) {
@@ -326,7 +329,7 @@ TEST_F(SyncModel, EveryNameOfAStoredFileCostsItsSizeAgainstTheQuota)
     EXPECT_EQ(renamed[QStringLiteral("code")].toInt(), 0) << renamed[QStringLiteral("message")].toString().toStdString();
     EXPECT_EQ(CloudIndex(id).value(QStringLiteral("c.png")), Md5Of(pic));
 
-    TSyncHandler lowered{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }, before + (10 << 10)};
+    TSyncHandler lowered{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }, before + (10 << 10), Inflate};
     Using = &lowered;
     EXPECT_EQ(Push(id, {{"Main.vdk", "i"}, {"c.png", pic}, {"d.txt", "more"}}, 2)[QStringLiteral("code")].toInt(),
               int(TReplyCode::QuotaExceeded));
@@ -385,7 +388,7 @@ TEST_F(SyncModel, StateArchivesHoldTheStoredBytesDeflatedOnceAlsoForOldStores)
     // just started, which has kept no archive yet.
     TSqliteStatement forget(Db, "DELETE FROM sync_packed WHERE project_id = ?1");
     forget.Bind(1, int64_t(project.Row)).Execute();
-    TSyncHandler restarted{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }, 1 << 20};
+    TSyncHandler restarted{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }, 1 << 20, Inflate};
     EXPECT_EQ(served(restarted), v1) << "served from the blobs";
     TSqliteStatement count(Db, "SELECT COUNT(*) FROM sync_packed WHERE project_id = ?1");
     ASSERT_TRUE(count.Bind(1, int64_t(project.Row)).Step());

@@ -4,7 +4,9 @@
 #include "common/TestSupport.h"
 #include "TestPaths.h"
 
+#include <QByteArray>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 
@@ -47,6 +49,26 @@ public:
     // The service base the program uses: the address and "/v5".
     QString ServiceBase() const { return FAddress + QStringLiteral("/v5"); }
     const QString& DataFolder() const { return FDataFolder; }
+
+    // A memory figure of the process from /proc/PID/status, in bytes
+    // ("VmRSS" resident now, "VmHWM" its peak); -1 when unknown.
+    qint64 StatusBytes(const char* field) const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(Pid()));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray key = QByteArray(field) + ':';
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(key))
+                return line.mid(key.size()).simplified().split(' ').first().toLongLong() * 1024;
+        return -1;
+    }
+    // Starts the peak ("VmHWM") again from what is resident now.
+    bool ResetPeakMemory() const
+    {
+        QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(Pid()));
+        return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+    }
 
     // Kills with SIGKILL, as a crash would end it.
     void Kill()
