@@ -370,6 +370,7 @@ TEST_F(MainWindowTemplatesTest, OnlyFittingPageTemplatesAreOfferedAndAnAdditionI
     QToolButton* button = window->findChild<QToolButton*>(QStringLiteral("Btn_PageTemplate"));
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
+    const QString home = window->PageWorker()->CurrentPage()->ID();
     // "Imported under the selected page" and a size check of the importer: yes.
     alerts.MessageAnswers = {mrYes, mrYes};
     QTest::mouseClick(button, Qt::LeftButton);
@@ -379,7 +380,7 @@ TEST_F(MainWindowTemplatesTest, OnlyFittingPageTemplatesAreOfferedAndAnAdditionI
     const auto masters = [this] { return window->ProjectManager()->Document()->MasterModule()->ChildCount(); };
     EXPECT_EQ(masters(), 1);
     EXPECT_TRUE(HasBluePicture());
-    const QString home = window->PageWorker()->CurrentPage()->ID();
+    EXPECT_NE(window->PageWorker()->CurrentPage()->ID(), home) << "the first page added opens";
 
     // Ctrl+Z takes the whole addition back: pages, master, tree lines.
     // The dialog is gone: the window is the active one again.
