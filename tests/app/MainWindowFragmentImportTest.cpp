@@ -1,5 +1,6 @@
 // Pages brought in from a fragment file through the page tree's menu, as a
 // signed-in user does it: the first page brought in opens on the canvas.
+#include "model/components/core/UVellRootGroup.h"
 #include "model/document/UProjectFragment.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
@@ -69,15 +70,16 @@ protected:
         QApplication::processEvents();
     }
 
-    // Pixels of the canvas dark enough to be a component's lines or words.
-    int DarkCanvasPixels() const
+    QImage CanvasShot() const { return window->WorkScrollArea()->Host()->grab().toImage(); }
+    // Pixels of the canvas that differ from the picture taken before.
+    int ChangedOnCanvas(const QImage& before) const
     {
-        const QImage shot = window->WorkScrollArea()->Host()->grab().toImage();
-        int dark = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                dark += qGray(shot.pixel(x, y)) < 120;
-        return dark;
+        const QImage now = CanvasShot();
+        int changed = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                changed += before.valid(x, y) && now.pixel(x, y) != before.pixel(x, y);
+        return changed;
     }
 };
 
@@ -90,7 +92,7 @@ TEST_F(MainWindowFragmentImportTest, TheFirstImportedPageOpensOnTheCanvas)
     window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     TVellPage* home = window->PageWorker()->CurrentPage();
     ASSERT_NE(home, nullptr);
-    const int emptyPage = DarkCanvasPixels();
+    const QImage emptyPage = CanvasShot();
 
     openDialog.Answer = fragment;
     // "The data will be imported under the selected page": yes.
@@ -108,7 +110,9 @@ TEST_F(MainWindowFragmentImportTest, TheFirstImportedPageOpensOnTheCanvas)
     EXPECT_EQ(window->PageWorker()->CurrentPage(), offers) << "the canvas shows the first page brought in";
     ASSERT_NE(Tree()->OpenItem(), nullptr);
     EXPECT_EQ(Tree()->OpenItem()->DataSource(), offers);
-    EXPECT_GT(DarkCanvasPixels(), emptyPage + 100) << "the page's components are drawn";
+    EXPECT_EQ(window->PageWorker()->RootGroup()->Items().size(), 3) << "B1, G1 and B2 of the page are on the canvas";
+    // The buttons and the group of the page are drawn where the empty page was.
+    EXPECT_GT(ChangedOnCanvas(emptyPage), 2000);
     QStringList selected;
     for (TVellTreeViewItem* item : Tree()->MultiSelected())
         selected << item->DataSource()->Title();

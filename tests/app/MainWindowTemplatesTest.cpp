@@ -49,6 +49,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
@@ -313,6 +314,11 @@ TEST_F(MainWindowTemplatesTest, RestingOnATemplateOfTheNewProjectDialogShowsItsC
     StartService({{.Name = QStringLiteral("Phone shop"), .Thumb = TemplateFixture::ColourPng(0xFF2E86DE, 200, 200),
                    .Author = QStringLiteral("Mia Chen")}});
     Script<TFrm_NewProject>([](TFrm_NewProject& dialog) {
+        // A check that stops the script early still closes the dialog.
+        const auto closing = qScopeGuard([&dialog] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
         QTest::mouseClick(dialog.Btn_Cancel, Qt::LeftButton);
         ASSERT_TRUE(dialog.IsTemplateView()) << "\"Select template\" shows the templates";
         ASSERT_TRUE(QTest::qWaitFor([&] { return Titles(dialog.Lst_Template).contains(QStringLiteral("Phone shop")); }, WaitMs));
@@ -320,8 +326,9 @@ TEST_F(MainWindowTemplatesTest, RestingOnATemplateOfTheNewProjectDialogShowsItsC
         const QRect blank = dialog.Lst_Template->visualItemRect(dialog.Lst_Template->item(0));
         const QRect shop = dialog.Lst_Template->visualItemRect(dialog.Lst_Template->item(1));
         ASSERT_TRUE(QTest::qWaitFor([&] { return BluePixels(viewport->grab().toImage(), shop) > 150 * 150; }, WaitMs));
-        auto* bubble = dialog.findChild<TFrame_TemplateZoomer*>();
-        ASSERT_NE(bubble, nullptr);
+        // The bubble has no meta-object of its own: found by its name and C++ type.
+        auto* bubble = dynamic_cast<TFrame_TemplateZoomer*>(dialog.findChild<QWidget*>(QStringLiteral("Frame_TemplateZoomer")));
+        ASSERT_NE(bubble, nullptr) << "the dialog has a bubble for its templates";
         // The pointer moves as the window system reports it, from widget to widget.
         const auto pointTo = [&](QWidget* over, QPoint at) {
             QTest::mouseMove(dialog.windowHandle(), over->mapTo(&dialog, at));
