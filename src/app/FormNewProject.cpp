@@ -9,9 +9,12 @@
 #include "model/document/UVellDocumentReader.h"
 #include "platform/rtl/TUrlOpener.h"
 #include "base/core/Error.h"
+#include "ui/templates/FrameTemplateZoomer.h"
 #include "ui/templates/UPlatformItemGroup.h"
+#include "ui/templates/UTemplateListHover.h"
 #include "ui/templates/UTemplateListItem.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -102,6 +105,7 @@ TFrm_NewProject::TFrm_NewProject(std::shared_ptr<ITemplateCatalogue> catalogue, 
     CreateNewProjectView(ClientArea());
     CreateTemplateView(ClientArea());
     CreateBottomRow(ClientArea());
+    CreateTemplateZoomer();
     DoCreateInitia({}, {TDialogShortKeyType::StEscape}, false);
     SetClientSize(1010, 660);
     PlatformGroup->OnSelectionChange = [this](int newIndex, int oldIndex) { PlatformChanged(newIndex, oldIndex); };
@@ -270,6 +274,24 @@ void TFrm_NewProject::CreateTemplateView(QWidget* parent)
     Pop_Template = new TTemplateListMenu(*Lst_Template, [this] { return MenuRow(); }, [this] { CreateClick(); });
     Lay_Template->hide();
     static_cast<QVBoxLayout*>(parent->layout())->addWidget(Lay_Template, 1);
+}
+
+void TFrm_NewProject::CreateTemplateZoomer()
+{
+    FTemplateZoomer = new TFrame_TemplateZoomer(this);
+    new TTemplateListHover(
+        *Lst_Template, *FTemplateZoomer, [this](QListWidgetItem& item) { return ShowTemplateDetails(Lst_Template->row(&item)); },
+        [this] { return Cmb_Category->view()->isVisible(); });
+}
+
+// "Blank" (row 0) is no catalogue template: it has nothing to tell.
+bool TFrm_NewProject::ShowTemplateDetails(int row)
+{
+    if (row < 1 || row > FListed.size())
+        return false;
+    const TTemplateEntry& entry = FListed[row - 1];
+    FTemplateZoomer->ShowDetails(entry.ID, entry.CategoryTitle, entry.Author);
+    return true;
 }
 
 void TFrm_NewProject::CreateBottomRow(QWidget* parent)
@@ -571,6 +593,7 @@ bool TFrm_NewProject::IsTemplateView() const
 void TFrm_NewProject::ToggleView()
 {
     const bool toTemplates = !IsTemplateView();
+    FTemplateZoomer->HideDetails();
     Lay_NewProject->setVisible(!toTemplates);
     Lay_Template->setVisible(toTemplates);
     PlatformGroup->setEnabled(!toTemplates);
@@ -614,6 +637,7 @@ void TFrm_NewProject::CategoryChosen(int row)
 
 void TFrm_NewProject::BuildTemplateList()
 {
+    FTemplateZoomer->HideDetails();
     Lst_Template->setUpdatesEnabled(false);
     CancelThumbs();
     Lst_Template->clear();

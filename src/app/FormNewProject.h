@@ -24,6 +24,7 @@ class QMenu;
 class QPushButton;
 class QProgressBar;
 class TClickLabel;
+class TFrame_TemplateZoomer;
 class TPlatformItemGroup;
 class TQxSpinBox;
 
@@ -90,6 +91,8 @@ public:
     QPushButton* Btn_Cancel = nullptr;
     QPushButton* Btn_OK = nullptr;
     TTemplateListMenu* Pop_Template = nullptr;
+    // The category and author of the template under the pointer.
+    TFrame_TemplateZoomer* FTemplateZoomer = nullptr;
 
 protected:
     void LoadLanguageTexts() override;
@@ -100,6 +103,8 @@ private:
     void CreateNewProjectView(QWidget* parent);
     void CreateTemplateView(QWidget* parent);
     void CreateBottomRow(QWidget* parent);
+    void CreateTemplateZoomer();
+    bool ShowTemplateDetails(int row);
     void PlatformChanged(int newIndex, int oldIndex);
     void SizeListChanged(int row);
     void LoadDefaultSize(const QSize& stored, int fallbackWidth, int fallbackHeight);

@@ -1,6 +1,7 @@
 #include "app/UProgramTemplateCatalogue.h"
 
 #include "model/templates/UTemplateManager.h"
+#include "model/templates/UTemplateTypes.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ QList<TTemplateEntry> TProgramTemplateCatalogue::TemplateList() const
         entry.Platform = t.TemplatePlatform;
         entry.IsLandscape = t.IsLandscape;
         entry.CategoryID = t.Category();
+        entry.CategoryTitle = FManager.GetTemplateTypeTileByID(CategoryKindOf(t.TemplateType()), t.Category());
+        entry.Author = t.Author;
         entry.ProjectVersion = t.ProjectVersion;
         entry.PageVersion = t.PageVersion;
         entry.ViewURL = t.ViewURL;

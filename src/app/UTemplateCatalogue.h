@@ -22,6 +22,9 @@ struct TTemplateEntry {
     TVellPlatform Platform = TVellPlatform::MtMobile;
     bool IsLandscape = false;
     int CategoryID = 0;
+    // The category's title in the catalogue; who made the template.
+    QString CategoryTitle;
+    QString Author;
     QString ProjectVersion;
     QString PageVersion;
     QString ViewURL;

@@ -28,6 +28,7 @@
 #include "ui/controls/UDialogAlertService.h"
 #include "ui/controls/FormPromptAgain.h"
 #include "ui/controls/QxModalWatch.h"
+#include "ui/controls/QxPanel.h"
 #include "ui/controls/UToast.h"
 #include "ui/team/FormEnterpriseSyncDlg.h"
 #include "ui/panels/FrameTrashDisplay.h"
@@ -770,8 +771,10 @@ TEST_F(MainWindowTeamSync, TheTreeToolBarStaysUsableAfterASyncReloads)
         QCoreApplication::processEvents();
         QStringList enabled;
         auto* bar = member.Window->findChild<QWidget*>(QStringLiteral("Pnl_ProjectToolbar"));
+        // A button the panel has no room for is offered behind the bar's "more".
+        const QList<QWidget*> behindMore = bar->findChild<TQxPanel*>(QStringLiteral("QxPanel1"))->PopupList();
         for (QToolButton* button : bar->findChildren<QToolButton*>())
-            if (button->isVisible() && button->isEnabled())
+            if ((button->isVisible() || behindMore.contains(button)) && button->isEnabled())
                 enabled << button->objectName();
         enabled.sort();
         return enabled;

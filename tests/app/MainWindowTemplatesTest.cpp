@@ -49,6 +49,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
@@ -305,6 +306,68 @@ TEST_F(MainWindowTemplatesTest, ANewUserStartsFromAPhoneTemplateAndOpensAnExampl
     EXPECT_EQ(TemplateFileBytes(catalogueFile), bytes) << "a save never writes the catalogue's file";
 }
 
+// Resting the pointer on a template of the new-project dialog (opened with
+// its keys) shows a bubble with the template's category and author over its
+// row; "Blank", which is no catalogue template, and leaving the list hide it.
+TEST_F(MainWindowTemplatesTest, RestingOnATemplateOfTheNewProjectDialogShowsItsCategoryAndAuthor)
+{
+    StartService({{.Name = QStringLiteral("Phone shop"), .Thumb = TemplateFixture::ColourPng(0xFF2E86DE, 200, 200),
+                   .Author = QStringLiteral("Mia Chen")}});
+    Script<TFrm_NewProject>([](TFrm_NewProject& dialog) {
+        // A check that stops the script early still closes the dialog.
+        const auto closing = qScopeGuard([&dialog] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        QTest::mouseClick(dialog.Btn_Cancel, Qt::LeftButton);
+        ASSERT_TRUE(dialog.IsTemplateView()) << "\"Select template\" shows the templates";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Titles(dialog.Lst_Template).contains(QStringLiteral("Phone shop")); }, WaitMs));
+        QWidget* viewport = dialog.Lst_Template->viewport();
+        const QRect blank = dialog.Lst_Template->visualItemRect(dialog.Lst_Template->item(0));
+        const QRect shop = dialog.Lst_Template->visualItemRect(dialog.Lst_Template->item(1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return BluePixels(viewport->grab().toImage(), shop) > 150 * 150; }, WaitMs));
+        // The bubble has no meta-object of its own: found by its name and C++ type.
+        auto* bubble = dynamic_cast<TFrame_TemplateZoomer*>(dialog.findChild<QWidget*>(QStringLiteral("Frame_TemplateZoomer")));
+        ASSERT_NE(bubble, nullptr) << "the dialog has a bubble for its templates";
+        // The pointer moves as the window system reports it, from widget to widget.
+        const auto pointTo = [&](QWidget* over, QPoint at) {
+            QTest::mouseMove(dialog.windowHandle(), over->mapTo(&dialog, at));
+            QApplication::processEvents();
+        };
+        pointTo(viewport, shop.center() + QPoint(0, 40));
+        ASSERT_TRUE(bubble->isVisible()) << "the bubble over the template's row";
+        EXPECT_EQ(bubble->Txt_Details->text(), QStringLiteral("Category: Shops"));
+        EXPECT_EQ(bubble->Txt_Author->text(), QStringLiteral("Author: Mia Chen"));
+        const QRect inDialog = bubble->geometry();
+        const QRect list(viewport->mapTo(&dialog, QPoint(0, 0)), viewport->size());
+        const QRect row(viewport->mapTo(&dialog, shop.topLeft()), shop.size());
+        EXPECT_TRUE(list.contains(inDialog)) << "it stays inside the list";
+        EXPECT_NEAR(inDialog.center().x(), row.center().x(), 1) << "centred over the row";
+        EXPECT_TRUE(inDialog.intersects(row));
+        // Drawn over the blue thumbnail: the bubble's white shows in the dialog's picture.
+        const QImage shown = dialog.grab().toImage();
+        const QRect inner = inDialog.adjusted(4, 4, -4, -4);
+        int white = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x)
+                white += shown.pixelColor(x, y) == QColor(Qt::white);
+        EXPECT_GT(white, inner.width() * inner.height() / 2) << "the bubble is drawn on top";
+        Shot(dialog, "new-project-template-bubble");
+
+        pointTo(viewport, blank.center());
+        EXPECT_FALSE(bubble->isVisible()) << "\"Blank\" has no category or author";
+        pointTo(viewport, shop.center());
+        ASSERT_TRUE(bubble->isVisible());
+        pointTo(dialog.Btn_OK, dialog.Btn_OK->rect().center());
+        EXPECT_FALSE(bubble->isVisible()) << "leaving the list hides it";
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(scripted, 1) << "Ctrl+Shift+N opened the new-project dialog";
+}
+
 TEST_F(MainWindowTemplatesTest, OnlyFittingPageTemplatesAreOfferedAndAnAdditionIsOneUndoStep)
 {
     AppOption()->Template()->PageCategoryID = -2;
@@ -370,6 +433,7 @@ TEST_F(MainWindowTemplatesTest, OnlyFittingPageTemplatesAreOfferedAndAnAdditionI
     QToolButton* button = window->findChild<QToolButton*>(QStringLiteral("Btn_PageTemplate"));
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
+    const QString home = window->PageWorker()->CurrentPage()->ID();
     // "Imported under the selected page" and a size check of the importer: yes.
     alerts.MessageAnswers = {mrYes, mrYes};
     QTest::mouseClick(button, Qt::LeftButton);
@@ -379,7 +443,7 @@ TEST_F(MainWindowTemplatesTest, OnlyFittingPageTemplatesAreOfferedAndAnAdditionI
     const auto masters = [this] { return window->ProjectManager()->Document()->MasterModule()->ChildCount(); };
     EXPECT_EQ(masters(), 1);
     EXPECT_TRUE(HasBluePicture());
-    const QString home = window->PageWorker()->CurrentPage()->ID();
+    EXPECT_NE(window->PageWorker()->CurrentPage()->ID(), home) << "the first page added opens";
 
     // Ctrl+Z takes the whole addition back: pages, master, tree lines.
     // The dialog is gone: the window is the active one again.

@@ -6,6 +6,7 @@
 #include "ui/controls/UPopupPlacement.h"
 #include "base/core/Error.h"
 #include "base/core/SystemUtils.h"
+#include "ui/controls/QxPanel.h"
 #include "ui/controls/QxSearchEdit.h"
 #include "ui/controls/UToast.h"
 #include "base/utils/USysUtils.h"
@@ -46,7 +47,8 @@ const TStatusBar StatusBars[] = {
 void SetButtonText(QToolButton* button, const QString& text)
 {
     button->setToolTip(text);
-    button->setProperty("tagString", text);
+    // The words of the button's entry when the bar has no room for it.
+    button->setProperty("TagString", text);
 }
 
 } // namespace
@@ -87,9 +89,16 @@ TFrame_ProjectPanel::TFrame_ProjectPanel(QWidget* owner) : QWidget(owner), FAdap
     Pnl_ProjectToolbar->setStyleSheet(QStringLiteral("#Pnl_ProjectToolbar { background: #D9D9D9; }"));
     Pnl_ProjectToolbar->setFixedHeight(24);
     auto* bar = new QHBoxLayout(Pnl_ProjectToolbar);
-    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setContentsMargins(2, 0, 2, 0);
     bar->setSpacing(0);
     column->addWidget(Pnl_ProjectToolbar);
+    // The buttons sit on a bar of their own: whatever a narrowed panel has
+    // no room for is offered behind the bar's "more" button.
+    QxPanel1 = new TQxPanel(Pnl_ProjectToolbar);
+    QxPanel1->setObjectName(QStringLiteral("QxPanel1"));
+    QxPanel1->setFixedHeight(24);
+    QxPanel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    bar->addWidget(QxPanel1, 1);
 
     Btn_NewPage = AddToolButton("Btn_NewPage", QStringLiteral("+"), false);
     BtnNewFolder = AddToolButton("BtnNewFolder", QStringLiteral("\u25A4"), false);
@@ -105,7 +114,7 @@ TFrame_ProjectPanel::TFrame_ProjectPanel(QWidget* owner) : QWidget(owner), FAdap
     Btn_ShowPageTrash = AddToolButton("Btn_ShowPageTrash", QStringLiteral("\u2672"), true);
     Btn_PreviousPage = AddToolButton("Btn_PreviousPage", QStringLiteral("\u2039"), false);
     Btn_NextPage = AddToolButton("Btn_NextPage", QStringLiteral("\u203A"), false);
-    bar->addStretch(1);
+    QxPanel1->RecordDesignOrder();
     Rect_Layout = new QToolButton(Pnl_ProjectToolbar);
     Rect_Layout->setObjectName(QStringLiteral("Rect_Layout"));
     Rect_Layout->setFixedSize(15, 15);
@@ -156,6 +165,7 @@ TFrame_ProjectPanel::TFrame_ProjectPanel(QWidget* owner) : QWidget(owner), FAdap
     FLanguageSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TLanguageChangedMessage>(
             [this](const TLanguageChangedMessage&) { LoadLanguageTexts(); });
     SetLibsExpandState(FLibsExpandState);
+    OfferToolbarButtons(false, true);
     SetButtonEnabledState();
 }
 
@@ -166,13 +176,13 @@ TFrame_ProjectPanel::~TFrame_ProjectPanel()
 
 QToolButton* TFrame_ProjectPanel::AddToolButton(const char* name, const QString& glyph, bool checkable)
 {
-    auto* button = new QToolButton(Pnl_ProjectToolbar);
+    auto* button = new QToolButton(QxPanel1);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(glyph);
     button->setFixedSize(24, 20);
+    button->move(0, 2);
     button->setAutoRaise(true);
     button->setCheckable(checkable);
-    static_cast<QHBoxLayout*>(Pnl_ProjectToolbar->layout())->addWidget(button);
     return button;
 }
 
@@ -235,7 +245,7 @@ void TFrame_ProjectPanel::LoadLanguageTexts()
     SetButtonText(Btn_PageTemplate, MessageText(TVellMessageID::msgProjectPageFromTemplates));
     SetButtonText(Btn_PreviousPage, MessageText(TVellMessageID::msgBack));
     SetButtonText(Btn_NextPage, MessageText(TVellMessageID::msgForward));
-    Btn_MindMap->setProperty("tagString", MessageText(TVellMessageID::msgProjectMindMapDesignMode));
+    Btn_MindMap->setProperty("TagString", MessageText(TVellMessageID::msgProjectMindMapDesignMode));
     UpdateCheckTexts();
 }
 
@@ -290,17 +300,32 @@ void TFrame_ProjectPanel::AfterCreateProjectAction()
         trash->RegisterCloseCallback([this] { Btn_ShowPageTrash->setChecked(false); });
     SetCheckedAndRun(Btn_ShowPageTrash, false);
     UpdateCheckTexts();
+    OfferToolbarButtons(document && document->IsTeamProject(), true);
     SetButtonEnabledState();
+}
+
+// The members button belongs to team projects, the mind map to the others
+// (and only where a window answers it); the bar lays itself out again only
+// when that changes, or when asked to.
+void TFrame_ProjectPanel::OfferToolbarButtons(bool isTeam, bool force)
+{
+    const int offer = (isTeam ? 1 : 0) | (FOnMindMapClick ? 2 : 0);
+    if (!force && offer == FToolbarOffer)
+        return;
+    FToolbarOffer = offer;
+    const bool mindMap = !isTeam && FOnMindMapClick;
+    QxPanel1->RefreshControlList([this, isTeam, mindMap](QWidget* button) {
+        if (button == Btn_Contributors)
+            return isTeam;
+        return button != Btn_MindMap || mindMap;
+    });
 }
 
 void TFrame_ProjectPanel::SetButtonEnabledState()
 {
-    // A project made a team project while open shows the team's button too.
-    if (TVellAbstractDocument* project = FProjectManager ? FProjectManager->Document() : nullptr) {
-        const bool isTeam = project->IsTeamProject();
-        Btn_Contributors->setVisible(isTeam);
-        Btn_MindMap->setVisible(!isTeam && FOnMindMapClick != nullptr);
-    }
+    // A project made a team project while open offers the team's button too.
+    if (TVellAbstractDocument* project = FProjectManager ? FProjectManager->Document() : nullptr)
+        OfferToolbarButtons(project->IsTeamProject(), false);
     TVellProjectTree* tree = Tree();
     const auto can = [tree](TProjectAction action) { return tree && tree->CanExecuteAction(action); };
     Btn_NewPage->setEnabled(can(TProjectAction::paNewPage));
@@ -376,7 +401,9 @@ void TFrame_ProjectPanel::Btn_ChangePageStatusClick()
         Popup_ChangePageStatus->hide();
         return;
     }
-    PopupPlacement::PlaceBeside(*Popup_ChangePageStatus, *Btn_ChangePageStatus, TPopupSide::Below);
+    // Chosen from the bar's drop-down, the colours open below the "more" button.
+    QWidget* anchor = Btn_ChangePageStatus->isVisible() ? static_cast<QWidget*>(Btn_ChangePageStatus) : QxPanel1->MoreButton();
+    PopupPlacement::PlaceBeside(*Popup_ChangePageStatus, *anchor, TPopupSide::Below);
     Popup_ChangePageStatus->show();
 }
 

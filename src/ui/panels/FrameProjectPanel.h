@@ -19,6 +19,7 @@
 class QFrame;
 class QToolButton;
 class TProjectManager;
+class TQxPanel;
 class TQxSearchEdit;
 class TVellAbstractNode;
 class TVellProjectTree;
@@ -94,6 +95,8 @@ public:
 
     QWidget* Lay_Tree = nullptr;
     QWidget* Pnl_ProjectToolbar = nullptr;
+    // The bar of the tool buttons below, with its "more" drop-down.
+    TQxPanel* QxPanel1 = nullptr;
     QToolButton* Btn_NewPage = nullptr;
     QToolButton* BtnNewFolder = nullptr;
     QToolButton* Btn_ProjectMoveDown = nullptr;
@@ -127,6 +130,7 @@ private:
     void Btn_ChangePageStatusClick();
     void Btn_ContributorsClick();
     void UpdateCheckTexts();
+    void OfferToolbarButtons(bool isTeam, bool force);
     // Writes a check state and runs its handler even when it does not change.
     void SetCheckedAndRun(QToolButton* button, bool checked);
 
@@ -138,6 +142,7 @@ private:
     std::function<void()> FOnMindMapClick;
     std::function<void()> FOnPageTemplateClick;
     std::function<void()> FOnContributorsClick;
+    int FToolbarOffer = -1; // what the bar offers now, see OfferToolbarButtons
     // The tree goes with its project; the panel stays.
     QPointer<QWidget> FWatchedTree;
     // The panel outlives language switches: it takes each new language's texts.

@@ -530,10 +530,25 @@ void TVellProjectTree::AfterImportFragment(TVellAbstractNode* parentItem, const 
         created << item;
     }
     parent->setExpanded(true);
-    SelectItems(created);
-    SetCurrentClickItem(Selected());
     UpdatePageItemIndex();
     UpdatePageIndexTile();
+    // What was just brought in is what the user wants to look at: its first
+    // page opens, while the new items stay the selection.
+    if (TVellTreeViewItem* first = FirstImportedPageItem(sourceList))
+        SetOpenItem(first);
+    SelectItems(created);
+    SetCurrentClickItem(Selected());
+}
+
+TVellTreeViewItem* TVellProjectTree::FirstImportedPageItem(const TVellNodeList& sourceList) const
+{
+    for (TVellAbstractNode* node : sourceList) {
+        TVellAbstractNode* page =
+            node->NodeDataType() == TNodeDataType::ndtPageData ? node : node->GetFirstNode(TNodeDataType::ndtPageData);
+        if (TVellTreeViewItem* item = page ? FindTreeViewItem(page) : nullptr)
+            return item;
+    }
+    return nullptr;
 }
 
 void TVellProjectTree::BeforeSave()

@@ -181,6 +181,8 @@ private:
     void MoveSelectedBy(int step);
     TVellTreeViewItem* MovePartner(int step);
     void OpenAfterDelete(TVellTreeViewItem* parentItem, int index);
+    // The first page among imported nodes (a page itself or the first below it).
+    TVellTreeViewItem* FirstImportedPageItem(const TVellNodeList& sourceList) const;
     QList<TVellTreeViewItem*> DoCloneItems(bool isCloneBranch, QList<TVellAbstractNode*>& copies,
                                            QList<TVellTreeViewItem*>& created);
     bool HandleShortcut(QKeyEvent* event);

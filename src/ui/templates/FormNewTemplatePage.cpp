@@ -2,6 +2,7 @@
 
 #include "model/templates/UTemplateManager.h"
 #include "ui/templates/FrameTemplateZoomer.h"
+#include "ui/templates/UTemplateListHover.h"
 #include "ui/templates/UTemplateListItem.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UAlert.h"
@@ -76,9 +77,6 @@ void TFrm_NewTemplatePage::CreateControls()
     Lst_Template->setGridSize(QSize(220, 240));
     Lst_Template->setResizeMode(QListView::Adjust);
     Lst_Template->setMovement(QListView::Static);
-    Lst_Template->setMouseTracking(true);
-    Lst_Template->viewport()->setMouseTracking(true);
-    Lst_Template->viewport()->installEventFilter(this);
     Lst_Template->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #CCCCCC; }"));
     connect(Lst_Template, &QListWidget::itemDoubleClicked, this, [this] { Choose(); });
     connect(Lst_Template, &QListWidget::currentRowChanged, this, [this](int row) { Btn_OK->setEnabled(row >= 0); });
@@ -105,6 +103,13 @@ void TFrm_NewTemplatePage::CreateControls()
     column->addSpacing(20);
     column->addLayout(bottom);
     Zoomer = new TFrame_TemplateZoomer(FCatalogue, this);
+    new TTemplateListHover(
+        *Lst_Template, *Zoomer,
+        [this](QListWidgetItem& item) {
+            Zoomer->SetSource(&static_cast<TTemplateListItem&>(item).Template());
+            return Zoomer->isVisible();
+        },
+        [this] { return Cmb_Category->view()->isVisible(); });
 }
 
 bool TFrm_NewTemplatePage::IsTemplateShown(const TAbstractTemplate& entry, TVellPlatform platform, int pageWidth, int funcID,
@@ -235,24 +240,3 @@ void TFrm_NewTemplatePage::showEvent(QShowEvent* event)
     });
 }
 
-bool TFrm_NewTemplatePage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Lst_Template->viewport()) {
-        if (event->type() == QEvent::MouseMove && !Cmb_Category->view()->isVisible()) {
-            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            auto* item = static_cast<TTemplateListItem*>(Lst_Template->itemAt(at));
-            if (!item) {
-                Zoomer->SetSource(nullptr);
-            } else {
-                const QRect area = Lst_Template->visualItemRect(item);
-                Zoomer->SetSource(&item->Template());
-                QWidget* viewport = Lst_Template->viewport();
-                Zoomer->ShowControl(QRect(viewport->mapTo(this, area.topLeft()), area.size()),
-                                    QRect(viewport->mapTo(this, QPoint(0, 0)), viewport->size()));
-            }
-        } else if (event->type() == QEvent::Leave) {
-            Zoomer->SetSource(nullptr);
-        }
-    }
-    return TFrm_Dialog::eventFilter(watched, event);
-}

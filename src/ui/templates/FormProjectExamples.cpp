@@ -2,6 +2,7 @@
 
 #include "model/templates/UTemplateManager.h"
 #include "ui/templates/FrameTemplateZoomer.h"
+#include "ui/templates/UTemplateListHover.h"
 #include "ui/templates/UPlatformItemGroup.h"
 #include "ui/templates/UTemplateListItem.h"
 #include "ui/templates/UTemplateListMenu.h"
@@ -106,9 +107,6 @@ void TFrm_ProjectExamples::CreateControls()
     Lst_Examples->setGridSize(QSize(220, 240));
     Lst_Examples->setResizeMode(QListView::Adjust);
     Lst_Examples->setMovement(QListView::Static);
-    Lst_Examples->setMouseTracking(true);
-    Lst_Examples->viewport()->setMouseTracking(true);
-    Lst_Examples->viewport()->installEventFilter(this);
     Lst_Examples->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #B9B9B9; }"));
     connect(Lst_Examples, &QListWidget::itemDoubleClicked, this, [this] { Open(); });
     connect(Lst_Examples, &QListWidget::currentRowChanged, this, [this](int row) { Btn_OK->setEnabled(row >= 0); });
@@ -131,6 +129,13 @@ void TFrm_ProjectExamples::CreateControls()
     bottom->addWidget(Btn_Cancel);
     column->addLayout(bottom);
     Zoomer = new TFrame_TemplateZoomer(FCatalogue, this);
+    new TTemplateListHover(
+        *Lst_Examples, *Zoomer,
+        [this](QListWidgetItem& item) {
+            Zoomer->SetSource(&static_cast<TTemplateListItem&>(item).Template());
+            return Zoomer->isVisible();
+        },
+        [this] { return Cmb_Category->view()->isVisible() || Cmb_PageSize->view()->isVisible(); });
 }
 
 bool TFrm_ProjectExamples::ExampleMatches(const TAbstractTemplate& entry, TVellPlatform platform, int width, int height,
@@ -269,27 +274,6 @@ void TFrm_ProjectExamples::showEvent(QShowEvent* event)
     });
 }
 
-bool TFrm_ProjectExamples::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Lst_Examples->viewport()) {
-        if (event->type() == QEvent::MouseMove && !Cmb_Category->view()->isVisible() && !Cmb_PageSize->view()->isVisible()) {
-            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            auto* item = static_cast<TTemplateListItem*>(Lst_Examples->itemAt(at));
-            if (!item) {
-                Zoomer->SetSource(nullptr);
-            } else {
-                const QRect area = Lst_Examples->visualItemRect(item);
-                Zoomer->SetSource(&item->Template());
-                QWidget* viewport = Lst_Examples->viewport();
-                Zoomer->ShowControl(QRect(viewport->mapTo(this, area.topLeft()), area.size()),
-                                    QRect(viewport->mapTo(this, QPoint(0, 0)), viewport->size()));
-            }
-        } else if (event->type() == QEvent::Leave) {
-            Zoomer->SetSource(nullptr);
-        }
-    }
-    return TFrm_Dialog::eventFilter(watched, event);
-}
 
 TTemplateListMenu::TRow TFrm_ProjectExamples::MenuRow() const
 {

@@ -21,7 +21,12 @@ QString Labelled(TVellMessageID label, const QString& value)
 } // namespace
 
 TFrame_TemplateZoomer::TFrame_TemplateZoomer(TTemplateManager& catalogue, QWidget* parent)
-    : QFrame(parent), FCatalogue(catalogue)
+    : TFrame_TemplateZoomer(parent)
+{
+    FCatalogue = &catalogue;
+}
+
+TFrame_TemplateZoomer::TFrame_TemplateZoomer(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("Frame_TemplateZoomer"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -56,16 +61,26 @@ void TFrame_TemplateZoomer::ShowControl(const QRect& area, const QRect& within)
 
 void TFrame_TemplateZoomer::SetSource(const TAbstractTemplate* entry)
 {
-    if (!entry || entry->IsEmpty) {
-        FShownID.clear();
-        hide();
+    if (!entry || entry->IsEmpty || !FCatalogue) {
+        HideDetails();
         return;
     }
-    FShownID = entry->ID;
-    const QString category = FCatalogue.GetTemplateTypeTileByID(CategoryKindOf(entry->TemplateType()), entry->Category());
+    ShowDetails(entry->ID, FCatalogue->GetTemplateTypeTileByID(CategoryKindOf(entry->TemplateType()), entry->Category()),
+                entry->Author);
+}
+
+void TFrame_TemplateZoomer::ShowDetails(const QString& id, const QString& category, const QString& author)
+{
+    FShownID = id;
     Txt_Details->setText(Labelled(TVellMessageID::msgTemplateCategory, category).trimmed());
-    Txt_Author->setText(Labelled(TVellMessageID::msgTemplateAuthor, entry->Author));
+    Txt_Author->setText(Labelled(TVellMessageID::msgTemplateAuthor, author));
     adjustSize();
     show();
     raise();
+}
+
+void TFrame_TemplateZoomer::HideDetails()
+{
+    FShownID.clear();
+    hide();
 }
