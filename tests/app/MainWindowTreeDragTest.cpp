@@ -128,11 +128,13 @@ TEST_F(MainWindowTreeDragTest, PagesPickedTogetherAreDraggedTogetherUnderTheirPi
     QTest::mouseMove(TreeRows(), press + QPoint(0, 8));
     QTest::mouseMove(TreeRows(), drop);
     QLabel* thumb = Thumb();
-    ASSERT_NE(thumb, nullptr) << "a picture follows the pointer";
-    EXPECT_EQ(thumb->size(), both.size()) << "the two rows in one picture";
-    EXPECT_GT(PaintedPixels(*thumb), both.width()) << "showing the rows, not an empty frame";
-    const QPoint pointer = TreeRows()->mapTo(window.get(), drop);
-    EXPECT_EQ(thumb->geometry().topLeft(), pointer - (press - both.topLeft())) << "held where it was grabbed";
+    EXPECT_NE(thumb, nullptr) << "a picture follows the pointer";
+    if (thumb) {
+        EXPECT_EQ(thumb->size(), both.size()) << "the two rows in one picture";
+        EXPECT_GT(PaintedPixels(*thumb), both.width()) << "showing the rows, not an empty frame";
+        const QPoint pointer = TreeRows()->mapTo(window.get(), drop);
+        EXPECT_EQ(thumb->geometry().topLeft(), pointer - (press - both.topLeft())) << "held where it was grabbed";
+    }
     QTest::mouseRelease(TreeRows(), Qt::LeftButton, {}, drop);
 
     EXPECT_EQ(Thumb(), nullptr) << "gone with the release";
@@ -197,9 +199,11 @@ TEST_F(MainWindowTreeDragTest, AnOutlineRowLetGoAboveOrBelowAllRowsGoesToTheTopO
     QTest::mouseMove(OutlineRows(), aboveAll);
     ASSERT_TRUE(Outline()->ScrollBox()->IsDragging());
     QLabel* thumb = Thumb();
-    ASSERT_NE(thumb, nullptr) << "the row's picture follows the pointer";
-    EXPECT_TRUE(thumb->geometry().contains(OutlineRows()->mapTo(window.get(), aboveAll)));
-    EXPECT_GT(PaintedPixels(*thumb), 20);
+    EXPECT_NE(thumb, nullptr) << "the row's picture follows the pointer";
+    if (thumb) {
+        EXPECT_TRUE(thumb->geometry().contains(OutlineRows()->mapTo(window.get(), aboveAll)));
+        EXPECT_GT(PaintedPixels(*thumb), 20);
+    }
     EXPECT_FALSE(Outline()->DropMarker().isNull()) << "the marker shows where it lands";
     QTest::mouseRelease(OutlineRows(), Qt::LeftButton, {}, aboveAll);
     EXPECT_EQ(Thumb(), nullptr);
