@@ -87,10 +87,12 @@ void TVellTreeView::DragItemsOver(const QPoint& viewportPoint)
 
 void TVellTreeView::DropDraggedItemsAt(const QPoint& viewportPoint)
 {
-    const bool onRow = viewport()->rect().contains(viewportPoint) && ItemAtPoint(viewportPoint);
+    TVellTreeViewItem* item = viewport()->rect().contains(viewportPoint) ? ItemAtPoint(viewportPoint) : nullptr;
     EndItemDrag();
-    if (onRow && !FDragList.isEmpty())
+    if (item && !FDragList.isEmpty()) {
+        UpdateDropTarget(item, viewportPoint);
         DropSource(&FDragList);
+    }
     FDragData = TDragData{};
     FDragList.clear();
     viewport()->update();
