@@ -154,7 +154,8 @@ void TOutlineTreeScrollBox::MoveDrag(const QPointF& content, Qt::KeyboardModifie
 // where the press grabbed it.
 void TOutlineTreeScrollBox::ShowDragThumb(const QPointF& content)
 {
-    const QRect area = FDragRow->TitleRect().translated(ToViewport(QPointF())).toAlignedRect().intersected(viewport()->rect());
+    const QRectF title = FDragRow->TitleRect().translated(ToViewport(QPointF()));
+    const QRect area = title.toAlignedRect().intersected(viewport()->rect());
     if (area.isEmpty())
         return;
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
