@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 
 #include <cmath>
@@ -60,12 +62,18 @@ void TOutlineTreeScrollBox::ForgetRow(const TOutlineTreeItem* row)
 void TOutlineTreeScrollBox::CancelDrag()
 {
     FDragRow = nullptr;
+    FDragThumb.Hide();
     FView.SetDropMarker(QPointF());
 }
 
 QPointF TOutlineTreeScrollBox::ToContent(const QPointF& viewportPoint) const
 {
     return viewportPoint + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+QPointF TOutlineTreeScrollBox::ToViewport(const QPointF& content) const
+{
+    return content - QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
 void TOutlineTreeScrollBox::paintEvent(QPaintEvent* event)
@@ -119,13 +127,15 @@ void TOutlineTreeScrollBox::MoveDrag(const QPointF& content, Qt::KeyboardModifie
         if (!FCanDrag || (modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) ||
             (content - FPressPos).manhattanLength() < QApplication::startDragDistance())
             return;
-        if (!FPressedRow->IsSelected())
-            FView.SelectItem(FPressedRow, Qt::NoModifier);
+        // A press on one of several selected rows drags that row alone.
+        FView.SelectOnly(FPressedRow);
         if (!FPressedRow || FView.SelCount() != 1)
             return;
         FDragRow = FPressedRow;
+        ShowDragThumb(content);
     }
-    TOutlineTreeItem* target = FView.ItemByPoint(content);
+    FDragThumb.MoveTo(viewport()->mapToGlobal(ToViewport(content).toPoint()));
+    TOutlineTreeItem* target = FView.DropTargetAt(FDragRow, content);
     if (!target || !FView.CanDropOn(FDragRow, target)) {
         FView.SetDropMarker(QPointF());
         return;
@@ -138,6 +148,23 @@ void TOutlineTreeScrollBox::MoveDrag(const QPointF& content, Qt::KeyboardModifie
         marker.ry() += title.height();
     marker.rx() += target->Leave() * 20 + 20;
     FView.SetDropMarker(marker);
+}
+
+// The row's title line as it looks unselected follows the pointer, held
+// where the press grabbed it.
+void TOutlineTreeScrollBox::ShowDragThumb(const QPointF& content)
+{
+    const QRectF title = FDragRow->TitleRect().translated(ToViewport(QPointF()));
+    const QRect area = title.toAlignedRect().intersected(viewport()->rect());
+    if (area.isEmpty())
+        return;
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    FDragRow->SetSelected(false);
+    viewport()->render(&image, QPoint(), QRegion(area), QWidget::DrawChildren);
+    FDragRow->SetSelected(true);
+    const QPointF grab = ToViewport(FPressPos) - QPointF(area.topLeft());
+    FDragThumb.Show(this, image, -grab, viewport()->mapToGlobal(ToViewport(content).toPoint()));
 }
 
 void TOutlineTreeScrollBox::Hover(const QPointF& content)
@@ -160,7 +187,8 @@ void TOutlineTreeScrollBox::mouseReleaseEvent(QMouseEvent* event)
     if (FDragRow) {
         TOutlineTreeItem* dragged = FDragRow;
         FDragRow = nullptr;
-        TOutlineTreeItem* target = FView.ItemByPoint(content);
+        FDragThumb.Hide();
+        TOutlineTreeItem* target = FView.DropTargetAt(dragged, content);
         if (target)
             FView.DropItem(dragged, target, content.y() <= target->TitleRect().center().y());
         FView.SetDropMarker(QPointF());

@@ -4,6 +4,8 @@
 // double clicks, slow double clicks, hover, the row menu and reordering by
 // dragging a row). It keeps no row alive: the outline tells it when a row
 // goes.
+#include "ui/controls/UDragThumb.h"
+
 #include <QAbstractScrollArea>
 #include <QPointF>
 
@@ -37,6 +39,8 @@ protected:
 
 private:
     void MoveDrag(const QPointF& content, Qt::KeyboardModifiers modifiers);
+    void ShowDragThumb(const QPointF& content);
+    QPointF ToViewport(const QPointF& content) const;
     void Hover(const QPointF& content);
     void ClickRow(TOutlineTreeItem* row, const QPointF& content, Qt::MouseButton button,
                   Qt::KeyboardModifiers modifiers);
@@ -45,6 +49,7 @@ private:
     QWidget* FLockOverlay = nullptr;
     TOutlineTreeItem* FPressedRow = nullptr;
     TOutlineTreeItem* FDragRow = nullptr;
+    TDragThumb FDragThumb;
     QPointF FPressPos;
     bool FPressOnVisible = false;
     bool FPressOnArrow = false;

@@ -125,6 +125,12 @@ public:
     // component takes its new place in its group's stacking order as one
     // undo step. False when nothing changed.
     bool DropItem(TOutlineTreeItem* dragged, TOutlineTreeItem* target, bool upperHalf);
+    // The row a dragged row let go at a content point lands on: the row
+    // under the point, or for a row of the page itself the top row from
+    // above all rows and the bottom row from below them. Null for none.
+    TOutlineTreeItem* DropTargetAt(const TOutlineTreeItem* dragged, const QPointF& contentPoint);
+    // A drag takes its row alone: the row becomes the only one selected.
+    void SelectOnly(TOutlineTreeItem* row);
     // Whether a drag may start from the row, and a drop land on the target.
     bool CanDragItem(const TOutlineTreeItem* row) const;
     bool CanDropOn(const TOutlineTreeItem* dragged, const TOutlineTreeItem* target) const;

@@ -153,6 +153,32 @@ bool TOutlineTreeView::DropItem(TOutlineTreeItem* dragged, TOutlineTreeItem* tar
     return true;
 }
 
+TOutlineTreeItem* TOutlineTreeView::DropTargetAt(const TOutlineTreeItem* dragged, const QPointF& contentPoint)
+{
+    if (TOutlineTreeItem* row = ItemByPoint(contentPoint))
+        return row;
+    const bool above = contentPoint.y() < 0;
+    const bool below = contentPoint.y() >= ContentHeight();
+    if (!dragged || dragged->ParentNode() != FRootItem.get() || (!above && !below))
+        return nullptr;
+    // Children keep ascending z-order: the last one shows at the top.
+    const int count = FRootItem->Count();
+    for (int i = 0; i < count; ++i) {
+        TOutlineTreeItem* row = FRootItem->ItemByIndex(above ? count - 1 - i : i);
+        if (row && row->ComData())
+            return row;
+    }
+    return nullptr;
+}
+
+void TOutlineTreeView::SelectOnly(TOutlineTreeItem* row)
+{
+    if (!row || (SelCount() == 1 && row->IsSelected()))
+        return;
+    UnselectRows();
+    SelectItem(row, Qt::NoModifier);
+}
+
 // ---------------------------------------------------------------- row menu
 
 void TOutlineTreeView::BuildMenu()

@@ -1,6 +1,7 @@
 #include "ui/panels/UVellTreeView.h"
 
 #include "ui/panels/UVellTreeItemDelegate.h"
+#include "ui/panels/UVellTreeItemDrag.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -44,6 +45,7 @@ TVellTreeView::TVellTreeView(QWidget* parent) : QTreeWidget(parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
+    FItemDrag = std::make_unique<TVellTreeItemDrag>(*this, [this](const QPoint& at) { DragItemsOver(at); });
 }
 
 TVellTreeView::~TVellTreeView()
@@ -506,6 +508,14 @@ void TVellTreeView::LeftPress(TVellTreeViewItem* item, Qt::KeyboardModifiers mod
 void TVellTreeView::mouseReleaseEvent(QMouseEvent* event)
 {
     FIsFullOperationMouseClick = true;
+    if (IsDraggingItems()) {
+        // A drag is no click: the release only drops.
+        FStartDrag = false;
+        FPressItem = nullptr;
+        DropDraggedItemsAt(event->position().toPoint());
+        QTreeWidget::mouseReleaseEvent(event);
+        return;
+    }
     TVellTreeViewItem* item = ItemAtPoint(event->position().toPoint());
     QTreeWidget::mouseReleaseEvent(event);
     const bool leftOnItem = event->button() == Qt::LeftButton && item && item == FPressItem;
@@ -533,8 +543,13 @@ void TVellTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 void TVellTreeView::mouseMoveEvent(QMouseEvent* event)
 {
     // Qt's own rubber band and drag never start: the tree starts its drags.
-    if (event->buttons() & Qt::LeftButton)
-        TryStartDrag(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    if (IsDraggingItems()) {
+        FItemDrag->Move(point);
+        DragItemsOver(point);
+    } else if (event->buttons() & Qt::LeftButton) {
+        TryStartDrag(point);
+    }
     event->accept();
 }
 
@@ -651,6 +666,13 @@ void TVellTreeView::keyReleaseEvent(QKeyEvent* event)
 
 void TVellTreeView::focusOutEvent(QFocusEvent* event)
 {
+    // A drag the tree no longer follows drops nothing.
+    if (IsDraggingItems()) {
+        EndItemDrag();
+        FDragData = TDragData{};
+        FDragList.clear();
+        viewport()->update();
+    }
     QTreeWidget::focusOutEvent(event);
 }
 

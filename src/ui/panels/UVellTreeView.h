@@ -19,6 +19,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+
+class TVellTreeItemDrag;
 
 class TVellTreeView : public QTreeWidget {
 public:
@@ -113,7 +116,7 @@ public:
 
     // ---- Hooks.
     virtual bool CanAutoExpandItem(TVellTreeViewItem* item) { return true; }
-    virtual int GetSlideStep() { return 1; }
+    virtual int GetSlideStep() { return 30; }
     virtual void DoOpenPage();
     virtual bool CanStartDrag() { return FIsDragAllowed && FInternalMultiSelected.size() <= MaxDragItems; }
     virtual bool CanMoveNodeUp() { return false; }
@@ -127,14 +130,17 @@ public:
     virtual void DropRefused() {}
 
     // ---- Drag and drop.
-    // The MIME types of the tree's own items and of a page dragged in from
-    // another panel (its node ID).
-    static const QString ItemsMimeType;
+    // The MIME type of a page dragged in from another panel (its node ID);
+    // the tree's own items are dragged by the tree itself.
     static const QString NodeMimeType;
     static constexpr int MaxDragItems = 100;
     const QList<TVellTreeViewItem*>& DragList() const { return FDragList; }
     // The drag list: the selection, sorted by index.
     void BuildDragList();
+    // The selected rows as they show, in one picture; null when none shows.
+    // area: where the picture lies in the viewport.
+    QImage CreateDragImage(QRect* area = nullptr) const;
+    bool IsDraggingItems() const;
     // Where a drop at viewportPoint over item would land (left as it was
     // where no place follows from the pointer).
     void UpdateDropTarget(TVellTreeViewItem* item, const QPoint& viewportPoint);
@@ -184,6 +190,9 @@ private:
     bool HandleNavigationKey(QKeyEvent* event);
     void ExpandAncestors(TVellTreeViewItem* item);
     void TryStartDrag(const QPoint& viewportPoint);
+    void DragItemsOver(const QPoint& viewportPoint);
+    void DropDraggedItemsAt(const QPoint& viewportPoint);
+    void EndItemDrag();
     const void* DragSourceOf(const QDropEvent* event);
     void DrawDropPrompt(QPainter& painter);
     static int ItemLevel(const QTreeWidgetItem* item);
@@ -222,6 +231,7 @@ private:
     bool FKeyMultiSelected = false;
     int FRenameMaxLength = 32767;
     bool FDestroying = false;
+    std::unique_ptr<TVellTreeItemDrag> FItemDrag;
     // Owner of the rename timer: the call is dropped with the tree.
     Rtl::TFreeNotifier FLifeOwner;
 };

@@ -1,13 +1,14 @@
 // Dragging items out of the tree and dropping items or nodes on it.
 #include "ui/panels/UVellTreeView.h"
 
-#include <QApplication>
-#include <QDrag>
+#include "ui/panels/UVellTreeItemDrag.h"
+
 #include <QDragEnterEvent>
+#include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QRegion>
 
-const QString TVellTreeView::ItemsMimeType = QStringLiteral("application/x-plotvane-tree-items");
 const QString TVellTreeView::NodeMimeType = QStringLiteral("application/x-plotvane-node-id");
 
 namespace {
@@ -34,21 +35,78 @@ void TVellTreeView::TryStartDrag(const QPoint& viewportPoint)
     SnapshotSelection();
     if (FInternalMultiSelected.isEmpty() || !CanStartDrag())
         return;
+    QRect area;
+    const QImage thumb = CreateDragImage(&area);
+    if (thumb.isNull())
+        return;
     BuildDragList();
     FDragData.DragSource = &FDragList;
-    auto* mime = new QMimeData;
-    mime->setData(ItemsMimeType, QByteArray::number(quintptr(this)));
-    auto* drag = new QDrag(this);
-    drag->setMimeData(mime);
-    drag->exec(Qt::MoveAction);
-    FPressItem = nullptr;
+    // The picture keeps the pointer where it grabbed the rows.
+    FItemDrag->Begin(thumb, QPointF(area.topLeft()) - FMouseDownPoint, viewportPoint);
+    DragItemsOver(viewportPoint);
+}
+
+bool TVellTreeView::IsDraggingItems() const
+{
+    return FItemDrag && FItemDrag->IsDragging();
+}
+
+QImage TVellTreeView::CreateDragImage(QRect* area) const
+{
+    QRect united;
+    QList<QRect> rows;
+    for (TVellTreeViewItem* item : FMultiSelected) {
+        const QRect row = visualItemRect(item).intersected(viewport()->rect());
+        if (row.isEmpty())
+            continue;
+        rows.append(row);
+        united |= row;
+    }
+    if (united.isEmpty())
+        return {};
+    QImage image(united.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QWidget* source = viewport();
+    for (const QRect& row : rows)
+        source->render(&image, row.topLeft() - united.topLeft(), QRegion(row), QWidget::DrawChildren);
+    if (area)
+        *area = united;
+    return image;
+}
+
+// The drop place follows the pointer over the rows; beside them the prompt
+// goes.
+void TVellTreeView::DragItemsOver(const QPoint& viewportPoint)
+{
+    TVellTreeViewItem* item = viewport()->rect().contains(viewportPoint) ? ItemAtPoint(viewportPoint) : nullptr;
+    FShowDragPropmtLine = item != nullptr;
+    if (item)
+        UpdateDropTarget(item, viewportPoint);
+    viewport()->update();
+}
+
+void TVellTreeView::DropDraggedItemsAt(const QPoint& viewportPoint)
+{
+    TVellTreeViewItem* item = viewport()->rect().contains(viewportPoint) ? ItemAtPoint(viewportPoint) : nullptr;
+    EndItemDrag();
+    if (item && !FDragList.isEmpty()) {
+        UpdateDropTarget(item, viewportPoint);
+        DropSource(&FDragList);
+    }
+    FDragData = TDragData{};
+    FDragList.clear();
+    viewport()->update();
+}
+
+void TVellTreeView::EndItemDrag()
+{
+    FItemDrag->End();
+    FShowDragPropmtLine = false;
 }
 
 const void* TVellTreeView::DragSourceOf(const QDropEvent* event)
 {
     const QMimeData* mime = event->mimeData();
-    if (mime->hasFormat(ItemsMimeType))
-        return event->source() == this && !FDragList.isEmpty() ? &FDragList : nullptr;
     if (mime->hasFormat(NodeMimeType))
         return NodeDragSource(QString::fromUtf8(mime->data(NodeMimeType)));
     return nullptr;
