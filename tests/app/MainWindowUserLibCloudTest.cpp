@@ -264,6 +264,37 @@ protected:
         Acts.erase(QStringLiteral("Frm_UserLibShareDlg"));
     }
 
+    // Opens the public libraries dialog from the panel and acts on its one row.
+    void OnPublicRow(const std::function<void(TFrame_PublicLibItem&)>& act)
+    {
+        Acts[QStringLiteral("Frm_PublicLibManagerDlg")] = [act](QDialog& dialog) {
+            auto& publicLibs = static_cast<TFrm_PublicLibManagerDlg&>(dialog);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !publicLibs.IsLoading(); }, KLibCloudWaitMs));
+            ASSERT_EQ(publicLibs.Rows().size(), 1u);
+            act(*publicLibs.Rows().front());
+        };
+        ShowLibrariesTab();
+        QTest::mouseClick(Panel()->Btn_Subscribe, Qt::LeftButton);
+        Acts.erase(QStringLiteral("Frm_PublicLibManagerDlg"));
+        // The rows' pictures are still on their way: a download cut short
+        // by the end of the test would outlive what it reports to.
+        EXPECT_TRUE(QTest::qWaitFor([] { return NetworkServiceGroup().Count() == 0; }, KLibCloudWaitMs));
+    }
+    static bool NoteShown(const TFrame_PublicLibItem& row, const char* name)
+    {
+        const auto* note = row.findChild<QLabel*>(QLatin1String(name));
+        return note && note->isVisibleTo(&row);
+    }
+    // Clicks the row's Subscribe or Unsubscribe; the note the dialog shows.
+    static QString ClickSubscribeLink(TFrame_PublicLibItem& row)
+    {
+        QWidget& dialog = *row.window();
+        const QList<TToast*> before = LibCloudToasts(dialog);
+        QTest::mouseClick(row.Lab_Subscrib, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return LibCloudHasNewToast(dialog, before); }, KLibCloudWaitMs));
+        return LibCloudNewestToast(dialog);
+    }
+
     TeamFixture::TTeamService Service;
     QString SavedBase = ServiceBaseURL();
     QByteArray SavedData = qgetenv("XDG_DATA_HOME");
@@ -374,6 +405,74 @@ TEST_F(MainWindowUserLibCloud, LibrariesFollowTheAccountAndAreSharedAndSubscribe
     QTest::mouseClick(Panel()->Btn_Subscribe, Qt::LeftButton);
     EXPECT_EQ(rounds, 2);
     EXPECT_EQ(PanelTitles(), QStringList({"Icons"}));
+}
+
+// Ben subscribes to a public library while the service cannot hand out its
+// files: he is told, and no subscription is left behind, so the dialog
+// opened again (as after a restart) offers "Subscribe". Once the files are
+// back, subscribing brings the library into the panel while the dialog is
+// still open, and unsubscribing takes it out again at once. A subscription
+// made on another installation reads as not on this computer until a sync
+// brings the library.
+TEST_F(MainWindowUserLibCloud, ASubscriptionTellsAFailedDownloadAndThePanelFollowsAtOnce)
+{
+    ASSERT_TRUE(Service.IsRunning());
+    UseDataFolder(First);
+    SignInAsAnna();
+    TVellUserLib* buttons = GetUserLibManager().Group().CreateLib(QStringLiteral("Buttons"), QString());
+    ASSERT_NE(buttons, nullptr);
+    AddComponent(*buttons, QStringLiteral("OK"));
+    GetUserLibManager().BuildLibrary(true, QString());
+    EXPECT_EQ(ClickSync(), MessageText(TVellMessageID::msgUserLibSyncSucceedHint));
+    {
+        PlvService::TSqliteDatabase db(Service.Process().DataFolder() + QStringLiteral("/service.sqlite"));
+        PlvService::TSqliteStatement(db, "UPDATE lib_libraries SET is_public = 1 WHERE name = 'Buttons'").Step();
+    }
+
+    UseDataFolder(Second);
+    SignInAsBen();
+    ShowLibrariesTab();
+    const QString files = Service.Process().DataFolder() + QStringLiteral("/libraries");
+    const QString away = files + QStringLiteral("_away");
+    ASSERT_TRUE(QDir().rename(files, away));
+    OnPublicRow([&](TFrame_PublicLibItem& row) {
+        EXPECT_EQ(row.Lab_Subscrib->text(), "Subscribe");
+        EXPECT_TRUE(ClickSubscribeLink(row).startsWith(MessageText(TVellMessageID::msgUserLibDownloadPublicLibFailedHint)))
+            << "the user reads that the subscription failed";
+        EXPECT_EQ(row.Lab_Subscrib->text(), "Subscribe");
+        EXPECT_FALSE(row.Img_IsDownload->isVisibleTo(&row));
+    });
+    EXPECT_TRUE(PanelTitles().isEmpty());
+    OnPublicRow([](TFrame_PublicLibItem& row) {
+        EXPECT_EQ(row.Lab_Subscrib->text(), "Subscribe") << "the service keeps no subscription of a library that never came";
+        EXPECT_FALSE(NoteShown(row, "Lab_NeedDownload"));
+    });
+
+    ASSERT_TRUE(QDir().rename(away, files));
+    OnPublicRow([&](TFrame_PublicLibItem& row) {
+        EXPECT_EQ(ClickSubscribeLink(row), MessageText(TVellMessageID::msgUserLibSubscribeSucceed));
+        EXPECT_EQ(PanelTitles(), QStringList({"Buttons"})) << "the panel behind the dialog shows it at once";
+        EXPECT_TRUE(row.Img_IsDownload->isVisibleTo(&row));
+        EXPECT_EQ(ClickSubscribeLink(row), MessageText(TVellMessageID::msgUserLibUnsubscribeSucceed));
+        EXPECT_TRUE(PanelTitles().isEmpty()) << "an unsubscribed library leaves the panel at once";
+        EXPECT_EQ(ClickSubscribeLink(row), MessageText(TVellMessageID::msgUserLibSubscribeSucceed));
+    });
+
+    // Another installation of Ben's: subscribed, but nothing here yet.
+    UseDataFolder(TestSupport::NewTempFolder());
+    SignInAsBen();
+    OnPublicRow([](TFrame_PublicLibItem& row) {
+        EXPECT_EQ(row.Lab_Subscrib->text(), "Unsubscribe");
+        EXPECT_FALSE(row.Img_IsDownload->isVisibleTo(&row)) << "no downloaded mark without a copy here";
+        ASSERT_TRUE(NoteShown(row, "Lab_NeedDownload"));
+        EXPECT_EQ(row.findChild<QLabel*>(QStringLiteral("Lab_NeedDownload"))->text(), MessageText(TVellMessageID::msgUserLibNeedDownload));
+    });
+    EXPECT_EQ(ClickSync(), MessageText(TVellMessageID::msgUserLibSyncSucceedHint));
+    EXPECT_EQ(PanelTitles(), QStringList({"Buttons"})) << "the sync brings it, as the row says";
+    OnPublicRow([](TFrame_PublicLibItem& row) {
+        EXPECT_TRUE(row.Img_IsDownload->isVisibleTo(&row));
+        EXPECT_FALSE(NoteShown(row, "Lab_NeedDownload"));
+    });
 }
 
 // Collections an older version left become libraries of the account that
