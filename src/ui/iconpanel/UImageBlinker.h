@@ -27,7 +27,6 @@ public:
     void Play();
     void Stop();
     bool IsPlay() const { return FIsPlay; }
-    bool IsShown() const { return FShown; }
     // Shows the image at once, also while blinking: the next step hides it.
     void ShowNow();
 
