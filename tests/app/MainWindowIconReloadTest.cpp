@@ -28,11 +28,18 @@
 
 namespace {
 
-// An icons folder of its own with no packages in it, set before the window
-// starts and reads it.
-struct TEmptyIconsFolder {
-    TEmptyIconsFolder() { SetIconsRootFolder(Root); }
-    ~TEmptyIconsFolder() { SetIconsRootFolder(QString()); }
+// An icons folder of its own, set before the window starts and reads it:
+// empty, or holding the packages of the build.
+struct TIconsFolder {
+    explicit TIconsFolder(bool withPackages)
+    {
+        SetIconsRootFolder(Root);
+        if (withPackages) {
+            Restore(QStringLiteral("svg"));
+            Restore(QStringLiteral("wireframe"));
+        }
+    }
+    ~TIconsFolder() { SetIconsRootFolder(QString()); }
     // Puts the packages of the build in place, as a repaired installation has them.
     void Restore(const QString& group) const
     {
@@ -45,9 +52,13 @@ struct TEmptyIconsFolder {
     QString Root = TestSupport::NewTempFolder();
 };
 
-class MainWindowIconReloadTest : protected TEmptyIconsFolder, public TRealWindowTest {
+class MainWindowIconReloadTest : protected TIconsFolder, public TRealWindowTest {
 protected:
-    MainWindowIconReloadTest() : TRealWindowTest(QSize(1100, 700)) { QCoreApplication::processEvents(); }
+    explicit MainWindowIconReloadTest(bool withPackages = false)
+        : TIconsFolder(withPackages), TRealWindowTest(QSize(1100, 700))
+    {
+        QCoreApplication::processEvents();
+    }
 
     TFrame_IconPanel* Panel() const
     {
@@ -70,6 +81,34 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(panel.ClassicItem()).center());
         ASSERT_EQ(panel.LibraryType(), TVellIconLibraryType::iltClassicIcon);
     }
+    // Another language, chosen in the File menu with no project open.
+    void SwitchToChinese()
+    {
+        TLanguageManager& languages = LanguageManager();
+        languages.SetChineseOffered(true);
+        ASSERT_TRUE(window->CloseProject(false));
+        window->SetLanguageManager(nullptr); // the menu lists what is offered now
+        QAction* chinese = window->findChild<QAction*>(QStringLiteral("Mu_Language_Chinese"));
+        ASSERT_NE(chinese, nullptr);
+        chinese->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return languages.CurrentLocale() == TVellLanguageLocale::mslChinese; }, 30000));
+    }
+    // Every icon the classic picker lists is one of the load the manager holds now.
+    static void ExpectIconsOfTheLastLoad(TQXListBox& classic)
+    {
+        ASSERT_GT(classic.count(), 10);
+        for (int row = 0; row < classic.count(); ++row) {
+            TVellBaseIconAsset* shown = TIconPickerBase::ItemAsset(classic.item(row));
+            ASSERT_EQ(shown, GetIconManager()->FindPngAsset(shown->ID())) << "an icon of the last load";
+        }
+    }
+    struct TEnglishAgain {
+        ~TEnglishAgain()
+        {
+            LanguageManager().SwitchLanguage(QStringLiteral("English"));
+            LanguageManager().SetChineseOffered(false);
+        }
+    };
     // Moves the pointer onto the first icon of the list: the zoomer names it.
     static QString HoverFirst(TIconPickerBase& picker, TQXListBox& list)
     {
@@ -110,38 +149,51 @@ TEST_F(MainWindowIconReloadTest, PackagesRestoredAfterTheStartFillBothPickersAls
     const QString classicName = HoverFirst(*panel->ClassicIcons(), *panel->ClassicIcons()->List());
     EXPECT_FALSE(classicName.isEmpty());
 
-    // Another language, chosen in the File menu with no project open, loads
-    // the icons again; the pickers show the icons of that load.
-    TLanguageManager& languages = LanguageManager();
-    struct TEnglishAgain {
-        TLanguageManager& Languages;
-        ~TEnglishAgain()
-        {
-            Languages.SwitchLanguage(QStringLiteral("English"));
-            Languages.SetChineseOffered(false);
-        }
-    } englishAgain{languages};
-    languages.SetChineseOffered(true);
-    ASSERT_TRUE(window->CloseProject(false));
-    window->SetLanguageManager(nullptr); // the menu lists what is offered now
-    QAction* chinese = window->findChild<QAction*>(QStringLiteral("Mu_Language_Chinese"));
-    ASSERT_NE(chinese, nullptr);
-    chinese->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return languages.CurrentLocale() == TVellLanguageLocale::mslChinese; }, 30000));
+    // Another language loads the icons again; the pickers show the icons of
+    // that load.
+    TEnglishAgain englishAgain;
+    SwitchToChinese();
     EXPECT_TRUE(GetIconManager()->IsLoadComplete());
-
     OpenFixturePage(QStringLiteral("Home"));
     ShowIcons();
     panel = Panel();
     ASSERT_NE(panel, nullptr);
     ChooseClassic(*panel);
-    TQXListBox* classic = panel->ClassicIcons()->List();
-    ASSERT_GT(classic->count(), 10);
-    for (int row = 0; row < classic->count(); ++row) {
-        TVellBaseIconAsset* shown = TIconPickerBase::ItemAsset(classic->item(row));
-        ASSERT_EQ(shown, GetIconManager()->FindPngAsset(shown->ID())) << "an icon of the load for this language";
-    }
-    EXPECT_FALSE(HoverFirst(*panel->ClassicIcons(), *classic).isEmpty());
+    ExpectIconsOfTheLastLoad(*panel->ClassicIcons()->List());
+    EXPECT_FALSE(HoverFirst(*panel->ClassicIcons(), *panel->ClassicIcons()->List()).isEmpty());
+}
+
+class MainWindowIconReadAgainTest : public MainWindowIconReloadTest {
+protected:
+    MainWindowIconReadAgainTest() : MainWindowIconReloadTest(true) {}
+};
+
+// The classic packages go missing after the start and are back after a
+// language switch: the switch keeps the icons read at the start (their
+// group could not be read again), and showing the icons reads the packages
+// again, letting those go. The classic picker then lists the new ones.
+TEST_F(MainWindowIconReadAgainTest, AGroupReadAgainAfterALanguageSwitchReplacesTheClassicPickersIcons)
+{
+    OpenFixturePage(QStringLiteral("Home"));
+    ShowIcons();
+    ASSERT_TRUE(GetIconManager()->IsLoadComplete());
+    ChooseClassic(*Panel());
+    ExpectIconsOfTheLastLoad(*Panel()->ClassicIcons()->List());
+
+    ASSERT_TRUE(QDir(Root + QStringLiteral("/icons/wireframe")).removeRecursively());
+    TEnglishAgain englishAgain;
+    SwitchToChinese();
+    EXPECT_FALSE(GetIconManager()->IsLoadComplete());
+    Restore(QStringLiteral("wireframe"));
+
+    OpenFixturePage(QStringLiteral("Home"));
+    ShowIcons();
+    EXPECT_TRUE(GetIconManager()->IsLoadComplete());
+    TFrame_IconPanel* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    ChooseClassic(*panel);
+    ExpectIconsOfTheLastLoad(*panel->ClassicIcons()->List());
+    EXPECT_FALSE(HoverFirst(*panel->ClassicIcons(), *panel->ClassicIcons()->List()).isEmpty());
 }
 
 } // namespace
