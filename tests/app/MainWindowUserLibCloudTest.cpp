@@ -6,6 +6,7 @@
 // is withdrawn again; a public library is subscribed to and dropped.
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
+#include "THeldProxy.h"
 #include "service/TTeamServiceFixture.h"
 
 #include "SqliteDatabase.h"
@@ -265,7 +266,7 @@ protected:
     }
 
     // Opens the public libraries dialog from the panel and acts on its one row.
-    void OnPublicRow(const std::function<void(TFrame_PublicLibItem&)>& act)
+    void OnPublicRow(const std::function<void(TFrame_PublicLibItem&)>& act, bool waitForPictures = true)
     {
         Acts[QStringLiteral("Frm_PublicLibManagerDlg")] = [act](QDialog& dialog) {
             auto& publicLibs = static_cast<TFrm_PublicLibManagerDlg&>(dialog);
@@ -278,7 +279,8 @@ protected:
         Acts.erase(QStringLiteral("Frm_PublicLibManagerDlg"));
         // The rows' pictures are still on their way: a download cut short
         // by the end of the test would outlive what it reports to.
-        EXPECT_TRUE(QTest::qWaitFor([] { return NetworkServiceGroup().Count() == 0; }, KLibCloudWaitMs));
+        if (waitForPictures)
+            EXPECT_TRUE(QTest::qWaitFor([] { return NetworkServiceGroup().Count() == 0; }, KLibCloudWaitMs));
     }
     static bool NoteShown(const TFrame_PublicLibItem& row, const char* name)
     {
@@ -408,7 +410,8 @@ TEST_F(MainWindowUserLibCloud, LibrariesFollowTheAccountAndAreSharedAndSubscribe
 }
 
 // Ben subscribes to a public library while the service cannot hand out its
-// files: he is told, and no subscription is left behind, so the dialog
+// files: he is told, also on the window when he closed the dialog before the
+// download failed, and no subscription is left behind, so the dialog
 // opened again (as after a restart) offers "Subscribe". Once the files are
 // back, subscribing brings the library into the panel while the dialog is
 // still open, and unsubscribing takes it out again at once. A subscription
@@ -443,6 +446,25 @@ TEST_F(MainWindowUserLibCloud, ASubscriptionTellsAFailedDownloadAndThePanelFollo
         EXPECT_FALSE(row.Img_IsDownload->isVisibleTo(&row));
     });
     EXPECT_TRUE(PanelTitles().isEmpty());
+    // Closed while the library is on its way: the failure is told on the window.
+    {
+        THeldProxy proxy(Service.Process().Port(), "/v5/lib/download");
+        SetServiceBaseURL(proxy.Address());
+        TURLHelper::BuildURLs();
+        const QList<TToast*> before = LibCloudToasts(*window);
+        OnPublicRow(
+            [&](TFrame_PublicLibItem& row) {
+                QTest::mouseClick(row.Lab_Subscrib, Qt::LeftButton);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.Waiting() == 1; }, KLibCloudWaitMs));
+            },
+            false);
+        proxy.Release();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return LibCloudHasNewToast(*window, before); }, KLibCloudWaitMs));
+        EXPECT_TRUE(LibCloudNewestToast(*window).startsWith(MessageText(TVellMessageID::msgUserLibDownloadPublicLibFailedHint)));
+        EXPECT_TRUE(QTest::qWaitFor([] { return NetworkServiceGroup().Count() == 0; }, KLibCloudWaitMs));
+        SetServiceBaseURL(Service.Process().Address());
+        TURLHelper::BuildURLs();
+    }
     OnPublicRow([](TFrame_PublicLibItem& row) {
         EXPECT_EQ(row.Lab_Subscrib->text(), "Subscribe") << "the service keeps no subscription of a library that never came";
         EXPECT_FALSE(NoteShown(row, "Lab_NeedDownload"));

@@ -165,7 +165,9 @@ void TFrame_PublicLibItem::Lab_SubscribClick()
     const bool remove = IsSubscribed();
     QPointer<TFrame_PublicLibItem> alive(this);
     TVellUserLibManager& manager = FManager;
-    auto reply = [alive, remove, &manager](const TUserLibSyncCallBackInfo& info) {
+    // The window the dialog stands over.
+    QPointer<QWidget> home = window()->parentWidget() ? window()->parentWidget()->window() : nullptr;
+    auto reply = [alive, remove, &manager, home](const TUserLibSyncCallBackInfo& info) {
         const QString text = info.Code != 0 ? info.ServerMessage
                                             : MessageText(remove ? TVellMessageID::msgUserLibUnsubscribeSucceed
                                                                  : TVellMessageID::msgUserLibSubscribeSucceed);
@@ -176,7 +178,10 @@ void TFrame_PublicLibItem::Lab_SubscribClick()
         // The dialog may be closed while the library was on its way: the
         // user is told on the window instead.
         if (!alive) {
-            TToast::ShowToast(text);
+            if (home)
+                TToast::ShowToastOn(home, text);
+            else
+                TToast::ShowToast(text);
             return;
         }
         if (alive->ShowShade)
