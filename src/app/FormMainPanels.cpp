@@ -125,10 +125,10 @@ void TFrm_Main::SwitchLibPanel(TLibType type)
     Stk_Libs->setCurrentIndex(int(type));
     FCurrentLibType = type;
     FIsRuningSwitchLeftPanel = false;
-    // An icon group that failed to load is tried again when the icons show.
-    if (type == TLibType::LtIcon && FIconPanelCreated && !GetIconManager()->IsLoadComplete() &&
-        GetIconManager()->LoadLibraryTellingUser())
-        GetIconManager()->BuildLibrary();
+    // An icon group that failed to load is tried again when the icons show
+    // (the manager then shows a new panel of what it read).
+    if (type == TLibType::LtIcon && FIconPanelCreated && !GetIconManager()->IsLoadComplete())
+        GetIconManager()->LoadLibraryTellingUser();
 }
 
 void TFrm_Main::ApplyLibsExpandState(TLibsExpandState state)

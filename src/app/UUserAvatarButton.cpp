@@ -9,15 +9,13 @@ namespace {
 
 constexpr int AvatarIconSize = 18;
 constexpr int NoticeBadgeSize = 16;
-constexpr int AvatarBlinkIntervalMs = 500;
 
-QPixmap RoundAvatar(const QImage& avatar, bool dimmed)
+QPixmap RoundAvatar(const QImage& avatar)
 {
     QPixmap round(AvatarIconSize, AvatarIconSize);
     round.fill(Qt::transparent);
     QPainter painter(&round);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(dimmed ? 0.3 : 1.0);
     QPainterPath clip;
     clip.addEllipse(0, 0, AvatarIconSize, AvatarIconSize);
     painter.setClipPath(clip);
@@ -33,14 +31,18 @@ TUserAvatarButton::TUserAvatarButton(QWidget* parent) : QToolButton(parent)
     setAutoRaise(true);
     setIconSize(QSize(AvatarIconSize, AvatarIconSize));
     setFixedSize(30, 26);
-    FBlinkTimer.setInterval(AvatarBlinkIntervalMs);
-    connect(&FBlinkTimer, &QTimer::timeout, this, [this] { BlinkStep(); });
 }
 
+// A new avatar shows at once, also while blinking.
 void TUserAvatarButton::SetAvatar(const QImage& avatar)
 {
     FAvatar = avatar;
-    setIcon(QIcon(RoundAvatar(FAvatar, FDimmed)));
+    FBlinker.ShowNow();
+}
+
+void TUserAvatarButton::ShowBlinkImage(bool shown)
+{
+    setIcon(shown ? QIcon(RoundAvatar(FAvatar)) : QIcon());
 }
 
 void TUserAvatarButton::SetUnreadCount(int count)
@@ -69,19 +71,8 @@ void TUserAvatarButton::SetUnreadCount(int count)
 
 void TUserAvatarButton::SetBlinking(bool blinking)
 {
-    if (blinking == IsBlinking())
-        return;
-    if (blinking) {
-        FBlinkTimer.start();
-        return;
-    }
-    FBlinkTimer.stop();
-    FDimmed = false;
-    SetAvatar(FAvatar);
-}
-
-void TUserAvatarButton::BlinkStep()
-{
-    FDimmed = !FDimmed;
-    SetAvatar(FAvatar);
+    if (blinking)
+        FBlinker.Play();
+    else
+        FBlinker.Stop();
 }

@@ -1,14 +1,16 @@
 #pragma once
 // The account button of the window's tool bar: the user's avatar (or the
 // grey default), the account hint, and a red badge with the number of
-// unread notices. It blinks while an important notice is unread.
+// unread notices. While an important notice is unread its avatar blinks:
+// shown for 600 ms, hidden for the next 600 ms.
+#include "ui/iconpanel/UImageBlinker.h"
+
 #include <QImage>
-#include <QTimer>
 #include <QToolButton>
 
 class QLabel;
 
-class TUserAvatarButton : public QToolButton {
+class TUserAvatarButton : public QToolButton, private IImageBlinkTarget {
 public:
     explicit TUserAvatarButton(QWidget* parent = nullptr);
 
@@ -24,14 +26,13 @@ public:
     // Null until the first unread notice.
     QLabel* NoticeBadge() const { return FBadge; }
     void SetBlinking(bool blinking);
-    bool IsBlinking() const { return FBlinkTimer.isActive(); }
+    bool IsBlinking() const { return FBlinker.IsPlay(); }
 
 private:
-    void BlinkStep();
+    void ShowBlinkImage(bool shown) override;
 
     QImage FAvatar;
     QLabel* FBadge = nullptr;
     int FUnreadCount = 0;
-    bool FDimmed = false;
-    QTimer FBlinkTimer;
+    TImageBlinker FBlinker{*this};
 };

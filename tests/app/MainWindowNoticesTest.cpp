@@ -420,3 +420,52 @@ TEST_F(MainWindowNoticesTest, AReadReportAnsweredAfterLogoutKeepsTheNoticesCache
     const QByteArray after = TestSupport::ReadAll(NoticeCacheFile());
     EXPECT_TRUE(after.contains(id.toUtf8())) << "the cache still holds the notice: " << after.constData();
 }
+
+namespace {
+
+// Whether the avatar's picture shows on the button as the window draws it:
+// its left half (the badge covers the top right) holds more than the
+// button's plain background beside it.
+bool AvatarPictureShows(QWidget& avatar)
+{
+    const QImage shot = avatar.grab().toImage();
+    int drawn = 0;
+    for (int y = 5; y < shot.height() - 5; ++y)
+        for (int x = 7; x < shot.width() / 2; ++x)
+            drawn += shot.pixelColor(x, y) != shot.pixelColor(1, y);
+    return drawn > 20;
+}
+
+} // namespace
+
+// An important notice left unread makes the avatar blink: its picture shows
+// for 600 ms and is gone for the next 600 ms; once the notice is read the
+// picture stays.
+TEST_F(MainWindowNoticesTest, AnImportantUnreadNoticeBlinksTheAvatarShownAndHiddenInTurn)
+{
+    ASSERT_TRUE(service.IsRunning());
+    QWidget& avatar = *TMainWindowProbe::UserAvatar(*window);
+    ASSERT_TRUE(AvatarPictureShows(avatar));
+    const QString id = AddNotice(2);
+    Notices().LoginStateChanged(true);
+    clock.Advance(TNoticesManager::FirstFetchMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Panel(id) != nullptr; }, KNoticeWaitMs));
+    QApplication::processEvents();
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(AvatarPictureShows(avatar), step % 2 == 0);
+        clock.Advance(599);
+        EXPECT_EQ(AvatarPictureShows(avatar), step % 2 == 0) << "a step lasts 600 ms";
+        clock.Advance(1);
+    }
+    clock.Advance(600);
+    ASSERT_FALSE(AvatarPictureShows(avatar));
+
+    QTest::mouseClick(Notices().Panel(id)->Btn_Close, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().NotReadedCount() == 0; }, KNoticeWaitMs));
+    QApplication::processEvents();
+    EXPECT_TRUE(AvatarPictureShows(avatar)) << "read: the picture is back at once";
+    clock.Advance(1800);
+    EXPECT_TRUE(AvatarPictureShows(avatar)) << "and stays";
+    Notices().LoginStateChanged(false);
+}

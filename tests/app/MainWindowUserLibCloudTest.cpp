@@ -6,6 +6,7 @@
 // is withdrawn again; a public library is subscribed to and dropped.
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
+#include "THeldProxy.h"
 #include "service/TTeamServiceFixture.h"
 
 #include "SqliteDatabase.h"
@@ -264,6 +265,38 @@ protected:
         Acts.erase(QStringLiteral("Frm_UserLibShareDlg"));
     }
 
+    // Opens the public libraries dialog from the panel and acts on its one row.
+    void OnPublicRow(const std::function<void(TFrame_PublicLibItem&)>& act, bool waitForPictures = true)
+    {
+        Acts[QStringLiteral("Frm_PublicLibManagerDlg")] = [act](QDialog& dialog) {
+            auto& publicLibs = static_cast<TFrm_PublicLibManagerDlg&>(dialog);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !publicLibs.IsLoading(); }, KLibCloudWaitMs));
+            ASSERT_EQ(publicLibs.Rows().size(), 1u);
+            act(*publicLibs.Rows().front());
+        };
+        ShowLibrariesTab();
+        QTest::mouseClick(Panel()->Btn_Subscribe, Qt::LeftButton);
+        Acts.erase(QStringLiteral("Frm_PublicLibManagerDlg"));
+        // The rows' pictures are still on their way: a download cut short
+        // by the end of the test would outlive what it reports to.
+        if (waitForPictures)
+            EXPECT_TRUE(QTest::qWaitFor([] { return NetworkServiceGroup().Count() == 0; }, KLibCloudWaitMs));
+    }
+    static bool NoteShown(const TFrame_PublicLibItem& row, const char* name)
+    {
+        const auto* note = row.findChild<QLabel*>(QLatin1String(name));
+        return note && note->isVisibleTo(&row);
+    }
+    // Clicks the row's Subscribe or Unsubscribe; the note the dialog shows.
+    static QString ClickSubscribeLink(TFrame_PublicLibItem& row)
+    {
+        QWidget& dialog = *row.window();
+        const QList<TToast*> before = LibCloudToasts(dialog);
+        QTest::mouseClick(row.Lab_Subscrib, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return LibCloudHasNewToast(dialog, before); }, KLibCloudWaitMs));
+        return LibCloudNewestToast(dialog);
+    }
+
     TeamFixture::TTeamService Service;
     QString SavedBase = ServiceBaseURL();
     QByteArray SavedData = qgetenv("XDG_DATA_HOME");
@@ -374,6 +407,94 @@ TEST_F(MainWindowUserLibCloud, LibrariesFollowTheAccountAndAreSharedAndSubscribe
     QTest::mouseClick(Panel()->Btn_Subscribe, Qt::LeftButton);
     EXPECT_EQ(rounds, 2);
     EXPECT_EQ(PanelTitles(), QStringList({"Icons"}));
+}
+
+// Ben subscribes to a public library while the service cannot hand out its
+// files: he is told, also on the window when he closed the dialog before the
+// download failed, and no subscription is left behind, so the dialog
+// opened again (as after a restart) offers "Subscribe". Once the files are
+// back, subscribing brings the library into the panel while the dialog is
+// still open, and unsubscribing takes it out again at once. A subscription
+// made on another installation reads as not on this computer until a sync
+// brings the library.
+TEST_F(MainWindowUserLibCloud, ASubscriptionTellsAFailedDownloadAndThePanelFollowsAtOnce)
+{
+    ASSERT_TRUE(Service.IsRunning());
+    UseDataFolder(First);
+    SignInAsAnna();
+    TVellUserLib* buttons = GetUserLibManager().Group().CreateLib(QStringLiteral("Buttons"), QString());
+    ASSERT_NE(buttons, nullptr);
+    AddComponent(*buttons, QStringLiteral("OK"));
+    GetUserLibManager().BuildLibrary(true, QString());
+    EXPECT_EQ(ClickSync(), MessageText(TVellMessageID::msgUserLibSyncSucceedHint));
+    {
+        PlvService::TSqliteDatabase db(Service.Process().DataFolder() + QStringLiteral("/service.sqlite"));
+        PlvService::TSqliteStatement(db, "UPDATE lib_libraries SET is_public = 1 WHERE name = 'Buttons'").Step();
+    }
+
+    UseDataFolder(Second);
+    SignInAsBen();
+    ShowLibrariesTab();
+    const QString files = Service.Process().DataFolder() + QStringLiteral("/libraries");
+    const QString away = files + QStringLiteral("_away");
+    ASSERT_TRUE(QDir().rename(files, away));
+    OnPublicRow([&](TFrame_PublicLibItem& row) {
+        EXPECT_EQ(row.Lab_Subscrib->text(), "Subscribe");
+        EXPECT_TRUE(ClickSubscribeLink(row).startsWith(MessageText(TVellMessageID::msgUserLibDownloadPublicLibFailedHint)))
+            << "the user reads that the subscription failed";
+        EXPECT_EQ(row.Lab_Subscrib->text(), "Subscribe");
+        EXPECT_FALSE(row.Img_IsDownload->isVisibleTo(&row));
+    });
+    EXPECT_TRUE(PanelTitles().isEmpty());
+    // Closed while the library is on its way: the failure is told on the window.
+    {
+        THeldProxy proxy(Service.Process().Port(), "/v5/lib/download");
+        SetServiceBaseURL(proxy.Address());
+        TURLHelper::BuildURLs();
+        const QList<TToast*> before = LibCloudToasts(*window);
+        OnPublicRow(
+            [&](TFrame_PublicLibItem& row) {
+                QTest::mouseClick(row.Lab_Subscrib, Qt::LeftButton);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.Waiting() == 1; }, KLibCloudWaitMs));
+            },
+            false);
+        proxy.Release();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return LibCloudHasNewToast(*window, before); }, KLibCloudWaitMs));
+        EXPECT_TRUE(LibCloudNewestToast(*window).startsWith(MessageText(TVellMessageID::msgUserLibDownloadPublicLibFailedHint)));
+        EXPECT_TRUE(QTest::qWaitFor([] { return NetworkServiceGroup().Count() == 0; }, KLibCloudWaitMs));
+        SetServiceBaseURL(Service.Process().Address());
+        TURLHelper::BuildURLs();
+    }
+    OnPublicRow([](TFrame_PublicLibItem& row) {
+        EXPECT_EQ(row.Lab_Subscrib->text(), "Subscribe") << "the service keeps no subscription of a library that never came";
+        EXPECT_FALSE(NoteShown(row, "Lab_NeedDownload"));
+    });
+
+    ASSERT_TRUE(QDir().rename(away, files));
+    OnPublicRow([&](TFrame_PublicLibItem& row) {
+        EXPECT_EQ(ClickSubscribeLink(row), MessageText(TVellMessageID::msgUserLibSubscribeSucceed));
+        EXPECT_EQ(PanelTitles(), QStringList({"Buttons"})) << "the panel behind the dialog shows it at once";
+        EXPECT_TRUE(row.Img_IsDownload->isVisibleTo(&row));
+        EXPECT_EQ(ClickSubscribeLink(row), MessageText(TVellMessageID::msgUserLibUnsubscribeSucceed));
+        EXPECT_TRUE(PanelTitles().isEmpty()) << "an unsubscribed library leaves the panel at once";
+        EXPECT_EQ(ClickSubscribeLink(row), MessageText(TVellMessageID::msgUserLibSubscribeSucceed));
+    });
+
+    // Another installation of Ben's: subscribed, but nothing here yet.
+    UseDataFolder(TestSupport::NewTempFolder());
+    SignInAsBen();
+    OnPublicRow([](TFrame_PublicLibItem& row) {
+        EXPECT_EQ(row.Lab_Subscrib->text(), "Unsubscribe");
+        EXPECT_FALSE(row.Img_IsDownload->isVisibleTo(&row)) << "no downloaded mark without a copy here";
+        ASSERT_TRUE(NoteShown(row, "Lab_NeedDownload"));
+        EXPECT_EQ(row.findChild<QLabel*>(QStringLiteral("Lab_NeedDownload"))->text(), MessageText(TVellMessageID::msgUserLibNeedDownload));
+    });
+    EXPECT_EQ(ClickSync(), MessageText(TVellMessageID::msgUserLibSyncSucceedHint));
+    EXPECT_EQ(PanelTitles(), QStringList({"Buttons"})) << "the sync brings it, as the row says";
+    OnPublicRow([](TFrame_PublicLibItem& row) {
+        EXPECT_TRUE(row.Img_IsDownload->isVisibleTo(&row));
+        EXPECT_FALSE(NoteShown(row, "Lab_NeedDownload"));
+    });
 }
 
 // Collections an older version left become libraries of the account that

@@ -16,6 +16,10 @@ TIconPanelFactory& PanelFactory()
     return factory;
 }
 std::unique_ptr<TIconManager> GManager;
+void LogLoadFailure(const QString& failure)
+{
+    TLogger::GetInstance()->Error(QStringLiteral("The icon libraries cannot be loaded: %1").arg(failure));
+}
 } // namespace
 
 const QStringList& TIconManager::PngLoadFiles()
@@ -101,25 +105,42 @@ void TIconManager::LoadLibrary(const QString& languageKey)
 
 bool TIconManager::LoadLibraryTellingUser()
 {
-    try {
-        LoadLibrary();
-    } catch (const std::exception& e) {
-        const QString message = QString::fromUtf8(e.what());
-        TLogger::GetInstance()->Error(QStringLiteral("The icon libraries cannot be loaded: %1").arg(message));
-        TAlert::Ok(message);
+    const QString failure = LoadRenewingPanel().Failure;
+    if (!failure.isEmpty()) {
+        LogLoadFailure(failure);
+        TAlert::Ok(failure);
     }
     return IsLoadComplete();
 }
 
 bool TIconManager::LoadLibraryLogging()
 {
+    const QString failure = LoadRenewingPanel().Failure;
+    if (!failure.isEmpty())
+        LogLoadFailure(failure);
+    return IsLoadComplete();
+}
+
+// A group that is loaded again (or only tried) first lets go of the icons it
+// had, and the panel's pickers, their tags and their search still point at
+// them: the panel is made anew at once, before anything (an alert's event
+// loop, a paint, the pointer) can reach them, so that it lists what is
+// loaded now.
+TIconManager::TLoadOutcome TIconManager::LoadRenewingPanel()
+{
+    TLoadOutcome outcome;
+    const bool reloads = LanguageManager().CurrentLanguageID().LangKey != FOldLanguageID || !IsLoadComplete();
     try {
         LoadLibrary();
     } catch (const std::exception& e) {
-        TLogger::GetInstance()->Error(
-            QStringLiteral("The icon libraries cannot be loaded: %1").arg(QString::fromUtf8(e.what())));
+        outcome.Failure = QString::fromUtf8(e.what());
     }
-    return IsLoadComplete();
+    if (reloads && FPanelParent) {
+        CreateLibPanel(FPanelParent);
+        BuildLibrary();
+        outcome.PanelRenewed = true;
+    }
+    return outcome;
 }
 
 TVellIconAsset* TIconManager::FindPngAsset(const QString& key) const
@@ -164,10 +185,15 @@ void TIconManager::SetSearchFocus()
 }
 
 // After a language switch: the panel shows what is left; a group that
-// failed is tried again, and told, when the icons are shown.
+// failed is tried again, and told, when the icons are shown. The panel is
+// made anew also when the language stayed.
 void TIconManager::DoObserverNotify(Rtl::TMessage&)
 {
-    LoadLibraryLogging();
+    const TLoadOutcome outcome = LoadRenewingPanel();
+    if (!outcome.Failure.isEmpty())
+        LogLoadFailure(outcome.Failure);
+    if (outcome.PanelRenewed)
+        return;
     if (FPanelParent)
         CreateLibPanel(FPanelParent);
     BuildLibrary();

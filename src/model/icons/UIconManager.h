@@ -33,7 +33,8 @@ public:
     void LoadLibrary();
     // LoadLibrary for the current language, telling the user why a group
     // could not be loaded (the program goes on without it); true when both
-    // groups are loaded.
+    // groups are loaded. A panel shown is made anew when a group was read
+    // again, so that it lists the icons of this load.
     bool LoadLibraryTellingUser();
     // The same, only logging: for loads nobody is looking at yet (the start,
     // a language switch); the next look tells.
@@ -65,6 +66,12 @@ public:
     static void SetIconPanelFactory(TIconPanelFactory factory);
 
 private:
+    struct TLoadOutcome {
+        QString Failure;
+        bool PanelRenewed = false;
+    };
+    // LoadLibrary, with the panel made anew when a group was (re)loaded.
+    TLoadOutcome LoadRenewingPanel();
     IIconDisplay* Display() const;
 
     TPngLibraryPtr FIconLibrary;

@@ -59,6 +59,11 @@ QString LibDownloadFailed()
     return LibSyncText(TVellMessageID::msgUserLibDownloadFailedHint, "Failed to download.");
 }
 
+QString SubscribeFailed()
+{
+    return LibSyncText(TVellMessageID::msgUserLibDownloadPublicLibFailedHint, "Failed to subscribe.");
+}
+
 // The user reads "Failed to sync."; the log says why.
 QString LibSyncBadReply()
 {
@@ -500,33 +505,52 @@ void TVellUserLibSync::DownloadPublicLib(const TPublicLib& lib, TCallBack done)
 {
     auto shared = std::make_shared<TCallBack>(std::move(done));
     const auto fail = [shared](const QString& message) {
-        (*shared)({QString(), 1, message.isEmpty() ? LibSyncText(TVellMessageID::msgUserLibDownloadPublicLibFailedHint, "Failed to subscribe.") : message});
+        (*shared)({QString(), 1, message.isEmpty() ? SubscribeFailed() : message});
     };
     if (!TUserLibFormat::IsSafeId(lib.ID))
         return fail(QString());
     TQuietRequest::Send(
         this, TURLHelper::LibAddPublicLibURL, {MakeHeaderParam(QStringLiteral("id"), lib.ID)}, true,
         [this, shared, lib](const TJsonReply&) {
+            const TCallBack filled = [this, shared, libId = lib.ID](const TUserLibSyncCallBackInfo& info) {
+                if (info.Code != 0)
+                    return WithdrawSubscription(libId, info, shared);
+                (*shared)(info);
+            };
             // Subscribed before, here or on another installation: the library
             // here is filled again.
             if (TVellUserLib* local = FindByCloudId(lib.ID)) {
                 const QString guid = local->Info.ID;
                 if (!FGroup.RecordPublic(guid, lib.OwnerName, lib.PreviewURL))
-                    return (*shared)({guid, 1, LibSyncText(TVellMessageID::msgUserLibDownloadPublicLibFailedHint, "Failed to subscribe.")});
+                    return filled({guid, 1, QString()});
                 if (local->Info.IsNeedDownlaod)
-                    return DownloadInto(guid, [shared](const TUserLibSyncCallBackInfo& info) { (*shared)(info); });
+                    return DownloadInto(guid, filled);
                 return (*shared)({guid, 0, QString()});
             }
             DownloadUserLib(
                 lib.ID,
-                [this, shared, lib](const TUserLibSyncCallBackInfo& info) {
+                [this, filled, lib](const TUserLibSyncCallBackInfo& info) {
                     if (info.Code == 0 && !FGroup.RecordPublic(info.LibGuid, lib.OwnerName, lib.PreviewURL))
-                        return (*shared)({info.LibGuid, 1, LibSyncText(TVellMessageID::msgUserLibDownloadPublicLibFailedHint, "Failed to subscribe.")});
-                    (*shared)(info);
+                        return filled({info.LibGuid, 1, QString()});
+                    filled(info);
                 },
                 lib.OwnerEmail);
         },
         [fail](const QString& message, int code) { fail(LibSyncIsTransport(code) ? QString() : message); });
+}
+
+// The service took the subscription but the library did not arrive here: the
+// subscription is withdrawn again, so that the service, the dialog and the
+// next start all say "not subscribed" instead of naming a library that is
+// missing, and the user reads why.
+void TVellUserLibSync::WithdrawSubscription(const QString& libId, const TUserLibSyncCallBackInfo& failed,
+                                            const std::shared_ptr<TCallBack>& done)
+{
+    const TUserLibSyncCallBackInfo told{failed.LibGuid, failed.Code,
+                                        (SubscribeFailed() + QLatin1Char(' ') + failed.ServerMessage).trimmed()};
+    TQuietRequest::Send(
+        this, TURLHelper::LibRemovePublicLibURL, {MakeHeaderParam(QStringLiteral("id"), libId)}, true,
+        [done, told](const TJsonReply&) { (*done)(told); }, [done, told](const QString&, int) { (*done)(told); });
 }
 
 void TVellUserLibSync::RemovePublicLib(const QString& libId, TCallBack done)

@@ -78,7 +78,8 @@ public:
     void GetAllPublicLibInfo(TOnPublicList done);
     QString PublicThumbFolder() const;
     // Subscribing adds the public library for this account and downloads it
-    // as a read-only library; unsubscribing tells the service first and only
+    // as a read-only library (a download that fails withdraws the
+    // subscription again, and the callback says why); unsubscribing tells the service first and only
     // then empties the local copy (LibGuid names it; empty when there is
     // none), which stays listed, hidden and to be downloaded, until a new
     // subscription fills it again. A public list that was read drops such a
@@ -116,6 +117,7 @@ private:
     void MarkGoneLibrary(const QString& libGuid, const QString& message);
     void RemoveCall(const QString& libGuid, const QString& failed, const std::function<bool(const QString&)>& apply, TCallBack done);
     void Download(const QString& key, const QString& libId, const QString& ownerEmail);
+    void WithdrawSubscription(const QString& libId, const TUserLibSyncCallBackInfo& failed, const std::shared_ptr<TCallBack>& done);
     void AdoptDownload(const QString& key, const QString& libId, qint64 version, const QByteArray& archive, const QString& ownerEmail);
     void FetchPublicThumbs(const QList<QPair<QString, QString>>& links);
     void ShareCall(const QString& url, const THeaderParams& params, bool post, TOnShare done);

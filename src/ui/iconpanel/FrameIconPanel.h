@@ -32,6 +32,7 @@ public:
     TFrame_ClassicIcons* ClassicIcons() const { return FClassicIcons; }
     TFrame_VectorIcons* VectorIcons() const { return FVectorIcons; }
     QMenu* LibraryMenu() const { return FPopIconLib; }
+    TQXSpeedButton* LibraryMenuButton() const { return FBtnIconLibMenu; }
     QAction* VectorItem() const { return FMenuItemVector; }
     QAction* ClassicItem() const { return FMenuItemClassic; }
 

@@ -2,52 +2,27 @@
 
 TVellReviewMessageIcon::TVellReviewMessageIcon(QWidget* parent) : TQXSpeedButton(parent) {}
 
-TVellReviewMessageIcon::~TVellReviewMessageIcon()
+TVellReviewMessageIcon::~TVellReviewMessageIcon() = default;
+
+void TVellReviewMessageIcon::Play()
 {
-    Rtl::TScheduler::Instance().Cancel(FStep);
+    FBlinker.Play();
 }
 
 void TVellReviewMessageIcon::SetIconBmp(const QImage& value)
 {
     FIconBmp = value;
-    ShowStill();
-}
-
-void TVellReviewMessageIcon::ShowStill()
-{
-    SetBitmap(FIconBmp);
-    update();
-}
-
-void TVellReviewMessageIcon::Play()
-{
-    if (FIsPlay)
-        return;
-    FIsPlay = true;
-    ScheduleStep();
+    FBlinker.ShowNow();
 }
 
 void TVellReviewMessageIcon::Stop()
 {
     FPlayMode = TPlayMode::PmNone;
-    FIsPlay = false;
-    Rtl::TScheduler::Instance().Cancel(FStep);
-    ShowStill();
+    FBlinker.Stop();
 }
 
-void TVellReviewMessageIcon::ScheduleStep()
+void TVellReviewMessageIcon::ShowBlinkImage(bool shown)
 {
-    FStep = Rtl::TScheduler::Instance().CallLater(FInterval, [this] { BlinkStep(); }, &FLife);
-}
-
-void TVellReviewMessageIcon::BlinkStep()
-{
-    if (!FIsPlay)
-        return;
-    if (ImageShown())
-        SetBitmap(QImage());
-    else
-        ShowStill();
+    SetBitmap(shown ? FIconBmp : QImage());
     update();
-    ScheduleStep();
 }

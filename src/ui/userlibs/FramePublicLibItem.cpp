@@ -1,6 +1,7 @@
 #include "ui/userlibs/FramePublicLibItem.h"
 
 #include "base/texts/UMessageID.h"
+#include "model/userlibs/UVellUserLib.h"
 #include "model/userlibs/UVellUserLibGroup.h"
 #include "model/userlibs/UVellUserLibManager.h"
 #include "ui/controls/UToast.h"
@@ -77,7 +78,9 @@ TFrame_PublicLibItem::TFrame_PublicLibItem(TVellUserLibManager& manager, const T
     Lab_Description->setObjectName(QStringLiteral("Lab_Description"));
     for (QLabel* label : {Lab_Name, Lab_OwnerEmail, Lab_Description})
         label->setTextFormat(Qt::PlainText);
-    for (QLabel* label : {Lab_OwnerTitle, Lab_OwnerEmail, Lab_ShareCount, Lab_Description})
+    Lab_NeedDownload = new QLabel(MessageText(TVellMessageID::msgUserLibNeedDownload), this);
+    Lab_NeedDownload->setObjectName(QStringLiteral("Lab_NeedDownload"));
+    for (QLabel* label : {Lab_OwnerTitle, Lab_OwnerEmail, Lab_ShareCount, Lab_Description, Lab_NeedDownload})
         label->setStyleSheet(QStringLiteral("color: #666666;"));
     owner->addWidget(Lab_OwnerTitle);
     owner->addWidget(Lab_OwnerEmail, 1);
@@ -86,6 +89,7 @@ TFrame_PublicLibItem::TFrame_PublicLibItem(TVellUserLibManager& manager, const T
     Lab_Preview = Link("Lab_Preview", MessageText(TVellMessageID::msgPreview) + QStringLiteral("..."));
     links->addWidget(Lab_Subscrib);
     links->addWidget(Lab_Preview);
+    links->addWidget(Lab_NeedDownload);
     links->addStretch(1);
     main->addWidget(Lab_Name);
     main->addLayout(owner);
@@ -121,6 +125,12 @@ bool TFrame_PublicLibItem::IsSubscribed() const
     return FUserLib.IsAdded || FUserLib.OwnerEmail == FManager.CurrentEmail();
 }
 
+bool TFrame_PublicLibItem::IsHere() const
+{
+    const TVellUserLib* local = FManager.UserLibSync().FindByCloudId(FUserLib.ID);
+    return local && !local->Info.IsNeedDownlaod;
+}
+
 void TFrame_PublicLibItem::UpdateInfo()
 {
     Lab_Name->setText(FUserLib.Name);
@@ -135,11 +145,14 @@ void TFrame_PublicLibItem::UpdateInfo()
 }
 
 // The owner's own public library needs no subscription and cannot lose it:
-// it shows as held, with its link disabled.
+// it shows as held, with its link disabled. The downloaded mark shows only
+// for a copy on this computer.
 void TFrame_PublicLibItem::UpdateState()
 {
     const bool held = IsSubscribed();
-    Img_IsDownload->setVisible(held);
+    Img_IsDownload->setVisible(held && IsHere());
+    // A sync brings a subscribed library this computer has never had.
+    Lab_NeedDownload->setVisible(held && !FManager.UserLibSync().FindByCloudId(FUserLib.ID));
     Lab_Subscrib->setText(MessageText(held ? TVellMessageID::msgUserLibUnsubscribe : TVellMessageID::msgUserLibSubscribe));
     Lab_Subscrib->setEnabled(FUserLib.OwnerEmail != FManager.CurrentEmail());
     Lab_Preview->setVisible(!FUserLib.PreviewURL.isEmpty());
@@ -151,17 +164,31 @@ void TFrame_PublicLibItem::Lab_SubscribClick()
         ShowShade(true);
     const bool remove = IsSubscribed();
     QPointer<TFrame_PublicLibItem> alive(this);
-    auto reply = [alive, remove](const TUserLibSyncCallBackInfo& info) {
-        if (!alive)
+    TVellUserLibManager& manager = FManager;
+    // The window the dialog stands over.
+    QPointer<QWidget> home = window()->parentWidget() ? window()->parentWidget()->window() : nullptr;
+    auto reply = [alive, remove, &manager, home](const TUserLibSyncCallBackInfo& info) {
+        const QString text = info.Code != 0 ? info.ServerMessage
+                                            : MessageText(remove ? TVellMessageID::msgUserLibUnsubscribeSucceed
+                                                                 : TVellMessageID::msgUserLibSubscribeSucceed);
+        // The side panel behind the dialog follows at once: a library the
+        // user dropped must not stay there to be dragged onto a page.
+        if (info.Code == 0)
+            manager.BuildLibrary(true, QString());
+        // The dialog may be closed while the library was on its way: the
+        // user is told on the window instead.
+        if (!alive) {
+            if (home)
+                TToast::ShowToastOn(home, text);
+            else
+                TToast::ShowToast(text);
             return;
+        }
         if (alive->ShowShade)
             alive->ShowShade(false);
-        if (info.Code == 0) {
-            alive->FManager.IsNeedBuildLibrary = true;
+        if (info.Code == 0)
             alive->FUserLib.IsAdded = !remove;
-        }
-        alive->Toast(info.Code != 0 ? info.ServerMessage
-                                    : MessageText(remove ? TVellMessageID::msgUserLibUnsubscribeSucceed : TVellMessageID::msgUserLibSubscribeSucceed));
+        alive->Toast(text);
         alive->UpdateInfo();
         alive->UpdateState();
     };

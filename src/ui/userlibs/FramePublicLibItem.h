@@ -21,6 +21,9 @@ public:
     const TVellUserLibSync::TPublicLib& UserLib() const { return FUserLib; }
     // Whether the user has the library: subscribed to it, or its owner.
     bool IsSubscribed() const;
+    // Whether its copy is on this computer (a subscription made elsewhere,
+    // or one whose download was cut short, has none until a sync).
+    bool IsHere() const;
     bool HasThumb() const { return FHasThumb; }
     std::function<void(bool on)> ShowShade;
 
@@ -31,6 +34,7 @@ public:
     QLabel* Lab_OwnerEmail = nullptr;
     QLabel* Lab_ShareCount = nullptr;
     QLabel* Lab_Description = nullptr;
+    QLabel* Lab_NeedDownload = nullptr;
     QToolButton* Lab_Subscrib = nullptr;
     QToolButton* Lab_Preview = nullptr;
     QTimer* Timer_LoadThumb = nullptr;

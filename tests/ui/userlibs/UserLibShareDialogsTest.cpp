@@ -12,6 +12,7 @@
 #include "base/web/TNetworkServiceGroup.h"
 #include "base/web/UURLHelper.h"
 #include "common/TestSupport.h"
+#include "model/userlibs/IUserLibDisplay.h"
 #include "model/userlibs/UVellUserLibManager.h"
 #include "ui/controls/QxComsTestSupport.h"
 #include "ui/controls/UToast.h"
@@ -365,13 +366,21 @@ TEST_F(UserLibShareDialogsTest, PublicLibraryIsSubscribedAndUnsubscribedFromItsR
     EXPECT_TRUE(QTest::qWaitFor([&] { return row->HasThumb(); }, KWaitMs));
     EXPECT_FALSE(row->Timer_LoadThumb->isActive());
 
+    // The side panel behind the dialog, rebuilt as soon as a library came
+    // or went.
+    struct TPanel : IUserLibDisplay {
+        int Builds = 0;
+        void BuildLibrary(bool, const QString&) override { ++Builds; }
+        void SetSearchFocus() override {}
+    } panel;
+    ann.SetDisplay(&panel);
     const auto click = [&](const QString& expected) {
         const QList<TToast*> before = Toasts(dialog);
-        ann.IsNeedBuildLibrary = false;
+        const int builds = panel.Builds;
         QTest::mouseClick(row->Lab_Subscrib, Qt::LeftButton);
         EXPECT_EQ(NextToast(dialog, before), expected);
         EXPECT_FALSE(dialog.Shade()->IsOn());
-        EXPECT_TRUE(ann.IsNeedBuildLibrary);
+        EXPECT_EQ(panel.Builds, builds + 1) << "the panel follows while the dialog is open";
     };
     click(MessageText(TVellMessageID::msgUserLibSubscribeSucceed));
     EXPECT_EQ(row->Lab_Subscrib->text(), "Unsubscribe");
@@ -392,6 +401,7 @@ TEST_F(UserLibShareDialogsTest, PublicLibraryIsSubscribedAndUnsubscribedFromItsR
     EXPECT_TRUE(ann.Group().IsUnsubscribedPublic(theirs->Info));
     EXPECT_EQ(theirs->GetAvailableComCount(), 0);
     EXPECT_TRUE(ann.Group().ShowUserLibList().empty());
+    ann.SetDisplay(nullptr);
 
     // The owner's own public library shows as held; there is nothing to
     // subscribe to.
