@@ -92,8 +92,12 @@ void TFrm_Main::DoProjectPageEvent(TVellAbstractNode*, TVellPageEvent) {}
 
 void TFrm_Main::DoProjectSaveEvent(TProjectSaveEvent saveEvent, TProjectSaveStorageType)
 {
-    if (saveEvent == TProjectSaveEvent::evtBeforeSave)
+    if (saveEvent == TProjectSaveEvent::evtBeforeSave) {
+        // The file keeps a picture of the open page as it is now, not as it
+        // was when the tree last asked for one.
+        DoProjectBuildPageThumbEvent();
         SaveWorkerPage();
+    }
     if (saveEvent == TProjectSaveEvent::evtAfterSave)
         UpdateCaption();
 }

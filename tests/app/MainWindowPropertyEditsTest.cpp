@@ -183,14 +183,15 @@ TEST_F(MainWindowPropertyEdits, AHeldValueThenAClickOnTheColourRowOpensTheColour
 }
 
 // A number beyond what fits is typed whole; the field shows the number the
-// page held it to at once, and its hint says why. A number that fits is
-// taken as typed, with no hint.
+// canvas held it to at once, and its hint says why in the terms of that
+// limit. A number that fits is taken as typed, with no hint.
 TEST_F(MainWindowPropertyEdits, ATypedNumberIsTakenWholeAndHeldWithItsReason)
 {
     TVellComponent* shape = Drop(QStringLiteral("Shape"));
     ASSERT_NE(shape, nullptr);
     ClickCom(*shape);
     const QRectF area = window->PageWorker()->GetComsAvailablePositionArea();
+    ASSERT_GT(area.right(), 375) << "the area reaches past the page";
     const int beyond = int(area.right()) + 100;
     struct TCase {
         const char* Prop;
@@ -214,7 +215,9 @@ TEST_F(MainWindowPropertyEdits, ATypedNumberIsTakenWholeAndHeldWithItsReason)
         const QString hint = Spin(prop)->toolTip();
         if (c.Held) {
             EXPECT_TRUE(hint.contains(c.Typed) && hint.contains(QString::number(expected))) << qPrintable(hint);
-            EXPECT_TRUE(hint.contains(QStringLiteral("stays on the page"))) << qPrintable(hint);
+            // The limit lets the shape run onto the grey beside the 375 page:
+            // the hint must not promise it stays on the page.
+            EXPECT_TRUE(hint.contains(QStringLiteral("stays within the canvas around the page"))) << qPrintable(hint);
         } else {
             EXPECT_EQ(hint, QString());
         }
@@ -353,6 +356,43 @@ TEST_F(MainWindowPropertyEdits, EscapeInAFieldHandsTheKeysBackToTheCanvas)
         EXPECT_EQ(shape->X(), confirmed ? x + 7 : x) << "leaving the field sent nothing";
         ASSERT_EQ(window->PageWorker()->ActiveGroup(), &root);
     }
+}
+
+// A colour picked for a shape inside a pop-up's content being edited: once
+// the drop-down is closed the canvas has the keys, and Escape leaves the
+// content as it does after any edit on the canvas.
+TEST_F(MainWindowPropertyEdits, EscapeAfterAColourPickedInAPopUpsContentLeavesTheContent)
+{
+    auto* popup = dynamic_cast<TVellPopupPanelBase*>(
+            window->PageWorker()->ComEdits().PlacePopupContainer(QStringLiteral("PopupPanel")));
+    ASSERT_NE(popup, nullptr);
+    QApplication::processEvents();
+    DoubleClickCom(*popup);
+    auto* content = dynamic_cast<TVellGroup*>(popup->Content());
+    ASSERT_EQ(window->PageWorker()->ActiveGroup(), content);
+    TVellRootGroup& root = *window->PageWorker()->RootGroup();
+    TVellComponent* shape =
+            Drop(QStringLiteral("Shape"), popup->LocalToAbsolute(QPointF(10, 10)) - root.LocalToAbsolute(QPointF(0, 0)));
+    ASSERT_NE(shape, nullptr);
+    ClickCom(*shape);
+
+    TQxComboColorBox* color = ColorBox(QStringLiteral("Color"));
+    ASSERT_NE(color, nullptr);
+    ClickInWindow(*color, QPoint(10, 10));
+    ASSERT_TRUE(color->IsDropDownVisible());
+    ClickInWindow(*color->ColorGrid()->Items().at(216 + 8));
+    ASSERT_EQ(shape->GetComponentPropValue(QStringLiteral("Color")).toUInt() & 0xFFFFFF, 0xFF0000u);
+    // An open drop-down takes the first Escape for itself.
+    if (color->IsDropDownVisible())
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_FALSE(color->IsDropDownVisible());
+    EXPECT_EQ(QApplication::focusWidget(), &Host()) << "the canvas has the keys once the colours are put away";
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_NE(window->PageWorker()->ActiveGroup(), content) << "Escape left the content";
+    EXPECT_EQ(shape->GetComponentPropValue(QStringLiteral("Color")).toUInt() & 0xFFFFFF, 0xFF0000u);
 }
 
 // The first X typed into the Table just dragged from the library onto the

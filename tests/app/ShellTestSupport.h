@@ -22,6 +22,7 @@ public:
         QString Answer;
         int Shown = 0;
         QString Filter; // the last one offered
+        QString Proposed; // the name the last save dialog was opened with
         QStringList Answers; // for a choice of several files; Answer alone when empty
     };
     TScriptedFileDialogs() { SetFileDialogService(this); }
@@ -36,7 +37,11 @@ public:
         Ask(Open, filter);
         return Open.Answers;
     }
-    QString GetSaveFileName(const QString&, const QString& filter) override { return Ask(Save, filter); }
+    QString GetSaveFileName(const QString& proposedName, const QString& filter) override
+    {
+        Save.Proposed = proposedName;
+        return Ask(Save, filter);
+    }
 
 private:
     static QString Ask(TDialog& dialog, const QString& filter)

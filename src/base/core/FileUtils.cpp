@@ -132,7 +132,13 @@ QString HexDigest(QCryptographicHash& hash)
 
 QString DocumentsFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Where no documents folder was ever made, the home folder is still the
+    // user's own; a dialog given a missing folder would open wherever the
+    // program was started from.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 QString ExpandPathFromDocuments(const QString& fileName)

@@ -9,7 +9,8 @@
 
 enum class TLastErrorType { ertPermissionError, ertIsBeingUsed, ertNotEnoughDiskSpace, ertOutOfMemory, ertOther };
 
-// The user's Documents folder, against which relative paths are resolved.
+// The user's Documents folder, or their home folder when it does not exist;
+// relative paths are resolved against it and save dialogs start in it.
 QString DocumentsFolder();
 
 // Creates every missing folder of path; an existing folder is left as it is.

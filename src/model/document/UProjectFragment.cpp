@@ -1,5 +1,6 @@
 #include "model/document/UProjectFragment.h"
 
+#include "base/core/FileUtils.h"
 #include "base/core/Error.h"
 #include "base/core/SystemUtils.h"
 #include "base/web/UVellLoggers.h"
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -147,7 +147,7 @@ QString ExpandFromDocuments(const QString& name)
 {
     if (QFileInfo(name).isAbsolute())
         return QDir::cleanPath(name);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = DocumentsFolder();
     return QDir::cleanPath(QDir(documents).absoluteFilePath(name));
 }
 

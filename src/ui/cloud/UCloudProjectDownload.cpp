@@ -1,5 +1,6 @@
 #include "ui/cloud/UCloudProjectDownload.h"
 
+#include "base/core/FileUtils.h"
 #include "base/texts/UAlert.h"
 #include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 std::function<QString(QWidget*, const QString&)> TCloudProjectDownload::AskSaveFile = [](QWidget* parent, const QString& proposed) {
     // The replace question is ours: it comes after the name was made safe.
@@ -33,7 +33,7 @@ TCloudProjectDownload::~TCloudProjectDownload() = default;
 
 QString TCloudProjectDownload::ChooseTarget(const QString& title)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = DocumentsFolder();
     const QString proposed = QDir(folder).filePath(TCloudDownloadFile::SafeBaseName(title) + QStringLiteral(".vd"));
     QString file = AskSaveFile(FParent, proposed);
     if (file.isEmpty())

@@ -44,8 +44,10 @@ bool IsInvisualInteractive(const TVellComponent& com)
     return ComFactory().IsInvisualInteractiveCom(com.TypeID());
 }
 
-// The marks the canvas draws on components (links, interactions, remarks)
-// are hidden while a picture is taken, and put back as they were.
+// The marks the canvas draws on components (links, interactions, remarks,
+// the selection and what a selected kind shows with it, such as a repeater's
+// gap guides) are hidden while a picture is taken, and put back as they were:
+// the picture shows the page, never the user's editing of it.
 class TDecorationsOff {
 public:
     explicit TDecorationsOff(const QList<TVellComponent*>& coms)
@@ -59,6 +61,7 @@ public:
             saved.Com->SetLinkFlagVisible(saved.Link);
             saved.Com->SetInteractiveFlagVisible(saved.Interactive);
             saved.Com->SetRemarkTextFlagVisible(saved.Remark);
+            saved.Com->SetIsMakingSnapShot(saved.Snapshot);
         }
     }
     TDecorationsOff(const TDecorationsOff&) = delete;
@@ -70,11 +73,14 @@ private:
         bool Link;
         bool Interactive;
         bool Remark;
+        bool Snapshot;
     };
     void Hide(TVellComponent& com)
     {
-        FSaved.push_back({&com, com.LinkFlagVisible(), com.InteractiveFlagVisible(), com.RemarkTextFlagVisible()});
+        FSaved.push_back({&com, com.LinkFlagVisible(), com.InteractiveFlagVisible(), com.RemarkTextFlagVisible(),
+                          com.IsMakingSnapShot()});
         com.SetLinkFlagVisible(false);
+        com.SetIsMakingSnapShot(true);
         com.SetInteractiveFlagVisible(false);
         com.SetRemarkTextFlagVisible(false);
         if (const TVellGroup* group = AsVellGroup(&com))

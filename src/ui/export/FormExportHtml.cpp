@@ -1,5 +1,6 @@
 #include "ui/export/FormExportHtml.h"
 
+#include "base/core/FileUtils.h"
 #include "model/htmlexport/UHtmlExporter.h"
 #include "ui/htmloptions/FrameHtmlOptions.h"
 #include "base/utils/UDialogTypes.h"
@@ -25,7 +26,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 using UPlotvaneOptionsTypes::TVellPlatform;
@@ -146,7 +146,7 @@ void TFrm_ExportHtml::LoadFromOptions()
     const TExportData& e = *AppOption()->ExportData();
     QString folder = e.HtmlTargetDir;
     if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        folder = DocumentsFolder();
     Edt_ExportFolder->setText(folder);
     (e.IsHtmlScopeAll ? RadioButton_AllProject : RadioButton_Selected)->setChecked(true);
     Chk_Zip->setChecked(e.IsHtmlCompressZip);

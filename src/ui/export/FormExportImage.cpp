@@ -1,5 +1,6 @@
 #include "ui/export/FormExportImage.h"
 
+#include "base/core/FileUtils.h"
 #include "base/options/UAppRuntimeOptions.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageFormat.h"
@@ -21,7 +22,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -254,7 +254,7 @@ void TFrm_ExportImage::LoadFromOptions()
     if (!QFileInfo(folder).suffix().isEmpty() && !QFileInfo(folder).isDir())
         folder = QFileInfo(folder).absolutePath();
     if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        folder = DocumentsFolder();
     edt_FilePath->setText(QDir(folder).exists() ? folder : QString());
     (s.Scale >= 3 ? RadioBtn_ThreeScale : s.Scale >= 2 ? RadioBtn_TwoScale : RadioBtn_OneScale)->setChecked(true);
     chk_Transparent->setChecked(s.Transprant);

@@ -3,6 +3,7 @@
 #include "ui/export/FormPrinter.h"
 
 #include "base/core/Error.h"
+#include "base/core/FileUtils.h"
 #include "base/web/UVellLoggers.h"
 #include "ui/controls/UFullScreenAlertWindow.h"
 #include "base/utils/UFileDialogService.h"
@@ -16,6 +17,7 @@
 #include "ui/editor/UVellPageWorker.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPainter>
 #include <QPrinter>
 #include <QTransform>
@@ -269,7 +271,8 @@ void TVellPrinter::ShowPrintForm(QWidget* parent)
         if (TPrintForm::Run(form) != QDialog::Accepted)
             return;
         if (ToPdf && OutputFileName.isEmpty()) {
-            QString name = FileDialogService().GetSaveFileName(QStringLiteral("Plotvane.pdf"), QStringLiteral("PDF (*.pdf)"));
+            QString name = FileDialogService().GetSaveFileName(QDir(DocumentsFolder()).filePath(QStringLiteral("Plotvane.pdf")),
+                                                                QStringLiteral("PDF (*.pdf)"));
             if (name.isEmpty())
                 return;
             if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))

@@ -2,6 +2,7 @@
 
 #include "ui/controls/TQxComboColorBox.h"
 
+#include "base/core/FileUtils.h"
 #include "base/utils/UFileDialogService.h"
 #include "base/options/UOptionSectionsGeneral.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -17,6 +18,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -323,7 +325,7 @@ void TFrm_ExportTree::DoExport()
     // The file dialog reads its patterns from the parentheses: written any
     // other way, the folder's files of this kind are hidden from the list.
     const QString filter = QStringLiteral("%1 %2 (*.%3)").arg(extension.toUpper(), DialogText(TVellMessageID::msgFile), extension);
-    QString fileName = FileDialogService().GetSaveFileName(ProposedFileName(), filter);
+    QString fileName = FileDialogService().GetSaveFileName(QDir(DocumentsFolder()).filePath(ProposedFileName()), filter);
     if (fileName.isEmpty()) {
         return;
     }

@@ -90,6 +90,9 @@ public:
     void DispatchPropStateChange(TVellPropObject* propObject);
 
     TPropValueChangeEvent OnPropertyValueChange;
+    // A colour editor's drop-down was put away: the keyboard it had goes
+    // back to where the owner says.
+    std::function<void()> OnColoursPutAway;
 
     // The value shown for a number when the selection's values differ.
     static constexpr double MixedValue = -100000000;

@@ -118,6 +118,12 @@ QWidget* TPropertyValueBuidler::CreatePropControl(QWidget* row, const QString& p
         box->SetShowFavoriteColors(true);
         box->SetIsUseGradient(false);
         box->setFixedWidth(44);
+        // Its drop-down takes the keyboard and hides with it: the keys must
+        // not fall to whatever widget comes next in the window.
+        box->OnCloseBox = [this](QObject*) {
+            if (OnColoursPutAway)
+                OnColoursPutAway();
+        };
         editor = box;
     } else if (kind.compare(QLatin1String("TQxSpinBox"), Qt::CaseInsensitive) == 0) {
         auto* box = new TQxSpinBox(row);

@@ -70,9 +70,16 @@ TVellPropPanelContainer::TVellPropPanelContainer(QWidget* parent) : QWidget(pare
         ApplyEdit(coms, name, value, state, undo, isUpdateSelection);
     };
     FStateManager->Builder().OnPropertyValueChange = report;
+    // Colours picked and put away hand the keys back to the canvas, as
+    // Escape in a field does; the canvas's Escape then leaves the group.
+    const auto coloursPutAway = [this] {
+        if (OnLeaveWithEscape)
+            OnLeaveWithEscape(false);
+    };
     for (TVellPropPanelBase* panel : std::as_const(FPropPanelList)) {
         panel->Initia();
         panel->Builder().OnPropertyValueChange = report;
+        panel->Builder().OnColoursPutAway = coloursPutAway;
         panel->OnStateButtonClick = [this](TVellPropPanelBase* sender, TPropLayout* row) { OpenStatePopup(sender, row); };
     }
     FStack->setCurrentWidget(FPagePropertyFrame);

@@ -1,5 +1,6 @@
 #include "ui/mindmap/FormExportTree.h"
 
+#include "base/core/FileUtils.h"
 #include "ui/controls/TScriptedAlertService.h"
 #include "ui/controls/TColorEdit.h"
 #include "ui/controls/TQxComboColorBox.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -112,7 +114,8 @@ TEST_F(ExportTreeDialogTest, PreviewsAndExportsEveryKind)
     }
     files.Answer = dir.filePath("tree.png");
     QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
-    EXPECT_EQ(files.Proposed.value(0), "My_Shop.png"); // no ":" in a file name
+    // In the user's documents folder; no ":" in a file name.
+    EXPECT_EQ(files.Proposed.value(0), QDir(DocumentsFolder()).filePath("My_Shop.png"));
     EXPECT_EQ(files.Filters.value(0), "PNG File (*.png)");
     EXPECT_EQ(QImage(files.Answer).size(), QSize(int(size.width()), int(size.height())));
 

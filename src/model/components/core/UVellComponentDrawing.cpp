@@ -61,7 +61,9 @@ void TVellComponent::AfterPaint(Fmx::TCanvas& canvas)
             DrawLinkAreasInPreview(canvas);
         return;
     }
-    DrawSelectionState(canvas);
+    // A picture of the page leaves out how the user is editing it.
+    if (!FIsMakingSnapShot)
+        DrawSelectionState(canvas);
     // Links not made yet hold only the default link, which has nothing to
     // show and whose entry already shares its area.
     const int count = HasLinks() ? Links()->Count() : 0;
