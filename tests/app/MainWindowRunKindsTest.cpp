@@ -207,6 +207,53 @@ TEST_F(MainWindowRunKindsTest, AComboBoxIsTypedIntoAndClosesWhenTheUserActsElsew
     EXPECT_EQ(TVellGroup::ElementText(Com(id)).toStdString(), stored.toStdString()) << "nothing of the run stays";
 }
 
+// A combo box near the bottom of a panel, over a red shape placed below
+// the panel: in the run its open list reaches past the panel's edge, is
+// drawn whole over the shape there, and its last item takes the click.
+TEST_F(MainWindowRunKindsTest, AComboBoxInAPanelOpensItsListPastThePanelsEdge)
+{
+    OpenDesktopPage();
+    TVellComponent* cover = Drop("Shape", {20, 105});
+    cover->SetSize(QSizeF(240, 90));
+    cover->SetColor(0xFFFF0000);
+    auto* panel = dynamic_cast<TVellGroup*>(Drop("Panel", {20, 20}));
+    ASSERT_NE(panel, nullptr);
+    panel->SetSize(QSizeF(240, 80));
+    Worker().RootGroup()->SelOneItem(panel);
+    window->ActionListUpdate();
+    window->Action(QStringLiteral("Act_EditGroup"))->trigger();
+    ASSERT_EQ(Worker().ActiveGroup(), panel);
+    auto* combo = dynamic_cast<TCompositeComboBox*>(Drop("CompositeComboBox", {30, 50}));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->ParentGroup(), static_cast<IVellGroup*>(panel));
+    combo->DropDown()->SetText(QStringLiteral("Red\r\nGreen\r\nBlue"));
+    combo->DropDown()->SetSelectedIndex(0);
+    Worker().EndEditAllGroup();
+    const QString id = combo->ID(), panelID = panel->ID();
+    Run();
+    auto* run = dynamic_cast<TCompositeComboBox*>(Com(id));
+    ASSERT_NE(run, nullptr);
+
+    Press(At(*run, run->Btn()->BoundsRect().center()));
+    ASSERT_TRUE(run->IsOpen());
+    const QRectF list = run->DropDown()->BoundsRect();
+    const qreal panelBottom = Com(panelID)->LocalToScreen(QPointF(0, Com(panelID)->Height())).y();
+    const QPoint listBottom = At(*run, list.bottomRight() - QPointF(2, 2));
+    ASSERT_GT(listBottom.y(), window->mapFromGlobal(QPointF(0, panelBottom)).y() + 20) << "the list reaches past";
+    const QRect past(QPoint(At(*run, list.topLeft()).x() + 2, window->mapFromGlobal(QPointF(0, panelBottom)).y() + 3),
+                     listBottom);
+    const QImage open = window->grab().toImage();
+    TestSupport::SaveImageForReview(open, QStringLiteral("run_mode_combo_list_past_its_panel"));
+    EXPECT_LT(TestSupport::MatchingCount(open, past, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60; }),
+              past.width() * past.height() / 50)
+        << "the list is drawn over the shape below the panel";
+    const float item = run->DropDown()->ItemHeight()->Value();
+    Press(At(*run, QPointF(20, list.top() + 2.5 * item)));
+    EXPECT_FALSE(run->IsOpen());
+    EXPECT_EQ(run->Text(), "Blue") << "the item past the panel's edge took the click";
+    EndRun();
+}
+
 // In the editor the combo box offers the bold, italic and underline buttons,
 // which reach the field and the list, and no "Text" row (the text is the
 // chosen item); as a target it offers its text colour and no turn.

@@ -11,14 +11,19 @@
 #include "model/components/core/UVellComMessages.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellMaster.h"
 #include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/kinds/shapes/UVellComExtsConnectors.h"
 #include "ui/editor/TPropertyCmd.h"
 #include "model/history/TUndoManager.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellRepeaterAids.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
 
 #include <cmath>
 
@@ -27,6 +32,8 @@ namespace {
 constexpr Fmx::TAlphaColor SelectionColor = 0xFF41C7D6;
 constexpr Fmx::TAlphaColor SizeLockedColor = 0xFFFF0000;
 constexpr Fmx::TAlphaColor AutoSizeColor = 0xFF0000FF;
+constexpr Fmx::TAlphaColor MasterColor = 0xFFFF33CC;
+constexpr Fmx::TAlphaColor RepeaterColor = 0xFF007FFF;
 // A copy dropped this close to where it started is taken for a slip.
 constexpr qreal CloneThreshold = 4;
 
@@ -41,6 +48,34 @@ bool IsSide(TGrip grip)
 bool Has(Fmx::TShiftState shift, Fmx::TShiftStateFlag flag)
 {
     return shift.testFlag(flag);
+}
+
+// The colour of one selected component says what it is and what sizing it
+// takes; several together are just a selection.
+Fmx::TAlphaColor BorderColourOf(const TVellComponent* single)
+{
+    if (!single)
+        return SelectionColor;
+    if (single->SizeLocked())
+        return SizeLockedColor;
+    if (single->IsAutoSize())
+        return AutoSizeColor;
+    if (dynamic_cast<const TVellMaster*>(single))
+        return MasterColor;
+    if (dynamic_cast<const TVellRepeater*>(single))
+        return RepeaterColor;
+    return SelectionColor;
+}
+
+// Masters and repeaters carry a lot of content: a lighter tint while they
+// move keeps it readable.
+QColor MoveFillOf(const TVellComponent* single)
+{
+    if (dynamic_cast<const TVellMaster*>(single))
+        return QColor::fromRgba((MasterColor & 0x00FFFFFF) | 0x1A000000);
+    if (dynamic_cast<const TVellRepeater*>(single))
+        return QColor::fromRgba((RepeaterColor & 0x00FFFFFF) | 0x1A000000);
+    return QColor::fromRgba((SelectionColor & 0x00FFFFFF) | 0x33000000);
 }
 
 } // namespace
@@ -865,21 +900,20 @@ void TVellSelectFrame::Paint(Fmx::TCanvas& canvas)
     const TVellComponent* single = Single();
     const bool busy = FIsMouseDown || FCloning || FSizing;
     if (busy && (!single || (single->CanMove() && !single->Locked())))
-        painter.fillRect(px, QColor::fromRgba((SelectionColor & 0x00FFFFFF) | 0x33000000));
-    Fmx::TAlphaColor border = SelectionColor;
-    if (single && single->SizeLocked())
-        border = SizeLockedColor;
-    else if (single && single->IsAutoSize())
-        border = AutoSizeColor;
+        painter.fillRect(px, MoveFillOf(single));
+    // A line or an arrow is shown by its curve adjuster's handles: a box
+    // around it would only hide where its ends are.
+    const bool line = dynamic_cast<const TVellArrowBase*>(single) != nullptr;
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen{QColor::fromRgba(border)};
+    QPen pen{QColor::fromRgba(BorderColourOf(single))};
     pen.setWidth(0);
     pen.setCosmetic(true);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(px);
-    if (!busy) {
+    if (!line)
+        painter.drawRect(px);
+    if (!busy && !line) {
         const bool movable = !single || (single->CanMove() && !single->Locked());
         painter.setRenderHint(QPainter::Antialiasing, true);
         const qreal r = GripScreenSize;

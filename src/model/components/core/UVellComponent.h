@@ -685,6 +685,9 @@ protected:
     virtual void DrawSelectionState(Fmx::TCanvas& canvas);
     virtual void DrawHoverFrame(Fmx::TCanvas& canvas);
     virtual void DrawSelectedFrame(Fmx::TCanvas& canvas);
+    // The one-pixel frame of hover and selection: red when the size is
+    // locked, blue when the size follows the content, else plainColour.
+    void DrawFrame(Fmx::TCanvas& canvas, Fmx::TAlphaColor plainColour, Fmx::TStrokeDash dash);
     void DrawHiddenMarker(Fmx::TCanvas& canvas);
     virtual void DrawLinkFlag(Fmx::TCanvas& canvas, int index);
     virtual void DrawLinkAreasInPreview(Fmx::TCanvas& canvas);
@@ -777,7 +780,6 @@ private:
     void PreviewMouseMove(const TTriggerRecord& trigger);
     bool IsVisibleInParent() const;
     bool IsLayerPreview() const;
-    void DrawFrame(Fmx::TCanvas& canvas);
     void DrawFlagPicture(Fmx::TCanvas& canvas, const QString& name, const QRectF& area, bool atRight, bool atBottom);
 
     bool FIsMakingSnapShot = false;

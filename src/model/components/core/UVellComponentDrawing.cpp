@@ -231,13 +231,14 @@ void TVellComponent::DrawSelectionState(Fmx::TCanvas& canvas)
 
 // The frame is one screen pixel wide at every zoom, so that it stays crisp
 // and never covers the content of a zoomed-out page.
-void TVellComponent::DrawFrame(Fmx::TCanvas& canvas)
+void TVellComponent::DrawFrame(Fmx::TCanvas& canvas, Fmx::TAlphaColor plainColour, Fmx::TStrokeDash dash)
 {
     const Fmx::TAlphaColor color = FSizeLocked ? SizeLockedFrameColor
                                  : FIsAutoSize ? AutoSizeFrameColor
-                                               : SelectionColor;
+                                               : plainColour;
     const float zoom = FPageLayer && FPageLayer->GetScaleValue() > 0 ? FPageLayer->GetScaleValue() : 1;
     Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, color);
+    stroke.SetDash(dash);
     const QPainterPath outline = GetSelectionPath();
     if (!outline.isEmpty()) {
         stroke.SetThickness(GetSelectionStrokeThickness() / zoom);
@@ -251,12 +252,12 @@ void TVellComponent::DrawFrame(Fmx::TCanvas& canvas)
 
 void TVellComponent::DrawHoverFrame(Fmx::TCanvas& canvas)
 {
-    DrawFrame(canvas);
+    DrawFrame(canvas, SelectionColor, Fmx::TStrokeDash::Solid);
 }
 
 void TVellComponent::DrawSelectedFrame(Fmx::TCanvas& canvas)
 {
-    DrawFrame(canvas);
+    DrawFrame(canvas, SelectionColor, Fmx::TStrokeDash::Solid);
 }
 
 void TVellComponent::DrawHiddenMarker(Fmx::TCanvas& canvas)

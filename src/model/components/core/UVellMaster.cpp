@@ -4,6 +4,15 @@
 #include "base/texts/UMessageID.h"
 #include "model/components/core/UVellComKindRegistry.h"
 #include "model/components/core/UVellGroupWorkerIntf.h"
+#include "platform/fmx/TBrush.h"
+#include "platform/fmx/TCanvas.h"
+
+namespace {
+
+constexpr Fmx::TAlphaColor MasterFrameColor = 0xFFFF33CC;
+constexpr float SelectedTint = 0.1f;
+
+} // namespace
 
 TVellMaster::TVellMaster(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                          int AZOrder)
@@ -50,6 +59,23 @@ void TVellMaster::RefreshInspectorPropStates()
     TVellCreateChildableGroup::RefreshInspectorPropStates();
     for (const char* name : {"SizeLocked", "ExternalURL", "IsCommentCom", "RemarkText"})
         EnablePropInInspector(QString::fromLatin1(name), false);
+}
+
+void TVellMaster::DrawSelectionState(Fmx::TCanvas& canvas)
+{
+    TVellComponent::DrawSelectionState(canvas);
+}
+
+void TVellMaster::DrawHoverFrame(Fmx::TCanvas& canvas)
+{
+    DrawFrame(canvas, MasterFrameColor, Fmx::TStrokeDash::Dash);
+}
+
+void TVellMaster::DrawSelectedFrame(Fmx::TCanvas& canvas)
+{
+    canvas.FillRect(LocalRect().adjusted(0.5, 0.5, -0.5, -0.5), 0, 0, Fmx::AllCorners, SelectedTint,
+                    Fmx::TBrush(Fmx::TBrushKind::Solid, MasterFrameColor));
+    DrawFrame(canvas, MasterFrameColor, Fmx::TStrokeDash::Dash);
 }
 
 void RegisterMasterKinds(TVellComKindRegistry& registry)

@@ -29,6 +29,14 @@ public:
     static constexpr int MaxMasterSide = 6000;
     static int CapMasterSide(int value) { return value > MaxMasterSide - 1 ? MaxMasterSide : value; }
 
+protected:
+    // An instance is never entered for editing, so it shows hover and
+    // selection as one component does, not as a group does; its dashed pink
+    // frame tells it apart from components placed on the page itself.
+    void DrawSelectionState(Fmx::TCanvas& canvas) override;
+    void DrawHoverFrame(Fmx::TCanvas& canvas) override;
+    void DrawSelectedFrame(Fmx::TCanvas& canvas) override;
+
 private:
     QString FMasterName;
 };

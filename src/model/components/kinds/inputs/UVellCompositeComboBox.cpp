@@ -365,6 +365,7 @@ void TCompositeComboBox::DropList(bool value)
         FIsOpen = true;
         RaiseForList(true);
         SetClipChildren(false);
+        UnclipForList(IsPreview());
         if (upwards) {
             SetBounds(X(), FClosedY - listHeight, Width(), FBaseHeight + listHeight);
             FDropDown->SetBounds(0, 0, Width(), listHeight);
@@ -379,6 +380,7 @@ void TCompositeComboBox::DropList(bool value)
         SetBounds(X(), FClosedY, Width(), FBaseHeight);
         FDropDown->SetBounds(0, FBaseHeight, Width(), listHeight);
         SetClipChildren(true);
+        UnclipForList(false);
         RaiseForList(false);
     }
     FIsPlacing = false;
@@ -404,6 +406,45 @@ void TCompositeComboBox::RaiseForList(bool value)
         at->BringToFront();
         if (at->ParentGroup()->IsRootGroup())
             break;
+    }
+}
+
+namespace {
+
+// Whether a child other than the one given reaches past the control's edge.
+bool OthersReachOut(const Fmx::TControl& control, const Fmx::TControl* given)
+{
+    const QRectF edge = control.LocalRect().adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (const Fmx::TControl* child : control.Children())
+        if (child != given && child->Visible() && !edge.contains(child->ParentedRect()))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TCompositeComboBox::UnclipForList(bool value)
+{
+    if (!value) {
+        for (Fmx::TControl* control : FUnclipped)
+            control->SetClipChildren(true);
+        FUnclipped.clear();
+        return;
+    }
+    if (!FUnclipped.empty())
+        return;
+    const TVellComponent* top = this;
+    while (top->ParentGroup() && !top->ParentGroup()->IsRootGroup())
+        top = &top->ParentGroup()->GroupCom();
+    const Fmx::TControl* page = top->ParentGroup() ? &top->ParentGroup()->GroupCom() : nullptr;
+    const Fmx::TControl* inner = this;
+    for (Fmx::TControl* outer = Parent(); outer && outer != page; inner = outer, outer = outer->Parent()) {
+        if (!outer->ClipChildren())
+            continue;
+        if (OthersReachOut(*outer, inner))
+            return;
+        outer->SetClipChildren(false);
+        FUnclipped.push_back(outer);
     }
 }
 

@@ -118,6 +118,11 @@ private:
     // and takes the presses there: the combo and the groups holding it come
     // to the front while it is open, and go back to their places after.
     void RaiseForList(bool value);
+    // A container cuts off what reaches past its edge: while the list is
+    // open in run mode each container around the combo stops clipping,
+    // unless something else of it reaches past its edge too (a scrolled
+    // content), so that nothing but the list shows more.
+    void UnclipForList(bool value);
     void PaintCaret(Fmx::TCanvas& canvas) const;
 
     TVellTextInput* FInput = nullptr;
@@ -148,6 +153,8 @@ private:
     QString FText;
     // The paint order of the combo and its groups before the list opened.
     std::vector<std::pair<Fmx::TControl*, int>> FRaised;
+    // The containers that clipped before the list opened.
+    std::vector<Fmx::TControl*> FUnclipped;
     bool FIsWatching = false;
 };
 
