@@ -1054,7 +1054,7 @@ TEST_F(MainWindowTeamProjectsGatedPreview, ATeamPublicationTellsAPreviewBeingMad
         return !config.empty();
     }, 300000)) << "the preview is made once the tool runs";
     EXPECT_NE(config.find("\"shell\":\"iPhone\""), std::string::npos) << config;
-    EXPECT_NE(config.find("\"showControlPanel\":true"), std::string::npos) << config;
+    EXPECT_NE(config.find("\"isShowPreviewTools\":true"), std::string::npos) << config;
 
     Anna.Action("Act_EnterpriseShare")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, 120000)) << Anna.Toasts.join('|').toStdString();
