@@ -171,7 +171,7 @@ std::optional<QString> TPreviewBuilder::ToolProblem() const
                           "program (the build target plotvane-export-html).").arg(FLimits.ToolPath);
 }
 
-std::optional<QString> TPreviewBuilder::Build(const TPreviewSource& source)
+std::optional<QString> TPreviewBuilder::Build(const TPreviewSource& source, bool wait)
 {
     // Told at once: a publication answered "being made" would never be.
     if (std::optional<QString> problem = ToolProblem())
@@ -179,7 +179,7 @@ std::optional<QString> TPreviewBuilder::Build(const TPreviewSource& source)
     const std::shared_ptr<const TPreviewQueue::TTicket> ticket = FQueue.Add(source.Row, source.Owner, [this, source] { return Make(source); });
     if (!ticket)
         return QStringLiteral("Too many previews of this account are being made; please try again when they are done.");
-    if (FLimits.WaitMs > 0 && FQueue.Wait(ticket, FLimits.WaitMs))
+    if (wait && FLimits.WaitMs > 0 && FQueue.Wait(ticket, FLimits.WaitMs))
         return ticket->Error;
     return std::nullopt;
 }

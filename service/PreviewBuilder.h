@@ -57,7 +57,9 @@ public:
     // message, or nothing when the preview is in place or being made (see
     // IsPending); an owner with too many previews waiting is refused.
     std::optional<QString> Build(const TSyncProject& project);
-    std::optional<QString> Build(const TPreviewSource& source);
+    // wait false: the preview is only queued, whatever the limits' WaitMs
+    // (a member's sync does not wait for an export).
+    std::optional<QString> Build(const TPreviewSource& source, bool wait = true);
     // Whether a preview of the publication row waits or is being made.
     bool IsPending(qint64 row) const { return FQueue.IsPending(row); }
     // At start: removes what exports cut short by a crash left behind.

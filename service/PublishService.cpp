@@ -207,7 +207,8 @@ void ServeShare(TPublishParts& parts, const httplib::Request& request, httplib::
 }
 
 // The program posts every team publishing call.
-void AddTeamRoutes(TServiceRouter& router, const std::shared_ptr<TPublishParts>& parts, TTeamProjectHandler& teamProjects)
+void AddTeamRoutes(TServiceRouter& router, const std::shared_ptr<TPublishParts>& parts, TTeamProjectHandler& teamProjects,
+                   TTeamSyncHandler& teamSync)
 {
     using TMethod = TServiceReply (TTeamPublishHandler::*)(const TRequestFields&);
     const auto add = [&](const char* path, TMethod call) {
@@ -220,6 +221,7 @@ void AddTeamRoutes(TServiceRouter& router, const std::shared_ptr<TPublishParts>&
     TTeamPublishHandler* team = &parts->Team;
     teamProjects.PublicationOf = [team](qint64 row) { return team->Listed(row); };
     teamProjects.OnRemoved = [team](qint64 row) { team->Forget(row); };
+    teamSync.AfterMerge = [parts](const TTeamProject& project, TServiceReply& reply) { parts->Team.Refresh(project, reply); };
     parts->Handler.TeamPublicationRow = [team](const TRequestFields& f, qint64 account) { return team->MemberPublicationRow(f, account); };
 }
 
@@ -227,7 +229,7 @@ void AddTeamRoutes(TServiceRouter& router, const std::shared_ptr<TPublishParts>&
 
 void TPublishService::Install(TServiceRouter& router, httplib::Server& server, TSqliteDatabase& db, TAccountStore& accounts,
                               TSyncStore& sync, TSyncHandler& syncHandler, TTeamStore& teams, TTeamProjectHandler& teamProjects,
-                              const QString& dataFolder, const TServiceOptions& options, std::function<QString()> serviceBase)
+                              TTeamSyncHandler& teamSync, const QString& dataFolder, const TServiceOptions& options, std::function<QString()> serviceBase)
 {
     TPreviewLimits limits;
     limits.ToolPath = options.ExportTool.isEmpty() ? PublishProgramFolder() + QStringLiteral("/plotvane-export-html") : options.ExportTool;
@@ -256,7 +258,7 @@ void TPublishService::Install(TServiceRouter& router, httplib::Server& server, T
     add(get, "/sync/revisions2", &TPublishHandler::Revisions);
     add(post, "/project/reviewnotify", &TPublishHandler::ReviewNotify);
     add(post, "/upload/image", &TPublishHandler::UploadImage);
-    AddTeamRoutes(router, parts, teamProjects);
+    AddTeamRoutes(router, parts, teamProjects, teamSync);
 
     // Files, not JSON replies; the unguessable key in the link is the permission.
     server.Get(R"(/v5/sync/revision/([0-9a-f]{32})\.vd)", [parts](const httplib::Request& q, httplib::Response& r) {

@@ -12,6 +12,7 @@
 #include "SyncStore.h"
 #include "TeamProjectHandler.h"
 #include "TeamStore.h"
+#include "TeamSyncHandler.h"
 
 #include <QString>
 
@@ -30,10 +31,11 @@ public:
     // after them. Lives as long as the routes that hold it. Team projects
     // are published through the same store and previews; the addresses the
     // account sent review notices to join the team project handler's one
-    // list of recent contacts.
+    // list of recent contacts. A member's merge brings a published team
+    // project's preview up to the new revision, as a push does a cloud one's.
     static void Install(TServiceRouter& router, httplib::Server& server, TSqliteDatabase& db, TAccountStore& accounts,
                         TSyncStore& sync, TSyncHandler& syncHandler, TTeamStore& teams, TTeamProjectHandler& teamProjects,
-                        const QString& dataFolder, const TServiceOptions& options, std::function<QString()> serviceBase);
+                        TTeamSyncHandler& teamSync, const QString& dataFolder, const TServiceOptions& options, std::function<QString()> serviceBase);
 };
 
 } // namespace PlvService

@@ -182,7 +182,7 @@ struct TServiceServer::TImpl {
             Router.AddNotAvailable(QLatin1String(path));
         AddTeamRoutes();
         AddTeamProjectRoutes();
-        TPublishService::Install(Router, Server, Database, Accounts, Sync, SyncHandler, Teams, TeamProjects, DataFolder, Options,
+        TPublishService::Install(Router, Server, Database, Accounts, Sync, SyncHandler, Teams, TeamProjects, TeamSync, DataFolder, Options,
                                  [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); });
         Libraries.Install(Router, Server);
     }

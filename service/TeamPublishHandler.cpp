@@ -13,6 +13,14 @@ bool TeamPublishIsMobile(const QString& platform)
     return platform == QLatin1String("MtMobile") || platform == QLatin1String("MtPad");
 }
 
+constexpr int KMaxConfig = 64 * 1024;
+
+// Preview options the export tool can take: a JSON object of bounded size.
+bool IsPreviewConfig(const QString& config)
+{
+    return !config.trimmed().isEmpty() && config.size() <= KMaxConfig && QJsonDocument::fromJson(config.toUtf8()).isObject();
+}
+
 } // namespace
 
 TTeamPublishHandler::TTeamPublishHandler(TTeamStore& teams, TTeamProjectHandler& teamProjects, TAccountStore& accounts,
@@ -36,7 +44,7 @@ TTeamPublishHandler::TMember TTeamPublishHandler::MemberProject(const TRequestFi
     return *project;
 }
 
-std::optional<QString> TTeamPublishHandler::BuildPreview(const TTeamProject& project)
+std::optional<QString> TTeamPublishHandler::BuildPreview(const TTeamProject& project, bool wait)
 {
     TPreviewSource source;
     source.Row = PublicationRow(project.Row);
@@ -44,7 +52,7 @@ std::optional<QString> TTeamPublishHandler::BuildPreview(const TTeamProject& pro
     source.Config = FPublications.Config(source.Row);
     source.Archive = [this, project] { return FTeamProjects.RevisionArchive(project.Row, project.Version); };
     source.Owner = QStringLiteral("team:%1").arg(project.Row);
-    return FPreviews.Build(source);
+    return FPreviews.Build(source, wait);
 }
 
 void TTeamPublishHandler::AddPublication(TServiceReply& reply, const TPublication& publication)
@@ -65,6 +73,13 @@ TServiceReply TTeamPublishHandler::Publish(const TRequestFields& fields)
         return std::move(*failure);
     const TTeamProject& project = std::get<TTeamProject>(member);
     const qint64 row = PublicationRow(project.Row);
+    // The program sends its user's preview options with a publication; a
+    // project whose options were never set starts with them, so a first
+    // publication looks as the user's options say (a phone's frame, the
+    // player's tool bar).
+    const QString defaults = fields.Value(QStringLiteral("config"));
+    if (FPublications.Config(row).trimmed().isEmpty() && IsPreviewConfig(defaults))
+        FPublications.SetConfig(row, defaults);
     const std::optional<TPublication> before = FPublications.Of(row);
     const bool wasPublished = before && before->Published;
     if (!wasPublished)
@@ -131,10 +146,10 @@ TServiceReply TTeamPublishHandler::Config(const TRequestFields& fields)
         return std::move(*failure);
     const TTeamProject& project = std::get<TTeamProject>(member);
     const QString config = fields.Value(QStringLiteral("config"));
-    if (config.size() > 64 * 1024)
+    if (config.size() > KMaxConfig)
         return TServiceReply::Failure(TReplyCode::BadBody, QStringLiteral("The preview options are too long."));
     // The export tool takes a JSON object; anything else would only fail there.
-    if (!config.trimmed().isEmpty() && !QJsonDocument::fromJson(config.toUtf8()).isObject())
+    if (!config.trimmed().isEmpty() && !IsPreviewConfig(config))
         return TServiceReply::Failure(TReplyCode::BadBody, QStringLiteral("The preview options are no JSON object."));
     const qint64 row = PublicationRow(project.Row);
     FPublications.SetConfig(row, config);
@@ -143,6 +158,18 @@ TServiceReply TTeamPublishHandler::Config(const TRequestFields& fields)
         if (const std::optional<QString> error = BuildPreview(project))
             return TServiceReply::Failure(TReplyCode::PreviewFailed, *error);
     return TServiceReply::Success();
+}
+
+void TTeamPublishHandler::Refresh(const TTeamProject& project, TServiceReply& reply)
+{
+    const qint64 row = PublicationRow(project.Row);
+    const std::optional<TPublication> publication = FPublications.Of(row);
+    if (!publication || !publication->Published)
+        return;
+    const std::optional<QString> error = BuildPreview(project, false);
+    // The merge itself stands: the preview's fate is told beside it.
+    reply.AddText("previewError", error.value_or(QString()));
+    reply.AddText("previewState", FCloud.PreviewState(row));
 }
 
 TTeamListedPublication TTeamPublishHandler::Listed(qint64 teamRow)

@@ -31,6 +31,11 @@ public:
     TServiceReply SetPassword(const TRequestFields& fields);
     TServiceReply Config(const TRequestFields& fields);
 
+    // After a member's merge made a new revision: a published project's
+    // preview follows it, and the reply tells the preview's state beside it.
+    // The merge never waits for the export: a sync is no publication.
+    void Refresh(const TTeamProject& project, TServiceReply& reply);
+
     // For the project list and review notices.
     TTeamListedPublication Listed(qint64 teamRow);
     std::optional<qint64> MemberPublicationRow(const TRequestFields& fields, qint64 account);
@@ -40,7 +45,8 @@ public:
 private:
     using TMember = std::variant<TTeamProject, TServiceReply>;
     TMember MemberProject(const TRequestFields& fields, const QString& idKey);
-    std::optional<QString> BuildPreview(const TTeamProject& project);
+    // wait: as the service's --preview-wait says; else only queued.
+    std::optional<QString> BuildPreview(const TTeamProject& project, bool wait = true);
     void AddPublication(TServiceReply& reply, const TPublication& publication);
 
     TTeamStore& FTeams;

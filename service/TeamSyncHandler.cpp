@@ -387,6 +387,11 @@ TServiceReply TTeamSyncHandler::Merge(const TRequestFields& fields)
         payload.AddMember("index", JsonText(RawURL(project, indexText), a), a);
         payload.AddMember("version", int64_t(version), a);
         reply.Add("payload", std::move(payload));
+        if (version != base && AfterMerge) {
+            TTeamProject merged = project;
+            merged.Version = version;
+            AfterMerge(merged, reply);
+        }
         return reply;
     });
 }

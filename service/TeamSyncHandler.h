@@ -38,6 +38,11 @@ public:
     TServiceReply Push(const TRequestFields& fields);
     std::optional<std::string> File(const QString& key) { return FTeams.File(key); }
 
+    // Called after a merge made a new revision, with the project at that
+    // revision and the merge's reply: what shows the project's current
+    // state (its published preview) follows it there, as after a personal push.
+    std::function<void(const TTeamProject& project, TServiceReply& reply)> AfterMerge;
+
 private:
     struct TClientDiff {
         TTeamSyncLists PageLocal, PageRemote, MasterLocal, MasterRemote;

@@ -12,7 +12,9 @@
 #include "model/components/core/UWorkerTypes.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellLockLayer.h"
 #include "ui/editor/TAddCmd.h"
+#include "ui/editor/UVellPageWorkLockOverlay.h"
 #include "ui/editor/UVellPageWorkContainer.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
@@ -45,6 +47,18 @@ QPointF ContentToGroupPoint(TVellPageWorker& worker, TVellGroup& group, const QP
 double SnapToGridValue(double value, int gridSize)
 {
     return gridSize > 0 ? std::trunc(value / gridSize) * gridSize : value;
+}
+
+// A drop on a page the user may not edit (a team page another member holds
+// or nobody gave the user) is refused where it lands: the canvas's cover
+// says why, naming the member who holds the page.
+bool RefusedDrop(const TVellPageWorker& worker, const TVellPageWorkScrollArea* area)
+{
+    if (!worker.IsEditLocked())
+        return false;
+    if (TVellPageWorkLockOverlay* cover = area ? area->LockOverlay() : nullptr)
+        cover->LockLayer().Explain();
+    return true;
 }
 
 // An add the page refused for a reason meant for the user (a repeater
@@ -146,7 +160,7 @@ TVellComponent* TFrm_Main::DropLibraryItem(const QString& typeID, const QPointF&
         FMainManager->ShowPageErrorHint();
         return nullptr;
     }
-    if (worker->IsEditLocked() || !worker->ActiveGroup())
+    if (RefusedDrop(*worker, Sc_Work) || !worker->ActiveGroup())
         return nullptr;
     worker->HideTopLayer();
     TVellGroup& group = *worker->ActiveGroup();
@@ -206,6 +220,8 @@ TVellComponent* TFrm_Main::InsertLibraryIcon(TVellBaseIconAsset* asset, std::opt
 {
     TVellPageWorker* worker = FPageWorker.get();
     if (!worker || !asset || !worker->CurrentPage() || !worker->ActiveGroup())
+        return nullptr;
+    if (containerPoint && RefusedDrop(*worker, Sc_Work))
         return nullptr;
     TVellGroup& group = *worker->ActiveGroup();
     QPointF contentPoint;

@@ -126,9 +126,11 @@ void TMainKeyboardReturn::GiveBack(const QPointer<QWidget>& closed, const QPoint
     QWidget* active = QApplication::activeWindow();
     if (active && active->isVisible() && active != closed)
         return;
-    // Another dialog or a drop-down has the user now.
+    // Another dialog or a drop-down has the user now. The dialog the closed
+    // box was asked from is no other: a box cancelled over a dialog still
+    // open (a confirmation refused) gives that dialog its keyboard back.
     QWidget* modal = QApplication::activeModalWidget();
-    if ((modal && modal != closed) || QApplication::activePopupWidget())
+    if ((modal && modal != closed && modal != origin) || QApplication::activePopupWidget())
         return;
     if (origin && origin->isVisible() && !origin->isMinimized())
         origin->activateWindow();

@@ -11,6 +11,7 @@
 
 #include "service/ServiceClient.h"
 #include "service/TTeamServiceFixture.h"
+#include "TestPaths.h"
 
 #include "AccountStore.h"
 #include "SqliteDatabase.h"
@@ -33,6 +34,7 @@
 #include "ui/controls/UCalloutWidget.h"
 #include "platform/rtl/TRecordingUrlOpener.h"
 #include "ui/team/FormTeamProjectRevisions.h"
+#include "ui/team/UTeamPublishManager.h"
 #include "ui/team/UTeamSyncWindowUI.h"
 #include "ui/controls/UFullScreenAlertWindow.h"
 #include "ui/sharing/FormDownloadApp.h"
@@ -41,7 +43,10 @@
 
 #include "MainWindowProbe.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QSet>
@@ -116,7 +121,8 @@ struct TMemberWindow {
 
 class MainWindowTeamProjects : public ::testing::Test {
 protected:
-    MainWindowTeamProjects()
+    // serviceOptions: further options of the service the members share.
+    explicit MainWindowTeamProjects(const QStringList& serviceOptions = {}) : Service(serviceOptions)
     {
         QxComsTest::LoadEnglishTexts();
         TProjectManagerFactory::FreeCurrentFactory();
@@ -207,10 +213,73 @@ protected:
         return syncID;
     }
 
+    // Anna's new project of that device, upgraded to a team project and uploaded.
+    void UploadAnnasProject(TVellPlatform platform)
+    {
+        As(Anna);
+        TVellProjectParams params;
+        params.VellPlatform = platform;
+        Anna.Window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+        Anna.Doc().AddPage(Anna.Doc().MainModule(), QStringLiteral("Cart"));
+        Anna.Window->ProjectManager()->SaveProjectToFile(Anna.Folder + QStringLiteral("/shop.vd"), TProjectSaveStorageType::sstNormal);
+        Anna.Action("Act_EnterpriseUpdateToTeamFile")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Anna.Window->ProjectManager() && Anna.Window->ProjectManager()->IsTeamProject(); }, 30000));
+        SyncNow(Anna);
+        ASSERT_FALSE(Anna.Doc().EnterpriseParams().SyncID().isEmpty()) << Anna.UI->Messages.join('|').toStdString();
+    }
+
+    // A file of a share address once its preview is in place: the address
+    // says "being prepared" (503) until then, as a browser would wait past it.
+    std::string FetchShared(const QString& shareURL, const QString& file)
+    {
+        httplib::Client browser("127.0.0.1", Service.Process().Port());
+        const std::string path = shareURL.section(QLatin1Char('/'), 0, -2).mid(Service.Process().Address().size()).toStdString() + "/" +
+                                 file.toStdString();
+        const auto page = browser.Get(path);
+        return page && page->status == 200 ? page->body : std::string();
+    }
+
     TeamFixture::TTeamService Service;
     TMemberWindow Anna, Ben;
     TMemberWindow* Current = &Anna;
     QString FSavedBase = ServiceBaseURL();
+};
+
+// The members' service answers a publication at once, and its export tool
+// waits while a gate file exists: what the program says of a preview still
+// being made is seen for certain, and the gate decides when it is ready.
+class MainWindowTeamProjectsGatedPreview : public MainWindowTeamProjects {
+protected:
+    MainWindowTeamProjectsGatedPreview()
+        : MainWindowTeamProjects({QStringLiteral("--export-tool"), GatedTool(), QStringLiteral("--preview-wait"), QStringLiteral("0")})
+    {
+    }
+    ~MainWindowTeamProjectsGatedPreview() override { SetGate(false); }
+
+    static QString GateFolder()
+    {
+        static const QString folder = TestSupport::NewTempFolder();
+        return folder;
+    }
+    static QString GatedTool()
+    {
+        const QString path = GateFolder() + QStringLiteral("/gated.sh");
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nwhile [ -e '%1/gate' ]; do sleep 0.05; done\nexec '%2' \"$@\"\n")
+                         .arg(GateFolder(), QFileInfo(QStringLiteral(PLV_SERVICE_BIN)).absolutePath() + QStringLiteral("/plotvane-export-html"))
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    static void SetGate(bool closed)
+    {
+        if (closed)
+            QFile(GateFolder() + QStringLiteral("/gate")).open(QIODevice::WriteOnly);
+        else
+            QFile::remove(GateFolder() + QStringLiteral("/gate"));
+    }
 };
 
 } // namespace
@@ -910,4 +979,84 @@ TEST_F(MainWindowTeamProjects, TheProjectPanelsMembersButtonOpensTheMembersOfASy
     ASSERT_FALSE(syncID.isEmpty()) << Anna.UI->Messages.join('|').toStdString();
     QTest::mouseClick(members, Qt::LeftButton);
     EXPECT_EQ(opened, QStringList{syncID});
+}
+
+// Anna publishes the team project; Ben adds a page and syncs. The address
+// Anna shared shows his page once the service has made the preview again,
+// as after a personal push; before, it showed the project as published
+// until somebody published it again. Meanwhile the old preview stays.
+TEST_F(MainWindowTeamProjects, AMembersSyncBringsThePublishedPreviewToHisChange)
+{
+    Anna.Make();
+    Ben.Make();
+    const QString syncID = ShareAProjectWithBen();
+    ASSERT_FALSE(syncID.isEmpty());
+    As(Anna);
+    std::optional<TProjectInfo> published;
+    Anna.Publish->ShowPublished = [&](const TProjectInfo& project) { published = project; };
+    Anna.Action("Act_EnterpriseShare")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return published.has_value(); }, 120000)) << Anna.Toasts.join('|').toStdString();
+    const std::string before = FetchShared(published->ShareURL, QStringLiteral("index.html"));
+    ASSERT_NE(before.find("Cart"), std::string::npos) << "the published preview";
+    ASSERT_EQ(before.find("Checkout"), std::string::npos);
+
+    As(Ben);
+    Ben.Doc().AddPage(Ben.Doc().MainModule(), QStringLiteral("Checkout"));
+    Ben.Doc().EnterpriseParams().SetIsModified(true);
+    ASSERT_TRUE(Ben.Window->ProjectManager()->Save());
+    SyncNow(Ben);
+    ASSERT_EQ(Ben.Doc().EnterpriseParams().SyncVersion(), 2) << Ben.UI->Messages.join('|').toStdString();
+    std::string after;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        after = FetchShared(published->ShareURL, QStringLiteral("index.html"));
+        return after.find("Checkout") != std::string::npos;
+    }, 300000)) << "the address shows Ben's page";
+    EXPECT_NE(after.find("Cart"), std::string::npos);
+
+    // The revision list offers the address as the newest revision's preview,
+    // which is what it now shows.
+    const TRawReply revisions = Service.Client().Get("/coprojectsync/revisions?ID=" + syncID.toStdString() + "&Token=" + Anna.Account.Token);
+    ASSERT_EQ(revisions.Code(), 0) << revisions.Body;
+    ASSERT_EQ(revisions.Json["payload"].Size(), 2u);
+    EXPECT_EQ(QString::fromUtf8(revisions.Json["payload"][0]["PreviewURL"].GetString()), published->ShareURL);
+    EXPECT_STREQ(revisions.Json["payload"][1]["PreviewURL"].GetString(), "-");
+}
+
+// A phone project's first team publication, answered before its preview is
+// made: the dialog says the preview is still being made (before, "Publish
+// completed." with an address that showed nothing yet), and the preview
+// carries the user's preview options, the phone's frame and the player's
+// tool bar (before, a team project's first publication had neither). Once
+// it is ready, publishing again says it is complete.
+TEST_F(MainWindowTeamProjectsGatedPreview, ATeamPublicationTellsAPreviewBeingMadeAndLooksAsTheOptionsSay)
+{
+    Anna.Make();
+    UploadAnnasProject(TVellPlatform::MtMobile);
+    QStringList messages;
+    Anna.Publish->Publisher().RunDialog = [&](QDialog& dialog) {
+        const auto* label = dialog.findChild<QLabel*>(QStringLiteral("Lab_Message"));
+        messages << (label ? label->text() : QStringLiteral("(no message)"));
+        SaveShot(dialog, QStringLiteral("team_publish_%1").arg(messages.size()));
+        return int(QDialog::Rejected);
+    };
+    SetGate(true);
+    Anna.Action("Act_EnterpriseShare")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1; }, 120000)) << Anna.Toasts.join('|').toStdString();
+    EXPECT_EQ(messages[0], QStringLiteral("Published. The preview is still being made: the address shows it once it is ready."));
+
+    SetGate(false);
+    const TRawReply list = Service.Client().Get("/coproject/list?Token=" + Anna.Account.Token);
+    ASSERT_EQ(list.Code(), 0) << list.Body;
+    const QString shareURL = QString::fromUtf8(list.Json["payload"][0]["ShareURL"].GetString());
+    std::string config;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        config = FetchShared(shareURL, QStringLiteral("js/config.js"));
+        return !config.empty();
+    }, 300000)) << "the preview is made once the tool runs";
+    EXPECT_NE(config.find("\"shell\":\"iPhone\""), std::string::npos) << config;
+    EXPECT_NE(config.find("\"isShowPreviewTools\":true"), std::string::npos) << config;
+
+    Anna.Action("Act_EnterpriseShare")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, 120000)) << Anna.Toasts.join('|').toStdString();
+    EXPECT_EQ(messages[1], QStringLiteral("Publish completed."));
 }

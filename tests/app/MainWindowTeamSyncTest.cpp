@@ -36,7 +36,9 @@
 #include "ui/panels/UVellTreeItemDelegate.h"
 #include "ui/panels/UVellTreeViewItem.h"
 #include "model/components/core/UVellLockLayer.h"
+#include "model/components/core/UVellRootGroup.h"
 #include "platform/fmx/TRectangle.h"
+#include "platform/fmx/TText.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -44,13 +46,17 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 namespace {
 
@@ -313,6 +319,23 @@ protected:
         As(Ben);
         Ben.Window->DoOpenProjectFromFile(benFile, false);
         ASSERT_TRUE(Ben.Window->ProjectManager());
+    }
+
+    // Anna takes page 1; Ben learns of it and opens the page, covered.
+    TVellPage* BenOnAPageAnnaHolds()
+    {
+        As(Anna);
+        TVellPage* annaPage1 = Anna.Page(QStringLiteral("Page 1"));
+        Anna.Team->ProjectSync()->EnterpriseLockPages(annaPage1->ID());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return annaPage1->LockEidtorInfo().UserID == Anna.Account.ID && !annaPage1->IsLockRequest(); },
+                                    120000));
+        As(Ben);
+        TVellPage* benPage1 = Ben.Page(QStringLiteral("Page 1"));
+        Ben.Tree()->OpenPage(benPage1);
+        Ben.Team->ProjectSync()->EnterpriseGetPagesLockInfo();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return benPage1->LockEidtorInfo().UserID == Anna.Account.ID; }, 120000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Ben.Window->WorkScrollArea()->LockOverlay()->IsLocked(); }, 20000));
+        return benPage1;
     }
 
     TeamFixture::TTeamService Service;
@@ -887,4 +910,146 @@ TEST_F(MainWindowTeamSync, APageBroughtBackFromTheRecycleBinDoesNotBlockTheSyncs
     Edit(Anna, QStringLiteral("Page 1"));
     Sync(Anna, TSyncAnswer::Sync);
     EXPECT_EQ(Anna.Doc().EnterpriseParams().SyncVersion(), 3) << TakeToasts(*Anna.Window).join('|').toStdString();
+}
+
+namespace {
+
+// The component library's row of a kind, as its list offers it to a drag.
+QMimeData* LibraryRowDrag(const QWidget& window, const QString& typeID)
+{
+    for (QListWidget* list : window.findChildren<QListWidget*>())
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->data(Qt::UserRole).toString() == typeID)
+                return list->model()->mimeData({list->model()->index(row, 0)});
+    return nullptr;
+}
+
+// Dark pixels of a grab inside a rectangle of the window.
+int DarkPixels(const QImage& image, const QRect& area)
+{
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+} // namespace
+
+// A Button dragged from the library onto the page Anna holds lands nowhere,
+// and the canvas says why, naming Anna as her lock mark does: before, the
+// drop did nothing and said nothing.
+TEST_F(MainWindowTeamSync, ADropOnAPageAnotherMemberHoldsSaysWhoHoldsIt)
+{
+    OpenShared();
+    TVellPage* page = BenOnAPageAnnaHolds();
+    TVellPageWorkLockOverlay* cover = Ben.Window->WorkScrollArea()->LockOverlay();
+    ASSERT_FALSE(cover->LockLayer().PanelVisible());
+    const qsizetype before = Ben.Window->PageWorker()->RootGroup()->Items().size();
+    const QImage shownBefore = Ben.Window->grab().toImage();
+
+    std::unique_ptr<QMimeData> drag(LibraryRowDrag(*Ben.Window, QStringLiteral("Button")));
+    ASSERT_TRUE(drag);
+    QWidget* viewport = Ben.Window->WorkScrollArea()->viewport();
+    const QPoint dropAt = viewport->mapFromGlobal(Ben.Window->PageWorker()->RootGroup()->LocalToScreen(QPointF(40, 40)).toPoint());
+    ASSERT_TRUE(viewport->rect().contains(dropAt));
+    QDragEnterEvent enter(dropAt, Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(QPointF(dropAt), Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    QApplication::processEvents();
+
+    EXPECT_EQ(Ben.Window->PageWorker()->RootGroup()->Items().size(), before) << "nothing lands on her page";
+    EXPECT_EQ(Ben.Window->PageWorker()->CurrentPage(), page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cover->LockLayer().PanelVisible(); }, 20000)) << "the drop is answered";
+    EXPECT_EQ(cover->LockLayer().MessageLine().Text(), QStringLiteral("anna is editing this page."));
+    QTest::qWait(400); // the panel fades in
+    const QImage shown = Ben.Window->grab().toImage();
+    const QRectF panel = cover->LockLayer().Panel().AbsoluteRect();
+    const QRect inWindow(cover->mapTo(Ben.Window.get(), panel.topLeft().toPoint()), panel.size().toSize());
+    EXPECT_EQ(DarkPixels(shownBefore, inWindow), 0) << "an empty page under the cover";
+    EXPECT_GT(DarkPixels(shown, inWindow), 500) << "the panel with its words is painted in the window";
+    shown.save(ShotFolder() + QStringLiteral("/ben_drop_on_held_page.png"));
+}
+
+// The outline is grey over a page Ben may not edit, and only there: the
+// next project he opens, a personal one, has a plain outline (before, it
+// stayed grey until the program restarted), and the team page opened again
+// is grey again without another word from the service.
+TEST_F(MainWindowTeamSync, TheOutlineIsGreyOnlyOverAPageAnotherMemberHolds)
+{
+    OpenShared();
+    BenOnAPageAnnaHolds();
+    QWidget* grey = Ben.Window->findChild<QWidget*>(QStringLiteral("Lay_Outline"))->findChild<QWidget*>(QStringLiteral("FLockLayer"));
+    ASSERT_TRUE(grey);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grey->isHidden(); }, 20000)) << "grey over Anna's page";
+
+    const QString teamFile = Ben.Window->ProjectManager()->FileName();
+    Ben.Window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Window->ProjectManager() && !Ben.Window->ProjectManager()->IsTeamProject(); }, 120000));
+    SetCurrentProjectType(TVellProjectType::ptPersonalProject);
+    ASSERT_TRUE(Ben.Window->PageWorker()->CurrentPage());
+    QApplication::processEvents();
+    EXPECT_TRUE(grey->isHidden()) << "a personal project's outline takes edits";
+    const QImage outline = Ben.Window->findChild<QWidget*>(QStringLiteral("Lay_Outline"))->grab().toImage();
+    outline.save(ShotFolder() + QStringLiteral("/ben_outline_after_held_page.png"));
+
+    ASSERT_TRUE(Ben.Window->CloseProject(false));
+    Ben.Window->DoOpenProjectFromFile(teamFile, false);
+    As(Ben);
+    TVellPage* again = Ben.Page(QStringLiteral("Page 1"));
+    ASSERT_TRUE(again);
+    Ben.Tree()->OpenPage(again);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Team->ProjectSync() != nullptr; }, 20000));
+    Ben.Team->ProjectSync()->EnterpriseGetPagesLockInfo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again->LockEidtorInfo().UserID == Anna.Account.ID; }, 120000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grey->isHidden(); }, 20000)) << "grey over her page again";
+}
+
+// Ben keeps his version of a page both changed, clicks Sync and refuses
+// the box that asks for the word "mine" with Escape: the sync dialog has
+// the keyboard again, so his next key (Escape) cancels it. Before, the keys
+// went to no window at all.
+TEST_F(MainWindowTeamSync, TheSyncDialogHasTheKeyboardBackAfterTheTypedWordIsRefused)
+{
+    OpenShared();
+    Edit(Anna, QStringLiteral("Page 2"));
+    Edit(Ben, QStringLiteral("Page 2"));
+    Sync(Anna, TSyncAnswer::Sync);
+    As(Ben);
+    TTeamProjectSync* sync = Ben.Team->ProjectSync();
+    ASSERT_TRUE(sync);
+    bool finished = false;
+    sync->OnFinished = [&] { finished = true; };
+    bool refused = false, keysBack = false, closedByKey = false;
+    WhenModalShownWithin(20000, [&](QDialog* shown) {
+        auto* dialog = dynamic_cast<TFrm_EnterpriseSyncDlg*>(shown);
+        if (!dialog) {
+            ADD_FAILURE() << "another dialog: " << shown->windowTitle().toStdString();
+            shown->reject();
+            return;
+        }
+        ClickMark(dialog->MineRadio());
+        WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* box) {
+            refused = dynamic_cast<TFrm_Input*>(box) != nullptr;
+            QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+        });
+        QTest::mouseClick(dialog->SyncButton(), Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible()) << "a refused word keeps the dialog open";
+        keysBack = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }, 5000);
+        // The key goes where the keyboard is, as the user's key would.
+        if (QWindow* focus = QGuiApplication::focusWindow())
+            QTest::keyClick(focus, Qt::Key_Escape);
+        closedByKey = QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000);
+        if (!closedByKey)
+            dialog->reject();
+    });
+    Ben.Window->ActionListUpdate();
+    Ben.Window->Action(QStringLiteral("Act_EnterpriseSync"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 120000)) << TakeToasts(*Ben.Window).join('|').toStdString();
+    sync->OnFinished = nullptr;
+    EXPECT_TRUE(refused) << "the box that asks for the word";
+    EXPECT_TRUE(keysBack) << "the sync dialog has the keyboard again";
+    EXPECT_TRUE(closedByKey) << "Escape cancels the sync dialog";
+    EXPECT_EQ(Ben.Doc().EnterpriseParams().SyncVersion(), 1) << "a cancelled sync sends nothing";
 }

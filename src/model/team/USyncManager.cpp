@@ -228,14 +228,24 @@ void TSyncManager::SetContributorName(Rtl::TFreeNotifier* owner, const QString& 
 }
 
 void TSyncManager::PublishedProject(Rtl::TFreeNotifier* owner, const TProjectInfo& project,
-                                    std::function<void(const TProjectInfo&)> success, TFail fail)
+                                    std::function<void(const TProjectInfo&)> success, TFail fail, const QString& defaultConfig)
 {
     const QString url = project.IsPublished ? TeamURL.ProjectUnPublishe() : TeamURL.ProjectPublishe();
-    Send(owner, url, IdParam(QStringLiteral("id"), project.ID), true,
+    THeaderParams params = IdParam(QStringLiteral("id"), project.ID);
+    if (!project.IsPublished && !defaultConfig.isEmpty())
+        params.append(MakeHeaderParam(QStringLiteral("config"), defaultConfig));
+    Send(owner, url, params, true,
          [project, success, fail](const TJsonReply& reply) {
              const QString shareURL = reply.S(QStringLiteral("ShareURL")).trimmed();
              if (!project.IsPublished && shareURL.isEmpty())
                  return FailUnreadable(fail);
+             // A service that does not say is taken as one whose preview is ready.
+             const QString preview = reply.S(QStringLiteral("previewState"));
+             if (!project.IsPublished && preview == QLatin1String("failed")) {
+                 if (fail)
+                     fail(MessageText(TVellMessageID::msgCloudPublishPreviewFailed), UnreadableCode);
+                 return;
+             }
              // Every view of the project follows each change (the copy
              // shares the project's events).
              TProjectInfo changed = project;
@@ -245,6 +255,7 @@ void TSyncManager::PublishedProject(Rtl::TFreeNotifier* owner, const TProjectInf
              changed.SetKey(reply.S(QStringLiteral("Key")));
              changed.SetShareURL(shareURL);
              changed.SetPassword(reply.S(QStringLiteral("Password")));
+             changed.PreviewBuilding = !project.IsPublished && preview == QLatin1String("building");
              if (success)
                  success(changed);
          },

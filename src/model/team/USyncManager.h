@@ -69,9 +69,13 @@ public:
     // Unpublishes a published project, publishes any other. On success the
     // project's published flag is turned over and its address, access code
     // and password are the reply's; a publication without an address is
-    // an unreadable reply.
+    // an unreadable reply. A publication tells a preview still being made
+    // (PreviewBuilding) from a ready one, and one the service could not make
+    // is a failure. defaultConfig: the user's preview options, which a
+    // project published for the first time takes.
     static void PublishedProject(Rtl::TFreeNotifier* owner, const TProjectInfo& project,
-                                 std::function<void(const TProjectInfo&)> success, TFail fail);
+                                 std::function<void(const TProjectInfo&)> success, TFail fail,
+                                 const QString& defaultConfig = QString());
     // An empty password removes the protection.
     static void ChangeSharePassword(Rtl::TFreeNotifier* owner, const QString& syncID, const QString& password, TDone success,
                                     TFail fail);

@@ -28,6 +28,8 @@ struct TProjectInfo {
     bool HasPassword = false;
     QString QRCodeURL;
     bool IsPublished = false;
+    // Published a moment ago: the address shows the preview once it is made.
+    bool PreviewBuilding = false;
     bool IsMine = false;
     QString LocalPath;
     qint64 Version = 0;

@@ -5,6 +5,7 @@
 #include "model/components/core/UVellLockLayer.h"
 #include "model/components/core/UVellTypes.h"
 #include "ui/editor/UMain.h"
+#include "ui/editor/UPageLockHint.h"
 #include "ui/editor/UVellPageWorker.h"
 
 TVellPageWorkLockOverlay::TVellPageWorkLockOverlay(QWidget* parent) : Fmx::TControlHost(parent)
@@ -14,6 +15,11 @@ TVellPageWorkLockOverlay::TVellPageWorkLockOverlay(QWidget* parent) : Fmx::TCont
     // The layer fills the host, which the scroll area keeps over the view.
     FLayer->SetAlign(Fmx::TAlignLayout::Client);
     FLayer->SetIsLocked(false);
+    // A page another member holds names the member, as its lock mark does.
+    FLayer->WhyLocked = [this] {
+        const TVellPage* page = FWorker ? FWorker->CurrentPage() : nullptr;
+        return page ? PageLockRefusalHint(page->LockEidtorInfo()) : QString();
+    };
     FLayer->OnChangeLock = [this](Fmx::TControl*) {
         if (OnChangeLock)
             OnChangeLock();

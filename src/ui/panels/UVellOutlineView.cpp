@@ -9,6 +9,7 @@
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "model/document/UVellPage.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/panels/UVellOutlineScrollBox.h"
 
@@ -162,16 +163,30 @@ void TOutlineTreeView::SetPageWorker(TVellPageWorker* worker)
         return;
     FPageWorkerLife = worker->LifeToken();
     FPageLoaded = worker->Events().PageLoaded.Subscribe([this, worker](TVellPage* page) {
-        if (page)
-            Load(worker->RootGroup());
+        if (!page)
+            return;
+        FollowPageLock(*page);
+        Load(worker->RootGroup());
     });
     FClearSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TClearPageWorkerMessage>(
         [this](const TClearPageWorkerMessage&, const void* sender) {
-            if (sender == static_cast<const void*>(FPageWorker))
-                Clear();
+            if (sender != static_cast<const void*>(FPageWorker))
+                return;
+            Clear();
+            OnPageLocked(true);
         });
-    if (worker->CurrentPage())
+    if (TVellPage* page = worker->CurrentPage()) {
+        FollowPageLock(*page);
         Load(worker->RootGroup());
+    }
+}
+
+// The lock is told when it changes for the page shown; a page loaded later,
+// of this project or of the next one opened, answers for its own lock, so
+// the grey of a held page never outlives it.
+void TOutlineTreeView::FollowPageLock(const TVellPage& page)
+{
+    OnPageLocked(page.IsLockedEditor());
 }
 
 void TOutlineTreeView::DetachPageWorker()

@@ -197,6 +197,7 @@ private:
     void Relayout();
     void CollectShownRows(TOutlineTreeItem& row);
     void OnPageLocked(bool canEdit);
+    void FollowPageLock(const TVellPage& page);
     void DoDelayScroll(int amount);
 
     Rtl::TFreeNotifier FLife;

@@ -11,8 +11,7 @@
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
 #include "ui/controls/UToast.h"
-
-#include <QRegularExpression>
+#include "ui/editor/UPageLockHint.h"
 
 namespace {
 
@@ -89,12 +88,8 @@ void TVellProjectTree::DropRefused()
     const TVellAbstractNode* node = owner->DataSource();
     if (IsMainItem(owner) || !node || IsEditableNode(node))
         return;
-    const TEnterprisePageLockInfo& lock = node->LockEidtorInfo();
-    const QString text = lock.UserID == 0 ? MessageText(TVellMessageID::msgEnterpriseProjectCanNotEdit)
-                                          : MessageFormat(TVellMessageID::msgProjectLockOthersHint, {lock.UserName});
-    // The hint's second line invites a click on the mark, which a drop is not.
     // On the tree's own window, like the tree's other lock notices.
-    auto* toast = new TToast(window(), text.split(QRegularExpression(QStringLiteral("[\\r\\n]+"))).first(), true, 0);
+    auto* toast = new TToast(window(), PageLockRefusalHint(node->LockEidtorInfo()), true, 0);
     toast->show();
     toast->raise();
 }

@@ -400,7 +400,8 @@ void TFormTeamProjectList::TogglePublished(int row)
             SetBusy(false);
             if (ShowMessage)
                 ShowMessage(message);
-        });
+        },
+        TTeamPublishManager::DefaultConfig(FProjects[row].Platform));
 }
 
 void TFormTeamProjectList::SetSharePassword(int row)

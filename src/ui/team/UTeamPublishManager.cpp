@@ -1,9 +1,11 @@
 #include "ui/team/UTeamPublishManager.h"
 
+#include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
 #include "model/cloud/UCloudPublishRequest.h"
 #include "model/team/USyncManager.h"
 #include "platform/rtl/TFreeNotifier.h"
+#include "ui/htmloptions/UVellDescriptor.h"
 #include "ui/sharing/FormReleaseAlert.h"
 #include "ui/sharing/FormSendReview.h"
 
@@ -28,6 +30,11 @@ TSyncManager::TFail TeamFailWith(TPublishFailure fail)
     };
 }
 
+TVellPlatform TeamPlatform(int platform)
+{
+    return TVellPlatform(platform >= 0 && platform <= int(TVellPlatform::MtCustom) ? platform : 0);
+}
+
 } // namespace
 
 TTeamPublishManager::TTeamPublishManager(QWidget* parent)
@@ -39,17 +46,23 @@ TTeamPublishManager::~TTeamPublishManager() = default;
 
 TPublishProjectParam TTeamPublishManager::ParamOf(const TProjectInfo& project)
 {
-    const int platform = project.Platform >= 0 && project.Platform <= int(TVellPlatform::MtCustom) ? project.Platform : 0;
     TPublishProjectParam param =
-        MakePublishProjectParam(project.ID, project.Key, project.ShareURL, TVellPlatform(platform), project.Password, project.ShareURL);
+        MakePublishProjectParam(project.ID, project.Key, project.ShareURL, TeamPlatform(project.Platform), project.Password, project.ShareURL);
     param.IsTeamProject = true;
     param.HasPassword = project.HasPassword || !project.Password.isEmpty();
+    param.PreviewBuilding = project.PreviewBuilding;
     return param;
+}
+
+QString TTeamPublishManager::DefaultConfig(int platform)
+{
+    return THtmlOptions::OnlineDefaults(AppOption()->Preview()->PreviewShellOS, TeamPlatform(platform)).ToJSONString();
 }
 
 void TTeamPublishManager::TogglePublished(const TProjectInfo& project, TDone success, TFail fail)
 {
-    TSyncManager::PublishedProject(FRequests.get(), project, std::move(success), TeamFailWith(std::move(fail)));
+    TSyncManager::PublishedProject(FRequests.get(), project, std::move(success), TeamFailWith(std::move(fail)),
+                                   DefaultConfig(project.Platform));
 }
 
 TShareSubmitProc TTeamPublishManager::SubmitProc()

@@ -38,6 +38,9 @@ public:
     TNotifyReviewProc NotifyProc();
 
     static TPublishProjectParam ParamOf(const TProjectInfo& project);
+    // The user's preview options for a project of that platform, which a
+    // first publication takes: a phone's frame, the player's tool bar.
+    static QString DefaultConfig(int platform);
 
     // Replaced in tests; modal by default.
     std::function<int(QDialog&)> RunDialog;

@@ -156,7 +156,8 @@ void TVellPageWorkerLockLayer::LockChanged(bool)
 void TVellPageWorkerLockLayer::ShowPanel()
 {
     // Texts are taken anew each time so that a language change shows.
-    FText->SetText(MessageText(TVellMessageID::msgEnterpriseProjectCanNotEdit));
+    const QString why = WhyLocked ? WhyLocked() : QString();
+    FText->SetText(why.isEmpty() ? MessageText(TVellMessageID::msgEnterpriseProjectCanNotEdit) : why);
     FLockText->SetText(MessageText(TVellMessageID::msgEnterpriseProjectClickToLockEdit));
     FBackground->SetVisible(true);
 }
@@ -165,6 +166,12 @@ void TVellPageWorkerLockLayer::Click()
 {
     TVellLockLayer::Click();
     ShowPanel();
+}
+
+void TVellPageWorkerLockLayer::Explain()
+{
+    if (FIsLocked)
+        ShowPanel();
 }
 
 void TVellPageWorkerLockLayer::DragLeave(const QPointF& mouse)

@@ -6,6 +6,8 @@
 // edit lock.
 #include "platform/fmx/TControl.h"
 
+#include <QString>
+
 #include <functional>
 
 namespace Fmx {
@@ -53,6 +55,11 @@ public:
     // A drag that ends outside a target leaves over the page: the panel
     // explains why nothing could be dropped. mouse is in local coordinates.
     void DragLeave(const QPointF& mouse);
+    // While locked, the panel shows and says why (an edit was refused).
+    void Explain();
+    // Why the page cannot be edited, as the panel says it; the general
+    // words when unset or empty.
+    std::function<QString()> WhyLocked;
 
 protected:
     void LockChanged(bool isLocked) override;
