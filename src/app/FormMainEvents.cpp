@@ -92,8 +92,11 @@ void TFrm_Main::DoProjectPageEvent(TVellAbstractNode*, TVellPageEvent) {}
 
 void TFrm_Main::DoProjectSaveEvent(TProjectSaveEvent saveEvent, TProjectSaveStorageType)
 {
-    if (saveEvent == TProjectSaveEvent::evtBeforeSave)
+    if (saveEvent == TProjectSaveEvent::evtBeforeSave) {
         SaveWorkerPage();
+        if (FPageWorker)
+            FPageWorker->Snapshot().MendPageThumb();
+    }
     if (saveEvent == TProjectSaveEvent::evtAfterSave)
         UpdateCaption();
 }
