@@ -164,7 +164,9 @@ TEST_F(MainWindowGroupLeave, AMasterEditedInPlaceShowsInItsOtherInstances)
         TVellMaster* changed = instance(secondID);
         return other && changed && placesIn(other) == placesIn(changed) && placesIn(other) != shown;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(otherShowsTheEdit(), 2000);
+    // Qt's QTRY macros report to Qt's own test log, which GoogleTest never
+    // reads: a failed wait would only end the test early, as a pass.
+    ASSERT_TRUE(QTest::qWaitFor(otherShowsTheEdit, 2000));
 
     first = instance(firstID);
     second = instance(secondID);

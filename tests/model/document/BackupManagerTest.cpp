@@ -1,12 +1,12 @@
 // Backups of the open project: made on the timer and on demand, listed in
 // the background, restored, pruned and cleaned.
+#include "DocumentTestSupport.h"
 #include "TProjectManagerFixture.h"
 
 #include "base/options/UAppFolders.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UBackupManager.h"
 #include "model/document/UVellDocument.h"
-#include "model/document/UZipFileEx.h"
 #include "platform/rtl/TScheduler.h"
 
 #include <QBuffer>
@@ -426,14 +426,8 @@ TEST_F(TBackupManagerTest, AnImageLackingAPageOfTheProjectMakesNoBackup)
         QBuffer whole;
         whole.open(QIODevice::ReadWrite);
         Doc().Write(whole, true, false);
-        if (dropPage) {
-            TZipFileEx zip;
-            zip.Open(&whole, TZipMode::zmReadWrite);
-            zip.Delete(lost);
-            zip.Close();
-        }
         stream.seek(0);
-        stream.write(whole.data());
+        stream.write(dropPage ? WithEntry(whole.data(), lost, QByteArray()) : whole.data());
     });
 
     EXPECT_EQ(backups.ForceBackup(TBackupMode::bmNormal), nullptr);
