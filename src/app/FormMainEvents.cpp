@@ -94,9 +94,12 @@ void TFrm_Main::DoProjectSaveEvent(TProjectSaveEvent saveEvent, TProjectSaveStor
 {
     if (saveEvent == TProjectSaveEvent::evtBeforeSave) {
         // The file keeps a picture of the open page as it is now, not as it
-        // was when the tree last asked for one.
+        // was when the tree last asked for one, and never a stored picture
+        // that can no longer be read.
         DoProjectBuildPageThumbEvent();
         SaveWorkerPage();
+        if (FPageWorker)
+            FPageWorker->Snapshot().MendPageThumb();
     }
     if (saveEvent == TProjectSaveEvent::evtAfterSave)
         UpdateCaption();

@@ -8,6 +8,8 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/kinds/tables/UVellComExtsGrids.h"
 #include "model/document/UProjectDesktopManagerFactory.h"
+#include "model/document/UVellDocument.h"
+#include "model/document/UVellModules.h"
 #include "model/document/UZipFileEx.h"
 #include "platform/widgethost/TControlHost.h"
 #include "model/history/TUndoManager.h"
@@ -34,11 +36,14 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -141,19 +146,28 @@ protected:
     }
     int Steps() const { return Worker().UndoManager()->CurrentPage()->CommandCount(); }
 
+    enum class TDamagedPart { Content, Thumbnail };
     // A new project of "Home", "Second" and "Third", saved, whose "Second"
-    // then has its stored bytes fail their check, opened through File, Open:
-    // it opens lazily, so only what reads that page meets the damage.
-    TZipRawEntry OpenWithDamagedSecondPage(QString& entry)
+    // then has its stored bytes (or those of its thumbnail) fail their
+    // check, opened through File, Open: it opens lazily, so only what reads
+    // that page meets the damage. A damaged thumbnail's page holds the
+    // widget fixture page's components, and the thumbnail the tree drew of it.
+    TZipRawEntry OpenWithDamagedSecondPage(QString& entry, TDamagedPart part = TDamagedPart::Content)
     {
         window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellDocument& made = *window->ProjectManager()->VellDocument();
-        const QString damagedID = made.AddPage(made.MainModule(), QStringLiteral("Second"))->ID();
+        TVellPage* second = made.AddPage(made.MainModule(), QStringLiteral("Second"));
+        if (part == TDamagedPart::Thumbnail) {
+            LoadFixturePage(*second, QStringLiteral("editor/widget_kinds_page.xml"));
+            QImage drawn(160, 160, QImage::Format_ARGB32);
+            drawn.fill(Qt::white);
+            second->SetThumb(drawn);
+        }
+        entry = part == TDamagedPart::Content ? "VBX/" + second->ID() + ".vbx" : second->GetThumbPath();
         made.AddPage(made.MainModule(), QStringLiteral("Third"));
         saveDialog.Answer = folder + QStringLiteral("/Lazy.vd");
         window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
         window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
-        entry = "VBX/" + damagedID + ".vbx";
         TZipRawEntry damaged = StoredEntry(saveDialog.Answer, entry);
         EXPECT_GT(damaged.Data.size(), 4);
         damaged.Data[damaged.Data.size() / 2] = char(damaged.Data[damaged.Data.size() / 2] ^ 0x5A);
@@ -401,4 +415,61 @@ TEST_F(MainWindowDamagedProjectsTest, ThePictureExportNamesADamagedPageAndWrites
     ASSERT_EQ(AlertTexts(QStringLiteral("left out")).size(), 1) << AlertTexts().join("\n").toStdString();
     EXPECT_TRUE(AlertTexts(QStringLiteral("left out")).first().contains(QStringLiteral("\"Second\"")));
     EXPECT_EQ(AlertTexts(QStringLiteral("Image exporting is done.")).size(), 1) << AlertTexts().join("\n").toStdString();
+}
+
+// The thumbnail of "Second" fails its check. After an edit of that page
+// (a click and arrow keys), File, Save succeeds and writes a thumbnail that
+// reads and pictures the page, drawn from the canvas without the project
+// tree drawing it first: while the page is still shown, and once another
+// page was shown before the save.
+TEST_F(MainWindowDamagedProjectsTest, SaveDrawsAgainAThumbnailThatCannotBeRead)
+{
+    for (const bool leftBeforeSaving : {false, true}) {
+        SCOPED_TRACE(leftBeforeSaving ? "another page shown before the save" : "the page still shown");
+        if (window->ProjectManager())
+            window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
+        folder = TestSupport::NewTempFolder();
+        QString entry;
+        OpenWithDamagedSecondPage(entry, TDamagedPart::Thumbnail);
+        ASSERT_NE(window->ProjectManager(), nullptr);
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        const auto pageTitled = [&](const QString& title) {
+            for (TVellAbstractNode* node : document.MainModule()->NodeItems())
+                if (node->Title() == title)
+                    return node->ID();
+            return QString();
+        };
+        ShowPage(pageTitled(QStringLiteral("Second")));
+        TVellComponent* bar = Worker().RootGroup()->GetComByID(QStringLiteral("PB"), true);
+        ASSERT_NE(bar, nullptr);
+        const QPoint at = bar->LocalToScreen(bar->LocalRect().center()).toPoint() - Host().mapToGlobal(QPoint());
+        QMouseEvent hover(QEvent::MouseMove, at, Host().mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(&Host(), &hover);
+        QTest::mouseClick(&Host(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(Worker().RootGroup()->SelItems(), QList<TVellComponent*>{bar});
+        const QPointF before = bar->Position();
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(&Host(), Qt::Key_Right);
+        ASSERT_NE(bar->Position(), before);
+        if (leftBeforeSaving)
+            ShowPage(pageTitled(QStringLiteral("Third")));
+
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+        EXPECT_TRUE(AlertTexts().isEmpty()) << AlertTexts().join("\n").toStdString();
+        EXPECT_FALSE(document.IsModified());
+        const QString saved = window->ProjectManager()->FileName();
+        TZipFileEx zip;
+        zip.Open(saved, TZipMode::zmRead);
+        ASSERT_GE(zip.IndexOf(entry), 0) << "the saved file has a thumbnail of the page";
+        QImage thumb;
+        EXPECT_NO_THROW(thumb = QImage::fromData(zip.Read(entry)));
+        zip.Close();
+        ASSERT_FALSE(thumb.isNull());
+        EXPECT_EQ(std::max(thumb.width(), thumb.height()), 160);
+        int drawn = 0;
+        for (int y = 0; y < thumb.height(); ++y)
+            for (int x = 0; x < thumb.width(); ++x)
+                drawn += thumb.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_GT(drawn, 0) << "the thumbnail shows the page's components, not the blank one stored";
+    }
 }

@@ -111,7 +111,7 @@ TEST_F(MainWindowGroupLeave, LeavingAGroupFitsItToItsChildren)
 
 // Two instances of one master on a page opened again: one edited in place
 // (one of its buttons moved by keys) and left. The other shows the new
-// content once the page is read again, and the edited instance is selected
+// content right after the leaving, and the edited instance is selected
 // alone.
 TEST_F(MainWindowGroupLeave, AMasterEditedInPlaceShowsInItsOtherInstances)
 {
@@ -154,16 +154,23 @@ TEST_F(MainWindowGroupLeave, AMasterEditedInPlaceShowsInItsOtherInstances)
     SelectIn(*second, {button});
     for (int i = 0; i < 30; ++i)
         Keys(Qt::Key_Down);
+    ASSERT_NE(placesIn(second), shown) << "the edit changed the instance";
     Keys(Qt::Key_Escape);
-    // The page is read again once the key's command is over.
-    QTRY_VERIFY(instance(firstID) != first);
+    // The page is read again as soon as the key's command is over: the
+    // other instance shows the master as it is now within moments, not at
+    // some later repaint or read of the page.
+    const auto otherShowsTheEdit = [&] {
+        TVellMaster* other = instance(firstID);
+        TVellMaster* changed = instance(secondID);
+        return other && changed && placesIn(other) == placesIn(changed) && placesIn(other) != shown;
+    };
+    // Qt's QTRY macros report to Qt's own test log, which GoogleTest never
+    // reads: a failed wait would only end the test early, as a pass.
+    ASSERT_TRUE(QTest::qWaitFor(otherShowsTheEdit, 2000));
 
     first = instance(firstID);
     second = instance(secondID);
     ASSERT_TRUE(first && second);
-    const QList<QRectF> edited = placesIn(second);
-    ASSERT_NE(edited, shown) << "the edit changed the instance";
-    EXPECT_EQ(placesIn(first), edited) << "the other instance shows the master as it is now";
     EXPECT_EQ(first->BoundsRect().size(), second->BoundsRect().size());
     EXPECT_EQ(Root().SelItems(), QList<TVellComponent*>{second});
 }

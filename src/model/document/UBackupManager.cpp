@@ -305,8 +305,12 @@ TBackupEntry* TBackupManager::DoCreateBackupEntry(bool forced, TBackupMode mode)
         // A team project has no file of its own to go back to.
         entry->SetProjectPath(isTeam ? QString() : FManager->FileName());
         entry->SetProjectType(FManager->VellDocument()->ProjectParam().ProjectType);
+        // The pages the image must hold, as the project has them now: a
+        // backup that lacks one would restore the project with that page
+        // emptied.
+        const QStringList pages = FManager->VellDocument()->ContentEntryNames();
         const QByteArray bytes = BuildProjectBackup(*entry);
-        WriteBackupFile(entry->BackupFilename(), bytes);
+        WriteBackupFile(entry->BackupFilename(), bytes, pages);
         made = InsertEntry(std::move(entry));
         FLastBackupMainModuleRandomCode = code;
         LogBackupInfo("project name: " + made->ProjectName() + " backup success. BackupMode=" + BackupModeName(mode));
@@ -348,12 +352,12 @@ QByteArray TBackupManager::BuildProjectBackup(TBackupEntry& entry)
     return bytes;
 }
 
-void TBackupManager::WriteBackupFile(const QString& path, const QByteArray& bytes)
+void TBackupManager::WriteBackupFile(const QString& path, const QByteArray& bytes, const QStringList& contentEntries)
 {
     if (FManager && !FManager->FileName().isEmpty() && QFileInfo(path) == QFileInfo(FManager->FileName()))
         throw EPlainError("A backup may not replace the project file: " + path);
     ForceFileDirectory(path);
-    TProjectManager::WriteFileSafely(path, bytes);
+    TProjectManager::WriteFileSafely(path, bytes, {}, contentEntries);
 }
 
 TBackupEntry* TBackupManager::InsertEntry(std::unique_ptr<TBackupEntry> entry)

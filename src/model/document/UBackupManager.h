@@ -19,6 +19,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -131,7 +132,8 @@ private:
     QString MainModuleRandomCode() const;
     std::unique_ptr<TBackupEntry> NewEntry(const QString& id, const QString& name, TBackupMode mode);
     QByteArray BuildProjectBackup(TBackupEntry& entry);
-    void WriteBackupFile(const QString& path, const QByteArray& bytes);
+    // contentEntries: the page and master entries the image must hold.
+    void WriteBackupFile(const QString& path, const QByteArray& bytes, const QStringList& contentEntries = {});
     TBackupEntry* InsertEntry(std::unique_ptr<TBackupEntry> entry);
     void ReportBackupError(const std::exception_ptr& error);
     struct TRestoreRequest;

@@ -250,15 +250,16 @@ void TProjectFragment::ExportFragmentThrowError(const QString& fileName)
     const TVellNodeList selection = display->GetSelectedPages();
     if (fileName.trimmed().isEmpty() || selection.isEmpty())
         RaiseUnknownError();
-    const QByteArray bytes = ExportNodes(selection, true);
+    QStringList pages;
+    const QByteArray bytes = ExportNodes(selection, true, &pages);
     if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
         throw EKarvexError(QStringLiteral("Cannot create the folder of %1.").arg(fileName));
     // Through a checked file beside the target: a failed write leaves
     // neither a partial fragment nor a damaged older one.
-    TProjectManager::WriteFileSafely(fileName, bytes);
+    TProjectManager::WriteFileSafely(fileName, bytes, {}, pages);
 }
 
-QByteArray TProjectFragment::ExportNodes(const TVellNodeList& selection, bool isDeep)
+QByteArray TProjectFragment::ExportNodes(const TVellNodeList& selection, bool isDeep, QStringList* contentEntries)
 {
     if (selection.isEmpty())
         RaiseUnknownError();
@@ -284,6 +285,8 @@ QByteArray TProjectFragment::ExportNodes(const TVellNodeList& selection, bool is
     RepointCopiedLinks(*fragment, fragment->MainModule()->NodeItems() + fragment->MasterModule()->NodeItems(),
                        oldToNew);
     RelinkMasters(*fragment);
+    if (contentEntries)
+        *contentEntries = fragment->ContentEntryNames();
     return WholeArchive(*fragment);
 }
 

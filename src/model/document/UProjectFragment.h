@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -41,8 +42,9 @@ public:
     void ExportFragmentThrowError(const QString& fileName);
 
     // The nodes (with their subtrees when isDeep) and the masters their pages
-    // place, as a fragment archive in memory; errors pass on.
-    QByteArray ExportNodes(const TVellNodeList& nodes, bool isDeep);
+    // place, as a fragment archive in memory; errors pass on. contentEntries,
+    // when given, takes the page and master entries the archive must hold.
+    QByteArray ExportNodes(const TVellNodeList& nodes, bool isDeep, QStringList* contentEntries = nullptr);
     // For an export, which must not stop at one damaged page: the same
     // archive of the nodes with their subtrees, without the pages whose
     // content cannot be read (their subpages stay); those pages' labels go

@@ -145,11 +145,14 @@ void TVellAbstractPage::LoadThumb()
         const QString path = GetThumbPath();
         if (store.IsExist(path)) {
             const QByteArray bytes = store.LoadResource(path);
-            store.RemoveResource(path);
             FThumb = QImage::fromData(bytes);
+            FThumbUnreadable = FThumb.isNull();
+            if (!FThumbUnreadable)
+                store.RemoveResource(path);
         }
     } catch (...) {
         FThumb = QImage();
+        FThumbUnreadable = true;
     }
 }
 
@@ -170,6 +173,7 @@ void TVellAbstractPage::SetThumb(const QImage& value)
     // The stored one is replaced: neither read over this one later nor
     // written back in its place at the next save.
     FIsLoadedThumb = true;
+    FThumbUnreadable = false;
     IVellNodeDocument* doc = Document();
     if (!doc || doc->CanUpdate()) {
         FThumbCode = RandomCode();

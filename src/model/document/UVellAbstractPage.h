@@ -37,6 +37,10 @@ public:
     // The code as stored in the index.
     void SetThumbCode(const QString& value) { FThumbCode = value; }
     bool IsNeedMakeThumb();
+    // The stored thumbnail was there but could not be read (a damaged entry
+    // or no picture): it must be made again rather than copied on.
+    bool IsThumbUnreadable() const { return FThumbUnreadable; }
+    void SetThumbUnreadable() { FThumbUnreadable = true; }
 
     // The images the content uses; entries are shared with the document's list.
     TDocumentImageList& ImageList() { return FImageList; }
@@ -65,6 +69,7 @@ private:
     std::unique_ptr<TVellAbstractPageDocument> FAbstractPageDocument;
     QImage FThumb;
     QString FThumbCode;
+    bool FThumbUnreadable = false;
     TDocumentImageList FImageList;
     QPointF FPageLastPosition;
     bool FIsLoadToWorker = false;

@@ -186,6 +186,7 @@ private:
     void SaveImageEntityToZip(const TImageCacheEntity& entity);
     void CleanupUnusedImages();
     void SavePageThumb(TVellAbstractPage* page);
+    void DropThumb(const QString& path);
 
     void ForEachContentNode(const std::function<void(TVellAbstractPage*)>& proc) const;
     TVellAbstractNode* FindAnyNodeByID(const QString& id) const;

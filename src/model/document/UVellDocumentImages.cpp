@@ -402,6 +402,15 @@ void TVellDocument::CleanupUnusedImages()
     });
 }
 
+// A thumbnail only pictures its page: one that cannot be read is left out
+// of the archive, never carried on damaged, and made again from the page
+// when the canvas or the project tree next draws it.
+void TVellDocument::DropThumb(const QString& path)
+{
+    FDocumentDataStore->RemoveResource(path);
+    FDocumentStrategy->RemoveResource(path);
+}
+
 void TVellDocument::SavePageThumb(TVellAbstractPage* page)
 {
     const QString path = page->GetThumbPath();
@@ -411,18 +420,18 @@ void TVellDocument::SavePageThumb(TVellAbstractPage* page)
         try {
             FDocumentStrategy->AddResource(path, FDocumentDataStore->LoadResource(path));
         } catch (const EZipException& damaged) {
-            // A thumbnail only pictures its page: one that cannot be read
-            // is left out of the archive and made again when the page tree
-            // next shows the page.
             TLogger::GetInstance()->Warn("Thumbnail dropped: " + path + ": " + damaged.Message());
-            FDocumentDataStore->RemoveResource(path);
-            FDocumentStrategy->RemoveResource(path);
+            page->SetThumbUnreadable();
+            DropThumb(path);
         }
         return;
     }
     const QImage thumb = page->Thumb();
-    if (thumb.isNull() || thumb.width() <= 0 || thumb.height() <= 0)
+    if (thumb.isNull() || thumb.width() <= 0 || thumb.height() <= 0) {
+        if (page->IsThumbUnreadable())
+            DropThumb(path);
         return;
+    }
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     thumb.save(&png, "PNG");

@@ -81,6 +81,14 @@ void TCanvasSnapshot::RefreshPageThumb()
     page->SetThumb(CreatePageThumb());
 }
 
+void TCanvasSnapshot::MendPageThumb()
+{
+    TVellPage* page = FW.FCurrentPage;
+    if (!page || !FW.FRootGroup || FW.GetIsPreview() || !page->Thumb().isNull() || !page->IsThumbUnreadable())
+        return;
+    RefreshPageThumb();
+}
+
 QImage TCanvasSnapshot::CreatePageThumb()
 {
     TExportOptions options;

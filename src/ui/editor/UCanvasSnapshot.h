@@ -27,6 +27,10 @@ public:
     // blank, custom) has nothing to show and loses its thumbnail; a picture
     // that cannot be drawn leaves none.
     void RefreshPageThumb();
+    // The page on the canvas whose stored thumbnail cannot be read gets a
+    // new one drawn, so that a save writes a sound thumbnail without the
+    // project tree having drawn it first.
+    void MendPageThumb();
 
 private:
     // The page on the canvas small enough for a thumbnail, with its

@@ -12,6 +12,7 @@
 #include "model/history/TPageHistories.h"
 #include "platform/rtl/TMessageManager.h"
 #include "platform/widgethost/THostUpdateHold.h"
+#include "ui/editor/UCanvasSnapshot.h"
 #include "ui/editor/UPageLinkBars.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellPageWorkerContent.h"
@@ -82,6 +83,10 @@ void TPageSession::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
     FW.FWorkerStatus = TPageWorkerStatus::WsChangePage;
     FW.EndEditAllGroup();
     FW.FWorkerStatus = TPageWorkerStatus::WsNormal;
+    // The canvas is the last place the page left can be drawn from before
+    // a save needs its thumbnail.
+    if (FW.FCurrentPage && FW.FCurrentPage != page)
+        FW.Snapshot().MendPageThumb();
     Clear(delayFreeCom, needSave);
     if (!page) {
         FW.FUndoManager.UseHistories(nullptr);

@@ -1,12 +1,15 @@
 // Backups of the open project: made on the timer and on demand, listed in
 // the background, restored, pruned and cleaned.
+#include "DocumentTestSupport.h"
 #include "TProjectManagerFixture.h"
 
 #include "base/options/UAppFolders.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UBackupManager.h"
+#include "model/document/UVellDocument.h"
 #include "platform/rtl/TScheduler.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
@@ -404,6 +407,35 @@ TEST_F(TBackupManagerTest, FailedBackupIsLoggedButNeitherRaisedNorShown)
     EXPECT_TRUE(AlertBoxes.Messages.isEmpty()) << "only a full disk or memory is shown";
     EXPECT_EQ(Manager->WorkerStatus(), TWorkerStatus::psNormal);
     QFile::remove(GetBackupFolder());
+}
+
+// The last look before a backup is written: an image in which a page of the
+// project is missing would bring the project back with that page emptied,
+// so it makes no backup; a sound image still does.
+TEST_F(TBackupManagerTest, AnImageLackingAPageOfTheProjectMakesNoBackup)
+{
+    OpenSaved("Lacking.vd");
+    TBackupManager& backups = Backups();
+    QString lost;
+    for (const QString& entry : Doc().ContentEntryNames())
+        if (entry.startsWith(QStringLiteral("VBX/")))
+            lost = entry;
+    ASSERT_FALSE(lost.isEmpty());
+    bool dropPage = true;
+    backups.SetBackupCallback([&](QIODevice& stream) {
+        QBuffer whole;
+        whole.open(QIODevice::ReadWrite);
+        Doc().Write(whole, true, false);
+        stream.seek(0);
+        stream.write(dropPage ? WithEntry(whole.data(), lost, QByteArray()) : whole.data());
+    });
+
+    EXPECT_EQ(backups.ForceBackup(TBackupMode::bmNormal), nullptr);
+    EXPECT_TRUE(BackupFiles().isEmpty()) << BackupFiles().join('|').toStdString();
+    dropPage = false;
+    TBackupEntry* made = backups.ForceBackup(TBackupMode::bmNormal);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(EntryOf(made->BackupFilename(), lost).isEmpty());
 }
 
 } // namespace
