@@ -11,6 +11,12 @@ python3 tools/check_layers.py
 # A component class never declares again a property one of its bases declares.
 python3 tools/check_base_properties.py --self-test
 python3 tools/check_base_properties.py
+# Qt's own checks (QVERIFY, QCOMPARE and their QTRY_ waits) report a failure
+# to Qt's test log, which GoogleTest never reads: a test using them passes.
+if grep -rn --include='*.cpp' --include='*.h' -E '\bQ(TRY_[A-Z_0-9]+|VERIFY2?|COMPARE|FAIL)\(' tests bench; then
+  echo "Qt's checks cannot fail a GoogleTest test: use ASSERT_TRUE(QTest::qWaitFor(...)) and EXPECT_*" >&2
+  exit 1
+fi
 
 BUILD=${PLV_TEST_BUILD:-build/test}
 JOBS=$(nproc)

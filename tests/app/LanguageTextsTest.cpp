@@ -407,7 +407,7 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheProjectPanelsAndThePageTreesMessag
     // The confirm box the program asks with, here to empty the recycle bin.
     select({pages[2]});
     treeItem("Mu_ProjectDelete")->trigger();
-    QTRY_VERIFY(trash.Lst_Trash->count() > 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(trash.Lst_Trash->count() > 0); }));
     QAction* deleteAll = nullptr;
     for (QAction* item : trash.Popup_Trash->actions())
         if (item->objectName() == "Mem_DeleteAll")

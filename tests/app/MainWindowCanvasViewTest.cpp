@@ -194,7 +194,7 @@ TEST_F(MainWindowCanvasViewTest, ChoosingARowInTheOutlineScrollsTheCanvasToIt)
     const QPointF middle = row->TitleRect().center();
     bar->setValue(int(middle.y()) - rows->height() / 2);
     QTest::mouseClick(rows, Qt::LeftButton, {}, (middle - QPointF(0, bar->value())).toPoint());
-    QTRY_VERIFY(Worker().ActiveGroup()->SelItems() == QList<TVellComponent*>{last});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(Worker().ActiveGroup()->SelItems() == QList<TVellComponent*>{last}); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown.contains(onView())) << "the chosen component is brought into view";
 }

@@ -229,9 +229,9 @@ TEST_F(MainWindowFlowChartTest, ChartTakesTheKeysFollowsTheLanguageAndLightsItsS
     QLabel* scale = panel->TxtScaleDisplay();
     const QColor dark = scale->palette().color(QPalette::WindowText);
     QTest::mouseMove(window.get(), scale->mapTo(window.get(), scale->rect().center()));
-    QTRY_COMPARE(scale->palette().color(QPalette::WindowText), QColor(0xEB, 0x68, 0x40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scale->palette().color(QPalette::WindowText) == QColor(0xEB, 0x68, 0x40); })) << "scale->palette().color(QPalette::WindowText) == QColor(0xEB, 0x68, 0x40)";
     QTest::mouseMove(window.get(), panel->BtnClose()->mapTo(window.get(), panel->BtnClose()->rect().center()));
-    QTRY_COMPARE(scale->palette().color(QPalette::WindowText), dark);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scale->palette().color(QPalette::WindowText) == dark; })) << "scale->palette().color(QPalette::WindowText) == dark";
 
     // A change of the interface language renews the toolbar's words and
     // keeps the chosen line mode.

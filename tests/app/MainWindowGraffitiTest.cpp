@@ -73,7 +73,7 @@ protected:
     }
     void WaitClosed()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!Host().IsOpen(), 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!Host().IsOpen()); }, 2000));
         QApplication::processEvents();
     }
 

@@ -207,17 +207,17 @@ TEST_F(MainWindowImageSourcesTest, AWebAddressLoadsItsPictureAndAFailureIsTold)
         // A page that is no picture, then an address nobody answers.
         QTest::keyClicks(dialog.WebEdit(), server.Url("/web/page.html"));
         QTest::keyClick(dialog.WebEdit(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsWebLoading(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!dialog.IsWebLoading()); }, 5000));
         EXPECT_EQ(dialog.WebInfoLabel()->text(), QStringLiteral("Failed to download image."));
         EXPECT_FALSE(dialog.OkButton()->isEnabled());
         dialog.WebEdit()->setText(server.Url("/web/missing.png"));
         QTest::mouseClick(dialog.WebDownloadButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsWebLoading(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!dialog.IsWebLoading()); }, 5000));
         EXPECT_EQ(dialog.WebInfoLabel()->text(), QStringLiteral("Failed to download image."));
 
         dialog.WebEdit()->setText(server.Url("/web/picture.png"));
         QTest::mouseClick(dialog.WebDownloadButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(dialog.OkButton()->isEnabled(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(dialog.OkButton()->isEnabled()); }, 5000));
         EXPECT_TRUE(dialog.WebPreview()->isVisible());
         EXPECT_FALSE(dialog.WebInfoLabel()->isVisible());
         const QImage shot = dialog.grab().toImage();
@@ -259,9 +259,9 @@ TEST_F(MainWindowImageSourcesTest, PhotoSearchPagesThroughResultsAndADoubleClick
         ASSERT_TRUE(dialog.IsPhotoLoading());
         EXPECT_TRUE(busy->isVisible());
         const qreal angle = busy->Angle();
-        QTRY_VERIFY_WITH_TIMEOUT(busy->Angle() != angle, 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(busy->Angle() != angle); }, 2000));
         holdSearch = false;
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPhotoLoading(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!dialog.IsPhotoLoading()); }, 5000));
         EXPECT_FALSE(busy->isVisible());
         EXPECT_FALSE(busy->IsSpinning());
         std::map<std::string, std::string> query = Seen();
@@ -280,7 +280,7 @@ TEST_F(MainWindowImageSourcesTest, PhotoSearchPagesThroughResultsAndADoubleClick
         const QList<TVellImageGridItem*> cells = dialog.PhotoGrid()->Items();
         ASSERT_EQ(cells.size(), 6);
         for (int i = 0; i < 4; ++i)
-            QTRY_COMPARE_WITH_TIMEOUT(cells[i]->Status(), TVellImageGridItem::TLoadingStatus::LsSuccess, 5000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cells[i]->Status() == TVellImageGridItem::TLoadingStatus::LsSuccess; }, 5000)) << "cells[i]->Status() == TVellImageGridItem::TLoadingStatus::LsSuccess";
         EXPECT_EQ(cells[4]->Status(), TVellImageGridItem::TLoadingStatus::LsNone);
         {
             std::lock_guard<std::mutex> lock(seenMutex);
@@ -300,18 +300,18 @@ TEST_F(MainWindowImageSourcesTest, PhotoSearchPagesThroughResultsAndADoubleClick
         // A full page offers the next one; a short one ends the paging.
         searchReply = Reply(6);
         QTest::mouseClick(dialog.PhotoSearchButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPhotoLoading(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!dialog.IsPhotoLoading()); }, 5000));
         EXPECT_EQ(Seen()["page"], "0");
         ASSERT_TRUE(dialog.PhotoNextButton()->isEnabled());
         QTest::mouseClick(dialog.PhotoNextButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPhotoLoading(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!dialog.IsPhotoLoading()); }, 5000));
         EXPECT_EQ(Seen()["page"], "1");
         EXPECT_EQ(Seen()["text"], "red boat & sea");
         EXPECT_TRUE(dialog.PhotoPreviousButton()->isEnabled());
         EXPECT_TRUE(dialog.PhotoNextButton()->isEnabled());
         searchReply = Reply(2);
         QTest::mouseClick(dialog.PhotoNextButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPhotoLoading(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!dialog.IsPhotoLoading()); }, 5000));
         EXPECT_EQ(Seen()["page"], "2");
         EXPECT_FALSE(dialog.PhotoNextButton()->isEnabled());
 
@@ -319,15 +319,15 @@ TEST_F(MainWindowImageSourcesTest, PhotoSearchPagesThroughResultsAndADoubleClick
         searchReply = Reply(6);
         dialog.PhotoEdit()->setText(QStringLiteral("green field"));
         QTest::mouseClick(dialog.PhotoSearchButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPhotoLoading(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!dialog.IsPhotoLoading()); }, 5000));
         EXPECT_EQ(Seen()["page"], "0");
         EXPECT_EQ(Seen()["text"], "green field");
         EXPECT_FALSE(dialog.PhotoPreviousButton()->isEnabled());
         QTest::mouseClick(dialog.PhotoNextButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPhotoLoading(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!dialog.IsPhotoLoading()); }, 5000));
         EXPECT_EQ(Seen()["page"], "1");
         const QList<TVellImageGridItem*> second = dialog.PhotoGrid()->Items();
-        QTRY_COMPARE_WITH_TIMEOUT(second[1]->Status(), TVellImageGridItem::TLoadingStatus::LsSuccess, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return second[1]->Status() == TVellImageGridItem::TLoadingStatus::LsSuccess; }, 5000)) << "second[1]->Status() == TVellImageGridItem::TLoadingStatus::LsSuccess";
         QTest::mouseDClick(second[1], Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted) << "a double click chooses and confirms";
     });
@@ -349,7 +349,7 @@ TEST_F(MainWindowImageSourcesTest, AnUnreadableSearchReplyIsToldAndTheGridStaysE
             ChooseSource(dialog, 2);
             dialog.PhotoEdit()->setText(QStringLiteral("boats"));
             QTest::mouseClick(dialog.PhotoSearchButton(), Qt::LeftButton);
-            QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPhotoLoading(), 5000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!dialog.IsPhotoLoading()); }, 5000));
             EXPECT_TRUE(dialog.PhotoInfoLabel()->isVisible()) << reply;
             EXPECT_EQ(dialog.PhotoInfoLabel()->text(), QStringLiteral("Failed to download image."));
             EXPECT_TRUE(dialog.PhotoGrid()->Items().isEmpty()) << reply;
@@ -416,11 +416,11 @@ TEST_F(MainWindowImageSourcesTest, TheLocalServiceAnswersThePhotoSearch)
         ASSERT_EQ(dialog.Source(), TFrm_ImportImage::TSource::PhotoSearch);
         QTest::keyClicks(dialog.PhotoEdit(), QStringLiteral("Car"));
         QTest::keyClick(dialog.PhotoEdit(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsPhotoLoading(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!dialog.IsPhotoLoading()); }, 10000));
         const QList<TVellImageGridItem*> cells = dialog.PhotoGrid()->Items();
         ASSERT_EQ(cells.size(), 6);
         for (int i = 0; i < 2; ++i)
-            QTRY_COMPARE_WITH_TIMEOUT(cells[i]->Status(), TVellImageGridItem::TLoadingStatus::LsSuccess, 10000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cells[i]->Status() == TVellImageGridItem::TLoadingStatus::LsSuccess; }, 10000)) << "cells[i]->Status() == TVellImageGridItem::TLoadingStatus::LsSuccess";
         EXPECT_EQ(cells[2]->Status(), TVellImageGridItem::TLoadingStatus::LsNone) << "two pictures have the word";
         QTest::mouseDClick(cells[1], Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);

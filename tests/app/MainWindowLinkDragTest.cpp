@@ -772,7 +772,7 @@ TEST_F(MainWindowLinkListDragTest, ALinksTargetPageCardShowsOnItsPointsAndOpensT
     EXPECT_TRUE(card->Visible());
     EXPECT_EQ(card->Label().Text(), "Other");
     QTest::mouseMove(Screen(), away);
-    QTRY_VERIFY2(!card->Visible(), "the card goes once the pointer has left");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!card->Visible()); })) << "the card goes once the pointer has left";
 
     TVellLinkDragButton* point = LinkPoint();
     ASSERT_NE(point, nullptr);

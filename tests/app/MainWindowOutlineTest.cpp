@@ -72,9 +72,9 @@ TEST_F(MainWindowOutlineTest, ASlowSecondClickRenamesInPlaceAndADoubleClickEdits
     QTest::mouseClick(rows, Qt::LeftButton, {}, titleOf(shape));
     QTest::qWait(600);
     QTest::mouseClick(rows, Qt::LeftButton, {}, titleOf(shape));
-    QTRY_VERIFY(Outline()->NameEditor() && Outline()->NameEditor()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(Outline()->NameEditor() && Outline()->NameEditor()->isVisible()); }));
     EXPECT_FALSE(window->PageWorker()->KeyEdits().TextInputer()->IsOpen());
-    QTRY_VERIFY(Outline()->NameEditor()->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(Outline()->NameEditor()->hasFocus()); }));
     QTest::keyClicks(Outline()->NameEditor(), QStringLiteral("Hero"));
     QTest::keyClick(Outline()->NameEditor(), Qt::Key_Return);
     EXPECT_EQ(shape->GetComponentPropValue(QStringLiteral("Caption")).toString(), QStringLiteral("Hero"));

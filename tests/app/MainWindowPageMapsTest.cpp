@@ -117,7 +117,7 @@ TEST_F(MainWindowPageMapsTest, FailedWriteBackKeepsTheMapAndOffersRetryOrDiscard
     alerts.MessageAnswers = {mrYes};
     QTest::keyClick(surface, Qt::Key_Escape);
     EXPECT_EQ(alerts.Messages.size(), 2);
-    QTRY_VERIFY(TMainWindowProbe::PageMaps(*window)->MindMap() == nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(TMainWindowProbe::PageMaps(*window)->MindMap() == nullptr); }));
     EXPECT_EQ(about->ChildCount(), 1);
     EXPECT_EQ(AppStatusManager()->AppStatus(), TVellAppStatus::asNormal);
 }
@@ -130,7 +130,7 @@ TEST_F(MainWindowPageMapsTest, DiscardingAFailedWriteBackClosesTheMapAndLeavesTh
     refusals = 100;
     alerts.MessageAnswers = {mrNo};
     QTest::keyClick(TMainWindowProbe::PageMaps(*window)->MindMap()->Canvas()->Surface(), Qt::Key_Escape);
-    QTRY_VERIFY(TMainWindowProbe::PageMaps(*window)->MindMap() == nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(TMainWindowProbe::PageMaps(*window)->MindMap() == nullptr); }));
     EXPECT_EQ(alerts.Messages.size(), 1);
     EXPECT_EQ(document.GetAllPages().size(), pagesBefore);
     EXPECT_EQ(about->ChildCount(), 0);
@@ -205,7 +205,7 @@ TEST_F(MainWindowPageMapsTest, MindMapCoversTheWindowAndWritesBackOnEscape)
     QTest::keyClicks(canvas.TitleEditor(), "Details");
     QTest::keyClick(canvas.TitleEditor(), Qt::Key_Return);
     QTest::keyClick(surface, Qt::Key_Escape);
-    QTRY_VERIFY(TMainWindowProbe::PageMaps(*window)->MindMap() == nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(TMainWindowProbe::PageMaps(*window)->MindMap() == nullptr); }));
 
     ASSERT_EQ(about->ChildCount(), 1);
     TVellAbstractNode* details = about->AllNodeItems().at(0);
@@ -281,7 +281,7 @@ TEST_F(MainWindowPageMapsTest, MindMapZoomsFromItsButtonsAndFollowsTheWindowSize
     QApplication::processEvents();
     EXPECT_EQ(frame->geometry(), window->rect());
     QTest::mouseClick(frame->CloseButton(), Qt::LeftButton);
-    QTRY_VERIFY(TMainWindowProbe::PageMaps(*window)->MindMap() == nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(TMainWindowProbe::PageMaps(*window)->MindMap() == nullptr); }));
     window->ActionListUpdate();
     EXPECT_TRUE(window->Action("Act_MindMap")->isEnabled()) << "the window has its commands back";
 }

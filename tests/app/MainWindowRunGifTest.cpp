@@ -48,7 +48,7 @@ TEST_F(MainWindowRunGifTest, AGifShownByAnInteractionPlays)
     ASSERT_TRUE(late && late->IsShow());
     EXPECT_TRUE(late->IsPlaying()) << "shown by the button";
     const QImage first = late->CurrentFrame();
-    QTRY_VERIFY_WITH_TIMEOUT(late->CurrentFrame() != first, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(late->CurrentFrame() != first); }, 5000));
     EndRun();
     EXPECT_FALSE(gif(lateID)->IsPlaying()) << "the editor plays nothing";
 }

@@ -395,7 +395,7 @@ TEST_F(MainWindowTableTest, AHeldSeparatorShowsItsGuideAfterAMoment)
     Press(rowSep);
     EXPECT_FALSE(Overlay()->GuideShown());
     // The delay is the timer's; a loaded machine may deliver it late.
-    QTRY_VERIFY_WITH_TIMEOUT(Overlay()->GuideShown(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(Overlay()->GuideShown()); }, 5000));
     const auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) < 90; };
     EXPECT_TRUE(red(WindowPixel({300, 30})) || red(WindowPixel({300, 31}))) << "the guide runs across the table";
     Release(rowSep);

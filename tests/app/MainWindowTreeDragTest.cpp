@@ -163,8 +163,8 @@ TEST_F(MainWindowTreeDragTest, TheTreeScrollsWhileADragRestsNearItsEdges)
     ASSERT_NE(Thumb(), nullptr);
     const int height = TreeRows()->height();
     QTest::mouseMove(TreeRows(), QPoint(press.x(), height - 4));
-    QTRY_VERIFY(bar->value() > 2);
-    QTRY_COMPARE(bar->value(), bar->maximum());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(bar->value() > 2); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); })) << "bar->value() == bar->maximum()";
 
     QTest::mouseMove(TreeRows(), QPoint(press.x(), height / 2));
     const int resting = bar->value();
@@ -172,7 +172,7 @@ TEST_F(MainWindowTreeDragTest, TheTreeScrollsWhileADragRestsNearItsEdges)
     EXPECT_EQ(bar->value(), resting) << "away from the edges the tree stays";
 
     QTest::mouseMove(TreeRows(), QPoint(press.x(), 3));
-    QTRY_VERIFY(bar->value() < resting - 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(bar->value() < resting - 2); }));
 
     const QPoint beside(-30, height / 2);
     QTest::mouseMove(TreeRows(), beside);
@@ -208,7 +208,7 @@ TEST_F(MainWindowTreeDragTest, AnOutlineRowLetGoAboveOrBelowAllRowsGoesToTheTopO
     QTest::mouseRelease(OutlineRows(), Qt::LeftButton, {}, aboveAll);
     EXPECT_EQ(Thumb(), nullptr);
     EXPECT_EQ(Root().Items().last(), bottom) << "on top of the page";
-    QTRY_VERIFY(Rows().startsWith(bottom->ID()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(Rows().startsWith(bottom->ID())); }));
     Undo();
     EXPECT_EQ(Root().Items(), stack) << "one step";
 
@@ -218,10 +218,10 @@ TEST_F(MainWindowTreeDragTest, AnOutlineRowLetGoAboveOrBelowAllRowsGoesToTheTopO
     QTest::mouseMove(OutlineRows(), belowAll);
     QTest::mouseRelease(OutlineRows(), Qt::LeftButton, {}, belowAll);
     EXPECT_EQ(Root().Items().first(), top) << "at the bottom of the page";
-    QTRY_VERIFY(Rows().endsWith(top->ID()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(Rows().endsWith(top->ID())); }));
     Undo();
     EXPECT_EQ(Root().Items(), stack) << "one step";
-    QTRY_COMPARE(Rows(), before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == before; })) << "Rows() == before";
 }
 
 // A press on one of several selected rows drags that row: it becomes the
@@ -235,7 +235,7 @@ TEST_F(MainWindowTreeDragTest, AnOutlineDragMayStartOnARowOfSeveralSelected)
     TVellComponent* target = stack.at(4);
     QTest::mouseClick(OutlineRows(), Qt::LeftButton, {}, OutlinePoint(first));
     QTest::mouseClick(OutlineRows(), Qt::LeftButton, Qt::ControlModifier, OutlinePoint(second));
-    QTRY_COMPARE(Root().SelItems().size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Root().SelItems().size() == 2; })) << "Root().SelItems().size() == 2";
 
     // Onto the upper half of the target's row: just above it.
     const QPoint drop = OutlinePoint(target, -5);
@@ -248,7 +248,7 @@ TEST_F(MainWindowTreeDragTest, AnOutlineDragMayStartOnARowOfSeveralSelected)
 
     EXPECT_EQ(Root().Items().indexOf(second), 4) << "just above the target";
     EXPECT_EQ(Root().Items().indexOf(target), 3);
-    QTRY_COMPARE(Root().SelItems(), QList<TVellComponent*>{second});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Root().SelItems() == QList<TVellComponent*>{second}; })) << "Root().SelItems() == QList<TVellComponent*>{second}";
     Undo();
     EXPECT_EQ(Root().Items(), stack);
 }

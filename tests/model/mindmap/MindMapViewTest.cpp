@@ -302,9 +302,9 @@ TEST_F(MindMapViewTest, DraggedNodeFollowsThePointerAsAPictureAndScrollsNearTheE
     auto inViewport = [&](QPoint at) { return Surface()->mapFrom(canvas->viewport(), at); };
     const int bottom = canvas->viewport()->height();
     moveTo(inViewport(QPoint(200, bottom - 10)));
-    QTRY_COMPARE(bar->value(), bar->maximum());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); })) << "bar->value() == bar->maximum()";
     moveTo(inViewport(QPoint(200, 10)));
-    QTRY_VERIFY(bar->value() <= bar->maximum() - 40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(bar->value() <= bar->maximum() - 40); }));
     // Away from the edges it stops at once.
     moveTo(inViewport(QPoint(200, bottom / 2)));
     const int held = bar->value();
