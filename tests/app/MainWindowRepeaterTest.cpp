@@ -1074,3 +1074,32 @@ TEST_F(MainWindowRepeaterTest, ConnectorPointsDraggedInACellReachEveryCell)
     Keys(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(PageXml().toStdString(), before.toStdString());
 }
+
+// In an opened cell the button is chosen and moved with the mouse alone, as
+// in any opened group: a click selects it (the repeater is no longer the
+// selection) and a drag moves it in every cell.
+TEST_F(MainWindowRepeaterTest, AClickInAnOpenedCellSelectsTheComponentAndADragMovesIt)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    TVellRepeaterItem* cell = repeater->CellAt(1, 1);
+    OpenCell(*repeater, *cell);
+    ASSERT_EQ(Worker().ActiveGroup(), cell);
+    TVellComponent* button = cell->Items().first();
+
+    Click(*button);
+    EXPECT_EQ(Worker().ActiveGroup(), cell);
+    EXPECT_EQ(cell->GetSelOneItem(), button);
+    EXPECT_NE(Root().GetSelOneItem(), repeater);
+
+    const QPointF start = button->Position();
+    const QPoint on = At(*button, button->LocalRect().center());
+    Drag(on, on + QPoint(7, 5));
+    // The move snaps, so only its direction is sure.
+    const QPointF moved = button->Position();
+    EXPECT_GT(moved.x(), start.x());
+    EXPECT_GT(moved.y(), start.y());
+    for (TVellRepeaterItem* other : repeater->Cells())
+        EXPECT_EQ(other->Items().first()->Position(), moved)
+                << other->RowIndex() << "," << other->ColIndex();
+}

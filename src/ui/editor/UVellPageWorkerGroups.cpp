@@ -470,6 +470,10 @@ void TVellPageWorker::EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* c
             TVellRepeater::ShowTips();
     }
     RefreshEditGroupMaskLayer(false);
+    // The group's own frame must go with its selection: left standing, it
+    // would cover the children and take the presses meant for them.
+    if (FWorkerStatus == TPageWorkerStatus::WsNormal)
+        UpdateSelection();
     TVellGroup* outer = chainStart && FSelection.IsEntered(chainStart) ? chainStart : outermostEntered;
     // A container goes on into its content; the step recorded there covers
     // both.
