@@ -292,8 +292,12 @@ TEST(ControlsPanelTest, PanelOfControlsShowsTheirStates)
     auto* diagonal = new TQxLine(&panel);
     diagonal->setGeometry(x, 270, 100, 50);
 
+    // The panel keeps the keyboard itself: a focused radio button draws its
+    // focus frame in the accent colour, which would hide a stray dot.
+    panel.setFocusPolicy(Qt::StrongFocus);
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.setFocus();
     QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
     panel.render(&image);
     TestSupport::SaveImageForReview(image, QStringLiteral("qxcoms_panel_inputs"));
