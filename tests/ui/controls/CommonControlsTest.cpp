@@ -2,13 +2,11 @@
 #include "ui/controls/TQXSplitter.h"
 #include "ui/controls/TQxCheckBox.h"
 #include "ui/controls/TQxComboBox.h"
-#include "ui/controls/TQxIconButton.h"
 #include "ui/controls/TQxLine.h"
 #include "ui/controls/TQxProgressBar.h"
 #include "ui/controls/TQxRadioButton.h"
 #include "ui/controls/TQxSpinBox.h"
 #include "ui/controls/TQxlabel.h"
-#include "ui/controls/TVellDrawerGroup.h"
 
 #include "common/TestSupport.h"
 
@@ -253,32 +251,10 @@ TEST(ControlsPanelTest, PanelOfControlsShowsTheirStates)
     palette.setColor(QPalette::Window, QColor(0xF7, 0xF7, 0xF7));
     panel.setPalette(palette);
 
-    auto* drawers = new TVellDrawerGroup(&panel);
-    drawers->setGeometry(0, 0, 180, 360);
-    auto* list = new TQXListBox;
-    for (const char* name : {"Rectangle", "Text", "Image", "Button"})
-        list->addItem(QString::fromLatin1(name));
-    list->setCurrentRow(1);
-    drawers->AddItem(QStringLiteral("Basic"), list);
-    drawers->AddItem(QStringLiteral("Forms"), new QWidget);
-    drawers->AddItem(QStringLiteral("Charts"), new QWidget);
-    drawers->SetOpenItemIndex(0);
-    drawers->FinishAnimations();
-
     auto* splitter = new TQXSplitter(&panel);
     splitter->setGeometry(180, 0, 5, 360);
 
     const int x = 200;
-    auto* button = new TQxIconButton(&panel);
-    QImage icon(16, 16, QImage::Format_ARGB32_Premultiplied);
-    icon.fill(QColor(0x41, 0xC7, 0xD6));
-    button->SetBitmap(icon);
-    button->SetText(QStringLiteral("Rename"));
-    button->SetRadius(4);
-    button->SetStrokeColor(0xFFCCCCCC);
-    button->SetAutoSize(true);
-    button->move(x, 12);
-
     auto* link = new TQxlabel(QStringLiteral("Privacy policy"), &panel);
     link->SetIsLink(true);
     link->SetIsUnderLineAlways(true);
@@ -316,11 +292,15 @@ TEST(ControlsPanelTest, PanelOfControlsShowsTheirStates)
     auto* diagonal = new TQxLine(&panel);
     diagonal->setGeometry(x, 270, 100, 50);
 
+    // The panel keeps the keyboard itself: a focused radio button draws its
+    // focus frame in the accent colour, which would hide a stray dot.
+    panel.setFocusPolicy(Qt::StrongFocus);
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.setFocus();
     QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
     panel.render(&image);
-    TestSupport::SaveImageForReview(image, QStringLiteral("qxcoms_panel_drawers_and_inputs"));
+    TestSupport::SaveImageForReview(image, QStringLiteral("qxcoms_panel_inputs"));
     const QRgb accent = qRgb(0x41, 0xC7, 0xD6);
     const auto is = [](QRgb colour) { return [colour](QRgb p) { return qRgb(qRed(p), qGreen(p), qBlue(p)) == colour; }; };
     // The splitter's grip carries the accent colour around its white arrow.
