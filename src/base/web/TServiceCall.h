@@ -36,10 +36,11 @@ protected:
     // pointer: forget (which clears that pointer) runs, and the call goes too,
     // silently.
     void WatchTransfer(Rtl::TFreeNotifier* transfer, std::function<void()> forget);
+    // The transfer has reported (or is being cancelled by the call itself).
+    void UnwatchTransfer();
 
 private:
     void ForgetOwner();
-    void UnwatchTransfer();
 
     Rtl::TFreeNotifier* FTransfer = nullptr;
     Rtl::TFreeNotifier::TNotifyId FTransferGone = 0;

@@ -334,22 +334,28 @@ TEST_F(THTTPTest, AbortingAllRequestsMidTransferFreesEveryCallOnce)
     calls.push_back(file);
     file->Download(Url("/file/slow"), NewTempFolder() + "/f.bin", [&](const QString&) { reported = true; },
                    [&](const QString&) { reported = true; });
+    TOutcome outcome;
+    THTTP* http = Make(Url("/file/slow"), NoHeaderParams, outcome, owner.get());
+    calls.push_back(http);
+    http->Get();
+    ASSERT_TRUE(FBusy.Visible);
     for (TServiceCall* call : calls)
         call->AddFreeNotify([&freed](Rtl::TFreeNotifier*) { ++freed; });
     ASSERT_TRUE(WaitFor([&] { return std::ranges::all_of(progressed, [](int n) { return n > 0; }); }));
-    ASSERT_EQ(5, NetworkServiceGroup().Count());
+    ASSERT_EQ(6, NetworkServiceGroup().Count());
 
     NetworkServiceGroup().AbortAllRequest();
     FServer.ReleaseGate();
     RunPendingEvents();
     EXPECT_EQ(0, NetworkServiceGroup().Count());
     EXPECT_EQ(int(calls.size()), freed);
+    EXPECT_FALSE(FBusy.Visible);
     // The owner dies later, as the window does after logout: nothing of the
     // aborted calls may be left to cancel.
     owner.reset();
     RunPendingEvents();
     EXPECT_EQ(int(calls.size()), freed);
-    EXPECT_FALSE(reported);
+    EXPECT_FALSE(reported || outcome.Reply || outcome.Fail || outcome.ErrorCode);
 }
 
 } // namespace
