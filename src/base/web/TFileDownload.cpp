@@ -51,6 +51,7 @@ void TFileDownload::Download(const QString& url, const QString& fileName, TOnSuc
         });
     });
     downloader->AddFreeNotifySelf(this);
+    WatchTransfer(downloader.get(), [this] { FFileDownload = nullptr; });
     FFileDownload = downloader.release();
     FFileDownload->Start();
 }

@@ -52,6 +52,7 @@ void TFileUpload::Upload(const QString& url, const THeaderParams& params, TOnSuc
     uploader->SetOnFailedProc([this] { Failed(); });
     uploader->SetAutoRelease(true);
     uploader->AddFreeNotifySelf(this);
+    WatchTransfer(uploader.get(), [this] { FUploader = nullptr; });
     FUploader = uploader.release();
     if (FShowIndicator && BusyIndicator()) {
         BusyIndicator()->ShowOn(Owner());

@@ -28,10 +28,16 @@ THTTP::~THTTP()
 
 void THTTP::DropRequest()
 {
-    if (FRequest && FRequestGone)
-        FRequest->RemoveFreeNotify(FRequestGone);
-    FRequestGone = 0;
+    UnwatchTransfer();
     FRequest = nullptr;
+}
+
+void THTTP::WatchRequest(THttpRequest* request)
+{
+    WatchTransfer(request, [this] {
+        FRequest = nullptr;
+        HideBusy();
+    });
 }
 
 void THTTP::Get()
@@ -99,10 +105,7 @@ bool THTTP::BuildRequest(THttpMethod method, QString& error)
             HandleFailure(httpError, raw->StatusCode(), raw->ErrorText());
     });
     request->AddFreeNotifySelf(this);
-    FRequestGone = request->AddFreeNotify([this](Rtl::TFreeNotifier*) {
-        FRequestGone = 0;
-        FRequest = nullptr;
-    });
+    WatchRequest(request.get());
     FRequest = request.release();
     return true;
 }
@@ -225,10 +228,7 @@ void THTTP::AskWhetherServiceAnswers()
             Dispose();
     });
     raw->AddFreeNotifySelf(this);
-    FRequestGone = raw->AddFreeNotify([this](Rtl::TFreeNotifier*) {
-        FRequestGone = 0;
-        FRequest = nullptr;
-    });
+    WatchRequest(raw);
     FRequest = probe.release();
     FRequest->Start();
 }

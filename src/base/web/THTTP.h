@@ -77,12 +77,12 @@ private:
     void HideBusy();
     // Forgets the running request, and the request's word of its end.
     void DropRequest();
+    void WatchRequest(THttpRequest* request);
 
     // The running request; it frees itself when it ends or is cancelled
-    // (the network group cancels every request when the program ends) and
-    // then tells this call, so that nothing holds it after that.
+    // (the network group cancels every request at logout and when the
+    // program ends) and then tells this call, which goes with it.
     THttpRequest* FRequest = nullptr;
-    int FRequestGone = 0;
     TOnSuccess FOnSucces;
     TOnFail FOnFail;
     QString FURL;

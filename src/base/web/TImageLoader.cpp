@@ -39,6 +39,7 @@ void TImageLoader::Load(const QString& url, TOnSuccess success, TOnFail fail)
         Failed();
     });
     loader->AddFreeNotifySelf(this);
+    WatchTransfer(loader.get(), [this] { FLoader = nullptr; });
     FLoader = loader.release();
     FLoader->Start();
 }

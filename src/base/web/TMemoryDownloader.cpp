@@ -47,6 +47,7 @@ void TMemoryDownloader::Download(const QString& url, TOnSuccess success, TOnFail
         });
     });
     downloader->AddFreeNotifySelf(this);
+    WatchTransfer(downloader.get(), [this] { FDownloader = nullptr; });
     FDownloader = downloader.release();
     FDownloader->Start();
 }

@@ -21,6 +21,28 @@ TServiceCall::~TServiceCall()
 {
     NotifyFreeing();
     ForgetOwner();
+    UnwatchTransfer();
+}
+
+void TServiceCall::WatchTransfer(Rtl::TFreeNotifier* transfer, std::function<void()> forget)
+{
+    UnwatchTransfer();
+    FTransfer = transfer;
+    FTransferGone = transfer->AddFreeNotify([this, forget = std::move(forget)](Rtl::TFreeNotifier*) {
+        FTransfer = nullptr;
+        FTransferGone = 0;
+        forget();
+        if (!FIsDisposed)
+            Dispose();
+    });
+}
+
+void TServiceCall::UnwatchTransfer()
+{
+    if (FTransfer)
+        FTransfer->RemoveFreeNotify(FTransferGone);
+    FTransfer = nullptr;
+    FTransferGone = 0;
 }
 
 void TServiceCall::ForgetOwner()

@@ -30,8 +30,20 @@ protected:
     // Reports from the event loop, unless the call is disposed first.
     void Later(std::function<void()> fn);
 
+    // Follows the request this call runs. A request freed without reporting
+    // to the call (cancelled from outside, as when every request is aborted
+    // at logout or exit) would leave the call waiting for ever with a dead
+    // pointer: forget (which clears that pointer) runs, and the call goes too,
+    // silently.
+    void WatchTransfer(Rtl::TFreeNotifier* transfer, std::function<void()> forget);
+    // The transfer has reported (or is being cancelled by the call itself).
+    void UnwatchTransfer();
+
 private:
     void ForgetOwner();
+
+    Rtl::TFreeNotifier* FTransfer = nullptr;
+    Rtl::TFreeNotifier::TNotifyId FTransferGone = 0;
 
     Rtl::TFreeNotifier* FOwner = nullptr;
     Rtl::TFreeNotifier::TNotifyId FOwnerNotifyId = 0;

@@ -11,7 +11,9 @@
 #include <QHostAddress>
 #include <QTcpServer>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 using namespace TestSupport;
 
@@ -307,6 +309,53 @@ TEST_F(THTTPTest, CallsTiedToADeadOwnerReportNothing)
     RunPendingEvents();
     EXPECT_EQ(0, NetworkServiceGroup().Count());
     EXPECT_FALSE(reported);
+}
+
+// Aborting every request (logout, a window's close, exit) while downloads run
+// must free each call once: a call left behind leaks and keeps a pointer to
+// its freed transfer, which its owner's death then cancels.
+TEST_F(THTTPTest, AbortingAllRequestsMidTransferFreesEveryCallOnce)
+{
+    auto owner = std::make_unique<Rtl::TFreeNotifier>();
+    bool reported = false;
+    int freed = 0;
+    std::vector<int> progressed(3, 0);
+    std::vector<TServiceCall*> calls;
+    for (int i = 0; i < 3; ++i) {
+        auto* call = new TMemoryDownloader(i == 0 ? nullptr : owner.get());
+        calls.push_back(call);
+        call->Download(Url("/v5/endless"), [&](const QByteArray&) { reported = true; },
+                       [&](const QString&) { reported = true; }, [&progressed, i](int) { ++progressed[i]; });
+    }
+    auto* image = new TImageLoader(owner.get());
+    calls.push_back(image);
+    image->Load(Url("/v5/endless"), [&](const QImage&) { reported = true; }, [&](const QString&) { reported = true; });
+    auto* file = new TFileDownload(owner.get());
+    calls.push_back(file);
+    file->Download(Url("/file/slow"), NewTempFolder() + "/f.bin", [&](const QString&) { reported = true; },
+                   [&](const QString&) { reported = true; });
+    TOutcome outcome;
+    THTTP* http = Make(Url("/file/slow"), NoHeaderParams, outcome, owner.get());
+    calls.push_back(http);
+    http->Get();
+    ASSERT_TRUE(FBusy.Visible);
+    for (TServiceCall* call : calls)
+        call->AddFreeNotify([&freed](Rtl::TFreeNotifier*) { ++freed; });
+    ASSERT_TRUE(WaitFor([&] { return std::ranges::all_of(progressed, [](int n) { return n > 0; }); }));
+    ASSERT_EQ(6, NetworkServiceGroup().Count());
+
+    NetworkServiceGroup().AbortAllRequest();
+    FServer.ReleaseGate();
+    RunPendingEvents();
+    EXPECT_EQ(0, NetworkServiceGroup().Count());
+    EXPECT_EQ(int(calls.size()), freed);
+    EXPECT_FALSE(FBusy.Visible);
+    // The owner dies later, as the window does after logout: nothing of the
+    // aborted calls may be left to cancel.
+    owner.reset();
+    RunPendingEvents();
+    EXPECT_EQ(int(calls.size()), freed);
+    EXPECT_FALSE(reported || outcome.Reply || outcome.Fail || outcome.ErrorCode);
 }
 
 } // namespace
