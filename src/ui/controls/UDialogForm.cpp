@@ -2,6 +2,7 @@
 
 #include "base/utils/UAppRes.h"
 #include "ui/controls/UDialogStyle.h"
+#include "ui/controls/UDialogPlacement.h"
 #include "ui/controls/UDialogTitleButton.h"
 #include "ui/controls/UFormUtils.h"
 #include "base/utils/USysUtils.h"
@@ -10,9 +11,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMargins>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPoint>
+#include <QRect>
 #include <QScreen>
 #include <QSizeGrip>
 #include <QVBoxLayout>
@@ -314,18 +318,22 @@ void TFrm_Dialog::showEvent(QShowEvent* event)
 {
     TFrmDialogBase::showEvent(event);
     if (IsCenterAlign)
-        CenterOnMainScreen();
+        PlaceOnMainWindow();
     SetFormCanClose(true);
 }
 
-void TFrm_Dialog::CenterOnMainScreen()
+void TFrm_Dialog::PlaceOnMainWindow()
 {
     const QWidget* main = MainForm();
     const QScreen* screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    const bool ownerShown = main && main != this && main->isVisible() && !main->isMinimized();
+    const QRect owner = ownerShown ? main->frameGeometry() : QRect();
+    // The shadow may run past the window's edge; the panel the user reads may not.
+    const QMargins shadow = ShadowMargins(*this);
+    const QSize panel(width() - shadow.left() - shadow.right(), height() - shadow.top() - shadow.bottom());
+    move(PlaceDialogPanel(panel, owner, screen->availableGeometry()) - QPoint(shadow.left(), shadow.top()));
 }
 
 void TFrm_Dialog::paintEvent(QPaintEvent* event)

@@ -2,7 +2,7 @@
 // The skinned dialog every dialog of the program derives from: a borderless
 // window that draws its own white panel with a soft shadow, its own title bar
 // with the title and a close button, an optional resize grip at the bottom
-// right, and that centres itself on the main window's screen when shown.
+// right, and that centres itself on the main window when shown.
 #include "ui/controls/UDialogFormBase.h"
 #include "ui/controls/UDropShadow.h"
 #include "platform/fmx/TBrush.h"
@@ -42,7 +42,7 @@ public:
     QSizeGrip* ResizeGrip() const { return FResizeGrip; }
     Fmx::TAlphaColor TopLineColor() const { return FTopLineColor; }
 
-    // Centre on the main window's screen when shown (on by default).
+    // Centre on the main window when shown (on by default).
     bool IsCenterAlign = true;
 
     // The panel's distance from the window's edges; the rest is shadow.
@@ -64,7 +64,7 @@ private:
     void CreateParts();
     void CreateTitleBar();
     void PlaceFloatingParts();
-    void CenterOnMainScreen();
+    void PlaceOnMainWindow();
     void SetTopLineColor(Fmx::TAlphaColor color);
 
     bool FFormCanClose = true;
