@@ -15,6 +15,7 @@
 #include "base/utils/UClipboardText.h"
 #include "ui/cloud/FormSetSharePassword.h"
 #include "platform/rtl/TUrlOpener.h"
+#include "ui/controls/TQxProgressBar.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -22,7 +23,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QProgressBar>
 #include <QSignalBlocker>
 #include <QPushButton>
 #include <QTableWidget>
@@ -118,8 +118,10 @@ void TFormTeamProjectList::CreateParts()
     Txt_Notice->hide();
     column->addWidget(Txt_Notice);
     auto* bottom = new QHBoxLayout;
-    Pb_Progress = new QProgressBar(ClientArea());
-    Pb_Progress->setRange(0, 100);
+    // The flat bar with its percentage across the middle, as the other
+    // transfer windows show it.
+    Pb_Progress = new TQxProgressBar(ClientArea());
+    Pb_Progress->setFixedHeight(20);
     Pb_Progress->hide();
     bottom->addWidget(Pb_Progress, 1);
     Btn_Open = new QPushButton(ClientArea());
@@ -194,7 +196,7 @@ void TFormTeamProjectList::SetBusy(bool busy)
             b->setEnabled(false);
     } else {
         Pb_Progress->hide();
-        Pb_Progress->setValue(0);
+        Pb_Progress->SetValue(0);
         SelectionChanged();
     }
 }
@@ -499,7 +501,7 @@ void TFormTeamProjectList::OpenProject(int row)
                 &FLife, target, url, [this](const QString& path) { Finish(path); },
                 [this](int percent) {
                     Pb_Progress->show();
-                    Pb_Progress->setValue(percent);
+                    Pb_Progress->SetValue(percent);
                 },
                 failed);
         },

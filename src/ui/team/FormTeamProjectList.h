@@ -16,7 +16,7 @@
 
 class QDialog;
 class QLabel;
-class QProgressBar;
+class TQxProgressBar;
 class QPushButton;
 class QTableWidget;
 
@@ -96,7 +96,7 @@ private:
 
     QTableWidget* Tbl_Projects = nullptr;
     QLabel* Txt_Notice = nullptr;
-    QProgressBar* Pb_Progress = nullptr;
+    TQxProgressBar* Pb_Progress = nullptr;
     QPushButton* Btn_Open = nullptr;
     QPushButton* Btn_Members = nullptr;
     QPushButton* Btn_History = nullptr;

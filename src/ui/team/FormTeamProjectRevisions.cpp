@@ -6,12 +6,12 @@
 #include "model/team/UTeamManager.h"
 #include "base/utils/UClipboardText.h"
 #include "ui/controls/UToast.h"
+#include "ui/controls/TQxProgressBar.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -60,8 +60,10 @@ void TFormTeamProjectRevisions::CreateParts()
     Txt_Notice->hide();
     column->addWidget(Txt_Notice);
     auto* bottom = new QHBoxLayout;
-    Pb_Progress = new QProgressBar(ClientArea());
-    Pb_Progress->setRange(0, 100);
+    // The flat bar with its percentage across the middle, as the other
+    // transfer windows show it.
+    Pb_Progress = new TQxProgressBar(ClientArea());
+    Pb_Progress->setFixedHeight(20);
     Pb_Progress->hide();
     bottom->addWidget(Pb_Progress, 1);
     bottom->addStretch(1);
@@ -156,12 +158,12 @@ void TFormTeamProjectRevisions::DownloadRevision(int row)
         return;
     if (!path.endsWith(QStringLiteral(".vd"), Qt::CaseInsensitive))
         path += QStringLiteral(".vd");
-    Pb_Progress->setValue(0);
+    Pb_Progress->SetValue(0);
     Pb_Progress->show();
     Btn_Download->setEnabled(false);
     TSyncManager::DownloadHistoryVersion(
         &FLife, path, FRevisions[row].DownloadURL, [this](const QString& saved) { Saved(saved); },
-        [this](int percent) { Pb_Progress->setValue(percent); },
+        [this](int percent) { Pb_Progress->SetValue(percent); },
         [this](const QString& message, int code) {
             Pb_Progress->hide();
             Btn_Download->setEnabled(true);

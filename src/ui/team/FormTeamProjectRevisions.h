@@ -10,7 +10,7 @@
 #include <functional>
 
 class QLabel;
-class QProgressBar;
+class TQxProgressBar;
 class QPushButton;
 class QTreeWidget;
 
@@ -42,7 +42,7 @@ public:
     // Shown for a revision with a preview address (a published project).
     QPushButton* CopyPreviewButton() const { return Btn_CopyPreview; }
     QLabel* NoticeText() const { return Txt_Notice; }
-    QProgressBar* Progress() const { return Pb_Progress; }
+    TQxProgressBar* Progress() const { return Pb_Progress; }
 
 protected:
     void LoadLanguageTexts() override;
@@ -62,7 +62,7 @@ private:
 
     QTreeWidget* Lst_Version = nullptr;
     QLabel* Txt_Notice = nullptr;
-    QProgressBar* Pb_Progress = nullptr;
+    TQxProgressBar* Pb_Progress = nullptr;
     QPushButton* Btn_CopyPreview = nullptr;
     QPushButton* Btn_Download = nullptr;
     QPushButton* Btn_Cancel = nullptr;

@@ -19,6 +19,7 @@
 #include "ui/team/FormTeamProjectList.h"
 #include "ui/team/FormTeamProjectRevisions.h"
 #include "ui/cloud/FormSetSharePassword.h"
+#include "ui/controls/TQxProgressBar.h"
 #include "ui/controls/QxModalWatch.h"
 
 #include <QClipboard>
@@ -29,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -177,6 +177,23 @@ TEST_F(TeamProjectDialogs, ARevisionIsSavedAsAPersonalProjectAndAFailedDownloadC
     ASSERT_TRUE(QTest::qWaitFor([&] { return !downloaded.isEmpty() || !toasts.isEmpty(); }, 120000));
     EXPECT_EQ(proposed, QStringList{QStringLiteral("-Shop.vd")});
     EXPECT_EQ(downloaded, target) << toasts.join('\n').toStdString();
+    {
+        // The bar the download left behind: flat, framed and filled in its
+        // own colours, its percentage written white across the middle.
+        QWidget* bar = dialog.Progress();
+        const QImage shot = bar->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(0, 0).rgb(), QColor(0x41, 0xC7, 0xD6).rgb()) << "the frame";
+        EXPECT_EQ(shot.pixelColor(2, 2).rgb(), QColor(0xFA, 0xCF, 0x4E).rgb()) << "the filled bar";
+        int left = shot.width(), right = -1;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 2; y < shot.height() - 2; ++y)
+                if (qGray(shot.pixel(x, y)) > 245) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+        ASSERT_GT(right, left) << "the percentage is written";
+        EXPECT_NEAR((left + right) / 2.0, shot.width() / 2.0, 3) << "and centred";
+    }
     ASSERT_TRUE(Open(target));
     EXPECT_EQ(Doc().ProjectParam().ProjectType, TVellProjectType::ptPersonalProject);
     EXPECT_TRUE(PageTitles().contains(QStringLiteral("Second")));
