@@ -9,6 +9,7 @@
 #include "model/components/kinds/devices/UDeviceBarPlacement.h"
 #include "model/components/core/UVellComMessages.h"
 #include "model/components/core/UVellComModels.h"
+#include "model/components/core/UNewComPageFit.h"
 #include "model/components/core/UWorkerTypes.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -90,6 +91,7 @@ TVellComponent* TFrm_Main::CreateComponentAt(const QString& typeID, const QPoint
     TVellComponent* com = group->CreateNewCom(typeID, point, false, QString());
     if (!com)
         return nullptr;
+    NewComPageFit::FitToMobilePage(*com);
     const TVellSnapOptions& snap = worker->Snapping().SnapOptions();
     if (snap.IsSnapToGrid) {
         com->SetPoisition(float(SnapToGridValue(com->Position().x(), snap.SnapGridSize)),

@@ -299,3 +299,34 @@ TEST_F(MainWindowPhonePageTest, AKeyboardTurnedInThePanelKeepsThePagesWidth)
         EXPECT_TRUE(page.contains(keyboard->BoundsRect())) << "it stays on the page";
     }
 }
+
+// Kinds dropped from the library onto a 375 wide phone page stay on it: a
+// kind wider than the page takes its width, one dropped near the right side
+// moves left to end at the page's edge, and one that would start left of the
+// page moves onto it.
+TEST_F(MainWindowPhonePageTest, WideKindsDroppedOnAPhonePageFitItsWidth)
+{
+    const struct {
+        const char* kind;
+        QPointF at;
+        qreal width; // 0: any width up to the page's
+    } cases[] = {
+        {"Table", {20, 10}, 0},
+        {"DataGrid", {300, 120}, 375},
+        {"TextArea", {250, 240}, 0},
+        {"ImageCarousel", {0, 300}, 375},
+        {"ScrollView", {340, 420}, 0},
+        {"ButtonBar", {10, 600}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TVellComponent* com = Drop(c.kind, c.at);
+        ASSERT_NE(com, nullptr);
+        QApplication::processEvents();
+        if (c.width > 0)
+            EXPECT_EQ(com->Width(), c.width);
+        EXPECT_LE(com->Width(), 375);
+        EXPECT_GE(com->X(), 0);
+        EXPECT_LE(com->X() + com->Width(), 375) << "it ends at the page's right edge";
+    }
+}
