@@ -42,11 +42,6 @@ void TInflateBudget::Give(qint64 bytes)
     FChanged.notify_all();
 }
 
-TInflateBudget::TLease::TLease(TLease&& other) noexcept
-    : FBudget(std::exchange(other.FBudget, nullptr)), FBytes(std::exchange(other.FBytes, 0))
-{
-}
-
 TInflateBudget::TLease& TInflateBudget::TLease::operator=(TLease&& other) noexcept
 {
     if (this != &other) {

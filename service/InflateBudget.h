@@ -28,7 +28,6 @@ public:
     class TLease {
     public:
         TLease() = default;
-        TLease(TLease&& other) noexcept;
         TLease& operator=(TLease&& other) noexcept;
         TLease(const TLease&) = delete;
         TLease& operator=(const TLease&) = delete;

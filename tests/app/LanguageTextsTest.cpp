@@ -7,6 +7,7 @@
 // confirm box, the help panel, the options and demo-package dialogs, the
 // picture import and the link prompt. Each takes its text from the
 // language table.
+#include "base/core/FileUtils.h"
 #include "app/FrameHelp.h"
 #include "ui/editor/UPageLinkBars.h"
 #include "app/UAccountMenu.h"
@@ -406,6 +407,7 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheProjectPanelsAndThePageTreesMessag
 
     // The confirm box the program asks with, here to empty the recycle bin.
     select({pages[2]});
+    alerts.MessageAnswers.push_back(mrYes);
     treeItem("Mu_ProjectDelete")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return bool(trash.Lst_Trash->count() > 0); }));
     QAction* deleteAll = nullptr;
@@ -520,7 +522,7 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheEditorsDialogsAndPrompts)
     TMainSharingCommands sharing(*window, *window, *window); // as the program sets it up
     QStringList exportTexts = ModalTexts([&] { window->Action("Act_ExportApp")->trigger(); });
     ExpectNoEnglish("demo package", exportTexts,
-                    {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), "README.txt"});
+                    {DocumentsFolder(), "README.txt"});
 }
 
 } // namespace

@@ -169,7 +169,7 @@ const TNormalisation Normalisations[] = {
     {"*", "/groupChildrenDescriptors", None, "<groupChildrenDescriptors/>",
      "a group always writes its children's element, empty when it has none"},
     {"*", "/lineSpacing", None, Any, "the measured line spacing is written for other readers and never read"},
-    {"*", "/itemRect", None, "<itemRect>[]</itemRect>", "the items' areas are written for other readers"},
+    {"*", "/itemRect", None, Any, "the items' areas are written for other readers, as measured when last drawn"},
     // Kinds that size themselves when shown.
     {"Label", "@w", Any, Any, "sized to its text"},
     {"Label", "@h", Any, Any, "sized to its text"},

@@ -8,6 +8,7 @@
 #include "app/UMainLibraryButtonBar.h"
 #include "base/options/UAppFolders.h"
 #include "base/texts/UVellLanguage.h"
+#include "model/components/core/UVellPropConsts.h"
 #include "common/TestSupport.h"
 #include "model/icons/UIconManager.h"
 #include "ui/controls/TQXListBox.h"
@@ -107,6 +108,8 @@ protected:
         {
             LanguageManager().SwitchLanguage(QStringLiteral("English"));
             LanguageManager().SetChineseOffered(false);
+            // The property rows keep the titles they were given until told.
+            TPropMap::Refill();
         }
     };
     // Moves the pointer onto the first icon of the list: the zoomer names it.

@@ -8,6 +8,7 @@
 #include "platform/fmx/TControl.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UCanvasSnapshot.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
 
@@ -132,6 +133,10 @@ TEST_F(MainWindowPagePaintTest, APageOpenedAgainShowsAsLeftAfterTwoUpdates)
     Tree()->LoadProject(true);
     Tree()->OpenPage(other);
     ASSERT_EQ(Worker().CurrentPage(), other);
+    QApplication::processEvents();
+    // The page left already has its current picture, so leaving it draws
+    // none: what is counted is the opening alone.
+    Worker().Snapshot().RefreshPageThumb();
     QApplication::processEvents();
 
     const Fmx::TControlHost& host = *Area().Host();

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 
@@ -218,6 +219,14 @@ TEST_F(MainWindowSavedThumbTest, APageLeftForAnotherIsStoredAsItWasLeft)
     Tree()->OpenPage(shop);
     ASSERT_EQ(window->PageWorker()->CurrentPage(), shop);
     DarkShape(QPointF(100, 100), 400);
+    // A left panel wide enough that Back stands in the bar, not behind "more".
+    auto* split = window->findChild<QSplitter*>(QStringLiteral("Lay_MainSplitter"));
+    ASSERT_NE(split, nullptr);
+    QList<int> sizes = split->sizes();
+    sizes[0] += 300;
+    sizes[1] -= 300;
+    split->setSizes(sizes);
+    QApplication::processEvents();
     QToolButton* back = TMainWindowProbe::ProjectPanel(*window)->Btn_PreviousPage;
     ASSERT_TRUE(back->isVisible() && back->isEnabled());
     QTest::mouseMove(window->windowHandle(), back->mapTo(window.get(), back->rect().center()));

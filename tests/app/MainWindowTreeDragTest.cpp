@@ -164,7 +164,9 @@ TEST_F(MainWindowTreeDragTest, TheTreeScrollsWhileADragRestsNearItsEdges)
     const int height = TreeRows()->height();
     QTest::mouseMove(TreeRows(), QPoint(press.x(), height - 4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return bool(bar->value() > 2); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); })) << "bar->value() == bar->maximum()";
+    // A row a step, every 100 ms: the end of sixty pages is seconds away.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }, 20000))
+        << bar->value() << " of " << bar->maximum();
 
     QTest::mouseMove(TreeRows(), QPoint(press.x(), height / 2));
     const int resting = bar->value();

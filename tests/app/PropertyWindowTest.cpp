@@ -175,7 +175,9 @@ TEST_F(PropertyWindowTest, AColourIsChosenInTheDropDownOfTheSelectionsColourBox)
     const QList<TVellComponent*> coms = FillMixedPage();
     ASSERT_EQ(coms.size(), 30);
     TVellComponent* shape = coms.at(3);
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, FormPointOfCom(*shape, QPointF(8, 8)));
+    // The picture dropped after it is pulled back onto the phone page and
+    // covers the shape but for a strip at its left edge.
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, FormPointOfCom(*shape, QPointF(3, 60)));
     QCoreApplication::processEvents();
     ASSERT_EQ(Worker().RootGroup()->SelItems(), QList<TVellComponent*>{shape});
     const Fmx::TAlphaColor before = ColorOf(*shape, "Color");

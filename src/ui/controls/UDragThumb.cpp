@@ -44,8 +44,3 @@ void TDragThumb::Hide()
     if (FLabel)
         FLabel->hide();
 }
-
-bool TDragThumb::IsShown() const
-{
-    return FLabel && FLabel->isVisible();
-}

@@ -22,7 +22,6 @@ public:
     void Show(QWidget* source, const QImage& image, const QPointF& offset, const QPoint& globalPointer);
     void MoveTo(const QPoint& globalPointer);
     void Hide();
-    bool IsShown() const;
 
 private:
     QPointer<QLabel> FLabel;

@@ -1,4 +1,5 @@
 // Folder and file operations against real folders in the test sandbox.
+#include "base/core/FileUtils.h"
 #include "base/core/SystemUtils.h"
 #include "base/core/WholeFile.h"
 #include "common/TestSupport.h"
@@ -32,7 +33,8 @@ TEST(ForceDirectoryPath, RelativePathLandsUnderDocuments)
     const QString cwd = QDir::currentPath();
     const QString relative = QStringLiteral("force-%1/inner").arg(RandomString(6));
     ForceDirectoryPath(relative);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The documents folder, or the home folder where there is none.
+    const QString documents = DocumentsFolder();
     EXPECT_TRUE(documents.startsWith(TestSupport::SandboxFolder()));
     EXPECT_TRUE(QFileInfo(documents + QLatin1Char('/') + relative).isDir());
     EXPECT_EQ(QDir::currentPath(), cwd);

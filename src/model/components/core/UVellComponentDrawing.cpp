@@ -343,10 +343,11 @@ void TVellComponent::SetIsHovered(bool value)
     RepaintCom();
 }
 
+// Only pictures drawn while it is set read it: the screen has nothing to
+// draw again, before or after.
 void TVellComponent::SetIsMakingSnapShot(bool value)
 {
     FIsMakingSnapShot = value;
-    RepaintCom();
 }
 
 void TVellComponent::SetLinkFlagVisible(bool value)
