@@ -17,6 +17,7 @@
 #include "ui/iconpanel/FrameIconPanel.h"
 #include "ui/iconpanel/FrameVectorIcons.h"
 #include "ui/iconpanel/UIconZoomer.h"
+#include "TestPaths.h"
 
 #include <QAction>
 #include <QApplication>
