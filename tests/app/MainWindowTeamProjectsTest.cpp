@@ -926,8 +926,9 @@ TEST_F(MainWindowTeamProjects, TheTeamListViewsTheAddressAndBoundsTheSharePasswo
     struct TCase {
         QString Typed;
         bool Accepted;
+        bool ByMouse;
     };
-    const std::vector<TCase> cases{{QString(51, u'k'), false}, {QStringLiteral("kiwi 42"), false}, {QString(50, u'k'), true}};
+    const std::vector<TCase> cases{{QString(51, u'k'), false, false}, {QStringLiteral("kiwi 42"), false, true}, {QString(50, u'k'), true, false}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Typed.toStdString());
         bool calloutShown = false;
@@ -936,10 +937,14 @@ TEST_F(MainWindowTeamProjects, TheTeamListViewsTheAddressAndBoundsTheSharePasswo
             form.show();
             form.PasswordEdit()->selectAll();
             QTest::keyClicks(form.PasswordEdit(), c.Typed);
-            QTest::keyClick(form.PasswordEdit(), Qt::Key_Return);
+            if (c.ByMouse)
+                QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Btn_Setting")), Qt::LeftButton);
+            else
+                QTest::keyClick(form.PasswordEdit(), Qt::Key_Return);
             const auto* callout = dynamic_cast<const TCalloutWidget*>(form.findChild<QWidget*>(QStringLiteral("Callout_PasswordRule")));
             if (callout && callout->isVisible()) {
                 calloutShown = true;
+                EXPECT_EQ(form.focusWidget(), form.PasswordEdit()) << "the refused text can be typed again at once";
                 EXPECT_EQ(callout->Text(), QStringLiteral("The password must contain no spaces and be at most 50 characters"));
                 EXPECT_EQ(callout->FillColor(), 0xFFFACF4Eu);
                 form.reject();

@@ -136,4 +136,6 @@ void TForm_SetSharePassword::ShowRefusal(const QString& text)
     FCallout->SetBubbleGeometry(QRect(below, QSize(std::max(Edt_Password->width(), 240), 56)));
     FCallout->show();
     FCallout->raise();
+    // A click on OK took the keyboard; give it back so the user can type again.
+    Edt_Password->setFocus();
 }
