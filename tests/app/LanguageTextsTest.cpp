@@ -42,7 +42,10 @@
 #include "ui/panels/FormProjectRenameDlg.h"
 #include "ui/panels/UVellTreeViewItem.h"
 #include "ui/props/UVellPropPanelContainer.h"
+#include "ui/props/UPropLayout.h"
+#include "ui/props/UVellPropPanelBase.h"
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/components/core/UVellComponent.h"
 #include "model/document/UVellMasterPage.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -63,7 +66,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointF>
 #include <QPushButton>
+#include <QStringList>
 
 namespace {
 
@@ -104,14 +109,52 @@ protected:
         languages = std::make_unique<TLanguageManager>(std::make_shared<TLanguageFactory>());
         ASSERT_TRUE(languages->LoadDefaultLanguage());
         window->SetLanguageManager(languages.get());
-        QAction* pseudo = nullptr;
-        for (QAction* item : window->findChild<QMenu*>(QStringLiteral("Mu_Language"))->actions())
-            if (item->data().toString() == "Pseudo")
-                pseudo = item;
-        ASSERT_NE(pseudo, nullptr);
-        pseudo->trigger();
-        QCoreApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("Pseudo")));
         ASSERT_EQ(MessageText(TVellMessageID::msgOK), PseudoText("OK"));
+    }
+
+    // The language's entry of File > Language, clicked (no project open).
+    void ChooseLanguage(const QString& key)
+    {
+        QAction* choice = nullptr;
+        for (QAction* item : window->findChild<QMenu*>(QStringLiteral("Mu_Language"))->actions())
+            if (item->data().toString() == key)
+                choice = item;
+        ASSERT_NE(choice, nullptr) << key.toStdString();
+        ASSERT_TRUE(choice->isEnabled());
+        choice->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    // The choices the property area's list of a picture's fit mode offers, in
+    // a new project that is closed again afterwards.
+    QStringList FitModeChoices()
+    {
+        AppOption()->Properties()->ComPropertiesShow = UPlotvaneOptionsTypes::TVellComPropPanelType::PtProperty;
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+        TVellComponent* image = window->InsertComAtContentPoint(QStringLiteral("Image"), QPointF(40, 40));
+        EXPECT_NE(image, nullptr);
+        QStringList choices;
+        if (image) {
+            QWidget& host = *window->WorkScrollArea()->Host();
+            QTest::mouseClick(&host, Qt::LeftButton, {}, host.mapFrom(window.get(), FormPointOfCom(*image)));
+            QCoreApplication::processEvents();
+            TPropLayout* row = nullptr;
+            for (TVellPropPanelBase* panel : TMainWindowProbe::PropWindow(*window)->PropPanels())
+                if (!row)
+                    row = panel->FindRow(QStringLiteral("FitMode"));
+            auto* box = row ? dynamic_cast<QComboBox*>(row->Editor()) : nullptr;
+            EXPECT_NE(box, nullptr) << "no list of fit modes";
+            for (int i = 0; box && i < box->count(); ++i)
+                choices << box->itemText(i);
+        }
+        // Closed without saving: the close question answered No.
+        alerts.MessageAnswers = {mrNo};
+        window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
+        alerts.MessageAnswers.clear();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->ProjectManager(), nullptr) << "the project stays open";
+        return choices;
     }
 
     static QStringList ActionTexts(const QMenu& menu)
@@ -523,6 +566,22 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheEditorsDialogsAndPrompts)
     QStringList exportTexts = ModalTexts([&] { window->Action("Act_ExportApp")->trigger(); });
     ExpectNoEnglish("demo package", exportTexts,
                     {DocumentsFolder(), "README.txt"});
+}
+
+// A language chosen and English chosen again: the lists of the property
+// area name their choices in the language shown each time.
+TEST_F(LanguageTextsTest, ThePropertyAreasChoicesFollowTheLanguageThereAndBack)
+{
+    ASSERT_NO_FATAL_FAILURE(SwitchToPseudoLanguage());
+    const QStringList english{"Fit", "Fill", "Stretch", "Tile", "Center"};
+    QStringList pseudo;
+    for (const QString& choice : english)
+        pseudo << LanguageTest::PseudoText(choice);
+    EXPECT_EQ(FitModeChoices(), pseudo);
+
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("English")));
+    ASSERT_EQ(MessageText(TVellMessageID::msgOK), "OK");
+    EXPECT_EQ(FitModeChoices(), english);
 }
 
 } // namespace

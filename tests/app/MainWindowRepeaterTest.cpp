@@ -2,7 +2,6 @@
 // context menu in the real window: the page looks as before, the repeater
 // grows through the property assignment, and each step is one undo.
 #include "base/options/UPlotvaneOptions.h"
-#include "ui/props/UEnumStrManager.h"
 #include "base/texts/UMessageID.h"
 #include "model/components/kinds/containers/UVellPopupPanels.h"
 #include "model/components/kinds/shapes/UVellComExtsConnectors.h"
@@ -34,8 +33,6 @@
 #include "ui/props/UPropLayout.h"
 #include "ui/props/UVellPropPanelBase.h"
 #include "ui/props/UVellPropPanelContainer.h"
-
-#include "ui/props/UEnumStrManager.h"
 
 #include "KindPageWindowTest.h"
 #include "MainWindowProbe.h"
@@ -683,12 +680,10 @@ TEST_F(MainWindowRepeaterTest, OneRowChosenInThePanelIsOneStepThatUndoBringsEver
     ASSERT_NE(row, nullptr);
     auto* box = dynamic_cast<QComboBox*>(row->Editor());
     ASSERT_NE(box, nullptr);
-    // The choices as the program names them in the language shown.
-    const TEnumStrManager& names = TEnumStrManager::Instance();
-    ASSERT_EQ(box->currentText(), names.GetEnumNameStr(QStringLiteral("TRepeatLayout"), QStringLiteral("rlTile")));
+    ASSERT_EQ(box->currentText(), "Tile");
     const int steps = Steps();
     // The user's choice of "Horizontal", as the list reports it.
-    const int horizontal = box->findText(names.GetEnumNameStr(QStringLiteral("TRepeatLayout"), QStringLiteral("rlHori")));
+    const int horizontal = box->findText(QStringLiteral("Horizontal"));
     ASSERT_GE(horizontal, 0);
     box->setCurrentIndex(horizontal);
     Q_EMIT box->activated(horizontal);

@@ -5,6 +5,10 @@
 #include "base/texts/UVellLanguage.h"
 #include "platform/rtl/TMessageManager.h"
 
+#include <QStringList>
+
+#include <iterator>
+
 namespace {
 
 struct TEnumTextRow {
@@ -23,16 +27,6 @@ QString EnumTextKey(const QString& typeName, const QString& valueName)
     return typeName + QLatin1Char('.') + valueName;
 }
 
-QString EnumRowText(const TEnumTextRow& row)
-{
-    if (!row.MessageName)
-        return QString::fromUtf16(row.FixedWord);
-    TVellMessageID id{};
-    if (!MessageIdFromName(QString::fromLatin1(row.MessageName), id))
-        return {};
-    return MessageText(id);
-}
-
 } // namespace
 
 TEnumStrManager& TEnumStrManager::Instance()
@@ -43,35 +37,51 @@ TEnumStrManager& TEnumStrManager::Instance()
 
 TEnumStrManager::TEnumStrManager()
 {
-    FEnumStrMap.reserve(200);
-    RegisterAll();
+    FTexts.reserve(int(std::size(EnumTextRows)));
+    for (const TEnumTextRow& row : EnumTextRows) {
+        TTextSource source;
+        if (!row.MessageName) {
+            source.FixedWord = QString::fromUtf16(row.FixedWord);
+        } else {
+            TVellMessageID id{};
+            // A name the message table lacks leaves the value shown by name.
+            if (MessageIdFromName(QString::fromLatin1(row.MessageName), id))
+                source.Message = id;
+        }
+        FTexts.insert(EnumTextKey(QString::fromLatin1(row.TypeName), QString::fromLatin1(row.ValueName)), source);
+    }
+    LogMissingTexts();
     // The manager lives as long as the program: the subscription is never ended.
     Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TLanguageChangedMessage>(
-        [this](const TLanguageChangedMessage&) { RegisterAll(); });
+            [this](const TLanguageChangedMessage&) { LogMissingTexts(); });
 }
 
-void TEnumStrManager::RegisterAll()
+QString TEnumStrManager::TextOf(const TTextSource& source)
+{
+    if (source.Message)
+        return MessageText(*source.Message);
+    return source.FixedWord;
+}
+
+void TEnumStrManager::LogMissingTexts() const
 {
     QStringList missing;
-    for (const TEnumTextRow& row : EnumTextRows) {
-        const QString key = EnumTextKey(QString::fromLatin1(row.TypeName), QString::fromLatin1(row.ValueName));
-        QString text = EnumRowText(row);
-        if (text.isEmpty()) {
-            missing << key;
-            text = QString::fromLatin1(row.ValueName);
-        }
-        FEnumStrMap.insert(key, text);
-    }
-    if (!missing.isEmpty())
-        TLogger::GetInstance()->Warn(QStringLiteral("Enumeration values shown by name: ") + missing.join(u','));
+    for (auto it = FTexts.constBegin(); it != FTexts.constEnd(); ++it)
+        if (TextOf(it.value()).isEmpty())
+            missing << it.key();
+    if (missing.isEmpty())
+        return;
+    missing.sort();
+    TLogger::GetInstance()->Warn(QStringLiteral("Enumeration values shown by name: ") + missing.join(u','));
 }
 
 QString TEnumStrManager::GetEnumNameStr(const QString& typeName, const QString& valueName) const
 {
-    const auto found = FEnumStrMap.constFind(EnumTextKey(typeName, valueName));
-    if (found != FEnumStrMap.constEnd())
-        return *found;
-    return valueName;
+    const auto found = FTexts.constFind(EnumTextKey(typeName, valueName));
+    if (found == FTexts.constEnd())
+        return valueName;
+    const QString text = TextOf(*found);
+    return text.isEmpty() ? valueName : text;
 }
 
 QString TEnumStrManager::GetEnumNameStr(const QMetaEnum& enumerator, int value) const

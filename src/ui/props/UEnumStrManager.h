@@ -2,22 +2,26 @@
 // Display texts of enumeration values in the current language. The key of a
 // text is the type's name, "." and the value's name (TVellStrokeDash.SdDash),
 // never the value's position, so reordering an enumeration keeps its texts.
-// The table is filled again on every language change.
+// A text is read from the language's table when it is asked for, so the names
+// shown always follow the texts loaded, however often the language changes.
+#include "base/texts/UMessageID.h"
+
 #include <QHash>
 #include <QMetaEnum>
 #include <QString>
 
+#include <optional>
+
 class TEnumStrManager {
 public:
-    // The manager of the running program; the language change refills it.
+    // The manager of the running program; every language change is checked.
     static TEnumStrManager& Instance();
 
-    // Fills the table from the current language's texts. A value without a
-    // text keeps its value name, so one missing text never stops a language
-    // switch; it is logged.
-    void RegisterAll();
-    // The display text of the value; the value's own name when no text is
-    // registered for it (logged), empty for a value the type lacks.
+    // Logs the values the current language gives no text, which are shown by
+    // their value names: one missing text never stops a language switch.
+    void LogMissingTexts() const;
+    // The display text of the value; the value's own name when the language
+    // has no text for it, empty for a value the type lacks.
     QString GetEnumNameStr(const QMetaEnum& enumerator, int value) const;
     QString GetEnumNameStr(const QString& typeName, const QString& valueName) const;
     template <class E>
@@ -25,9 +29,19 @@ public:
     {
         return GetEnumNameStr(QMetaEnum::fromType<E>(), int(value));
     }
-    bool HasKey(const QString& key) const { return FEnumStrMap.contains(key); }
+    bool HasKey(const QString& key) const { return FTexts.contains(key); }
 
 private:
+    // Where a value's text comes from: a message of the language, or a word
+    // that is the same in every language.
+    struct TTextSource {
+        std::optional<TVellMessageID> Message;
+        QString FixedWord;
+    };
+
     TEnumStrManager();
-    QHash<QString, QString> FEnumStrMap;
+    // Empty when the language has no text for it.
+    static QString TextOf(const TTextSource& source);
+
+    QHash<QString, TTextSource> FTexts;
 };
