@@ -11,15 +11,23 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/FormMultiImgSelect.h"
 #include "model/history/TUndoManager.h"
+#include "ui/editor/UAssistToolbar.h"
+#include "ui/editor/UCustomEditComboBox.h"
 #include "ui/editor/UImageImportPicker.h"
 #include "ui/editor/UMultiImageStrip.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -28,15 +36,18 @@ class TPickedFiles : public IFileDialogService {
 public:
     TPickedFiles() { SetFileDialogService(this); }
     ~TPickedFiles() override { SetFileDialogService(nullptr); }
-    QString GetOpenFileName(const QString&) override { return {}; }
+    QString GetOpenFileName(const QString&) override { return ProjectToOpen; }
     QStringList GetOpenFileNames(const QString&) override
     {
         ++Shown;
         return Answers.isEmpty() ? QStringList() : Answers.takeFirst();
     }
-    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+    QString GetSaveFileName(const QString&, const QString&) override { return SaveAs; }
     QList<QStringList> Answers;
     int Shown = 0;
+    // The project files the save and open dialogs answer with.
+    QString SaveAs;
+    QString ProjectToOpen;
 };
 
 QString WritePicture(const QString& folder, const QString& name, QColor color, const char* format = "PNG")
@@ -98,6 +109,32 @@ class MainWindowCarouselPicturesTest : public TRealWindowTest {
 protected:
     MainWindowCarouselPicturesTest() : TRealWindowTest(QSize(1300, 900)) {}
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    QWidget& Host() const { return *window->WorkScrollArea()->Host(); }
+    void DoubleClick(const TVellComponent& com)
+    {
+        QTest::mouseDClick(&Host(), Qt::LeftButton, {}, Host().mapFrom(window.get(), FormPointOfCom(com)));
+    }
+    // The names the quick-action bar's list of the selected carousel shows:
+    // the line in its box, then the lines of its opened list.
+    std::pair<QString, QStringList> ListedNames(const TVellComponent& carousel)
+    {
+        QTest::mouseClick(&Host(), Qt::LeftButton, {}, Host().mapFrom(window.get(), FormPointOfCom(carousel)));
+        QApplication::processEvents();
+        TAssistToolbar* bar = window->WorkScrollArea()->AssistToolbar();
+        auto* list = bar ? dynamic_cast<TCustomEditComboBox*>(bar->Item(TVellComAssistActionKind::asList)) : nullptr;
+        EXPECT_TRUE(list && list->isVisible());
+        if (!list)
+            return {};
+        QTest::mouseClick(list->Button(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(list->IsPopup());
+        QStringList lines;
+        for (int i = 0; i < list->List()->count(); ++i)
+            lines << list->List()->item(i)->text();
+        QTest::mouseClick(list->Button(), Qt::LeftButton);
+        QApplication::processEvents();
+        return {list->Edit()->text(), lines};
+    }
     TPickedFiles picks;
 };
 
@@ -232,4 +269,68 @@ TEST_F(MainWindowCarouselPicturesTest, TheDialogKeepsEightPicturesInTheOrderTheU
     QTest::keyClick(&strip, Qt::Key_Delete);
     EXPECT_EQ(dialog.List().Count(), 6);
     EXPECT_FALSE(dialog.ImgList().contains(before[3]));
+}
+
+// The pictures are kept under names made from their content; the carousel
+// still names each by the file the user chose, through a second choice that
+// reorders and adds, and in the project read back.
+TEST_F(MainWindowCarouselPicturesTest, TheCarouselNamesItsPicturesByTheFilesTheUserChose)
+{
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    FillMixedPage(30);
+    auto* carousel = dynamic_cast<TVellImageCarousel*>(window->InsertComAtContentPoint("ImageCarousel", {420, 20}));
+    ASSERT_TRUE(carousel);
+    const QString id = carousel->ID();
+    const QString pageID = Worker().CurrentPage()->ID();
+
+    // Each run of the dialog: the drags asked for, a click on the add tile
+    // when files are to be chosen, then OK.
+    std::optional<std::pair<int, int>> reorder;
+    TImageImportPicker picker([&](QDialog& dialog) {
+        auto* form = dynamic_cast<TForm_MultiImgSelected*>(&dialog);
+        EXPECT_TRUE(form);
+        if (!form)
+            return int(QDialog::Rejected);
+        form->show();
+        TMultiImageStrip& strip = *form->Strip();
+        if (reorder)
+            DragTile(strip, reorder->first, reorder->second);
+        if (!picks.Answers.isEmpty())
+            ClickTile(strip, form->List().Count());
+        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
+        return form->result();
+    });
+
+    picks.Answers << QStringList{WritePicture(folder, "red holiday.png", Qt::red),
+                                 WritePicture(folder, "green.JPG", Qt::green, "JPG")};
+    Worker().RootGroup()->SelOneItem(carousel);
+    DoubleClick(*carousel);
+    ASSERT_EQ(carousel->ImageList().size(), 2);
+    ASSERT_NE(QFileInfo(carousel->ImageList()[0]).fileName(), "red holiday.png") << "kept under its own name";
+    EXPECT_EQ(ListedNames(*carousel), std::make_pair(QString("green.JPG"), QStringList{"red holiday.png", "green.JPG"}));
+
+    // The second picture dragged before the first and a third one added:
+    // every name goes with its picture.
+    reorder = std::make_pair(1, 0);
+    picks.Answers << QStringList{WritePicture(folder, "blue.png", Qt::blue)};
+    DoubleClick(*carousel);
+    ASSERT_EQ(carousel->ImageList().size(), 3);
+    const std::pair<QString, QStringList> chosen{"blue.png", {"green.JPG", "red holiday.png", "blue.png"}};
+    EXPECT_EQ(ListedNames(*carousel), chosen);
+
+    picks.SaveAs = folder + "/Carousel";
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    const QString file = folder + "/Carousel.vd";
+    ASSERT_TRUE(QFileInfo::exists(file));
+    window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
+    ASSERT_EQ(window->PageWorker(), nullptr);
+    picks.ProjectToOpen = file;
+    window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
+    ASSERT_NE(Tree(), nullptr);
+    TVellPage* page = window->ProjectManager()->Document()->FindPageByID(pageID);
+    ASSERT_NE(page, nullptr);
+    Tree()->OpenPage(page);
+    carousel = dynamic_cast<TVellImageCarousel*>(Worker().RootGroup()->GetComByID(id, true));
+    ASSERT_TRUE(carousel);
+    EXPECT_EQ(ListedNames(*carousel).second, chosen.second);
 }

@@ -16,6 +16,7 @@
 #include "ui/controls/URootUI.h"
 #include "ui/editor/UVellPageRunMode.h"
 #include "ui/editor/UVellPageWorker.h"
+#include "model/history/TUndoManager.h"
 #include "ui/props/UPropLayout.h"
 #include "ui/props/UVellPropPanelBase.h"
 #include "ui/props/UVellPropPanelContainer.h"
@@ -28,13 +29,17 @@
 #include "ReviewedImage.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -283,6 +288,75 @@ TEST_F(MainWindowScrollViewEditTest, AReopenedPagesContentTakesInAChildTypedPast
     TVellComponent* child = reread->ContentPanel()->GetComByID(insideID, false);
     ASSERT_NE(child, nullptr);
     EXPECT_FLOAT_EQ(child->Y(), 1500) << "the child keeps its place";
+}
+
+// A component dragged from the library and let go above the top of the
+// edited content: the content grows upwards over it at once, everything
+// stays where the user sees it, and one Ctrl+Z takes the component and the
+// growth back together.
+TEST_F(MainWindowScrollViewEditTest, ADropAboveTheContentGrowsItUpwardsAsPartOfTheDropsStep)
+{
+    TVellScrollView* view = DesignedPage();
+    ASSERT_NE(view, nullptr);
+    OpenContent(*view);
+    TVellScrollViewPanelContent* content = view->ContentPanel();
+    ASSERT_EQ(Worker().ActiveGroup(), content);
+    TVellComponent* held = Drop("Label", view->Position() + QPointF(30, 40));
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->ParentGroup(), static_cast<IVellGroup*>(content));
+    const QRectF before = content->BoundsRect();
+    const QPoint heldOnScreen = InWindow(*held, {0, 0});
+    const int steps = Worker().UndoManager()->CurrentPage()->Header();
+
+    // The library's Button, dragged onto the page 70 pixels above the view.
+    std::unique_ptr<QMimeData> data;
+    for (QListWidget* list : window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChildren<QListWidget*>())
+        for (int row = 0; row < list->count() && !data; ++row)
+            if (list->item(row)->data(Qt::UserRole).toString() == "Button")
+                data.reset(list->model()->mimeData({list->model()->index(row, 0)}));
+    ASSERT_NE(data, nullptr);
+    QWidget* viewport = window->WorkScrollArea()->viewport();
+    const QPoint dropAt = viewport->mapFrom(window.get(), InWindow(*view, {60, -70}));
+    QDragEnterEvent enter(dropAt, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(dropAt), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QApplication::processEvents();
+
+    ASSERT_EQ(content->Items().size(), 2);
+    TVellComponent* made = content->Items().last();
+    ASSERT_EQ(made->TypeID(), "Button");
+    // The content reaches up to the new button's top; the button shows where
+    // it was let go and the label where it was.
+    EXPECT_FLOAT_EQ(made->Y(), 0);
+    const float grown = float(before.height()) + 70;
+    EXPECT_EQ(content->BoundsRect(), QRectF(before.x(), before.y() - 70, before.width(), grown));
+    EXPECT_EQ(InWindow(*made, {0, 0}), window->WorkScrollArea()->viewport()->mapTo(window.get(), dropAt));
+    EXPECT_EQ(InWindow(*held, {0, 0}), heldOnScreen);
+    EXPECT_FLOAT_EQ(held->Y(), 40 + 70);
+    // The scroll bars over the view know the taller content, scrolled down
+    // by the growth.
+    TScrollViewController& c = *Worker().ScrollViewEditing().ScrollViewController();
+    EXPECT_EQ(c.ContentSize(), content->Size());
+    EXPECT_FLOAT_EQ(c.VScrollValue(), 70);
+    EXPECT_EQ(Worker().UndoManager()->CurrentPage()->Header(), steps + 1) << "the drop is one step";
+
+    viewport->setFocus();
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(content->Items(), QList<TVellComponent*>{held});
+    EXPECT_EQ(content->BoundsRect(), before);
+    EXPECT_FLOAT_EQ(held->Y(), 40);
+    EXPECT_EQ(InWindow(*held, {0, 0}), heldOnScreen);
+    EXPECT_EQ(c.ContentSize(), before.size());
+
+    // Made again, the button and the growth come back together.
+    window->Action(QStringLiteral("Act_Redo"))->trigger();
+    ASSERT_EQ(content->Items().size(), 2);
+    EXPECT_EQ(content->BoundsRect().height(), grown);
+    EXPECT_FLOAT_EQ(content->Items().last()->Y(), 0);
+    EXPECT_FLOAT_EQ(held->Y(), 40 + 70);
 }
 
 TEST_F(MainWindowScrollViewEditTest, TheWheelOverTheEditedViewScrollsItsContentNotThePage)

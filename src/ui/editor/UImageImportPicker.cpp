@@ -106,18 +106,19 @@ bool TImageImportPicker::PickGif(TPickedImage& picked)
 // Pictures chosen in the dialog are copied into the document's image folder
 // (named by their content) before the carousel sees them; the pictures it
 // held already stay as they are. Nothing changes when a copy fails.
-bool TImageImportPicker::PickCarouselImages(QStringList& urls, int& itemIndex)
+bool TImageImportPicker::PickCarouselImages(QStringList& urls, QStringList& names, int& itemIndex)
 {
     TForm_MultiImgSelected dialog(GetActiveOrMainForm());
     dialog.SetImages(urls, itemIndex);
     if (FRunner(dialog) != QDialog::Accepted)
         return false;
     const TMultiImageList& list = dialog.List();
-    QStringList kept;
+    QStringList kept, chosenNames;
     for (int i = 0; i < list.Count(); ++i) {
         const TMultiImageTile& tile = list.Tile(i);
         if (!tile.IsNew) {
             kept << tile.Path;
+            chosenNames << QString();
             continue;
         }
         QFile file(tile.Path);
@@ -130,8 +131,11 @@ bool TImageImportPicker::PickCarouselImages(QStringList& urls, int& itemIndex)
             return false;
         }
         kept << path;
+        // The copy is named by its content; the carousel shows the user's name.
+        chosenNames << QFileInfo(tile.Path).fileName();
     }
     urls = kept;
+    names = chosenNames;
     itemIndex = list.ItemIndex();
     return true;
 }

@@ -27,7 +27,7 @@ public:
 
     bool PickImage(const TImagePickRequest& request, TPickedImage& picked) override;
     bool PickGif(TPickedImage& picked) override;
-    bool PickCarouselImages(QStringList& urls, int& itemIndex) override;
+    bool PickCarouselImages(QStringList& urls, QStringList& names, int& itemIndex) override;
     void LoadImageAsEdit(TVellComponent& com) override;
 
     // "<MD5 of the bytes>.<suffix>": the name a kept picture gets.

@@ -38,8 +38,11 @@ public:
     virtual bool PickGif(TPickedImage& picked) { return false; }
     // The pictures of an image carousel: urls and itemIndex come in as the
     // carousel holds them and go back as the user chose them, every file a
-    // copy in the document's image folder; false when cancelled.
-    virtual bool PickCarouselImages(QStringList& urls, int& itemIndex) { return false; }
+    // copy in the document's image folder (named by its content, not by the
+    // user's file). names gets one entry per url: the name of the file the
+    // user chose for a picture added now, empty for a picture the carousel
+    // held already. false when cancelled.
+    virtual bool PickCarouselImages(QStringList& urls, QStringList& names, int& itemIndex) { return false; }
     // Runs the component's picture loading as one recorded edit of its page
     // (double-click and Return reach the component outside any edit).
     virtual void LoadImageAsEdit(TVellComponent& com) = 0;

@@ -266,8 +266,9 @@ void TVellScrollView::doAfterNewComCreated()
 {
     TVellPanelGroupBase::doAfterNewComCreated();
     FindChildren();
-    // A child typed or pasted past the content's edge is reachable again once
-    // the page is read: the content takes in all of its children.
+    // A child typed past the content's edge is reachable again once the page
+    // is read: the content takes in all of its children. (A component added
+    // by the user is taken in at once, as part of the add's step.)
     if (FContentPanel)
         FContentPanel->AdjustChildRect();
 }

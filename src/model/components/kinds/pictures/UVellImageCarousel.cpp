@@ -12,11 +12,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QString>
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -182,8 +185,25 @@ QStringList TVellImageCarousel::ImageList() const
     return urls;
 }
 
-void TVellImageCarousel::ApplyImageList(const QStringList& files)
+void TVellImageCarousel::ApplyImageList(const QStringList& files, const QStringList& names)
 {
+    // The captions the images had, by picture: each is given once, so that
+    // one picture held twice keeps both of its captions.
+    QList<std::pair<QString, QString>> held;
+    for (TVellComponent* child : Items())
+        if (auto* image = dynamic_cast<TVellImageBackground*>(child))
+            held.append({image->URL(), image->Caption()});
+    const auto captionOf = [&](int i) {
+        if (i < names.size() && !names[i].isEmpty())
+            return names[i];
+        for (auto it = held.begin(); it != held.end(); ++it)
+            if (it->first == files[i]) {
+                const QString caption = it->second;
+                held.erase(it);
+                return caption;
+            }
+        return QFileInfo(files[i]).fileName();
+    };
     BeginUpdate();
     while (Items().size() > files.size())
         DeleteChildPanel(Items().back(), false);
@@ -198,7 +218,7 @@ void TVellImageCarousel::ApplyImageList(const QStringList& files)
         image->SetFitMode(FFitMode);
         if (image->URL() != files[i])
             image->SetURL(files[i]);
-        image->SetCaption(QFileInfo(files[i]).fileName());
+        image->SetCaption(captionOf(i));
         image->SetBounds(0, 0, Width(), Height());
     }
     EndUpdate();
@@ -522,10 +542,11 @@ void TVellImageCarousel::PickImages()
     if (!picker || IsPreview())
         return;
     QStringList urls = ImageList();
+    QStringList names;
     int index = FSelectedIndex;
-    if (!picker->PickCarouselImages(urls, index))
+    if (!picker->PickCarouselImages(urls, names, index))
         return;
-    ApplyImageList(urls);
+    ApplyImageList(urls, names);
     if (index != -1)
         SetSelectedIndex(index);
     if (IVellGroup* parent = ParentGroup())

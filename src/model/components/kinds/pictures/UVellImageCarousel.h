@@ -68,8 +68,12 @@ public:
     void SetFitMode(TImageCarouselFitMode value);
 
     // The images from the picker's list: surplus images go from the end,
-    // new entries become images, changed entries load their file.
-    void ApplyImageList(const QStringList& files);
+    // new entries become images, changed entries load their file. names,
+    // where it has a non-empty entry, is the caption of that image (the
+    // name of the file the user chose); an image the carousel held keeps
+    // its caption wherever the list moved it; any other is captioned by its
+    // file's name.
+    void ApplyImageList(const QStringList& files, const QStringList& names = {});
     QStringList ImageList() const;
     void AddChildPanel() override;
     void DeleteSelectedPanel() override;
