@@ -45,11 +45,11 @@ TEST(BaseShape, RotationOnlyTurnsStarsAndTriangles)
 {
     TBaseShape diamond;
     diamond.SetShapeType(TShapeType::SbDiamond);
-    const QString before = TBaseShape::ShapePathText(TShapeType::SbDiamond, TRotationAngle::TdZero, 0);
+    const QString before = TBaseShape::ShapePathText(TShapeType::SbDiamond, TRotationAngle::TdZero);
     diamond.SetRotation(TRotationAngle::TdNinety);
-    EXPECT_EQ(before, TBaseShape::ShapePathText(TShapeType::SbDiamond, TRotationAngle::TdNinety, 0));
-    EXPECT_NE(TBaseShape::ShapePathText(TShapeType::SbTriangle, TRotationAngle::TdZero, 0),
-              TBaseShape::ShapePathText(TShapeType::SbTriangle, TRotationAngle::TdNinety, 0));
+    EXPECT_EQ(before, TBaseShape::ShapePathText(TShapeType::SbDiamond, TRotationAngle::TdNinety));
+    EXPECT_NE(TBaseShape::ShapePathText(TShapeType::SbTriangle, TRotationAngle::TdZero),
+              TBaseShape::ShapePathText(TShapeType::SbTriangle, TRotationAngle::TdNinety));
 }
 
 TEST(BaseShape, UnroundedRectangleResizedStillFillsItsBounds)
