@@ -1,7 +1,8 @@
 // The icon kinds on the canvas of a signed-in user's window: Return on a
 // selected icon, and a double click or Return on the older icon button and
 // alarm icon, bring up the icon library where the user picks the icon; the
-// combo box's arrow shows on its button and hides with it.
+// parts kinds draw on themselves (the avatar's plate, the combo box's arrow)
+// follow the kind's look and hide with it.
 #include "model/components/core/UVellRootGroup.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "ui/props/UPropLayout.h"
@@ -15,6 +16,7 @@
 #include "MainWindowProbe.h"
 #include "ProgramWindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,6 +111,37 @@ TEST_F(MainWindowIconKindsTest, ReturnAndDoubleClickOnIconKindsShowTheIconLibrar
         EXPECT_EQ(TMainWindowProbe::LibsButtonBar(*window)->LibType(), TLibType::LtIcon);
         EXPECT_EQ(window->PageWorker()->ActiveGroup()->SelItems(), QList<TVellComponent*>{com}) << "still selected";
     }
+}
+
+TEST_F(MainWindowIconKindsTest, AnAvatarsPlateFollowsItsColourStyleAndHidesWithIt)
+{
+    AppOption()->Properties()->ComPropertiesShow = UPlotvaneOptionsTypes::TVellComPropPanelType::PtProperty;
+    ShowComponents();
+    TVellComponent* avatar = window->InsertComAtContentPoint(QStringLiteral("AvatarEx2"), QPointF(40, 40));
+    ASSERT_NE(avatar, nullptr);
+    QApplication::processEvents();
+    const auto grey = [](QRgb c) { return NearRgb(c, 0xFF999999); };
+    const auto white = [](QRgb c) { return NearRgb(c, 0xFFFFFFFF); };
+    EXPECT_GT(Count(*avatar, grey), 5000) << "the grey plate";
+
+    QTest::mouseClick(&Host(), Qt::LeftButton, {}, At(*avatar));
+    QApplication::processEvents();
+    ASSERT_EQ(window->PageWorker()->ActiveGroup()->SelItems(), QList<TVellComponent*>{avatar});
+    TPropLayout* style = Row(QStringLiteral("IconColorStyle"));
+    ASSERT_NE(style, nullptr);
+    auto* box = dynamic_cast<QComboBox*>(style->Editor());
+    ASSERT_NE(box, nullptr);
+    // The colour style's list, one down from "normal": black on white.
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->view()->isVisible(); }, 5000));
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(*avatar, grey) < 500; }, 5000)) << "the plate turns white";
+    EXPECT_GT(Count(*avatar, white), 5000);
+
+    // Hidden: only the mark of a hidden component, no plate.
+    UntickShown(*avatar);
+    EXPECT_LT(Count(*avatar, white), 500);
 }
 
 TEST_F(MainWindowIconKindsTest, AComboBoxsArrowShowsOnItsButtonAndHidesWithIt)
