@@ -471,7 +471,8 @@ TEST_F(MainWindowLinkDragTest, ALinkDroppedOnAStackPanelsSquareSwitchesToThatPan
     FillMixedPage(10);
     auto* stack = dynamic_cast<TVellStackPanel*>(window->InsertComAtContentPoint("StackPanel", QPointF(40, 260)));
     ASSERT_NE(stack, nullptr);
-    stack->SetItemCount(3);
+    while (stack->Items().size() < 3)
+        stack->AppendItem();
     ASSERT_EQ(stack->Items().size(), 3);
     const int shown = stack->ItemIndex();
     const int aimed = shown == 1 ? 0 : 1;

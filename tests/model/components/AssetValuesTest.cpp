@@ -1,6 +1,5 @@
 #include "ComTestKinds.h"
 
-#include "base/core/Error.h"
 #include "model/components/core/UWorkerTypes.h"
 #include "common/TestSupport.h"
 
@@ -23,7 +22,6 @@ TEST(IconAssetValue, ParsesIdAndPathAtTheFirstHash)
 
     icon.ParseValue(QVariant());
     EXPECT_EQ("/icons/plain.png", icon.URL) << "an empty value changes nothing";
-    EXPECT_THROW(icon.ToString(), EPlainError);
 }
 
 TEST(IconAssetValue, ReadsItsPictureOnceAndForgetsItOnANewPath)
@@ -72,7 +70,6 @@ TEST(SvgAssetValue, ParsesFontCodeAndPath)
     }
     const TSvgAssetData glyph(QStringLiteral("Font"), 7, QStringLiteral("/g.svg"));
     EXPECT_EQ(QVariant("Font#7#/g.svg"), glyph.ToValue());
-    EXPECT_THROW(glyph.ToString(), EPlainError);
 }
 
 class RadiusTest : public ::testing::Test {

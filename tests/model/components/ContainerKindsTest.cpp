@@ -239,7 +239,10 @@ TEST(ContainerKinds, StackPanelAddsShowsAndOrdersItsPanels)
     ASSERT_TRUE(stack);
     for (int i = 0; i < 3; ++i)
         stack->AppendItem();
-    EXPECT_EQ(QStringList({"Panel 1", "Panel 2", "Panel 3", "Panel 4"}), stack->ChildTags());
+    QStringList captions;
+    for (const TVellComponent* panel : stack->Items())
+        captions << panel->Caption();
+    EXPECT_EQ(QStringList({"Panel 1", "Panel 2", "Panel 3", "Panel 4"}), captions);
     EXPECT_EQ(3, stack->ItemIndex()) << "the last one added is shown";
     stack->SetItemIndex(10);
     EXPECT_EQ(3, stack->ItemIndex());

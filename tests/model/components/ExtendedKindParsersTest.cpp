@@ -153,12 +153,13 @@ TEST(ExtendedKindParsers, TooltipDirections)
     tip->SetSize(r.size());
     for (const auto& c : cases) {
         const int d = int(c.direction);
-        EXPECT_EQ(c.apex, BubbleApex(c.direction, r)) << d;
         const QPainterPath path = BuildBubblePath(c.direction, r);
         EXPECT_TRUE(path.boundingRect().contains(c.apex)) << d;
-        // The apex is the only part of the bubble on its edge or corner.
+        // The apex is the only part of the bubble on its edge or corner: the
+        // bubble holds a point just inside it and none just beyond it.
         const QPointF towardsCentre = c.apex + (r.center() - c.apex) / 40;
         EXPECT_TRUE(path.contains(towardsCentre)) << d;
+        EXPECT_FALSE(path.contains(c.apex - (r.center() - c.apex) / 40)) << d;
         tip->SetTooltipDirection(c.direction);
         EXPECT_EQ(c.textShift, tip->TextRect().topLeft()) << d;
     }

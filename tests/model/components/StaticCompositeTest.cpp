@@ -130,7 +130,6 @@ TEST_F(StaticCompositeTest, IconBarSpreadsItsButtons)
     auto* bar = TVellComponent::Create<TTestIconbar>(root.get(), "IconBar", &layer, -1);
     EXPECT_EQ(bar->Size(), QSizeF(300, 56));
     EXPECT_EQ(bar->ComMinSize(), QSizeF(8, 8));
-    EXPECT_EQ(bar->HoriMargin().Max(), 1000);
     bar->doCreateNewComChildren();
     bar->doAfterNewComCreated();
     ASSERT_EQ(bar->Items().size(), 4);
@@ -143,13 +142,9 @@ TEST_F(StaticCompositeTest, IconBarSpreadsItsButtons)
     EXPECT_EQ(xs(), (QList<qreal>{17, 92, 167, 242}));
     EXPECT_EQ(bar->Items()[0]->Position().y(), 8);
 
-    const TRange margin(30, 0, 1000, 10);
-    bar->SetHoriMargin(&margin);
-    EXPECT_EQ(xs(), (QList<qreal>{40, 100, 160, 220}));
-
-    // A resize lays them out again; halves go to the even neighbour.
+    // A resize lays them out again: slots of 75.25.
     bar->SetWidth(301);
-    EXPECT_EQ(xs(), (QList<qreal>{40, 100, 160, 220}));
+    EXPECT_EQ(xs(), (QList<qreal>{17, 92, 168, 243}));
     bar->SetHeight(57);
     EXPECT_EQ(bar->Items()[0]->Position().y(), 8);
 }

@@ -1,8 +1,11 @@
 #include "model/components/kinds/shapes/UBaseShape.h"
 #include "model/components/core/UBasicControls.h"
+#include "model/components/core/UVellIconFinderIntf.h"
 #include "common/TestSupport.h"
 
+#include <QFile>
 #include <QPainter>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,11 +48,11 @@ TEST(BaseShape, RotationOnlyTurnsStarsAndTriangles)
 {
     TBaseShape diamond;
     diamond.SetShapeType(TShapeType::SbDiamond);
-    const QString before = TBaseShape::ShapePathText(TShapeType::SbDiamond, TRotationAngle::TdZero, 0);
+    const QString before = TBaseShape::ShapePathText(TShapeType::SbDiamond, TRotationAngle::TdZero);
     diamond.SetRotation(TRotationAngle::TdNinety);
-    EXPECT_EQ(before, TBaseShape::ShapePathText(TShapeType::SbDiamond, TRotationAngle::TdNinety, 0));
-    EXPECT_NE(TBaseShape::ShapePathText(TShapeType::SbTriangle, TRotationAngle::TdZero, 0),
-              TBaseShape::ShapePathText(TShapeType::SbTriangle, TRotationAngle::TdNinety, 0));
+    EXPECT_EQ(before, TBaseShape::ShapePathText(TShapeType::SbDiamond, TRotationAngle::TdNinety));
+    EXPECT_NE(TBaseShape::ShapePathText(TShapeType::SbTriangle, TRotationAngle::TdZero),
+              TBaseShape::ShapePathText(TShapeType::SbTriangle, TRotationAngle::TdNinety));
 }
 
 TEST(BaseShape, UnroundedRectangleResizedStillFillsItsBounds)
@@ -94,18 +97,19 @@ TEST(BasicShape, BorderStaysInsideTheBounds)
     EXPECT_EQ(0u, ColorAt(Paint(shape), 0, 0)) << "the ellipse leaves the corners empty";
 }
 
-class TGlyphSource : public IBasicIconSource {
+class TGlyphFinder : public IVellIconFinder {
 public:
     QStringList Asked;
-    QByteArray FindGlyphSvg(const QString& name) override
+    bool FindPngIcon(const QString&, TFoundPngIcon&, bool) override { return false; }
+    bool FindSvgIcon(const QString& name, TFoundSvgIcon& found, bool) override
     {
         Asked << name;
-        return "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10'/></svg>";
+        found.Svg = "<svg xmlns='http://www.w3.org/2000/svg'><path id='glyph' d='M0 0h10v10h-10z'/></svg>";
+        return true;
     }
-    bool FindBitmapIcon(const QString&, QImage&, QString&) override { return false; }
 };
 
-TEST(BasicIcon, ShowsAPlaceholderAnOpaqueGlyphOrAFlippedThenTurnedBitmap)
+TEST(BasicIcon, ShowsAPlaceholderOrAnOpaqueGlyphFromItsFileElseFromTheLibrary)
 {
     TBasicIcon icon;
     icon.SetSize(QSizeF(80, 80));
@@ -115,34 +119,27 @@ TEST(BasicIcon, ShowsAPlaceholderAnOpaqueGlyphOrAFlippedThenTurnedBitmap)
     EXPECT_EQ(0xFFFF0000u, ColorAt(image, 1, 40)) << "placeholder outline, 2 thick when wider than 64";
     EXPECT_EQ(0u, ColorAt(image, 40, 40));
 
-    TGlyphSource source;
-    SetBasicIconSource(&source);
-    const TSvgAssetData glyph(QStringLiteral("Lines"), 0xE900, QStringLiteral("/missing/file.svg"));
-    icon.SetSvgData(&glyph);
+    TGlyphFinder finder;
+    SetVellIconFinder(&finder);
+    const TSvgAssetData missing(QStringLiteral("Lines"), 0xE900, QStringLiteral("/missing/file.svg"));
+    icon.SetSvgData(&missing);
     image = Paint(icon);
-    EXPECT_EQ(QStringList{"Lines_E900.svg"}, source.Asked) << "a missing file falls back to the library glyph";
+    EXPECT_EQ(QStringList{"Lines_E900.svg"}, finder.Asked) << "a missing file falls back to the library glyph";
     EXPECT_EQ(0xFFFF0000u, ColorAt(image, 40, 40));
 
-    // A bitmap: left half red, right half transparent; flipped, then turned.
-    const QString folder = TestSupport::NewTempFolder();
-    QImage half(4, 2, QImage::Format_ARGB32);
-    half.fill(Qt::transparent);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x)
-            half.setPixelColor(x, y, Qt::red);
-    ASSERT_TRUE(half.save(folder + "/half.png"));
-    TIconAssetData bitmap;
-    bitmap.ParseValue(QString("half#" + folder + "/half.png"));
-    icon.SetIconData(&bitmap);
-    EXPECT_TRUE(icon.SvgData().IsEmpty()) << "one kind of icon at a time";
-    icon.SetColor(0xFF0000FF);
-    icon.SetFlipHorizontal(true);
-    icon.SetRotationAngle(TRotationAngle::TdNinety);
-    Paint(icon);
-    const QImage& prepared = icon.DrawingBitmap();
-    ASSERT_EQ(QSize(2, 4), prepared.size());
-    // Flipped: the colour is on the right; turned clockwise: at the bottom.
-    EXPECT_EQ(0, prepared.pixelColor(0, 0).alpha());
-    EXPECT_EQ(QColor(Qt::blue).rgba(), prepared.pixelColor(0, 3).rgba());
-    SetBasicIconSource(nullptr);
+    // A file that can be drawn wins over the library: a bar on the left half.
+    const QString file = TestSupport::NewTempFolder() + "/bar.svg";
+    QFile svg(file);
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4' viewBox='0 0 4 4'>"
+              "<path id='glyph' d='M0 0h5v10h-5zM0 0h10v1h-10z'/></svg>");
+    svg.close();
+    finder.Asked.clear();
+    const TSvgAssetData stored(QStringLiteral("Lines"), 0xE900, file);
+    icon.SetSvgData(&stored);
+    image = Paint(icon);
+    EXPECT_TRUE(finder.Asked.isEmpty());
+    EXPECT_EQ(0xFFFF0000u, ColorAt(image, 20, 60));
+    EXPECT_EQ(0u, ColorAt(image, 60, 60));
+    SetVellIconFinder(nullptr);
 }

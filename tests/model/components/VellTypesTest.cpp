@@ -170,12 +170,6 @@ TEST(VellTypes, RangeNeverClampsAndCarriesItsValueForUndo)
     copy.CopyFrom(nullptr);
     EXPECT_EQ(copy.Max(), 10);
     EXPECT_EQ(copy.Value(), -3.f);
-    try {
-        range.ToString();
-        FAIL();
-    } catch (const EPlainError& error) {
-        EXPECT_EQ(error.Message(), "UnKnown Error.");
-    }
 }
 
 TEST(VellTypes, UndoValueCollectsValues)

@@ -1,25 +1,15 @@
 #include "model/components/core/UBasicControls.h"
 
-#include "base/utils/UGraphicUtils.h"
+#include "model/components/core/UVellIconFinderIntf.h"
+#include "model/components/core/UVellSvgGlyph.h"
+
+#include "base/core/Error.h"
+#include "platform/fmx/TBrush.h"
 #include "platform/fmx/TCanvas.h"
 
+#include <QColor>
 #include <QFile>
-#include <QPainter>
-#include <QSvgRenderer>
-
-namespace {
-IBasicIconSource* GIconSource = nullptr;
-}
-
-void SetBasicIconSource(IBasicIconSource* source)
-{
-    GIconSource = source;
-}
-
-IBasicIconSource* BasicIconSource()
-{
-    return GIconSource;
-}
+#include <QRectF>
 
 void TAbstractBasicControl::Paint(Fmx::TCanvas& canvas)
 {
@@ -62,22 +52,6 @@ void TBasicShape::SetShapeType(TBasicShapeType value)
     Repaint();
 }
 
-void TBasicShape::SetRadiusX(float value)
-{
-    if (FRadiusX == value)
-        return;
-    FRadiusX = value;
-    Repaint();
-}
-
-void TBasicShape::SetRadiusY(float value)
-{
-    if (FRadiusY == value)
-        return;
-    FRadiusY = value;
-    Repaint();
-}
-
 void TBasicShape::SetThickness(const TRange* value)
 {
     FThickness.CopyFrom(value);
@@ -91,7 +65,7 @@ void TBasicShape::PaintContent(Fmx::TCanvas& canvas)
     if (FShapeType == TBasicShapeType::SbEllipse)
         canvas.FillEllipse(local, 1, fill);
     else
-        canvas.FillRect(local, FRadiusX, FRadiusY, Fmx::AllCorners, 1, fill);
+        canvas.FillRect(local, 0, 0, Fmx::AllCorners, 1, fill);
     if (!FBorderVisible)
         return;
     Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, FBorderColor);
@@ -102,174 +76,81 @@ void TBasicShape::PaintContent(Fmx::TCanvas& canvas)
     if (FShapeType == TBasicShapeType::SbEllipse)
         canvas.DrawEllipse(inner, 1, stroke);
     else
-        canvas.DrawRect(inner, FRadiusX, FRadiusY, Fmx::AllCorners, 1, stroke);
+        canvas.DrawRect(inner, 0, 0, Fmx::AllCorners, 1, stroke);
 }
 
 // ---------------------------------------------------------------- icon
 
-QString TBasicIcon::GlyphFileName(const QString& fontName, int code)
-{
-    return fontName + QLatin1Char('_') + QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper() +
-           QStringLiteral(".svg");
-}
-
 void TBasicIcon::SetColor(Fmx::TAlphaColor value)
 {
     FColor = (value & 0x00FFFFFF) | 0xFF000000;
-    Invalidate();
-}
-
-void TBasicIcon::SetFlipHorizontal(bool value)
-{
-    if (FFlipHorizontal == value)
-        return;
-    FFlipHorizontal = value;
-    Invalidate();
-}
-
-void TBasicIcon::SetFlipVertical(bool value)
-{
-    if (FFlipVertical == value)
-        return;
-    FFlipVertical = value;
-    Invalidate();
-}
-
-void TBasicIcon::SetRotationAngle(TRotationAngle value)
-{
-    if (FRotationAngle == value)
-        return;
-    FRotationAngle = value;
-    Invalidate();
-}
-
-void TBasicIcon::SetIconData(IIconAssetData* value)
-{
-    if (value) {
-        FSvgData.Clear();
-        FIconData.Assign(value);
-    } else {
-        FIconData.Clear();
-    }
-    Invalidate();
+    Repaint();
 }
 
 void TBasicIcon::SetSvgData(const ISvgAssetData* value)
 {
     FSvgPending = true;
-    if (value) {
-        FIconData.Clear();
+    if (value)
         FSvgData.Assign(value);
-    } else {
+    else
         FSvgData.Clear();
-    }
-    Invalidate();
-}
-
-void TBasicIcon::Invalidate()
-{
-    // The prepared picture bakes colour, flips and rotation in.
-    FDrawingBmp = QImage();
     if (FSvgData.IsEmpty())
         FSvgLoaded = false;
     Repaint();
 }
 
+// A file that cannot be read or drawn falls back to the library's glyph of
+// the same font and code, so a project moved to another computer still
+// shows its icons.
 void TBasicIcon::LoadSvg()
 {
     FSvgPending = false;
     const QString url = FSvgData.URL;
-    if (!url.isEmpty() && url != FLoadedSvgURL && QFile::exists(url)) {
+    if (!url.isEmpty() && url != FLoadedSvgURL) {
         QFile file(url);
         if (file.open(QIODevice::ReadOnly)) {
-            QByteArray text = file.readAll();
-            if (QSvgRenderer(text).isValid()) {
-                FSvgText = text;
-                FLoadedSvgURL = url;
-                FSvgLoaded = true;
-                return;
+            try {
+                const QByteArray text = StripSvgSizeAttributes(file.readAll());
+                if (IsValidSvg(text)) {
+                    FSvgText = text;
+                    FLoadedSvgURL = url;
+                    FSvgLoaded = true;
+                    return;
+                }
+            } catch (const EPlainError&) {
+                // Not XML: the library's glyph below.
             }
         }
     }
-    if (url == FLoadedSvgURL && FSvgLoaded)
+    if (!url.isEmpty() && url == FLoadedSvgURL && FSvgLoaded)
         return;
-    // The glyph of the library font, found by font and code.
-    if (GIconSource) {
-        const QByteArray text = GIconSource->FindGlyphSvg(GlyphFileName(FSvgData.FontName, FSvgData.FontCode));
-        if (!text.isEmpty()) {
-            FSvgText = text;
-            FLoadedSvgURL.clear();
-            FSvgLoaded = true;
-        }
+    TFoundSvgIcon found;
+    IVellIconFinder* finder = VellIconFinder();
+    if (finder && finder->FindSvgIcon(SvgIconName(FSvgData.FontName, FSvgData.FontCode), found, false)) {
+        FSvgText = found.Svg;
+        FLoadedSvgURL.clear();
+        FSvgLoaded = true;
     }
-}
-
-void TBasicIcon::PrepareBitmap()
-{
-    const QImage* source = FIconData.GetBitmap();
-    if (!source && GIconSource) {
-        QImage bitmap;
-        QString url;
-        if (GIconSource->FindBitmapIcon(FIconData.ID, bitmap, url)) {
-            FIconData.SetBitmap(bitmap);
-            FIconData.URL = url;
-            source = FIconData.GetBitmap();
-        }
-    }
-    if (!source || source->isNull())
-        return;
-    QImage prepared = RecolorBitmap(*source, FColor);
-    if (FFlipHorizontal)
-        FlipBitmap(prepared, 1);
-    if (FFlipVertical)
-        FlipBitmap(prepared, 2);
-    // Flipped first, then rotated.
-    const qreal degrees[] = {0, 90, 180, 270};
-    if (FRotationAngle != TRotationAngle::TdZero)
-        RotateBitmap(prepared, degrees[int(FRotationAngle)]);
-    FDrawingBmp = prepared;
 }
 
 void TBasicIcon::BeforePaintContent()
 {
-    if (!FSvgData.IsEmpty()) {
-        if (FSvgPending || !FSvgLoaded)
-            LoadSvg();
-        return;
-    }
-    if (FDrawingBmp.isNull() && !FIconData.IsEmpty())
-        PrepareBitmap();
+    if (!FSvgData.IsEmpty() && (FSvgPending || !FSvgLoaded))
+        LoadSvg();
 }
 
 void TBasicIcon::PaintContent(Fmx::TCanvas& canvas)
 {
     const QRectF local = LocalRect();
-    if (!FSvgData.IsEmpty() && FSvgLoaded) {
-        // The glyph in the icon's colour: drawn as a mask and filled. A
-        // rotation does not apply to glyphs.
-        QSvgRenderer renderer(FSvgText);
-        QImage mask(qMax(1, qRound(local.width() * 4)), qMax(1, qRound(local.height() * 4)),
-                    QImage::Format_ARGB32_Premultiplied);
-        mask.fill(Qt::transparent);
-        {
-            QPainter p(&mask);
-            p.scale(FFlipHorizontal ? -1 : 1, FFlipVertical ? -1 : 1);
-            p.translate(FFlipHorizontal ? -mask.width() : 0, FFlipVertical ? -mask.height() : 0);
-            renderer.render(&p, QRectF(QPointF(0, 0), mask.size()));
-        }
-        canvas.DrawBitmap(RecolorBitmap(mask, FColor), QRectF(QPointF(0, 0), mask.size()), local, 1);
+    if (ShowsSvg()) {
+        DrawSvgGlyph(canvas.Painter(), FSvgText, local, QColor::fromRgba(FColor));
         return;
     }
-    if (FDrawingBmp.isNull()) {
-        // No picture: a rounded outline marks the place.
-        const float thickness = local.width() > 64 ? 2 : 1;
-        Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, FColor);
-        stroke.SetThickness(thickness);
-        const QRectF inner = local.adjusted(thickness / 2, thickness / 2, -thickness / 2, -thickness / 2);
-        const float radius = float(local.width() / 8);
-        canvas.DrawRect(inner, radius, radius, Fmx::AllCorners, 1, stroke);
-        return;
-    }
-    if (FDrawingBmp.width() > 0)
-        canvas.DrawBitmap(FDrawingBmp, QRectF(QPointF(0, 0), FDrawingBmp.size()), local, 1);
+    // No drawing: a rounded outline marks the place.
+    const float thickness = local.width() > 64 ? 2 : 1;
+    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, FColor);
+    stroke.SetThickness(thickness);
+    const QRectF inner = local.adjusted(thickness / 2, thickness / 2, -thickness / 2, -thickness / 2);
+    const float radius = float(local.width() / 8);
+    canvas.DrawRect(inner, radius, radius, Fmx::AllCorners, 1, stroke);
 }

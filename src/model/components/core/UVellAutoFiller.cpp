@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include <algorithm>
-
 #include <optional>
 
 namespace {
@@ -15,12 +13,6 @@ std::optional<QStringList>& ParagraphStore()
 {
     static std::optional<QStringList> store;
     return store;
-}
-
-std::function<int(int)>& Chooser()
-{
-    static std::function<int(int)> chooser = [](int count) { return int(QRandomGenerator::global()->bounded(count)); };
-    return chooser;
 }
 
 } // namespace
@@ -52,17 +44,11 @@ void TVellAutoFillTexter::SetParagraphs(const QStringList& paragraphs)
     ParagraphStore() = paragraphs;
 }
 
-void TVellAutoFillTexter::SetChooser(std::function<int(int)> chooser)
-{
-    if (chooser)
-        Chooser() = std::move(chooser);
-}
-
 QString TVellAutoFillTexter::MakeText()
 {
     const QStringList& paragraphs = Paragraphs();
     if (paragraphs.isEmpty())
         return {};
-    const int index = std::clamp(Chooser()(int(paragraphs.size())), 0, int(paragraphs.size()) - 1);
+    const int index = int(QRandomGenerator::global()->bounded(int(paragraphs.size())));
     return paragraphs[index] + QStringLiteral("\r\n");
 }

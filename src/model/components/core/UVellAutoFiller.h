@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class TVellAutoFillTexter {
 public:
     // One paragraph chosen at random, followed by CR LF; empty when there
@@ -20,6 +18,4 @@ public:
     static void SetParagraphs(const QStringList& paragraphs);
     // Reads one paragraph per non-empty line; empty on any failure.
     static QStringList LoadParagraphs(const QString& fileName);
-    // Picks the index of the paragraph among count; random by default.
-    static void SetChooser(std::function<int(int count)> chooser);
 };

@@ -81,11 +81,6 @@ bool IsObjectPropertyType(QMetaType type)
         || UndoCasts().contains(type.id());
 }
 
-void RegisterUndoObjectType(QMetaType pointerType, std::function<IUndoObject*(void*)> cast)
-{
-    UndoCasts().insert(pointerType.id(), std::move(cast));
-}
-
 TPropObjectRef PropObjectOf(const QVariant& value)
 {
     TPropObjectRef ref;

@@ -11,7 +11,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 #include <optional>
 
 class TIconEnum;
@@ -30,19 +29,11 @@ struct TPropObjectRef {
     const QMetaObject* Meta = nullptr;
 };
 
-// The object a property value points at; all null for a null pointer.
-TPropObjectRef PropObjectOf(const QVariant& value);
-
-// Undo objects that are no gadgets (the colour value) are made known here,
-// by the type of their pointer. Gadgets deriving from TRange or TIconEnum
-// are recognised by their meta-object; such a gadget must have the class it
+// The object a property value points at; all null for a null pointer. The
+// colour value is known by its pointer type; gadgets deriving from TRange or
+// TIconEnum by their meta-object, so such a gadget must have the class it
 // derives from as its first base.
-void RegisterUndoObjectType(QMetaType pointerType, std::function<IUndoObject*(void*)> cast);
-template <class T>
-void RegisterUndoObjectType()
-{
-    RegisterUndoObjectType(QMetaType::fromType<T*>(), [](void* p) -> IUndoObject* { return static_cast<T*>(p); });
-}
+TPropObjectRef PropObjectOf(const QVariant& value);
 
 // The value name of the icon enumeration's first enumeration or set
 // property; empty when it has none.

@@ -118,21 +118,6 @@ TComDefaultDataScope::~TComDefaultDataScope()
     GScopedMaps = FPrevious;
 }
 
-QString ComXmlBoolText(bool value)
-{
-    return XmlBoolText(value);
-}
-
-QString ComXmlFloatText(float value)
-{
-    return FloatToTextInvariant(double(value));
-}
-
-QString ComXmlIntText(qint64 value)
-{
-    return QString::number(value);
-}
-
 const TVellComDefaultData* TVellComXmlReader::Defaults()
 {
     // Looked up once: the table never changes after start-up.

@@ -197,11 +197,6 @@ private:
     std::vector<QString> FReadTexts;
 };
 
-// The text forms of the bag, for values stored elsewhere in the same forms.
-QString ComXmlBoolText(bool value);
-QString ComXmlFloatText(float value);
-QString ComXmlIntText(qint64 value);
-
 // While alive, bags created afterwards take their defaults from these maps
 // instead of the built-in table (tests and tools that carry their own table).
 // The maps must outlive those bags: a bag hands what it learnt of its kind's

@@ -778,7 +778,6 @@ private:
     void EditorHover();
     void OpenCurveAdjusterMenu(const QPointF& point);
     void PreviewMouseMove(const TTriggerRecord& trigger);
-    bool IsVisibleInParent() const;
     bool IsLayerPreview() const;
     void DrawFlagPicture(Fmx::TCanvas& canvas, const QString& name, const QRectF& area, bool atRight, bool atBottom);
 

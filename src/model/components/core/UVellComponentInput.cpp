@@ -317,11 +317,6 @@ bool TVellComponent::IsLayerPreview() const
     return FParentGroup && FPageLayer && FPageLayer->GetIsPreview();
 }
 
-bool TVellComponent::IsVisibleInParent() const
-{
-    return FIsShowInParent;
-}
-
 void TVellComponent::SetIsPreview(bool value)
 {
     if (FIsPreview == value)

@@ -1,6 +1,5 @@
 #include "model/components/core/UVellGroup.h"
 
-#include "model/components/core/UComSheetPacker.h"
 #include "model/components/core/UVellColorsManagerIntf.h"
 #include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellComKindRegistry.h"
@@ -739,20 +738,7 @@ void TVellGroup::ReplaceChildrenUnbuilt(std::unique_ptr<pugi::xml_document> desc
     FImmediatelyResolveChildNodes = false;
 }
 
-// ---------------------------------------------------------------- data sheets and pictures
-
-QString TVellGroup::GetComXmlDataSheet(TVellComponent* sourceCom)
-{
-    return sourceCom ? GetComsXmlDataSheet({sourceCom}) : QString();
-}
-
-QString TVellGroup::GetComsXmlDataSheet(const QList<TVellComponent*>& sourceComList)
-{
-    auto* worker = dynamic_cast<IVellCopyPasteWorker*>(PageWorker());
-    if (!worker || sourceComList.isEmpty())
-        return {};
-    return ComSheetPacker().PackCopyData(*worker, sourceComList);
-}
+// ---------------------------------------------------------------- pictures
 
 QImage TVellGroup::MakeScreenShotForSelComs()
 {

@@ -250,11 +250,6 @@ public:
     void LockComsSizeSwitch();
 
     // ---- Data sheets and pictures.
-    // The components wrapped in the copy envelope; empty without components
-    // or when the group does not live on a page worker.
-    QString GetComXmlDataSheet(TVellComponent* sourceCom);
-    QString GetComsXmlDataSheet(const QList<TVellComponent*>& sourceComList);
-    QString GetSelComXmlDataSheets() { return GetComsXmlDataSheet(FSelItems); }
     // The selected children in one picture over the union of their bounds
     // (a null image when nothing is selected); clears the selection so that
     // no selection marks are painted.

@@ -18,11 +18,6 @@ TKeyValue MakeKeyValue(const QString& key, const QVariant& value)
     return TKeyValue{key, value};
 }
 
-TUndoKeyValue MakeUndoKeyValue(const QString& propName, const QVariant& value)
-{
-    return TUndoKeyValue{propName, value};
-}
-
 void TRange::CopyFrom(const TRange* source)
 {
     if (source)
@@ -53,11 +48,6 @@ void TRange::ParseValue(const QVariant& value)
     if (!ok)
         throw EConvertError(QStringLiteral("Could not convert variant to a number"));
     FValue = float(number);
-}
-
-QString TRange::ToString() const
-{
-    throw EPlainError(QStringLiteral("UnKnown Error."));
 }
 
 QString DemoProjectFileName()

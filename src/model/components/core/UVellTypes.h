@@ -295,7 +295,6 @@ struct TUndoKeyValue {
     QString PropName;
     QVariant Value;
 };
-TUndoKeyValue MakeUndoKeyValue(const QString& propName, const QVariant& value);
 
 struct TGuideLineValue {
     bool IsHori = false;
@@ -409,8 +408,6 @@ public:
 
     void ToValue(QVariant& value) const override;
     void ParseValue(const QVariant& value) override;
-    // Not supported: raises "UnKnown Error.".
-    [[noreturn]] QString ToString() const;
 
 private:
     float FMax = 0;

@@ -1,6 +1,5 @@
 #include "model/components/core/UWorkerTypes.h"
 
-#include "base/core/Error.h"
 #include "base/core/SystemUtils.h"
 #include "base/utils/UXmlHelpers.h"
 #include "platform/rtl/TPublished.h"
@@ -83,11 +82,6 @@ void TIconAssetData::ParseValue(const QVariant& value)
     FBitmap.reset();
 }
 
-QString TIconAssetData::ToString() const
-{
-    throw EPlainError(QStringLiteral("UnKnown Error."));
-}
-
 // ---------------------------------------------------------------- font glyph
 
 void TSvgAssetData::Assign(const ISvgAssetData* source)
@@ -126,11 +120,6 @@ void TSvgAssetData::ParseValue(const QVariant& value)
     const int code = second < 0 ? 0 : rest.left(second).toInt(&ok);
     FontCode = ok ? code : -1;
     URL = second < 0 ? rest : rest.mid(second + 1);
-}
-
-QString TSvgAssetData::ToString() const
-{
-    throw EPlainError(QStringLiteral("UnKnown Error."));
 }
 
 // ---------------------------------------------------------------- icon element

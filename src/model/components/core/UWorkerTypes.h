@@ -69,8 +69,6 @@ public:
     // "id#path", split at the first "#"; without "#" the whole text is the
     // path and the id stays empty. An empty value changes nothing.
     void ParseValue(const QVariant& value);
-    // Not supported: raises "UnKnown Error.".
-    [[noreturn]] QString ToString() const;
 
 private:
     mutable std::optional<QImage> FBitmap;
@@ -101,7 +99,6 @@ public:
     // leave the earlier parts empty and put the rest into the path. An empty
     // value changes nothing.
     void ParseValue(const QVariant& value);
-    [[noreturn]] QString ToString() const;
 };
 
 namespace pugi {

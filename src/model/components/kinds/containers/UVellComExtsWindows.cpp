@@ -25,12 +25,6 @@ QRectF WithSnapMargin(const TVellComponent& com, const QRectF& inner)
     return inner.adjusted(margin, margin, -margin, -margin);
 }
 
-QString& BrowserAddress()
-{
-    static QString address = QStringLiteral("https://www.plotvane.com");
-    return address;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- title window
@@ -146,14 +140,9 @@ void TVellTitleWindow::XMLToProperty(pugi::xml_node comNode)
 
 // ---------------------------------------------------------------- browser window
 
-void SetBrowserWindowAddress(const QString& address)
-{
-    BrowserAddress() = address;
-}
-
 QString BrowserWindowAddress()
 {
-    return BrowserAddress();
+    return QStringLiteral("https://www.plotvane.com");
 }
 
 TVellBrowserWindow::TVellBrowserWindow(IVellGroup* AParentGroup, const QString& AComTypeID,

@@ -47,9 +47,8 @@ private:
     QRectF FTitleRect;
 };
 
-// The address a new browser window shows on its second line; the program
-// sets it from its service settings.
-void SetBrowserWindowAddress(const QString& address);
+// The address a new browser window shows on its second line: the maker's
+// site, the one base address of the program's endpoints that never changes.
 QString BrowserWindowAddress();
 
 class TVellBrowserWindow : public TVellTextComponent {

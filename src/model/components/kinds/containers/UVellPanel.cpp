@@ -64,18 +64,6 @@ void TVellPanel::SetBorderVisible(bool value)
         FBorderLayer->SetBorderVisible(value);
 }
 
-void TVellPanel::SetIsShowTip(bool value)
-{
-    FIsShowTip = value;
-    RepaintCom();
-}
-
-void TVellPanel::SetIsHoverShowTip(bool value)
-{
-    FIsHoverShowTip = value;
-    RepaintCom();
-}
-
 void TVellPanel::doCreateNewComChildren()
 {
     TVellPanelGroupBase::doCreateNewComChildren();
@@ -142,7 +130,7 @@ bool TVellPanel::IsEmptyPanel() const
 
 QString TVellPanel::HintText() const
 {
-    if (!FIsShowTip || IsPreview() || !IsEmptyPanel())
+    if (IsPreview() || !IsEmptyPanel())
         return {};
     if (IsEditing())
         return MessageText(TVellMessageID::msgComInteractiveDragComForEdit);
@@ -150,7 +138,7 @@ QString TVellPanel::HintText() const
         return {};
     const IVellGroup* parent = ParentGroup();
     const bool selectedAlone = parent && parent->SelItems().size() == 1 && parent->SelItems().front() == this;
-    if ((IsPanelHovered() && FIsHoverShowTip) || selectedAlone)
+    if (IsPanelHovered() || selectedAlone)
         return MessageText(TVellMessageID::msgComInteractiveInfoDbClickToEdit);
     return {};
 }

@@ -30,10 +30,6 @@ public:
     void SetDashMode(TVellStrokeDash value);
     void SetBorderColor(Fmx::TAlphaColor value) override;
     void SetBorderVisible(bool value) override;
-    bool IsShowTip() const { return FIsShowTip; }
-    void SetIsShowTip(bool value);
-    bool IsHoverShowTip() const { return FIsHoverShowTip; }
-    void SetIsHoverShowTip(bool value);
     // Off: hiding or showing the panel reaches only its border layer (pop-up
     // contents show their own children).
     void SetIsRecursionSetChildIsShow(bool value) { FIsRecursionSetChildIsShow = value; }
@@ -59,8 +55,6 @@ private:
     void ApplyBorderLayer();
     bool IsEmptyPanel() const;
 
-    bool FIsHoverShowTip = true;
-    bool FIsShowTip = true;
     TVellBorder* FBorderLayer = nullptr;
     mutable TRange FThickness{1, 1, MaxThickness, 1};
     TVellStrokeDash FDashMode = TVellStrokeDash::SdSolid;

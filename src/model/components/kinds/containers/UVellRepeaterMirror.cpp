@@ -127,15 +127,6 @@ void TRepeaterMirror::EnsureRepeatIDs(TVellComponent& com)
             EnsureRepeatIDs(*child);
 }
 
-void TRepeaterMirror::ClearRepeatIDs(TVellComponent& com)
-{
-    if (auto* group = AsVellGroup(&com))
-        for (TVellComponent* child : group->Items()) {
-            child->SetRepeatID(QString());
-            ClearRepeatIDs(*child);
-        }
-}
-
 QString TRepeaterMirror::CellID(const QString& repeaterID, int row, int col, const QString& repeatID)
 {
     const QByteArray key = QStringLiteral("%1|%2|%3|%4").arg(repeaterID).arg(row).arg(col).arg(repeatID).toUtf8();

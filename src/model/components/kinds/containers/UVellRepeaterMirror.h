@@ -55,7 +55,6 @@ public:
     static TVellGroup* CounterpartIn(TVellRepeaterItem& target, TVellRepeaterItem& cell, TVellGroup& container);
     // Fresh repeat IDs where a component of the subtree has none.
     static void EnsureRepeatIDs(TVellComponent& com);
-    static void ClearRepeatIDs(TVellComponent& com);
     // Gives the cell's components IDs made from the repeater, the place and
     // their repeat IDs: a cell made again (undoing a resize, re-attaching)
     // comes back under the IDs it had, and no two cells share one.

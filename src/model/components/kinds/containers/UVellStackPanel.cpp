@@ -48,14 +48,6 @@ TVellGroup* TVellStackPanel::VisibleItem() const
     return AsVellGroup(PanelAt(FItemIndex));
 }
 
-QStringList TVellStackPanel::ChildTags() const
-{
-    QStringList tags;
-    for (const TVellComponent* child : Items())
-        tags << child->Caption();
-    return tags;
-}
-
 void TVellStackPanel::SetItemIndex(int value)
 {
     if (Items().isEmpty() || value < 0)
@@ -65,18 +57,6 @@ void TVellStackPanel::SetItemIndex(int value)
         shown->BringToFront();
     RepaintCom();
     DoItemIndexChanged();
-}
-
-void TVellStackPanel::SetItemCount(int value)
-{
-    if (value == FItemCount)
-        return;
-    if (value < FItemCount) {
-        FItemCount = std::max(0, value);
-        return;
-    }
-    for (int i = FItemCount; i < value; ++i)
-        AppendItem();
 }
 
 TVellScrollView* TVellStackPanel::AppendItem()

@@ -33,10 +33,7 @@ public:
     // Shows a panel; an index at or beyond the count shows the last one.
     void SetItemIndex(int value);
     int ItemCount() const { return FItemCount; }
-    // A larger count adds panels; a smaller one only lowers the count.
-    void SetItemCount(int value);
     TVellGroup* VisibleItem() const;
-    QStringList ChildTags() const;
     // Adds a panel of the stack panel's size and shows it.
     virtual TVellScrollView* AppendItem();
     // The shown panel moves to that place in the order and stays shown.

@@ -345,28 +345,6 @@ void TVellIconButtonBase::SetIconRotation(TRotationAngle value)
         FIcon->SetRotationAngle(value);
 }
 
-bool TVellIconButtonBase::FlipHorizontal() const
-{
-    return FIcon && FIcon->FlipHorizontal();
-}
-
-void TVellIconButtonBase::SetFlipHorizontal(bool value)
-{
-    if (FIcon)
-        FIcon->SetFlipHorizontal(value);
-}
-
-bool TVellIconButtonBase::FlipVertical() const
-{
-    return FIcon && FIcon->FlipVertical();
-}
-
-void TVellIconButtonBase::SetFlipVertical(bool value)
-{
-    if (FIcon)
-        FIcon->SetFlipVertical(value);
-}
-
 // ---------------------------------------------------------------- the frame
 
 Fmx::TAlphaColor TVellIconButtonBase::BackgroundColor() const
@@ -529,12 +507,6 @@ void TVellIconButtonBase::SetAlarmText(const QString& value)
 bool TVellIconButtonBase::CanInputAt(float x, float y) const
 {
     return FLabel && FShowText && FLabel->BoundsRect().contains(QPointF(x, y));
-}
-
-void TVellIconButtonBase::AskForIconLibrary()
-{
-    if (IWorkerEditor* editor = PageLayer() ? PageLayer()->GetWorkerEditor() : nullptr)
-        editor->DispatchLibraryChange(TLibType::LtIcon);
 }
 
 void TVellIconButtonBase::DoDoubleClickAfterSelected(float mouseX, float mouseY)

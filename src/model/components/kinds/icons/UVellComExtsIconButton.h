@@ -100,10 +100,6 @@ public:
     // control has, which the icon kinds do not publish.
     TRotationAngle IconRotation() const;
     void SetIconRotation(TRotationAngle value);
-    bool FlipHorizontal() const;
-    void SetFlipHorizontal(bool value);
-    bool FlipVertical() const;
-    void SetFlipVertical(bool value);
     Fmx::TAlphaColor BackgroundColor() const;
     void SetBackgroundColor(Fmx::TAlphaColor value);
     void SetBorderVisible(bool value) override;
@@ -172,8 +168,6 @@ protected:
 private:
     void BindParts();
     void RefreshRows();
-    // The icon's own double click: the editor shows the icon library.
-    void AskForIconLibrary();
 
     bool FIsResetLayout = false;
     bool FInLayout = false;

@@ -11,7 +11,6 @@
 namespace {
 
 const QString LoadEvent = QStringLiteral("atLoad");
-const QString FireEvent = QStringLiteral("atFire");
 
 } // namespace
 
@@ -43,17 +42,6 @@ float TVellTimer::IntervalFromText(const QString& text)
     if (!ok || !std::isfinite(value) || value < 0)
         return 1000;
     return float(std::min<double>(std::round(value), MaxStoredInterval));
-}
-
-void TVellTimer::Start()
-{
-    FTrigger = FireEvent;
-    Arm();
-}
-
-void TVellTimer::Stop()
-{
-    Disarm();
 }
 
 void TVellTimer::StartInteraction(const QString& eventType, int entryIndex, TVellComponent*)

@@ -30,9 +30,6 @@ public:
     // negative, NaN or non-numeric text gives the default 1000.
     static float IntervalFromText(const QString& text);
 
-    // Arms with the trigger "atFire" / disarms.
-    void Start();
-    void Stop();
     bool IsArmed() const { return FCall != 0; }
     const QString& Trigger() const { return FTrigger; }
 

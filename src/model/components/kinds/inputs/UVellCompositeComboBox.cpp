@@ -7,12 +7,14 @@
 #include "model/components/kinds/buttons/UVellComExtsButton.h"
 #include "model/components/kinds/texts/UVellComExtsLabels.h"
 #include "model/components/kinds/lists/UVellComExtsLists.h"
+#include "model/components/kinds/shapes/UBaseShape.h"
 #include "model/components/core/UVellComKindRegistry.h"
 #include "model/components/core/UVellInteractionIntf.h"
 #include "model/components/core/UVellPageWorkerLayer.h"
 #include "model/components/core/UVellRootGroup.h"
 
-#include <QPolygonF>
+#include <QPointF>
+#include <QSizeF>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -119,6 +121,13 @@ void TCompositeComboBox::ConfigureChildren()
     if (FBtn) {
         FBtn->SetColor(Color());
         FBtn->SetText(QString());
+        if (!Arrow()) {
+            TBaseShape* arrow = CreateDropDownArrowShape(*FBtn);
+            arrow->SetColor(0xFF666666);
+            arrow->SetSize(QSizeF(ArrowWidth, ArrowHeight));
+            arrow->SetHitTest(false);
+            arrow->SetVisible(FBtn->IsShowInParent());
+        }
     }
     if (FDropDown) {
         FDropDown->SetIsShow(false);
@@ -187,6 +196,9 @@ void TCompositeComboBox::PlaceChildren()
         FInput->SetBounds(0, listTop, Width() - ButtonWidth + 1, FBaseHeight);
     if (FBtn)
         FBtn->SetBounds(Width() - ButtonWidth, listTop, ButtonWidth, FBaseHeight);
+    if (TBaseShape* arrow = Arrow())
+        arrow->SetPosition(QPointF(std::trunc((FBtn->Width() - ArrowWidth) / 2),
+                                   std::trunc((FBtn->Height() - ArrowHeight) / 2)));
     if (FDropDown && !FIsOpen) {
         // The rows take the base height first: a list measured with the item
         // height it had before would change height each time it is read.
@@ -588,16 +600,29 @@ void TCompositeComboBox::KeyDown(int& key, QChar& keyChar, Fmx::TShiftState shif
 void TCompositeComboBox::AfterPaint(Fmx::TCanvas& canvas)
 {
     TVellCompositeComBase::AfterPaint(canvas);
-    if (!FBtn)
-        return;
-    // The down-arrow, 8 x 6, centred on the button.
-    const QRectF b = FBtn->BoundsRect();
-    const float x = float(b.left() + std::trunc(b.width() / 2 - 4)), y = float(b.top() + std::trunc(b.height() / 2 - 3));
-    Fmx::TBrush fill(Fmx::TBrushKind::Solid, 0xFF666666);
-    canvas.FillPolygon(QPolygonF({QPointF(x, y), QPointF(x + 8, y), QPointF(x + 4, y + 6)}),
-                       float(AbsoluteOpacity()), fill);
     if (FIsInput && FInput)
         PaintCaret(canvas);
+}
+
+// A hidden combo box shows only the mark of a hidden component: the arrow
+// on its button goes with it.
+void TCompositeComboBox::DoSetIsShowInParent(bool value)
+{
+    TVellCompositeComBase::DoSetIsShowInParent(value);
+    if (TBaseShape* arrow = Arrow())
+        arrow->SetVisible(FBtn->IsShowInParent());
+}
+
+// The down-arrow is a shape on the button, so that it moves and draws with
+// it.
+TBaseShape* TCompositeComboBox::Arrow() const
+{
+    if (!FBtn)
+        return nullptr;
+    for (Fmx::TControl* child : FBtn->Children())
+        if (auto* arrow = dynamic_cast<TBaseShape*>(child))
+            return arrow;
+    return nullptr;
 }
 
 // Where the next typed letter goes: after the text, as a text box shows it.

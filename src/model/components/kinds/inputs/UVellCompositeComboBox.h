@@ -16,6 +16,7 @@
 class TVellTextInput;
 class TVellButton;
 class TVellList;
+class TBaseShape;
 
 class TCompositeComboBox : public TVellCompositeComBase {
     Q_GADGET
@@ -34,6 +35,9 @@ class TCompositeComboBox : public TVellCompositeComBase {
     PLV_TRAITS(Text, "PerState")
 public:
     static constexpr float ButtonWidth = 24;
+    // The down-arrow on the button.
+    static constexpr float ArrowWidth = 7;
+    static constexpr float ArrowHeight = 6;
 
     TCompositeComboBox(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                        int AZOrder);
@@ -90,6 +94,7 @@ public:
 protected:
     void Resize() override;
     void AfterPaint(Fmx::TCanvas& canvas) override;
+    void DoSetIsShowInParent(bool value) override;
     void doSetIsEditing(bool value) override;
     void DoPreviewChanged(bool value) override;
     void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
@@ -103,6 +108,7 @@ private:
     void ConfigureChildren();
     void ApplyTextSettings();
     void PlaceChildren();
+    TBaseShape* Arrow() const;
     float ListHeight() const;
     QRectF InputRect() const;
     void ShowChosenItem();

@@ -3,15 +3,12 @@
 #include "model/components/core/UVellComKindRegistry.h"
 #include "model/components/core/UVellIconFinderIntf.h"
 #include "model/components/core/UVellInteractionIntf.h"
-#include "model/components/core/UVellSvgGlyph.h"
 
-#include "base/core/Error.h"
-#include "platform/fmx/TCanvas.h"
-
-#include <QFile>
+#include <QRectF>
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,10 +26,15 @@ TVellAvatarEx::TVellAvatarEx(IVellGroup* AParentGroup, const QString& AComTypeID
 {
     SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
     FIsProportionAlways = true;
+    FPlate = &Add<TBasicShape>();
+    FPlate->SetHitTest(false);
+    FGlyphIcon = &Add<TBasicIcon>();
+    FGlyphIcon->SetHitTest(false);
     FReady = true;
     SetSize(QSizeF(120, 120));
     Layout();
     ApplyGlyphOfStyle();
+    ApplyLook();
 }
 
 QString TVellAvatarEx::GlyphName(TVellAvatarStyle style)
@@ -67,11 +69,8 @@ void TVellAvatarEx::ApplyGlyphOfStyle()
     IVellIconFinder* finder = VellIconFinder();
     if (!finder || !finder->FindSvgIcon(GlyphName(FAvatarType), found, false))
         return;
-    FGlyph.FontName = found.FontName;
-    FGlyph.FontCode = found.Code;
-    FGlyph.URL.clear();
-    FGlyphDrawing = found.Svg;
-    FGlyphDrawingKey = SvgIconName(found.FontName, found.Code);
+    const TSvgAssetData glyph(found.FontName, found.Code, QString());
+    FGlyphIcon->SetSvgData(&glyph);
     RepaintCom();
 }
 
@@ -98,7 +97,23 @@ void TVellAvatarEx::SetIconColorStyle(TVellAvatarColorStyle value)
 {
     FColorStyle = value;
     RefreshColorRows();
-    RepaintCom();
+    ApplyLook();
+}
+
+void TVellAvatarEx::SetAvatarBorderColor(Fmx::TAlphaColor value)
+{
+    if (FAvatarBorderColor == value)
+        return;
+    FAvatarBorderColor = value;
+    ApplyLook();
+}
+
+void TVellAvatarEx::SetAvatarColor(Fmx::TAlphaColor value)
+{
+    if (FAvatarColor == value)
+        return;
+    FAvatarColor = value;
+    ApplyLook();
 }
 
 void TVellAvatarEx::SetThickness(TRange* value)
@@ -117,7 +132,32 @@ void TVellAvatarEx::SetBorderVisible(bool value)
 void TVellAvatarEx::SetBorderColor(Fmx::TAlphaColor value)
 {
     TVellComponent::SetBorderColor(value);
+    ApplyLook();
+}
+
+// The plate and the glyph take the colours of the colour style, the border
+// and the shape; a hidden avatar shows neither, only the component's mark
+// of a hidden component.
+void TVellAvatarEx::ApplyLook()
+{
+    if (!FReady)
+        return;
+    FPlate->SetShapeType(FShapeStyle == TVellAvatarShapeStyle::asCircle ? TBasicShapeType::SbEllipse
+                                                                        : TBasicShapeType::SbRectangle);
+    FPlate->SetBackgroundColor(PlateFill());
+    FPlate->SetBorderColor(BorderColor());
+    FPlate->SetBorderVisible(BorderVisible());
+    FPlate->SetThickness(&FThickness);
+    FPlate->SetVisible(IsShowInParent());
+    FGlyphIcon->SetColor(GlyphColor());
+    FGlyphIcon->SetVisible(IsShowInParent() && FGlyphVisible);
     RepaintCom();
+}
+
+void TVellAvatarEx::DoSetIsShowInParent(bool value)
+{
+    TVellComponent::DoSetIsShowInParent(value);
+    ApplyLook();
 }
 
 Fmx::TAlphaColor TVellAvatarEx::PlateFill() const
@@ -180,61 +220,9 @@ void TVellAvatarEx::Layout()
     } else {
         FGlyphRect = QRectF(std::nearbyint((w - gw) / 2), h - gh - b / 2, gw, gh);
     }
-    RepaintCom();
-}
-
-QByteArray TVellAvatarEx::GlyphDrawing()
-{
-    const QString key = SvgIconName(FGlyph.FontName, FGlyph.FontCode);
-    if (key == FGlyphDrawingKey)
-        return FGlyphDrawing;
-    FGlyphDrawingKey = key;
-    FGlyphDrawing.clear();
-    if (!FGlyph.URL.isEmpty()) {
-        QFile file(FGlyph.URL);
-        if (file.open(QIODevice::ReadOnly)) {
-            try {
-                FGlyphDrawing = StripSvgSizeAttributes(file.readAll());
-            } catch (const EPlainError&) {
-                FGlyphDrawing.clear();
-            }
-        }
-    }
-    TFoundSvgIcon found;
-    IVellIconFinder* finder = VellIconFinder();
-    if (FGlyphDrawing.isEmpty() && finder && finder->FindSvgIcon(key, found, false))
-        FGlyphDrawing = found.Svg;
-    return FGlyphDrawing;
-}
-
-void TVellAvatarEx::DrawContent(Fmx::TCanvas& canvas)
-{
-    TVellComponent::DrawContent(canvas);
-    const qreal thickness = FThickness.Value();
-    const qreal half = BorderVisible() ? thickness / 2 : 0;
-    const QRectF plate = LocalRect().adjusted(half, half, -half, -half);
-    Fmx::TBrush fill(Fmx::TBrushKind::Solid, PlateFill());
-    Fmx::TStrokeBrush stroke(Fmx::TBrushKind::Solid, BorderColor());
-    stroke.SetThickness(float(thickness));
-    if (FShapeStyle == TVellAvatarShapeStyle::asCircle) {
-        canvas.FillEllipse(plate, 1, fill);
-        if (BorderVisible())
-            canvas.DrawEllipse(plate, 1, stroke);
-    } else {
-        canvas.FillRect(plate, 0, 0, Fmx::AllCorners, 1, fill);
-        if (BorderVisible())
-            canvas.DrawRect(plate, 0, 0, Fmx::AllCorners, 1, stroke);
-    }
-    if (!FGlyphVisible || FGlyph.IsEmpty())
-        return;
-    const QByteArray drawing = GlyphDrawing();
-    if (drawing.isEmpty())
-        return;
-    QPainter& p = canvas.Painter();
-    p.save();
-    p.setClipRect(LocalRect());
-    DrawSvgGlyph(p, drawing, FGlyphRect, QColor::fromRgba(GlyphColor()));
-    p.restore();
+    FPlate->SetBoundsRect(LocalRect());
+    FGlyphIcon->SetBoundsRect(FGlyphRect);
+    ApplyLook();
 }
 
 void TVellAvatarEx::RefreshInspectorPropStates()
@@ -268,9 +256,9 @@ void TVellAvatarEx::PropertyToXML(pugi::xml_node comNode)
     WriteXmlPropInt("avatarColor", qint64(FAvatarColor));
     WriteXmlPropInt("avatarBackgroundColor", qint64(FAvatarBorderColor));
     WriteXmlPropFloat("thickness", FThickness.Value());
-    if (!FGlyph.IsEmpty())
-        WriteXmlPropString("URL", FGlyph.URL);
-    WriteIconElement(comNode, QString(), FGlyph);
+    if (!Glyph().IsEmpty())
+        WriteXmlPropString("URL", Glyph().URL);
+    WriteIconElement(comNode, QString(), Glyph());
 }
 
 void TVellAvatarEx::XMLToProperty(pugi::xml_node comNode)
@@ -291,8 +279,7 @@ void TVellAvatarEx::XMLToProperty(pugi::xml_node comNode)
     if (ReadIconElement(comNode, bitmapID, glyph)) {
         if (!glyph.IsEmpty()) {
             glyph.URL = ReadXmlPropString("URL");
-            FGlyph = glyph;
-            FGlyphDrawingKey.clear();
+            FGlyphIcon->SetSvgData(&glyph);
         }
     }
     FLoading = false;

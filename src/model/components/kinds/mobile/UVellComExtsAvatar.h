@@ -2,9 +2,9 @@
 // The component kind "AvatarEx2": a person placeholder for user profiles, a
 // square or round plate with a border and a person glyph of the built-in
 // vector icons standing on it.
+#include "model/components/core/UBasicControls.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellPropertyTraits.h"
-#include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/core/UVellTypes.h"
 #include "model/components/core/UWorkerTypes.h"
 
@@ -31,9 +31,9 @@ class TVellAvatarEx : public TVellComponent {
     PLV_TRAITS(AvatarShapeStyle, "StyleCopy")
     Q_PROPERTY(UVellTypes::TVellAvatarColorStyle IconColorStyle READ IconColorStyle WRITE SetIconColorStyle)
     PLV_TRAITS(IconColorStyle, "StyleCopy")
-    PLV_PROPERTY(Fmx::TAlphaColor, AvatarBorderColor, 0xFF999999)
+    Q_PROPERTY(Fmx::TAlphaColor AvatarBorderColor READ AvatarBorderColor WRITE SetAvatarBorderColor)
     PLV_TRAITS(AvatarBorderColor, "StyleCopy Repaints")
-    PLV_PROPERTY(Fmx::TAlphaColor, AvatarColor, 0xFFFFFFFF)
+    Q_PROPERTY(Fmx::TAlphaColor AvatarColor READ AvatarColor WRITE SetAvatarColor)
     PLV_TRAITS(AvatarColor, "StyleCopy Repaints")
 
 public:
@@ -50,6 +50,11 @@ public:
     void SetAvatarShapeStyle(TVellAvatarShapeStyle value);
     TVellAvatarColorStyle IconColorStyle() const { return FColorStyle; }
     void SetIconColorStyle(TVellAvatarColorStyle value);
+    // The plate's fill and the glyph's colour in the normal colour style.
+    Fmx::TAlphaColor AvatarBorderColor() const { return FAvatarBorderColor; }
+    void SetAvatarBorderColor(Fmx::TAlphaColor value);
+    Fmx::TAlphaColor AvatarColor() const { return FAvatarColor; }
+    void SetAvatarColor(Fmx::TAlphaColor value);
     TRange* Thickness() const { return &FThickness; }
     void SetThickness(TRange* value);
     TRange* ThicknessRange() const override { return Thickness(); }
@@ -64,11 +69,11 @@ public:
     // leaves it no room.
     QRectF GlyphRect() const { return FGlyphRect; }
     bool GlyphVisible() const { return FGlyphVisible; }
-    const TSvgAssetData& Glyph() const { return FGlyph; }
+    const TSvgAssetData& Glyph() const { return FGlyphIcon->SvgData(); }
 
 protected:
     void Resize() override;
-    void DrawContent(Fmx::TCanvas& canvas) override;
+    void DoSetIsShowInParent(bool value) override;
     void RefreshInspectorPropStates() override;
     void InitSupportedCommands() override;
     void PropertyToXML(pugi::xml_node comNode) override;
@@ -78,16 +83,19 @@ private:
     void Layout();
     void ApplyGlyphOfStyle();
     void RefreshColorRows();
-    QByteArray GlyphDrawing();
+    void ApplyLook();
 
     TVellAvatarStyle FAvatarType = TVellAvatarStyle::Contact;
     mutable TAvatarTypeEnum FAvatarTypeEnum;
     TVellAvatarColorStyle FColorStyle = TVellAvatarColorStyle::asNormal;
     TVellAvatarShapeStyle FShapeStyle = TVellAvatarShapeStyle::asRect;
     mutable TRange FThickness{2, 1, 16, 1};
-    TSvgAssetData FGlyph;
-    QByteArray FGlyphDrawing;
-    QString FGlyphDrawingKey;
+    Fmx::TAlphaColor FAvatarBorderColor = 0xFF999999;
+    Fmx::TAlphaColor FAvatarColor = 0xFFFFFFFF;
+    // The plate and the glyph draw themselves as child controls, over
+    // whatever the component draws and under its selection.
+    TBasicShape* FPlate = nullptr;
+    TBasicIcon* FGlyphIcon = nullptr;
     QRectF FGlyphRect;
     bool FGlyphVisible = true;
     bool FLoading = false;

@@ -190,18 +190,6 @@ void TVellScopeBar::SetRadiusIsPercent(bool value)
     RepaintCom();
 }
 
-void TVellScopeBar::SetShowHover(bool value)
-{
-    FShowHover = value;
-    RepaintCom();
-}
-
-void TVellScopeBar::SetHoveredColor(Fmx::TAlphaColor value)
-{
-    FHoveredColor = value;
-    RepaintCom();
-}
-
 void TVellScopeBar::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
 {
     TVellMultiLinksTextComponent::MouseMove(shift, x, y);

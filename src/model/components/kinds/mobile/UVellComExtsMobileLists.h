@@ -64,10 +64,10 @@ public:
     void SetRadius(TRange* value) override;
     bool RadiusIsPercent() const override { return FRadiusObject.IsPercent(); }
     void SetRadiusIsPercent(bool value) override;
+    // Whether a segment under the pointer is tinted, and with what: read
+    // from the file, no row of the property area sets them.
     bool ShowHover() const { return FShowHover; }
-    void SetShowHover(bool value);
     Fmx::TAlphaColor HoveredColor() const { return FHoveredColor; }
-    void SetHoveredColor(Fmx::TAlphaColor value);
     const QList<QRectF>& ItemRects() const { return FItemRects; }
     // Remembers where the mouse is, for the hover fill.
     void MouseMove(Fmx::TShiftState shift, qreal x, qreal y) override;

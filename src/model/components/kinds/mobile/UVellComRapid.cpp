@@ -16,12 +16,6 @@ TVellIconbar::TVellIconbar(IVellGroup* AParentGroup, const QString& AComTypeID, 
     SetComMinSize(QSizeF(8, 8));
 }
 
-void TVellIconbar::SetHoriMargin(const TRange* value)
-{
-    FHoriMargin.CopyFrom(value);
-    LayoutButtons();
-}
-
 void TVellIconbar::doCreateNewComChildren()
 {
     TVellCompositeComBase::doCreateNewComChildren();
@@ -46,9 +40,8 @@ void TVellIconbar::LayoutButtons()
     const QList<TVellComponent*>& children = Items();
     if (children.isEmpty())
         return;
-    const float margin = FHoriMargin.Value();
-    const float slot = (Width() - 2 * margin) / float(children.size());
-    float x = margin;
+    const float slot = Width() / float(children.size());
+    float x = 0;
     for (TVellComponent* child : children) {
         child->SetPoisition(float(std::nearbyint((slot - child->Width()) / 2 + x)),
                             float(std::nearbyint((Height() - child->Height()) / 2)));

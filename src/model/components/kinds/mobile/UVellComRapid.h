@@ -8,22 +8,15 @@ class TVellIconbar : public TVellCompositeComBase {
 public:
     TVellIconbar(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
-    const TRange& HoriMargin() const { return FHoriMargin; }
-    // Copies value, bounds and step, then lays the buttons out again.
-    void SetHoriMargin(const TRange* value);
-
     void doCreateNewComChildren() override;
     void doAfterNewComCreated() override;
 
-    // Each child centred in its slot of (Width - 2 * margin) / count, the
-    // positions rounded to whole numbers, halves to even.
+    // Each child centred in its slot of Width / count, the positions
+    // rounded to whole numbers, halves to even.
     void LayoutButtons();
 
 protected:
     void Resize() override;
-
-private:
-    TRange FHoriMargin{0, 0, 1000, 10};
 };
 
 // Containers aligned to an edge of the page; they differ from a group that

@@ -4,11 +4,11 @@ TBaseShape::TBaseShape()
 {
     SetWrapMode(Fmx::TPathWrapMode::Stretch);
     Fill() = Fmx::TBrush(Fmx::TBrushKind::Solid, FColor);
-    Stroke().SetColor(FBorderColor);
+    Stroke().SetColor(0xFF000000);
     RebuildPath();
 }
 
-QString TBaseShape::ShapePathText(TShapeType type, TRotationAngle rotation, float radius)
+QString TBaseShape::ShapePathText(TShapeType type, TRotationAngle rotation)
 {
     switch (type) {
     case TShapeType::SbEllipse:
@@ -17,7 +17,7 @@ QString TBaseShape::ShapePathText(TShapeType type, TRotationAngle rotation, floa
             "99.5,22.6619052886963 99.5,50 C99.5,77.3380966186523 77.3380966186523,99.5 50,99.5 "
             "C22.6619052886963,99.5 0.5,77.3380966186523 0.5,50 Z");
     case TShapeType::SbRectangle:
-        return radius != 0 ? QString() : QStringLiteral("M0,0 L1,0 L1,1 L0,1Z");
+        return QStringLiteral("M0,0 L1,0 L1,1 L0,1Z");
     case TShapeType::SbDiamond:
         return QStringLiteral("M1,0 L2,1 L1,2 L0,1Z");
     case TShapeType::SbParallelogram:
@@ -54,14 +54,7 @@ QString TBaseShape::ShapePathText(TShapeType type, TRotationAngle rotation, floa
 void TBaseShape::RebuildPath()
 {
     Data().Clear();
-    const QString text = ShapePathText(FShapeType, FRotation, FRadius);
-    if (!text.isEmpty()) {
-        SetDataText(text);
-    } else {
-        Fmx::TPathData path;
-        BuildShapePath(TShapeType::SbRectangle, LocalRect(), TRotationAngle::TdZero, path, FRadius);
-        SetData(path);
-    }
+    SetDataText(ShapePathText(FShapeType, FRotation));
     Repaint();
 }
 
@@ -78,48 +71,16 @@ void TBaseShape::SetRotation(TRotationAngle value)
         RebuildPath();
 }
 
-void TBaseShape::SetRadius(float value)
-{
-    FRadius = value;
-    if (FShapeType == TShapeType::SbRectangle)
-        RebuildPath();
-}
-
-void TBaseShape::Resize()
-{
-    Fmx::TPath::Resize();
-    if (FShapeType == TShapeType::SbRectangle)
-        RebuildPath();
-}
-
 void TBaseShape::SetColor(Fmx::TAlphaColor value)
 {
     FColor = value;
     Fill().SetColor(value);
 }
 
-void TBaseShape::SetBorderColor(Fmx::TAlphaColor value)
-{
-    FBorderColor = value;
-    Stroke().SetColor(value);
-}
-
 void TBaseShape::SetBorderVisible(bool value)
 {
     FBorderVisible = value;
     Stroke().SetKind(value ? Fmx::TBrushKind::Solid : Fmx::TBrushKind::None);
-}
-
-void TBaseShape::SetBorderMode(Fmx::TStrokeDash value)
-{
-    FBorderMode = value;
-    Stroke().SetDash(value);
-}
-
-void TBaseShape::SetBorderWidth(float value)
-{
-    FBorderWidth = value;
-    Stroke().SetThickness(value);
 }
 
 TBaseShape* CreateDropDownArrowShape(Fmx::TControl& owner)

@@ -98,11 +98,6 @@ QStringList AlertButtonItems(const QString& line)
 
 } // namespace
 
-QPointF BubbleApex(TTooltipDirection direction, const QRectF& rect)
-{
-    return PointerOf(direction, rect).Apex;
-}
-
 QPainterPath BuildBubblePath(TTooltipDirection direction, const QRectF& rect)
 {
     const TPointer p = PointerOf(direction, rect);

@@ -25,8 +25,6 @@ using UVellComExtsTipSearchAlert::TTooltipDirection;
 // The bubble's outline in rect: a body with corners of radius 4 and a
 // pointer 9 deep on the named side or corner, starting at the pointer.
 QPainterPath BuildBubblePath(TTooltipDirection direction, const QRectF& rect);
-// Where the pointer's tip lies.
-QPointF BubbleApex(TTooltipDirection direction, const QRectF& rect);
 
 // The tooltip's pointer place as the property panel's row of pictures.
 class TToolTipDirectionEnum : public TIconEnum {
