@@ -12,6 +12,7 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "platform/widgethost/TControlHost.h"
+#include "platform/rtl/TScheduler.h"
 #include "model/history/TUndoManager.h"
 #include "model/history/TUndoPage.h"
 #include "ui/editor/UVellGaper.h"
@@ -792,9 +793,14 @@ TEST_F(MainWindowRepeaterTest, ShrinkingTheGridIsTakenBackWithTheDetachedCellsCo
         QApplication::processEvents();
         const int steps = Steps();
         if (c.keys) {
-            // One run of keys is one step.
-            for (int i = 0; i < int(column); ++i)
+            // One run of keys is one step. The keys come 1 ms apart on a clock
+            // of the test's own, so a busy machine cannot split the run.
+            Rtl::TManualClockScope clock;
+            for (int i = 0; i < int(column); ++i) {
                 Keys(Qt::Key_Left, Qt::ControlModifier);
+                clock.Advance(1);
+            }
+            clock.Advance(2000);
         } else {
             const QPoint corner = At(*target, target->LocalRect().bottomRight() - QPointF(1, 1));
             Drag(corner, corner - QPoint(int(column), 0));

@@ -132,8 +132,14 @@ private:
         const ssize_t n = ::recv(pair.Program, buffer, std::min(budget, sizeof buffer), MSG_DONTWAIT);
         if (n == 0)
             return false;
-        if (n > 0)
-            return ::send(pair.Server, buffer, size_t(n), MSG_NOSIGNAL) == n;
+        if (n > 0) {
+            // The server may go between the two halves of a tick: what the
+            // program sent cannot be passed on, so it was cut while sending.
+            if (::send(pair.Server, buffer, size_t(n), MSG_NOSIGNAL) == n)
+                return true;
+            ++FCuts;
+            return false;
+        }
         return errno == EAGAIN || errno == EWOULDBLOCK;
     }
 
