@@ -1,11 +1,15 @@
 // The login dialog as a user who is not signed in opens it from the main
 // window's Account menu: its links look like links under the pointer and
-// open their pages.
+// open their pages; its title bar's proxy button opens the proxy settings,
+// whose port takes digits only and is kept within its bound.
 #include "app/UAccountMenu.h"
 #include "base/web/UURLHelper.h"
 #include "ui/accounts/UUserManager.h"
 #include "ui/accountviews/FormLoginRegister.h"
+#include "ui/controls/FormProxy.h"
+#include "ui/controls/QxNumbers.h"
 #include "ui/controls/TQxlabel.h"
+#include "ui/controls/UDialogTitleButton.h"
 #include "ui/presenters/OldMvpFramework.h"
 #include "platform/rtl/TRecordingUrlOpener.h"
 
@@ -13,9 +17,13 @@
 #include "DesktopAccounts.h"
 #include "MainWindowProbe.h"
 #include "LinkLookProbe.h"
+#include "ui/controls/QxModalWatch.h"
 
 #include <QAction>
+#include <QColor>
+#include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QRgb>
 #include <QString>
 #include <QTest>
@@ -94,4 +102,32 @@ TEST_F(MainWindowLoginDialogTest, ItsLinksLookLikeLinksUnderThePointerAndOpenThe
     ASSERT_EQ(opener.Opened.size(), 2);
     EXPECT_TRUE(opener.Opened[0].toString().startsWith(TURLHelper::ForgetPasswordURL.section(QLatin1Char('%'), 0, 0)));
     EXPECT_EQ(opener.Opened[1], QUrl(TURLHelper::PrivacyURL));
+}
+
+TEST_F(MainWindowLoginDialogTest, ItsProxyButtonOpensTheProxySettingsWhosePortIsANumberInItsBound)
+{
+    QString portShown;
+    QColor lineColour;
+    OpenLogin([&](TFormLoginRegister1& login) {
+        QxComsTest::WhenModalShownWithin(QxComsTest::OpensAtOnceMs, [&](QDialog* dialog) {
+            auto* proxy = dynamic_cast<TFrmNetworkProxy*>(dialog);
+            if (!proxy) {
+                dialog->reject();
+                return;
+            }
+            proxy->Cmb_ProxyType->setCurrentIndex(1);
+            TNumberEdit* port = proxy->NbEdt_Prot;
+            QTest::mouseClick(port, Qt::LeftButton, {}, QPoint(4, port->height() / 2));
+            QTest::keyClicks(port, QStringLiteral("8x0-8000"));
+            QTest::keyClick(port, Qt::Key_Tab);
+            portShown = port->text();
+            const auto* line = proxy->findChild<QWidget*>(QStringLiteral("Line1"));
+            if (line)
+                lineColour = line->parentWidget()->grab().toImage().pixelColor(line->geometry().center());
+            proxy->reject();
+        });
+        QTest::mouseClick(login.BtnAddition(), Qt::LeftButton);
+    });
+    EXPECT_EQ(portShown, "100000") << "letters and signs refused, the number held to the bound";
+    EXPECT_EQ(lineColour, QColor(0xCB, 0xCB, 0xCB)) << "the grey line above the buttons";
 }
