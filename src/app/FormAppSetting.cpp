@@ -1,5 +1,6 @@
 #include "app/FormAppSetting.h"
 
+#include "ui/controls/QxNumbers.h"
 #include "ui/controls/TQxComboColorBox.h"
 #include "ui/controls/UClickLabel.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -21,7 +22,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -226,8 +226,12 @@ QWidget* TFrmAppSetting::BuildSystemPage()
     backups->setObjectName(QStringLiteral("Grp_Backups"));
     auto* backupGrid = new QGridLayout(backups);
     chk_System_AutoBackup = new QCheckBox(backups);
-    NumberEdit_BackupInternal = new QSpinBox(backups);
-    NumberEdit_BackupInternal->setRange(5, 60);
+    NumberEdit_BackupInternal = new TNumberEdit(backups);
+    NumberEdit_BackupInternal->setObjectName(QStringLiteral("NumberEdit_BackupInternal"));
+    NumberEdit_BackupInternal->setFixedWidth(60);
+    NumberEdit_BackupInternal->SetMinValue(5);
+    NumberEdit_BackupInternal->SetMaxValue(60);
+    NumberEdit_BackupInternal->SetAllowedChars(QStringLiteral("0123456789"));
     Chk_SystemBackupAlertClean = new QCheckBox(backups);
     Cmb_SystemBackupDirectorySize = new QComboBox(backups);
     for (int size : KBackupSizes)
@@ -375,7 +379,7 @@ void TFrmAppSetting::LoadFromOptions()
     SetCheckedQuietly(Chk_ShowLinks, worker.IsShowComLinkFlag);
     SetCheckedQuietly(Chk_ShowPageThumb, project.IsShowPageThumb);
     SetCheckedQuietly(chk_System_AutoBackup, project.IsAutoBackup);
-    NumberEdit_BackupInternal->setValue(project.AutoBackupInternal);
+    ShowBackupInterval(project.AutoBackupInternal);
     SetCheckedQuietly(Chk_SystemBackupAlertClean, project.IsCleanBackupMoreThanSettingSize);
     const int sizeIndex = Cmb_SystemBackupDirectorySize->findText(QString::number(project.CleanBackupDirSize));
     if (sizeIndex >= 0)
@@ -508,7 +512,8 @@ void TFrmAppSetting::ConnectSystemControls()
     PLV_SETTING_CHECK(Chk_PreviewIsFullScreen, AppOption()->Preview()->IsFullScreen, {
         AppOption()->Preview()->IsFullScreen = !on;
     });
-    connect(NumberEdit_BackupInternal, &QSpinBox::valueChanged, this, [this] { OnBackupIntervalChanged(); });
+    // Committed by Return or by leaving the box, as typed digits are no value yet.
+    NumberEdit_BackupInternal->SetOnChange([this](QObject*) { OnBackupIntervalChanged(); });
     connect(Cmb_SystemBackupDirectorySize, &QComboBox::currentIndexChanged, this, [this] { OnBackupSizeChosen(); });
     connect(Btn_SystemBackupClean, &QPushButton::clicked, this, [this] {
         if (OnCleanBackup)
@@ -562,18 +567,24 @@ void TFrmAppSetting::OnBackupIntervalChanged()
 {
     if (FLoading)
         return;
-    const int minutes = NumberEdit_BackupInternal->value();
+    const int minutes = NumberEdit_BackupInternal->Value();
     TProjectData& project = AppSettingProject();
     if (minutes < 5 || minutes > 60) {
-        const bool wasLoading = std::exchange(FLoading, true);
-        NumberEdit_BackupInternal->setValue(project.AutoBackupInternal);
-        FLoading = wasLoading;
+        ShowBackupInterval(project.AutoBackupInternal);
         return;
     }
     project.AutoBackupInternal = minutes;
+    NumberEdit_BackupInternal->SetDefaultValue(minutes);
     if (auto* backups = FProjectManager ? dynamic_cast<TBackupManager*>(FProjectManager->BackupManager()) : nullptr)
         backups->SetBackupInterval(minutes);
     Stored();
+}
+
+void TFrmAppSetting::ShowBackupInterval(int minutes)
+{
+    // An emptied box falls back to the stored value.
+    NumberEdit_BackupInternal->SetDefaultValue(minutes);
+    NumberEdit_BackupInternal->SetText(QString::number(minutes));
 }
 
 void TFrmAppSetting::OnBackupSizeChosen()

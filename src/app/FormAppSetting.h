@@ -15,10 +15,10 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QStackedWidget;
 class QWidget;
 class TClickLabel;
+class TNumberEdit;
 class TProjectManager;
 class TQxComboColorBox;
 class TVellPageWorker;
@@ -74,7 +74,7 @@ public:
     QCheckBox* Chk_ShowLinks = nullptr;
     QCheckBox* Chk_ShowPageThumb = nullptr;
     QCheckBox* chk_System_AutoBackup = nullptr;
-    QSpinBox* NumberEdit_BackupInternal = nullptr;
+    TNumberEdit* NumberEdit_BackupInternal = nullptr;
     QCheckBox* Chk_SystemBackupAlertClean = nullptr;
     QComboBox* Cmb_SystemBackupDirectorySize = nullptr;
     QPushButton* Btn_SystemBackupClean = nullptr;
@@ -103,6 +103,7 @@ private:
     void OnGridSizeChosen();
     void OnFreezeChanged();
     void OnBackupIntervalChanged();
+    void ShowBackupInterval(int minutes);
     void OnBackupSizeChosen();
     void OnColorChosen(TQxComboColorBox* box);
 

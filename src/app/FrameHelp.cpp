@@ -2,7 +2,7 @@
 
 #include "base/web/TParamHeaders.h"
 #include "base/web/UURLHelper.h"
-#include "ui/controls/UClickLabel.h"
+#include "ui/controls/TQxlabel.h"
 #include "base/texts/UMessageID.h"
 #include "base/texts/UVellLanguage.h"
 #include "platform/rtl/TUrlOpener.h"
@@ -83,11 +83,11 @@ TFrame_Help::~TFrame_Help()
     Rtl::TMessageManager::DefaultManager().Unsubscribe(FMessageId);
 }
 
-TClickLabel* TFrame_Help::NewLink()
+TQxlabel* TFrame_Help::NewLink()
 {
-    auto* link = new TClickLabel(this);
-    link->setCursor(Qt::PointingHandCursor);
-    link->setStyleSheet(QStringLiteral("QLabel { color: black; } QLabel:hover { color: #EB6840; text-decoration: underline; }"));
+    auto* link = new TQxlabel(QString(), this);
+    link->SetFontNormalColor(0xFF000000);
+    link->SetIsLink(true);
     layout()->addWidget(link);
     return link;
 }

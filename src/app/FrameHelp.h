@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class TClickLabel;
+class TQxlabel;
 
 class TFrame_Help : public QWidget {
 public:
@@ -34,9 +34,9 @@ public:
     QLineEdit* Edt_Input = nullptr;
     QLabel* Lab = nullptr;
     QPushButton* Btn_Search = nullptr;
-    TClickLabel* Lab_GetSupport = nullptr;
-    TClickLabel* Lab_Tutorial = nullptr;
-    TClickLabel* Lab_homepage = nullptr;
+    TQxlabel* Lab_GetSupport = nullptr;
+    TQxlabel* Lab_Tutorial = nullptr;
+    TQxlabel* Lab_homepage = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,7 +44,7 @@ protected:
 private:
     void SetTexts();
     void UpdatePrompt();
-    TClickLabel* NewLink();
+    TQxlabel* NewLink();
 
     Rtl::TMessageManager::TSubscriptionId FMessageId = 0;
 };

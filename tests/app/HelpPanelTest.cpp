@@ -2,7 +2,7 @@
 // documentation search with the words encoded, and the support and tutorial
 // pages without the user's session in the address.
 #include "base/web/UURLHelper.h"
-#include "ui/controls/UClickLabel.h"
+#include "ui/controls/TQxlabel.h"
 #include "base/texts/UVellLanguage.h"
 #include "platform/rtl/TMessageManager.h"
 #include "platform/rtl/TUrlOpener.h"
@@ -13,6 +13,7 @@
 
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
+#include "LinkLookProbe.h"
 
 #include <QAction>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <QMenuBar>
 #include <QToolButton>
 #include <QWindow>
+#include <QRgb>
+#include <QStringList>
 #include <QPushButton>
 #include <QTest>
 
@@ -161,4 +164,37 @@ TEST_F(HelpPanelTest, ThePromptShowsOnlyWhileTheBoxIsEmptyAndFollowsTheLanguage)
     Rtl::TMessageManager::DefaultManager().SendMessage(nullptr, TLanguageChangedMessage());
     EXPECT_EQ(Help().Lab->text(), QStringLiteral("Suchen"));
     EXPECT_EQ(Help().Label1->text(), title) << "the title keeps the language it was made in";
+}
+
+// The pane's links are black until the pointer rests on one: then it is
+// underlined, in the link colour, with the hand; a click opens its page.
+TEST_F(HelpPanelTest, ALinkLooksLikeALinkOnlyUnderThePointer)
+{
+    using LinkLookProbe::LookOf;
+    constexpr QRgb black = 0xFF000000;
+    constexpr QRgb linkColour = 0xFFEB6840;
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    ASSERT_NO_FATAL_FAILURE(OpenHelpFromTheMenu());
+    QLabel& tutorial = *Help().Lab_Tutorial;
+    const QPoint onLink = tutorial.mapTo(window.get(), tutorial.rect().center());
+    const QPoint besideLinks = Help().Edt_Input->mapTo(window.get(), QPoint(4, -10));
+
+    QTest::mouseMove(Screen(), besideLinks);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LookOf(tutorial, black).InColour; }, 2000));
+    EXPECT_FALSE(LookOf(tutorial, black).Underlined);
+    EXPECT_FALSE(LookOf(tutorial, linkColour).InColour);
+
+    QTest::mouseMove(Screen(), onLink);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LookOf(tutorial, linkColour).Underlined; }, 2000))
+        << "underlined in the link colour under the pointer";
+    EXPECT_FALSE(LookOf(tutorial, black).InColour);
+    EXPECT_EQ(tutorial.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(LookOf(*Help().Lab_GetSupport, linkColour).InColour) << "only the link under the pointer";
+
+    QTest::mouseMove(Screen(), besideLinks);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !LookOf(tutorial, linkColour).InColour; }, 2000));
+    EXPECT_FALSE(LookOf(tutorial, black).Underlined);
+
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, onLink);
+    EXPECT_EQ(opener.Opened, QStringList{TURLHelper::HelpURL});
 }

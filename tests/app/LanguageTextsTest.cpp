@@ -25,6 +25,7 @@
 #include "ui/accountviews/FormWelcome.h"
 #include "ui/accountviews/UDesktopUserDisplay.h"
 #include "ui/accountviews/UWelcomePresenter.h"
+#include "ui/controls/TQxlabel.h"
 #include "ui/controls/UClickLabel.h"
 #include "ui/presenters/OldMvpFramework.h"
 #include "ui/controls/UDialogAlertService.h"
@@ -52,10 +53,12 @@
 #include "platform/widgethost/TControlHost.h"
 
 #include "RealWindowFixture.h"
+#include "DesktopAccounts.h"
 #include "MainWindowProbe.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointF>
 #include <QStandardPaths>
 #include <QTimer>
 #include "ui/controls/UFormUtils.h"
@@ -71,22 +74,6 @@
 #include <QStringList>
 
 namespace {
-
-// The account views are shown through the program's display, which the user
-// manager takes when it is made: before the window and its Account menu.
-struct TDesktopAccounts {
-    TDesktopAccounts()
-    {
-        TDesktopUserDisplay::Register();
-        FreeUserManager();
-    }
-    ~TDesktopAccounts()
-    {
-        FreeUserManager();
-        // As before: no display, so later managers keep their views hidden.
-        TUserManager::RegisterDisplayClass([] { return std::unique_ptr<IUserDisplay>(); });
-    }
-};
 
 class LanguageTextsTest : private TDesktopAccounts, public TRealWindowTest {
 protected:

@@ -42,10 +42,13 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointF>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -53,7 +56,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QUuid>
-#include <QLabel>
 
 #include <httplib.h>
 

@@ -37,11 +37,13 @@
 #include <QDateTime>
 #include <QDrag>
 #include <QDropEvent>
-#include <QTest>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPointF>
+#include <QTest>
 #include <QUrl>
 
 namespace {

@@ -1,6 +1,7 @@
 // The options dialog: every control writes its option at once (and into
 // the options file), and the open canvas follows; values that do not fit
 // keep what was stored.
+#include "ui/controls/QxNumbers.h"
 #include "ui/controls/TQxComboColorBox.h"
 #include "ui/controls/UClickLabel.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -18,7 +19,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QSpinBox>
+#include <QTest>
 
 #include <functional>
 
@@ -147,7 +148,8 @@ TEST_F(SettingsDialogTest, ListsColoursAndRadioButtonsWriteAndApply)
 
     dialog->Cmb_SystemBackupDirectorySize->setCurrentText(QStringLiteral("500"));
     EXPECT_EQ(Written()->Project()->CleanBackupDirSize, 500);
-    dialog->NumberEdit_BackupInternal->setValue(25);
+    dialog->NumberEdit_BackupInternal->setText(QStringLiteral("25"));
+    QTest::keyClick(dialog->NumberEdit_BackupInternal, Qt::Key_Return);
     EXPECT_EQ(Written()->Project()->AutoBackupInternal, 25);
 }
 
@@ -169,7 +171,8 @@ TEST_F(SettingsDialogTest, WithoutAProjectTheShellGroupHidesAndTheLinkMarkIsAnno
     dialog->OnComLinkFlagVisibleChanged = [&](bool visible) { announced = visible; };
     dialog->Chk_ShowLinks->setChecked(false);
     EXPECT_FALSE(announced);
-    dialog->NumberEdit_BackupInternal->setValue(30);
+    dialog->NumberEdit_BackupInternal->setText(QStringLiteral("30"));
+    QTest::keyClick(dialog->NumberEdit_BackupInternal, Qt::Key_Return);
     EXPECT_EQ(AppOption()->Project()->AutoBackupInternal, 30) << "stored only";
 
     window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
@@ -212,4 +215,56 @@ TEST_F(SettingsDialogTest, PagesSwitchFromTheList)
         dialog->Lst_Pages->setCurrentRow(r.Row);
         EXPECT_EQ(dialog->CurrentSetting(), r.Page) << r.Row;
     }
+}
+
+// View > Options, the System page chosen in its list: a click into the backup
+// interval takes the whole number, so the digits typed replace it; Return or
+// leaving the box stores it, a number past the range stores its bound, and
+// an emptied box shows the stored number again.
+TEST_F(SettingsDialogTest, TheBackupIntervalTypedInTheOptionsOfTheMainWindowIsKeptInItsRange)
+{
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    const struct {
+        const char* Typed;
+        Qt::Key Commit;
+        const char* Shown;
+        int Stored;
+    } cases[] = {
+        {"45", Qt::Key_Return, "45", 45},
+        {"90", Qt::Key_Tab, "60", 60},
+        {"3", Qt::Key_Return, "5", 5},
+        {"", Qt::Key_Tab, "5", 5},
+    };
+    bool shown = false;
+    window->SetDialogRunner([&](QDialog& dialog) {
+        auto* settings = dynamic_cast<TFrmAppSetting*>(&dialog);
+        if (settings && QTest::qWaitForWindowExposed((dialog.show(), &dialog))) {
+            shown = true;
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QListWidget* pages = settings->Lst_Pages;
+            for (int row = 0; row < pages->count(); ++row)
+                if (pages->item(row)->data(Qt::UserRole).toInt() == int(TSettingType::StSystem))
+                    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualItemRect(pages->item(row)).center());
+            TNumberEdit* box = settings->NumberEdit_BackupInternal;
+            EXPECT_TRUE(box->isVisible()) << "on the System page";
+            for (const auto& c : cases) {
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+                EXPECT_EQ(box->selectedText(), box->text()) << c.Typed;
+                if (*c.Typed)
+                    QTest::keyClicks(box, QString::fromLatin1(c.Typed));
+                else
+                    QTest::keyClick(box, Qt::Key_Backspace);
+                QTest::keyClick(box, c.Commit);
+                EXPECT_EQ(box->text(), QString::fromLatin1(c.Shown)) << c.Typed;
+                EXPECT_EQ(AppOption()->Project()->AutoBackupInternal, c.Stored) << c.Typed;
+                box->clearFocus();
+            }
+        }
+        dialog.done(mrOk);
+        return dialog.result();
+    });
+    window->Action(QStringLiteral("Act_Display_Setting"))->trigger();
+    EXPECT_TRUE(shown);
+    AnswerDialogsWithOk(*window);
 }

@@ -1,7 +1,7 @@
 #include "ui/accountviews/FormLoginRegister.h"
 
 #include "ui/controls/FormProxy.h"
-#include "ui/controls/UClickLabel.h"
+#include "ui/controls/TQxlabel.h"
 #include "ui/controls/UDialogTitleButton.h"
 #include "ui/controls/UFormUtils.h"
 #include "ui/controls/UProgressIndicator.h"
@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,11 +53,12 @@ QLineEdit* NewEdit(QWidget* parent, const QString& placeholder, bool password = 
     return edit;
 }
 
-TClickLabel* NewLink(QWidget* parent, const QString& text)
+// Underlined and in the link colour while the pointer is over it.
+TQxlabel* NewLink(QWidget* parent, const QString& text)
 {
-    auto* label = new TClickLabel(text, parent);
-    label->setCursor(Qt::PointingHandCursor);
-    label->setStyleSheet(QStringLiteral("color: #41C7D6;"));
+    auto* label = new TQxlabel(text, parent);
+    label->SetFontNormalColor(0xFF41C7D6);
+    label->SetIsLink(true);
     return label;
 }
 

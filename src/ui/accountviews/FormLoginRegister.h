@@ -9,7 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TClickLabel;
+class TQxlabel;
 
 class TFormLoginRegister1 : public TFrm_Dialog, public ILoginRegisterView {
 public:
@@ -32,8 +32,8 @@ public:
     QLabel* img_Avatar = nullptr;
     QComboBox* cbe_UserName = nullptr;
     QLineEdit* edt_Password = nullptr;
-    TClickLabel* lbl_Register = nullptr;
-    TClickLabel* lbl_ForgotPassword = nullptr;
+    TQxlabel* lbl_Register = nullptr;
+    TQxlabel* lbl_ForgotPassword = nullptr;
     QPushButton* btn_Login = nullptr;
 
     QWidget* Lay_Register = nullptr;
@@ -44,8 +44,8 @@ public:
     QComboBox* Edt_Post = nullptr;
     QComboBox* Edt_WorkingTime = nullptr;
     QCheckBox* chk_Agreement = nullptr;
-    TClickLabel* Text_AgreementSecond = nullptr;
-    TClickLabel* Text_AgreementFourth = nullptr;
+    TQxlabel* Text_AgreementSecond = nullptr;
+    TQxlabel* Text_AgreementFourth = nullptr;
     QPushButton* btn_Register = nullptr;
     QPushButton* btn_Back = nullptr;
 

@@ -89,11 +89,6 @@ void TFrm_Input::SetText(const QString& value)
         Edit->setText(value);
 }
 
-QString TFrm_Input::LabelText() const
-{
-    return Text1->text();
-}
-
 void TFrm_Input::SetLabelText(const QString& value)
 {
     // Long explanations wrap to the box's width instead of being cut.

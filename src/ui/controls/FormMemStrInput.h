@@ -19,7 +19,6 @@ public:
     void SetIsMultiLine(bool value);
     QString Text() const;
     void SetText(const QString& value);
-    QString LabelText() const;
     // Shows the label, one 20-pixel line per line of the text.
     void SetLabelText(const QString& value);
     // A longer explanation above the edit, wrapped to the dialog's width and

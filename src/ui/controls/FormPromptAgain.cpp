@@ -1,6 +1,6 @@
 #include "ui/controls/FormPromptAgain.h"
 
-#include "ui/controls/UClickLabel.h"
+#include "ui/controls/TQxlabel.h"
 #include "base/utils/UAppRes.h"
 #include "base/texts/UMessageID.h"
 #include "platform/rtl/TUrlOpener.h"
@@ -45,15 +45,13 @@ TFrm_PromptAgain::TFrm_PromptAgain(QWidget* parent) : TFrm_Dialog(parent)
     if (const QImage* image = GetResourceManager().GetPicRes(QStringLiteral("help")))
         Img_help->setPixmap(QPixmap::fromImage(*image));
     help->addWidget(Img_help);
-    auto* link = new TClickLabel(Lay_Help);
+    auto* link = new TQxlabel(QString(), Lay_Help);
     link->OnClick = [this] { HelpClick(); };
+    link->SetFontNormalColor(0xFF000000);
+    link->SetLinkColor(kHelpLinkColor);
+    link->SetIsUnderLineAlways(true);
+    link->SetIsLink(true);
     Lab_Help = link;
-    Lab_Help->setTextFormat(Qt::PlainText);
-    Lab_Help->setCursor(Qt::PointingHandCursor);
-    QFont linkFont = Lab_Help->font();
-    linkFont.setUnderline(true);
-    Lab_Help->setFont(linkFont);
-    Lab_Help->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(kHelpLinkColor).name()));
     help->addWidget(Lab_Help);
     help->addStretch(1);
     Lay_Help->hide();

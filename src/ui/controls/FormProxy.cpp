@@ -3,6 +3,8 @@
 
 #include "base/web/THttpRequestSetting.h"
 #include "base/web/UURLHelper.h"
+#include "ui/controls/QxNumbers.h"
+#include "ui/controls/TQxLine.h"
 #include "ui/controls/UDialogStyle.h"
 #include "ui/controls/UTestProxy.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -14,9 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include <rapidjson/document.h>
 
@@ -52,19 +52,6 @@ QHBoxLayout* MakeRow(QWidget* client, int x, int y)
     row->setSpacing(0);
     return row;
 }
-
-// The separating line along the bottom of the content.
-class TLine : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0xCB, 0xCB, 0xCB));
-    }
-};
 
 // A test passes when the reply is a JSON object whose "code" is 0.
 bool IsSuccessReply(const QString& reply)
@@ -117,9 +104,13 @@ void TFrmNetworkProxy::CreateControls()
     Edt_IpAddress = MakeEdit(client, first, 100);
     Edt_IpAddress->setObjectName(QStringLiteral("Edt_IpAddress"));
     Txt_Port = MakeLabel(client, first, 10);
-    NbEdt_Prot = MakeEdit(client, first, 80);
+    NbEdt_Prot = new TNumberEdit(client);
     NbEdt_Prot->setObjectName(QStringLiteral("NbEdt_Prot"));
-    NbEdt_Prot->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), NbEdt_Prot));
+    NbEdt_Prot->setFixedSize(80, 26);
+    NbEdt_Prot->SetMaxValue(100000);
+    NbEdt_Prot->SetAllowedChars(QStringLiteral("0123456789"));
+    first->addSpacing(6);
+    first->addWidget(NbEdt_Prot);
     first->addStretch(1);
 
     QHBoxLayout* second = MakeRow(client, 24, 73);
@@ -139,9 +130,11 @@ void TFrmNetworkProxy::CreateControls()
     second->addWidget(Btn_Test);
     second->addStretch(1);
 
-    auto* line = new TLine(client);
+    auto* line = new TQxLine(client);
     line->setObjectName(QStringLiteral("Line1"));
     line->setGeometry(20, 125, 620 - 40, 1);
+    line->SetLineType(TLineType::Top);
+    line->SetStrokeColor(0xFFCBCBCB);
 
     connect(Cmb_ProxyType, &QComboBox::currentIndexChanged, this, [this] { Cmb_ProxyTypeChange(); });
     connect(Btn_Test, &QPushButton::clicked, this, [this] { Btn_TestClick(); });
@@ -166,7 +159,7 @@ void TFrmNetworkProxy::FillFromOptions()
     const TProxyData* proxy = AppOption()->Proxy();
     Cmb_ProxyType->setCurrentIndex(std::clamp(int(proxy->ProxyType), 0, 2));
     Edt_IpAddress->setText(proxy->ProxyIpAdress);
-    NbEdt_Prot->setText(QString::number(proxy->ProxyPort));
+    NbEdt_Prot->SetText(QString::number(proxy->ProxyPort));
     Edt_UserName->setText(proxy->ProxyUsername);
     Edt_Password->setText(proxy->ProxyPassword);
     Cmb_ProxyTypeChange();

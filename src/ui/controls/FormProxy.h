@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TNumberEdit;
 
 class TFrmNetworkProxy : public TFrm_Dialog {
 public:
@@ -34,7 +35,7 @@ public:
     QLabel* Txt_IpAddress = nullptr;
     QLineEdit* Edt_IpAddress = nullptr;
     QLabel* Txt_Port = nullptr;
-    QLineEdit* NbEdt_Prot = nullptr;
+    TNumberEdit* NbEdt_Prot = nullptr;
     QLabel* Txt_UserName = nullptr;
     QLineEdit* Edt_UserName = nullptr;
     QLabel* Txt_Password = nullptr;

@@ -1,10 +1,6 @@
 #include "ui/controls/QxAction.h"
 
-#include "ui/controls/UVirtualKeys.h"
-
 TAcrossAction::TAcrossAction(QObject* parent) : QAction(parent) {}
-
-TAcrossAction::TAcrossAction(const QString& text, QObject* parent) : QAction(text, parent) {}
 
 void TAcrossAction::SetWinShortCut(const QKeySequence& shortcut)
 {
@@ -13,18 +9,8 @@ void TAcrossAction::SetWinShortCut(const QKeySequence& shortcut)
         setShortcut(shortcut);
 }
 
-void TAcrossAction::SetWinShortCutCode(quint16 code)
-{
-    SetWinShortCut(ShortCutFromCode(code));
-}
-
 void TAcrossAction::SetIsUseShortCut(bool value)
 {
     FIsUseShortCut = value;
     setShortcut(value ? FWinShortCut : QKeySequence());
-}
-
-QString TAcrossAction::ShortCutText() const
-{
-    return shortcut().toString(QKeySequence::NativeText);
 }

@@ -4,8 +4,12 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QValidator>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -137,6 +141,14 @@ void TNumberEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     FCore.FocusEntered();
+    FEnteredByMouse = event->reason() == Qt::MouseFocusReason;
+}
+
+void TNumberEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (std::exchange(FEnteredByMouse, false))
+        selectAll();
 }
 
 void TNumberEdit::focusOutEvent(QFocusEvent* event)

@@ -78,17 +78,19 @@ public:
     explicit TNumberEdit(QWidget* parent = nullptr);
 
     PLV_NUMBER_EDIT_PROPERTIES
-    float FloatValue() const { return FCore.Model().FloatValue(); }
     TNumberModel& NumberModel() { return FCore.Model(); }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     TNumberEditCore FCore;
     int FOldValue = 0;
+    // The press that gave the focus keeps the whole text selected.
+    bool FEnteredByMouse = false;
 };
 
 class TNumberComboEdit : public QComboBox {

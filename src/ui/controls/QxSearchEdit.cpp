@@ -161,14 +161,6 @@ void TQxSearchEdit::SetDropBackgoundColor(Fmx::TAlphaColor value)
     FBackground->SetFillColor(value);
 }
 
-void TQxSearchEdit::SetDropBorderColor(Fmx::TAlphaColor value)
-{
-    if (value == FDropBorderColor)
-        return;
-    FDropBorderColor = value;
-    FBackground->SetBorderColor(value);
-}
-
 void TQxSearchEdit::SetDropNavigationBarHeight(int value)
 {
     if (value == FNavigationBarHeight)

@@ -73,8 +73,6 @@ public:
     void SetDropDownCount(int value);
     Fmx::TAlphaColor DropBackgoundColor() const { return FDropBackgoundColor; }
     void SetDropBackgoundColor(Fmx::TAlphaColor value);
-    Fmx::TAlphaColor DropBorderColor() const { return FDropBorderColor; }
-    void SetDropBorderColor(Fmx::TAlphaColor value);
     int DropNavigationBarHeight() const { return FNavigationBarHeight; }
     void SetDropNavigationBarHeight(int value);
     TDropSizeMode DropSizeMode() const { return FDropSizeMode; }

@@ -66,11 +66,6 @@ bool TGradientWorker::EndStopSelected() const
     return FGradientTracker->StopPoint()->Selected();
 }
 
-void TGradientWorker::SetStartStopSelected(bool value)
-{
-    FGradientTracker->StartPoint()->SetSelected(value);
-}
-
 void TGradientWorker::resizeEvent(QResizeEvent*)
 {
     const int editLeft = width() - 40;

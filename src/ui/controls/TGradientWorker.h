@@ -23,7 +23,6 @@ public:
     void SetSelectedStopColor(Fmx::TAlphaColor value);
     bool StartStopSelected() const;
     bool EndStopSelected() const;
-    void SetStartStopSelected(bool value);
     TGradientTracker* Tracker() const { return FGradientTracker; }
     TAngleEdit* AngleEdit() const { return FAnlgeEdit; }
 

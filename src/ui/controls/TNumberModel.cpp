@@ -30,14 +30,6 @@ int TNumberModel::Value() const
     return FDefaultValue;
 }
 
-float TNumberModel::FloatValue() const
-{
-    double value = 0;
-    if (TryReadFloat(FText, value) || TryReadFloat(FOldText, value))
-        return float(value);
-    return float(FDefaultValue);
-}
-
 QString TNumberModel::VerifyInteger(const QString& text, bool& valid) const
 {
     int n = 0;

@@ -38,7 +38,6 @@ public:
 
     // The first of Text, OldText that parses, else DefaultValue.
     int Value() const;
-    float FloatValue() const;
 
     // Corrects text into Text; returns whether it was accepted as typed.
     bool Verify(const QString& text);

@@ -53,14 +53,6 @@ void TQXListBox::SetPopupMenu(QMenu* menu)
     FPopupMenu = menu;
 }
 
-int TQXListBox::GetMultiCount() const
-{
-    int result = 0;
-    for (int i = 0; i < count(); ++i)
-        result += item(i)->isSelected() ? 1 : 0;
-    return result;
-}
-
 void TQXListBox::mousePressEvent(QMouseEvent* event)
 {
     QListWidget::mousePressEvent(event);

@@ -35,7 +35,6 @@ public:
 
     explicit TQXListBox(QWidget* parent = nullptr);
 
-    int GetMultiCount() const;
     void RegisterItemDragThumb(std::shared_ptr<IListBoxItemDragThumb> provider) { FItemDragThumb = std::move(provider); }
 
     TDragThumbType DragThumbType() const { return FDragThumbType; }

@@ -1,8 +1,5 @@
 #include "ui/controls/TQXSpeedButton.h"
 
-#include "ui/controls/UPopupPlacement.h"
-#include "ui/controls/UCalloutWidget.h"
-
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,22 +23,9 @@ void TQXSpeedButton::SetDropDownMenu(QMenu* value)
     update();
 }
 
-void TQXSpeedButton::SetDropDownPopup(QWidget* value)
-{
-    FDropDownPopup = value;
-}
-
 void TQXSpeedButton::SetBitmap(const QImage& value)
 {
     FBitmap = value.copy();
-    update();
-}
-
-void TQXSpeedButton::SetCheckBitmap(const QImage& value)
-{
-    if (value.isNull())
-        return;
-    FCheckBitmap = value.copy();
     update();
 }
 
@@ -52,13 +36,9 @@ void TQXSpeedButton::SetCheckBitmap(const QImage& value)
         update();                                \
     }
 
-PLV_REPAINTING_SETTER(ArrowColor, Fmx::TAlphaColor, FArrowColor)
 PLV_REPAINTING_SETTER(BackgroundColor, Fmx::TAlphaColor, FBackgroundColor)
-PLV_REPAINTING_SETTER(CheckedColor, Fmx::TAlphaColor, FCheckedColor)
-PLV_REPAINTING_SETTER(BorderColor, Fmx::TAlphaColor, FBorderColor)
 PLV_REPAINTING_SETTER(ArrowVisible, bool, FArrowVisible)
 PLV_REPAINTING_SETTER(BorderVisible, bool, FBorderVisible)
-PLV_REPAINTING_SETTER(CheckedBorderVisible, bool, FCheckedBorderVisible)
 PLV_REPAINTING_SETTER(BitmapSize, int, FBitmapSize)
 PLV_REPAINTING_SETTER(HoverAlpha, float, FHoverAlpha)
 #undef PLV_REPAINTING_SETTER
@@ -123,12 +103,8 @@ void TQXSpeedButton::mouseReleaseEvent(QMouseEvent* event)
 void TQXSpeedButton::OpenDropDown()
 {
     const QPoint below = mapToGlobal(QPoint(0, height()));
-    if (FDropDownPopup) {
-        PopupPlacement::PlaceBeside(*FDropDownPopup, *this, TPopupSide::Below);
-        FDropDownPopup->show();
-    } else if (FDropDownMenu) {
+    if (FDropDownMenu)
         FDropDownMenu->popup(below);
-    }
 }
 
 // ---- check request
@@ -185,56 +161,13 @@ void TQXSpeedButton::SetIsChecked(bool value)
         FOnCheckChanged(this);
 }
 
-// ---- call-out
-
-void TQXSpeedButton::SetCalloutPanel(TCalloutWidget* value)
-{
-    FCalloutPanel = value;
-    if (value)
-        RefreshPanelCalloutOffset();
-}
-
-void TQXSpeedButton::RefreshPanelCalloutOffset()
-{
-    if (!FCalloutPanel)
-        return;
-    const auto position = FCalloutPanel->CalloutPosition();
-    const bool horizontalSide =
-        position == Fmx::TCalloutPosition::Top || position == Fmx::TCalloutPosition::Bottom;
-    const QPoint anchor = horizontalSide ? QPoint(width() / 2, 0) : QPoint(0, height() / 2);
-    // The offset counts from the bubble's corner, which sits inside the
-    // widget by the shadow's reach.
-    const QPoint bubbleOrigin = FCalloutPanel->BubbleGeometry().topLeft() - FCalloutPanel->pos();
-    const QPoint local = FCalloutPanel->mapFromGlobal(mapToGlobal(anchor)) - bubbleOrigin;
-    const qreal half = FCalloutPanel->CalloutWidth() / 2;
-    FCalloutPanel->SetCalloutOffset((horizontalSide ? local.x() : local.y()) - half);
-}
-
-void TQXSpeedButton::SetBounds(int x, int y, int width, int height)
-{
-    setGeometry(x, y, width, height);
-    RefreshPanelCalloutOffset();
-}
-
-void TQXSpeedButton::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    RefreshPanelCalloutOffset();
-}
-
-void TQXSpeedButton::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    RefreshPanelCalloutOffset();
-}
-
 // ---- painting
 
 QRect TQXSpeedButton::BitmapRect() const
 {
     if (FBitmap.height() == 0)
         return {};
-    const QImage& image = FIsChecked && FCheckBitmap.height() != 0 ? FCheckBitmap : FBitmap;
+    const QImage& image = FBitmap;
     const int drawnHeight =
         image.width() == 0 ? 0 : int(std::nearbyint(double(image.height()) * FBitmapSize / image.width()));
     const int reserve = FArrowVisible ? 15 : 0;
@@ -249,8 +182,8 @@ void TQXSpeedButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.fillRect(frame, Fmx::AlphaColorToQColor(FDrawBackgroundColor));
-    if (FBorderVisible || (FIsChecked && FCheckedBorderVisible)) {
-        painter.setPen(QPen(Fmx::AlphaColorToQColor(FBorderColor), 1));
+    if (FBorderVisible || FIsChecked) {
+        painter.setPen(QPen(Fmx::AlphaColorToQColor(KBorderColor), 1));
         painter.drawRect(frame);
     }
     const QRect target = BitmapRect();
@@ -264,24 +197,11 @@ void TQXSpeedButton::paintEvent(QPaintEvent*)
         arrow.closeSubpath();
         const double dy = std::nearbyint((height() - 4) / 2.0);
         painter.fillPath(arrow.translated(target.left() + target.width() + 8, dy),
-                         Fmx::AlphaColorToQColor(FArrowColor));
+                         Fmx::AlphaColorToQColor(KArrowColor));
     }
-    const QImage& image = FIsChecked && FCheckBitmap.height() != 0 ? FCheckBitmap : FBitmap;
+    const QImage& image = FBitmap;
     if (image.width() > 0) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, image);
     }
-}
-
-QImage TQXSpeedButton::MakeScreenshotWithNotScenceScale()
-{
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
-
-QImage TQXSpeedButton::MakeScreenshotScaleSize(const QSize& target)
-{
-    return MakeScreenshotWithNotScenceScale().scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

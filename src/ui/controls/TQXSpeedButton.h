@@ -4,7 +4,6 @@
 // pressed, and optional toggling, alone or exclusive among siblings that share
 // a group number.
 #include "ui/controls/QxTypes.h"
-#include "ui/controls/UCalloutWidget.h"
 #include "platform/fmx/TBrush.h"
 
 #include <QImage>
@@ -19,29 +18,15 @@ public:
 
     QMenu* DropDownMenu() const { return FDropDownMenu; }
     void SetDropDownMenu(QMenu* value);
-    // Opened below the button on click; wins over the menu.
-    QWidget* DropDownPopup() const { return FDropDownPopup; }
-    void SetDropDownPopup(QWidget* value);
     const QImage& Bitmap() const { return FBitmap; }
     void SetBitmap(const QImage& value);
-    // Drawn instead of Bitmap while checked; a null image is ignored.
-    const QImage& CheckBitmap() const { return FCheckBitmap; }
-    void SetCheckBitmap(const QImage& value);
-    Fmx::TAlphaColor ArrowColor() const { return FArrowColor; }
-    void SetArrowColor(Fmx::TAlphaColor value);
     // Its RGB tints the hover, press and checked highlight.
     Fmx::TAlphaColor BackgroundColor() const { return FBackgroundColor; }
     void SetBackgroundColor(Fmx::TAlphaColor value);
-    Fmx::TAlphaColor CheckedColor() const { return FCheckedColor; }
-    void SetCheckedColor(Fmx::TAlphaColor value);
-    Fmx::TAlphaColor BorderColor() const { return FBorderColor; }
-    void SetBorderColor(Fmx::TAlphaColor value);
     bool ArrowVisible() const { return FArrowVisible; }
     void SetArrowVisible(bool value);
     bool BorderVisible() const { return FBorderVisible; }
     void SetBorderVisible(bool value);
-    bool CheckedBorderVisible() const { return FCheckedBorderVisible; }
-    void SetCheckedBorderVisible(bool value);
     int BitmapSize() const { return FBitmapSize; }
     void SetBitmapSize(int value);
     bool CanChecked() const { return FCanChecked; }
@@ -60,20 +45,11 @@ public:
     void SetOnCheckChanged(TNotifyEvent value) { FOnCheckChanged = std::move(value); }
     bool HasOnCheckChanged() const { return bool(FOnCheckChanged); }
 
-    // The bubble whose pointer is kept aimed at this button.
-    TCalloutWidget* CalloutPanel() const { return FCalloutPanel; }
-    void SetCalloutPanel(TCalloutWidget* value);
-    // Callers use it after moving the panel.
-    void RefreshPanelCalloutOffset();
-    void SetBounds(int x, int y, int width, int height);
 
     // The fill drawn now, derived from the mouse and check state.
     Fmx::TAlphaColor DrawBackgroundColor() const { return FDrawBackgroundColor; }
     // Where the image lands (empty without an image).
     QRect BitmapRect() const;
-
-    QImage MakeScreenshotWithNotScenceScale();
-    QImage MakeScreenshotScaleSize(const QSize& size);
 
     bool CanToggleCheck() const override { return FCanChecked && bool(FOnCheckChanged); }
     bool GetChecked() const override { return FIsChecked; }
@@ -87,8 +63,6 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     Fmx::TAlphaColor BackgroundWithAlpha(double alpha) const;
@@ -101,23 +75,18 @@ private:
     void OpenDropDown();
 
     Fmx::TAlphaColor FBackgroundColor = 0xFF000000;
-    Fmx::TAlphaColor FCheckedColor = 0xFFE0E0E0;
     Fmx::TAlphaColor FDrawBackgroundColor = 0x00000000;
     float FHoverAlpha = 0.1f;
-    Fmx::TAlphaColor FBorderColor = 0xFF909090;
+    static constexpr Fmx::TAlphaColor KBorderColor = 0xFF909090;
     QPointer<QMenu> FDropDownMenu;
-    QPointer<QWidget> FDropDownPopup;
     QImage FBitmap;
-    QImage FCheckBitmap;
     int FBitmapSize = 16;
-    Fmx::TAlphaColor FArrowColor = 0xFF41C7D6;
+    static constexpr Fmx::TAlphaColor KArrowColor = 0xFF41C7D6;
     bool FArrowVisible = false;
     bool FBorderVisible = false;
-    bool FCheckedBorderVisible = true;
     bool FIsChecked = false;
     bool FCanChecked = false;
     int FGroupIndex = -1;
     bool FForceFalseChecked = false;
     TNotifyEvent FOnCheckChanged;
-    QPointer<TCalloutWidget> FCalloutPanel;
 };

@@ -308,11 +308,6 @@ void TQxComboColorBox::SetProjectFavorites(TColorValueList* list)
         FProjectFavColorSelector->SetColors(list);
 }
 
-TColorValueList* TQxComboColorBox::ProjectFavorites() const
-{
-    return FProjectFavorites;
-}
-
 void TQxComboColorBox::SetGlobalFavorites(TColorValueList* list)
 {
     FGlobalFavorites = list;
@@ -320,21 +315,11 @@ void TQxComboColorBox::SetGlobalFavorites(TColorValueList* list)
         FLocalFavColorSelector->SetColors(list);
 }
 
-TColorValueList* TQxComboColorBox::GlobalFavorites() const
-{
-    return FGlobalFavorites;
-}
-
 void TQxComboColorBox::SetRecentColorList(TColorValueList* list)
 {
     FRecentColors = list;
     if (FPopup)
         FRecentColorSelector->SetColors(list);
-}
-
-TColorValueList* TQxComboColorBox::RecentColorList() const
-{
-    return FRecentColors;
 }
 
 // ---- showing a colour

@@ -59,11 +59,8 @@ public:
 
     // The lists the grids show and edit in place; the caller keeps them alive.
     void SetProjectFavorites(TColorValueList* list);
-    TColorValueList* ProjectFavorites() const;
     void SetGlobalFavorites(TColorValueList* list);
-    TColorValueList* GlobalFavorites() const;
     void SetRecentColorList(TColorValueList* list);
-    TColorValueList* RecentColorList() const;
 
     // One value per edited component, filled by the caller before the first
     // change; they hold the old values during OnChanged and the new one after.

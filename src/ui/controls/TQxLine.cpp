@@ -1,6 +1,9 @@
 #include "ui/controls/TQxLine.h"
 
+#include <QColor>
 #include <QPainter>
+#include <QPen>
+#include <QRectF>
 
 TQxLine::TQxLine(QWidget* parent)
     : QWidget(parent)
@@ -23,16 +26,10 @@ void TQxLine::SetStrokeColor(Fmx::TAlphaColor value)
     update();
 }
 
-void TQxLine::SetStrokeThickness(qreal value)
-{
-    FStrokeThickness = value;
-    update();
-}
-
 QLineF TQxLine::LinePoints() const
 {
-    // Inset by half the pen so that an edge line lies wholly inside the box.
-    const qreal half = FStrokeThickness / 2;
+    // Inset by half the one-pixel pen so that an edge line lies wholly inside the box.
+    const qreal half = 0.5;
     const QRectF r = QRectF(rect()).adjusted(half, half, -half, -half);
     switch (FLineType) {
     case TLineType::Top:
@@ -54,6 +51,6 @@ void TQxLine::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (FLineType == TLineType::Diagonal)
         painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Fmx::AlphaColorToQColor(FStrokeColor), FStrokeThickness, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(Fmx::AlphaColorToQColor(FStrokeColor), 1, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(LinePoints());
 }

@@ -2,6 +2,7 @@
 // A line along one edge of its box, or across it.
 #include "platform/fmx/TBrush.h"
 
+#include <QLineF>
 #include <QWidget>
 
 enum class TLineType { Diagonal, Top, Left, Bottom, Right };
@@ -14,8 +15,6 @@ public:
     void SetLineType(TLineType value);
     Fmx::TAlphaColor StrokeColor() const { return FStrokeColor; }
     void SetStrokeColor(Fmx::TAlphaColor value);
-    qreal StrokeThickness() const { return FStrokeThickness; }
-    void SetStrokeThickness(qreal value);
 
     // The line's end points in the box's coordinates.
     QLineF LinePoints() const;
@@ -26,5 +25,4 @@ protected:
 private:
     TLineType FLineType = TLineType::Diagonal;
     Fmx::TAlphaColor FStrokeColor = 0xFF000000;
-    qreal FStrokeThickness = 1;
 };

@@ -1,9 +1,9 @@
 #include "ui/controls/TQxlabel.h"
 
-TQxlabel::TQxlabel(QWidget* parent)
-    : TQxlabel(QString(), parent)
-{
-}
+#include <QColor>
+#include <QFont>
+#include <QMouseEvent>
+#include <QPalette>
 
 TQxlabel::TQxlabel(const QString& text, QWidget* parent)
     : QLabel(text, parent)
@@ -19,21 +19,9 @@ void TQxlabel::SetIsLink(bool value)
     UpdateLook();
 }
 
-void TQxlabel::SetIsUnderLine(bool value)
-{
-    FIsUnderLine = value;
-    UpdateLook();
-}
-
 void TQxlabel::SetIsUnderLineAlways(bool value)
 {
     FIsUnderLineAlways = value;
-    UpdateLook();
-}
-
-void TQxlabel::SetIsShowLinkColor(bool value)
-{
-    FIsShowLinkColor = value;
     UpdateLook();
 }
 
@@ -43,30 +31,20 @@ void TQxlabel::SetFontNormalColor(Fmx::TAlphaColor value)
     SetFontColor(value);
 }
 
-Fmx::TAlphaColor TQxlabel::FontColor() const
-{
-    return Fmx::QColorToAlphaColor(palette().color(QPalette::WindowText));
-}
-
 void TQxlabel::SetFontColor(Fmx::TAlphaColor color)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, Fmx::AlphaColorToQColor(color));
-    setPalette(pal);
+    // A sheet of its own: the sheet a window gives all its labels would win
+    // over the palette.
+    setStyleSheet(QStringLiteral("color: %1;").arg(Fmx::AlphaColorToQColor(color).name(QColor::HexRgb)));
 }
 
 void TQxlabel::UpdateLook()
 {
+    const bool underlined = FIsLink && (FIsUnderLineAlways || FIsHovered);
+    SetFontColor(underlined && FIsHovered ? FLinkColor : FFontNormalColor);
     QFont f = font();
-    bool linkColored = false;
-    if (FIsLink && (FIsUnderLineAlways || FIsHovered)) {
-        f.setUnderline(FIsUnderLine);
-        linkColored = FIsShowLinkColor && FIsHovered;
-    } else {
-        f.setUnderline(false);
-    }
+    f.setUnderline(underlined);
     setFont(f);
-    SetFontColor(linkColored ? FLinkColor : FFontNormalColor);
 }
 
 void TQxlabel::enterEvent(QEnterEvent* event)
@@ -84,4 +62,11 @@ void TQxlabel::leaveEvent(QEvent* event)
     FIsHovered = false;
     unsetCursor();
     UpdateLook();
+}
+
+void TQxlabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
+        OnClick();
 }

@@ -1,23 +1,24 @@
 #pragma once
 // A label that can act as a hyperlink: hand cursor, underline and link colour
-// while the pointer is over it.
+// while the pointer is over it, and a click released over it.
 #include "platform/fmx/TBrush.h"
 
 #include <QLabel>
+#include <QString>
+
+#include <functional>
 
 class TQxlabel : public QLabel {
 public:
-    explicit TQxlabel(QWidget* parent = nullptr);
     explicit TQxlabel(const QString& text, QWidget* parent = nullptr);
+
+    // Told when the left button is released over the label.
+    std::function<void()> OnClick;
 
     bool IsLink() const { return FIsLink; }
     void SetIsLink(bool value);
-    bool IsUnderLine() const { return FIsUnderLine; }
-    void SetIsUnderLine(bool value);
     bool IsUnderLineAlways() const { return FIsUnderLineAlways; }
     void SetIsUnderLineAlways(bool value);
-    bool IsShowLinkColor() const { return FIsShowLinkColor; }
-    void SetIsShowLinkColor(bool value);
     // Stored only; takes effect at the next change of the look.
     Fmx::TAlphaColor LinkColor() const { return FLinkColor; }
     void SetLinkColor(Fmx::TAlphaColor value) { FLinkColor = value; }
@@ -25,12 +26,10 @@ public:
     void SetFontNormalColor(Fmx::TAlphaColor value);
     bool IsHovered() const { return FIsHovered; }
 
-    Fmx::TAlphaColor FontColor() const;
-    bool IsUnderlined() const { return font().underline(); }
-
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void UpdateLook();
@@ -41,6 +40,4 @@ private:
     bool FIsHovered = false;
     Fmx::TAlphaColor FFontNormalColor = 0xFF000000;
     Fmx::TAlphaColor FLinkColor = 0xFFEB6840;
-    bool FIsShowLinkColor = true;
-    bool FIsUnderLine = true;
 };

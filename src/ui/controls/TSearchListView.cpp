@@ -29,24 +29,6 @@ void TSearchListViewItem::SetBitmap(const QImage& value)
     update();
 }
 
-void TSearchListViewItem::SetItemOpacity(qreal value)
-{
-    FItemOpacity = value;
-    update();
-}
-
-void TSearchListViewItem::SetFontIconFamily(const QString& value)
-{
-    FFontIconFamily = value;
-    update();
-}
-
-void TSearchListViewItem::SetFontIconCode(const QString& value)
-{
-    FFontIconCode = value;
-    update();
-}
-
 void TSearchListViewItem::SetSearchMode(TSearchMode value)
 {
     switch (value) {
@@ -71,7 +53,6 @@ void TSearchListViewItem::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setOpacity(FItemOpacity);
     qreal textLeft = 2;
     if (IsImageShown() || IsGlyphShown())
         textLeft = height() + 2;
@@ -79,13 +60,6 @@ void TSearchListViewItem::paintEvent(QPaintEvent*)
         const QSizeF fitted = QSizeF(FBitmap.size()).scaled(LeadRect().size(), Qt::KeepAspectRatio);
         const QRectF target(LeadRect().center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
         painter.drawImage(target, FBitmap);
-    } else if (IsGlyphShown()) {
-        QFont font(FFontIconFamily.isEmpty() ? painter.font().family() : FFontIconFamily);
-        font.setPixelSize(20);
-        painter.setFont(font);
-        painter.setPen(Fmx::AlphaColorToQColor(kRowTextColor));
-        painter.drawText(LeadRect(), Qt::AlignCenter, FFontIconCode);
-        painter.setFont(QFont());
     }
     const QRectF textRect(textLeft, 4, width() - textLeft, height() - 8);
     painter.setPen(Fmx::AlphaColorToQColor(kRowTextColor));
@@ -179,16 +153,6 @@ TSearchButton::TSearchButton(QWidget* parent) : QWidget(parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void TSearchButton::SetMouseOverColor(Fmx::TAlphaColor value)
-{
-    FMouseOverColor = value;
-}
-
-void TSearchButton::SetCheckedColor(Fmx::TAlphaColor value)
-{
-    FCheckedColor = value;
-}
-
 void TSearchButton::SetBitmap(const QImage& value)
 {
     FBitmap = value;
@@ -203,7 +167,7 @@ void TSearchButton::SetFill(Fmx::TAlphaColor value)
 
 void TSearchButton::enterEvent(QEnterEvent* event)
 {
-    SetFill(FMouseOverColor);
+    SetFill(KMouseOverColor);
     QWidget::enterEvent(event);
 }
 
@@ -215,13 +179,13 @@ void TSearchButton::leaveEvent(QEvent* event)
 
 void TSearchButton::mousePressEvent(QMouseEvent* event)
 {
-    SetFill(FCheckedColor);
+    SetFill(KPressedColor);
     event->accept();
 }
 
 void TSearchButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    SetFill(FMouseOverColor);
+    SetFill(KMouseOverColor);
     if (rect().contains(event->position().toPoint()) && FOnClick)
         FOnClick();
     event->accept();

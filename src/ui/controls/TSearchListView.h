@@ -22,9 +22,6 @@ public:
     void SetText(const QString& value);
     const QImage& Bitmap() const { return FBitmap; }
     void SetBitmap(const QImage& value);
-    void SetItemOpacity(qreal value);
-    void SetFontIconFamily(const QString& value);
-    void SetFontIconCode(const QString& value);
     TSearchMode SearchMode() const { return FSearchMode; }
     // Throws std::out_of_range for a value outside the enumeration.
     void SetSearchMode(TSearchMode value);
@@ -45,9 +42,6 @@ private:
     TSearchListView* FList;
     QString FText;
     QImage FBitmap;
-    qreal FItemOpacity = 1;
-    QString FFontIconFamily;
-    QString FFontIconCode;
     TSearchMode FSearchMode = TSearchMode::siBitmap;
     int FTag = -1;
 };
@@ -93,10 +87,6 @@ class TSearchButton : public QWidget {
 public:
     explicit TSearchButton(QWidget* parent = nullptr);
 
-    Fmx::TAlphaColor MouseOverColor() const { return FMouseOverColor; }
-    void SetMouseOverColor(Fmx::TAlphaColor value);
-    Fmx::TAlphaColor CheckedColor() const { return FCheckedColor; }
-    void SetCheckedColor(Fmx::TAlphaColor value);
     const QImage& Bitmap() const { return FBitmap; }
     void SetBitmap(const QImage& value);
     void SetOnClick(std::function<void()> value) { FOnClick = std::move(value); }
@@ -112,8 +102,8 @@ protected:
 private:
     void SetFill(Fmx::TAlphaColor value);
 
-    Fmx::TAlphaColor FMouseOverColor = 0xFFD8D8D8;
-    Fmx::TAlphaColor FCheckedColor = 0xFFC0C0C0;
+    static constexpr Fmx::TAlphaColor KMouseOverColor = 0xFFD8D8D8;
+    static constexpr Fmx::TAlphaColor KPressedColor = 0xFFC0C0C0;
     Fmx::TAlphaColor FFill = 0x00FFFFFF;
     QImage FBitmap;
     std::function<void()> FOnClick;

@@ -26,11 +26,6 @@ void TCalloutWidget::SetBubbleGeometry(const QRect& rect)
     update();
 }
 
-void TCalloutWidget::SetBubblePos(const QPoint& topLeft)
-{
-    SetBubbleGeometry(QRect(topLeft, BubbleSize()));
-}
-
 void TCalloutWidget::SetBubbleSize(const QSize& size)
 {
     SetBubbleGeometry(QRect(BubbleGeometry().topLeft(), size));

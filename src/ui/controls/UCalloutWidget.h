@@ -21,7 +21,6 @@ public:
     // The bubble's rectangle (pointer included) in the parent's coordinates.
     QRect BubbleGeometry() const;
     void SetBubbleGeometry(const QRect& rect);
-    void SetBubblePos(const QPoint& topLeft);
     void SetBubbleSize(const QSize& size);
     QSize BubbleSize() const { return BubbleGeometry().size(); }
 

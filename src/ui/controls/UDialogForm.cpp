@@ -10,15 +10,16 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMargins>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QScreen>
-#include <QSizeGrip>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int kTitleBarHeight = 48;
-constexpr int kGripSize = 12;
 constexpr int kButtonRowAddition = 50;
 constexpr Fmx::TAlphaColor kBackFill = 0xFFFFFFFF;
 
@@ -46,23 +46,6 @@ QImage PicRes(const char* name)
     const QImage* image = GetResourceManager().GetPicRes(QString::fromLatin1(name));
     return image ? *image : QImage();
 }
-
-// A grip of three dots, drawn in the panel's corner.
-class TDialogSizeGrip : public QSizeGrip {
-public:
-    using QSizeGrip::QSizeGrip;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xB0, 0xB0, 0xB0));
-        for (const QPointF& dot : {QPointF(9, 9), QPointF(5, 9), QPointF(9, 5)})
-            painter.drawEllipse(dot, 1, 1);
-    }
-};
 
 } // namespace
 
@@ -165,10 +148,6 @@ void TFrm_Dialog::CreateParts()
     outer->setContentsMargins(ShadowMargins(*this));
     outer->addWidget(FRectBack);
     outer->setSizeConstraint(QLayout::SetNoConstraint);
-
-    FResizeGrip = new TDialogSizeGrip(FRectBack);
-    FResizeGrip->setFixedSize(kGripSize, kGripSize);
-    FResizeGrip->hide();
 }
 
 void TFrm_Dialog::CreateTitleBar()
@@ -284,8 +263,6 @@ void TFrm_Dialog::PlaceFloatingParts()
 {
     if (TitleBarMode() == TTitleBarMode::tmFloat)
         FRectTitleBar->setGeometry(0, 0, FRectBack->width(), kTitleBarHeight);
-    FResizeGrip->move(FRectBack->width() - kGripSize, FRectBack->height() - kGripSize);
-    FResizeGrip->raise();
 }
 
 void TFrm_Dialog::SetTitle(const QString& value)
@@ -293,13 +270,6 @@ void TFrm_Dialog::SetTitle(const QString& value)
     TFrmDialogBase::SetTitle(value);
     if (FLabTitle)
         FLabTitle->setText(value);
-}
-
-void TFrm_Dialog::SetFormResizable(bool value)
-{
-    FFormResizable = value;
-    FResizeGrip->setVisible(value);
-    PlaceFloatingParts();
 }
 
 void TFrm_Dialog::SetFormCanClose(bool value)

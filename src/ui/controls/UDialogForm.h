@@ -8,7 +8,6 @@
 #include "platform/fmx/TBrush.h"
 
 class QLabel;
-class QSizeGrip;
 class TDialogTitleButton;
 
 class TFrm_Dialog : public TFrmDialogBase {
@@ -23,8 +22,6 @@ public:
     // button row when there is one).
     void SetClientSize(int width, int height) override;
 
-    bool FormResizable() const { return FFormResizable; }
-    void SetFormResizable(bool value);
     bool FormCanClose() const { return FFormCanClose; }
     void SetFormCanClose(bool value);
     bool CanMove() const { return FCanMove; }
@@ -39,7 +36,6 @@ public:
     TDialogTitleButton* BtnAddition() const { return FBtnAddition; }
     TDialogTitleButton* BtnCloseWin() const { return FBtnCloseWin; }
     TDialogTitleButton* BtnMinWin() const { return FBtnMinWin; }
-    QSizeGrip* ResizeGrip() const { return FResizeGrip; }
     Fmx::TAlphaColor TopLineColor() const { return FTopLineColor; }
 
     // Centre on the main window when shown (on by default).
@@ -68,7 +64,6 @@ private:
     void SetTopLineColor(Fmx::TAlphaColor color);
 
     bool FFormCanClose = true;
-    bool FFormResizable = false;
     bool FShadowVisible = true;
     bool FCanMove = true;
     Fmx::TAlphaColor FTopLineColor = 0x8041C7D6;
@@ -79,6 +74,5 @@ private:
     TDialogTitleButton* FBtnCloseWin = nullptr;
     TDialogTitleButton* FBtnMinWin = nullptr;
     TDialogTitleButton* FBtnAddition = nullptr;
-    QSizeGrip* FResizeGrip = nullptr;
     TDropShadow FShadowEffect{90, 24, 0.15, 1.2};
 };

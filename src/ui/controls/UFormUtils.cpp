@@ -1,15 +1,9 @@
 #include "ui/controls/UFormUtils.h"
 
-#include "base/core/SystemUtils.h"
-#include "base/utils/UGraphicUtils.h"
-#include "platform/widgethost/TControlHost.h"
-
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QWidget>
-
-#include <cmath>
 
 namespace {
 
@@ -17,11 +11,6 @@ QPointer<QWidget>& MainFormHolder()
 {
     static QPointer<QWidget> form;
     return form;
-}
-
-int RoundPixels(qreal value)
-{
-    return int(std::nearbyint(value));
 }
 
 } // namespace
@@ -48,41 +37,4 @@ QWidget* GetActiveOrMainForm()
     if (active->isVisible() && (active->isModal() || QApplication::activeModalWidget() == active))
         return active;
     return MainForm();
-}
-
-QWidget* FindParentForm(QWidget* widget)
-{
-    return widget ? widget->window() : nullptr;
-}
-
-QWidget* FindParentForm(const Fmx::TControl* control)
-{
-    const QWidget* host = control ? dynamic_cast<const QWidget*>(control->Host()) : nullptr;
-    return host ? host->window() : nullptr;
-}
-
-QImage CaptureFormBitmap(QWidget* form)
-{
-    if (!form)
-        RaiseUnknownError();
-    const qreal scale = form->screen() ? form->screen()->devicePixelRatio() : 1;
-    const QSize client = form->size();
-    QImage bitmap = NewBitmap(RoundPixels(client.width() * scale), RoundPixels(client.height() * scale), scale);
-    form->render(&bitmap, QPoint(), QRegion(), QWidget::DrawChildren);
-    return bitmap;
-}
-
-QPointF ControlToScreenPoint(const QWidget* form, const Fmx::TControl& control, const QPointF& point)
-{
-    if (control.Host())
-        return control.LocalToScreen(point);
-    const QPointF absolute = control.LocalToAbsolute(point);
-    return form ? form->mapToGlobal(absolute) : absolute;
-}
-
-QPointF ScreenToControlPoint(const QWidget* form, const Fmx::TControl& control, const QPointF& point)
-{
-    if (control.Host())
-        return control.ScreenToLocal(point);
-    return control.AbsoluteToLocal(form ? form->mapFromGlobal(point) : point);
 }

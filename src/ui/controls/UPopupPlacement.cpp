@@ -78,14 +78,6 @@ QRect Beside(const QRect& anchor, const QSize& size, TPopupSide side, const QRec
     return QRect(QPoint(x, y), fitted);
 }
 
-QRect At(const QPoint& topLeft, const QSize& size, const QRect& area)
-{
-    const QSize fitted = size.boundedTo(area.size());
-    return QRect(QPoint(Clamp(topLeft.x(), fitted.width(), area.left(), area.left() + area.width()),
-                        Clamp(topLeft.y(), fitted.height(), area.top(), area.top() + area.height())),
-                 fitted);
-}
-
 QRect ScreenArea(const QWidget* opener)
 {
     const QWidget* main = MainForm();
@@ -98,11 +90,6 @@ void PlaceBeside(QWidget& popup, const QWidget& opener, TPopupSide side)
 {
     const QRect anchor(opener.mapToGlobal(QPoint(0, 0)), opener.size());
     MoveTo(popup, Beside(anchor, popup.size(), side, AreaFor(popup, &opener)));
-}
-
-void PlaceAt(QWidget& popup, const QPoint& globalTopLeft, const QWidget* opener)
-{
-    MoveTo(popup, At(globalTopLeft, popup.size(), AreaFor(popup, opener)));
 }
 
 } // namespace PopupPlacement

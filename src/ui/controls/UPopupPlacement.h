@@ -18,9 +18,6 @@ namespace PopupPlacement {
 // screen coordinates), inside area. A pop-up larger than the area is cut to
 // it.
 QRect Beside(const QRect& anchor, const QSize& size, TPopupSide side, const QRect& area);
-// The rectangle of a pop-up whose top-left corner is asked at a point,
-// moved just as far as it must to lie inside area.
-QRect At(const QPoint& topLeft, const QSize& size, const QRect& area);
 
 // The usable area of the screen that holds the program's main window; of
 // the opener's screen when there is no main window, of the primary screen
@@ -30,7 +27,5 @@ QRect ScreenArea(const QWidget* opener);
 // Moves and sizes the pop-up (a window, or a child of one) beside the
 // opener, in its screen's area.
 void PlaceBeside(QWidget& popup, const QWidget& opener, TPopupSide side);
-// Moves the pop-up to a point of the screen, kept inside the area.
-void PlaceAt(QWidget& popup, const QPoint& globalTopLeft, const QWidget* opener);
 
 } // namespace PopupPlacement

@@ -107,18 +107,6 @@ void TProgressIndicator::ParentDestroyed()
     Hide();
 }
 
-QPointF TProgressIndicator::Position() const
-{
-    return FAniIndicator ? QPointF(FAniIndicator->pos()) : QPointF();
-}
-
-void TProgressIndicator::SetPosition(const QPointF& position)
-{
-    FAlign = Fmx::TAlignLayout::None;
-    if (FAniIndicator)
-        FAniIndicator->move(position.toPoint());
-}
-
 void TProgressIndicator::ApplyAlign()
 {
     if (!FAniIndicator || !FParent)

@@ -46,9 +46,6 @@ public:
     // The control it is shown on, or nullptr.
     QWidget* Parent() const { return FParent; }
     TActivityIndicator* Indicator() const { return FAniIndicator; }
-    QPointF Position() const;
-    // Places the spinner by hand (as with no alignment).
-    void SetPosition(const QPointF& position);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -79,11 +79,6 @@ const TOldEvents* THintManager::Find(const QWidget* control) const
     return nullptr;
 }
 
-TOldEvents* THintManager::FindRecord(const QWidget* control)
-{
-    return const_cast<TOldEvents*>(Find(control));
-}
-
 void THintManager::SetHint(QWidget* control, const QString& text, const QString& helpID, int beforeTime)
 {
     if (!control)

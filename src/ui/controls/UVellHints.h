@@ -69,7 +69,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TOldEvents* FindRecord(const QWidget* control);
     void ControlEnter(QWidget* control);
     void ControlLeave(QWidget* control);
     void ControlDestroyed(QObject* control);

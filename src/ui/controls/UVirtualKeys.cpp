@@ -1,5 +1,7 @@
 #include "ui/controls/UVirtualKeys.h"
 
+#include <QtGlobal>
+
 #include <array>
 #include <utility>
 
@@ -39,19 +41,6 @@ quint16 VirtualKeyFromQtKey(int qtKey)
     return 0;
 }
 
-int QtKeyFromVirtualKey(quint16 virtualKey)
-{
-    if (IsLetterOrDigit(virtualKey))
-        return virtualKey;
-    if (virtualKey >= 112 && virtualKey < 112 + 24)
-        return Qt::Key_F1 + (virtualKey - 112);
-    // The first entry of a code is the key it stands for.
-    for (const auto& [qt, vk] : kKeys)
-        if (vk == virtualKey)
-            return qt;
-    return 0;
-}
-
 Fmx::TShiftState ShiftStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
     Fmx::TShiftState state;
@@ -77,38 +66,4 @@ Fmx::TMouseButton MouseButtonFromQt(Qt::MouseButton button)
     case Qt::MiddleButton: return Fmx::TMouseButton::Middle;
     default: return Fmx::TMouseButton::Left;
     }
-}
-
-QKeySequence ShortCutFromCode(quint16 code)
-{
-    const int key = QtKeyFromVirtualKey(quint16(code & 0x1FFF));
-    if (key == 0)
-        return {};
-    Qt::KeyboardModifiers modifiers;
-    if (code & scShift)
-        modifiers |= Qt::ShiftModifier;
-    if (code & scCtrl)
-        modifiers |= Qt::ControlModifier;
-    if (code & scAlt)
-        modifiers |= Qt::AltModifier;
-    return QKeySequence(QKeyCombination(modifiers, Qt::Key(key)));
-}
-
-quint16 ShortCutToCode(const QKeySequence& shortcut)
-{
-    if (shortcut.isEmpty())
-        return 0;
-    const QKeyCombination chord = shortcut[0];
-    const quint16 key = VirtualKeyFromQtKey(chord.key());
-    if (key == 0)
-        return 0;
-    quint16 code = key;
-    const Qt::KeyboardModifiers modifiers = chord.keyboardModifiers();
-    if (modifiers & Qt::ShiftModifier)
-        code |= scShift;
-    if (modifiers & Qt::ControlModifier)
-        code |= scCtrl;
-    if (modifiers & Qt::AltModifier)
-        code |= scAlt;
-    return code;
 }

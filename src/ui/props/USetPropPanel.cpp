@@ -1,8 +1,9 @@
 #include "ui/props/USetPropPanel.h"
 
 #include "base/core/Error.h"
-#include "ui/controls/TQxCheckBox.h"
 #include "ui/props/UEnumStrManager.h"
+
+#include <QCheckBox>
 
 #include <algorithm>
 
@@ -31,7 +32,7 @@ void TSetPropPanel::SetTypeInfo(const QMetaEnum& setType)
         QString caption = TEnumStrManager::Instance().GetEnumNameStr(setType, setType.value(i));
         if (caption.isEmpty())
             caption = QString::fromLatin1(setType.key(i));
-        auto* box = new TQxCheckBox(caption, this);
+        auto* box = new QCheckBox(caption, this);
         box->setProperty("plvSetValueName", QString::fromLatin1(setType.key(i)));
         box->move(0, top);
         box->adjustSize();

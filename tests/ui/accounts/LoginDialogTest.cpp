@@ -5,6 +5,7 @@
 
 #include "ui/controls/QxComsTestSupport.h"
 #include "ui/controls/TScriptedAlertService.h"
+#include "ui/controls/TQxlabel.h"
 #include "ui/controls/UClickLabel.h"
 #include "ui/controls/UPromptMessage.h"
 #include "ui/accountviews/FormAbnormalAccount.h"

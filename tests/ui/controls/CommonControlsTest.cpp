@@ -1,26 +1,22 @@
 #include "ui/controls/TQXListBox.h"
 #include "ui/controls/TQXSplitter.h"
-#include "ui/controls/TQxCheckBox.h"
 #include "ui/controls/TQxComboBox.h"
 #include "ui/controls/TQxLine.h"
 #include "ui/controls/TQxProgressBar.h"
-#include "ui/controls/TQxRadioButton.h"
 #include "ui/controls/TQxSpinBox.h"
 #include "ui/controls/TQxlabel.h"
 
 #include "common/TestSupport.h"
 
-#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetricsF>
 #include <QListView>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 namespace {
 
@@ -29,104 +25,6 @@ void Wheel(QWidget* widget)
     QWheelEvent event(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
-}
-
-TEST(RadioButtonTest, ButtonsOfOneGroupNameInOneWindowExcludeEachOther)
-{
-    QWidget window;
-    QWidget other;
-    auto* a = new TQxRadioButton(QStringLiteral("Page"), &window);
-    auto* b = new TQxRadioButton(QStringLiteral("Project"), new QWidget(&window));
-    auto* c = new TQxRadioButton(QStringLiteral("Selection"), &window);
-    auto* stranger = new TQxRadioButton(QStringLiteral("Elsewhere"), &other);
-    auto* otherGroup = new TQxRadioButton(QStringLiteral("Other"), &window);
-    a->SetGroupName(QStringLiteral("Scope"));
-    b->SetGroupName(QStringLiteral("Scope"));
-    c->SetGroupName(QStringLiteral("SCOPE"));
-    stranger->SetGroupName(QStringLiteral("Scope"));
-    otherGroup->SetGroupName(QStringLiteral("Unit"));
-    stranger->SetIsChecked(true);
-    otherGroup->SetIsChecked(true);
-
-    a->SetIsChecked(true);
-    b->SetIsChecked(true);
-    EXPECT_FALSE(a->IsChecked());
-    c->SetIsChecked(true);
-    EXPECT_FALSE(b->IsChecked());
-    EXPECT_TRUE(c->IsChecked());
-    EXPECT_TRUE(stranger->IsChecked());
-    EXPECT_TRUE(otherGroup->IsChecked());
-}
-
-TEST(RadioButtonTest, ClickingChecksButNeverUnchecks)
-{
-    QWidget window;
-    auto* a = new TQxRadioButton(QStringLiteral("Page"), &window);
-    auto* b = new TQxRadioButton(QStringLiteral("Project"), &window);
-    b->move(0, 30);
-    int changes = 0;
-    a->SetOnChange([&](QObject*) { ++changes; });
-
-    QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(a->IsChecked());
-    EXPECT_EQ(changes, 1);
-    QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(a->IsChecked());
-    EXPECT_EQ(changes, 1);
-
-    // Empty group names match each other.
-    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(b->IsPressed());
-    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(500, 5));
-    EXPECT_FALSE(b->IsPressed());
-    EXPECT_FALSE(b->IsChecked());
-
-    QTest::keyClick(b, Qt::Key_Space);
-    EXPECT_TRUE(b->IsChecked());
-    EXPECT_FALSE(a->IsChecked());
-    EXPECT_EQ(changes, 2);
-}
-
-TEST(RadioButtonTest, ALinkedActionSharesTheCheckedState)
-{
-    QAction action;
-    action.setCheckable(true);
-    action.setChecked(true);
-    TQxRadioButton button(QStringLiteral("Grid"));
-    button.SetAction(&action);
-    EXPECT_TRUE(button.IsChecked());
-    action.setChecked(false);
-    EXPECT_FALSE(button.IsChecked());
-    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(action.isChecked());
-}
-
-TEST(RadioButtonTest, AutoSizeFitsTheCaptionAfterTheIndicator)
-{
-    TQxRadioButton button(QStringLiteral("Whole project"));
-    button.show();
-    button.SetIsAutoSize(true);
-    const int caption = int(std::ceil(QFontMetricsF(button.font()).horizontalAdvance(button.Text())));
-    EXPECT_EQ(button.width(), TQxRadioButton::TextLeft + caption);
-    button.resize(300, 19);
-    EXPECT_EQ(button.width(), TQxRadioButton::TextLeft + caption);
-}
-
-TEST(CheckBoxTest, TogglesAndFitsItsWidthToTheCaption)
-{
-    TQxCheckBox box(QStringLiteral("Snap"));
-    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, box.height() / 2));
-    EXPECT_TRUE(box.isChecked());
-    QTest::keyClick(&box, Qt::Key_Space);
-    EXPECT_FALSE(box.isChecked());
-
-    box.SetIsAutoSize(true);
-    const int shortWidth = box.width();
-    EXPECT_EQ(shortWidth, box.TextLeft() + int(std::ceil(QFontMetricsF(box.font()).horizontalAdvance(QStringLiteral("Snap")))));
-    box.SetText(QStringLiteral("Snap to the grid of the page"));
-    EXPECT_GT(box.width(), shortWidth + 50);
-    box.SetText(QStringLiteral("Snap"));
-    EXPECT_EQ(box.width(), shortWidth);
 }
 
 TEST(ComboBoxTest, KeyboardSelectsButTheWheelChangesNothing)
@@ -265,15 +163,10 @@ TEST(ControlsPanelTest, PanelOfControlsShowsTheirStates)
     progress->setGeometry(x, 56, 200, 20);
     progress->SetValue(62.5);
 
-    auto* radio1 = new TQxRadioButton(QStringLiteral("Current page"), &panel);
-    auto* radio2 = new TQxRadioButton(QStringLiteral("Whole project"), &panel);
-    radio1->setGeometry(x, 92, 150, 19);
-    radio2->setGeometry(x, 116, 150, 19);
-    radio2->SetIsChecked(true);
 
-    auto* check = new TQxCheckBox(QStringLiteral("Snap to grid"), &panel);
+    auto* check = new QCheckBox(QStringLiteral("Snap to grid"), &panel);
     check->setChecked(true);
-    check->SetIsAutoSize(true);
+    check->resize(check->sizeHint().width(), check->height());
     check->move(x, 144);
 
     auto* combo = new TQxComboBox(&panel);
@@ -292,8 +185,8 @@ TEST(ControlsPanelTest, PanelOfControlsShowsTheirStates)
     auto* diagonal = new TQxLine(&panel);
     diagonal->setGeometry(x, 270, 100, 50);
 
-    // The panel keeps the keyboard itself: a focused radio button draws its
-    // focus frame in the accent colour, which would hide a stray dot.
+    // The panel keeps the keyboard itself: a focused control draws its focus
+    // frame in the accent colour, which would hide a stray dot.
     panel.setFocusPolicy(Qt::StrongFocus);
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
@@ -309,10 +202,6 @@ TEST(ControlsPanelTest, PanelOfControlsShowsTheirStates)
     const QRect bar = TestSupport::MatchingBounds(image, progress->geometry(), is(progress->ProgressColor()));
     EXPECT_EQ(bar.left(), progress->x() + TQxProgressBar::BarMargin);
     EXPECT_NEAR(bar.width(), 0.625 * (progress->width() - 2 * TQxProgressBar::BarMargin), 1);
-    // Only the checked radio button has the accent dot in its ring.
-    const auto markOf = [](const QWidget* radio) { return QRect(radio->pos(), QSize(18, radio->height())); };
-    EXPECT_GT(TestSupport::MatchingCount(image, markOf(radio2), is(accent)), 20);
-    EXPECT_EQ(TestSupport::MatchingCount(image, markOf(radio1), is(accent)), 0);
     // The bottom line runs along the last row of its box, in its colour, and
     // nowhere else in the box.
     const QRect lineBox = bottomLine->geometry();

@@ -241,23 +241,6 @@ TEST_F(DialogFormTest, ClosingIsRefusedWhileFormCanCloseIsOff)
     EXPECT_TRUE(dialog.FormCanClose());
 }
 
-TEST_F(DialogFormTest, ResizeGripSitsInThePanelCornerOnlyWhenResizable)
-{
-    TTestDialog dialog;
-    dialog.DoCreateInitia({TDialogButtonType::BtOk}, kBothKeys, false);
-    dialog.show();
-    EXPECT_FALSE(dialog.ResizeGrip()->isVisible());
-    dialog.SetFormResizable(true);
-    QSizeGrip* grip = dialog.ResizeGrip();
-    ASSERT_TRUE(grip->isVisible());
-    const QRect panel = dialog.RectBack()->rect();
-    EXPECT_EQ(grip->geometry(), QRect(panel.right() - 11, panel.bottom() - 11, 12, 12));
-    EXPECT_EQ(grip->cursor().shape(), Qt::SizeFDiagCursor);
-    // The grip follows the panel.
-    dialog.resize(dialog.width() + 40, dialog.height() + 30);
-    EXPECT_EQ(grip->geometry().bottomRight(), dialog.RectBack()->rect().bottomRight());
-}
-
 TEST_F(DialogFormTest, SkinsChooseImagesTopLineAndTitleColour)
 {
     TTestDialog dialog;

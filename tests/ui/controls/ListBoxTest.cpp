@@ -212,18 +212,18 @@ TEST_F(ListBoxTest, ContextClickSelectsTheItemUnlessItIsPartOfTheSelection)
     FList->item(0)->setSelected(true);
     FList->item(2)->setSelected(true);
     FList->item(4)->setSelected(true);
-    EXPECT_EQ(FList->GetMultiCount(), 3);
+    EXPECT_EQ(FList->selectedItems().size(), 3);
 
     FList->SelectForContextMenu(ItemCentre(2));
-    EXPECT_EQ(FList->GetMultiCount(), 3);
+    EXPECT_EQ(FList->selectedItems().size(), 3);
     EXPECT_EQ(FList->currentRow(), 2);
 
     FList->SelectForContextMenu(ItemCentre(1));
-    EXPECT_EQ(FList->GetMultiCount(), 1);
+    EXPECT_EQ(FList->selectedItems().size(), 1);
     EXPECT_TRUE(FList->item(1)->isSelected());
 
     FList->SelectForContextMenu(QPoint(50, 290));
-    EXPECT_EQ(FList->GetMultiCount(), 0);
+    EXPECT_EQ(FList->selectedItems().size(), 0);
     EXPECT_EQ(FList->currentRow(), -1);
 }
 

@@ -49,9 +49,6 @@ TEST(PopupPlacement, OpensBesideItsOpenerInsideTheScreen)
         EXPECT_EQ(PopupPlacement::Beside(c.anchor, c.size, c.side, c.area), c.expected);
         EXPECT_TRUE(c.area.contains(c.expected));
     }
-    // A point asked off the screen comes back onto it.
-    EXPECT_EQ(PopupPlacement::At({1528, -122}, {300, 400}, Screen), QRect(1300, 0, 300, 400));
-    EXPECT_EQ(PopupPlacement::At({40, 50}, {300, 400}, Screen), QRect(40, 50, 300, 400));
 }
 
 // A pop-up window placed beside a button of a window lies inside the

@@ -13,9 +13,12 @@
 #include "common/TestSupport.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointF>
+#include <QRect>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -181,7 +184,7 @@ TEST_F(PromptWindowsTest, RenameWarningFitsItsTextAndGoesAfterItsTime)
     QPointer<TPageRenameAlert> alert = new TPageRenameAlert(Main.get());
     EXPECT_FALSE(alert->isVisible());
     alert->SetCalloutPosition(Fmx::TCalloutPosition::Bottom);
-    alert->SetBubblePos(QPoint(50, 200));
+    alert->SetBubbleGeometry(QRect(QPoint(50, 200), alert->BubbleSize()));
     alert->ShowAlert("The name must not be empty.");
     EXPECT_TRUE(alert->isVisible());
     const int textWidth = QFontMetrics(alert->font()).horizontalAdvance(alert->Text());
@@ -375,7 +378,7 @@ TEST_F(PromptWindowsTest, BusyIndicatorMovesBetweenControlsAndLeavesWithThem)
     busy.Show(Button, Fmx::TAlignLayout::Right);
     EXPECT_EQ(busy.Parent(), Button);
     EXPECT_EQ(busy.Indicator()->parentWidget(), Button);
-    EXPECT_EQ(busy.Position(), QPointF(80 - 32, -1));
+    EXPECT_EQ(busy.Indicator()->pos(), QPoint(80 - 32, -1));
 
     busy.Show(panel);
     TestSupport::SaveImageForReview(Shot(), "busy_indicator");

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QEnterEvent>
+#include <QImage>
+#include <QPixmap>
 #include <QTest>
 
 #include <memory>
@@ -112,30 +115,9 @@ TEST_F(SpeedButtonTest, BitmapIsScaledToBitmapSizeAndCentred)
     button->SetArrowVisible(true);
     EXPECT_EQ(button->BitmapRect(), QRect(14, 8, 16, 8)) << "the arrow reserves 15 pixels";
 
-    QImage check(16, 16, QImage::Format_ARGB32);
-    check.fill(Qt::blue);
-    button->SetCheckBitmap(check);
-    button->SetCheckBitmap(QImage());
-    button->SetIsChecked(true);
-    EXPECT_EQ(button->BitmapRect(), QRect(14, 4, 16, 16)) << "checked draws the check bitmap; null was ignored";
-    const QImage shot = button->MakeScreenshotWithNotScenceScale();
-    EXPECT_EQ(shot.pixelColor(20, 10), QColor(Qt::blue));
+    const QImage shot = button->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(20, 10), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(14 + 16 + 8 + 3, 11).rgb(), QColor::fromRgba(0xFF41C7D6).rgb()) << "arrow";
-}
-
-TEST_F(SpeedButtonTest, CalloutPointerAimsAtButtonCentre)
-{
-    parent.resize(300, 200);
-    TCalloutWidget panel(&parent);
-    panel.SetCalloutPosition(Fmx::TCalloutPosition::Top);
-    panel.SetCalloutWidth(12);
-    panel.SetBubbleGeometry(QRect(20, 40, 200, 100));
-    TQXSpeedButton* button = AddButton(-1);
-    button->SetBounds(100, 10, 24, 24);
-    button->SetCalloutPanel(&panel);
-    EXPECT_DOUBLE_EQ(panel.CalloutOffset(), 112 - 20 - 6);
-    button->SetBounds(150, 10, 24, 24);
-    EXPECT_DOUBLE_EQ(panel.CalloutOffset(), 162 - 20 - 6);
 }
 
 TEST(ButtonGroupTest, ItemCountAddsAndRemovesFromTheEnd)

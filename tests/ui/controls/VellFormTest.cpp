@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <memory>
 
 namespace {
@@ -178,14 +180,12 @@ TEST_F(VellFormTest, MainWindowFeedsTheProgramWideFanOutExceptWhileDragging)
 
 TEST(AcrossActionTest, ShortcutSwitchesOffAndBackOn)
 {
-    TAcrossAction action("Zoom out");
+    TAcrossAction action;
     EXPECT_TRUE(action.IsUseShortCut());
-    action.SetWinShortCutCode(16573); // Ctrl and the minus key
+    action.SetWinShortCut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     EXPECT_EQ(action.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    EXPECT_EQ(action.ShortCutText(), QKeySequence(Qt::CTRL | Qt::Key_Minus).toString(QKeySequence::NativeText));
     action.SetIsUseShortCut(false);
     EXPECT_TRUE(action.shortcut().isEmpty());
-    EXPECT_EQ(action.ShortCutText(), "");
     EXPECT_EQ(action.WinShortCut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
     action.SetIsUseShortCut(true);
     EXPECT_EQ(action.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
@@ -205,7 +205,7 @@ TEST(AcrossActionTest, ShortcutSwitchesOffAndBackOn)
 TEST(AcrossActionTest, SwitchedOffShortcutDoesNotFire)
 {
     QWidget window;
-    auto* action = new TAcrossAction("Save", &window);
+    auto* action = new TAcrossAction(&window);
     action->SetWinShortCut(QKeySequence(Qt::CTRL | Qt::Key_S));
     window.addAction(action);
     window.show();
@@ -219,24 +219,12 @@ TEST(AcrossActionTest, SwitchedOffShortcutDoesNotFire)
     EXPECT_EQ(action->ActionList(), &window);
 }
 
-TEST(VirtualKeysTest, ShortcutCodesRoundTrip)
+TEST(VirtualKeysTest, QtKeysHaveTheirVirtualKeyCodes)
 {
-    struct Case {
-        quint16 Code;
-        QKeySequence Sequence;
+    const std::pair<int, quint16> cases[] = {
+        {Qt::Key_Tab, 9},   {Qt::Key_Escape, 27},  {Qt::Key_S, 'S'},       {Qt::Key_7, '7'},
+        {Qt::Key_F1, 112},  {Qt::Key_Minus, 189},  {Qt::Key_Delete, 46},   {Qt::Key_MediaPlay, 0},
     };
-    const Case cases[] = {
-        {16573, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-        {0x4000 | 'S', QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {0x2000 | 0x4000 | 'Z', QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-        {0x8000 | 112, QKeySequence(Qt::ALT | Qt::Key_F1)},
-        {46, QKeySequence(Qt::Key_Delete)},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ShortCutFromCode(c.Code), c.Sequence) << c.Code;
-        EXPECT_EQ(ShortCutToCode(c.Sequence), c.Code) << c.Code;
-    }
-    EXPECT_TRUE(ShortCutFromCode(0).isEmpty());
-    EXPECT_EQ(VirtualKeyFromQtKey(Qt::Key_Tab), 9);
-    EXPECT_EQ(VirtualKeyFromQtKey(Qt::Key_Escape), 27);
+    for (const auto& [qtKey, code] : cases)
+        EXPECT_EQ(VirtualKeyFromQtKey(qtKey), code) << qtKey;
 }
