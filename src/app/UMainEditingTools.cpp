@@ -374,8 +374,3 @@ void TMainEditingTools::ClipAreaChanged(const QRectF& oldRect, const QRectF& new
         TVellAbstractDocument::SetClipArea(FWorker->CurrentPage(), newRect);
 }
 
-void TMainEditingTools::SetClipCtrlPointsVisible(bool visible)
-{
-    if (FClipManager)
-        FClipManager->SetIsCtrlPointVisible(visible);
-}

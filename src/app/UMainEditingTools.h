@@ -57,8 +57,6 @@ public:
     // canvas's shortcuts, Undo and Redo rest while it is open.
     TGraffitiEditorHost* GraffitiEditor() const { return FGraffitiEditor.get(); }
 
-    // Shows or hides the band's handles (a view choice; image export hides them).
-    void SetClipCtrlPointsVisible(bool visible);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

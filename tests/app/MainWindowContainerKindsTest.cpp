@@ -15,6 +15,7 @@
 #include "model/components/kinds/containers/UVellStackPanel.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/history/TUndoManager.h"
+#include "common/AssistToolbarItems.h"
 #include "ui/editor/UAssistToolbar.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageRunMode.h"
@@ -146,8 +147,8 @@ TEST_F(MainWindowContainerKindsTest, AddedLayersAndPicturesAreOneUndoStepEach)
     QApplication::processEvents();
     ASSERT_EQ(Root().SelItems(), QList<TVellComponent*>{content});
     TAssistToolbar* bar = window->WorkScrollArea()->AssistToolbar();
-    ASSERT_TRUE(bar && bar->Item(TVellComAssistActionKind::asAdd));
-    QTest::mouseClick(bar->Item(TVellComAssistActionKind::asAdd), Qt::LeftButton);
+    ASSERT_TRUE(bar && TestSupport::AssistItem(*bar, TVellComAssistActionKind::asAdd));
+    QTest::mouseClick(TestSupport::AssistItem(*bar, TVellComAssistActionKind::asAdd), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(content->Items().size(), 2);
     EXPECT_EQ(content->SelectedIndex(), 1);

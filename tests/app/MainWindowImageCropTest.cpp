@@ -11,6 +11,7 @@
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
 #include "model/history/TUndoManager.h"
+#include "common/AssistToolbarItems.h"
 #include "ui/editor/UAssistToolbar.h"
 #include "ui/editor/UCropFrame.h"
 #include "ui/editor/UCropToolbars.h"
@@ -83,8 +84,8 @@ TEST_F(MainWindowImageCropTest, TheQuickActionCropsToTheDraggedRectangleAsOneSte
 {
     ClickImage();
     TAssistToolbar* bar = window->WorkScrollArea()->AssistToolbar();
-    ASSERT_TRUE(bar && bar->Item(TVellComAssistActionKind::asCrop));
-    QTest::mouseClick(bar->Item(TVellComAssistActionKind::asCrop), Qt::LeftButton);
+    ASSERT_TRUE(bar && TestSupport::AssistItem(*bar, TVellComAssistActionKind::asCrop));
+    QTest::mouseClick(TestSupport::AssistItem(*bar, TVellComAssistActionKind::asCrop), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_TRUE(Crop().IsRuning());
     ASSERT_TRUE(Layer().isVisible());
@@ -120,7 +121,7 @@ TEST_F(MainWindowImageCropTest, TheQuickActionCropsToTheDraggedRectangleAsOneSte
     QTest::keyClick(&Layer(), Qt::Key_Up);
     EXPECT_EQ(Layer().CropRect(), QRectF(corner + QPoint(10, 0), QSizeF(80, 60)));
 
-    QTest::mouseClick(Crop().CropBar()->Button(UImageCropGeometry::TCropMode::cmCrop), Qt::LeftButton);
+    QTest::mouseClick(Crop().CropBar()->findChild<QToolButton*>(QStringLiteral("Btn_Crop")), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_FALSE(Crop().IsRuning());
     EXPECT_FALSE(Layer().isVisible());
@@ -259,8 +260,8 @@ TEST_F(MainWindowImageCropTest, AQuarterTurnNearTheEdgeKeepsThePictureInThePageA
     image->SetBounds(area.left() + 100, area.bottom() - 100, 300, 100);
     ClickImage();
     TAssistToolbar* bar = window->WorkScrollArea()->AssistToolbar();
-    ASSERT_TRUE(bar && bar->Item(TVellComAssistActionKind::asRotation));
-    QTest::mouseClick(bar->Item(TVellComAssistActionKind::asRotation), Qt::LeftButton);
+    ASSERT_TRUE(bar && TestSupport::AssistItem(*bar, TVellComAssistActionKind::asRotation));
+    QTest::mouseClick(TestSupport::AssistItem(*bar, TVellComAssistActionKind::asRotation), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(image->RotationAngle(), TRotationAngle::TdNinety);
     EXPECT_EQ(image->Size(), QSizeF(100, 300));

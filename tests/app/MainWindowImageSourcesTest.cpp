@@ -223,7 +223,6 @@ TEST_F(MainWindowImageSourcesTest, AWebAddressLoadsItsPictureAndAFailureIsTold)
         const QImage shot = dialog.grab().toImage();
         const QPoint middle = dialog.WebPreview()->mapTo(&dialog, dialog.WebPreview()->rect().center());
         EXPECT_EQ(shot.pixelColor(middle), QColor(255, 140, 0)) << "the preview shows the picture";
-        EXPECT_EQ(dialog.ImageURL(), server.Url("/web/picture.png"));
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     });
     ASSERT_EQ(dialogsShown, 1);

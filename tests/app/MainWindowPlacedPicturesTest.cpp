@@ -18,6 +18,7 @@
 #include "model/userlibs/UVellUserLibManager.h"
 #include "ui/controls/TQXListBox.h"
 #include "ui/editor/FrameAutoFitImage.h"
+#include "common/FindWidget.h"
 #include "ui/editor/FrameAutoFitSetting.h"
 #include "ui/editor/UAutoFitCategoryItem.h"
 #include "ui/editor/UAutoFitCategorys.h"
@@ -182,7 +183,7 @@ TEST_F(MainWindowPlacedPictures, AnAutoFilledPictureIsInTheSavedFile)
     auto* fill = window->findChild<QToolButton*>(QStringLiteral("Btn_AutoFit"));
     ASSERT_TRUE(fill && fill->isVisibleTo(window.get()));
     QTest::mouseClick(fill, Qt::LeftButton);
-    TFrame_AutoFitSetting* panel = TAutoFitManager::I().Panel();
+    auto* panel = TestSupport::FindWidget<TFrame_AutoFitSetting>(*window);
     ASSERT_TRUE(panel && TAutoFitManager::I().IsPanelVisible());
     QTabBar* tabs = panel->TabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->count() - 1).center());

@@ -8,6 +8,7 @@
 #include "model/components/kinds/containers/UVellRepeater.h"
 #include "model/components/kinds/containers/UVellRepeaterStructure.h"
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "common/AssistToolbarItems.h"
 #include "ui/editor/UAssistToolbar.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
@@ -19,6 +20,7 @@
 #include "ui/editor/UFormatPainterLayer.h"
 #include "base/options/UAppFolders.h"
 #include "ui/editor/FrameAutoFitImage.h"
+#include "common/FindWidget.h"
 #include "ui/editor/FrameAutoFitSetting.h"
 #include "ui/editor/UAutoFitCategoryItem.h"
 #include "ui/editor/UAutoFitCategorys.h"
@@ -935,11 +937,11 @@ TEST_F(MainWindowRepeaterTest, AQuickTurnOfAPictureInACellReachesEveryCell)
     QApplication::processEvents();
 
     TAssistToolbar* bar = window->WorkScrollArea()->AssistToolbar();
-    ASSERT_TRUE(bar && bar->Item(TVellComAssistActionKind::asRotation));
-    QTest::mouseClick(bar->Item(TVellComAssistActionKind::asRotation), Qt::LeftButton);
+    ASSERT_TRUE(bar && TestSupport::AssistItem(*bar, TVellComAssistActionKind::asRotation));
+    QTest::mouseClick(TestSupport::AssistItem(*bar, TVellComAssistActionKind::asRotation), Qt::LeftButton);
     QApplication::processEvents();
-    ASSERT_TRUE(bar->Item(TVellComAssistActionKind::asHFlip));
-    QTest::mouseClick(bar->Item(TVellComAssistActionKind::asHFlip), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::AssistItem(*bar, TVellComAssistActionKind::asHFlip));
+    QTest::mouseClick(TestSupport::AssistItem(*bar, TVellComAssistActionKind::asHFlip), Qt::LeftButton);
     QApplication::processEvents();
 
     for (TVellRepeaterItem* each : repeater->Cells()) {
@@ -1033,7 +1035,7 @@ TEST_F(MainWindowRepeaterTest, AutoFillInACellFillsEveryCellAsOneStep)
     auto* fill = window->findChild<QToolButton*>(QStringLiteral("Btn_AutoFit"));
     ASSERT_TRUE(fill && fill->isVisibleTo(window.get()));
     QTest::mouseClick(fill, Qt::LeftButton);
-    TFrame_AutoFitSetting* panel = TAutoFitManager::I().Panel();
+    auto* panel = TestSupport::FindWidget<TFrame_AutoFitSetting>(*window);
     ASSERT_TRUE(panel && TAutoFitManager::I().IsPanelVisible());
     QTabBar* tabs = panel->TabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->count() - 1).center());

@@ -8,6 +8,7 @@
 #include "model/components/kinds/containers/UVellScrollArea.h"
 #include "model/interactions/UVellInteractiveCommandFactory.h"
 #include "model/interactions/UVellLinksData.h"
+#include "common/AssistToolbarItems.h"
 #include "ui/editor/UAssistToolbar.h"
 #include "ui/editor/UCustomEditComboBox.h"
 
@@ -125,7 +126,9 @@ TEST_F(MainWindowRunScrollAreaTest, SwitchingTheShownLayerInTheEditorAimsThePane
     ClickAt(*panel, {150, 150});
     ASSERT_EQ(Worker().RootGroup()->SelItems(), QList<TVellComponent*>{panel});
     TAssistToolbar* bar = window->WorkScrollArea()->AssistToolbar();
-    auto* list = bar ? dynamic_cast<TCustomEditComboBox*>(bar->Item(TVellComAssistActionKind::asList)) : nullptr;
+    auto* list = bar ? dynamic_cast<TCustomEditComboBox*>(
+                           TestSupport::AssistItem(*bar, TVellComAssistActionKind::asList))
+                     : nullptr;
     ASSERT_TRUE(list && list->isVisible());
     QTest::mouseClick(list->Button(), Qt::LeftButton);
     QApplication::processEvents();

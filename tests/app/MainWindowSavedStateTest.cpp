@@ -15,6 +15,7 @@
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/kinds/containers/UVellScrollView.h"
+#include "common/AssistToolbarItems.h"
 #include "ui/editor/UAssistToolbar.h"
 #include "ui/editor/UAutoFitManager.h"
 #include "ui/editor/UEditInputer.h"
@@ -273,8 +274,9 @@ public:
         QCoreApplication::processEvents();
         ASSERT_EQ(Worker().ActiveGroup()->SelItems(), QList<TVellComponent*>{Com(role)});
         TAssistToolbar* bar = window->WorkScrollArea()->AssistToolbar();
-        ASSERT_TRUE(bar && bar->Item(kind) && bar->Item(kind)->isVisible());
-        QTest::mouseClick(bar->Item(kind), Qt::LeftButton);
+        QWidget* button = bar ? TestSupport::AssistItem(*bar, kind) : nullptr;
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
     TVellScrollView* ScrollView() const { return dynamic_cast<TVellScrollView*>(Com("ScrollView")); }

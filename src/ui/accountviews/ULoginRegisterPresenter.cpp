@@ -79,11 +79,6 @@ bool TLoginRegisterPresenter::ValidateRegister(const QString& email, const QStri
     return true;
 }
 
-bool TLoginRegisterPresenter::ValidatePhone(const QString& phoneNum)
-{
-    return ContainsDigit(phoneNum);
-}
-
 void TLoginRegisterPresenter::UserLogin(const QString& email, const QString& password)
 {
     if (!ValidateLogin(email, password, nullptr))

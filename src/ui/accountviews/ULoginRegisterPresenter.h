@@ -47,7 +47,6 @@ public:
     bool ValidateLogin(const QString& email, const QString& password, const TValidateInputProc& validateProc) const;
     bool ValidateRegister(const QString& email, const QString& password, const QString& affirmPassword,
                           const TValidateInputProc& validateProc) const;
-    static bool ValidatePhone(const QString& phoneNum);
 
     void UserLogin(const QString& email, const QString& password);
     void UserRegister(const TRegisterUserRec& registerUser);

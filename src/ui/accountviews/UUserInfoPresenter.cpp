@@ -39,12 +39,6 @@ void TUserInfoPresenter::LogoutUser()
     GetUserManager().Logout();
 }
 
-void TUserInfoPresenter::HideUserInfo()
-{
-    if (IUserInfoView* view = InfoView())
-        view->HideView();
-}
-
 void TUserInfoPresenter::DoObserverNotify(Rtl::TMessage&)
 {
     if (IUserInfoView* view = InfoView())

@@ -21,7 +21,6 @@ public:
     TUserInfo* UserInfo() const;
     void RefreshUserInfo();
     void LogoutUser();
-    void HideUserInfo();
     void DoObserverNotify(Rtl::TMessage& message) override;
 
 protected:

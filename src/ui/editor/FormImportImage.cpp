@@ -359,9 +359,8 @@ void TFrm_ImportImage::DownloadWebImage()
     auto* download = new TMemoryDownloader(&FLife);
     download->Download(
             address,
-            [this, address](const QByteArray& bytes) {
+            [this](const QByteArray& bytes) {
                 FIsWebLoading = false;
-                FWebURL = address;
                 ShowWebPicture(bytes);
             },
             [this](const QString&) { WebFailed(); },
@@ -393,7 +392,6 @@ void TFrm_ImportImage::WebFailed()
     FIsWebLoading = false;
     FWebPicture = QImage();
     FWebBytes.clear();
-    FWebURL.clear();
     FWebPreview->hide();
     FWebInfo->setText(MessageText(TVellMessageID::msgImportDesignDownloadImageError));
     FWebInfo->show();
@@ -514,18 +512,6 @@ const QByteArray& TFrm_ImportImage::SourceBytes() const
     }
     const TVellImageGridItem* item = FPhotoGrid ? FPhotoGrid->SelectedItem() : nullptr;
     return item ? item->ContentBytes() : none;
-}
-
-QString TFrm_ImportImage::ImageURL() const
-{
-    if (Picture().isNull())
-        return {};
-    switch (FSource) {
-    case TSource::Local: return FFilePath;
-    case TSource::Web: return FWebURL;
-    case TSource::PhotoSearch: break;
-    }
-    return FPhotoGrid->GetSelectedURL();
 }
 
 QByteArray TFrm_ImportImage::PictureBytes(QString& suffix) const

@@ -66,9 +66,6 @@ public:
     // extension the kept file gets.
     QByteArray PictureBytes(QString& suffix) const;
     QString FilePath() const { return FFilePath; }
-    // Where the chosen picture came from: the file, the web address or the
-    // search result's address; empty without a picture.
-    QString ImageURL() const;
     // The extension of the chosen picture as kept: "jpg", "png", "gif" or
     // "bmp"; never a name taken from the user's file.
     QString PictureSuffix() const;
@@ -141,7 +138,6 @@ private:
     QString FFilePath;
     QImage FWebPicture;
     QByteArray FWebBytes;
-    QString FWebURL;
     bool FIsWebLoading = false;
     bool FIsPhotoLoading = false;
     int FPhotoPageIndex = 0;

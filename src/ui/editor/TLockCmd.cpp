@@ -1,8 +1,6 @@
 #include "ui/editor/TLockCmd.h"
 
 #include "model/components/core/UVellGroup.h"
-#include "model/history/TUndoManager.h"
-#include "model/history/UUndoWorkerIntf.h"
 
 void TLockCmd::UnLock(TVellGroup& group, TVellComponent& com)
 {
@@ -69,40 +67,4 @@ void TLockCmd::UnExecute()
             com->Repaint();
         }
     }
-}
-
-namespace {
-
-void Record(std::unique_ptr<TLockCmd> command, const QList<TVellComponent*>& coms, TLockType lockType)
-{
-    auto* worker = coms.isEmpty() ? nullptr : dynamic_cast<IUndoPageWorker*>(coms.first()->PageLayer());
-    if (!worker)
-        return;
-    try {
-        command->LockType = lockType;
-        for (TVellComponent* com : coms)
-            command->AddComponent(com, QString());
-        worker->RecordEdit(std::move(command), std::nullopt);
-    } catch (...) {
-        worker->NoteUnrecordedChange();
-    }
-}
-
-} // namespace
-
-void RecordComponentLock(TVellComponent* com, TLockType lockType)
-{
-    if (com)
-        Record(std::make_unique<TLockCmd>(), {com}, lockType);
-}
-
-void RecordComponentsLock(const QList<TVellComponent*>& coms, TLockType lockType)
-{
-    Record(std::make_unique<TLockCmd>(), coms, lockType);
-}
-
-void RecordComponentSizeLock(TVellComponent* com, TLockType lockType)
-{
-    if (com)
-        Record(std::make_unique<TLockSizeCmd>(), {com}, lockType);
 }

@@ -36,8 +36,3 @@ protected:
     void Lock(TVellComponent& com) override { com.SetSizeLocked(true); }
     void UnLock(TVellGroup& group, TVellComponent& com) override;
 };
-
-// Recording procedures: they record nothing and say nothing on failure.
-void RecordComponentLock(TVellComponent* com, TLockType lockType);
-void RecordComponentsLock(const QList<TVellComponent*>& coms, TLockType lockType);
-void RecordComponentSizeLock(TVellComponent* com, TLockType lockType);

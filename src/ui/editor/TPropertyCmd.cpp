@@ -29,14 +29,6 @@ bool TPropertyCmd::HasChange() const
     return false;
 }
 
-const QList<TPropertyCmd::TPropEntry>* TPropertyCmd::EntriesOf(const QString& key) const
-{
-    for (const auto& item : FPropContent)
-        if (item.first == key)
-            return &item.second;
-    return nullptr;
-}
-
 void TPropertyCmd::AddPropValue(TVellComponent* com, const QString& propName, const QVariant& oldValue,
                                 const QVariant& newValue, bool isCompress, bool isCompareEqual)
 {

@@ -34,8 +34,6 @@ public:
     // A component and property already held keep their first entry.
     void AddPropValue(TVellComponent* com, const QString& propName, const QVariant& oldValue,
                       const QVariant& newValue, bool isCompress, bool isCompareEqual);
-    // The entries under a component key, or null.
-    const QList<TPropEntry>* EntriesOf(const QString& key) const;
 
 private:
     void Apply(bool useOld);

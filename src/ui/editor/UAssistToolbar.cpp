@@ -119,14 +119,6 @@ void TAssistToolbar::BuildItems()
     }
 }
 
-QWidget* TAssistToolbar::Item(TVellComAssistActionKind kind) const
-{
-    for (const QPointer<QWidget>& control : ControlList())
-        if (control && AssistItemKind(control) == kind)
-            return control;
-    return nullptr;
-}
-
 // The button stays disabled while its action runs, so that a second click
 // cannot start the action again inside the first one.
 void TAssistToolbar::ButtonClicked(QWidget* button, TVellComAssistActionKind kind)

@@ -42,8 +42,6 @@ public:
     void ExecuteAction(TVellComAssistActionKind kind, const QVariant& value);
     // Shows the items of the kinds, with the component's current values.
     void ApplyActionKinds(TVellComAssistActionKinds kinds);
-    // The item of a kind (its "tag" property is the kind), or null.
-    QWidget* Item(TVellComAssistActionKind kind) const;
 
     TActionExecuteEvent OnActionExecute;
 

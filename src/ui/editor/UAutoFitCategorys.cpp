@@ -34,14 +34,6 @@ void TAutoFitCategorys::Reload()
     Install(TAutoFitCategorySet::Load(FResourceConfigFile));
 }
 
-bool TAutoFitCategorys::Resave(int newVersion)
-{
-    if (!WriteConfigVersion(FResourceConfigFile, newVersion))
-        return false;
-    Reload();
-    return true;
-}
-
 bool TAutoFitCategorys::WriteConfigVersion(const QString& fileName, int version)
 {
     QFile file(fileName);

@@ -25,13 +25,10 @@ public:
 
     // Reads the file again and installs what it holds.
     void Reload();
-    // When the file exists: its "version" becomes newVersion (the rest of
-    // the file kept, written indented through a temporary file) and the
-    // store takes it. False when the file is missing or cannot be written.
-    bool Resave(int newVersion);
     const QString& ResourceConfigFile() const { return FResourceConfigFile; }
-    // Sets "version" in a configuration file as Resave does; false when the
-    // file is missing, no JSON object or cannot be written.
+    // Sets "version" in a configuration file (the rest of the file kept,
+    // written indented through a temporary file); false when the file is
+    // missing, no JSON object or cannot be written.
     static bool WriteConfigVersion(const QString& fileName, int version);
 
 private:

@@ -92,11 +92,6 @@ void TAutoFitManager::Hide()
         FPanel->HidePanel();
 }
 
-TFrame_AutoFitSetting* TAutoFitManager::Panel() const
-{
-    return FPanel;
-}
-
 bool TAutoFitManager::IsPanelVisible() const
 {
     return FPanel && FPanel->isVisible();

@@ -36,7 +36,6 @@ public:
     void Show(QWidget* master);
     void Hide();
     bool IsPanelVisible() const;
-    TFrame_AutoFitSetting* Panel() const;
     // The number of loaded categories; the window offers auto-fill only
     // when there is any.
     static int ResourceCount();

@@ -24,11 +24,6 @@ constexpr int PlaceholderMaxDraws = 64;
 
 TAutoFitPlaceholderText::TAutoFitPlaceholderText(TRandom random) : FRandom(std::move(random)) {}
 
-const QString& TAutoFitPlaceholderText::Source()
-{
-    return PlaceholderSource;
-}
-
 // Words have at least one letter: an empty word would leave two blanks
 // side by side in its sentence.
 QString TAutoFitPlaceholderText::Word(bool capitalised)

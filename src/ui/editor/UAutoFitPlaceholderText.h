@@ -27,9 +27,6 @@ public:
     // never exceeds maxLength; several paragraphs when multiText.
     QString Text(int minLength, int maxLength, bool multiText);
 
-    // The letters words are made of.
-    static const QString& Source();
-
 private:
     TRandom FRandom;
 };

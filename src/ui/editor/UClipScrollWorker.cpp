@@ -60,12 +60,6 @@ void TClipScrollWorker::SetActived(bool value, bool notify)
     Repaint();
 }
 
-void TClipScrollWorker::SetIsCtrlPointVisible(bool value)
-{
-    FIsCtrlPointVisible = value;
-    UpdateCtrlPointsVisible();
-}
-
 QRectF TClipScrollWorker::AvailableRect() const
 {
     if (!FSourceControl)

@@ -51,8 +51,6 @@ public:
     void SetPosOffset(const QSizeF& value) { FPosOffset = value; }
     QSizeF SizeOffset() const { return FSizeOffset; }
     void SetSizeOffset(const QSizeF& value) { FSizeOffset = value; }
-    bool IsCtrlPointVisible() const { return FIsCtrlPointVisible; }
-    void SetIsCtrlPointVisible(bool value);
 
     // ---- Derived values, in the overlay's coordinates.
     // The covered rectangle.

@@ -116,7 +116,6 @@ TFrmCropToolbar::TFrmCropToolbar(QWidget* parent) : QWidget(parent)
     for (const auto& item : items) {
         QToolButton* button =
             MakeCropButton(this, row, CropIcon(item.Mode), QString::fromLatin1(item.Hint), QString::fromLatin1(item.Name));
-        FButtons[int(item.Mode)] = button;
         const TCropMode mode = item.Mode;
         connect(button, &QToolButton::clicked, this, [this, mode] {
             if (OnCropModeChanged)
@@ -125,11 +124,6 @@ TFrmCropToolbar::TFrmCropToolbar(QWidget* parent) : QWidget(parent)
     }
     adjustSize();
     hide();
-}
-
-QToolButton* TFrmCropToolbar::Button(TCropMode mode) const
-{
-    return FButtons[int(mode)];
 }
 
 TFrmBreakToolBar::TFrmBreakToolBar(QWidget* parent) : QWidget(parent)
@@ -162,11 +156,6 @@ TFrmBreakToolBar::TFrmBreakToolBar(QWidget* parent) : QWidget(parent)
     }
     adjustSize();
     hide();
-}
-
-QToolButton* TFrmBreakToolBar::Button(TBreakMode mode) const
-{
-    return FButtons[int(mode)];
 }
 
 void TFrmBreakToolBar::SetBreakMode(TBreakMode mode)

@@ -14,18 +14,13 @@ class TFrmCropToolbar : public QWidget {
 public:
     using TCropMode = UImageCropGeometry::TCropMode;
     explicit TFrmCropToolbar(QWidget* parent);
-    QToolButton* Button(TCropMode mode) const;
     std::function<void(TCropMode mode)> OnCropModeChanged;
-
-private:
-    QToolButton* FButtons[4] = {};
 };
 
 class TFrmBreakToolBar : public QWidget {
 public:
     using TBreakMode = UImageCropGeometry::TBreakMode;
     explicit TFrmBreakToolBar(QWidget* parent);
-    QToolButton* Button(TBreakMode mode) const;
     // Checks the button of the mode; no event.
     void SetBreakMode(TBreakMode mode);
     std::function<void(TBreakMode mode)> OnBreakModeChanged;

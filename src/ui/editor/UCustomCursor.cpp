@@ -11,7 +11,6 @@ QPointer<QWidget> HostWindow;
 // Guarded: the host window frees its children when it goes first.
 QPointer<TCustomCursor> Instance;
 QPointF HotSpot;
-QSizeF PictureSize;
 
 } // namespace
 
@@ -50,14 +49,8 @@ void TCustomCursor::SetCursor(const QImage& bitmap, float offsetX, float offsetY
     HotSpot = QPointF(offsetX, offsetY);
 }
 
-void TCustomCursor::SetCursor(const QString& bitmapFile, float offsetX, float offsetY)
-{
-    SetCursor(QImage(bitmapFile), offsetX, offsetY);
-}
-
 void TCustomCursor::SetSize(const QSizeF& value)
 {
-    PictureSize = value;
     GetCustomCursor()->resize(int(std::lround(value.width())), int(std::lround(value.height())));
 }
 
@@ -76,19 +69,4 @@ void TCustomCursor::Close()
 {
     if (Instance && Instance->isVisible())
         Instance->hide();
-}
-
-void TCustomCursor::Release()
-{
-    delete Instance.data();
-}
-
-QSizeF TCustomCursor::Size()
-{
-    return PictureSize;
-}
-
-QPointF TCustomCursor::Offset()
-{
-    return HotSpot;
 }

@@ -4,9 +4,7 @@
 // never taking mouse input; the caller hides and restores the system cursor.
 #include <QImage>
 #include <QLabel>
-#include <QPointF>
 #include <QSizeF>
-#include <QString>
 
 class TCustomCursor : public QLabel {
 public:
@@ -17,18 +15,11 @@ public:
     static TCustomCursor* GetCustomCursor();
     // The picture and its hot spot; an empty picture keeps the last size.
     static void SetCursor(const QImage& bitmap, float offsetX, float offsetY);
-    // From a file or a resource path; a file that cannot be read is an
-    // empty picture.
-    static void SetCursor(const QString& bitmapFile, float offsetX, float offsetY);
     static void SetSize(const QSizeF& value);
     // Shows the picture with its hot spot under a point on the screen.
     static void Show(float x, float y);
+    // Hides the picture; it goes with its host window.
     static void Close();
-    // Frees the instance; the main window calls it as it closes.
-    static void Release();
-
-    static QSizeF Size();
-    static QPointF Offset();
 
 private:
     explicit TCustomCursor(QWidget* parent);

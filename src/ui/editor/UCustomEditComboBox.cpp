@@ -90,19 +90,6 @@ void TCustomEditComboBox::SetItemIndex(int value)
     ShowLineOfIndex();
 }
 
-void TCustomEditComboBox::SetItemText(const QString& value)
-{
-    FItemText = value;
-    FItems = value.split(FDelimiter);
-    ShowLineOfIndex();
-}
-
-void TCustomEditComboBox::SetDelimiter(QChar value)
-{
-    FDelimiter = value;
-    SetItemText(FItemText);
-}
-
 void TCustomEditComboBox::ShowLineOfIndex()
 {
     FEdit->setText(FItemIndex >= 0 && FItemIndex < FItems.size() ? FItems.at(FItemIndex) : QString());
@@ -179,7 +166,6 @@ void TCustomEditComboBox::LeaveEdit()
 {
     if (FCanEdit && FItemIndex >= 0 && FItemIndex < FItems.size()) {
         FItems[FItemIndex] = FEdit->text();
-        FItemText = FItems.join(FDelimiter);
         if (FEdit->text() != FOldText) {
             FOldText = FEdit->text();
             if (OnTextChange)

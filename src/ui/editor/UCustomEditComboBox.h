@@ -22,11 +22,6 @@ public:
 
     const QStringList& Items() const { return FItems; }
     void SetItems(const QStringList& value) { FItems = value; }
-    QChar Delimiter() const { return FDelimiter; }
-    void SetDelimiter(QChar value);
-    const QString& ItemText() const { return FItemText; }
-    // The lines, split at the delimiter.
-    void SetItemText(const QString& value);
     int RowCount() const { return FRowCount; }
     void SetRowCount(int value) { FRowCount = value; }
     int ItemHeight() const { return FItemHeight; }
@@ -71,8 +66,6 @@ private:
     QStringList FItems;
     int FItemIndex = -1;
     bool FIsPopup = false;
-    QChar FDelimiter = QLatin1Char(',');
-    QString FItemText;
     int FRowCount = 5;
     int FItemHeight = 24;
     QString FOldText;

@@ -8,18 +8,6 @@ TCustomToolBar::TCustomToolBar(QWidget* parent) : QWidget(parent)
     resize(BarExtent, BarExtent);
 }
 
-void TCustomToolBar::SetChildLayout(TChildLayout value)
-{
-    FChildLayout = value;
-    MeasureSize();
-}
-
-void TCustomToolBar::SetItemGap(int value)
-{
-    FItemGap = value;
-    MeasureSize();
-}
-
 void TCustomToolBar::childEvent(QChildEvent* event)
 {
     QWidget::childEvent(event);

@@ -19,9 +19,7 @@ public:
 
     const QList<QPointer<QWidget>>& ControlList() const { return FControlList; }
     TChildLayout ChildLayout() const { return FChildLayout; }
-    void SetChildLayout(TChildLayout value);
     int ItemGap() const { return FItemGap; }
-    void SetItemGap(int value);
     // Places the children and sizes the bar around them.
     void MeasureSize();
 

@@ -213,22 +213,6 @@ QImage TExportBitmapUtil::SnapBitmap(const QList<TVellComponent*>& controls, boo
     }
 }
 
-QImage TExportBitmapUtil::SnapPageworkerBitmap(TVellPageWorker& worker, const QSize& size)
-{
-    if (size.isEmpty() || worker.Width() <= 0 || worker.Height() <= 0)
-        return QImage();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return QImage();
-    image.fill(Qt::transparent);
-    // The worker paints at one scale for both sides: stretch its picture.
-    const QImage whole = worker.MakeScreenshot(1);
-    QPainter stretch(&image);
-    stretch.setRenderHint(QPainter::SmoothPixmapTransform);
-    stretch.drawImage(QRectF(QPointF(), QSizeF(size)), whole);
-    return image;
-}
-
 // ------------------------------------------------------------------ page
 
 QRectF TExportBitmapUtil::GetValidRect(TVellPageWorker& worker, const TExportOptions& options)

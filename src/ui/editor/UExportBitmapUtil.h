@@ -65,8 +65,6 @@ public:
     // The components together in their parents' coordinates; null when
     // nothing is left to draw.
     static QImage SnapBitmap(const QList<TVellComponent*>& controls, bool ignoreInvisibleComs, float scale);
-    // The whole worker stretched over a transparent image of the size.
-    static QImage SnapPageworkerBitmap(TVellPageWorker& worker, const QSize& size);
     // The page on the worker. usedScale, when given, receives the scale
     // really used: lower than asked when the picture would exceed MaxSide
     // or could not be allocated at the asked size.

@@ -109,12 +109,6 @@ TGraffitiCanvas::TGraffitiCanvas(QWidget* parent, QColor color, float thickness)
     });
 }
 
-void TGraffitiCanvas::SetSurface(const QRectF& surface, float zoom)
-{
-    const float scale = zoom > 0 ? zoom : 1;
-    SetFrame(QTransform::fromTranslate(surface.left(), surface.top()).scale(scale, scale), surface.size() / scale);
-}
-
 void TGraffitiCanvas::SetFrame(const QTransform& toCanvas, const QSizeF& size)
 {
     bool invertible = false;

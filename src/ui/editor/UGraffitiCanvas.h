@@ -27,9 +27,6 @@ public:
 
     TGraffitiCanvas(QWidget* parent, QColor color, float thickness);
 
-    // surface: the drawing's rectangle in this widget's pixels; zoom: pixels
-    // per unit of the drawing. Points stay in the drawing's units.
-    void SetSurface(const QRectF& surface, float zoom);
     // The drawing as it lies on the page, turned or mirrored: toCanvas takes
     // a point of the drawing (0, 0 to size) to this widget's pixels.
     void SetFrame(const QTransform& toCanvas, const QSizeF& size);

@@ -33,7 +33,6 @@ void TVellImageGridItem::SetSelected(bool value)
 
 void TVellImageGridItem::SetURL(const QString& url)
 {
-    FURL = url;
     if (url.isEmpty())
         return;
     auto* download = new TMemoryDownloader(&FLife);
@@ -209,8 +208,3 @@ const TVellImageGridItem* TVellImageGrid::SelectedItem() const
     return nullptr;
 }
 
-QString TVellImageGrid::GetSelectedURL() const
-{
-    const TVellImageGridItem* item = SelectedItem();
-    return item ? item->URL() : QString();
-}

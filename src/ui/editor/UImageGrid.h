@@ -20,7 +20,6 @@ public:
 
     bool Selected() const { return FIsSelected; }
     void SetSelected(bool value);
-    QString URL() const { return FURL; }
     // Starts fetching the picture; an empty address fetches nothing.
     void SetURL(const QString& url);
     const QImage& ContentBmp() const { return FContentBmp; }
@@ -43,7 +42,6 @@ private:
     void Failed();
 
     bool FIsSelected = false;
-    QString FURL;
     QImage FContentBmp;
     QByteArray FContentBytes;
     QString FHintText;
@@ -63,8 +61,7 @@ public:
     // nothing for an empty list.
     void AddURL(const QStringList& urls);
     void Clear();
-    // The first selected cell's address or picture; empty when none.
-    QString GetSelectedURL() const;
+    // The first selected cell; null when none.
     const TVellImageGridItem* SelectedItem() const;
 
     // A cell was double-clicked: the choice is made.

@@ -104,22 +104,6 @@ void TMain::TEditAction::UnGroup()
         PageWorker->UnGroup(true, true, nullptr);
 }
 
-void TMain::TEditAction::Undo()
-{
-    if (!PageWorker)
-        return;
-    PageWorker->SetFocus();
-    PageWorker->UndoManager()->Undo();
-}
-
-void TMain::TEditAction::Redo()
-{
-    if (!PageWorker)
-        return;
-    PageWorker->SetFocus();
-    PageWorker->UndoManager()->Redo();
-}
-
 void TMain::THelpAction::OpenHelp()
 {
     Rtl::UrlOpener().OpenUrl(TURLHelper::HelpURL);
@@ -158,29 +142,5 @@ void TMain::TProject::LockEditorCurrentPage()
     ExecuteTreeAction(ProjectManager, TProjectAction::paLockPage, page ? page->ID() : QString());
 }
 
-void TMain::TProject::ImportFromTemplate(const QString& filePath)
-{
-    ExecuteTreeAction(ProjectManager, TProjectAction::paImportTemplate, filePath);
-}
-
 void TMain::TProject::ShowNode(bool isShow) { ExecuteTreeAction(ProjectManager, TProjectAction::paShowNode, isShow); }
 
-void TMain::TProject::EndInPlaceEditing()
-{
-    if (!PageWorker)
-        return;
-    PageWorker->KeyEdits().HideTextInputer(1);
-    PageWorker->EndEditAllGroup();
-}
-
-bool TMain::TProject::Save()
-{
-    EndInPlaceEditing();
-    return ProjectManager && ProjectManager->Save();
-}
-
-bool TMain::TProject::SaveAs()
-{
-    EndInPlaceEditing();
-    return ProjectManager && ProjectManager->SaveAs();
-}

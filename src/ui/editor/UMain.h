@@ -13,7 +13,7 @@ class TVellPageWorker;
 
 class TMain {
 public:
-    // Grouping and the history of the page on the canvas.
+    // Grouping on the page on the canvas.
     class TEditAction {
     public:
         TProjectManager* ProjectManager = nullptr;
@@ -22,8 +22,6 @@ public:
         // of an edited group is selected and the group may not be left empty.
         void Group();
         void UnGroup();
-        void Undo();
-        void Redo();
     };
     class THelpAction {
     public:
@@ -39,7 +37,7 @@ public:
         void Image() {}
         void Tree() {}
     };
-    // The page tree's commands and saving.
+    // The page tree's commands.
     class TProject {
     public:
         TProjectManager* ProjectManager = nullptr;
@@ -51,15 +49,7 @@ public:
         // A team project that was never synchronised cannot lock pages: the
         // user is told so and the tree is not asked.
         void LockEditorCurrentPage();
-        void ImportFromTemplate(const QString& filePath);
         void ShowNode(bool isShow);
-        // The text being typed is kept and group editing ends before the
-        // project is written. Both targets must be assigned.
-        bool Save();
-        bool SaveAs();
-
-    private:
-        void EndInPlaceEditing();
     };
 
     TMain();

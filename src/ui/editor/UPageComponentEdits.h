@@ -59,9 +59,6 @@ public:
     // the part in view, as one undo step, selected; null, after telling the
     // user why, when the page cannot hold it.
     TVellComponent* PlacePopupContainer(const QString& typeID);
-    // Opens the closed container over the page for editing its content;
-    // false for anything else.
-    bool OpenPopupContainer(TVellComponent* com);
 
     // ---- Interactions aimed at a component.
     // A component changed a parameter of a command it runs as a target: every

@@ -60,12 +60,3 @@ TVellComponent* TPageComponentEdits::PlacePopupContainer(const QString& typeID)
     return com;
 }
 
-bool TPageComponentEdits::OpenPopupContainer(TVellComponent* com)
-{
-    auto* container = dynamic_cast<TVellPopupPanelBase*>(com);
-    if (!container || container->ParentGroup() != FW.FRootGroup || FW.IsEditLocked())
-        return false;
-    if (!container->IsEditing())
-        FW.EditGroup(container, true, nullptr);
-    return container->IsOpened();
-}

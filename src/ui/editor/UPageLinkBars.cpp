@@ -191,15 +191,6 @@ void TPageLinkBars::ShowLinkDragButtonbars()
         bar->SetVisible(bar->IsCanShow() && bar->Link()->Enabled && !master);
 }
 
-void TPageLinkBars::HideLinkDragButtonbars()
-{
-    if (FLinkDragButtonbarList.isEmpty() || !FLinkDragButtonbarList.first()->Visible())
-        return;
-    FW.FContent->Repaint();
-    for (TVellLinkDragButtonBar* bar : FLinkDragButtonbarList)
-        bar->SetVisible(false);
-}
-
 void TPageLinkBars::RemoveLinkDragButtonbars()
 {
     // The bars go on a later turn, since one of them may be handling the

@@ -21,7 +21,6 @@ public:
     // Works out the side-by-side layout and places the bars, at once or a
     // moment later.
     void ResetLinkDragButtonbars(bool isNeedDelay);
-    void HideLinkDragButtonbars();
     // Releases every bar; done on a selection change and when the page goes.
     void RemoveLinkDragButtonbars();
     // Makes the bars of the one selected component afresh.

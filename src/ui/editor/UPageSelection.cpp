@@ -45,29 +45,6 @@ const QList<TVellComponent*>& TPageSelection::Items() const
     return FActive ? FActive->SelItems() : none;
 }
 
-TVellComponent* TPageSelection::Single() const
-{
-    return FActive ? FActive->GetSelOneItem() : nullptr;
-}
-
-// The group orders the selection and tells its own followers and the page.
-bool TPageSelection::SelectByIDs(TVellGroup& group, const QStringList& ids)
-{
-    if (&group != FActive)
-        return false;
-    QList<TVellComponent*> found;
-    for (const QString& id : ids)
-        if (TVellComponent* com = group.GetComByID(id, false))
-            found << com;
-    if (found.isEmpty())
-        return false;
-    group.SelNone(false);
-    for (TVellComponent* com : found)
-        group.AddComToSelItems(com);
-    group.SelCurrentItems();
-    return true;
-}
-
 // Followers get no list for an empty selection: they show the page then.
 void TPageSelection::Announce()
 {

@@ -35,12 +35,6 @@ public:
 
     // The selected components of the active group, in stacking order.
     const QList<TVellComponent*>& Items() const;
-    // The only selected component; null for none or several.
-    TVellComponent* Single() const;
-    // Selects the children of the active group with these IDs, replacing
-    // the selection; unknown IDs are passed over. False, and the selection
-    // kept, when group is not the active group or none of the IDs is found.
-    bool SelectByIDs(TVellGroup& group, const QStringList& ids);
     // Tells the page's followers what is selected now.
     void Announce();
 

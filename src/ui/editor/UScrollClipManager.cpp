@@ -94,17 +94,6 @@ void TScrollClipManager::SetIsPreview(bool value)
         FClipScrollWorker->SetVisible(!value);
 }
 
-bool TScrollClipManager::IsCtrlPointVisible() const
-{
-    return FClipScrollWorker && FClipScrollWorker->IsCtrlPointVisible();
-}
-
-void TScrollClipManager::SetIsCtrlPointVisible(bool value)
-{
-    if (FClipScrollWorker && !FIsPreview)
-        FClipScrollWorker->SetIsCtrlPointVisible(value);
-}
-
 qreal TScrollClipManager::TopValue() const
 {
     return FClipScrollWorker ? FClipScrollWorker->TopValue() : 0;

@@ -39,8 +39,6 @@ public:
     bool IsPreview() const { return FIsPreview; }
     // The overlay is hidden in preview and nothing moves it then.
     void SetIsPreview(bool value);
-    bool IsCtrlPointVisible() const;
-    void SetIsCtrlPointVisible(bool value);
 
     qreal TopValue() const;
     qreal BottomValue() const;

@@ -211,22 +211,9 @@ void TScrollLay::SetShowScrollBars(bool value)
     RefreshBars();
 }
 
-void TScrollLay::SetIsAppScroll(bool value)
-{
-    FIsAppScroll = value;
-    if (value)
-        GetRootUI().Manager().HookMouseWheel(this, &TScrollLay::OnFanWheel);
-}
-
 void TScrollLay::SetTrackMode(TMobileScrollTrackMode value)
 {
     FTrackMode = value;
-    RefreshBars();
-}
-
-void TScrollLay::SetMobileOS(TShellOS value)
-{
-    FMobileOS = value;
     RefreshBars();
 }
 

@@ -57,11 +57,9 @@ public:
     bool AutoHide() const { return FAutoHide; }
     void SetAutoHide(bool value) { FAutoHide = value; }
     bool IsAppScroll() const { return FIsAppScroll; }
-    void SetIsAppScroll(bool value);
     TMobileScrollTrackMode TrackMode() const { return FTrackMode; }
     void SetTrackMode(TMobileScrollTrackMode value);
     TShellOS MobileOS() const { return FMobileOS; }
-    void SetMobileOS(TShellOS value);
     float IndicatorAlpha() const { return FIndicatorAlpha; }
     float TrackAlpha() const { return FTrackAlpha; }
     bool HoriValueIsChange() const { return FHoriValueIsChange; }

@@ -121,13 +121,6 @@ void TCurvedLineAdujster::CloseSelf()
     FOnChanged = nullptr;
 }
 
-void TCurvedLineAdujster::OffsetSelf(const QPointF& delta)
-{
-    SetStartAbsolutePoint(StartAbsolutePoint() + delta);
-    SetEndAbsolutePoint(EndAbsolutePoint() + delta);
-    SetControlAbsolutePoint(ControlAbsolutePoint() + delta);
-}
-
 bool TCurvedLineAdujster::IsOnArrow(const QPointF& local) const
 {
     const TVellComponent* arrow = Arrow();

@@ -57,8 +57,6 @@ public:
     // Hides the adjuster and lets go of its connector: a closed adjuster
     // changes nothing until it is opened again.
     void CloseSelf();
-    // Moves the three points by a delta in absolute coordinates.
-    void OffsetSelf(const QPointF& delta);
     // The handle radius, 7 screen units at every zoom.
     float HandleRadius() const;
 

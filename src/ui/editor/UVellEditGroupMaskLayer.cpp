@@ -27,18 +27,6 @@ void TVellEditGroupMaskLayer::SetMaskRect(const QRectF& value)
     Repaint();
 }
 
-void TVellEditGroupMaskLayer::SetMaskColor(const QColor& value)
-{
-    FMaskColor = value;
-    Repaint();
-}
-
-void TVellEditGroupMaskLayer::SetMaskAlpha(float value)
-{
-    FMaskAlpha = value;
-    Repaint();
-}
-
 void TVellEditGroupMaskLayer::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y)
 {
     TControl::MouseDown(button, shift, x, y);

@@ -20,9 +20,7 @@ public:
     QRectF MaskRect() const { return FMaskRect; }
     void SetMaskRect(const QRectF& value);
     QColor MaskColor() const { return FMaskColor; }
-    void SetMaskColor(const QColor& value);
     float MaskAlpha() const { return FMaskAlpha; }
-    void SetMaskAlpha(float value);
 
     // A press that does reach the layer drops the edited group's selection.
     void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;

@@ -100,19 +100,3 @@ void TVellLinkDragButton::DoMouseLeave()
         OnDragMouseLeave(this);
 }
 
-QImage TVellLinkDragButton::MakeScreenshotWithNotScenceScale()
-{
-    return MakeScreenshot(1);
-}
-
-QImage TVellLinkDragButton::MakeScreenshotScaleSize(const QSizeF& size)
-{
-    return LinkDragControlPicture(*this, size);
-}
-
-QImage LinkDragControlPicture(Fmx::TControl& control, const QSizeF& size)
-{
-    if (control.Width() <= 0 || size.isEmpty())
-        return {};
-    return control.MakeScreenshot(size.width() / control.Width());
-}

@@ -40,9 +40,6 @@ public:
     Fmx::TAlphaColor MarkStrokeColor() const;
     Fmx::TAlphaColor MarkFillColor() const;
 
-    // New pictures of the button, at scale 1 or at a given size.
-    QImage MakeScreenshotWithNotScenceScale();
-    QImage MakeScreenshotScaleSize(const QSizeF& size);
 
     TMouseEvent OnDragMouseDown;
     TNotifyEvent OnDragMouseEnter;
@@ -66,5 +63,3 @@ private:
     bool FIsDragToComAllowed = true;
 };
 
-// The control painted into a new image of the given size.
-QImage LinkDragControlPicture(Fmx::TControl& control, const QSizeF& size);

@@ -29,9 +29,6 @@ public:
     bool IsCanShow() const { return FIsCanShow; }
     void SetIsCanShow(bool value) { FIsCanShow = value; }
 
-    QImage MakeScreenshotWithNotScenceScale() { return MakeScreenshot(1); }
-    QImage MakeScreenshotScaleSize(const QSizeF& size) { return LinkDragControlPicture(*this, size); }
-
     TNotifyEvent OnDragMouseLeave;
 
 private:

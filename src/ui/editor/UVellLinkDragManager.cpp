@@ -96,15 +96,6 @@ TPageLinkSniffer* TVellLinkDragManager::LinkSniffer() const
     return FSnifferHost ? dynamic_cast<TPageLinkSniffer*>(FSnifferHost->Root()) : nullptr;
 }
 
-QList<TVellLinkDragButton*> TVellLinkDragManager::LinkDragButtonItems() const
-{
-    QList<TVellLinkDragButton*> result;
-    for (const auto& ref : FLinkDragButtonItems)
-        if (ref)
-            result.append(ref.get());
-    return result;
-}
-
 // ---------------------------------------------------------------- hooking
 
 void TVellLinkDragManager::HookOne(TVellLinkDragButton* button)
@@ -126,27 +117,6 @@ void TVellLinkDragManager::HookButtonBar(TVellComponent* selCom, const QList<TVe
     FSelCom = TInteractiveRef<TVellComponent>(selCom);
     for (TVellLinkDragButtonBar* bar : bars)
         HookOne(&bar->DragBtn());
-}
-
-void TVellLinkDragManager::HookButtons(TVellComponent* selCom, const QList<TVellLinkDragButton*>& buttons)
-{
-    FSelCom = TInteractiveRef<TVellComponent>(selCom);
-    for (TVellLinkDragButton* button : buttons)
-        HookButton(selCom, button);
-}
-
-void TVellLinkDragManager::HookButton(TVellComponent* selCom, TVellLinkDragButton* button)
-{
-    FSelCom = TInteractiveRef<TVellComponent>(selCom);
-    if (!button)
-        return;
-    // Forget the buttons that are gone before looking for this one.
-    FLinkDragButtonItems.removeIf([](const TInteractiveRef<TVellLinkDragButton>& ref) { return !ref; });
-    const bool known = std::any_of(FLinkDragButtonItems.begin(), FLinkDragButtonItems.end(),
-                                   [button](const auto& ref) { return ref.get() == button; });
-    if (!known)
-        FLinkDragButtonItems.append(TInteractiveRef<TVellLinkDragButton>(button));
-    HookOne(button);
 }
 
 void TVellLinkDragManager::ButtonMouseDown(TVellLinkDragButton* button, Fmx::TMouseButton mouseButton)
@@ -315,13 +285,6 @@ void TVellLinkDragManager::BeginDrag(bool isGrabPointer)
     TAppRuntimeOptions::SetProperties(RuntimeOptionLinkDraging, true);
     if (OnLinkDragManagerStart)
         OnLinkDragManagerStart(this);
-}
-
-void TVellLinkDragManager::UpdateStartPos()
-{
-    TPageLinkSniffer* sniffer = LinkSniffer();
-    if (FIsDragging && sniffer && (CurrentDragButton() || FDragHandle))
-        sniffer->SetStartPos(DragStartFormPos());
 }
 
 void TVellLinkDragManager::DragMove(const QPointF& formPos)

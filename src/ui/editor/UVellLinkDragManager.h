@@ -62,11 +62,7 @@ public:
     void SetProjectPanelVisible(bool value) { FProjectPanelVisible = value; }
 
     void HookButtonBar(TVellComponent* selCom, const QList<TVellLinkDragButtonBar*>& bars);
-    void HookButtons(TVellComponent* selCom, const QList<TVellLinkDragButton*>& buttons);
-    void HookButton(TVellComponent* selCom, TVellLinkDragButton* button);
 
-    // While a drag runs, moves the line's start to the drag button's centre.
-    void UpdateStartPos();
     // Points the dragged page link at a page (empty: no target) and reports
     // it as a change of the source's "LinkContent".
     void UpdateComLink(const QString& newTargetID, const QString& newTargetTitle);
@@ -105,8 +101,6 @@ public:
     Fmx::TControlHost* IndicatorHost() const { return FIndicatorHost; }
     TVellLinkDragButton* CurrentDragButton() const { return FCurrentLnkDragBtn.get(); }
     QWidget* CurrentDragHandle() const { return FDragHandle.data(); }
-    // The single buttons hooked so far (each once).
-    QList<TVellLinkDragButton*> LinkDragButtonItems() const;
 
     TLinkPropertyChangeEvent OnLinkPropertyChange;
     TInteractiveTargetSelectEvent OnInteractiveTargetSelect;
@@ -165,7 +159,6 @@ private:
     TLinkTargetIndicatorLineMode FLinkTargetIndicatorLineMode = TLinkTargetIndicatorLineMode::imShowNear;
     TInteractiveRef<TVellComponent> FBeforActiveItem;
     bool FProjectPanelVisible = true;
-    QList<TInteractiveRef<TVellLinkDragButton>> FLinkDragButtonItems;
     bool FIsDragging = false;
     TDragSource FDragSource;
     QPointer<QWidget> FDragHandle;

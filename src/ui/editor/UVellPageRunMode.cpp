@@ -247,43 +247,6 @@ void TVellPageRunMode::ClearInvalidInteractiveTarget(TVellRootGroup& root, const
         });
 }
 
-QImage TVellPageRunMode::CreatePageThumb()
-{
-    TVellRootGroup* root = FWorker.RootGroup();
-    if (!root)
-        return {};
-    const TVellPlatform platform = FWorker.ProjectParams().VellPlatform;
-    const bool wholePage = platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad
-                        || platform == TVellPlatform::MtDesktop;
-    QList<TVellComponent*> coms = root->Items();
-    QRectF area = root->LocalRect();
-    if (!wholePage && !coms.isEmpty()) {
-        area = QRectF();
-        for (const TVellComponent* com : coms)
-            area |= com->BoundsRect();
-    }
-    if (area.width() <= 0 || area.height() <= 0)
-        return {};
-    const float scale = float(std::min(ThumbSide / area.width(), ThumbSide / area.height()));
-    QImage image(std::max(1, qRound(area.width() * scale)), std::max(1, qRound(area.height() * scale)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(wholePage ? QColor::fromRgba(root->BackgroundColor()) : QColor(Qt::transparent));
-    const bool frameVisible = FWorker.SelectionFrame() && FWorker.SelectionFrame()->Visible();
-    if (FWorker.SelectionFrame())
-        FWorker.SelectionFrame()->SetVisible(false);
-    const QImage picture = coms.isEmpty() ? QImage() : TExportBitmapUtil::SnapBitmap(coms, true, scale);
-    if (FWorker.SelectionFrame())
-        FWorker.SelectionFrame()->SetVisible(frameVisible);
-    if (!picture.isNull()) {
-        QPainter painter(&image);
-        QRectF drawn;
-        for (const TVellComponent* com : coms)
-            drawn |= com->BoundsRect();
-        painter.drawImage(QPointF((drawn.left() - area.left()) * scale, (drawn.top() - area.top()) * scale), picture);
-    }
-    return image;
-}
-
 void TVellPageRunMode::BeforeStopPreviewAction(std::function<void()> finished)
 {
     TVellRootGroup* root = FWorker.RootGroup();

@@ -82,9 +82,6 @@ public:
     void SetIsShowComLinkFlag(bool value);
     std::function<void()> OnComLinkFlagVisibleChanged;
 
-    // The page fitted into 160 x 160: phone, tablet and desktop pages whole,
-    // with their background; other pages around their components.
-    QImage CreatePageThumb();
     static constexpr int ThumbSide = 160;
     static constexpr int DelayedFreeMs = 10;
     // The scroll bars of the page's scrolling components while it runs.

@@ -182,49 +182,6 @@ void TVellPageWorker::LayoutFromShell()
         FEvents.ContentSizeChanged.Raise();
 }
 
-// ---- Components by group ID path.
-
-TVellComponent* TVellPageWorker::GetComByGroupIDPath(const QString& groupIDPath, const QString& comID,
-                                                     bool createIfNotExist)
-{
-    if (groupIDPath.isEmpty() && comID.isEmpty())
-        return FRootGroup;
-    if (groupIDPath.isEmpty())
-        return FRootGroup->GetComByID(comID, true);
-    TVellComponent* found = FRootGroup;
-    for (const QString& id : groupIDPath.split(',', Qt::SkipEmptyParts)) {
-        auto* group = AsVellGroup(found);
-        found = group ? group->GetComByID(id, false) : nullptr;
-        if (!found)
-            break;
-    }
-    if (!found && createIfNotExist) {
-        std::unique_ptr<TVellComponent> made = ComFactory().CreateComponent(
-            QStringLiteral("__group__"), FSelection.ActiveGroup(), FSelection.ActiveGroup()->PageLayer(), FSelection.ActiveGroup()->Items().size());
-        found = made.get();
-        FSelection.ActiveGroup()->InsertItem(FSelection.ActiveGroup()->Items().size(), std::move(made));
-    }
-    if (found && !comID.isEmpty()) {
-        auto* group = AsVellGroup(found);
-        return group ? group->GetComByID(comID, false) : nullptr;
-    }
-    return found;
-}
-
-void TVellPageWorker::CreateComInSpecifiedGroup(const QString& groupIDPath, const QString& comXml,
-                                                QList<TVellComponent*>* comList)
-{
-    if (comXml.isEmpty())
-        return;
-    auto* group = AsVellGroup(GetComByGroupIDPath(groupIDPath, QString(), true));
-    if (!group)
-        return;
-    QList<TVellComponent*> made;
-    group->CreateComItemsByXMLStr(comXml, made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
-    if (comList)
-        comList->append(made);
-}
-
 // ---- Interfaces.
 
 QRectF TVellPageWorker::GetActualVisualWorkContentRect() const

@@ -135,9 +135,6 @@ public:
     TPageSession& Session() { return *FSession; }
     void ResetProjectParams(const TVellProjectParams& params) { FProjectParams = params; }
 
-    // ---- Components by group ID path.
-    TVellComponent* GetComByGroupIDPath(const QString& groupIDPath, const QString& comID, bool createIfNotExist);
-
     // ---- State.
     TVellPage* CurrentPage() const { return FCurrentPage; }
     TPageWorkerStatus Status() const { return FWorkerStatus; }
@@ -177,8 +174,6 @@ public:
     TVellEditGroupMaskLayer* EditGroupMaskLayer() const { return FEditGroupMaskLayer; }
     // Editing a scroll view's content (UPageScrollViewEditing).
     TPageScrollViewEditing& ScrollViewEditing() { return *FScrollViewEditing; }
-    // Whether the component is made inert by the group editing.
-    bool IsFrozen(const TVellComponent* com) const;
 
     // ---- Clipboard, format painter, library icons and user libraries
     // (UCanvasClipboard).
@@ -262,8 +257,6 @@ public:
     // True when the page may not be edited now; a locked team page tells
     // the user why (run mode and exports need no words).
     bool RefuseLockedPageEdit();
-    // Around the page's top-level components; empty without any.
-    QRectF GetComsValidBound() const;
     // The part of the worker in view, in its own coordinates.
     QRectF VisibleWorkerRect() const;
     TVellPageDocument* CurrentPageDocument() const;
@@ -369,7 +362,6 @@ public:
 private:
     // ---- Reached through the interfaces the worker implements, and by its
     // own parts.
-    void CreateComInSpecifiedGroup(const QString& groupIDPath, const QString& comXml, QList<TVellComponent*>* comList);
     // A picture of the group; the group ends up selected alone.
     QImage CaptureGroupAndSelectIt(TVellGroup* group);
     // The dimming around the edited group: shown while a group is edited,
@@ -392,8 +384,6 @@ private:
     std::optional<QPointF> ClipAreaScrollOf(const TVellComponent* com) const override;
     QSizeF ViewAreaSize() const { return FViewAreaSize; }
     void SetViewAreaSize(const QSizeF& value);
-    bool RotateButtonEnabled() const;
-    void SetRotateButtonEnabled(bool value);
     bool PageSizerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y);
     // ---- The page sizer's hooks (TPageWorkerSizer) and the page size step
     // (TPageSizeCmd).

@@ -8,13 +8,7 @@ class TVellPageWorkerContent : public Fmx::TControl {
 public:
     TVellPageWorkerContent();
 
-    Fmx::TAlphaColor BorderColor() const { return FBorderColor; }
-    void SetBorderColor(Fmx::TAlphaColor value);
-
 protected:
     // The border lies on the content's edge; clipping would cut it in half.
     void AfterPaint(Fmx::TCanvas& canvas) override;
-
-private:
-    Fmx::TAlphaColor FBorderColor = 0xFFC0C0C0;
 };

@@ -41,11 +41,6 @@ QList<TVellComponent*> TVellPageWorker::FrozenComponents() const
     return frozen;
 }
 
-bool TVellPageWorker::IsFrozen(const TVellComponent* com) const
-{
-    return FrozenComponents().contains(const_cast<TVellComponent*>(com));
-}
-
 void TVellPageWorker::FreezeAround(TVellGroup& group)
 {
     auto* parent = dynamic_cast<TVellGroup*>(group.ParentGroup());

@@ -126,21 +126,6 @@ void TVellPageWorker::SetViewAreaSize(const QSizeF& value)
         FViewAreaSize = QSizeF(value.width() * MinDeviceViewHeight / value.height(), MinDeviceViewHeight);
 }
 
-QRectF TVellPageWorker::GetComsValidBound() const
-{
-    qreal left = 6000, top = 6000, right = 0, bottom = 0;
-    for (const TVellComponent* com : FRootGroup->Items()) {
-        const QRectF r = com->BoundsRect();
-        left = std::min(left, r.left());
-        top = std::min(top, r.top());
-        right = std::max(right, r.right());
-        bottom = std::max(bottom, r.bottom());
-    }
-    if (right - left <= 0 || bottom - top <= 0)
-        return QRectF();
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
-}
-
 // ---- Orientation.
 
 TVellScreenOrientation TVellPageWorker::ScreenOrientation() const
@@ -188,16 +173,6 @@ void TVellPageWorker::RotateScreenClicked()
     SetScreenOrientation(ScreenOrientation() == TVellScreenOrientation::MoPortrait
                              ? TVellScreenOrientation::MoLandscape
                              : TVellScreenOrientation::MoPortrait);
-}
-
-bool TVellPageWorker::RotateButtonEnabled() const
-{
-    return FRotateButton->Enabled();
-}
-
-void TVellPageWorker::SetRotateButtonEnabled(bool value)
-{
-    FRotateButton->SetEnabled(value);
 }
 
 void TVellPageWorker::PlaceRotateButton()

@@ -285,11 +285,6 @@ bool TVellSelectFrame::HotFlagOf(TGrip grip) const
     return const_cast<TVellSelectFrame*>(this)->HotFlag(grip);
 }
 
-bool TVellSelectFrame::IsGripHot(TGrip grip) const
-{
-    return HotFlagOf(grip);
-}
-
 bool& TVellSelectFrame::SizeFlag(TGrip grip)
 {
     switch (grip) {

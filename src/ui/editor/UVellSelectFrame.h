@@ -56,7 +56,6 @@ public:
     // The squares of the grips that exist for the selection.
     QList<QRectF> GripRects() const;
     bool GripExists(TGrip grip) const;
-    bool IsGripHot(TGrip grip) const;
     QRectF GripRect(TGrip grip) const;
     // Whether a press with this shift state is a frame gesture.
     bool HitAvailable(Fmx::TShiftState shift) const;

@@ -307,41 +307,11 @@ void TVellShellFrame::PlaceCenterBitmaps()
     FBottomCenterRect = DeflateRectF(RoundRectF(FBottomCenterRect), 1);
 }
 
-void TVellShellFrame::SetColor(Fmx::TAlphaColor value)
-{
-    FColor = value;
-    Repaint();
-}
-
-void TVellShellFrame::SetBorderColor(Fmx::TAlphaColor value)
-{
-    FBorderColor = value;
-    Repaint();
-}
-
-void TVellShellFrame::SetFillColor(Fmx::TAlphaColor value)
-{
-    FFillColor = value;
-    Repaint();
-}
-
-void TVellShellFrame::SetGridColor(Fmx::TAlphaColor value)
-{
-    FGridColor = value;
-    Repaint();
-}
-
 void TVellShellFrame::SetUseDefaultTheme(bool value, Fmx::TAlphaColor settingsFill, Fmx::TAlphaColor settingsStroke)
 {
     FUseDefaultTheme = value;
     FFillColor = value ? 0xFF666666 : settingsFill;
     FBorderColor = value ? 0xFF707070 : settingsStroke;
-    Repaint();
-}
-
-void TVellShellFrame::SetGridSize(int value)
-{
-    FGridSize = value;
     Repaint();
 }
 

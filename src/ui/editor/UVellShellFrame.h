@@ -65,14 +65,9 @@ public:
     QSizeF ShellSize() const { return FShellSize; }
 
     Fmx::TAlphaColor Color() const { return FColor; }
-    void SetColor(Fmx::TAlphaColor value);
-    void SetBorderColor(Fmx::TAlphaColor value);
-    void SetFillColor(Fmx::TAlphaColor value);
-    void SetGridColor(Fmx::TAlphaColor value);
     // The built-in grey outline and fill, or the canvas settings' colours.
     void SetUseDefaultTheme(bool value, Fmx::TAlphaColor settingsFill, Fmx::TAlphaColor settingsStroke);
     bool UseDefaultTheme() const { return FUseDefaultTheme; }
-    void SetGridSize(int value);
     bool IsShowGrid() const { return FIsShowGrid; }
     void SetIsShowGrid(bool value);
     void SetPageworkerScale(float value);

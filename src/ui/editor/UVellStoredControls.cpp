@@ -41,7 +41,3 @@ void TVellStoredControls::Renumber(pugi::xml_node parent)
     }
 }
 
-bool TVellStoredControls::IsNumbered(pugi::xml_node parent)
-{
-    return TVellChildrenSurvey(parent, true).Numbered();
-}

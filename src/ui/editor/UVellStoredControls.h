@@ -29,8 +29,6 @@ public:
 
     // Every stacking order below parent, at every level, set to its position.
     static void Renumber(pugi::xml_node parent);
-    // Whether Renumber would change nothing below parent.
-    static bool IsNumbered(pugi::xml_node parent);
 
 private:
     pugi::xml_node FStored;

@@ -93,11 +93,6 @@ bool TVellTextInputer::IsMemoCurrent() const
     return FCurrentInputer == static_cast<ITextInputer*>(FMemo);
 }
 
-QString TVellTextInputer::InputerText() const
-{
-    return FCurrentInputer->GetText();
-}
-
 void TVellTextInputer::Popup(TVellComponent& master, const QPointF& absolutePos)
 {
     SetMaster(&master);

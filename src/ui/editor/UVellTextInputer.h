@@ -57,7 +57,6 @@ public:
     TEditInputer* Edit() const { return FEdit; }
     TMemoInputer* Memo() const { return FMemo; }
     bool IsMemoCurrent() const;
-    QString InputerText() const;
 
     TTextInputerVisibleChange OnTextInputerVisibleChange;
 

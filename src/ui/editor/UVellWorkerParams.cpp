@@ -139,13 +139,6 @@ void TVellWorkerParams::SetMultiComAdjustBoundMode(TMultiComAdjustBoundMode valu
     WorkerOptions().MultiComAdjustBoundMode = value;
 }
 
-void TVellWorkerParams::SetBackgroundColor(Fmx::TAlphaColor value)
-{
-    if (!Store(FBackgroundColor, value))
-        return;
-    Notify();
-}
-
 void TVellWorkerParams::SetIsDisplayCommentComs(bool value)
 {
     FIsDisplayCommentComs = value;

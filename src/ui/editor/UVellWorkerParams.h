@@ -64,8 +64,6 @@ public:
     // resizes several components.
     TMultiComAdjustBoundMode MultiComAdjustBoundMode() const { return FMultiComAdjustBoundMode; }
     void SetMultiComAdjustBoundMode(TMultiComAdjustBoundMode value);
-    Fmx::TAlphaColor BackgroundColor() const { return FBackgroundColor; }
-    void SetBackgroundColor(Fmx::TAlphaColor value);
     // Always passed on, even when unchanged.
     bool IsDisplayCommentComs() const { return FIsDisplayCommentComs; }
     void SetIsDisplayCommentComs(bool value);
@@ -91,6 +89,5 @@ private:
     Fmx::TAlphaColor FShellFrameStrokeColor = 0xFF707070;
     bool FIsDisplayLinkArea = true;
     TMultiComAdjustBoundMode FMultiComAdjustBoundMode = TMultiComAdjustBoundMode::csmPerCom;
-    Fmx::TAlphaColor FBackgroundColor = 0xFFFFFFFF;
     bool FIsDisplayCommentComs = false;
 };

@@ -78,12 +78,6 @@ void TVellIconTagPanel::SetIconTags(IIconTags* value)
     }
 }
 
-void TVellIconTagPanel::SetMaxHeight(int value)
-{
-    FMaxHeight = value;
-    Relayout();
-}
-
 void TVellIconTagPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -49,7 +49,6 @@ public:
     int HoriInterval() const { return FHoriInterval; }
     int VertInterval() const { return FVertInterval; }
     int MaxHeight() const { return FMaxHeight; }
-    void SetMaxHeight(int value);
     int MeasureHeight() const { return FMeasureHeight; }
     int IconTagExpandWidth() const { return FIconTagExpandWidth; }
     void SetOnTagChange(std::function<void(TIconTagSource*)> value) { FOnTagChange = std::move(value); }

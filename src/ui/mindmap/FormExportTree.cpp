@@ -231,11 +231,6 @@ QString TFrm_ExportTree::InfoText() const
     return FInfo->text();
 }
 
-QColor TFrm_ExportTree::InfoColor() const
-{
-    return FInfo->palette().color(QPalette::WindowText);
-}
-
 const TVellAbstractNode* TFrm_ExportTree::ExportRoot() const
 {
     if (!FDocument) {

@@ -41,7 +41,6 @@ public:
     QString PreviewText() const;
     const UVellDiagram::TPageTreeDiagram& Diagram() const { return FDiagram; }
     QString InfoText() const;
-    QColor InfoColor() const;
     QString ProposedFileName() const;
     void DoExport();
 

@@ -167,14 +167,6 @@ TOutlineTreeItem* TOutlineTreeItem::ItemByIndex(int index) const
     return index >= 0 && index < Count() ? FChildrenNodes[size_t(index)].get() : nullptr;
 }
 
-TOutlineTreeItem* TOutlineTreeItem::ChildOf(const TVellComponent* com) const
-{
-    for (const auto& child : FChildrenNodes)
-        if (child->ComData() == com)
-            return child.get();
-    return nullptr;
-}
-
 void TOutlineTreeItem::Load()
 {
     TVellGroup* group = Group();

@@ -44,8 +44,6 @@ public:
     int Count() const { return int(FChildrenNodes.size()); }
     // Null when out of range.
     TOutlineTreeItem* ItemByIndex(int index) const;
-    // The child row of a component, if any.
-    TOutlineTreeItem* ChildOf(const TVellComponent* com) const;
     int Leave() const { return FLeave; }
     // Creates the rows of a group's children that have none; only once,
     // unless the group is being edited and has gained or lost children.

@@ -46,11 +46,6 @@ void TOutlineTreeScrollBox::SetLocked(bool value)
         FLockOverlay->raise();
 }
 
-bool TOutlineTreeScrollBox::IsLockOverlayShown() const
-{
-    return !FLockOverlay->isHidden();
-}
-
 void TOutlineTreeScrollBox::ForgetRow(const TOutlineTreeItem* row)
 {
     if (FPressedRow == row)

@@ -20,7 +20,6 @@ public:
     void UpdateScrollRanges();
     // The page is locked for this user: an overlay takes the mouse.
     void SetLocked(bool value);
-    bool IsLockOverlayShown() const;
     void ForgetRow(const TOutlineTreeItem* row);
     void CancelDrag();
     bool IsDragging() const { return FDragRow; }

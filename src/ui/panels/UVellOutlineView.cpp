@@ -128,18 +128,6 @@ void TOutlineTreeView::SetExpandState(TLibsExpandState value)
         OnExpandChanged(value);
 }
 
-void TOutlineTreeView::SetShowLeaveLine(bool value)
-{
-    FShowLeaveLine = value;
-    FScrollBox->viewport()->update();
-}
-
-void TOutlineTreeView::SetShowVisibleIcon(bool value)
-{
-    FShowVisibleIcon = value;
-    FScrollBox->viewport()->update();
-}
-
 void TOutlineTreeView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F2 && StartEditSelectedName())

@@ -77,9 +77,7 @@ public:
     bool DelayLoad() const { return FDelayLoad; }
     bool AutoExpand() const { return FAutoExpand; }
     bool ShowLeaveLine() const { return FShowLeaveLine; }
-    void SetShowLeaveLine(bool value);
     bool ShowVisibleIcon() const { return FShowVisibleIcon; }
-    void SetShowVisibleIcon(bool value);
     int ItemHeight() const { return FItemHeight; }
     TLibsExpandState ExpandState() const { return FExpandState; }
     void SetExpandState(TLibsExpandState value);

@@ -250,11 +250,6 @@ bool TVellProjectTree::CanMoveNext()
     return CurrentClickItem() && CanMoveNodeDown();
 }
 
-bool TVellProjectTree::CanReview()
-{
-    return MultiSelected().size() <= 1 && CurrentClickItem();
-}
-
 bool TVellProjectTree::CanCopy()
 {
     if (IsRunningWorker() || !CurrentClickItem() || MultiSelected().isEmpty())

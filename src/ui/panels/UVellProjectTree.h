@@ -41,7 +41,6 @@ public:
     bool CanDelete();
     bool CanMovePrevious();
     bool CanMoveNext();
-    bool CanReview();
     bool CanAddTemplate() { return CanClone(); }
     bool CanCopy();
     bool CanCopyTo();

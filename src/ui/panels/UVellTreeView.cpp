@@ -339,11 +339,6 @@ void TVellTreeView::SelectItems(const QList<TVellTreeViewItem*>& list)
     viewport()->update();
 }
 
-void TVellTreeView::ReinsertSelectedItems(TVellTreeViewItem* parent, const QList<int>& indexes)
-{
-    ReinsertItems(parent, FMultiSelected, indexes);
-}
-
 void TVellTreeView::ReinsertItems(TVellTreeViewItem* parent, const QList<TVellTreeViewItem*>& items,
                                   const QList<int>& indexes)
 {

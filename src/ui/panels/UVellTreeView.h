@@ -111,7 +111,6 @@ public:
     TVellTreeViewItem* LastSelectedItem() const;
     virtual void SortItemsByIndex(QList<TVellTreeViewItem*>& list, bool ascending);
     virtual void SelectItems(const QList<TVellTreeViewItem*>& list);
-    void ReinsertSelectedItems(TVellTreeViewItem* parent, const QList<int>& indexes);
     void ReinsertItems(TVellTreeViewItem* parent, const QList<TVellTreeViewItem*>& items, const QList<int>& indexes);
 
     // ---- Hooks.

@@ -1,12 +1,10 @@
 #pragma once
-// The small types shared by presenters, views and bindings.
+// The small types shared by presenters and views.
 #include <functional>
 
 class QWidget;
 
 namespace Mvp {
-
-enum class TBindingMode { bmOneWay, bmTwoWay };
 
 // The key events a presenter is asked about before the view handles them.
 enum class TMVPKeyType { ktHardwareBack };

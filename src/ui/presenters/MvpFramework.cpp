@@ -2,9 +2,7 @@
 
 #include "base/core/SystemUtils.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QToolButton>
+#include <QObject>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,31 +25,6 @@ struct TPurgatoryUnit {
 
 TPurgatoryUnit PurgatoryUnit;
 
-QAction* FindAction(const QList<QPointer<QAction>>& actions, const QString& name)
-{
-    for (const QPointer<QAction>& action : actions) {
-        if (action && action->objectName() == name)
-            return action;
-    }
-    return nullptr;
-}
-
-// A button takes the action's command and follows its enabled state; other
-// controls have no action to take.
-void GiveAction(QWidget* control, QAction* action)
-{
-    if (auto* toolButton = qobject_cast<QToolButton*>(control)) {
-        toolButton->setDefaultAction(action);
-        return;
-    }
-    auto* button = qobject_cast<QAbstractButton*>(control);
-    if (!button)
-        return;
-    button->setEnabled(action->isEnabled());
-    QObject::connect(button, &QAbstractButton::clicked, action, [action] { action->trigger(); });
-    QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-}
-
 } // namespace
 
 TPurgatory* Purgatory()
@@ -59,14 +32,9 @@ TPurgatory* Purgatory()
     return TPurgatoryUnit::Instance;
 }
 
-TMvpPresenter::TMvpPresenter() : FBindingList(std::make_unique<TBindingList>(this)) {}
+TMvpPresenter::TMvpPresenter() = default;
 
 TMvpPresenter::TMvpPresenter(QObject* owner) : TMvpPresenter()
-{
-    FOwnerLink.Attach(this, owner);
-}
-
-TMvpPresenter::TMvpPresenter(Rtl::TFreeNotifier* owner) : TMvpPresenter()
 {
     FOwnerLink.Attach(this, owner);
 }
@@ -76,10 +44,7 @@ TMvpPresenter::~TMvpPresenter()
     MarkFreeing();
     NotifyFreeing();
     FOwnerLink.Detach();
-    // The views' controls must not write into a presenter that is half gone.
-    FBindingList->Detach();
     FreeViews();
-    FBindingList.reset();
 }
 
 void TMvpPresenter::FreeViews()
@@ -133,8 +98,6 @@ void TMvpPresenter::AttachView(IMvpView* view, QWidget* parent)
         FViewList.back().FreeNotify =
             QObject::connect(control, &QObject::destroyed, [this, control] { ViewFreed(control); });
     }
-    if (!FActionList.isEmpty())
-        BindActions(control);
     view->SetPresenter(this);
     AlignView(view);
 }
@@ -149,20 +112,6 @@ void TMvpPresenter::ViewFreed(const QWidget* control)
         FViewList.erase(it);
 }
 
-void TMvpPresenter::BindActions(QWidget* control)
-{
-    for (QObject* child : control->children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (!widget)
-            continue;
-        if (!widget->objectName().isEmpty()) {
-            if (QAction* action = FindAction(FActionList, FActionPrefix + widget->objectName()))
-                GiveAction(widget, action);
-        }
-        BindActions(widget);
-    }
-}
-
 void TMvpPresenter::AlignView(IMvpView* view)
 {
     view->SetAlignLayout(Fmx::TAlignLayout::Client);
@@ -173,11 +122,6 @@ void TMvpPresenter::Show()
     DoShow();
 }
 
-void TMvpPresenter::Hide()
-{
-    DoHide();
-}
-
 void TMvpPresenter::DoShow()
 {
     // A view freed by another view's show is skipped.
@@ -185,15 +129,6 @@ void TMvpPresenter::DoShow()
     for (const TAttachedView& attached : views) {
         if (HasView(attached.Control))
             attached.View->ShowView();
-    }
-}
-
-void TMvpPresenter::DoHide()
-{
-    const std::vector<TAttachedView> views = FViewList;
-    for (const TAttachedView& attached : views) {
-        if (HasView(attached.Control))
-            attached.View->HideView();
     }
 }
 
@@ -210,21 +145,6 @@ bool TMvpPresenter::CanExecuteKeyEvent(TMVPKeyType keyType)
 void TMvpPresenter::Release()
 {
     ReleaseTo(Purgatory());
-}
-
-void TMvpPresenter::BindingAction(const QList<QAction*>& actionList, const QString& actionPrefix)
-{
-    FActionList.clear();
-    for (QAction* action : actionList)
-        FActionList.append(action);
-    FActionPrefix = actionPrefix;
-}
-
-TPropertyBinding* TMvpPresenter::BindingProperty(QObject* source, const QString& sourcePropName,
-                                                 const QString& bindPropName, TBindingMode bindMode,
-                                                 std::unique_ptr<TConverterValue> converter)
-{
-    return FBindingList->AddBinding(source, sourcePropName, bindPropName, bindMode, std::move(converter));
 }
 
 } // namespace Mvp

@@ -1,27 +1,16 @@
 #pragma once
 // Presenters and their views. A presenter owns one or more views (widgets
-// implementing IMvpView), shows and hides them, keeps its property bindings,
-// and is freed either at once (GoBack) or on a later turn of the event loop
-// (Release), so that it may close itself from inside one of its handlers.
-//
-// Presenter properties are published: a presenter class writes Q_GADGET,
-// PLV_PUBLISHED and its Q_PROPERTY lines, and its setters call
-// PresenterPropertyChanged so that bound controls follow.
-#include "ui/presenters/MvpBinding.h"
+// implementing IMvpView), shows them, and is freed either at once (GoBack)
+// or on a later turn of the event loop (Release), so that it may close
+// itself from inside one of its handlers.
 #include "ui/presenters/MvpBindTypes.h"
 #include "ui/presenters/MvpOwnerLink.h"
 #include "ui/presenters/MvpPurgatory.h"
 #include "base/core/Types.h"
 #include "platform/fmx/TControlTypes.h"
-#include "platform/rtl/TPublished.h"
 
-#include <QAction>
-#include <QList>
 #include <QMetaObject>
-#include <QPointer>
-#include <QString>
 
-#include <memory>
 #include <vector>
 
 class QObject;
@@ -47,14 +36,10 @@ public:
 };
 
 class TMvpPresenter : public TPurgatoryReleasable {
-    Q_GADGET
-    PLV_PUBLISHED
-
 public:
     TMvpPresenter();
     // The presenter dies with its owner at the latest.
     explicit TMvpPresenter(QObject* owner);
-    explicit TMvpPresenter(Rtl::TFreeNotifier* owner);
     ~TMvpPresenter() override;
 
     void CreateBinding(QWidget* parent);
@@ -69,7 +54,6 @@ public:
     virtual void AttachView(IMvpView* view, QWidget* parent);
 
     void Show();
-    void Hide();
     // Frees the presenter at once.
     virtual void GoBack();
     virtual bool CanExecuteKeyEvent(TMVPKeyType keyType);
@@ -78,25 +62,13 @@ public:
     // holder is gone (the program is ending).
     void Release();
 
-    // For views attached from now on: controls whose object name is N get
-    // the action named prefix + N.
-    void BindingAction(const QList<QAction*>& actionList, const QString& actionPrefix);
-    TPropertyBinding* BindingProperty(QObject* source, const QString& sourcePropName, const QString& bindPropName,
-                                      TBindingMode bindMode = TBindingMode::bmOneWay,
-                                      std::unique_ptr<TConverterValue> converter = nullptr);
-    TBindingList& BindingList() { return *FBindingList; }
-
     int ViewCount() const { return int(FViewList.size()); }
     IMvpView* View(int index) const { return FViewList.at(size_t(index)).View; }
 
 protected:
     virtual void DoShow();
-    virtual void DoHide();
     virtual void CreateViews(QWidget* parent);
     virtual void AlignView(IMvpView* view);
-
-    // Setters of bound presenter properties call this.
-    void PresenterPropertyChanged(const QString& propName) { FBindingList->PresenterPropertyChanged(propName); }
 
 private:
     struct TAttachedView {
@@ -107,13 +79,9 @@ private:
 
     bool HasView(const QWidget* control) const;
     void ViewFreed(const QWidget* control);
-    void BindActions(QWidget* control);
     void FreeViews();
 
-    std::unique_ptr<TBindingList> FBindingList;
     std::vector<TAttachedView> FViewList;
-    QList<QPointer<QAction>> FActionList;
-    QString FActionPrefix;
     TOwnerLink FOwnerLink;
 };
 

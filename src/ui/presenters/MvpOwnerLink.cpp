@@ -13,25 +13,9 @@ void TOwnerLink::Attach(Rtl::TFreeNotifier* owned, QObject* owner)
     });
 }
 
-void TOwnerLink::Attach(Rtl::TFreeNotifier* owned, Rtl::TFreeNotifier* owner)
-{
-    Detach();
-    if (!owned || !owner)
-        return;
-    FOwner = owner;
-    FNotifyId = owner->AddFreeNotify([this, owned](Rtl::TFreeNotifier*) {
-        FOwner = nullptr;
-        if (!owned->IsDestroying())
-            delete owned;
-    });
-}
-
 void TOwnerLink::Detach()
 {
     if (FConnection)
         QObject::disconnect(FConnection);
     FConnection = {};
-    if (FOwner)
-        FOwner->RemoveFreeNotify(FNotifyId);
-    FOwner = nullptr;
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Ownership of a presenter by whatever outlives it: a window (any QObject) or
-// another object with free notifications. When the owner dies, the owned
-// object is freed.
+// Ownership of a presenter by the window (any QObject) that outlives it: when
+// the owner dies, the owned object is freed.
 #include "platform/rtl/TFreeNotifier.h"
 
 #include <QMetaObject>
@@ -17,11 +16,8 @@ public:
 
     // A null owner leaves the owned object to its creator.
     void Attach(Rtl::TFreeNotifier* owned, QObject* owner);
-    void Attach(Rtl::TFreeNotifier* owned, Rtl::TFreeNotifier* owner);
     void Detach();
 
 private:
     QMetaObject::Connection FConnection;
-    Rtl::TFreeNotifier* FOwner = nullptr;
-    Rtl::TFreeNotifier::TNotifyId FNotifyId = 0;
 };

@@ -28,19 +28,6 @@ void TPurgatory::Add(Rtl::TFreeNotifier* instance)
     StartTimer();
 }
 
-void TPurgatory::Remove(Rtl::TFreeNotifier* instance)
-{
-    auto it = std::find_if(FInstanceList.begin(), FInstanceList.end(),
-                           [instance](const THeld& held) { return held.Instance == instance; });
-    if (it == FInstanceList.end())
-        return;
-    const THeld held = *it;
-    FInstanceList.erase(it);
-    held.Instance->RemoveFreeNotify(held.NotifyId);
-    if (FInstanceList.empty())
-        StopTimer();
-}
-
 bool TPurgatory::Contains(const Rtl::TFreeNotifier* instance) const
 {
     return std::any_of(FInstanceList.begin(), FInstanceList.end(),

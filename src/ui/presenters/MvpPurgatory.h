@@ -32,7 +32,6 @@ public:
 
     // Null and objects already held are ignored.
     void Add(Rtl::TFreeNotifier* instance);
-    void Remove(Rtl::TFreeNotifier* instance);
     bool Contains(const Rtl::TFreeNotifier* instance) const;
     int Count() const { return int(FInstanceList.size()); }
     // Frees every held object except those that ask to stay.

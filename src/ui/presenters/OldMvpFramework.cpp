@@ -5,23 +5,11 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <utility>
+
 namespace OldMvp {
 
 namespace {
-
-// This framework's own holder, apart from the other presenters' one.
-struct TPurgatoryUnit {
-    TPurgatoryUnit() : Holder(new TPurgatory()) { Instance = Holder; }
-    ~TPurgatoryUnit()
-    {
-        Instance = nullptr;
-        delete Holder;
-    }
-    TPurgatory* Holder;
-    static inline TPurgatory* Instance = nullptr;
-};
-
-TPurgatoryUnit PurgatoryUnit;
 
 TModalRunner& CurrentModalRunner()
 {
@@ -45,29 +33,10 @@ TModalRunner SetModalRunner(TModalRunner runner)
     return previous;
 }
 
-TPurgatory* Purgatory()
-{
-    return TPurgatoryUnit::Instance;
-}
-
-TMVPPresenter::TMVPPresenter() : FBindingList(std::make_unique<TBindingList>(this)) {}
-
-TMVPPresenter::TMVPPresenter(QObject* owner) : TMVPPresenter()
-{
-    FOwnerLink.Attach(this, owner);
-}
-
-TMVPPresenter::TMVPPresenter(Rtl::TFreeNotifier* owner) : TMVPPresenter()
-{
-    FOwnerLink.Attach(this, owner);
-}
-
 TMVPPresenter::~TMVPPresenter()
 {
     MarkFreeing();
     NotifyFreeing();
-    FOwnerLink.Detach();
-    FBindingList.reset();
     FreeView();
 }
 
@@ -118,12 +87,6 @@ void TMVPPresenter::ShowView()
         FViewControl->setVisible(true);
 }
 
-void TMVPPresenter::Hide()
-{
-    if (FViewControl && !FormView())
-        FViewControl->setVisible(false);
-}
-
 void TMVPPresenter::CloseView()
 {
     if (!FViewControl)
@@ -142,23 +105,6 @@ void TMVPPresenter::GoBack()
 bool TMVPPresenter::CanExecuteKeyEvent(TMVPKeyType keyType)
 {
     return true;
-}
-
-void TMVPPresenter::Release()
-{
-    ReleaseTo(Purgatory());
-}
-
-TPropertyBinding* TMVPPresenter::Binding(QObject* source, const QString& propName, const QString& bindPropName,
-                                         std::unique_ptr<TConverterValue> converter)
-{
-    return FBindingList->Add(source, propName, bindPropName, std::move(converter));
-}
-
-void TMVPPresenter::PropertyChanged(const QString& propName)
-{
-    AssertArgument(!propName.isEmpty(), QStringLiteral("PropertyChanged needs a property name."));
-    FBindingList->PropertyChanged(propName);
 }
 
 } // namespace OldMvp

@@ -47,11 +47,6 @@ bool TVellServices::IsRegistered(const IServiceBase* service)
     return std::find(services.begin(), services.end(), service) != services.end();
 }
 
-int TVellServices::Count()
-{
-    return int(Services().size());
-}
-
 bool TVellServices::Support(const QUuid& iid, IServiceBase*& intf)
 {
     intf = nullptr;

@@ -23,7 +23,6 @@ public:
     // False when the service was not registered.
     static bool UnRegisterService(IServiceBase* service);
     static bool IsRegistered(const IServiceBase* service);
-    static int Count();
 
     // The first registered service, in list order, that implements the
     // interface with this id; false when none does or the id is unknown.

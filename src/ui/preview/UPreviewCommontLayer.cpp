@@ -69,10 +69,3 @@ void TPreviewCommontLayer::RemoveCom(TVellPageWorker& worker)
     Refresh();
 }
 
-void TPreviewCommontLayer::RepaintChild()
-{
-    if (!Visible())
-        return;
-    for (TVellComponent* com : FComList)
-        com->Repaint();
-}

@@ -27,7 +27,6 @@ public:
     // top-level components.
     void RemoveCom(TVellPageWorker& worker);
     void Refresh() { FComList.clear(); }
-    void RepaintChild();
     void ShowLayer() { SetVisible(true); }
     void HideLayer() { SetVisible(false); }
 

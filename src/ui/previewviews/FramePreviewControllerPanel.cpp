@@ -477,11 +477,6 @@ bool TFrame_PreviewControllerPanel::IsShowCommentComs() const
     return Chk_ShowCommentComs->isChecked();
 }
 
-bool TFrame_PreviewControllerPanel::IsShowRemarkWithHover() const
-{
-    return Chk_ShowRemark->isChecked();
-}
-
 TShellOS TFrame_PreviewControllerPanel::ShellOS() const
 {
     return TShellOS(qMax(0, Cmb_OS->currentIndex()));

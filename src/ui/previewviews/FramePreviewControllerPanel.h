@@ -62,7 +62,6 @@ public:
     bool IsShowLinkHotArea() const override;
     bool IsShowLinkHotAreaWihthHover() const override;
     bool IsShowCommentComs() const override;
-    bool IsShowRemarkWithHover() const;
     UPlotvaneOptionsTypes::TShellOS ShellOS() const override;
     UPlotvaneOptionsTypes::TShellDrawMode ShellDrawMode() const override;
     float ZoomScale() const override;

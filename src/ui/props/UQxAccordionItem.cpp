@@ -49,11 +49,6 @@ void TQxAccordionItem::SetIsExpand(bool value)
     FContent->setVisible(value);
 }
 
-void TQxAccordionItem::AddControl(QWidget* control)
-{
-    FContentLayout->addWidget(control);
-}
-
 void TQxAccordionItem::InsertControl(int index, QWidget* control)
 {
     FContentLayout->insertWidget(index, control);

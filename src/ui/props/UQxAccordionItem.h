@@ -20,7 +20,6 @@ public:
     // Without the change event.
     void SetIsExpand(bool value);
     QWidget* Content() const { return FContent; }
-    void AddControl(QWidget* control);
     void InsertControl(int index, QWidget* control);
     // Rows to show that are made only when the section opens: a closed
     // section that has such rows shows its bar.

@@ -19,9 +19,6 @@ namespace ST = SharingText;
 
 namespace {
 
-// The password last shown or set, for the next publication of this run.
-QString GLastSharePassword;
-
 QPushButton* Button(QWidget* parent, const char* name, const QString& text)
 {
     auto* button = new QPushButton(text, parent);
@@ -132,7 +129,6 @@ void TFrm_ReleaseAlert::SetPublication(const TPublishProjectParam& param)
     FQRCode->SetText(param.ShareURL);
     FSharePassword = param.Password;
     FHasPassword = param.HasPassword || !param.Password.isEmpty();
-    GLastSharePassword = param.Password;
     // The demo publication's settings are not the user's to change.
     Btn_OptionSetting->setVisible(param.Key.trimmed().toUpper() != QLatin1String("DEMO"));
 }
@@ -140,11 +136,6 @@ void TFrm_ReleaseAlert::SetPublication(const TPublishProjectParam& param)
 bool TFrm_ReleaseAlert::IsQRCodeShown() const
 {
     return !Lay_QRCode->isHidden();
-}
-
-QString TFrm_ReleaseAlert::LastSharePassword()
-{
-    return GLastSharePassword;
 }
 
 void TFrm_ReleaseAlert::Copy(const QString& text)
@@ -170,7 +161,6 @@ void TFrm_ReleaseAlert::OpenOptionSetting()
         return;
     FSharePassword = options.SharePassword();
     FHasPassword = !FSharePassword.isEmpty();
-    GLastSharePassword = FSharePassword;
 }
 
 void TFrm_ReleaseAlert::OpenReview()

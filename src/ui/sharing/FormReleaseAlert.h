@@ -27,7 +27,6 @@ public:
 
     QString SharePassword() const { return FSharePassword; }
     bool HasSharePassword() const { return FHasPassword; }
-    static QString LastSharePassword();
     bool IsQRCodeShown() const;
     QPushButton* OptionSettingButton() const { return Btn_OptionSetting; }
     QPushButton* ReviewButton() const { return Btn_Review; }

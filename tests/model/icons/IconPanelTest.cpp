@@ -263,37 +263,40 @@ TEST_F(IconPanelTest, ThePanelShowsGlyphsAndTags)
 
 } // namespace
 
-#include "ui/iconpanel/UVellReviewMessageIcon.h"
+#include "ui/iconpanel/UImageBlinker.h"
+#include "platform/rtl/TScheduler.h"
 
 namespace {
 
-TEST(ReviewMessageIcon, BlinksEveryIntervalAndStopsWithTheImageShown)
+// The button side of a blink: whether its image shows now.
+class TBlinkTarget : public IImageBlinkTarget {
+public:
+    void ShowBlinkImage(bool shown) override { Shown = shown; }
+    bool Shown = true;
+};
+
+TEST(ImageBlinker, BlinksEveryIntervalAndStopsWithTheImageShown)
 {
     Rtl::TManualClockScope clock;
-    TVellReviewMessageIcon button;
-    QImage still(8, 8, QImage::Format_ARGB32);
-    still.fill(Qt::red);
-    button.SetIconBmp(still);
-    EXPECT_TRUE(button.ImageShown());
-    button.Play();
-    button.Play(); // one blink running, not two
+    TBlinkTarget button;
+    TImageBlinker blinker(button);
+    blinker.Play();
+    blinker.Play(); // one blink running, not two
     clock.Advance(600);
-    EXPECT_FALSE(button.ImageShown());
+    EXPECT_FALSE(button.Shown);
     // A new image while hidden shows at once; the next step hides it.
-    button.SetIconBmp(still);
-    EXPECT_TRUE(button.ImageShown());
+    blinker.ShowNow();
+    EXPECT_TRUE(button.Shown);
     clock.Advance(600);
-    EXPECT_FALSE(button.ImageShown());
+    EXPECT_FALSE(button.Shown);
     clock.Advance(600);
-    EXPECT_TRUE(button.ImageShown());
+    EXPECT_TRUE(button.Shown);
     clock.Advance(600);
-    button.SetPlayMode(TPlayMode::PmReview);
-    button.Stop();
-    EXPECT_TRUE(button.ImageShown());
-    EXPECT_FALSE(button.IsPlay());
-    EXPECT_EQ(TPlayMode::PmNone, button.PlayMode());
+    blinker.Stop();
+    EXPECT_TRUE(button.Shown);
+    EXPECT_FALSE(blinker.IsPlay());
     clock.Advance(1200);
-    EXPECT_TRUE(button.ImageShown());
+    EXPECT_TRUE(button.Shown);
 }
 
 } // namespace

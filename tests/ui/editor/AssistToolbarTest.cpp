@@ -4,6 +4,7 @@
 // kind does not exist yet: a small group stands in for it, whose children
 // are its panels (the shown one is the current panel).
 #include "UndoTestHarness.h"
+#include "common/AssistToolbarItems.h"
 #include "common/ModifiedMarkAccess.h"
 #include "common/QtPrinters.h"
 #include "common/TestSupport.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QListWidget>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -161,7 +163,8 @@ protected:
                 kinds << AssistItemKind(item);
         return kinds;
     }
-    TCustomEditComboBox* List() { return dynamic_cast<TCustomEditComboBox*>(Bar->Item(K::asList)); }
+    QWidget* Item(K kind) { return TestSupport::AssistItem(*Bar, kind); }
+    TCustomEditComboBox* List() { return dynamic_cast<TCustomEditComboBox*>(Item(K::asList)); }
     int Steps() { return H.Manager().CurrentPage()->Header(); }
     // A mouse event at a page point, through the canvas's widget.
     void Mouse(QEvent::Type type, const QPointF& page, Qt::MouseButton button)
@@ -199,14 +202,14 @@ TEST_F(AssistToolbarTest, ShowsTheSelectedKindsActionsInOrderWithTheirValues)
     EXPECT_EQ(List()->Items(), QStringList({H.Com("P1")->Caption(), "Second", H.Com("P3")->Caption()}));
     EXPECT_EQ(List()->ItemIndex(), 0);
     EXPECT_EQ(List()->Text(), H.Com("P1")->Caption());
-    EXPECT_EQ(dynamic_cast<TQxComboColorBox*>(Bar->Item(K::asColor))->Color(), 0xFF3366CCu);
+    EXPECT_EQ(dynamic_cast<TQxComboColorBox*>(Item(K::asColor))->Color(), 0xFF3366CCu);
     // Items sit in one row 2 px in from the edges; the bar is 22 high.
     EXPECT_EQ(Bar->height(), 22);
     EXPECT_EQ(List()->geometry(), QRect(2, 2, 160, 18));
-    EXPECT_EQ(Bar->Item(K::asAdd)->geometry(), QRect(162, 2, 18, 18));
+    EXPECT_EQ(Item(K::asAdd)->geometry(), QRect(162, 2, 18, 18));
     EXPECT_EQ(Bar->width(), 162 + 5 * 18 + 2);
-    EXPECT_TRUE(GetHintManager().IsRegistered(Bar->Item(K::asAdd)));
-    EXPECT_EQ(GetHintManager().Find(Bar->Item(K::asAdd))->Hint, MessageText(TVellMessageID::msgAdd));
+    EXPECT_TRUE(GetHintManager().IsRegistered(Item(K::asAdd)));
+    EXPECT_EQ(GetHintManager().Find(Item(K::asAdd))->Hint, MessageText(TVellMessageID::msgAdd));
 
     // A kind without actions, and two selected components, show no bar.
     Select("B");
@@ -220,11 +223,11 @@ TEST_F(AssistToolbarTest, AnActionReachesTheComponentAsOneUndoStep)
 {
     Select("CP");
     const QString before = H.PageXml();
-    QTest::mouseClick(Bar->Item(K::asAdd), Qt::LeftButton);
+    QTest::mouseClick(Item(K::asAdd), Qt::LeftButton);
     ASSERT_EQ(Panel()->Executed, QList<K>({K::asAdd}));
     EXPECT_EQ(Panel()->Items().size(), 4);
     EXPECT_TRUE(H.Page->IsModified());
-    EXPECT_TRUE(Bar->Item(K::asAdd)->isEnabled()) << "the button is given back after the action";
+    EXPECT_TRUE(Item(K::asAdd)->isEnabled()) << "the button is given back after the action";
     // The bar follows: the new panel is listed and current.
     EXPECT_EQ(List()->Items().size(), 4);
     EXPECT_EQ(List()->ItemIndex(), 3);
@@ -251,7 +254,7 @@ TEST_F(AssistToolbarTest, AnActionReachesTheComponentAsOneUndoStep)
     // A kind that records part of its change itself still makes one step,
     // which takes back all of it.
     const QString beforeDelete = H.PageXml();
-    QTest::mouseClick(Bar->Item(K::asDelete), Qt::LeftButton);
+    QTest::mouseClick(Item(K::asDelete), Qt::LeftButton);
     EXPECT_EQ(Panel()->Items().size(), 3);
     EXPECT_EQ(Steps(), 3);
     H.Manager().Undo();
@@ -261,12 +264,12 @@ TEST_F(AssistToolbarTest, AnActionReachesTheComponentAsOneUndoStep)
 TEST_F(AssistToolbarTest, AnActionThatChangesNothingRecordsNothing)
 {
     Select("CP");
-    QTest::mouseClick(Bar->Item(K::asUp), Qt::LeftButton);
+    QTest::mouseClick(Item(K::asUp), Qt::LeftButton);
     EXPECT_EQ(Panel()->Executed, QList<K>({K::asUp}));
     EXPECT_EQ(Steps(), 0);
     // A page the user may not edit refuses the action.
     H.W.SetIsEditLocked(true);
-    QTest::mouseClick(Bar->Item(K::asAdd), Qt::LeftButton);
+    QTest::mouseClick(Item(K::asAdd), Qt::LeftButton);
     EXPECT_EQ(Panel()->Runs, 1);
     EXPECT_EQ(Panel()->Items().size(), 3);
 }
@@ -382,20 +385,16 @@ TEST(CustomEditComboBoxTest, IndexTextAndEditing)
 {
     TCustomEditComboBox combo;
     combo.resize(160, 18);
-    combo.SetItemText("one,two,three");
-    EXPECT_EQ(combo.Items(), QStringList({"one", "two", "three"}));
+    combo.SetItems({"one", "two", "three"});
     EXPECT_EQ(combo.Text(), "");
     combo.SetItemIndex(2);
     EXPECT_EQ(combo.Text(), "three");
     combo.SetItemIndex(3);
     EXPECT_EQ(combo.Text(), "") << "the count itself is taken and shows nothing";
     EXPECT_THROW(combo.SetItemIndex(4), EPlainError);
-    combo.SetDelimiter('|');
-    EXPECT_EQ(combo.Items(), QStringList({"one,two,three"}));
-    combo.SetDelimiter(',');
 
     // Opening with a text not in the list picks the last line.
-    combo.SetItemText("a,b,c,d,e,f,g");
+    combo.SetItems({"a", "b", "c", "d", "e", "f", "g"});
     combo.SetItemIndex(-1);
     combo.OpenPopup();
     EXPECT_TRUE(combo.IsPopup());
@@ -422,6 +421,5 @@ TEST(CustomEditComboBoxTest, IndexTextAndEditing)
     QApplication::sendEvent(combo.Edit(), &out);
     EXPECT_EQ(renamed, "C2");
     EXPECT_EQ(combo.Items().at(2), "C2");
-    EXPECT_EQ(combo.ItemText(), "a,b,C2,d,e,f,g");
     EXPECT_TRUE(combo.Edit()->isReadOnly());
 }

@@ -11,6 +11,7 @@
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/FrameAutoFitImage.h"
+#include "common/FindWidget.h"
 #include "ui/editor/FrameAutoFitSetting.h"
 #include "ui/editor/FrameAutoFitText.h"
 #include "ui/editor/UAutoFitCategoryItem.h"
@@ -260,9 +261,10 @@ protected:
     void TearDown() override
     {
         AutoFitFillTest::TearDown();
-        delete Manager.Panel();
+        delete Panel();
     }
-    TFrame_AutoFitSetting* Panel() { return Manager.Panel(); }
+    // The panel opens inside the window of the button that shows it.
+    TFrame_AutoFitSetting* Panel() { return TestSupport::FindWidget<TFrame_AutoFitSetting>(Window); }
     static void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5)); }
 
     QWidget Window;

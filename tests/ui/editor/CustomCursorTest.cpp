@@ -39,10 +39,11 @@ TEST(CustomCursorTest, FollowsThePointWithItsHotSpotAndNeverTakesTheMouse)
     // An empty picture keeps the size and takes the new hot spot.
     TCustomCursor::SetCursor(QImage(), 4, 5);
     EXPECT_EQ(cursor->size(), QSize(32, 24));
-    EXPECT_EQ(TCustomCursor::Offset(), QPointF(4, 5));
+    TCustomCursor::Show(float(origin.x() + 50), float(origin.y() + 60));
+    EXPECT_EQ(cursor->pos(), QPoint(50, 60) - QPoint(4, 5));
 
     TCustomCursor::Close();
     EXPECT_FALSE(cursor->isVisible());
-    TCustomCursor::Release();
     TCustomCursor::SetHostWindow(nullptr);
+    delete cursor;
 }

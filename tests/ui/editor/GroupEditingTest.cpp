@@ -25,19 +25,6 @@ namespace {
 
 using TFreezeState = UPlotvaneOptionsTypes::TFreezeState;
 
-class TRecordingInputer : public IVellTextInputer {
-public:
-    void Popup(TVellComponent&, const QPointF&) override { Open = true; }
-    void Close(int closeResult) override
-    {
-        Closes << closeResult;
-        Open = false;
-    }
-    bool IsOpen() const override { return Open; }
-    bool Open = false;
-    QList<int> Closes;
-};
-
 class GroupEditingTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -106,8 +93,6 @@ TEST_F(GroupEditingTest, NestedEditingFreezesAndDimsEverythingOutsideTheEditedGr
     EXPECT_FALSE(Mask()->HitTest()) << "presses go through the mask to the page";
     EXPECT_EQ(Mask()->MaskRect(), Mask()->LocalRect());
     EXPECT_EQ(Mask()->HollowRect(), HoleOver("K"));
-    EXPECT_TRUE(W.IsFrozen(H.Com("G1")));
-    EXPECT_FALSE(W.IsFrozen(H.Com("K1")));
 
     // The canvas setting changes the dimming of what is frozen, and only that.
     W.WorkerParams().SetFreezeState(TFreezeState::FsInvisible);
@@ -218,7 +203,6 @@ TEST_F(GroupEditingTest, FacadeGroupsOnlyWhereItMayAndArrangesTheEditedGroup)
     // Without a canvas every command is a no-op.
     facade.Edit_Com_AlignLeft();
     facade.EditAction().Group();
-    facade.EditAction().Undo();
     facade.Edit_EnterGroup();
 
     facade.SetPageWorker(&W);
@@ -255,21 +239,6 @@ TEST_F(GroupEditingTest, FacadeGroupsOnlyWhereItMayAndArrangesTheEditedGroup)
     Select({"G"});
     facade.Edit_EnterGroup();
     EXPECT_EQ(W.ActiveGroup(), H.GroupOf("G"));
-}
-
-TEST_F(GroupEditingTest, FacadeSaveKeepsTheTypedTextAndEndsGroupEditingFirst)
-{
-    TMain facade;
-    facade.SetPageWorker(&W);
-    TRecordingInputer inputer;
-    W.KeyEdits().SetTextInputer(&inputer);
-    inputer.Open = true;
-    W.EditGroup(H.GroupOf("K"), false, nullptr);
-    // Without a project manager nothing is written, yet the editing ends.
-    EXPECT_FALSE(facade.ProjectAction().Save());
-    EXPECT_EQ(inputer.Closes, QList<int>{1}) << "1 keeps the typed text";
-    EXPECT_EQ(W.ActiveGroup(), H.Root());
-    W.KeyEdits().SetTextInputer(nullptr);
 }
 
 TEST_F(GroupEditingTest, TheMaskDimsAroundItsHoleAndPaintsNothingWithoutOne)

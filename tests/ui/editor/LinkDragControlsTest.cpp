@@ -76,7 +76,7 @@ TEST_F(LinkDragButtonTest, IncludedPagesAreMarkedSquareOtherLinksRound)
 {
     link->ChangeTargetPageID("page");
     auto cornerAlpha = [this] {
-        const QImage picture = button.MakeScreenshotWithNotScenceScale();
+        const QImage picture = button.MakeScreenshot(1);
         return qAlpha(picture.pixel(int(button.MarkRect().left()), int(button.MarkRect().top())));
     };
     EXPECT_LT(cornerAlpha(), 128) << "a round mark leaves its box's corner clear";
@@ -88,7 +88,7 @@ TEST_F(LinkDragButtonTest, AFreedLinkIsForgottenAndNothingIsDrawn)
 {
     link.reset();
     EXPECT_EQ(button.Link(), nullptr);
-    const QImage picture = button.MakeScreenshotWithNotScenceScale();
+    const QImage picture = button.MakeScreenshot(1);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             ASSERT_EQ(qAlpha(picture.pixel(x, y)), 0);

@@ -569,15 +569,6 @@ TEST_F(PageRunModeTest, SettingsReachTheComponents)
     EXPECT_EQ(told, 2);
 }
 
-TEST(PageRunModeThumb, AnEmptyWebPageGivesTheWholePageFittedInto160)
-{
-    UndoTest::TInteractionsScope interactions;
-    UndoTest::TRealHarness H;
-    H.Load("<controls/>");
-    const QImage thumb = H.W.RunModeState().CreatePageThumb();
-    EXPECT_EQ(thumb.size(), QSize(160, 120));
-}
-
 // A pop-up centred on a phone page fades in: half-way its content is partly
 // transparent, at rest opaque and centred on whole pixels.
 TEST(PageRunModePopup, ACentredPopUpOnAPhonePageFadesInAndRestsCentred)

@@ -67,7 +67,6 @@ TEST_F(PageSelectionTest, LeavingAnOuterGroupLeavesTheGroupsInsideItAndSelectsIt
     EXPECT_EQ(Sel().ActiveGroup(), H.Root());
     EXPECT_FALSE(Sel().IsInsideGroup());
     EXPECT_EQ(Items(), "G") << "the group left is selected in the page";
-    EXPECT_EQ(Sel().Single(), H.Com("G"));
     ASSERT_FALSE(Heard.isEmpty());
     EXPECT_EQ(Heard.last(), "G");
     EXPECT_FALSE(H.GroupOf("K")->IsEditing());
@@ -84,42 +83,6 @@ TEST_F(PageSelectionTest, AnotherPageStartsAtItsRootWithNothingEntered)
     EXPECT_EQ(Sel().ActiveGroup(), H.Root());
     EXPECT_FALSE(Sel().IsInsideGroup());
     EXPECT_EQ(Items(), "");
-    EXPECT_EQ(Sel().Single(), nullptr);
-}
-
-TEST_F(PageSelectionTest, SelectingByIdsReplacesTheSelectionOfTheEditedGroupOnly)
-{
-    struct {
-        const char* Group;
-        QStringList Ids;
-        bool Selected;
-        const char* Items;
-    } cases[] = {
-        {"", {"B", "A"}, true, "A,B"},         // in stacking order
-        {"", {"B", "Nope"}, true, "B"},        // unknown IDs passed over
-        {"", {"Nope"}, false, "A"},            // nothing found: kept
-        {"", {"G1"}, false, "A"},              // not a child of the edited group
-        {"G", {"G1"}, false, "A"},             // G is not being edited
-    };
-    for (const auto& c : cases) {
-        H.Root()->SelOneItem(H.Com("A"));
-        TVellGroup* group = *c.Group ? H.GroupOf(c.Group) : H.Root();
-        Heard.clear();
-        EXPECT_EQ(Sel().SelectByIDs(*group, c.Ids), c.Selected) << c.Ids.join(',').toStdString();
-        EXPECT_EQ(Items(), c.Items) << c.Ids.join(',').toStdString();
-        if (c.Selected) {
-            ASSERT_FALSE(Heard.isEmpty());
-            EXPECT_EQ(Heard.last(), c.Items) << "followers hear the new selection";
-        } else {
-            EXPECT_TRUE(Heard.isEmpty()) << "nothing changed, nothing told";
-        }
-    }
-
-    W.EditGroup(H.GroupOf("G"), false, nullptr);
-    EXPECT_TRUE(Sel().SelectByIDs(*H.GroupOf("G"), {"K", "G1"}));
-    EXPECT_EQ(Items(), "G1,K");
-    H.GroupOf("G")->SelNone(true);
-    EXPECT_EQ(Heard.last(), "(none)") << "an empty selection is told as none";
 }
 
 } // namespace

@@ -266,7 +266,6 @@ TEST_F(PageSizeTest, PageSizesAreCheckedAndTurnedByOrientation)
     Open(TVellPlatform::MtWeb, QSize(800, 600));
     EXPECT_THROW(worker->SetContentSize(QSizeF(100, 0), false), EKarvexError);
     EXPECT_EQ(worker->GetContentSize(), QSizeF(800, 600)) << "a refused size changes nothing";
-    EXPECT_EQ(worker->GetComsValidBound(), QRectF(QPointF(20, 20), QPointF(350, 270)));
     using O = TVellScreenOrientation;
     struct TCase {
         O Orientation;

@@ -299,36 +299,6 @@ TEST_F(PageWorkerTest, APageThatDiesWhileOpenLeavesTheCanvasEmpty)
     EXPECT_FALSE(worker.Session().LoadPage(nullptr, false, true));
 }
 
-TEST_F(PageWorkerTest, GroupIdPathsAddressComponentsInNestedGroups)
-{
-    ASSERT_TRUE(worker.Session().LoadPage(pageA, false, false));
-    TVellRootGroup* root = worker.RootGroup();
-    struct {
-        const char* Path;
-        const char* ID;
-        const char* Found;
-    } cases[] = {{"", "", "__root__"}, {"", "L1", "L1"}, {"G1", "L1", "L1"}, {"G1", "", "G1"}, {"G1", "B1", ""},
-                 {"Nowhere", "", ""}};
-    for (const auto& c : cases) {
-        TVellComponent* com = worker.GetComByGroupIDPath(c.Path, c.ID, false);
-        const QString found = !com ? QString() : com == root ? QStringLiteral("__root__") : com->ID();
-        EXPECT_EQ(found, c.Found) << c.Path << " / " << c.ID;
-    }
-
-    TVellComponent* made = worker.GetComByGroupIDPath("Nowhere", "", true);
-    ASSERT_NE(AsVellGroup(made), nullptr);
-    EXPECT_EQ(root->Items().last(), made);
-    EXPECT_EQ(made->TypeID(), "__group__");
-
-    auto* g1 = AsVellGroup(worker.GetComByGroupIDPath("G1", "", false));
-    ASSERT_NE(g1, nullptr);
-    worker.EditGroup(g1, true, nullptr);
-    EXPECT_EQ(worker.ActiveGroup()->ID(), "G1");
-    EXPECT_TRUE(worker.Selection().SelectByIDs(*g1, {"L1", "Missing"}));
-    ASSERT_EQ(worker.Selection().Items().size(), 1);
-    EXPECT_EQ(worker.Selection().Items().at(0)->ID(), "L1");
-}
-
 // The canvas's edits that the page has not heard of yet reach it when the
 // canvas goes, not only when another page is loaded.
 TEST_F(PageWorkerTest, DestroyingTheWorkerWritesItsPageBack)

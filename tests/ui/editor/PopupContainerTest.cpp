@@ -184,10 +184,6 @@ TEST(PopupContainerTest, OpensOverThePageForEditingAndClosesBackToItsIcon)
     EXPECT_EQ(Bounds(popup), icon);
     EXPECT_FALSE(popup->Content()->Visible());
     EXPECT_EQ(canvas.W.ActiveGroup(), canvas.W.RootGroup());
-
-    EXPECT_TRUE(canvas.W.ComEdits().OpenPopupContainer(popup));
-    EXPECT_TRUE(popup->IsOpened());
-    EXPECT_FALSE(canvas.W.ComEdits().OpenPopupContainer(popup->Content()));
 }
 
 TEST(PopupContainerTest, EmptyContentHintFollowsEditingAndTransparency)

@@ -195,10 +195,8 @@ TEST_F(UndoCommands, LockRecordsRevertAndReapplyLocksAndSizeLocks)
 {
     W.Com("A")->SetIsLocked(true, false);
     W.Com("B")->SetSizeLocked(true);
-    RecordComponentLock(W.Com("A"), TLockType::LtUnLock);
-    W.Root->UnLockCom(W.Com("A"), false);
-    RecordComponentSizeLock(W.Com("B"), TLockType::LtUnLock);
-    W.Root->UnLockComSize(W.Com("B"), false);
+    W.Root->UnLockCom(W.Com("A"), true);
+    W.Root->UnLockComSize(W.Com("B"), true);
     ASSERT_FALSE(W.Com("A")->Locked());
     ASSERT_FALSE(W.Com("B")->SizeLocked());
 

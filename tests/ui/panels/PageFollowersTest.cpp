@@ -96,15 +96,21 @@ TEST_F(PageFollowersTest, TheSelectionShowsInThePropertyAreaByItself)
 
 // One selection made through the page's selection model reaches the
 // property area and the outline alike, with no window between them.
-TEST_F(PageFollowersTest, ASelectionByIdsReachesTheAreaAndTheOutline)
+TEST_F(PageFollowersTest, ASelectionOfThePageReachesTheAreaAndTheOutline)
 {
     OutlineIds();
     TVellGroup* root = H.W.ActiveGroup();
-    ASSERT_TRUE(H.W.Selection().SelectByIDs(*root, {"B"}));
+    const auto select = [root](const QList<TVellComponent*>& coms) {
+        root->SelNone(false);
+        for (TVellComponent* com : coms)
+            root->AddComToSelItems(com);
+        root->SelCurrentItems();
+    };
+    select({H.Com("B")});
     EXPECT_EQ(ShownX(), "20") << "B's position";
     EXPECT_EQ(OutlineSelected(), QStringList{"B"});
 
-    ASSERT_TRUE(H.W.Selection().SelectByIDs(*root, {"L", "A"}));
+    select({H.Com("L"), H.Com("A")});
     EXPECT_EQ(OutlineSelected(), (QStringList{"A", "L"}));
 }
 

@@ -1,16 +1,13 @@
-// Presenters: their views, their owner, deferred freeing and action binding.
+// Presenters: their views, their owner and deferred freeing.
 #include "ui/presenters/MvpFramework.h"
 #include "ui/presenters/ViewFrame.h"
 #include "base/core/SystemUtils.h"
 
 #include <gtest/gtest.h>
 
-#include <QAction>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QTest>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
@@ -29,27 +26,13 @@ public:
 // A view with a button whose click closes the presenter from inside the click.
 class TToolbarView : public TCountedView {
 public:
-    TToolbarView()
-    {
-        auto* layout = new QVBoxLayout(this);
-        auto* inner = new QWidget(this);
-        layout->addWidget(inner);
-        Save = new QToolButton(inner);
-        Save->setObjectName(QStringLiteral("Save"));
-        Open = new QPushButton(this);
-        Open->setObjectName(QStringLiteral("Open"));
-        Other = new QPushButton(this);
-        Other->setObjectName(QStringLiteral("Other"));
-    }
-    QToolButton* Save;
-    QPushButton* Open;
+    TToolbarView() : Other(new QPushButton(this)) {}
     QPushButton* Other;
 };
 
 class TFlagPresenter : public Mvp::TMvpPresenter {
 public:
     TFlagPresenter(bool* freed, QObject* owner = nullptr) : TMvpPresenter(owner), FFreed(freed) {}
-    TFlagPresenter(bool* freed, Rtl::TFreeNotifier* owner) : TMvpPresenter(owner), FFreed(freed) {}
     ~TFlagPresenter() override
     {
         if (FFreed)
@@ -95,9 +78,6 @@ TEST_F(MvpPresenterTest, ViewsAreAttachedHiddenFilledIntoTheParentAndShownTogeth
     presenter.Show();
     EXPECT_TRUE(presenter.View(0)->GetViewVisible());
     EXPECT_TRUE(presenter.View(1)->GetViewVisible());
-    presenter.Hide();
-    EXPECT_FALSE(presenter.View(0)->GetViewVisible());
-    EXPECT_FALSE(presenter.View(1)->GetViewVisible());
 
     // Attaching a view again does not list it twice.
     presenter.AttachView(first, &Parent);
@@ -148,13 +128,6 @@ TEST_F(MvpPresenterTest, PresenterDiesWithItsOwner)
     }
     EXPECT_TRUE(Freed);
 
-    bool freedByPresenterOwner = false;
-    {
-        Mvp::TMvpPresenter owner;
-        new TFlagPresenter(&freedByPresenterOwner, &owner);
-    }
-    EXPECT_TRUE(freedByPresenterOwner);
-
     // A presenter freed before its owner is not freed again.
     QWidget owner;
     delete new TFlagPresenter(nullptr, &owner);
@@ -168,7 +141,7 @@ TEST_F(MvpPresenterTest, ReleaseFromInsideAHandlerFreesOnALaterTick)
         presenter->Release();
         presenter->Release();
         // Still whole inside its own handler.
-        presenter->Hide();
+        presenter->Show();
     });
     view->Other->click();
     EXPECT_FALSE(Freed);
@@ -194,32 +167,6 @@ TEST_F(MvpPresenterTest, ReleasedPresenterFreedByItsOwnerLeavesTheHolder)
     EXPECT_TRUE(Freed);
     EXPECT_EQ(Mvp::Purgatory()->Count(), 0);
     Clock.Advance(100);
-}
-
-TEST_F(MvpPresenterTest, ActionsGoToButtonsNamedAfterThem)
-{
-    QAction save(QStringLiteral("Save"));
-    save.setObjectName(QStringLiteral("actSave"));
-    QAction open(QStringLiteral("Open"));
-    open.setObjectName(QStringLiteral("actOpen"));
-    open.setEnabled(false);
-    QAction stray(QStringLiteral("Other"));
-    stray.setObjectName(QStringLiteral("Other"));
-    int opened = 0;
-    QObject::connect(&open, &QAction::triggered, [&opened] { ++opened; });
-
-    Mvp::TMvpPresenter presenter;
-    presenter.BindingAction({&save, &open, &stray}, QStringLiteral("act"));
-    auto* view = presenter.BindingView<TToolbarView>(&Parent);
-
-    EXPECT_EQ(view->Save->defaultAction(), &save);
-    EXPECT_FALSE(view->Open->isEnabled());
-    open.setEnabled(true);
-    EXPECT_TRUE(view->Open->isEnabled());
-    view->Open->click();
-    EXPECT_EQ(opened, 1);
-    // No action is named "actOther".
-    EXPECT_TRUE(view->Other->isEnabled());
 }
 
 // A held object that is still busy stays until it says otherwise.
@@ -265,13 +212,6 @@ TEST_F(MvpPresenterTest, HolderKeepsBusyItemsAndForgetsObjectsFreedElsewhere)
     EXPECT_FALSE(holder.IsTimerRunning());
     Clock.Advance(50);
     EXPECT_EQ(freed, 3);
-
-    auto* removed = new TBusyItem(&busy, &freed);
-    holder.Add(removed);
-    holder.Remove(removed);
-    Clock.Advance(50);
-    EXPECT_EQ(freed, 3);
-    delete removed;
 }
 
 } // namespace

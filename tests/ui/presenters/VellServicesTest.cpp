@@ -49,7 +49,7 @@ protected:
         for (IServiceBase* service : {static_cast<IServiceBase*>(&First), static_cast<IServiceBase*>(&Second),
                                       static_cast<IServiceBase*>(&Other), static_cast<IServiceBase*>(&Multi)})
             TVellServices::UnRegisterService(service);
-        EXPECT_EQ(TVellServices::Count(), 0);
+        EXPECT_EQ(TVellServices::Support<IPingService>(), nullptr) << "a test left a service registered";
     }
     TPing First{QStringLiteral("first")};
     TPing Second{QStringLiteral("second")};
@@ -64,7 +64,7 @@ TEST_F(VellServicesTest, RegisterOnceAndFindTheFirstImplementer)
     EXPECT_TRUE(TVellServices::RegisterService(&First));
     EXPECT_FALSE(TVellServices::RegisterService(&First));
     EXPECT_TRUE(TVellServices::RegisterService(&Second, 99));
-    EXPECT_EQ(TVellServices::Count(), 3);
+    EXPECT_TRUE(TVellServices::IsRegistered(&Second)) << "an index past the end appends";
 
     IPingService* ping = nullptr;
     ASSERT_TRUE(TVellServices::Support(ping));
