@@ -334,3 +334,54 @@ TEST_F(MainWindowCarouselPicturesTest, TheCarouselNamesItsPicturesByTheFilesTheU
     ASSERT_TRUE(carousel);
     EXPECT_EQ(ListedNames(*carousel).second, chosen.second);
 }
+
+// The add tile shows whole in the dialog opened from the carousel: first
+// alone, then after five pictures were added (the row scrolls to it). The
+// plus sign and the tile's fill under it are seen in the dialog's picture.
+TEST_F(MainWindowCarouselPicturesTest, TheAddTileShowsWholeBeforeAndAfterPicturesAreAdded)
+{
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    auto* carousel = dynamic_cast<TVellImageCarousel*>(window->InsertComAtContentPoint("ImageCarousel", {40, 20}));
+    ASSERT_TRUE(carousel);
+    QStringList five;
+    for (int i = 0; i < 5; ++i)
+        five << WritePicture(folder, QString("shot%1.png").arg(i), QColor(200, 40 * i, 90));
+    picks.Answers << five;
+
+    // Where the add tile shows, in the dialog: it must lie inside the row,
+    // the row inside what the dialog shows, and the plus be drawn there.
+    auto checkAddTile = [](TForm_MultiImgSelected& form, const char* when) {
+        SCOPED_TRACE(when);
+        TMultiImageStrip& strip = *form.Strip();
+        const QRect tile = strip.TileRect(form.List().Count()).toAlignedRect();
+        EXPECT_TRUE(strip.rect().contains(tile)) << "tile " << tile.y() << "+" << tile.height() << " in a row of "
+                                                 << strip.height();
+        EXPECT_EQ(strip.visibleRegion().boundingRect(), strip.rect()) << "the row is seen whole";
+        const QImage shot = form.grab().toImage();
+        const QPoint lowerArm = strip.mapTo(&form, tile.center() + QPoint(0, tile.height() / 4 - 3));
+        EXPECT_EQ(shot.pixelColor(lowerArm).name(), "#b9b9b9");
+        const QPoint fillBelow = strip.mapTo(&form, QPoint(tile.center().x(), tile.bottom() - 8));
+        EXPECT_EQ(shot.pixelColor(fillBelow).name(), "#f3f3f3");
+    };
+    int shown = 0;
+    TImageImportPicker picker([&](QDialog& dialog) {
+        auto* form = dynamic_cast<TForm_MultiImgSelected*>(&dialog);
+        EXPECT_TRUE(form);
+        if (!form)
+            return int(QDialog::Rejected);
+        ++shown;
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        checkAddTile(*form, "no picture yet");
+        ClickTile(*form->Strip(), 0);
+        EXPECT_EQ(form->List().Count(), 5);
+        EXPECT_GT(form->Strip()->FirstVisible(), 0) << "the row scrolled to the add tile";
+        checkAddTile(*form, "five pictures");
+        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
+        return form->result();
+    });
+    const QPoint at = window->WorkScrollArea()->Host()->mapFrom(window.get(), FormPointOfCom(*carousel));
+    QTest::mouseDClick(window->WorkScrollArea()->Host(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(carousel->ImageList().size(), 5);
+}

@@ -8,6 +8,7 @@
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
 #include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellAutoFiller.h"
 #include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellPropConsts.h"
@@ -31,6 +32,7 @@
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <pugixml.hpp>
@@ -39,7 +41,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QCoreApplication>
+#include <QImage>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -468,4 +472,78 @@ TEST_F(MainWindowPropertyAreaTest, EveryTitleShowsWholeOrInFullAsItsTooltip)
     }
     EXPECT_TRUE(elided.contains(QStringLiteral("Position beside the source"))) << elided.join('|').toStdString();
     EXPECT_TRUE(elided.contains(QStringLiteral("Delay before pop-up (ms)"))) << elided.join('|').toStdString();
+}
+
+// A Text Area as the program makes it (filled with one of the shipped sample
+// paragraphs, a line far wider than the panel) and chosen with the mouse: its
+// list scrolls, and every value field shows whole left of the scroll bar. The
+// same holds for every kind given long texts.
+TEST_F(MainWindowPropertyAreaTest, ValueFieldsShowWholeLeftOfTheScrollBar)
+{
+    const QStringList savedParagraphs = TVellAutoFillTexter::Paragraphs();
+    const QStringList shipped =
+        TVellAutoFillTexter::LoadParagraphs(TestSupport::FixturePath("../../resources/dat/paraDemo.dat"));
+    ASSERT_GT(shipped.size(), 2);
+    TVellAutoFillTexter::SetParagraphs({shipped[2]});
+    TVellComponent* area = DropAlone(QStringLiteral("TextArea"));
+    TVellAutoFillTexter::SetParagraphs(savedParagraphs);
+    ASSERT_NE(area, nullptr);
+    ASSERT_GT(area->GetComponentPropValue(QStringLiteral("MultilineText")).toString().size(), 100);
+    window->PageWorker()->ActiveGroup()->SelNone(true);
+    ClickOn(*area);
+    ASSERT_EQ(window->PageWorker()->ActiveGroup()->SelItems(), QList<TVellComponent*>{area});
+
+    TVellPropPanelBase* common = Props().CommonPanel();
+    auto* scroll = dynamic_cast<QScrollArea*>(common->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->verticalScrollBar()->isVisible(); }, 2000))
+        << "the Text Area's rows fill more than the panel";
+    // Each field's right edge, as the field draws it, is seen in the picture
+    // of the property area: a field running under the scroll bar is cut.
+    const QImage areaPicture = Props().grab().toImage();
+    int fields = 0;
+    for (TPropLayout* row : common->Rows()) {
+        QWidget* editor = row->Editor();
+        if (!Shown(row) || !editor)
+            continue;
+        SCOPED_TRACE(row->PropName().toStdString());
+        const QRect inViewport(editor->mapTo(scroll->viewport(), QPoint(0, 0)), editor->size());
+        EXPECT_LE(inViewport.right(), scroll->viewport()->width() - 1);
+        if (inViewport.bottom() >= scroll->viewport()->height())
+            continue;
+        ++fields;
+        const QImage own = editor->grab().toImage();
+        const QPoint origin = editor->mapTo(&Props(), QPoint(0, 0));
+        const int y = editor->height() / 2;
+        for (int x = editor->width() - 4; x < editor->width(); ++x)
+            EXPECT_EQ(areaPicture.pixel(origin + QPoint(x, y)), own.pixel(x, y)) << "column " << x;
+    }
+    EXPECT_GE(fields, 4);
+    // The text's field shows the paragraph's beginning, cut short.
+    auto* text = qobject_cast<QAbstractButton*>(Row(QStringLiteral("MultilineText"))->Editor());
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().startsWith(QStringLiteral("Spring arrives"))) << text->text().toStdString();
+    EXPECT_TRUE(text->text().endsWith(QChar(0x2026))) << text->text().toStdString();
+
+    const QString longLine = QStringLiteral("A remark or a text as long as a paragraph, far wider than the panel's "
+                                            "value column, written on a single line without a break");
+    QStringList wide;
+    for (const TVellComKindEntry& kind : TVellFactory::KindTable()) {
+        if (kind.TypeID == QLatin1String("Master"))
+            continue;
+        TVellComponent* com = DropAlone(kind.TypeID);
+        if (!com)
+            continue;
+        for (const char* name : {"MultilineText", "RemarkText", "Caption", "ExternalURL"})
+            com->TrySetComponentPropValue(QLatin1String(name), longLine);
+        window->PageWorker()->ActiveGroup()->SelNone(true);
+        window->PageWorker()->ActiveGroup()->SelOneItem(com);
+        QCoreApplication::processEvents();
+        for (TPropLayout* row : common->Rows())
+            if (Shown(row) && row->Editor() &&
+                row->Editor()->mapTo(scroll->viewport(), QPoint(row->Editor()->width(), 0)).x() >
+                    scroll->viewport()->width())
+                wide << kind.TypeID + QStringLiteral(".") + row->PropName();
+    }
+    EXPECT_TRUE(wide.isEmpty()) << wide.join(' ').toStdString();
 }

@@ -7,6 +7,7 @@
 #include "ui/editor/UMultiImageStrip.h"
 
 #include <QFileInfo>
+#include <QLayout>
 #include <QVBoxLayout>
 
 TForm_MultiImgSelected::TForm_MultiImgSelected(QWidget* parent) : TFrm_Dialog(parent)
@@ -15,11 +16,17 @@ TForm_MultiImgSelected::TForm_MultiImgSelected(QWidget* parent) : TFrm_Dialog(pa
     auto* column = new QVBoxLayout(ClientArea());
     column->setContentsMargins(20, 20, 20, 10);
     FStrip = new TMultiImageStrip(FList, ClientArea());
+    // Room for a whole row of tiles: the dialog grows to it, whatever its
+    // title and button rows take.
+    FStrip->setMinimumSize(840, 200);
     column->addWidget(FStrip);
     FStrip->OnAddClick = [this] { AddImages(); };
     DoCreateInitia({TDialogButtonType::BtOk, TDialogButtonType::BtCancel},
                    {TDialogShortKeyType::StReturn, TDialogShortKeyType::StEscape}, false);
     SetClientSize(880, 235);
+    // The title and button rows come out of that height: the dialog grows
+    // until the row of tiles has its room.
+    resize(size().expandedTo(layout()->minimumSize()));
     LoadLanguageTexts();
 }
 

@@ -40,7 +40,8 @@ TMultiImageStrip::TMultiImageStrip(TMultiImageList& list, QWidget* parent) : QWi
 
 int TMultiImageStrip::TileSize() const
 {
-    return std::max(1, (width() - 2 * Gap - 4 * Gap) / VisibleTiles);
+    const int byWidth = (width() - 2 * Gap - 4 * Gap) / VisibleTiles;
+    return std::max(1, std::min(byWidth, height() - 2 * Gap));
 }
 
 QRectF TMultiImageStrip::TileRect(int index) const

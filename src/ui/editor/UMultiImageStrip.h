@@ -24,7 +24,8 @@ public:
     // Any change of the list's order, content or mark.
     std::function<void()> OnChanged;
 
-    // Tile width and height: five tiles and their gaps fill the row.
+    // Tile width and height: five tiles and their gaps fill the row, no
+    // higher than the row leaves between its top and bottom gaps.
     int TileSize() const;
     // Tile index (the add tile is the list's count) in the row, scrolled.
     QRectF TileRect(int index) const;

@@ -11,6 +11,7 @@
 #include "model/components/core/UVellComPropObjects.h"
 #include "model/components/core/UVellComponent.h"
 #include "ui/props/UPropEditorKind.h"
+#include "ui/props/UPropTextButton.h"
 #include "ui/props/UPropertyValueBuilder.h"
 #include "ui/props/UFontSelector.h"
 #include "ui/props/UIconEnumGroup.h"
@@ -20,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <optional>
 
@@ -268,20 +268,19 @@ void AttachLineEdit(TPropertyValueBuidler& builder, QLineEdit* edit)
     });
 }
 
-void AttachTextButton(TPropertyValueBuidler& builder, QPushButton* button)
+void AttachTextButton(TPropertyValueBuidler& builder, TPropTextButton* button)
 {
-    QObject::connect(button, &QPushButton::clicked, button, [&builder, button] {
+    QObject::connect(button, &TPropTextButton::clicked, button, [&builder, button] {
         TVellPropObject* object = ReportingObject(builder, button);
         if (!object)
             return;
         const bool multiLine = Rtl::HasPublishedProperty(*builder.ComList().last(), QStringLiteral("MultilineText")) ||
                                object->PropName() == QLatin1String("RemarkText");
         const QString text =
-            TAlert::InputText(multiLine, button->property("plvFullText").toString(), QString(), MessageText(TVellMessageID::msgPleaseInput));
+            TAlert::InputText(multiLine, button->FullText(), QString(), MessageText(TVellMessageID::msgPleaseInput));
         if (TAlert::ModalResult != mrOk)
             return;
-        button->setText(text.isEmpty() ? QStringLiteral("...") : text.section(u'\n', 0, 0));
-        button->setProperty("plvFullText", text);
+        button->SetFullText(text);
         TPropEditorReport::Send(builder, object, text);
     });
 }
@@ -310,6 +309,6 @@ void TPropEditorHandlers::Attach(TPropertyValueBuidler& builder, QWidget* editor
         AttachColorBox(builder, colour);
     else if (auto* edit = dynamic_cast<QLineEdit*>(editor))
         AttachLineEdit(builder, edit);
-    else if (auto* button = dynamic_cast<QPushButton*>(editor))
+    else if (auto* button = dynamic_cast<TPropTextButton*>(editor))
         AttachTextButton(builder, button);
 }

@@ -28,12 +28,12 @@
 #include "ui/props/USetPropPanel.h"
 #include "ui/props/UPropEditorHandlers.h"
 #include "ui/props/UPropEditorKind.h"
+#include "ui/props/UPropTextButton.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMetaEnum>
 #include <QMessageBox>
-#include <QPushButton>
 
 #include <cmath>
 
@@ -81,13 +81,6 @@ IUndoObject* PropUndoObject(TVellComponent& com, const QString& propName)
     return PropObjectOf(Rtl::ReadProperty(com, propName)).UndoObject;
 }
 
-QString FirstLine(const QString& text)
-{
-    if (text.isEmpty())
-        return QStringLiteral("...");
-    return text.section(u'\n', 0, 0);
-}
-
 } // namespace
 
 QWidget* TPropertyValueBuidler::CreatePropControl(QWidget* row, const QString& propName)
@@ -95,7 +88,7 @@ QWidget* TPropertyValueBuidler::CreatePropControl(QWidget* row, const QString& p
     const QString kind = TPropMap::FindPropControlClassName(propName);
     QWidget* editor = nullptr;
     if (kind.compare(QLatin1String("TButton"), Qt::CaseInsensitive) == 0) {
-        editor = new QPushButton(row);
+        editor = new TPropTextButton(row);
     } else if (kind.compare(QLatin1String("TEdit"), Qt::CaseInsensitive) == 0) {
         auto* edit = new QLineEdit(row);
         edit->setMaxLength(propName == QLatin1String("ExternalURL") ? 32767 : 256);
@@ -461,9 +454,8 @@ void TPropertyValueBuidler::FillString(QWidget* control, TVellPropObject* propOb
         propObject->SetValue(textCom->FontWeightStyle());
         return;
     }
-    if (auto* button = EditorAs<QPushButton>(control)) {
-        button->setText(FirstLine(text));
-        button->setProperty("plvFullText", text);
+    if (auto* button = EditorAs<TPropTextButton>(control)) {
+        button->SetFullText(text);
         SetPropEditorKind(button, TPropEditorKind::MultiText);
         return;
     }
