@@ -62,7 +62,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -258,15 +257,18 @@ void TFrm_Main::CreateLayout()
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    // The side panels sit on a splitter: its handles are the panels' borders.
-    Lay_MainSplitter = new QSplitter(Qt::Horizontal, central);
-    Lay_MainSplitter->setObjectName(QStringLiteral("Lay_MainSplitter"));
-    row->addWidget(Lay_MainSplitter);
-    InitiaLeftPanel(Lay_MainSplitter);
-    Lay_MainSplitter->addWidget(Rect_LeftPanel);
-    Lay_MainSplitter->addWidget(CreateWorkArea(Lay_MainSplitter));
-    InitiaRightPanel(Lay_MainSplitter);
-    Lay_MainSplitter->addWidget(Lay_RightPanel);
+    // The side panels beside the work area, each with its splitter.
+    Lay_MainPanels = new TMainSideLayout(central);
+    Lay_MainPanels->setObjectName(QStringLiteral("Lay_MainPanels"));
+    // A style sheet on the row, as on the splitter the row replaced: the
+    // widgets below it are drawn by the style-sheet style, which gives the
+    // canvas's page its lighter ground around the page.
+    Lay_MainPanels->setStyleSheet(QStringLiteral("#Lay_MainPanels { }"));
+    row->addWidget(Lay_MainPanels);
+    InitiaLeftPanel(Lay_MainPanels);
+    QWidget* work = CreateWorkArea(Lay_MainPanels);
+    InitiaRightPanel(Lay_MainPanels);
+    Lay_MainPanels->SetPanels(*Rect_LeftPanel, *work, *Lay_RightPanel);
     ConnectLibraryInsertion();
     Stk_Main->addWidget(central);
     setCentralWidget(Stk_Main);

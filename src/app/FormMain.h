@@ -18,6 +18,7 @@
 #include "app/UMainDocumentHost.h"
 #include "app/UMainPanelHost.h"
 #include "app/UMainProjectHost.h"
+#include "app/UMainSideLayout.h"
 
 #include <QHash>
 #include <QList>
@@ -179,7 +180,7 @@ public:
         bool RightVisible = true;
     };
     // The narrowest left panel a show gives back.
-    static constexpr int LeftPanelMinWidth = 210;
+    static constexpr int LeftPanelMinWidth = TMainSideLayout::LeftMinWidth;
     void CollapseLeftPanel(bool collapse);
     void CollapseRightPanel(bool collapse);
     // The page tree's pop-up menu: enables and shows its entries for the
@@ -466,14 +467,14 @@ private:
     void UpdateLayExpandHint();
     // The side-bar button: hides both panels while one shows, else shows both.
     void OnLayBtnMouseUp();
-    // Double-click on a side splitter: toggles its panel.
+    // A click on a side splitter's grip: toggles its panel.
     void ToggleSidePanelBySplitter(bool left);
     // A side splitter moved: the left panel's width is kept.
     void OnSplitterChange();
     // A press on a library list: the other lists let go of their selection.
     void LstLibraryComsMouseDown(QListWidget* list);
     void LstLibraryComsMouseUp(QListWidget* list);
-    QSplitter* Lay_MainSplitter = nullptr;
+    TMainSideLayout* Lay_MainPanels = nullptr;
     QToolButton* Btn_LayExpand = nullptr;
 
     // ---- The page tree's pop-up menu (FormMainTreeMenu.cpp).

@@ -12,6 +12,7 @@
 #include "model/components/core/UVellComModels.h"
 #include "app/UMainComLibrary.h"
 #include "app/UMainLibraryButtonBar.h"
+#include "app/UMainSideLayout.h"
 #include "app/UMainWindowRules.h"
 
 #include <QLabel>
@@ -50,8 +51,7 @@ void TFrm_Main::InitiaLeftPanel(QWidget* parent)
     TAppOption& options = *AppOption();
     Rect_LeftPanel = new QWidget(parent);
     Rect_LeftPanel->setObjectName(QStringLiteral("Rect_LeftPanel"));
-    // The splitter gives the width; a panel shown again takes at least this.
-    Rect_LeftPanel->setMinimumWidth(LeftPanelMinWidth);
+    // Its splitter keeps the width in its limits; a panel shown again takes at least the least.
     Rect_LeftPanel->resize(qMax(options.LeftPanelExpandWidth, LeftPanelMinWidth), Rect_LeftPanel->height());
     Rect_LeftPanel->setAttribute(Qt::WA_StyledBackground);
     Rect_LeftPanel->setStyleSheet(QStringLiteral("#Rect_LeftPanel { background: #E5E5E5; }"));
@@ -150,7 +150,7 @@ void TFrm_Main::InitiaRightPanel(QWidget* parent)
     TAppOption& options = *AppOption();
     Lay_RightPanel = new QWidget(parent);
     Lay_RightPanel->setObjectName(QStringLiteral("Lay_RightPanel"));
-    Lay_RightPanel->setFixedWidth(270);
+    Lay_RightPanel->resize(270, Lay_RightPanel->height());
     Lay_RightPanel->setAttribute(Qt::WA_StyledBackground);
     Lay_RightPanel->setStyleSheet(QStringLiteral("#Lay_RightPanel { background: white; }"));
     Splitter_Outline = new QSplitter(Qt::Vertical, Lay_RightPanel);
@@ -222,7 +222,7 @@ void TFrm_Main::SetWorkingUIVisible(bool shown)
     Rect_LeftPanel->setVisible(shown && options.IsLeftPanelVisible);
     Lay_RightPanel->setVisible(shown && options.IsRightPanelVisible);
     // The canvas's place is final before anything is dropped on it.
-    Lay_MainSplitter->refresh();
+    Lay_MainPanels->Relayout();
     Lab_GroupChain->setText(QStringLiteral(" "));
     if (shown)
         ApplyOutlineExpandState(FOutlineExpandState);

@@ -3,7 +3,9 @@
 #include "app/FormMain.h"
 #include "app/UMainPhonePreview.h"
 #include "app/UMainRunMode.h"
+#include "app/UMainSideLayout.h"
 #include "app/UStandalonePlayer.h"
+#include "ui/controls/TQXSplitter.h"
 
 #include <QMenuBar>
 
@@ -19,7 +21,8 @@ void TFrm_Main::CreateRunMode()
     host.ProjectManager = [this] { return FProjectManager.get(); };
     host.ToggleFullScreen = [this] { ToggleFullScreen(); };
     host.Chrome = [this] {
-        return QList<QWidget*>{Rect_LeftPanel, Lay_RightPanel, menuBar(),
+        return QList<QWidget*>{Rect_LeftPanel, &Lay_MainPanels->LeftSplitter(), Lay_RightPanel,
+                               &Lay_MainPanels->RightSplitter(), menuBar(),
                                findChild<QWidget*>(QStringLiteral("Rect_StatusBar"))};
     };
     // A run takes the whole window: the phone preview's card goes.

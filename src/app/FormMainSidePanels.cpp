@@ -1,5 +1,5 @@
 // The side panels around the editing area: hidden and shown from the status
-// bar's side-bar button or by a double click on their splitter, their
+// bar's side-bar button or by a click on their splitter's grip, their
 // visibility and the left panel's width kept in the options; and the press
 // on a component list, which makes it the only list with a selection.
 #include "app/FormMain.h"
@@ -8,6 +8,7 @@
 #include "base/texts/UMessageID.h"
 #include "ui/controls/UVellHints.h"
 #include "app/UMainEventHook.h"
+#include "app/UMainSideLayout.h"
 #include "ui/editor/UVellLinkDragManager.h"
 
 #include <QListWidget>
@@ -17,26 +18,14 @@
 
 #include <cmath>
 
-namespace {
-
-// The splitter's handles: 1 between the left panel and the work area, 2
-// between the work area and the right panel.
-constexpr int SplitterLeftHandle = 1;
-constexpr int SplitterRightHandle = 2;
-
-} // namespace
-
 void TFrm_Main::ConnectSidePanels()
 {
-    Lay_MainSplitter->setHandleWidth(1);
-    Lay_MainSplitter->setChildrenCollapsible(false);
-    Lay_MainSplitter->setStyleSheet(QStringLiteral("QSplitter#Lay_MainSplitter::handle { background: #D0D0D0; }"));
-    Lay_MainSplitter->setStretchFactor(0, 0);
-    Lay_MainSplitter->setStretchFactor(1, 1);
-    Lay_MainSplitter->setStretchFactor(2, 0);
-    const int left = qMax(AppOption()->LeftPanelExpandWidth, LeftPanelMinWidth);
-    Lay_MainSplitter->setSizes({left, qMax(1, width() - left - Lay_RightPanel->width()), Lay_RightPanel->width()});
-    connect(Lay_MainSplitter, &QSplitter::splitterMoved, this, [this] { OnSplitterChange(); });
+    Lay_MainPanels->OnChange = [this] { OnSplitterChange(); };
+    Lay_MainPanels->OnFoldToggle = [this](bool left) { ToggleSidePanelBySplitter(left); };
+    Lay_MainPanels->OnUnfold = [this](bool left) {
+        left ? CollapseLeftPanel(false) : CollapseRightPanel(false);
+        StorePanelLayout();
+    };
     // The libraries' height and the outline's share of the right panel are
     // kept as the user leaves them.
     connect(QXSplitter_Project, &QSplitter::splitterMoved, this,
@@ -47,13 +36,6 @@ void TFrm_Main::ConnectSidePanels()
             view.OutlinePanelHeightRadio = float(Lay_Outline->height()) / float(Lay_RightPanel->height());
         view.OutlinePanelUseDefaultHeight = false;
     });
-    for (int handle : {SplitterLeftHandle, SplitterRightHandle}) {
-        const bool isLeft = handle == SplitterLeftHandle;
-        new TMainEventHook(*Lay_MainSplitter->handle(handle), QEvent::MouseButtonDblClick, [this, isLeft](QEvent&) {
-            ToggleSidePanelBySplitter(isLeft);
-            return true;
-        });
-    }
     UpdateLayExpandHint();
 }
 
@@ -65,16 +47,9 @@ void TFrm_Main::CollapseLeftPanel(bool collapse)
         options.LeftPanelExpandWidth = Rect_LeftPanel->width();
         Rect_LeftPanel->hide();
     } else {
-        const int width = qMax(options.LeftPanelExpandWidth, LeftPanelMinWidth);
+        Lay_MainPanels->SetPanelWidth(*Rect_LeftPanel, qMax(options.LeftPanelExpandWidth, LeftPanelMinWidth));
         Rect_LeftPanel->show();
-        QList<int> sizes = Lay_MainSplitter->sizes();
-        const int total = sizes.value(0) + sizes.value(1);
-        sizes[0] = width;
-        sizes[1] = qMax(1, total - width);
-        Lay_MainSplitter->setSizes(sizes);
-        Rect_LeftPanel->resize(width, Rect_LeftPanel->height());
     }
-    Lay_MainSplitter->refresh();
     UpdateLayExpandHint();
     // A hidden project tree is no target for a dragged link.
     if (TVellLinkDragManager* links = LinkDragManager())
@@ -85,7 +60,6 @@ void TFrm_Main::CollapseRightPanel(bool collapse)
 {
     AppOption()->IsRightPanelVisible = !collapse;
     Lay_RightPanel->setVisible(!collapse);
-    Lay_MainSplitter->refresh();
     UpdateLayExpandHint();
 }
 

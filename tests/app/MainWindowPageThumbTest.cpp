@@ -5,7 +5,9 @@
 #include "KindPageWindowTest.h"
 #include "MainWindowProbe.h"
 #include "ProgramWindowFixture.h"
+#include "ShellTestSupport.h"
 
+#include "base/options/UPlotvaneOptions.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
@@ -15,9 +17,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -219,14 +222,12 @@ TEST_F(MainWindowSavedThumbTest, APageLeftForAnotherIsStoredAsItWasLeft)
     Tree()->OpenPage(shop);
     ASSERT_EQ(window->PageWorker()->CurrentPage(), shop);
     DarkShape(QPointF(100, 100), 400);
-    // A left panel wide enough that Back stands in the bar, not behind "more".
-    auto* split = window->findChild<QSplitter*>(QStringLiteral("Lay_MainSplitter"));
-    ASSERT_NE(split, nullptr);
-    QList<int> sizes = split->sizes();
-    sizes[0] += 300;
-    sizes[1] -= 300;
-    split->setSizes(sizes);
-    QApplication::processEvents();
+    // A left panel wide enough that Back stands in the bar, not behind "more";
+    // the width it leaves in the options is put back however the test ends.
+    const std::shared_ptr<void> restore(nullptr, [width = AppOption()->LeftPanelExpandWidth](void*) {
+        AppOption()->LeftPanelExpandWidth = width;
+    });
+    DragSideSplitter(*window, true, 300);
     QToolButton* back = TMainWindowProbe::ProjectPanel(*window)->Btn_PreviousPage;
     ASSERT_TRUE(back->isVisible() && back->isEnabled());
     QTest::mouseMove(window->windowHandle(), back->mapTo(window.get(), back->rect().center()));

@@ -8,11 +8,11 @@
 
 #include "MainWindowProbe.h"
 #include "ProgramWindowFixture.h"
+#include "ShellTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 
@@ -28,16 +28,8 @@ protected:
     TFrame_ProjectPanel& Panel() const { return *TMainWindowProbe::ProjectPanel(*window); }
     TQxPanel& Bar() const { return *Panel().findChild<TQxPanel*>(QStringLiteral("QxPanel1")); }
 
-    // Drags the grip between the left panel and the canvas by dx.
-    void DragLeftPanelEdge(int dx)
-    {
-        QWidget* grip = window->findChild<QSplitter*>(QStringLiteral("Lay_MainSplitter"))->handle(1);
-        const QPoint from(grip->width() / 2, grip->height() / 2);
-        QTest::mousePress(grip, Qt::LeftButton, {}, from);
-        QTest::mouseMove(grip, from + QPoint(dx, 0));
-        QTest::mouseRelease(grip, Qt::LeftButton, {}, from + QPoint(dx, 0));
-        QApplication::processEvents();
-    }
+    // Drags the splitter between the left panel and the canvas by dx.
+    void DragLeftPanelEdge(int dx) { DragSideSplitter(*window, true, dx); }
     // The buttons the bar shows, left to right, and those behind "more".
     QStringList Row() const
     {

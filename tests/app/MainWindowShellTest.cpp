@@ -13,6 +13,7 @@
 #include "base/web/UURLHelper.h"
 #include "app/UMainLibraryButtonBar.h"
 #include "app/UMainManager.h"
+#include "app/UMainSideLayout.h"
 
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
@@ -182,14 +183,11 @@ TEST_F(MainWindowShellTest, TheBasicComponentsAllShowAtAnyPanelWidth)
     auto* basic = window->findChild<QListWidget*>(QStringLiteral("Lst_BasicComs"));
     ASSERT_NE(basic, nullptr);
     ASSERT_GT(basic->count(), 4);
-    QSplitter* panels = nullptr;
-    for (QSplitter* splitter : window->findChildren<QSplitter*>())
-        if (splitter->orientation() == Qt::Horizontal && splitter->count() == 3)
-            panels = splitter;
+    auto* panels = dynamic_cast<TMainSideLayout*>(window->findChild<QWidget*>(QStringLiteral("Lay_MainPanels")));
     ASSERT_NE(panels, nullptr);
     for (const int width : {210, 280, 400}) {
         SCOPED_TRACE(width);
-        panels->setSizes({width, panels->width() - width - 270, 270});
+        panels->SetPanelWidth(*window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel")), width);
         QCoreApplication::processEvents();
         for (int row = 0; row < basic->count(); ++row)
             EXPECT_TRUE(basic->viewport()->rect().contains(basic->visualItemRect(basic->item(row))))

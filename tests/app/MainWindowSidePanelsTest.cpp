@@ -1,6 +1,6 @@
 // The window's side panels and buttons: hints that name the commands' keys,
-// the side-bar button and the splitters that hide and show the panels, the
-// left panel's width kept in the options, and the component lists that let
+// the side-bar button and the splitters that size, fold and unfold the
+// panels, the left panel's width kept in the options, and the component lists that let
 // go of their selection when another one is pressed.
 #include "ui/controls/UVellHints.h"
 #include "app/UMainWindowRules.h"
@@ -15,6 +15,9 @@
 #include "model/components/kinds/icons/UVellComExtsIcons.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UZipFileEx.h"
+
+#include "app/UMainSideLayout.h"
+#include "ui/controls/TQXSplitter.h"
 
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
@@ -33,9 +36,12 @@
 #include <QToolBox>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QWindow>
 #include <QToolButton>
 
 #include <memory>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -83,7 +89,26 @@ protected:
                             Qt::NoModifier);
         QCoreApplication::sendEvent(grip, &release);
     }
-    void DragHandle(int handle, int dx) { DragSplitter(*window->findChild<QSplitter*>(QStringLiteral("Lay_MainSplitter")), handle, QPoint(dx, 0)); }
+    bool HasSideSplitters() const
+    {
+        return dynamic_cast<TQXSplitter*>(window->findChild<QWidget*>(QStringLiteral("Splitter_Left")))
+            && dynamic_cast<TQXSplitter*>(window->findChild<QWidget*>(QStringLiteral("Splitter_Right")));
+    }
+    QWidget& Panel(bool left) const
+    {
+        return *window->findChild<QWidget*>(left ? QStringLiteral("Rect_LeftPanel") : QStringLiteral("Lay_RightPanel"));
+    }
+    // The centre of the side splitter's grip, in the window.
+    QPoint GripCentre(bool left) const
+    {
+        const QWidget* grip = SideSplitter(*window, left).GripControl();
+        return grip->mapTo(window.get(), grip->rect().center());
+    }
+    void ClickGrip(bool left)
+    {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, GripCentre(left));
+        QCoreApplication::processEvents();
+    }
 
     bool SavedLeft = AppOption()->IsLeftPanelVisible;
     bool SavedRight = AppOption()->IsRightPanelVisible;
@@ -148,7 +173,7 @@ TEST_F(MainWindowSidePanelsTest, TheLeftPanelsWidthIsKeptAcrossCollapsing)
     OpenProject();
     const int before = window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->width();
     ASSERT_EQ(before, 280);
-    DragHandle(1, 40);
+    DragSideSplitter(*window, true, 40);
     const int dragged = window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->width();
     EXPECT_GT(dragged, before + 20);
     EXPECT_EQ(AppOption()->LeftPanelExpandWidth, dragged);
@@ -185,24 +210,128 @@ TEST_F(MainWindowSidePanelsTest, TheLibraryAndOutlineSplittersKeepWhereTheyWereL
     EXPECT_GT(window->findChild<QWidget*>(QStringLiteral("Lay_Outline"))->height(), 0);
 }
 
+// The grip in the middle of a side panel's splitter shows with its arrow
+// which way the panel goes; a click on it folds the panel away, leaving the
+// splitter at the window's edge with the arrow turned, and a click there
+// brings the panel back as wide as it was.
+TEST_F(MainWindowSidePanelsTest, AClickOnASplittersGripFoldsItsPanelAndAnotherUnfoldsIt)
+{
+    OpenProject();
+    ASSERT_TRUE(HasSideSplitters());
+    // Brightness of the arrow's first and last columns: the wide side of the
+    // triangle is the brighter one.
+    auto arrowColumns = [this](bool left) {
+        const QImage shot = window->grab().toImage();
+        const QPoint centre = GripCentre(left);
+        const int x0 = centre.x() - TMainSideLayout::SplitterWidth / 2;
+        int first = 0, last = 0;
+        // The rows the arrow's wide side covers whole.
+        for (int y = centre.y(); y <= centre.y() + 2; ++y) {
+            first += qGray(shot.pixel(x0, y));
+            last += qGray(shot.pixel(x0 + TMainSideLayout::SplitterWidth - 1, y));
+        }
+        return std::pair(first, last);
+    };
+    const QRgb accent = qRgb(0x41, 0xC7, 0xD6);
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        QWidget& panel = Panel(left);
+        const int width = panel.width();
+        const QImage shown = window->grab().toImage();
+        const QPoint grip = GripCentre(left);
+        EXPECT_EQ(shown.pixel(grip.x(), grip.y() - 10), accent) << "the grip's colour above the arrow";
+        auto [first, last] = arrowColumns(left);
+        // Shown: the arrow points to the window's edge the panel folds to.
+        EXPECT_GT(left ? last : first, (left ? first : last) + 150);
+
+        ClickGrip(left);
+        EXPECT_TRUE(panel.isHidden());
+        EXPECT_EQ(left ? AppOption()->IsLeftPanelVisible : AppOption()->IsRightPanelVisible, false);
+        const TFrm_Main::TPanelLayoutRecord& layout = TMainWindowProbe::PanelLayout(*window);
+        EXPECT_FALSE(left ? layout.LeftVisible : layout.RightVisible) << "the layout is remembered for run mode";
+        const TQXSplitter& splitter = SideSplitter(*window, left);
+        EXPECT_EQ(left ? splitter.x() : splitter.geometry().right() + 1, left ? 0 : splitter.parentWidget()->width());
+        std::tie(first, last) = arrowColumns(left);
+        EXPECT_GT(left ? first : last, (left ? last : first) + 150) << "folded, the arrow points inwards";
+
+        ClickGrip(left);
+        EXPECT_FALSE(panel.isHidden());
+        EXPECT_EQ(panel.width(), width);
+    }
+}
+
+// A double click on the bar itself, away from the grip, folds and unfolds
+// as well.
 TEST_F(MainWindowSidePanelsTest, ADoubleClickOnASplitterTogglesItsPanel)
 {
     OpenProject();
-    auto doubleClick = [&](int handle) {
-        QWidget* grip = window->findChild<QSplitter*>(QStringLiteral("Lay_MainSplitter"))->handle(handle);
-        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(0, 10), grip->mapToGlobal(QPointF(0, 10)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(grip, &click);
+    ASSERT_TRUE(HasSideSplitters());
+    auto doubleClick = [&](bool left) {
+        const TQXSplitter& splitter = SideSplitter(*window, left);
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                           splitter.mapTo(window.get(), QPoint(2, splitter.height() / 4)));
+        QCoreApplication::processEvents();
     };
-    doubleClick(2);
-    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->isVisible());
-    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->isVisible());
-    EXPECT_FALSE(TMainWindowProbe::PanelLayout(*window).RightVisible) << "the layout is remembered for run mode";
-    EXPECT_TRUE(TMainWindowProbe::PanelLayout(*window).LeftVisible);
-    doubleClick(2);
-    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->isVisible());
-    doubleClick(1);
-    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("Rect_LeftPanel"))->isVisible());
+    doubleClick(false);
+    EXPECT_TRUE(Panel(false).isHidden());
+    EXPECT_FALSE(Panel(true).isHidden());
+    doubleClick(false);
+    EXPECT_FALSE(Panel(false).isHidden());
+    doubleClick(true);
+    EXPECT_TRUE(Panel(true).isHidden());
+}
+
+// Dragging a side splitter sizes its panel within the panel's limits, and
+// the work area takes the rest of the row.
+TEST_F(MainWindowSidePanelsTest, DraggingASideSplitterKeepsThePanelWithinItsLimits)
+{
+    OpenProject();
+    ASSERT_TRUE(HasSideSplitters());
+    // Drags that stay in the window, each past the limit it tries.
+    const struct {
+        bool Left;
+        int Widen, Narrow, Max, Min;
+    } sides[] = {{true, 400, -400, 400, 210}, {false, -800, 600, 600, 100}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.Left ? "left" : "right");
+        QWidget& panel = Panel(side.Left);
+        DragSideSplitter(*window, side.Left, side.Widen);
+        EXPECT_EQ(panel.width(), side.Max);
+        DragSideSplitter(*window, side.Left, side.Narrow);
+        EXPECT_EQ(panel.width(), side.Min);
+        DragSideSplitter(*window, side.Left, side.Left ? 50 : -50);
+        EXPECT_EQ(panel.width(), side.Min + 50);
+    }
+    EXPECT_EQ(AppOption()->LeftPanelExpandWidth, 260);
+    const QWidget* work = window->findChild<QWidget*>(QStringLiteral("Lay_WorkMain"));
+    EXPECT_EQ(work->x(), SideSplitter(*window, true).geometry().right() + 1);
+    EXPECT_EQ(work->geometry().right() + 1, SideSplitter(*window, false).x());
+}
+
+// A drag out of a folded splitter brings its panel back, as wide as the
+// drag makes it (and never below the panel's least width).
+TEST_F(MainWindowSidePanelsTest, DraggingOutOfAFoldedSplitterUnfoldsThePanel)
+{
+    OpenProject();
+    ASSERT_TRUE(HasSideSplitters());
+    window->CollapseLeftPanel(true);
+    window->CollapseRightPanel(true);
+    DragSideSplitter(*window, true, 300);
+    EXPECT_FALSE(Panel(true).isHidden());
+    EXPECT_EQ(Panel(true).width(), 300);
+    EXPECT_TRUE(AppOption()->IsLeftPanelVisible);
+    EXPECT_EQ(AppOption()->LeftPanelExpandWidth, 300);
+
+    DragSideSplitter(*window, false, -40);
+    EXPECT_FALSE(Panel(false).isHidden());
+    EXPECT_EQ(Panel(false).width(), 100);
+    EXPECT_TRUE(AppOption()->IsRightPanelVisible);
+    EXPECT_EQ(HintOf(window->findChild<QToolButton*>(QStringLiteral("Btn_LayExpand"))), "Hide sidebar");
+
+    // Dragged outwards, a folded splitter stays folded.
+    window->CollapseLeftPanel(true);
+    DragSideSplitter(*window, true, -30);
+    EXPECT_TRUE(Panel(true).isHidden());
 }
 
 // Pressing a component list clears what the other lists had chosen.

@@ -5,8 +5,13 @@
 #include "base/utils/UDialogTypes.h"
 #include "model/document/UProjectManager.h"
 #include "app/FormMain.h"
+#include "ui/controls/TQXSplitter.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QPoint>
+#include <QTest>
+#include <QWindow>
 
 #include <QString>
 
@@ -83,3 +88,22 @@ inline void AnswerDialogsWithOk(TFrm_Main& window)
 struct TDialogAnswers {
     explicit TDialogAnswers(TFrm_Main& window) { AnswerDialogsWithOk(window); }
 };
+
+// The splitter beside the left or the right panel.
+inline TQXSplitter& SideSplitter(const TFrm_Main& window, bool left)
+{
+    return *dynamic_cast<TQXSplitter*>(
+        window.findChild<QWidget*>(left ? QStringLiteral("Splitter_Left") : QStringLiteral("Splitter_Right")));
+}
+
+// Drags a side panel's splitter by dx with the mouse, from a point of the bar
+// away from its grip.
+inline void DragSideSplitter(TFrm_Main& window, bool left, int dx)
+{
+    const TQXSplitter& splitter = SideSplitter(window, left);
+    const QPoint from = splitter.mapTo(&window, QPoint(splitter.width() / 2, splitter.height() / 4));
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(window.windowHandle(), from + QPoint(dx, 0));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, from + QPoint(dx, 0));
+    QCoreApplication::processEvents();
+}

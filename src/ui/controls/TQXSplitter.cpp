@@ -1,6 +1,7 @@
 #include "ui/controls/TQXSplitter.h"
 
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -92,60 +93,18 @@ void TQXSplitter::SetAlign(Fmx::TAlignLayout value)
     PlaceGrip();
 }
 
-void TQXSplitter::SetGripHeight(int value)
-{
-    FGripHeight = value;
-    PlaceGrip();
-}
-
-void TQXSplitter::SetGripWidth(int value)
-{
-    FGripWidth = value;
-    PlaceGrip();
-}
-
-void TQXSplitter::SetGripColor(Fmx::TAlphaColor value)
-{
-    FGripColor = value;
-    FGripControl->update();
-}
-
-void TQXSplitter::SetGripHoverColor(Fmx::TAlphaColor value)
-{
-    FGripHoverColor = value;
-    FGripControl->update();
-}
-
-void TQXSplitter::SetDragAvailable(bool value)
-{
-    FDragAvailable = value;
-    UpdateCursor();
-}
-
-void TQXSplitter::SetShowGrip(bool value)
-{
-    if (FShowGrip == value)
-        return;
-    FShowGrip = value;
-    FGripControl->setVisible(value);
-    update();
-}
-
 void TQXSplitter::UpdateCursor()
 {
-    if (!FDragAvailable)
-        setCursor(Qt::ArrowCursor);
-    else
-        setCursor(IsHorizontalSplit() ? Qt::SplitVCursor : Qt::SplitHCursor);
+    setCursor(IsHorizontalSplit() ? Qt::SplitVCursor : Qt::SplitHCursor);
 }
 
 void TQXSplitter::PlaceGrip()
 {
     // Centred along the splitter, spanning its thickness.
     if (IsHorizontalSplit())
-        FGripControl->setGeometry((width() - FGripWidth) / 2, 0, FGripWidth, height());
+        FGripControl->setGeometry((width() - GripWidth) / 2, 0, GripWidth, height());
     else
-        FGripControl->setGeometry(0, (height() - FGripHeight) / 2, width(), FGripHeight);
+        FGripControl->setGeometry(0, (height() - GripHeight) / 2, width(), GripHeight);
     update();
 }
 
@@ -168,10 +127,12 @@ QWidget* TQXSplitter::FindPanel() const
     } else if (IsLeftSide(FAlign)) {
         probe = QPoint(g.x() - 1, g.y());
     } else if (IsRightSide(FAlign)) {
-        probe = QPoint(g.x() + g.width() + 1, g.y());
+        // The first pixel past the splitter: the panel's edge, also when it
+        // has no width yet.
+        probe = QPoint(g.x() + g.width(), g.y());
         towardsStart = false;
     } else if (FAlign == A::Bottom) {
-        probe = QPoint(g.x(), g.y() + g.height() + 1);
+        probe = QPoint(g.x(), g.y() + g.height());
         towardsStart = false;
     } else {
         return nullptr;
@@ -271,24 +232,45 @@ void TQXSplitter::FollowPanel()
 void TQXSplitter::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton || !FDragAvailable || !parentWidget())
+    if (event->button() != Qt::LeftButton || !parentWidget())
         return;
     FPressed = true;
     FDownPos = PointerAlongAxis(event->position());
+    StartResize();
+}
+
+bool TQXSplitter::StartResize()
+{
     FControl = FindPanel();
     if (!FControl)
-        return;
+        return false;
     FMaxSize = qMin(FMaxSize, AvailableSpace());
+    // The panel may have been sized elsewhere since the last drag.
+    FOldSize = IsHorizontalSplit() ? FControl->height() : FControl->width();
     CalcSplit(FDownPos);
+    return true;
+}
+
+// A drag out of a folded splitter towards where its panel opens.
+bool TQXSplitter::UnfoldTowards(qreal pointer)
+{
+    const qreal split = pointer - FDownPos;
+    if (!FOnUnfold || split == 0 || (split > 0) == IsFarSide())
+        return false;
+    FOnUnfold(this);
+    return StartResize();
 }
 
 void TQXSplitter::mouseMoveEvent(QMouseEvent* event)
 {
     UpdateCursor();
     QWidget::mouseMoveEvent(event);
-    if (!FPressed || !FControl)
+    if (!FPressed)
         return;
-    CalcSplit(PointerAlongAxis(event->position()));
+    const qreal pointer = PointerAlongAxis(event->position());
+    if (!FControl && !UnfoldTowards(pointer))
+        return;
+    CalcSplit(pointer);
     ApplySize();
     if (FOnChange)
         FOnChange(this);
@@ -299,6 +281,26 @@ void TQXSplitter::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
     FPressed = false;
     FControl = nullptr;
+}
+
+// A double click on the bar folds or unfolds as a click on the grip does.
+void TQXSplitter::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        GripClicked();
+}
+
+// The arrow depends on where the splitter stands.
+void TQXSplitter::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    FGripControl->update();
+}
+
+void TQXSplitter::SetFillColor(Fmx::TAlphaColor value)
+{
+    FFillColor = value;
+    update();
 }
 
 void TQXSplitter::GripHoverChanged(bool hovered)
@@ -335,8 +337,8 @@ TQXSplitter::TArrow TQXSplitter::GripArrow() const
 
 void TQXSplitter::PaintGrip(QPainter& painter, const QRectF& gripRect) const
 {
-    const bool useHover = FGripHover && FGripHoverColor != 0;
-    painter.fillRect(gripRect, Fmx::AlphaColorToQColor(useHover ? FGripHoverColor : FGripColor));
+    // Hovered or not, the grip keeps its colour; the cursor tells the hover.
+    painter.fillRect(gripRect, Fmx::AlphaColorToQColor(GripColor));
     const qreal side = qMin(width(), height());
     QRectF square(gripRect.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
     square = QRectF(square.toRect());
@@ -356,7 +358,7 @@ void TQXSplitter::PaintGrip(QPainter& painter, const QRectF& gripRect) const
 
 void TQXSplitter::paintEvent(QPaintEvent*)
 {
-    // A flat white bar without a frame; the grip carries the accent.
+    // A flat bar without a frame; the grip carries the accent.
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), Fmx::AlphaColorToQColor(FFillColor));
 }

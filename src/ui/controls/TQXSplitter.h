@@ -3,7 +3,9 @@
 // panel on its docked side between MinSize and MaxSize; a grip in its middle
 // shows which way the panel folds, and a click on the grip raises
 // OnDblClick, by which windows fold and unfold the panel. The holder places
-// the splitter; during a drag the splitter follows the panel's edge.
+// the splitter; during a drag the splitter follows the panel's edge. A drag
+// out of a splitter whose panel is folded away asks the holder, by OnUnfold,
+// to bring the panel back at no width, and then sizes it as any drag does.
 #include "ui/controls/QxTypes.h"
 #include "platform/fmx/TBrush.h"
 #include "platform/fmx/TControlTypes.h"
@@ -19,26 +21,21 @@ public:
     Fmx::TAlignLayout Align() const { return FAlign; }
     void SetAlign(Fmx::TAlignLayout value);
 
-    int GripHeight() const { return FGripHeight; }
-    void SetGripHeight(int value);
-    int GripWidth() const { return FGripWidth; }
-    void SetGripWidth(int value);
-    Fmx::TAlphaColor GripColor() const { return FGripColor; }
-    void SetGripColor(Fmx::TAlphaColor value);
-    // 0 keeps GripColor while hovered.
-    Fmx::TAlphaColor GripHoverColor() const { return FGripHoverColor; }
-    void SetGripHoverColor(Fmx::TAlphaColor value);
-    bool DragAvailable() const { return FDragAvailable; }
-    void SetDragAvailable(bool value);
+    // The grip spans the splitter's thickness: this long on a left or right
+    // splitter; a top or bottom splitter shows none.
+    static constexpr int GripHeight = 40;
+    static constexpr int GripWidth = 0;
+    static constexpr Fmx::TAlphaColor GripColor = 0xFF41C7D6;
     qreal MinSize() const { return FMinSize; }
     void SetMinSize(qreal value) { FMinSize = value; }
     // Must be above MinSize for dragging to work; each press lowers it to the room there is.
     qreal MaxSize() const { return FMaxSize; }
     void SetMaxSize(qreal value) { FMaxSize = value; }
-    bool ShowGrip() const { return FShowGrip; }
-    void SetShowGrip(bool value);
     void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
     void SetOnDblClick(TNotifyEvent handler) { FOnDblClick = std::move(handler); }
+    void SetOnUnfold(TNotifyEvent handler) { FOnUnfold = std::move(handler); }
+    // The bar's own fill; the grip keeps its colours.
+    void SetFillColor(Fmx::TAlphaColor value);
 
     QWidget* GripControl() const { return FGripControl; }
     bool GripHover() const { return FGripHover; }
@@ -59,6 +56,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -72,6 +71,8 @@ private:
     void ApplySize();
     void FollowPanel();
     qreal PointerAlongAxis(const QPointF& local) const;
+    bool StartResize();
+    bool UnfoldTowards(qreal pointer);
 
     Fmx::TAlignLayout FAlign = Fmx::TAlignLayout::Left;
     bool FPressed = false;
@@ -82,14 +83,10 @@ private:
     qreal FNewSize = 0;
     qreal FOldSize = 0;
     qreal FSplit = 0;
-    bool FShowGrip = true;
     QWidget* FGripControl = nullptr;
-    int FGripHeight = 40;
-    int FGripWidth = 0;
-    Fmx::TAlphaColor FGripColor = 0xFF41C7D6;
-    Fmx::TAlphaColor FGripHoverColor = 0xFF41C7D6;
     bool FGripHover = false;
     TNotifyEvent FOnChange;
     TNotifyEvent FOnDblClick;
-    bool FDragAvailable = true;
+    TNotifyEvent FOnUnfold;
+    Fmx::TAlphaColor FFillColor = 0xFFFFFFFF;
 };

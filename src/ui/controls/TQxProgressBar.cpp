@@ -17,59 +17,9 @@ void TQxProgressBar::SetValue(qreal value)
     ClampAndRedraw();
 }
 
-void TQxProgressBar::SetMaxValue(qreal value)
-{
-    FMaxValue = value;
-    ClampAndRedraw();
-}
-
-void TQxProgressBar::SetMinValue(qreal value)
-{
-    FMinValue = value;
-    ClampAndRedraw();
-}
-
-void TQxProgressBar::SetTrackColor(Fmx::TAlphaColor value)
-{
-    FTrackColor = value;
-    FTrackFilled = true;
-    update();
-}
-
-void TQxProgressBar::SetProgressColor(Fmx::TAlphaColor value)
-{
-    FProgressColor = value;
-    update();
-}
-
-void TQxProgressBar::SetBorderColor(Fmx::TAlphaColor value)
-{
-    FBorderColor = value;
-    update();
-}
-
-void TQxProgressBar::SetBorderVisible(bool value)
-{
-    FBorderVisible = value;
-    update();
-}
-
-void TQxProgressBar::SetShowValue(bool value)
-{
-    FShowValue = value;
-    update();
-}
-
-void TQxProgressBar::SetValueColor(Fmx::TAlphaColor value)
-{
-    FValueColor = value;
-    update();
-}
-
 void TQxProgressBar::ClampAndRedraw()
 {
-    // Max wins over min when the two cross, as the bar never passes its end.
-    FValue = qMin(qMax(FValue, FMinValue), FMaxValue);
+    FValue = qBound(qreal(0), FValue, MaxValue);
     if (FOnChange)
         FOnChange(this);
     Redraw();
@@ -92,8 +42,7 @@ QString TQxProgressBar::FormatPercent(qreal p)
 void TQxProgressBar::Redraw()
 {
     const int usable = qMax(0, width() - 2 * BarMargin);
-    const bool hasRange = FMaxValue > 0;
-    const qreal share = hasRange ? FValue / FMaxValue : 0;
+    const qreal share = FValue / MaxValue;
     FBarWidth = qBound(0, int(std::lround(share * usable)), usable);
     FPercentText = FormatPercent(share * 100);
     update();
@@ -109,20 +58,14 @@ void TQxProgressBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (FTrackFilled)
-        painter.fillRect(rect(), Fmx::AlphaColorToQColor(FTrackColor));
     if (FBarWidth > 0)
         painter.fillRect(QRect(BarMargin, BarMargin, FBarWidth, height() - 2 * BarMargin),
-            Fmx::AlphaColorToQColor(FProgressColor));
-    if (FBorderVisible) {
-        painter.setPen(QPen(Fmx::AlphaColorToQColor(FBorderColor), 1));
-        painter.drawRect(track);
-    }
-    if (FShowValue) {
-        QFont f = font();
-        f.setPixelSize(12);
-        painter.setFont(f);
-        painter.setPen(Fmx::AlphaColorToQColor(FValueColor));
-        painter.drawText(rect(), Qt::AlignCenter, FPercentText);
-    }
+            Fmx::AlphaColorToQColor(ProgressColor));
+    painter.setPen(QPen(Fmx::AlphaColorToQColor(BorderColor), 1));
+    painter.drawRect(track);
+    QFont f = font();
+    f.setPixelSize(12);
+    painter.setFont(f);
+    painter.setPen(Fmx::AlphaColorToQColor(ValueColor));
+    painter.drawText(rect(), Qt::AlignCenter, FPercentText);
 }

@@ -12,25 +12,15 @@ public:
 
     explicit TQxProgressBar(QWidget* parent = nullptr);
 
+    // The share done, 0 to 100; a value outside is brought within.
     qreal Value() const { return FValue; }
     void SetValue(qreal value);
-    qreal MaxValue() const { return FMaxValue; }
-    void SetMaxValue(qreal value);
-    qreal MinValue() const { return FMinValue; }
-    void SetMinValue(qreal value);
-    Fmx::TAlphaColor TrackColor() const { return FTrackColor; }
-    void SetTrackColor(Fmx::TAlphaColor value);
-    Fmx::TAlphaColor ProgressColor() const { return FProgressColor; }
-    void SetProgressColor(Fmx::TAlphaColor value);
-    Fmx::TAlphaColor BorderColor() const { return FBorderColor; }
-    void SetBorderColor(Fmx::TAlphaColor value);
-    bool BorderVisible() const { return FBorderVisible; }
-    void SetBorderVisible(bool value);
-    bool ShowValue() const { return FShowValue; }
-    void SetShowValue(bool value);
-    Fmx::TAlphaColor ValueColor() const { return FValueColor; }
-    void SetValueColor(Fmx::TAlphaColor value);
     void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
+
+    static constexpr qreal MaxValue = 100;
+    static constexpr Fmx::TAlphaColor BorderColor = 0xFF41C7D6;
+    static constexpr Fmx::TAlphaColor ProgressColor = 0xFFFACF4E;
+    static constexpr Fmx::TAlphaColor ValueColor = 0xFFFFFFFF;
 
     // What the control shows now.
     QString PercentText() const { return FPercentText; }
@@ -48,17 +38,7 @@ private:
     void Redraw();
 
     qreal FValue = 0;
-    qreal FMaxValue = 100;
-    qreal FMinValue = 0;
-    Fmx::TAlphaColor FBorderColor = 0xFF41C7D6;
-    Fmx::TAlphaColor FProgressColor = 0xFFFACF4E;
-    bool FBorderVisible = true;
-    // Reaches the track only once written, so the track starts unfilled.
-    Fmx::TAlphaColor FTrackColor = 0xFF41C7D6;
-    bool FTrackFilled = false;
     TNotifyEvent FOnChange;
-    bool FShowValue = true;
-    Fmx::TAlphaColor FValueColor = 0xFFFFFFFF;
     QString FPercentText;
     int FBarWidth = 0;
 };

@@ -199,7 +199,7 @@ TEST(ControlsPanelTest, PanelOfControlsShowsTheirStates)
     // The splitter's grip carries the accent colour around its white arrow.
     EXPECT_EQ(image.pixel(182, 163), accent);
     // The progress bar fills 62.5 % of its inner width, from its left edge.
-    const QRect bar = TestSupport::MatchingBounds(image, progress->geometry(), is(progress->ProgressColor()));
+    const QRect bar = TestSupport::MatchingBounds(image, progress->geometry(), is(TQxProgressBar::ProgressColor));
     EXPECT_EQ(bar.left(), progress->x() + TQxProgressBar::BarMargin);
     EXPECT_NEAR(bar.width(), 0.625 * (progress->width() - 2 * TQxProgressBar::BarMargin), 1);
     // The bottom line runs along the last row of its box, in its colour, and

@@ -113,18 +113,12 @@ TEST_F(SplitterTest, SiblingsMarkedAsDockedBesideThePanelTakeTheirRoom)
     EXPECT_EQ(FSplitter->MaxSize(), 600 - 20 - 5 - 40);
 }
 
-TEST_F(SplitterTest, NothingHappensWithoutAPanelOrWithoutDragging)
+TEST_F(SplitterTest, NothingHappensWithoutAPanelOrAParent)
 {
     Build(A::Left, 200);
     FPanel->hide();
     Drag(202, 260);
     EXPECT_EQ(FChanges, 0);
-    FPanel->show();
-
-    FSplitter->SetDragAvailable(false);
-    EXPECT_EQ(FSplitter->cursor().shape(), Qt::ArrowCursor);
-    Drag(202, 260);
-    EXPECT_EQ(FPanel->width(), 200);
 
     TQXSplitter orphan;
     orphan.SetMaxSize(300);
@@ -149,15 +143,6 @@ TEST_F(SplitterTest, GripArrowPointsTheWayThePanelFoldsAndAGripClickRaisesDouble
     EXPECT_EQ(FSplitter->GripArrow(), TQXSplitter::TArrow::Right);
     EXPECT_EQ(FSplitter->GripControl()->geometry(), QRect(0, 130, 5, 40));
 
-    FSplitter->SetAlign(A::Bottom);
-    EXPECT_EQ(FSplitter->cursor().shape(), Qt::SplitVCursor);
-    FSplitter->setGeometry(0, 295, 600, 5);
-    FSplitter->SetGripWidth(40);
-    EXPECT_EQ(FSplitter->GripControl()->geometry(), QRect(280, 0, 40, 5));
-    EXPECT_EQ(FSplitter->GripArrow(), TQXSplitter::TArrow::Up);
-    FSplitter->move(0, 200);
-    EXPECT_EQ(FSplitter->GripArrow(), TQXSplitter::TArrow::Down);
-
     QObject* clicked = nullptr;
     FSplitter->SetOnDblClick([&](QObject* sender) { clicked = sender; });
     QWidget* grip = FSplitter->GripControl();
@@ -166,48 +151,50 @@ TEST_F(SplitterTest, GripArrowPointsTheWayThePanelFoldsAndAGripClickRaisesDouble
     QApplication::sendEvent(grip, &press);
     QApplication::sendEvent(grip, &release);
     EXPECT_EQ(clicked, FSplitter);
+
+    FSplitter->SetAlign(A::Bottom);
+    EXPECT_EQ(FSplitter->cursor().shape(), Qt::SplitVCursor);
+    FSplitter->setGeometry(0, 295, 600, 5);
+    EXPECT_EQ(FSplitter->GripControl()->geometry(), QRect(300, 0, 0, 5)) << "no grip across a top or bottom splitter";
+    EXPECT_EQ(FSplitter->GripArrow(), TQXSplitter::TArrow::Up);
+    FSplitter->move(0, 200);
+    EXPECT_EQ(FSplitter->GripArrow(), TQXSplitter::TArrow::Down);
 }
 
 TEST(ProgressBarTest, ValueIsClampedAndShownAsBarAndPercentage)
 {
     struct TCase {
         qreal Value;
-        qreal Max;
         qreal Shown;
         int Bar;
         const char* Text;
     };
     const TCase cases[] = {
-        {150, 100, 100, 98, "100%"},
-        {12.5, 100, 12.5, 12, "12.5%"},
-        {0, 100, 0, 0, "0%"},
-        {-5, 100, 0, 0, "0%"},
-        {1, 3, 1, 33, "33.33%"},
-        {7, 100, 7, 7, "7%"},
-        {5, 0, 0, 0, "0%"},
+        {150, 100, 98, "100%"},
+        {12.5, 12.5, 12, "12.5%"},
+        {0, 0, 0, "0%"},
+        {-5, 0, 0, "0%"},
+        {100.0 / 3, 100.0 / 3, 33, "33.33%"},
+        {7, 7, 7, "7%"},
     };
     for (const TCase& c : cases) {
         TQxProgressBar bar;
-        bar.SetMaxValue(c.Max);
         bar.SetValue(c.Value);
-        EXPECT_EQ(bar.Value(), c.Shown) << c.Value << "/" << c.Max;
-        EXPECT_EQ(bar.BarWidth(), c.Bar) << c.Value << "/" << c.Max;
-        EXPECT_EQ(bar.PercentText(), QString::fromLatin1(c.Text)) << c.Value << "/" << c.Max;
+        EXPECT_EQ(bar.Value(), c.Shown) << c.Value;
+        EXPECT_EQ(bar.BarWidth(), c.Bar) << c.Value;
+        EXPECT_EQ(bar.PercentText(), QString::fromLatin1(c.Text)) << c.Value;
     }
 }
 
-TEST(ProgressBarTest, EveryLimitWriteClampsAndRaisesOnChange)
+TEST(ProgressBarTest, EveryValueWriteRaisesOnChangeAndTheBarFollowsTheWidth)
 {
     TQxProgressBar bar;
     int changes = 0;
     bar.SetOnChange([&](QObject*) { ++changes; });
     bar.SetValue(80);
-    bar.SetMaxValue(50);
-    EXPECT_EQ(bar.Value(), 50);
-    EXPECT_EQ(bar.PercentText(), QStringLiteral("100%"));
-    bar.SetMinValue(60);
-    EXPECT_EQ(bar.Value(), 50);
-    EXPECT_EQ(changes, 3);
+    bar.SetValue(120);
+    EXPECT_EQ(bar.Value(), 100);
+    EXPECT_EQ(changes, 2);
 
     bar.show();
     bar.resize(202, 20);
