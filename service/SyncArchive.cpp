@@ -1,6 +1,7 @@
 #include "SyncArchive.h"
 
 #include "BoundedInflate.h"
+#include "ZipRecords.h"
 #include "ZipWriter.h"
 
 #include <zlib.h>
@@ -11,13 +12,6 @@
 namespace PlvService {
 
 namespace {
-
-constexpr uint32_t KZipEndSignature = 0x06054b50;
-constexpr uint32_t KZipCentralSignature = 0x02014b50;
-constexpr uint32_t KZipLocalSignature = 0x04034b50;
-constexpr size_t KZipEndSize = 22;
-constexpr size_t KZipCentralSize = 46;
-constexpr size_t KZipLocalSize = 30;
 
 [[noreturn]] void ZipFail(const char* what)
 {
@@ -36,12 +30,12 @@ uint32_t ZipGet(const std::string& data, size_t pos, int bytes)
 
 size_t ZipFindEnd(const std::string& data)
 {
-    if (data.size() < KZipEndSize)
+    if (data.size() < ZipRecord::EndSize)
         ZipFail("The archive is truncated");
     // The end record sits at most a 64 KiB comment before the end.
-    const size_t lowest = data.size() > KZipEndSize + 0xFFFF ? data.size() - KZipEndSize - 0xFFFF : 0;
-    for (size_t pos = data.size() - KZipEndSize + 1; pos-- > lowest;) {
-        if (ZipGet(data, pos, 4) == KZipEndSignature)
+    const size_t lowest = data.size() > ZipRecord::EndSize + 0xFFFF ? data.size() - ZipRecord::EndSize - 0xFFFF : 0;
+    for (size_t pos = data.size() - ZipRecord::EndSize + 1; pos-- > lowest;) {
+        if (ZipGet(data, pos, 4) == ZipRecord::EndSignature)
             return pos;
     }
     ZipFail("The archive has no central directory");
@@ -55,13 +49,13 @@ TSyncArchiveEntry ZipReadEntry(const std::string& data, size_t central, qint64& 
     const uint32_t size = ZipGet(data, central + 24, 4);
     const uint32_t nameLength = ZipGet(data, central + 28, 2);
     const uint32_t local = ZipGet(data, central + 42, 4);
-    if (central + KZipCentralSize + nameLength > data.size())
+    if (central + ZipRecord::CentralSize + nameLength > data.size())
         ZipFail("The archive is truncated");
     TSyncArchiveEntry entry;
-    entry.Name = QString::fromUtf8(data.data() + central + KZipCentralSize, int(nameLength));
-    if (ZipGet(data, local, 4) != KZipLocalSignature)
+    entry.Name = QString::fromUtf8(data.data() + central + ZipRecord::CentralSize, int(nameLength));
+    if (ZipGet(data, local, 4) != ZipRecord::LocalSignature)
         ZipFail("An entry's local header is missing");
-    const size_t start = size_t(local) + KZipLocalSize + ZipGet(data, local + 26, 2) + ZipGet(data, local + 28, 2);
+    const size_t start = size_t(local) + ZipRecord::LocalSize + ZipGet(data, local + 26, 2) + ZipGet(data, local + 28, 2);
     if (start + compressedSize > data.size() || start + compressedSize < start)
         ZipFail("The archive is truncated");
     // The declared size only counts against the budget; the bytes are
@@ -102,11 +96,11 @@ std::vector<TSyncArchiveEntry> TSyncArchive::Read(const std::string& archive, qi
     std::vector<TSyncArchiveEntry> entries;
     qint64 budget = maxInflated;
     for (uint32_t i = 0; i < count; ++i) {
-        if (ZipGet(archive, central, 4) != KZipCentralSignature)
+        if (ZipGet(archive, central, 4) != ZipRecord::CentralSignature)
             ZipFail("The central directory is damaged");
         std::optional<TSyncPacked> entryPacked;
         TSyncArchiveEntry entry = ZipReadEntry(archive, central, budget, entryPacked);
-        central += KZipCentralSize + ZipGet(archive, central + 28, 2) + ZipGet(archive, central + 30, 2) + ZipGet(archive, central + 32, 2);
+        central += ZipRecord::CentralSize + ZipGet(archive, central + 28, 2) + ZipGet(archive, central + 30, 2) + ZipGet(archive, central + 32, 2);
         if (entry.Name.endsWith(QLatin1Char('/')))
             continue;
         entries.push_back(std::move(entry));
@@ -124,10 +118,10 @@ qint64 TSyncArchive::DeclaredSize(const std::string& archive)
         const uint32_t count = ZipGet(archive, end + 10, 2);
         size_t central = ZipGet(archive, end + 16, 4);
         for (uint32_t i = 0; i < count; ++i) {
-            if (ZipGet(archive, central, 4) != KZipCentralSignature)
+            if (ZipGet(archive, central, 4) != ZipRecord::CentralSignature)
                 break;
             total += ZipGet(archive, central + 24, 4);
-            central += KZipCentralSize + ZipGet(archive, central + 28, 2) + ZipGet(archive, central + 30, 2) + ZipGet(archive, central + 32, 2);
+            central += ZipRecord::CentralSize + ZipGet(archive, central + 28, 2) + ZipGet(archive, central + 30, 2) + ZipGet(archive, central + 32, 2);
         }
     } catch (const ESyncArchiveError&) {
         // Read refuses it before inflating anything.
@@ -148,7 +142,7 @@ std::string TSyncArchive::Write(const std::vector<TSyncArchiveEntry>& entries, q
 std::string TSyncArchive::WritePacked(const std::vector<TSyncPackedEntry>& entries, qint64 time)
 {
     // One allocation for the whole archive: headers take at most this much.
-    size_t total = KZipEndSize;
+    size_t total = ZipRecord::EndSize;
     for (const TSyncPackedEntry& entry : entries)
         total += entry.Packed.Data.size() + TZipWriter::HeaderBytes(entry.Name);
     std::string out;

@@ -1,6 +1,7 @@
 #include "ZipArchiveCheck.h"
 
 #include "BoundedInflate.h"
+#include "ZipRecords.h"
 
 namespace PlvService {
 
@@ -15,10 +16,6 @@ uint32_t U32(const std::string& b, size_t at)
 {
     return uint32_t(U16(b, at)) | (uint32_t(U16(b, at + 2)) << 16);
 }
-
-constexpr uint32_t EndSignature = 0x06054b50;
-constexpr uint32_t CentralSignature = 0x02014b50;
-constexpr uint32_t LocalSignature = 0x04034b50;
 
 } // namespace
 
@@ -40,14 +37,14 @@ bool TZipArchiveCheck::Open(const std::string& bytes, QString& error)
 {
     FBytes = &bytes;
     FEntries.clear();
-    if (bytes.size() < 22) {
+    if (bytes.size() < ZipRecord::EndSize) {
         error = QStringLiteral("The file is not a zip archive");
         return false;
     }
     size_t end = std::string::npos;
-    const size_t lowest = bytes.size() > 22 + 65535 ? bytes.size() - 22 - 65535 : 0;
-    for (size_t at = bytes.size() - 22 + 1; at-- > lowest;)
-        if (U32(bytes, at) == EndSignature) {
+    const size_t lowest = bytes.size() > ZipRecord::EndSize + 65535 ? bytes.size() - ZipRecord::EndSize - 65535 : 0;
+    for (size_t at = bytes.size() - ZipRecord::EndSize + 1; at-- > lowest;)
+        if (U32(bytes, at) == ZipRecord::EndSignature) {
             end = at;
             break;
         }
@@ -65,7 +62,7 @@ bool TZipArchiveCheck::Open(const std::string& bytes, QString& error)
     uint64_t total = 0;
     size_t at = dirOffset;
     for (int i = 0; i < count; ++i) {
-        if (at + 46 > end || U32(bytes, at) != CentralSignature) {
+        if (at + ZipRecord::CentralSize > end || U32(bytes, at) != ZipRecord::CentralSignature) {
             error = QStringLiteral("The zip archive is damaged");
             return false;
         }
@@ -76,11 +73,11 @@ bool TZipArchiveCheck::Open(const std::string& bytes, QString& error)
         const uint16_t nameLength = U16(bytes, at + 28);
         const size_t skip = size_t(nameLength) + U16(bytes, at + 30) + U16(bytes, at + 32);
         entry.LocalHeaderOffset = U32(bytes, at + 42);
-        if (at + 46 + skip > end) {
+        if (at + ZipRecord::CentralSize + skip > end) {
             error = QStringLiteral("The zip archive is damaged");
             return false;
         }
-        entry.Name = QString::fromUtf8(bytes.data() + at + 46, nameLength);
+        entry.Name = QString::fromUtf8(bytes.data() + at + ZipRecord::CentralSize, nameLength);
         if (!IsSafeEntryName(entry.Name)) {
             error = QStringLiteral("The zip archive names an entry outside its folder");
             return false;
@@ -91,7 +88,7 @@ bool TZipArchiveCheck::Open(const std::string& bytes, QString& error)
             return false;
         }
         FEntries.push_back(entry);
-        at += 46 + skip;
+        at += ZipRecord::CentralSize + skip;
     }
     return true;
 }
@@ -108,9 +105,9 @@ std::optional<std::string> TZipArchiveCheck::Extract(const TZipEntryInfo& entry)
 {
     const std::string& b = *FBytes;
     const size_t at = entry.LocalHeaderOffset;
-    if (at + 30 > b.size() || U32(b, at) != LocalSignature)
+    if (at + ZipRecord::LocalSize > b.size() || U32(b, at) != ZipRecord::LocalSignature)
         return std::nullopt;
-    const size_t data = at + 30 + U16(b, at + 26) + U16(b, at + 28);
+    const size_t data = at + ZipRecord::LocalSize + U16(b, at + 26) + U16(b, at + 28);
     if (data + entry.CompressedSize > b.size())
         return std::nullopt;
     if (entry.Method == 0)

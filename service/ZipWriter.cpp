@@ -1,5 +1,7 @@
 #include "ZipWriter.h"
 
+#include "ZipRecords.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -13,12 +15,6 @@
 namespace PlvService {
 
 namespace {
-
-constexpr uint32_t KOutEndSignature = 0x06054b50;
-constexpr uint32_t KOutCentralSignature = 0x02014b50;
-constexpr uint32_t KOutLocalSignature = 0x04034b50;
-constexpr size_t KOutCentralSize = 46;
-constexpr size_t KOutLocalSize = 30;
 
 void OutPut(std::string& out, uint32_t value, int bytes)
 {
@@ -50,7 +46,7 @@ TZipWriter::TZipWriter(TSink sink, qint64 time) : FSink(std::move(sink)), FDosTi
 
 size_t TZipWriter::HeaderBytes(const QString& name)
 {
-    return KOutLocalSize + KOutCentralSize + 2 * 3 * size_t(name.size());
+    return ZipRecord::LocalSize + ZipRecord::CentralSize + 2 * 3 * size_t(name.size());
 }
 
 void TZipWriter::Put(const std::string& bytes)
@@ -63,20 +59,20 @@ void TZipWriter::Add(const QString& name, int method, uint32_t crc, uint32_t siz
 {
     const QByteArray utf8 = name.toUtf8();
     // No zip64: offsets and sizes are 32 bits.
-    if (FWritten + data.size() + size_t(utf8.size()) + KOutLocalSize > UINT32_MAX)
+    if (FWritten + data.size() + size_t(utf8.size()) + ZipRecord::LocalSize > UINT32_MAX)
         throw std::runtime_error("the archive would pass 4 GiB");
     const uint32_t offset = uint32_t(FWritten);
     const uint32_t compressed = uint32_t(data.size());
     std::string header;
     // Local header: version 20, flag bit 11 (UTF-8 names).
-    OutPut(header, KOutLocalSignature, 4); OutPut(header, 20, 2); OutPut(header, 0x0800, 2); OutPut(header, uint32_t(method), 2);
+    OutPut(header, ZipRecord::LocalSignature, 4); OutPut(header, 20, 2); OutPut(header, 0x0800, 2); OutPut(header, uint32_t(method), 2);
     OutPut(header, FDosTime, 4); OutPut(header, crc, 4); OutPut(header, compressed, 4); OutPut(header, size, 4);
     OutPut(header, uint32_t(utf8.size()), 2); OutPut(header, 0, 2);
     header.append(utf8.constData(), size_t(utf8.size()));
     Put(header);
     Put(data);
     std::string& directory = FDirectory;
-    OutPut(directory, KOutCentralSignature, 4); OutPut(directory, 20, 2); OutPut(directory, 20, 2); OutPut(directory, 0x0800, 2);
+    OutPut(directory, ZipRecord::CentralSignature, 4); OutPut(directory, 20, 2); OutPut(directory, 20, 2); OutPut(directory, 0x0800, 2);
     OutPut(directory, uint32_t(method), 2); OutPut(directory, FDosTime, 4); OutPut(directory, crc, 4); OutPut(directory, compressed, 4);
     OutPut(directory, size, 4); OutPut(directory, uint32_t(utf8.size()), 2); OutPut(directory, 0, 2); OutPut(directory, 0, 2);
     OutPut(directory, 0, 2); OutPut(directory, 0, 2); OutPut(directory, 0, 4); OutPut(directory, offset, 4);
@@ -96,7 +92,7 @@ void TZipWriter::Finish()
     const uint32_t directorySize = uint32_t(FDirectory.size());
     std::string end = std::move(FDirectory);
     FDirectory.clear();
-    OutPut(end, KOutEndSignature, 4); OutPut(end, 0, 2); OutPut(end, 0, 2);
+    OutPut(end, ZipRecord::EndSignature, 4); OutPut(end, 0, 2); OutPut(end, 0, 2);
     OutPut(end, FCount, 2); OutPut(end, FCount, 2);
     OutPut(end, directorySize, 4); OutPut(end, directoryStart, 4); OutPut(end, 0, 2);
     Put(end);

@@ -36,15 +36,13 @@ void OptionsEntry(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = Bytes(data, size);
     Quietly([&] { ReadAppOptionText(bytes); });
-    // The stream forms: 0 is XML, 1 JSON.
-    for (const int format : {0, 1}) {
-        Quietly([&] {
-            QBuffer buffer;
-            buffer.setData(bytes);
-            buffer.open(QIODevice::ReadOnly);
-            AppOptionFromStream(buffer, format);
-        });
-    }
+    // The stream form (JSON).
+    Quietly([&] {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        AppOptionFromStream(buffer, 1);
+    });
     // The bytes as the options file of an older version, migrated into the
     // current file at start-up, which is then read as the program reads it.
     Quietly([&] {

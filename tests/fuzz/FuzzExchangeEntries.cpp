@@ -60,7 +60,6 @@ void ReadEveryValue(const TJsonReply& root)
         const TJsonReply value = open.back();
         open.pop_back();
         value.AsInteger();
-        value.AsFloat();
         value.AsBool();
         value.AsString();
         for (int i = 0; i < value.Count(); ++i)
@@ -181,7 +180,6 @@ void ReplyEntry(const uint8_t* data, size_t size)
     Quietly([&] {
         const TJsonReply reply = TJsonReply::Parse(Bytes(data, size));
         ReadEveryValue(reply);
-        reply.ToJson();
         TCustomNotice notice;
         notice.ParseFromJSON(reply);
         std::vector<TCloudProjectInfo> projects;

@@ -9,8 +9,11 @@
 
 #include "base/web/HttpUtils.h"
 #include "base/web/ServiceSettings.h"
+#include "common/ParamValues.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <gtest/gtest.h>
 
@@ -61,7 +64,16 @@ TEST(SignatureAgreement, JsonSourceAndDigestMatchTheProgram)
         QString signCode;
         const QString expected = TSortSignatureSource().SortJsonSource(QString::fromUtf8(reply), signCode);
         EXPECT_EQ(Text(TRequestSignature::JsonSource(document)), Text(expected)) << reply;
-        EXPECT_EQ(Text(ours.Sign(TRequestSignature::JsonSource(document))), Text(theirs.SignatureSource(QString::fromUtf8(reply))));
+        // Signed by the service, the reply passes the program's check.
+        const QByteArray sign = ours.Sign(TRequestSignature::JsonSource(document)).toUtf8();
+        ASSERT_EQ(sign.size(), 32);
+        document.RemoveMember("sign");
+        document.AddMember("sign", rapidjson::Value(sign.constData(), rapidjson::SizeType(sign.size()), document.GetAllocator()),
+                           document.GetAllocator());
+        rapidjson::StringBuffer signedText;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(signedText);
+        document.Accept(writer);
+        EXPECT_TRUE(theirs.IsValidSignature(QString::fromUtf8(signedText.GetString()))) << signedText.GetString();
     }
     EXPECT_TRUE(ours.Sign(QStringLiteral("  ")).isEmpty());
     EXPECT_TRUE(TRequestSignature(QString()).Sign(QStringLiteral("a=1")).isEmpty());
@@ -161,7 +173,7 @@ TEST_F(SignedRequest, TamperedOrForeignSignaturesAreRefused)
     TParamHeaders otherSecret = Params({{QStringLiteral("Token"), QStringLiteral("alice")}});
     SignParameters(otherSecret, TSignature(QStringLiteral("not-the-shared-secret")));
     TParamHeaders lowerCase = params;
-    lowerCase.Add(QStringLiteral("sign"), params.GetValue(QStringLiteral("sign")).toLower());
+    lowerCase.Add(QStringLiteral("sign"), ParamValue(params, QStringLiteral("sign")).toLower());
     TParamHeaders emptySign = params;
     emptySign.Add(QStringLiteral("sign"), QString());
 

@@ -3,7 +3,6 @@
 #include "base/core/Logger.h"
 #include "base/core/OptionBase.h"
 #include "base/serial/SerialJson.h"
-#include "base/serial/SerialXml.h"
 #include "base/options/UAppFolders.h"
 #include "base/options/UOptionsMigration.h"
 #include "base/options/UPlotvaneOptionsFile.h"
@@ -121,9 +120,12 @@ std::unique_ptr<TAppOption>& TheAppOption()
     return option;
 }
 
+// The one form the options take: JSON.
+constexpr int JsonStreamFormat = 1;
+
 void CheckStreamFormat(int format)
 {
-    if (format != 0 && format != 1)
+    if (format != JsonStreamFormat)
         throw EPlainError(QStringLiteral("Unknown options stream format %1").arg(format));
 }
 
@@ -155,11 +157,7 @@ std::unique_ptr<QBuffer> AppOptionToStream(const TAppOption& option, int format)
 {
     CheckStreamFormat(format);
     EnsureOptionTypesRegistered();
-    QByteArray document;
-    if (format == 0)
-        document = TXmlSerializer(QMetaType::fromType<TAppOption>()).Serialize(option);
-    else
-        document = TJsonSerializer(QMetaType::fromType<TAppOption>()).Serialize(option);
+    const QByteArray document = TJsonSerializer(QMetaType::fromType<TAppOption>()).Serialize(option);
     auto stream = std::make_unique<QBuffer>();
     stream->setData(document);
     stream->open(QIODevice::ReadWrite);
@@ -173,7 +171,5 @@ std::unique_ptr<TAppOption> AppOptionFromStream(QIODevice& stream, int format)
     if (!stream.isSequential())
         stream.seek(0);
     const QByteArray document = stream.readAll();
-    if (format == 0)
-        return TXmlSerializer(QMetaType::fromType<TAppOption>()).DeserializeAs<TAppOption>(document);
     return TJsonSerializer(QMetaType::fromType<TAppOption>()).DeserializeAs<TAppOption>(document);
 }

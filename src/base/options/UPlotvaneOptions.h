@@ -208,8 +208,8 @@ TAppOption* AppOption();
 // builds it afresh.
 void FreeAppOption();
 
-// The options as a document in a new buffer, open and at its start: format 0
-// is XML, 1 JSON (the program's form). Any other format raises EPlainError.
+// The options as a document in a new buffer, open and at its start: format 1
+// is JSON, the one form the options take. Any other format raises EPlainError.
 std::unique_ptr<QBuffer> AppOptionToStream(const TAppOption& option, int format);
 // A new options object read from the stream's start, as the serializer reads
 // it (absent pairs keep their defaults); raises on a malformed document or an

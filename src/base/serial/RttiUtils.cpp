@@ -69,30 +69,13 @@ std::optional<TKarvexAttribute> TAttrUtils::GetAttribute(const QMetaObject* type
     return FirstOfKind(GetAttributes(type), kind);
 }
 
-std::optional<TKarvexAttribute> TAttrUtils::GetAttribute(const QMetaObject* type, const QByteArray& member,
-                                                         const QByteArray& kind)
-{
-    return FirstOfKind(GetAttributes(type, member), kind);
-}
-
 bool TAttrUtils::HasAttribute(const QMetaObject* type, const QByteArray& kind, TKarvexAttribute* attr)
 {
     return Found(GetAttribute(type, kind), attr);
 }
 
-bool TAttrUtils::HasAttribute(const QMetaObject* type, const QByteArray& member, const QByteArray& kind,
-                              TKarvexAttribute* attr)
-{
-    return Found(GetAttribute(type, member, kind), attr);
-}
-
 TValueEnumerator::TValueEnumerator(QMetaSequence sequence, const void* list)
     : FSequence(sequence), FList(list), FCount(sequence.size(list))
-{
-}
-
-TValueEnumerator::TValueEnumerator(QMetaSequence sequence, const QVariant& list)
-    : FSequence(sequence), FKept(list), FList(FKept.constData()), FCount(sequence.size(FList))
 {
 }
 
@@ -115,11 +98,6 @@ TEnumerableFactory::TEnumerableFactory(QMetaType type, const void* value)
 {
 }
 
-TEnumerableFactory::TEnumerableFactory(const QVariant& value)
-    : FType(value.metaType()), FKept(value)
-{
-}
-
 bool TEnumerableFactory::IsTypeSupported(QMetaType type)
 {
     const auto sequence = TSvRttiInfo::ListSequence(type);
@@ -128,17 +106,14 @@ bool TEnumerableFactory::IsTypeSupported(QMetaType type)
 
 std::unique_ptr<TValueEnumerator> TEnumerableFactory::GetEnumerator() const
 {
-    if (!FValue && !FKept.isValid())
+    if (!FValue)
         throw EEnumerableFactoryException(
             QStringLiteral("Value Specified is Empty, DoGetEnumerator requires an assigned TValue"));
     if (!IsTypeSupported(FType))
         throw EEnumerableFactoryException(
             QStringLiteral("No Enumerator Adapter avalable for Value Type Specified: %1")
                 .arg(QString::fromUtf8(FType.name())));
-    const QMetaSequence sequence = *TSvRttiInfo::ListSequence(FType);
-    if (FKept.isValid())
-        return std::make_unique<TValueEnumerator>(sequence, FKept);
-    return std::make_unique<TValueEnumerator>(sequence, FValue);
+    return std::make_unique<TValueEnumerator>(*TSvRttiInfo::ListSequence(FType), FValue);
 }
 
 TElementAdd::TElementAdd(QMetaType listType, void* list)
@@ -178,17 +153,7 @@ bool TElementAddFactory::TypeSupported(QMetaType listType)
     return sequence && sequence->canAddValue();
 }
 
-QMetaType TElementAddFactory::GetAddType(QMetaType listType)
-{
-    return TypeSupported(listType) ? TSvRttiInfo::GetEnumeratorType(listType) : QMetaType();
-}
-
 std::unique_ptr<TElementAdd> TElementAddFactory::CreateElementAdd(QMetaType listType, void* list)
 {
     return std::make_unique<TElementAdd>(listType, list);
-}
-
-std::unique_ptr<TElementAdd> TElementAddFactory::CreateElementAdd(QVariant& list)
-{
-    return std::make_unique<TElementAdd>(list.metaType(), list.isValid() ? list.data() : nullptr);
 }

@@ -40,11 +40,7 @@ public:
     static QList<TKarvexAttribute> GetAttributes(const QMetaObject* type, const QByteArray& member);
 
     static std::optional<TKarvexAttribute> GetAttribute(const QMetaObject* type, const QByteArray& kind);
-    static std::optional<TKarvexAttribute> GetAttribute(const QMetaObject* type, const QByteArray& member,
-                                                        const QByteArray& kind);
     static bool HasAttribute(const QMetaObject* type, const QByteArray& kind, TKarvexAttribute* attr = nullptr);
-    static bool HasAttribute(const QMetaObject* type, const QByteArray& member, const QByteArray& kind,
-                             TKarvexAttribute* attr = nullptr);
 };
 
 class EEnumerableFactoryException : public EPlainError {
@@ -63,9 +59,6 @@ class TValueEnumerator {
 public:
     // The list must outlive the enumerator.
     TValueEnumerator(QMetaSequence sequence, const void* list);
-    // Enumerates its own copy of the list (shared, not copied element by
-    // element), so the caller's value may be a temporary.
-    TValueEnumerator(QMetaSequence sequence, const QVariant& list);
     TValueEnumerator(const TValueEnumerator&) = delete;
     TValueEnumerator& operator=(const TValueEnumerator&) = delete;
     bool MoveNext();
@@ -73,7 +66,6 @@ public:
 
 private:
     QMetaSequence FSequence;
-    QVariant FKept;
     const void* FList;
     qsizetype FCount;
     qsizetype FIndex = -1;
@@ -84,9 +76,6 @@ public:
     // A list value: the type and the address of a list of that type, which
     // must outlive the enumerators made from it.
     TEnumerableFactory(QMetaType type, const void* value);
-    // A list value held by a QVariant. The factory and its enumerators keep
-    // their own copy of it, so the QVariant may be a temporary.
-    explicit TEnumerableFactory(const QVariant& value);
 
     static bool IsTypeSupported(QMetaType type);
     // Raises EEnumerableFactoryException for an empty value or one that is no list.
@@ -95,7 +84,6 @@ public:
 private:
     QMetaType FType;
     const void* FValue = nullptr;
-    QVariant FKept;
 };
 
 // Appends elements to one list. The list must outlive the adder.
@@ -118,9 +106,5 @@ private:
 class TElementAddFactory {
 public:
     static bool TypeSupported(QMetaType listType);
-    // The element type that Add takes; invalid for a type that is no list.
-    static QMetaType GetAddType(QMetaType listType);
     static std::unique_ptr<TElementAdd> CreateElementAdd(QMetaType listType, void* list);
-    // The list inside the variant (detached first).
-    static std::unique_ptr<TElementAdd> CreateElementAdd(QVariant& list);
 };

@@ -133,7 +133,7 @@ QString TSortSignatureSource::SortJsonSource(const QString& jsonText, QString& s
 
 TSignature::TSignature(const QString& secret) : FSecret(secret) {}
 
-TSignature::TSignature() : FSecret(SignSecret()) {}
+TSignature::TSignature() : TSignature(SignSecret()) {}
 
 QString TSignature::BuildRandcode()
 {
@@ -148,12 +148,6 @@ QString TSignature::BuildRandcode()
 QString TSignature::SignatureURI(const TParamHeaders& params) const
 {
     return TMD5Signature::Signature(TSortSignatureSource::SortUriSource(params), FSecret);
-}
-
-QString TSignature::SignatureSource(const QString& jsonText) const
-{
-    QString ignored;
-    return TMD5Signature::Signature(FSortSource.SortJsonSource(jsonText, ignored), FSecret);
 }
 
 bool TSignature::IsValidSignature(const QString& jsonText) const

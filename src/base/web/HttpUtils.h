@@ -37,7 +37,6 @@ public:
     // A 10-character nonce from the system's cryptographic random source.
     static QString BuildRandcode();
     QString SignatureURI(const TParamHeaders& params) const;
-    QString SignatureSource(const QString& jsonText) const;
     bool IsValidSignature(const QString& jsonText) const;
     // A reply signed over its canonical form ("c1:" and the digest of its
     // compact JSON with every object's members sorted by name, the top

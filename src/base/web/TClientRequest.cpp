@@ -95,11 +95,6 @@ void TClientRequest::Cancel()
     FRequest->Cancel();
 }
 
-bool TClientRequest::IsCancel() const
-{
-    return FRequest->IsCancelled();
-}
-
 int TClientRequest::Percent(qint64 done, qint64 total)
 {
     if (total <= 0)

@@ -42,7 +42,6 @@ public:
     // Runs the method; done is called once on the main thread unless cancelled.
     void Run(THttpMethod method, TDone done);
     void Cancel();
-    bool IsCancel() const;
 
     TServiceWorkMode WorkMode() const { return FWorkMode; }
     TSignatureMode SignatureMode() const { return FSignatureMode; }

@@ -136,18 +136,6 @@ qint64 TJsonReply::AsInteger(qint64 def) const
     return def;
 }
 
-double TJsonReply::AsFloat(double def) const
-{
-    if (IsNumber())
-        return FValue->GetDouble();
-    if (IsString()) {
-        bool ok = false;
-        const double value = TextOf(*FValue).trimmed().toDouble(&ok);
-        return ok ? value : def;
-    }
-    return def;
-}
-
 bool TJsonReply::AsBool(bool def) const
 {
     if (IsBool())
@@ -162,9 +150,4 @@ bool TJsonReply::AsBool(bool def) const
             return false;
     }
     return def;
-}
-
-QString TJsonReply::ToJson() const
-{
-    return FValue ? WriteJson(*FValue) : QStringLiteral("null");
 }

@@ -42,11 +42,8 @@ public:
     QString AsString(const QString& def = QString()) const;
     // An integer, a number or a text holding an integer; def otherwise.
     qint64 AsInteger(qint64 def = 0) const;
-    double AsFloat(double def = 0) const;
     // A Boolean, a number (non-zero), "true"/"false" in any case; def otherwise.
     bool AsBool(bool def = false) const;
-    // Compact JSON of this value.
-    QString ToJson() const;
 
     const rapidjson::Value* Value() const { return FValue; }
 

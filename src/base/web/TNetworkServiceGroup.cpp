@@ -18,11 +18,6 @@ void TNetworkServiceGroup::Remove(TBaseRequest* request)
     FGroupList.removeAll(request);
 }
 
-bool TNetworkServiceGroup::Contains(const TBaseRequest* request) const
-{
-    return FGroupList.contains(const_cast<TBaseRequest*>(request));
-}
-
 void TNetworkServiceGroup::AbortAllRequest()
 {
     // Cancelling may free requests and so change the list: work on a copy and

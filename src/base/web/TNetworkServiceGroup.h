@@ -26,7 +26,6 @@ public:
     // Requests join on Start and leave when they finish or die.
     void Add(TBaseRequest* request);
     void Remove(TBaseRequest* request);
-    bool Contains(const TBaseRequest* request) const;
     int Count() const { return int(FGroupList.size()); }
 
     // Cancels every running request (they report nothing); the program calls

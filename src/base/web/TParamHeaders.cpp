@@ -1,6 +1,5 @@
 #include "base/web/TParamHeaders.h"
 
-#include "base/core/Error.h"
 #include "base/core/TextCoding.h"
 
 #include <QUrl>
@@ -23,43 +22,9 @@ void TParamHeaders::AddFormHeader(const QString& name, const QString& value, TFo
     FList.append(std::move(pair));
 }
 
-void TParamHeaders::Assign(const TParamHeaders& other)
-{
-    if (&other == this)
-        return;
-    Clear();
-    for (const TParamPair& pair : other.FList)
-        Add(pair.Header, pair.Value);
-}
-
 void TParamHeaders::Remove(const QString& name)
 {
     FList.removeIf([&](const TParamPair& pair) { return pair.Header == name; });
-}
-
-const TParamPair& TParamHeaders::GetPairs(int index) const
-{
-    if (index < 0 || index >= FList.size())
-        throw EPlainError(QStringLiteral("List index out of bounds (%1)").arg(index));
-    return FList.at(index);
-}
-
-QString TParamHeaders::GetValue(const QString& name) const
-{
-    for (const TParamPair& pair : FList) {
-        if (pair.Header == name)
-            return pair.Value;
-    }
-    return QString();
-}
-
-bool TParamHeaders::Contains(const QString& name) const
-{
-    for (const TParamPair& pair : FList) {
-        if (pair.Header == name)
-            return true;
-    }
-    return false;
 }
 
 QString TParamHeaders::ToURL() const

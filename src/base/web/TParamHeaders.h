@@ -18,16 +18,9 @@ public:
     // removed first, so a later value replaces an earlier one and moves to the end.
     void Add(const QString& name, const QString& value);
     void AddFormHeader(const QString& name, const QString& value, TFormHeaderType type);
-    void Assign(const TParamHeaders& other);
-    void Clear() { FList.clear(); }
     void Remove(const QString& name);
 
     int Count() const { return int(FList.size()); }
-    // Raises EPlainError for an index out of range.
-    const TParamPair& GetPairs(int index) const;
-    // The value of the pair with exactly that name, else empty.
-    QString GetValue(const QString& name) const;
-    bool Contains(const QString& name) const;
     const QList<TParamPair>& Pairs() const { return FList; }
 
     // The pairs in order as a fully encoded query ("a=1&b=x%26y"): a value can

@@ -129,9 +129,3 @@ QString TLocalServiceSecret::For(const QString& serviceBase)
         answer.Secret = ReadSecretOf(file);
     return answer.Secret;
 }
-
-void TLocalServiceSecret::Forget()
-{
-    std::lock_guard<std::mutex> guard(Lock());
-    Answers().clear();
-}

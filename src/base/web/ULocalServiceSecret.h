@@ -14,8 +14,6 @@ public:
     // or names a file the program may not trust. The answer is kept for a
     // few seconds, then the service is asked again.
     static QString For(const QString& serviceBase);
-    // Forgets what was learnt (tests start services one after another).
-    static void Forget();
 
     // The rule for the named file: absolute, a plain file, owned by the
     // user running the program, and closed to group and others.

@@ -5,9 +5,7 @@
 #include "base/utils/USysUtils.h"
 #include "base/utils/UXmlHelpers.h"
 
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include <QDateTime>
 
 namespace {
 
@@ -33,14 +31,6 @@ QString DateText(const QString& isoDateTime)
 {
     const QDateTime utc = ISO8601ToUTC(isoDateTime);
     return utc.isValid() ? utc.date().toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
-template <class TWriter>
-void WriteText(TWriter& writer, const char* name, const QString& value)
-{
-    const QByteArray bytes = value.toUtf8();
-    writer.Key(name);
-    writer.String(bytes.constData(), rapidjson::SizeType(bytes.size()));
 }
 
 } // namespace
@@ -92,37 +82,6 @@ void TCustomNotice::SaveToXML(pugi::xml_node element) const
     SetXmlChildText(element, QStringLiteral("level"), NoticeLevelName(FLevel));
     SetXmlChildBool(element, QStringLiteral("readed"), FReaded);
     SetXmlChildText(element, QStringLiteral("abstract"), FAbstractContent);
-}
-
-QString TCustomNotice::AsJSON(bool indent) const
-{
-    rapidjson::StringBuffer buffer;
-    auto write = [this](auto& writer) {
-        writer.StartObject();
-        WriteText(writer, "ID", FID);
-        WriteText(writer, "title", FTitle);
-        WriteText(writer, "content", FContent);
-        WriteText(writer, "abstract", FAbstractContent);
-        WriteText(writer, "image", FImage);
-        WriteText(writer, "thumb_image", FThumb);
-        WriteText(writer, "url", FURL);
-        writer.Key("level");
-        writer.Int(int(FLevel) + 1);
-        writer.Key("readed");
-        writer.Bool(FReaded);
-        // The stored date, as a date-time the reader converts back to it.
-        const QDate date = QDate::fromString(FAddTime, QStringLiteral("MM/dd/yyyy"));
-        WriteText(writer, "addTime", date.isValid() ? date.toString(Qt::ISODate) + QStringLiteral("T00:00:00Z") : QString());
-        writer.EndObject();
-    };
-    if (indent) {
-        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-        write(writer);
-    } else {
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        write(writer);
-    }
-    return QString::fromUtf8(buffer.GetString(), qsizetype(buffer.GetSize()));
 }
 
 TNoticePtr TCustomNotices::GetNoticeByID(const QString& id) const

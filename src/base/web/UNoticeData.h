@@ -30,9 +30,6 @@ public:
     // an unknown name Level1), "readed", "abstract".
     void ParseFromXML(pugi::xml_node element);
     void SaveToXML(pugi::xml_node element) const;
-    // The JSON form the service sends (addTime as the stored date text), so
-    // that ParseFromJSON reads it back.
-    QString AsJSON(bool indent = false) const;
 
     const QString& ID() const { return FID; }
     const QString& Thumb() const { return FThumb; }

@@ -157,7 +157,7 @@ const TAddress KAddresses[] = {
     {&H::DemoPackageURL, TBase::FileHost, "/software/preview_demo.zip"},
 };
 
-TURLBases GBases = TURLHelper::InternationalBases();
+const TURLBases GBases = TURLHelper::InternationalBases();
 
 QString BaseText(TBase base, const QString& serviceBase)
 {
@@ -213,11 +213,6 @@ TURLBases TURLHelper::InternationalBases()
     bases.SocialPage1 = QStringLiteral("https://www.facebook.com/plotvane");
     bases.SocialPage2 = QStringLiteral("https://twitter.com/plotvane");
     return bases;
-}
-
-void TURLHelper::SetBases(const TURLBases& bases)
-{
-    GBases = bases;
 }
 
 void TURLHelper::BuildURLs()

@@ -74,9 +74,6 @@ public:
 
     // The bases of this edition: always the international hosts.
     static TURLBases InternationalBases();
-    // Replaces the international bases (tests, a local site); takes effect at
-    // the next rebuild.
-    static void SetBases(const TURLBases& bases);
 
     // Rebuilds every address now from the current bases and ServiceBaseURL();
     // the language change does this by itself.

@@ -461,22 +461,19 @@ TEST_F(AppOptionAccessorTest, MigratesTheOldFileOnFirstUse)
     EXPECT_TRUE(AppOption()->Worker()->IsShowRuler);
 }
 
-TEST(AppOptionStreamTest, BothFormatsRoundTripAndOthersRaise)
+TEST(AppOptionStreamTest, TheJsonFormRoundTripsAndOthersRaise)
 {
     TAppOption option;
     option.NetworkMode = 4;
     option.Worker()->InteractiveCmdName.Push(QStringLiteral("k"), QStringLiteral("v"));
     option.Project()->LastOpenPages.append({QStringLiteral("P"), QStringLiteral("G")});
-    for (const int format : {0, 1}) {
-        const auto stream = AppOptionToStream(option, format);
-        ASSERT_EQ(stream->pos(), 0);
-        const auto back = AppOptionFromStream(*stream, format);
-        EXPECT_EQ(Differences(*back, option), "") << format;
-    }
-    EXPECT_TRUE(AppOptionToStream(option, 0)->data().startsWith("<?xml"));
+    const auto stream = AppOptionToStream(option, 1);
+    ASSERT_EQ(stream->pos(), 0);
+    EXPECT_EQ(Differences(*AppOptionFromStream(*stream, 1), option), "");
     EXPECT_EQ(option.AsJSON(), QString::fromUtf8(AppOptionToStream(option, 1)->data()));
     EXPECT_TRUE(option.Worker()->AsJSON().startsWith(QStringLiteral("{\"ImportImageMethod\":0,")));
     EXPECT_TRUE(option.Template()->AsJSON(true).contains(QStringLiteral("\n  \"PageCategoryID\": -2")));
+    EXPECT_THROW(AppOptionToStream(option, 0), EPlainError);
     EXPECT_THROW(AppOptionToStream(option, 2), EPlainError);
     QBuffer empty;
     empty.open(QIODevice::ReadOnly);

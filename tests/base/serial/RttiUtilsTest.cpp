@@ -21,40 +21,14 @@ TEST(SvSerializerRttiTest, PropertiesComeOwnFirstThenInherited)
 {
     EXPECT_EQ(Names(TSvRttiInfo::GetProperties(&TDerivedSmall::staticMetaObject)),
               QStringList({"Id", "IsShowGrid", "Version"}));
-    EXPECT_EQ(QString::fromUtf8(TSvRttiInfo::GetPropertyByName("isshowGRID", &TDerivedSmall::staticMetaObject).name()),
-              QStringLiteral("IsShowGrid"));
-    EXPECT_FALSE(TSvRttiInfo::GetPropertyByName("Missing", &TDerivedSmall::staticMetaObject).isValid());
 }
 
-TEST(SvSerializerRttiTest, ReadsAndWritesMembersByName)
-{
-    TInner inner;
-    const QMetaObject* type = &TInner::staticMetaObject;
-    EXPECT_TRUE(TSvRttiInfo::SetPropertyValue(type, "Depth", &inner, 11));
-    EXPECT_EQ(TSvRttiInfo::GetPropertyValue(type, "Depth", &inner).toInt(), 11);
-    EXPECT_FALSE(TSvRttiInfo::SetPropertyValue(type, "Nope", &inner, 1));
-    EXPECT_FALSE(TSvRttiInfo::GetPropertyValue(type, "Nope", &inner).isValid());
-}
-
-TEST(SvSerializerRttiTest, BasicMethodPrefersTheParameterlessOverload)
-{
-    const QMetaMethod clear = TSvRttiInfo::GetBasicMethod("clear", &TMethodHolder::staticMetaObject);
-    ASSERT_TRUE(clear.isValid());
-    EXPECT_EQ(clear.parameterCount(), 0);
-    TMethodHolder holder;
-    EXPECT_TRUE(clear.invokeOnGadget(&holder));
-    EXPECT_EQ(holder.Kept, 0);
-    EXPECT_FALSE(TSvRttiInfo::GetBasicMethod("Add", &TMethodHolder::staticMetaObject).isValid());
-}
-
-TEST(SvSerializerRttiTest, CreateTypeUsesTheRegisteredFactoryFirst)
+TEST(SvSerializerRttiTest, CreateTypeMakesADefaultObject)
 {
     const QMetaType type = QMetaType::fromType<TFactoryMade>();
-    EXPECT_EQ(static_cast<TFactoryMade*>(TSvRttiInfo::CreateType(type).get())->Origin, 0);
-    TSvRttiInfo::RegisterConstructor(type, [] { return new TFactoryMade{42}; });
-    EXPECT_EQ(static_cast<TFactoryMade*>(TSvRttiInfo::CreateType(type).get())->Origin, 42);
-    TSvRttiInfo::RegisterConstructor(type, nullptr);
-    EXPECT_EQ(static_cast<TFactoryMade*>(TSvRttiInfo::CreateType(type).get())->Origin, 0);
+    const TGadgetPtr made = TSvRttiInfo::CreateType(type);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(static_cast<TFactoryMade*>(made.get())->Origin, 0);
     EXPECT_FALSE(TSvRttiInfo::CreateType(QMetaType()));
 }
 
@@ -79,62 +53,61 @@ TEST(RttiUtilsTest, AttributesComeFromTheDeclaringClass)
     TKarvexAttribute root;
     ASSERT_TRUE(TAttrUtils::HasAttribute(type, TKarvexAttribute::Root, &root));
     EXPECT_EQ(root.Name, QStringLiteral("allKinds"));
-    EXPECT_EQ(TAttrUtils::GetAttribute(type, "Renamed", TKarvexAttribute::Element)->Name,
-              QStringLiteral("renamedNode"));
-    EXPECT_TRUE(TAttrUtils::HasAttribute(type, "Secret", TKarvexAttribute::Ignore));
-    EXPECT_FALSE(TAttrUtils::HasAttribute(type, "Title", TKarvexAttribute::Ignore));
+    const QList<TKarvexAttribute> renamed = TAttrUtils::GetAttributes(type, "Renamed");
+    ASSERT_EQ(renamed.size(), 1);
+    EXPECT_EQ(renamed[0].Kind, TKarvexAttribute::Element);
+    EXPECT_EQ(renamed[0].Name, QStringLiteral("renamedNode"));
+    EXPECT_EQ(TAttrUtils::GetAttributes(type, "Secret").value(0).Kind, TKarvexAttribute::Ignore);
+    EXPECT_TRUE(TAttrUtils::GetAttributes(type, "Title").isEmpty());
     EXPECT_TRUE(TAttrUtils::GetAttributes(&TSmall::staticMetaObject).isEmpty());
     EXPECT_TRUE(TAttrUtils::GetAttributes(&TDerivedSmall::staticMetaObject, "Version").isEmpty());
 }
 
 TEST(RttiUtilsTest, EnumeratesListsInOrder)
 {
+    const QMetaType type = QMetaType::fromType<QList<int>>();
     const QList<int> three{4, 5, 6};
     QList<int> seen;
-    const auto items = TEnumerableFactory(QVariant::fromValue(three)).GetEnumerator();
+    const auto items = TEnumerableFactory(type, &three).GetEnumerator();
     while (items->MoveNext())
         seen.append(items->GetCurrent().toInt());
     EXPECT_EQ(seen, three);
-    EXPECT_FALSE(TEnumerableFactory(QVariant::fromValue(QList<int>())).GetEnumerator()->MoveNext());
-
-    // The enumerator outlives both the temporary value and the factory, and
-    // the caller's list may change meanwhile.
-    QStringList names{"a", "b"};
-    const auto copies = TEnumerableFactory(QVariant::fromValue(names)).GetEnumerator();
-    names.append("c");
-    QStringList seenNames;
-    while (copies->MoveNext())
-        seenNames.append(copies->GetCurrent().toString());
-    EXPECT_EQ(seenNames, QStringList({"a", "b"}));
+    EXPECT_FALSE(items->MoveNext()) << "stays at the end";
+    const QList<int> none;
+    EXPECT_FALSE(TEnumerableFactory(type, &none).GetEnumerator()->MoveNext());
 }
 
 TEST(RttiUtilsTest, EnumeratingWhatIsNoListRaises)
 {
-    EXPECT_EQ(ErrorOf<EEnumerableFactoryException>([] { TEnumerableFactory(QVariant()).GetEnumerator(); }),
+    EXPECT_EQ(ErrorOf<EEnumerableFactoryException>(
+                  [] { TEnumerableFactory(QMetaType::fromType<QList<int>>(), nullptr).GetEnumerator(); }),
               QStringLiteral("Value Specified is Empty, DoGetEnumerator requires an assigned TValue"));
-    EXPECT_EQ(ErrorOf<EEnumerableFactoryException>([] { TEnumerableFactory(QVariant(5)).GetEnumerator(); }),
+    const int five = 5;
+    EXPECT_EQ(ErrorOf<EEnumerableFactoryException>(
+                  [&] { TEnumerableFactory(QMetaType::fromType<int>(), &five).GetEnumerator(); }),
               QStringLiteral("No Enumerator Adapter avalable for Value Type Specified: int"));
     EXPECT_FALSE(TEnumerableFactory::IsTypeSupported(QMetaType::fromType<QString>()));
 }
 
 TEST(RttiUtilsTest, ElementAddAppendsAtTheEnd)
 {
-    QVariant list = QVariant::fromValue(QList<int>{1, 2});
-    const auto adder = TElementAddFactory::CreateElementAdd(list);
+    QList<int> list{1, 2};
+    const auto adder = TElementAddFactory::CreateElementAdd(QMetaType::fromType<QList<int>>(), &list);
     EXPECT_TRUE(adder->Add(3));
     EXPECT_TRUE(adder->Add(QStringLiteral("4"))) << "converted to the element type";
+    EXPECT_FALSE(adder->Add(QStringLiteral("four"))) << "no number";
     adder->AddFinalize();
-    EXPECT_EQ(list.value<QList<int>>(), QList<int>({1, 2, 3, 4}));
-    EXPECT_EQ(TElementAddFactory::GetAddType(QMetaType::fromType<QList<int>>()), QMetaType::fromType<int>());
+    EXPECT_EQ(list, QList<int>({1, 2, 3, 4}));
 }
 
 TEST(RttiUtilsTest, ElementAddRefusesWhatIsNoList)
 {
-    QVariant empty;
-    EXPECT_EQ(ErrorOf<EElementAddException>([&] { TElementAddFactory::CreateElementAdd(empty); }),
+    EXPECT_EQ(ErrorOf<EElementAddException>(
+                  [] { TElementAddFactory::CreateElementAdd(QMetaType::fromType<QList<int>>(), nullptr); }),
               QStringLiteral("Empty TValue passed to TElementAdd.Create"));
-    QVariant number(5);
-    EXPECT_EQ(ErrorOf<EElementAddException>([&] { TElementAddFactory::CreateElementAdd(number); }),
+    int number = 5;
+    EXPECT_EQ(ErrorOf<EElementAddException>(
+                  [&] { TElementAddFactory::CreateElementAdd(QMetaType::fromType<int>(), &number); }),
               QStringLiteral("Unsupported TValue type: int"));
-    EXPECT_FALSE(TElementAddFactory::GetAddType(QMetaType::fromType<int>()).isValid());
+    EXPECT_FALSE(TElementAddFactory::TypeSupported(QMetaType::fromType<int>()));
 }

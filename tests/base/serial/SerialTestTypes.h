@@ -181,14 +181,6 @@ public:
 };
 
 // Reflection helpers.
-struct TMethodHolder {
-    Q_GADGET
-public:
-    Q_INVOKABLE void Clear(int keep) { Kept = keep; }
-    Q_INVOKABLE void Clear() { Kept = 0; }
-    int Kept = -1;
-};
-
 // A container that Qt does not know as a sequence.
 class TBeanList : public QList<TBean> {
 };

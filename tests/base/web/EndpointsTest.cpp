@@ -178,7 +178,6 @@ protected:
     void TearDown() override
     {
         SetServiceBaseURL(FSavedBase);
-        TURLHelper::SetBases(TURLHelper::InternationalBases());
         SendLanguageChanged();
     }
 
@@ -201,19 +200,16 @@ TEST_F(Endpoints, EveryAddressIsBuiltOnALanguageChange)
     EXPECT_TRUE(TURLHelper::MoreDemosURL.isEmpty());
 }
 
-TEST_F(Endpoints, ARebuildFollowsChangedBases)
+TEST_F(Endpoints, ARebuildFollowsAChangedServiceBase)
 {
     SendLanguageChanged();
     SetServiceBaseURL(QStringLiteral("http://127.0.0.1:4321/"));
-    TURLBases bases = TURLHelper::InternationalBases();
-    bases.Site = QStringLiteral("https://site.test");
-    TURLHelper::SetBases(bases);
     EXPECT_EQ(NoticeURL.AllNotices(), KServiceHost + QStringLiteral("/v5/message/all")) << "unchanged until the next load";
 
     SendLanguageChanged();
     EXPECT_EQ(NoticeURL.AllNotices(), QStringLiteral("http://127.0.0.1:4321/v5/message/all"));
     EXPECT_EQ(TURLHelper::FeedbackErrorURL, QStringLiteral("http://127.0.0.1:4321/v5/feedback/error"));
-    EXPECT_EQ(TURLHelper::SupportURL, QStringLiteral("https://site.test/support"));
+    EXPECT_EQ(TURLHelper::SupportURL, TURLHelper::InternationalBases().Site + QStringLiteral("/support"));
 }
 
 TEST_F(Endpoints, ClearingEmptiesEveryAddress)

@@ -8,6 +8,7 @@
 #include "base/web/UURLHelper.h"
 #include "base/web/UVellLoggers.h"
 #include "base/utils/USysUtils.h"
+#include "common/ParamValues.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -81,9 +82,9 @@ TEST_F(ErrorReport, FieldsComeInOrderWithTheEmailOnlyWhenLoggedIn)
     const TParamHeaders fields = TVellLogger::ReportFields(QStringLiteral("trace"), QStringLiteral("m"), QStringLiteral("d"));
     EXPECT_EQ(FieldNames(fields), (QStringList{"version", "module", "dataSource", "Email", "version-display", "screenSize",
                                                "language", "error", "system"}));
-    EXPECT_EQ(fields.GetValue(QStringLiteral("Email")), QStringLiteral("ann@example.test"));
-    EXPECT_EQ(fields.GetValue(QStringLiteral("version")), QStringLiteral("3.2.8"));
-    EXPECT_EQ(fields.GetValue(QStringLiteral("language")), QStringLiteral("English"));
+    EXPECT_EQ(ParamValue(fields, QStringLiteral("Email")), QStringLiteral("ann@example.test"));
+    EXPECT_EQ(ParamValue(fields, QStringLiteral("version")), QStringLiteral("3.2.8"));
+    EXPECT_EQ(ParamValue(fields, QStringLiteral("language")), QStringLiteral("English"));
 }
 
 TEST_F(ErrorReport, TheStackIsThatOfTheLastThrow)

@@ -2,6 +2,7 @@
 #include "base/web/HttpUtils.h"
 #include "base/web/ServiceSettings.h"
 
+#include "common/ParamValues.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,8 @@ TEST(TSignatureTest, ReplySignatureIsCheckedOverTheOtherMembers)
 {
     const TSignature signature(kSecret);
     const QString body = QStringLiteral(R"("code":0,"message":"ok","data":{"id":7})");
-    const QString sign = signature.SignatureSource("{" + body + "}");
+    QString ignored;
+    const QString sign = TMD5Signature::Signature(TSortSignatureSource().SortJsonSource("{" + body + "}", ignored), kSecret);
     ASSERT_EQ(32, sign.size());
     EXPECT_TRUE(signature.IsValidSignature("{" + body + ",\"sign\":\"" + sign + "\"}"));
     EXPECT_FALSE(signature.IsValidSignature("{" + body + ",\"sign\":\"" + sign.toLower() + "\"}"));
@@ -80,11 +82,11 @@ TEST(TSignatureTest, SigningCoversTheFinalPairsExceptTheSignature)
     params.AddFormHeader("upload", "/home/someone/private/pic.png", TFormHeaderType::FhFile);
     SignParameters(params, TSignature(kSecret));
     ASSERT_EQ(4, params.Count());
-    const QString nonce = params.GetValue("nonceStr");
+    const QString nonce = ParamValue(params, "nonceStr");
     EXPECT_EQ(10, nonce.size());
-    EXPECT_EQ(QStringLiteral("sign"), params.GetPairs(3).Header);
+    EXPECT_EQ(QStringLiteral("sign"), params.Pairs()[3].Header);
     // A file is signed by the name the service receives, never the local folder.
-    EXPECT_EQ(TMD5Signature::Signature("id=7&nonceStr=" + nonce + "&upload=pic.png", kSecret), params.GetValue("sign"));
+    EXPECT_EQ(TMD5Signature::Signature("id=7&nonceStr=" + nonce + "&upload=pic.png", kSecret), ParamValue(params, "sign"));
     EXPECT_NE(nonce, TSignature::BuildRandcode());
     EXPECT_THROW(SignParameters(params, TSignature(QString())), EPlainError);
 }

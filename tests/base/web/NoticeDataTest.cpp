@@ -93,21 +93,6 @@ TEST(NoticeData, XmlFormKeepsTextsAndUsesItsOwnNames)
     EXPECT_EQ(back.AddTime(), notice.AddTime());
 }
 
-TEST(NoticeData, JsonFormReadsBack)
-{
-    const TCustomNotice notice = FromJson(R"({"ID":"N3","title":"a\"b","level":2,"readed":true,"addTime":"2024-01-02T03:04:05Z","thumb_image":"t"})");
-    for (bool indent : {false, true}) {
-        TCustomNotice back;
-        back.ParseFromJSON(TJsonReply::Parse(notice.AsJSON(indent)));
-        EXPECT_EQ(back.ID(), notice.ID());
-        EXPECT_EQ(back.Title(), notice.Title());
-        EXPECT_EQ(back.Thumb(), notice.Thumb());
-        EXPECT_EQ(back.Level(), notice.Level());
-        EXPECT_EQ(back.IsReaded(), notice.IsReaded());
-        EXPECT_EQ(back.AddTime(), notice.AddTime());
-    }
-}
-
 TEST(NoticeList, FindsByExactId)
 {
     TCustomNotices notices;

@@ -98,7 +98,6 @@ TEST(TJsonReplyTest, MembersByNameInAnyCaseFirstWins)
     EXPECT_EQ(0, reply.I("code"));
     EXPECT_EQ(QStringLiteral("hi"), reply.S("MESSAGE"));
     EXPECT_EQ(12345678901LL, reply.I("big"));
-    EXPECT_DOUBLE_EQ(1.5, reply.Member("f").AsFloat());
     EXPECT_FALSE(reply.Member("f").IsInteger());
     EXPECT_TRUE(reply.B("ok"));
     EXPECT_EQ(42, reply.I("s"));

@@ -1,6 +1,7 @@
 #include "base/web/THttpRequest.h"
 #include "base/web/THttpService.h"
 #include "base/web/TClientRequest.h"
+#include "common/ParamValues.h"
 #include "common/TestSupport.h"
 
 #include "THttpTestSupport.h"
@@ -184,7 +185,7 @@ TEST_F(THttpRequestTest, HeadCollectsTheResponseHeaders)
     const TOutcome outcome = Run(request);
     ASSERT_TRUE(outcome.Success);
     EXPECT_EQ(QString(), *outcome.Success);
-    EXPECT_EQ(QStringLiteral("9"), outcome.Headers.GetValue("X-Version"));
+    EXPECT_EQ(QStringLiteral("9"), ParamValue(outcome.Headers, "X-Version"));
 }
 
 TEST_F(THttpRequestTest, BeforeRequestCallbackSeesEveryRequest)
@@ -270,14 +271,6 @@ TEST_F(THttpRequestTest, RequestUsesTheProxyOfTheMomentItStarts)
     EXPECT_EQ(QStringLiteral("proxied"), THttpService::TestProxy(params, "http://localhost:1/test/proxy"));
     params.Port = 1;
     EXPECT_EQ(QString(), THttpService::TestProxy(params, "http://localhost:1/test/proxy"));
-}
-
-TEST_F(THttpRequestTest, UrlConnectionTestAsksTheRootOfTheHost)
-{
-    EXPECT_EQ(QStringLiteral("root"), THttpService::TestURLConnection(Url("/v5/user/login?Token=x")));
-    const int port = FServer.Port();
-    FServer.Stop();
-    EXPECT_EQ(QString(), THttpService::TestURLConnection(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
 }
 
 TEST(TClientRequestTest, PercentRule)

@@ -219,7 +219,8 @@ private:
         auto signedReply = [this](const httplib::Request& req, httplib::Response& res) {
             Remember(req);
             const QString body = QStringLiteral(R"({"code":0,"message":"ok","user":{"name":"Ann"}})");
-            const QString sign = TSignature(FSecret).SignatureSource(body);
+            QString ignored;
+            const QString sign = TMD5Signature::Signature(TSortSignatureSource().SortJsonSource(body, ignored), FSecret);
             const QString reply = body.chopped(1) + QStringLiteral(R"(,"sign":")") + sign + QStringLiteral("\"}");
             Json(res, req.has_param("tamper") ? reply.toStdString().replace(reply.indexOf("Ann"), 3, "Bob") : reply.toStdString());
         };
@@ -258,7 +259,6 @@ private:
             else
                 Json(res, R"({"code":0,"message":"stored"})");
         });
-        svr.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("root", "text/plain"); });
         svr.Get("/head", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("X-Version", "9");
             res.set_content("body", "text/plain");

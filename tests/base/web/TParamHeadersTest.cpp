@@ -1,6 +1,6 @@
-#include "base/core/Error.h"
 #include "base/web/TParamHeaders.h"
 #include "base/web/THttpRequest.h"
+#include "common/ParamValues.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +13,11 @@ TEST(TParamHeadersTest, LaterValueOfANameReplacesAndMovesToTheEnd)
     pairs.Add("y", "2");
     pairs.Add("x", "3");
     ASSERT_EQ(2, pairs.Count());
-    EXPECT_EQ(QStringLiteral("y"), pairs.GetPairs(0).Header);
-    EXPECT_EQ(QStringLiteral("x"), pairs.GetPairs(1).Header);
-    EXPECT_EQ(QStringLiteral("3"), pairs.GetValue("x"));
-    EXPECT_EQ(QString(), pairs.GetValue("X")); // exact names
-    EXPECT_THROW(pairs.GetPairs(2), EPlainError);
-
-    TParamHeaders copy;
-    copy.AddFormHeader("file", "/tmp/a.png", TFormHeaderType::FhFile);
-    copy.Assign(pairs);
-    EXPECT_EQ(2, copy.Count());
-    EXPECT_FALSE(copy.Contains("file"));
+    EXPECT_EQ(QStringLiteral("y"), pairs.Pairs()[0].Header);
+    EXPECT_EQ(QStringLiteral("x"), pairs.Pairs()[1].Header);
+    EXPECT_EQ(QStringLiteral("3"), pairs.Pairs()[1].Value);
+    pairs.Add("X", "4");
+    EXPECT_EQ(3, pairs.Count()) << "names are told apart by case";
 }
 
 TEST(TParamHeadersTest, EveryValueIsFullyEncoded)
@@ -54,8 +48,8 @@ TEST(TBaseRequestUrlTest, AddressSplitsIntoParametersAndReadsBackEncoded)
     THttpRequest request("http://127.0.0.1:1/p?x=1&y=a%20b&flag&x=2");
     EXPECT_EQ(QStringLiteral("http://127.0.0.1:1/p"), request.Address());
     ASSERT_EQ(3, request.Parameter().Count());
-    EXPECT_EQ(QStringLiteral("a b"), request.Parameter().GetValue("y"));
-    EXPECT_EQ(QStringLiteral("flag"), request.Parameter().GetValue("")); // a piece without "="
+    EXPECT_EQ(QStringLiteral("a b"), ParamValue(request.Parameter(), "y"));
+    EXPECT_EQ(QStringLiteral("flag"), ParamValue(request.Parameter(), "")); // a piece without "="
     EXPECT_EQ(QStringLiteral("http://127.0.0.1:1/p?y=a%20b&=flag&x=2"), request.URL());
 
     request.AddParameter("token", "t&x=1");
