@@ -228,23 +228,6 @@ TEST(TImageControl, TilesAndCutsAtItsBounds)
     EXPECT_FALSE(Ink(cut, 36, 36));
 }
 
-TEST(TImageControl, DisableInterpolationKeepsHardEdges)
-{
-    QImage checker(2, 1, QImage::Format_ARGB32);
-    checker.setPixel(0, 0, 0xFF000000);
-    checker.setPixel(1, 0, 0xFFFFFFFF);
-    TScene<TImage> scene(QRectF(0, 0, 100, 50), {100, 50});
-    scene.Control.SetBitmap(checker);
-    scene.Control.SetWrapMode(TImageWrapMode::Stretch);
-    scene.Control.SetDisableInterpolation(true);
-    const QImage sharp = scene.Paint();
-    EXPECT_EQ(sharp.pixel(45, 25), 0xFF000000u);
-    EXPECT_EQ(sharp.pixel(55, 25), 0xFFFFFFFFu);
-    scene.Control.SetDisableInterpolation(false);
-    const QImage smooth = scene.Paint();
-    EXPECT_GT(qGray(smooth.pixel(45, 25)), 0);
-}
-
 TEST(TPathControl, WrapModesPlaceTheOutline)
 {
     TPath path;
@@ -354,7 +337,6 @@ TEST(TShapesSampler, EverythingTogetherForReview)
     image.SetBoundsRect(QRectF(20, 240, 140, 140));
     image.SetBitmap(checker);
     image.SetWrapMode(TImageWrapMode::Fit);
-    image.SetDisableInterpolation(true);
 
     const TTextAlign aligns[] = {TTextAlign::Leading, TTextAlign::Center, TTextAlign::Trailing};
     for (int i = 0; i < 3; ++i) {
