@@ -361,8 +361,9 @@ namespace {
 QSizeF MeasureWrapped(Fmx::TCanvas& canvas, const QString& line, qreal width)
 {
     const QRectF area(0, 0, std::max<qreal>(width, 1), 1e6);
-    return canvas.MeasureText(area, line.isEmpty() ? QStringLiteral("jp") : line, true, {},
-                              Fmx::TTextAlign::Leading, Fmx::TTextAlign::Leading).size();
+    return Fmx::TCanvas::MeasureText(canvas.Font(), area, line.isEmpty() ? QStringLiteral("jp") : line, true, {},
+                                     Fmx::TTextAlign::Leading, Fmx::TTextAlign::Leading)
+        .size();
 }
 
 } // namespace

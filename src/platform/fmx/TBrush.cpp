@@ -2,7 +2,6 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QRadialGradient>
 
 #include <algorithm>
 #include <cmath>
@@ -32,14 +31,6 @@ TGradient TGradient::Linear(TAlphaColor from, TAlphaColor to, QPointF start, QPo
     return gradient;
 }
 
-TGradient TGradient::Radial(TAlphaColor centre, TAlphaColor edge)
-{
-    TGradient gradient;
-    gradient.Style = TGradientStyle::Radial;
-    gradient.Points = {{centre, 0}, {edge, 1}};
-    return gradient;
-}
-
 bool TGradient::operator==(const TGradient& other) const
 {
     if (Points.size() != other.Points.size())
@@ -47,8 +38,7 @@ bool TGradient::operator==(const TGradient& other) const
     for (qsizetype i = 0; i < Points.size(); ++i)
         if (Points[i].Color != other.Points[i].Color || Points[i].Offset != other.Points[i].Offset)
             return false;
-    return Style == other.Style && StartPosition == other.StartPosition && StopPosition == other.StopPosition
-           && RadialCenter == other.RadialCenter && RadialRadius == other.RadialRadius;
+    return Style == other.Style && StartPosition == other.StartPosition && StopPosition == other.StopPosition;
 }
 
 namespace {
@@ -73,21 +63,6 @@ QGradientStops Stops(const TGradient& gradient)
 
 QBrush GradientBrush(const TGradient& gradient, const QRectF& bounds)
 {
-    if (gradient.Style == TGradientStyle::Radial) {
-        // A radial gradient over a non-square shape is an ellipse: draw a
-        // circle in unit space and let the brush transform stretch it.
-        QRadialGradient radial(gradient.RadialCenter, 1.0);
-        radial.setStops(Stops(gradient));
-        QBrush brush(radial);
-        QTransform transform;
-        transform.translate(bounds.left(), bounds.top());
-        transform.scale(bounds.width(), bounds.height());
-        transform.translate(gradient.RadialCenter.x(), gradient.RadialCenter.y());
-        transform.scale(gradient.RadialRadius.x(), gradient.RadialRadius.y());
-        transform.translate(-gradient.RadialCenter.x(), -gradient.RadialCenter.y());
-        brush.setTransform(transform);
-        return brush;
-    }
     QLinearGradient linear(Relative(bounds, gradient.StartPosition), Relative(bounds, gradient.StopPosition));
     linear.setStops(Stops(gradient));
     return QBrush(linear);
@@ -226,15 +201,8 @@ void TBrush::Changed()
 TStrokeBrush::TStrokeBrush(TBrushKind kind, TAlphaColor color) : TBrush(kind, color) {}
 
 TStrokeBrush::TStrokeBrush(const TStrokeBrush& other)
-    : TBrush(other), FThickness(other.FThickness), FCap(other.FCap), FJoin(other.FJoin), FDash(other.FDash),
-      FCustomDash(other.FCustomDash), FDashOffset(other.FDashOffset)
+    : TBrush(other), FThickness(other.FThickness), FCap(other.FCap), FJoin(other.FJoin), FDash(other.FDash)
 {
-}
-
-TStrokeBrush& TStrokeBrush::operator=(const TStrokeBrush& other)
-{
-    Assign(other);
-    return *this;
 }
 
 void TStrokeBrush::Assign(const TBrush& source)
@@ -246,8 +214,6 @@ void TStrokeBrush::Assign(const TBrush& source)
         FCap = stroke->FCap;
         FJoin = stroke->FJoin;
         FDash = stroke->FDash;
-        FCustomDash = stroke->FCustomDash;
-        FDashOffset = stroke->FDashOffset;
     }
     TBrush::Assign(source);
 }
@@ -285,14 +251,6 @@ void TStrokeBrush::SetDash(TStrokeDash dash)
     Changed();
 }
 
-void TStrokeBrush::SetCustomDash(const QList<float>& pattern, float offset)
-{
-    FCustomDash = pattern;
-    FDashOffset = offset;
-    FDash = TStrokeDash::Custom;
-    Changed();
-}
-
 bool TStrokeBrush::IsVisible() const
 {
     return FThickness > 0 && TBrush::IsVisible();
@@ -310,7 +268,6 @@ QList<float> TStrokeBrush::DashPattern(TStrokeDash dash)
     case TStrokeDash::DashDotDot:
         return {3, 1, 1, 1, 1, 1};
     case TStrokeDash::Solid:
-    case TStrokeDash::Custom:
         break;
     }
     return {};
@@ -333,16 +290,8 @@ QPen TStrokeBrush::ToQPen(const QRectF& bounds) const
         pen.setJoinStyle(Qt::BevelJoin);
         break;
     }
-    QList<float> pattern = FDash == TStrokeDash::Custom ? FCustomDash : DashPattern(FDash);
-    // Qt needs an even count of positive lengths; a pattern it cannot use
-    // draws solid rather than failing.
-    if (pattern.size() % 2 == 1)
-        pattern.append(pattern);
-    bool usable = !pattern.isEmpty();
-    for (float length : pattern)
-        usable = usable && length >= 0;
-    usable = usable && std::any_of(pattern.begin(), pattern.end(), [](float v) { return v > 0; });
-    if (usable) {
+    const QList<float> pattern = DashPattern(FDash);
+    if (!pattern.isEmpty()) {
         // Round caps grow every dash by half the thickness at both ends; take
         // that from the dash and give it to the gap so dots stay dots.
         const qreal capGrowth = FCap == TStrokeCap::Round ? 1 : 0;
@@ -352,7 +301,6 @@ QPen TStrokeBrush::ToQPen(const QRectF& bounds) const
             qtPattern.append(std::max<qreal>(length, 1e-3));
         }
         pen.setDashPattern(qtPattern);
-        pen.setDashOffset(FDashOffset);
     }
     return pen;
 }

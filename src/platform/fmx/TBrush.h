@@ -24,16 +24,15 @@ TAlphaColor QColorToAlphaColor(const QColor& color);
 
 enum class TBrushKind { None, Solid, Gradient, Bitmap };
 
-enum class TGradientStyle { Linear, Radial };
+enum class TGradientStyle { Linear };
 
 struct TGradientPoint {
     TAlphaColor Color = 0xFF000000;
     float Offset = 0; // 0..1 along the gradient
 };
 
-// Linear gradients run from StartPosition to StopPosition, radial ones from
-// RadialCenter outwards to RadialRadius; all in coordinates relative to the
-// filled shape's bounds (0,0 top-left, 1,1 bottom-right).
+// A gradient runs from StartPosition to StopPosition, in coordinates relative
+// to the filled shape's bounds (0,0 top-left, 1,1 bottom-right).
 class TGradient {
 public:
     TGradient();
@@ -42,12 +41,9 @@ public:
     QList<TGradientPoint> Points;
     QPointF StartPosition{0, 0};
     QPointF StopPosition{0, 1};
-    QPointF RadialCenter{0.5, 0.5};
-    QPointF RadialRadius{0.5, 0.5};
 
     // A two-colour gradient in the given direction.
     static TGradient Linear(TAlphaColor from, TAlphaColor to, QPointF start = {0, 0}, QPointF stop = {0, 1});
-    static TGradient Radial(TAlphaColor centre, TAlphaColor edge);
 
     bool operator==(const TGradient& other) const;
 };
@@ -103,13 +99,14 @@ private:
 
 enum class TStrokeCap { Flat, Round };
 enum class TStrokeJoin { Miter, Round, Bevel };
-enum class TStrokeDash { Solid, Dash, Dot, DashDot, DashDotDot, Custom };
+enum class TStrokeDash { Solid, Dash, Dot, DashDot, DashDotDot };
 
 class TStrokeBrush : public TBrush {
 public:
     explicit TStrokeBrush(TBrushKind kind = TBrushKind::Solid, TAlphaColor color = 0xFF000000);
     TStrokeBrush(const TStrokeBrush& other);
-    TStrokeBrush& operator=(const TStrokeBrush& other);
+    // Assign copies a stroke and tells the owner.
+    TStrokeBrush& operator=(const TStrokeBrush& other) = delete;
 
     float Thickness() const { return FThickness; }
     void SetThickness(float thickness);
@@ -119,11 +116,6 @@ public:
     void SetJoin(TStrokeJoin join);
     TStrokeDash Dash() const { return FDash; }
     void SetDash(TStrokeDash dash);
-    // Dash and gap lengths in multiples of the thickness; setting one makes
-    // the dash kind Custom. An empty or all-zero list draws solid.
-    const QList<float>& CustomDash() const { return FCustomDash; }
-    void SetCustomDash(const QList<float>& pattern, float offset = 0);
-    float DashOffset() const { return FDashOffset; }
 
     void Assign(const TBrush& source) override;
 
@@ -141,8 +133,6 @@ private:
     TStrokeCap FCap = TStrokeCap::Flat;
     TStrokeJoin FJoin = TStrokeJoin::Miter;
     TStrokeDash FDash = TStrokeDash::Solid;
-    QList<float> FCustomDash;
-    float FDashOffset = 0;
 };
 
 } // namespace Fmx

@@ -93,7 +93,7 @@ QPointF TCalloutRectangle::CalloutTip() const
 QPainterPath TCalloutRectangle::OutlinePath() const
 {
     const QRectF body = BodyRect();
-    QPainterPath outline = TCanvas::RectPath(body, XRadius(), YRadius(), Corners(), CornerType());
+    QPainterPath outline = TCanvas::RectPath(body, XRadius(), YRadius(), AllCorners);
     if (FCalloutLength <= 0 || FCalloutWidth <= 0)
         return outline;
     const QPointF tip = CalloutTip();

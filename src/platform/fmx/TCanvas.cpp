@@ -452,11 +452,6 @@ QTransform TCanvas::Matrix() const
     return FPainter.worldTransform();
 }
 
-void TCanvas::SetMatrix(const QTransform& matrix)
-{
-    FPainter.setWorldTransform(matrix);
-}
-
 void TCanvas::MultiplyMatrix(const QTransform& matrix)
 {
     FPainter.setWorldTransform(matrix, true);
@@ -465,30 +460,6 @@ void TCanvas::MultiplyMatrix(const QTransform& matrix)
 void TCanvas::IntersectClipRect(const QRectF& rect)
 {
     FPainter.setClipRect(rect, FPainter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-}
-
-void TCanvas::ExcludeClipRect(const QRectF& rect)
-{
-    QPainterPath keep;
-    if (FPainter.hasClipping()) {
-        keep = FPainter.clipPath();
-    } else {
-        const QPaintDevice* device = FPainter.device();
-        keep.addRect(FPainter.worldTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height())));
-    }
-    QPainterPath hole;
-    hole.addRect(rect);
-    FPainter.setClipPath(keep.subtracted(hole));
-}
-
-void TCanvas::Clear(TAlphaColor color)
-{
-    const QPaintDevice* device = FPainter.device();
-    FPainter.save();
-    FPainter.resetTransform();
-    FPainter.setCompositionMode(QPainter::CompositionMode_Source);
-    FPainter.fillRect(QRect(0, 0, device->width(), device->height()), AlphaColorToQColor(color));
-    FPainter.restore();
 }
 
 void TCanvas::ClearRect(const QRectF& rect, TAlphaColor color)
@@ -637,12 +608,6 @@ void TCanvas::FillRect(const QRectF& rect, float xRadius, float yRadius, TCorner
 }
 
 void TCanvas::DrawRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
-                       TCornerType cornerType)
-{
-    DrawRect(rect, xRadius, yRadius, corners, opacity, FStroke, cornerType);
-}
-
-void TCanvas::DrawRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
                        const TStrokeBrush& stroke, TCornerType cornerType)
 {
     const QRectF r = rect.normalized();
@@ -651,12 +616,6 @@ void TCanvas::DrawRect(const QRectF& rect, float xRadius, float yRadius, TCorner
         return;
     }
     PaintStroke(RectPath(rect, xRadius, yRadius, corners, cornerType), opacity, stroke, r);
-}
-
-void TCanvas::DrawRectSides(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
-                            TSides sides, TCornerType cornerType)
-{
-    DrawRectSides(rect, xRadius, yRadius, corners, opacity, sides, FStroke, cornerType);
 }
 
 void TCanvas::DrawRectSides(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
@@ -707,11 +666,6 @@ void TCanvas::FillEllipse(const QRectF& rect, float opacity, const TBrush& brush
     PaintFill(path, opacity, brush, rect.normalized());
 }
 
-void TCanvas::DrawEllipse(const QRectF& rect, float opacity)
-{
-    DrawEllipse(rect, opacity, FStroke);
-}
-
 void TCanvas::DrawEllipse(const QRectF& rect, float opacity, const TStrokeBrush& stroke)
 {
     QPainterPath path;
@@ -727,43 +681,21 @@ QRectF ArcBounds(QPointF center, QPointF radius)
 }
 
 // Qt measures arc angles counter-clockwise; ours grow clockwise on screen.
-QPainterPath ArcPath(QPointF center, QPointF radius, float startAngle, float sweepAngle, bool pie)
+QPainterPath ArcPath(QPointF center, QPointF radius, float startAngle, float sweepAngle)
 {
     QPainterPath path;
     const QRectF bounds = ArcBounds(center, radius);
-    if (pie) {
-        path.moveTo(center);
-        path.arcTo(bounds, -startAngle, -sweepAngle);
-        path.closeSubpath();
-    } else {
-        path.arcMoveTo(bounds, -startAngle);
-        path.arcTo(bounds, -startAngle, -sweepAngle);
-    }
+    path.arcMoveTo(bounds, -startAngle);
+    path.arcTo(bounds, -startAngle, -sweepAngle);
     return path;
 }
 
 } // namespace
 
-void TCanvas::FillArc(QPointF center, QPointF radius, float startAngle, float sweepAngle, float opacity)
-{
-    FillArc(center, radius, startAngle, sweepAngle, opacity, FFill);
-}
-
-void TCanvas::FillArc(QPointF center, QPointF radius, float startAngle, float sweepAngle, float opacity,
-                      const TBrush& brush)
-{
-    PaintFill(ArcPath(center, radius, startAngle, sweepAngle, true), opacity, brush, ArcBounds(center, radius));
-}
-
-void TCanvas::DrawArc(QPointF center, QPointF radius, float startAngle, float sweepAngle, float opacity)
-{
-    DrawArc(center, radius, startAngle, sweepAngle, opacity, FStroke);
-}
-
 void TCanvas::DrawArc(QPointF center, QPointF radius, float startAngle, float sweepAngle, float opacity,
                       const TStrokeBrush& stroke)
 {
-    PaintStroke(ArcPath(center, radius, startAngle, sweepAngle, false), opacity, stroke, ArcBounds(center, radius));
+    PaintStroke(ArcPath(center, radius, startAngle, sweepAngle), opacity, stroke, ArcBounds(center, radius));
 }
 
 void TCanvas::DrawLine(QPointF from, QPointF to, float opacity)
@@ -778,22 +710,12 @@ void TCanvas::DrawLine(QPointF from, QPointF to, float opacity, const TStrokeBru
     PaintStroke(path, opacity, stroke, QRectF(from, to).normalized());
 }
 
-void TCanvas::FillPolygon(const QPolygonF& polygon, float opacity)
-{
-    FillPolygon(polygon, opacity, FFill);
-}
-
 void TCanvas::FillPolygon(const QPolygonF& polygon, float opacity, const TBrush& brush)
 {
     QPainterPath path;
     path.addPolygon(polygon);
     path.closeSubpath();
     PaintFill(path, opacity, brush, polygon.boundingRect());
-}
-
-void TCanvas::DrawPolygon(const QPolygonF& polygon, float opacity)
-{
-    DrawPolygon(polygon, opacity, FStroke);
 }
 
 void TCanvas::DrawPolygon(const QPolygonF& polygon, float opacity, const TStrokeBrush& stroke)
@@ -804,19 +726,9 @@ void TCanvas::DrawPolygon(const QPolygonF& polygon, float opacity, const TStroke
     PaintStroke(path, opacity, stroke, polygon.boundingRect());
 }
 
-void TCanvas::FillPath(const QPainterPath& path, float opacity)
-{
-    FillPath(path, opacity, FFill);
-}
-
 void TCanvas::FillPath(const QPainterPath& path, float opacity, const TBrush& brush)
 {
     PaintFill(path, opacity, brush, path.boundingRect());
-}
-
-void TCanvas::DrawPath(const QPainterPath& path, float opacity)
-{
-    DrawPath(path, opacity, FStroke);
 }
 
 void TCanvas::DrawPath(const QPainterPath& path, float opacity, const TStrokeBrush& stroke)
@@ -824,19 +736,9 @@ void TCanvas::DrawPath(const QPainterPath& path, float opacity, const TStrokeBru
     PaintStroke(path, opacity, stroke, path.boundingRect());
 }
 
-void TCanvas::FillPath(const TPathData& path, float opacity)
-{
-    FillPath(path.Path(), opacity, FFill);
-}
-
 void TCanvas::FillPath(const TPathData& path, float opacity, const TBrush& brush)
 {
     FillPath(path.Path(), opacity, brush);
-}
-
-void TCanvas::DrawPath(const TPathData& path, float opacity)
-{
-    DrawPath(path.Path(), opacity, FStroke);
 }
 
 void TCanvas::DrawPath(const TPathData& path, float opacity, const TStrokeBrush& stroke)
@@ -891,12 +793,6 @@ float TCanvas::TextWidth(const QString& text) const
 float TCanvas::TextHeight(const QString& text) const
 {
     return TextHeight(FFont, text);
-}
-
-QRectF TCanvas::MeasureText(const QRectF& rect, const QString& text, bool wordWrap, TFillTextFlags flags,
-                            TTextAlign horzAlign, TTextAlign vertAlign) const
-{
-    return MeasureText(FFont, rect, text, wordWrap, flags, horzAlign, vertAlign);
 }
 
 float TCanvas::TextWidth(const TFont& font, const QString& text)

@@ -81,13 +81,10 @@ public:
     int SaveState();
     void RestoreState(int state);
     QTransform Matrix() const;
-    void SetMatrix(const QTransform& matrix);
     void MultiplyMatrix(const QTransform& matrix);
     void IntersectClipRect(const QRectF& rect);
-    void ExcludeClipRect(const QRectF& rect);
-    // Replaces every pixel of the target (or of rect) with the colour,
-    // ignoring opacity and blending.
-    void Clear(TAlphaColor color);
+    // Replaces every pixel of rect with the colour, ignoring opacity and
+    // blending.
     void ClearRect(const QRectF& rect, TAlphaColor color = 0);
 
     // ---- shapes ----
@@ -97,45 +94,29 @@ public:
                   const TBrush& brush, TCornerType cornerType = TCornerType::Round);
     void FillRect(const QRectF& rect, float opacity) { FillRect(rect, 0, 0, AllCorners, opacity); }
     void DrawRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
-                  TCornerType cornerType = TCornerType::Round);
-    void DrawRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
                   const TStrokeBrush& stroke, TCornerType cornerType = TCornerType::Round);
-    void DrawRect(const QRectF& rect, float opacity) { DrawRect(rect, 0, 0, AllCorners, opacity); }
     // Strokes only the chosen sides; a rounded corner is drawn when both of
     // its sides are, otherwise a drawn side runs straight to the corner.
-    void DrawRectSides(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
-                       TSides sides, TCornerType cornerType = TCornerType::Round);
     void DrawRectSides(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
                        TSides sides, const TStrokeBrush& stroke, TCornerType cornerType = TCornerType::Round);
 
     void FillEllipse(const QRectF& rect, float opacity);
     void FillEllipse(const QRectF& rect, float opacity, const TBrush& brush);
-    void DrawEllipse(const QRectF& rect, float opacity);
     void DrawEllipse(const QRectF& rect, float opacity, const TStrokeBrush& stroke);
 
     // Angles in degrees, 0 along +x, growing clockwise (y points down).
-    void FillArc(QPointF center, QPointF radius, float startAngle, float sweepAngle, float opacity);
-    void FillArc(QPointF center, QPointF radius, float startAngle, float sweepAngle, float opacity,
-                 const TBrush& brush);
-    void DrawArc(QPointF center, QPointF radius, float startAngle, float sweepAngle, float opacity);
     void DrawArc(QPointF center, QPointF radius, float startAngle, float sweepAngle, float opacity,
                  const TStrokeBrush& stroke);
 
     void DrawLine(QPointF from, QPointF to, float opacity);
     void DrawLine(QPointF from, QPointF to, float opacity, const TStrokeBrush& stroke);
 
-    void FillPolygon(const QPolygonF& polygon, float opacity);
     void FillPolygon(const QPolygonF& polygon, float opacity, const TBrush& brush);
-    void DrawPolygon(const QPolygonF& polygon, float opacity);
     void DrawPolygon(const QPolygonF& polygon, float opacity, const TStrokeBrush& stroke);
 
-    void FillPath(const QPainterPath& path, float opacity);
     void FillPath(const QPainterPath& path, float opacity, const TBrush& brush);
-    void DrawPath(const QPainterPath& path, float opacity);
     void DrawPath(const QPainterPath& path, float opacity, const TStrokeBrush& stroke);
-    void FillPath(const TPathData& path, float opacity);
     void FillPath(const TPathData& path, float opacity, const TBrush& brush);
-    void DrawPath(const TPathData& path, float opacity);
     void DrawPath(const TPathData& path, float opacity, const TStrokeBrush& stroke);
 
     // The outline FillRect/DrawRect use, for hit tests and clips.
@@ -154,11 +135,9 @@ public:
     // The advance width of the text on one line, and the line height.
     float TextWidth(const QString& text) const;
     float TextHeight(const QString& text) const;
-    // The rectangle the text would occupy when filled into rect, placed by
-    // the alignments: its width is that of the widest line.
-    QRectF MeasureText(const QRectF& rect, const QString& text, bool wordWrap, TFillTextFlags flags,
-                       TTextAlign horzAlign, TTextAlign vertAlign = TTextAlign::Center) const;
-    // The same measures for a given font, without a canvas.
+    // The measures for a given font, without a canvas: the rectangle the
+    // text would occupy when filled into rect, placed by the alignments (its
+    // width is that of the widest line).
     static float TextWidth(const TFont& font, const QString& text);
     static float TextHeight(const TFont& font, const QString& text);
     static QRectF MeasureText(const TFont& font, const QRectF& rect, const QString& text, bool wordWrap,

@@ -129,13 +129,6 @@ std::unique_ptr<TControl> TControl::RemoveObject(TControl* child)
     return index < 0 ? nullptr : TakeChild(size_t(index));
 }
 
-std::unique_ptr<TControl> TControl::RemoveObject(int index)
-{
-    if (index < 0 || index >= ChildrenCount())
-        return nullptr;
-    return TakeChild(size_t(index));
-}
-
 std::unique_ptr<TControl> TControl::TakeChild(size_t index)
 {
     TControl* child = FChildren[index].get();
@@ -154,24 +147,6 @@ std::unique_ptr<TControl> TControl::TakeChild(size_t index)
     if (wasAligned)
         Realign();
     return owned;
-}
-
-void TControl::MoveTo(TControl& newParent, int index)
-{
-    if (!FParent)
-        throw std::logic_error("TControl::MoveTo: a control without a parent is owned elsewhere");
-    if (&newParent == this || newParent.IsChildOf(this))
-        throw std::logic_error("TControl::MoveTo: a control cannot contain itself");
-    std::unique_ptr<TControl> self = FParent->RemoveObject(this);
-    newParent.InsertObject(index < 0 ? newParent.ChildrenCount() : index, std::move(self));
-}
-
-void TControl::DeleteChildren()
-{
-    BeginUpdate();
-    while (!FChildren.empty())
-        TakeChild(FChildren.size() - 1);
-    EndUpdate();
 }
 
 std::vector<TControl*> TControl::Children() const
@@ -277,8 +252,8 @@ void TControl::SetBounds(qreal x, qreal y, qreal width, qreal height)
 {
     x = Finite(x, FBounds.x());
     y = Finite(y, FBounds.y());
-    width = std::max({Finite(width, Width()), FMinSize.width(), qreal(0)});
-    height = std::max({Finite(height, Height()), FMinSize.height(), qreal(0)});
+    width = std::max(Finite(width, Width()), qreal(0));
+    height = std::max(Finite(height, Height()), qreal(0));
     const QRectF bounds(x, y, width, height);
     if (SameBounds(bounds, FBounds))
         return;
@@ -297,12 +272,6 @@ void TControl::ApplyBounds(const QRectF& bounds)
         Resize();
     if (AffectsParentLayout() && !FParent->FAligning)
         FParent->Realign();
-}
-
-void TControl::SetMinSize(const QSizeF& value)
-{
-    FMinSize = QSizeF(std::max(qreal(0), value.width()), std::max(qreal(0), value.height()));
-    SetBounds(FBounds.x(), FBounds.y(), Width(), Height());
 }
 
 void TControl::Resize()
@@ -454,14 +423,6 @@ void TControl::SetEnabled(bool value)
         return;
     FEnabled = value;
     Repaint();
-}
-
-bool TControl::AbsoluteEnabled() const
-{
-    for (const TControl* c = this; c; c = c->FParent)
-        if (!c->FEnabled)
-            return false;
-    return true;
 }
 
 void TControl::SetHitTest(bool value)
@@ -788,14 +749,6 @@ void TControl::Repaint()
     const QRectF area = UpdateRect();
     if (!area.isEmpty())
         host->InvalidateAbsoluteRect(area);
-}
-
-void TControl::InvalidateRect(const QRectF& localRect)
-{
-    if (!ParentedVisible() || IsUpdating())
-        return;
-    if (IControlHost* host = Host())
-        host->InvalidateAbsoluteRect(LocalToAbsolute(localRect).adjusted(-1, -1, 1, 1));
 }
 
 void TControl::Paint(TCanvas&) {}

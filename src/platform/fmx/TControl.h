@@ -78,10 +78,6 @@ public:
     // Takes a child out of the tree and hands its ownership back (nullptr when
     // it is not a child).
     std::unique_ptr<TControl> RemoveObject(TControl* child);
-    std::unique_ptr<TControl> RemoveObject(int index);
-    // Moves this control, with its ownership, under another parent.
-    void MoveTo(TControl& newParent, int index = -1);
-    void DeleteChildren();
     // A snapshot, safe to walk while the tree changes.
     std::vector<TControl*> Children() const;
     int ChildrenCount() const { return int(FChildren.size()); }
@@ -110,14 +106,12 @@ public:
     virtual void SetWidth(qreal value);
     virtual void SetHeight(qreal value);
     virtual void SetSize(const QSizeF& value);
-    // Every change of position or size ends here. Sizes below zero or below
-    // the minimum stored with SetMinSize are raised to it; values that are no
-    // numbers keep the old ones.
+    // Every change of position or size ends here. Sizes below zero are
+    // raised to it; values that are no numbers keep the old ones.
     virtual void SetBounds(qreal x, qreal y, qreal width, qreal height);
     QRectF BoundsRect() const { return FBounds; }
     void SetBoundsRect(const QRectF& rect) { SetBounds(rect.x(), rect.y(), rect.width(), rect.height()); }
     QSizeF MinSize() const { return GetMinSize(); }
-    void SetMinSize(const QSizeF& value);
 
     // ---- Layout.
     TAlignLayout Align() const { return FAlign; }
@@ -140,7 +134,6 @@ public:
     bool ParentedVisible() const;
     bool Enabled() const { return FEnabled; }
     virtual void SetEnabled(bool value);
-    bool AbsoluteEnabled() const;
     bool HitTest() const { return FHitTest; }
     virtual void SetHitTest(bool value);
     qreal Opacity() const { return FOpacity; }
@@ -243,8 +236,6 @@ public:
 
     // ---- Painting.
     void Repaint();
-    // Repaints a part of the control (local coordinates).
-    void InvalidateRect(const QRectF& localRect);
     // Paints the control with its own transform and opacity onto a canvas
     // that is in the parent's coordinates. Hidden controls paint nothing.
     void PaintInParent(TCanvas& canvas);
@@ -259,7 +250,7 @@ public:
 protected:
     // The minimum that layout respects; kinds with their own minimum rules
     // override it (SetBounds clamps to the stored minimum only).
-    virtual QSizeF GetMinSize() const { return FMinSize; }
+    virtual QSizeF GetMinSize() const { return QSizeF(0, 0); }
     virtual QRectF GetAbsoluteRect() const;
     // The absolute rectangle grown by UpdateRectMargin.
     virtual QRectF GetUpdateRect() const;
@@ -300,7 +291,6 @@ private:
     IControlHost* FHost = nullptr;
 
     QRectF FBounds;
-    QSizeF FMinSize;
     TAlignLayout FAlign = TAlignLayout::None;
     TBounds FMargins;
     TBounds FPadding;

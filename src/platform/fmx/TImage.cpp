@@ -20,14 +20,6 @@ void TImage::SetWrapMode(TImageWrapMode value)
     Repaint();
 }
 
-void TImage::SetDisableInterpolation(bool value)
-{
-    if (FDisableInterpolation == value)
-        return;
-    FDisableInterpolation = value;
-    Repaint();
-}
-
 namespace {
 
 QRectF Centred(const QRectF& bounds, QSizeF size)
@@ -77,9 +69,9 @@ void TImage::Paint(TCanvas& canvas)
     if (FWrapMode == TImageWrapMode::Tile) {
         for (qreal y = 0; y < Height(); y += first.height())
             for (qreal x = 0; x < Width(); x += first.width())
-                canvas.DrawBitmap(FBitmap, FBitmap.rect(), first.translated(x, y), 1, FDisableInterpolation);
+                canvas.DrawBitmap(FBitmap, FBitmap.rect(), first.translated(x, y), 1);
     } else {
-        canvas.DrawBitmap(FBitmap, FBitmap.rect(), first, 1, FDisableInterpolation);
+        canvas.DrawBitmap(FBitmap, FBitmap.rect(), first, 1);
     }
     painter.restore();
 }

@@ -23,9 +23,6 @@ public:
     void SetBitmap(const QImage& value);
     TImageWrapMode WrapMode() const { return FWrapMode; }
     void SetWrapMode(TImageWrapMode value);
-    // Nearest-pixel scaling instead of smoothing.
-    bool DisableInterpolation() const { return FDisableInterpolation; }
-    void SetDisableInterpolation(bool value);
 
     // Where the whole bitmap lands in local coordinates (Tile: the first tile).
     QRectF ImageRect() const;
@@ -36,7 +33,6 @@ protected:
 private:
     QImage FBitmap;
     TImageWrapMode FWrapMode = TImageWrapMode::Fit;
-    bool FDisableInterpolation = false;
 };
 
 } // namespace Fmx

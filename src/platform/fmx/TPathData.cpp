@@ -376,20 +376,10 @@ void TPathData::MoveTo(QPointF point)
     Add(TPathPointKind::MoveTo, point);
 }
 
-void TPathData::MoveToRel(QPointF delta)
-{
-    MoveTo(LastPoint() + delta);
-}
-
 void TPathData::LineTo(QPointF point)
 {
     EnsureFigure();
     Add(TPathPointKind::LineTo, point);
-}
-
-void TPathData::LineToRel(QPointF delta)
-{
-    LineTo(LastPoint() + delta);
 }
 
 void TPathData::HLineTo(qreal x)
@@ -500,15 +490,6 @@ void TPathData::AddEllipse(const QRectF& rect)
     ClosePath();
 }
 
-void TPathData::AddRectangle(const QRectF& rect)
-{
-    MoveTo(rect.topLeft());
-    LineTo(rect.topRight());
-    LineTo(rect.bottomRight());
-    LineTo(rect.bottomLeft());
-    ClosePath();
-}
-
 // Continues the current figure with a line to the arc's start (or starts a
 // figure there), then follows the arc in quarter-turn cubic pieces.
 void TPathData::AddArc(QPointF center, QPointF radius, float startAngle, float sweepAngle)
@@ -535,13 +516,6 @@ void TPathData::AddArc(QPointF center, QPointF radius, float startAngle, float s
         FPoints.append({TPathPointKind::CurveTo, pointAt(to) - k * tangentAt(to)});
         FPoints.append({TPathPointKind::CurveTo, pointAt(to)});
     }
-    FLastControl.reset();
-    Changed();
-}
-
-void TPathData::AddPath(const TPathData& other)
-{
-    FPoints.append(other.FPoints);
     FLastControl.reset();
     Changed();
 }
@@ -594,16 +568,6 @@ void TPathData::ApplyMatrix(const QTransform& matrix)
     if (FLastControl)
         FLastControl = matrix.map(*FLastControl);
     Changed();
-}
-
-void TPathData::Translate(float dx, float dy)
-{
-    ApplyMatrix(QTransform::fromTranslate(dx, dy));
-}
-
-void TPathData::Scale(float sx, float sy)
-{
-    ApplyMatrix(QTransform::fromScale(sx, sy));
 }
 
 void TPathData::FitToRect(const QRectF& rect)

@@ -44,9 +44,7 @@ public:
     // ---- building ----
     void Clear();
     void MoveTo(QPointF point);
-    void MoveToRel(QPointF delta);
     void LineTo(QPointF point);
-    void LineToRel(QPointF delta);
     void HLineTo(qreal x);
     void VLineTo(qreal y);
     void CurveTo(QPointF control1, QPointF control2, QPointF end);
@@ -59,9 +57,7 @@ public:
     void ClosePath();
     // Whole figures; angles in degrees growing clockwise from +x.
     void AddEllipse(const QRectF& rect);
-    void AddRectangle(const QRectF& rect);
     void AddArc(QPointF center, QPointF radius, float startAngle, float sweepAngle);
-    void AddPath(const TPathData& other);
 
     // ---- reading ----
     bool IsEmpty() const { return FPoints.isEmpty(); }
@@ -74,8 +70,6 @@ public:
     const QPainterPath& Path() const;
 
     // ---- transforming ----
-    void Translate(float dx, float dy);
-    void Scale(float sx, float sy);
     void ApplyMatrix(const QTransform& matrix);
     // Moves and stretches the outline so its bounds become rect (an axis of
     // zero extent is only moved).

@@ -18,22 +18,6 @@ void TRectangle::SetYRadius(qreal value)
     Repaint();
 }
 
-void TRectangle::SetCorners(TCorners value)
-{
-    if (FCorners == value)
-        return;
-    FCorners = value;
-    Repaint();
-}
-
-void TRectangle::SetCornerType(TCornerType value)
-{
-    if (FCornerType == value)
-        return;
-    FCornerType = value;
-    Repaint();
-}
-
 void TRectangle::SetSides(TSides value)
 {
     if (FSides == value)
@@ -58,11 +42,11 @@ void TRectangle::Paint(TCanvas& canvas)
         if (!FSides.testFlag(TSide::Right))
             shape.setRight(local.right());
     }
-    canvas.FillRect(shape, FXRadius, FYRadius, FCorners, 1, Fill(), FCornerType);
+    canvas.FillRect(shape, FXRadius, FYRadius, AllCorners, 1, Fill());
     if (FSides == AllSides)
-        canvas.DrawRect(shape, FXRadius, FYRadius, FCorners, 1, Stroke(), FCornerType);
+        canvas.DrawRect(shape, FXRadius, FYRadius, AllCorners, 1, Stroke());
     else
-        canvas.DrawRectSides(shape, FXRadius, FYRadius, FCorners, 1, FSides, Stroke(), FCornerType);
+        canvas.DrawRectSides(shape, FXRadius, FYRadius, AllCorners, 1, FSides, Stroke());
 }
 
 } // namespace Fmx

@@ -93,8 +93,6 @@ struct TNetRequest::TImpl {
     THeaderList Headers;
     QList<TNetFormField> FormFields;
     bool HasForm = false;
-    QByteArray Body;
-    QByteArray BodyType;
     TNetProxy Proxy;
     int ConnectTimeoutMs = DefaultConnectTimeoutMs;
     int TransferTimeoutMs = DefaultTransferTimeoutMs;
@@ -212,8 +210,6 @@ TNetRequest::~TNetRequest() = default;
 
 void TNetRequest::SetMethod(TNetMethod method) { FImpl->Method = method; }
 void TNetRequest::SetUrl(const QUrl& url) { FImpl->Url = url; }
-QUrl TNetRequest::Url() const { return FImpl->Url; }
-
 void TNetRequest::SetHeader(const QByteArray& name, const QByteArray& value)
 {
     auto& headers = FImpl->Headers;
@@ -225,16 +221,6 @@ void TNetRequest::SetFormFields(const QList<TNetFormField>& fields)
 {
     FImpl->FormFields = fields;
     FImpl->HasForm = true;
-    FImpl->Body.clear();
-    FImpl->BodyType.clear();
-}
-
-void TNetRequest::SetBody(const QByteArray& body, const QByteArray& contentType)
-{
-    FImpl->Body = body;
-    FImpl->BodyType = contentType;
-    FImpl->FormFields.clear();
-    FImpl->HasForm = false;
 }
 
 void TNetRequest::SetProxy(const TNetProxy& proxy) { FImpl->Proxy = proxy; }
@@ -248,7 +234,6 @@ void TNetRequest::SetOnDownloadProgress(TProgress handler) { FImpl->OnDownloadPr
 void TNetRequest::SetOnUploadProgress(TProgress handler) { FImpl->OnUploadProgress = std::move(handler); }
 void TNetRequest::SetOnFinished(TFinished handler) { FImpl->OnFinished = std::move(handler); }
 
-bool TNetRequest::IsRunning() const { return FImpl->Running; }
 bool TNetRequest::IsCancelled() const { return FImpl->Cancelled; }
 
 void TNetRequest::Cancel()
@@ -320,10 +305,10 @@ void TNetRequest::Start()
             d.Reply = d.Manager->post(request, multiPart);
             multiPart->setParent(d.Reply);
         } else {
+            // A POST without form fields sends an empty body.
             QNetworkRequest withType = request;
-            withType.setHeader(QNetworkRequest::ContentTypeHeader,
-                               d.BodyType.isEmpty() ? QByteArray("application/octet-stream") : d.BodyType);
-            d.Reply = d.Manager->post(withType, d.Body);
+            withType.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/octet-stream"));
+            d.Reply = d.Manager->post(withType, QByteArray());
         }
         break;
     }

@@ -89,13 +89,10 @@ public:
 
     void SetMethod(TNetMethod method);
     void SetUrl(const QUrl& url);
-    QUrl Url() const;
     // Later headers of the same name replace earlier ones.
     void SetHeader(const QByteArray& name, const QByteArray& value);
-    // POST: sent as multipart/form-data, in order. Replaces any body.
+    // POST: sent as multipart/form-data, in order.
     void SetFormFields(const QList<TNetFormField>& fields);
-    // POST: a raw body. Replaces any form fields.
-    void SetBody(const QByteArray& body, const QByteArray& contentType);
     void SetProxy(const TNetProxy& proxy);
     // 0 or less: no time-out.
     void SetConnectTimeoutMs(int ms);
@@ -120,7 +117,6 @@ public:
     // Start), unless the request is cancelled or destroyed first.
     void Start();
     void Cancel();
-    bool IsRunning() const;
     bool IsCancelled() const;
 
 private:

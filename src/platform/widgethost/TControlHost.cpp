@@ -84,14 +84,6 @@ void TControlHost::ShowRoot(TControl* root)
     update();
 }
 
-std::unique_ptr<TControl> TControlHost::TakeRoot()
-{
-    DetachRoot();
-    FRoot.Set(nullptr);
-    update();
-    return std::move(FOwnedRoot);
-}
-
 void TControlHost::DetachRoot()
 {
     if (TControl* root = FRoot.Get())

@@ -20,8 +20,6 @@ public:
     TControl& SetRoot(std::unique_ptr<TControl> root);
     // Shows a tree owned elsewhere; the host lets go of it when it dies.
     void ShowRoot(TControl* root);
-    // Stops showing the root and hands it back when the host owned it.
-    std::unique_ptr<TControl> TakeRoot();
     TControl* Root() const { return FRoot.Get(); }
     // The control under the pointer, as last seen.
     TControl* HoveredControl() const { return FHovered.Get(); }

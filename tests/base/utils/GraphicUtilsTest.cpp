@@ -138,7 +138,8 @@ TEST(GeometryUtils, FitHeightToVisibleChildren)
     FitHeightToChildren(panel);
     EXPECT_EQ(panel.Height(), 30);
 
-    panel.DeleteChildren();
+    while (panel.ChildrenCount() > 0)
+        panel.RemoveObject(panel.Child(0));
     FitHeightToChildren(panel);
     EXPECT_EQ(panel.Height(), 0);
 }

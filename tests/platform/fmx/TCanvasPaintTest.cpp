@@ -64,7 +64,7 @@ TEST(TCanvasFill, NoneFillAndZeroThicknessPaintNothing)
         canvas.FillRect(QRectF(0, 0, 40, 40), 1);
         canvas.FillEllipse(QRectF(0, 0, 40, 40), 1);
         canvas.Stroke().SetThickness(0);
-        canvas.DrawRect(QRectF(5, 5, 30, 30), 1);
+        canvas.DrawRect(QRectF(5, 5, 30, 30), 0, 0, AllCorners, 1, canvas.Stroke());
         canvas.DrawLine({0, 20}, {40, 20}, 1);
     });
     EXPECT_TRUE(CanvasTest::InkBounds(image, 1).isNull());
@@ -106,21 +106,6 @@ TEST(TCanvasFill, GradientStopsMayComeInAnyOrder)
     });
     EXPECT_GT(qRed(image.pixel(1, 5)), 240);
     EXPECT_GT(qBlue(image.pixel(98, 5)), 240);
-}
-
-TEST(TCanvasFill, RadialGradientRunsFromCentreToEdgeOfTheShape)
-{
-    const QImage image = Render(200, 100, [](TCanvas& canvas) {
-        canvas.Fill().SetKind(TBrushKind::Gradient);
-        canvas.Fill().SetGradient(TGradient::Radial(0xFFFFFFFF, 0xFF000000));
-        canvas.FillRect(QRectF(0, 0, 200, 100), 1);
-    });
-    EXPECT_GT(qGray(image.pixel(100, 50)), 245);
-    // The gradient is an ellipse over the wide shape: the middle of the
-    // right edge and of the bottom edge are both at the edge colour.
-    EXPECT_LT(qGray(image.pixel(199, 50)), 12);
-    EXPECT_LT(qGray(image.pixel(100, 99)), 12);
-    EXPECT_NEAR(qGray(image.pixel(150, 50)), qGray(image.pixel(100, 75)), 6);
 }
 
 TEST(TCanvasFill, BitmapBrushWrapModes)
@@ -182,18 +167,8 @@ TEST(TCanvasStroke, DashKindsLeaveGapsInTheirPattern)
     EXPECT_EQ(CanvasTest::Runs(solid, 10, 0, 200), std::vector<int>{200});
 }
 
-TEST(TCanvasStroke, CustomDashAndRoundCapsKeepDotsApart)
+TEST(TCanvasStroke, RoundCapsKeepDotsApart)
 {
-    const QImage custom = Render(200, 20, [](TCanvas& canvas) {
-        canvas.Stroke().SetThickness(2);
-        canvas.Stroke().SetCustomDash({5, 2});
-        canvas.DrawLine({0, 10}, {200, 10}, 1);
-    });
-    const auto runs = CanvasTest::Runs(custom, 10, 0, 200);
-    ASSERT_GT(runs.size(), 4u);
-    EXPECT_NEAR(runs[0], 10, 1);
-    EXPECT_NEAR(runs[1], 4, 1);
-
     const QImage roundDots = Render(200, 20, [](TCanvas& canvas) {
         canvas.Stroke().SetThickness(6);
         canvas.Stroke().SetCap(TStrokeCap::Round);
@@ -226,7 +201,8 @@ TEST(TCanvasStroke, JoinsShapeTheOuterCorner)
         return Render(100, 100, [&](TCanvas& canvas) {
             canvas.Stroke().SetThickness(16);
             canvas.Stroke().SetJoin(join);
-            canvas.DrawPolygon(QPolygonF({QPointF(20, 20), QPointF(80, 20), QPointF(80, 80), QPointF(20, 80)}), 1);
+            canvas.DrawPolygon(QPolygonF({QPointF(20, 20), QPointF(80, 20), QPointF(80, 80), QPointF(20, 80)}), 1,
+                               canvas.Stroke());
         });
     };
     // The outer corner at (88, 12): mitred fills it, round and bevel cut it.
@@ -396,7 +372,7 @@ TEST(TCanvasRect, DrawRectSidesStrokesOnlyTheChosenSides)
     for (const Case& c : cases) {
         const QImage image = Render(120, 80, [&](TCanvas& canvas) {
             canvas.Stroke().SetThickness(2);
-            canvas.DrawRectSides(QRectF(10, 10, 100, 60), 8, 8, AllCorners, 1, c.Sides);
+            canvas.DrawRectSides(QRectF(10, 10, 100, 60), 8, 8, AllCorners, 1, c.Sides, canvas.Stroke());
         });
         EXPECT_EQ(Ink(image, 60, 10), c.Top);
         EXPECT_EQ(Ink(image, 10, 40), c.Left);
@@ -407,7 +383,8 @@ TEST(TCanvasRect, DrawRectSidesStrokesOnlyTheChosenSides)
     // side is not drawn round, the side runs on to the corner point.
     const QImage twoSides = Render(120, 80, [](TCanvas& canvas) {
         canvas.Stroke().SetThickness(2);
-        canvas.DrawRectSides(QRectF(10, 10, 100, 60), 8, 8, AllCorners, 1, TSide::Top | TSide::Right);
+        canvas.DrawRectSides(QRectF(10, 10, 100, 60), 8, 8, AllCorners, 1, TSide::Top | TSide::Right,
+                             canvas.Stroke());
     });
     EXPECT_FALSE(Ink(twoSides, 110, 10));
     EXPECT_TRUE(Ink(twoSides, 10, 10));
@@ -421,9 +398,9 @@ TEST(TCanvasShapes, EllipseArcPolygonAndPath)
         canvas.FillEllipse(QRectF(0, 0, 60, 40), 1);
         canvas.Stroke().SetThickness(3);
         // Clockwise on screen from 0 degrees: the lower right quarter.
-        canvas.DrawArc({100, 50}, {30, 30}, 0, 90, 1);
-        canvas.FillPolygon(QPolygonF({QPointF(150, 10), QPointF(190, 10), QPointF(150, 50)}), 1);
-        canvas.FillPath(TPathData("M150,60 L190,60 L190,95 Z"), 1);
+        canvas.DrawArc({100, 50}, {30, 30}, 0, 90, 1, canvas.Stroke());
+        canvas.FillPolygon(QPolygonF({QPointF(150, 10), QPointF(190, 10), QPointF(150, 50)}), 1, canvas.Fill());
+        canvas.FillPath(TPathData("M150,60 L190,60 L190,95 Z"), 1, canvas.Fill());
     });
     EXPECT_TRUE(Ink(image, 30, 20));
     EXPECT_FALSE(Ink(image, 2, 2));
@@ -434,16 +411,6 @@ TEST(TCanvasShapes, EllipseArcPolygonAndPath)
     EXPECT_FALSE(Ink(image, 185, 45));
     EXPECT_TRUE(Ink(image, 185, 90));
     EXPECT_FALSE(Ink(image, 155, 90));
-}
-
-TEST(TCanvasShapes, FillArcIsAPie)
-{
-    const QImage image = Render(100, 100, [](TCanvas& canvas) {
-        canvas.FillArc({50, 50}, {40, 40}, -90, 90, 1, TBrush(TBrushKind::Solid, 0xFF000000));
-    });
-    EXPECT_TRUE(Ink(image, 65, 35));  // upper right quarter
-    EXPECT_FALSE(Ink(image, 35, 35));
-    EXPECT_FALSE(Ink(image, 65, 65));
 }
 
 TEST(TCanvasState, RestoreStateBringsBackBrushesFontTransformAndClip)
@@ -478,8 +445,8 @@ TEST(TCanvasState, PrimitivesLeaveThePainterAsTheyFoundIt)
     const std::vector<std::pair<const char*, std::function<void(TCanvas&)>>> primitives = {
         {"rounded fill", [](TCanvas& c) { c.FillRect(QRectF(5, 5, 40, 20), 6, 6, AllCorners, 0.5f); }},
         {"square fill", [](TCanvas& c) { c.FillRect(QRectF(5, 5, 40, 20), 0.5f); }},
-        {"rounded outline", [](TCanvas& c) { c.DrawRect(QRectF(5, 5, 40, 20), 6, 6, AllCorners, 0.5f); }},
-        {"square outline", [](TCanvas& c) { c.DrawRect(QRectF(5, 5, 40, 20), 0.5f); }},
+        {"rounded outline", [](TCanvas& c) { c.DrawRect(QRectF(5, 5, 40, 20), 6, 6, AllCorners, 0.5f, c.Stroke()); }},
+        {"square outline", [](TCanvas& c) { c.DrawRect(QRectF(5, 5, 40, 20), 0, 0, AllCorners, 0.5f, c.Stroke()); }},
         {"ellipse", [](TCanvas& c) { c.FillEllipse(QRectF(5, 5, 40, 20), 0.5f); }},
         {"text", [](TCanvas& c) { c.FillText(QRectF(5, 5, 60, 20), "Text", false, 0.5f, {}, TTextAlign::Leading); }},
         {"bitmap", [&bitmap](TCanvas& c) { c.DrawBitmap(bitmap, QRectF(0, 0, 2, 2), QRectF(5, 5, 8, 8), 0.5f, true); }},
@@ -506,19 +473,18 @@ TEST(TCanvasState, PrimitivesLeaveThePainterAsTheyFoundIt)
     }
 }
 
-TEST(TCanvasState, ClearAndExcludeClip)
+TEST(TCanvasState, ClearRectReplacesPixelsInsideItsRectOnly)
 {
     const QImage image = Render(60, 60, [](TCanvas& canvas) {
-        canvas.Clear(0xFF00FF00);
+        canvas.Fill().SetColor(0xFF00FF00);
+        canvas.FillRect(QRectF(0, 0, 60, 60), 1);
         canvas.ClearRect(QRectF(0, 0, 10, 10));
-        canvas.ExcludeClipRect(QRectF(20, 20, 20, 20));
-        canvas.Fill().SetColor(0xFF0000FF);
-        canvas.FillRect(QRectF(10, 10, 40, 40), 1);
+        canvas.ClearRect(QRectF(20, 20, 20, 20), 0x800000FF);
     });
     EXPECT_FALSE(Ink(image, 5, 5));
     EXPECT_EQ(image.pixel(55, 55), 0xFF00FF00u);
-    EXPECT_EQ(image.pixel(15, 15), 0xFF0000FFu);
-    EXPECT_EQ(image.pixel(30, 30), 0xFF00FF00u);
+    EXPECT_EQ(qAlpha(image.pixel(30, 30)), 0x80); // replaced, not blended over the green
+    EXPECT_EQ(qGreen(image.pixel(30, 30)), 0);
 }
 
 TEST(TCanvasBrush, OnChangedTellsTheOwnerAndCopiesDoNotInheritIt)

@@ -171,7 +171,9 @@ TEST(TCanvasText, MeasureTextMatchesWhatIsPainted)
         canvas.Font().Size = 16;
         const QString text = QStringLiteral("alpha beta gamma delta epsilon");
         const QRectF box(10, 10, 100, 500);
-        const QRectF measured = canvas.MeasureText(box, text, true, {}, TTextAlign::Leading, TTextAlign::Leading);
+        const TFont& font = canvas.Font();
+        const QRectF measured =
+            TCanvas::MeasureText(font, box, text, true, {}, TTextAlign::Leading, TTextAlign::Leading);
         const float line = canvas.TextHeight(QStringLiteral("x"));
         EXPECT_EQ(measured.topLeft(), QPointF(10, 10));
         EXPECT_LE(measured.width(), 100);
@@ -179,12 +181,14 @@ TEST(TCanvasText, MeasureTextMatchesWhatIsPainted)
         EXPECT_NEAR(measured.height() / line, std::round(measured.height() / line), 1e-3);
         EXPECT_GE(measured.height() / line, 3);
 
-        const QRectF unwrapped = canvas.MeasureText(box, text, false, {}, TTextAlign::Trailing, TTextAlign::Center);
+        const QRectF unwrapped =
+            TCanvas::MeasureText(font, box, text, false, {}, TTextAlign::Trailing, TTextAlign::Center);
         EXPECT_NEAR(unwrapped.width(), canvas.TextWidth(text), 0.01);
         EXPECT_NEAR(unwrapped.right(), 110, 0.01);
         EXPECT_NEAR(unwrapped.center().y(), 260, 0.01);
 
-        const QRectF empty = canvas.MeasureText(box, QString(), true, {}, TTextAlign::Leading, TTextAlign::Leading);
+        const QRectF empty =
+            TCanvas::MeasureText(font, box, QString(), true, {}, TTextAlign::Leading, TTextAlign::Leading);
         EXPECT_EQ(empty.size(), QSizeF(0, 0));
     });
 }
@@ -234,7 +238,7 @@ TEST(TCanvasText, LinesScrolledIntoViewOrClippedStillPaint)
         return Render(120, 120, [&](TCanvas& canvas) {
             canvas.Fill().SetColor(0xFF000000);
             canvas.Font().Size = 12;
-            canvas.SetMatrix(matrix);
+            canvas.MultiplyMatrix(matrix);
             if (!clip.isEmpty())
                 canvas.IntersectClipRect(clip);
             canvas.FillText(QRectF(0, 0, 110, 3000), text, true, 1, {}, TTextAlign::Leading, TTextAlign::Leading,

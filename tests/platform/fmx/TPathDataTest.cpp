@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTransform>
+
 #include <cmath>
 
 using namespace Fmx;
@@ -218,8 +220,7 @@ TEST(TPathDataBuild, BoundsFitAndTransforms)
     path.FitToRect(QRectF(100, 50, 40, 22));
     ExpectRectNear(path.GetBounds(), QRectF(100, 50, 40, 22), "fit");
     ExpectPointNear(path.Points()[0].Point, {100, 61}, "tip");
-    path.Translate(-100, -50);
-    path.Scale(0.5f, 0.5f);
+    path.ApplyMatrix(QTransform::fromScale(0.5, 0.5) * QTransform::fromTranslate(-50, -25));
     ExpectRectNear(path.GetBounds(), QRectF(0, 0, 20, 11), "back");
 
     // A flat outline is moved but not blown up along its empty axis.

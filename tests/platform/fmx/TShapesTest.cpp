@@ -1,11 +1,9 @@
 // The drawn controls painted through the control tree: rectangles, call-outs,
-// lines, texts, images, paths, ellipses and layouts.
+// texts, images, paths and layouts.
 #include "platform/fmx/TCalloutRectangle.h"
 #include "TCanvasTestImages.h"
-#include "platform/fmx/TEllipse.h"
 #include "platform/fmx/TImage.h"
 #include "platform/fmx/TLayout.h"
-#include "platform/fmx/TLine.h"
 #include "platform/fmx/TPath.h"
 #include "platform/fmx/TRectangle.h"
 #include "platform/fmx/TText.h"
@@ -80,14 +78,12 @@ TEST(TRectangleControl, MissingSidesLetTheFillReachTheEdge)
     rect.SetSides(TSide::Top | TSide::Bottom);
     rect.SetXRadius(10);
     rect.SetYRadius(10);
-    rect.SetCorners(TCorner::TopLeft);
     const QImage image = scene.Paint();
     EXPECT_EQ(image.pixel(20, 50), 0xFF00FF00u); // no left stroke, fill to the edge
     EXPECT_EQ(image.pixel(119, 50), 0xFF00FF00u);
     EXPECT_EQ(qGray(image.pixel(70, 21)), 0);    // top stroke
     EXPECT_EQ(qGray(image.pixel(70, 78)), 0);    // bottom stroke
     EXPECT_FALSE(Ink(image, 21, 25));            // the fill's rounded corner
-    EXPECT_TRUE(Ink(image, 118, 25));            // a square one
     EXPECT_TRUE(Ink(image, 21, 21));             // the top stroke runs on to the corner
 }
 
@@ -109,7 +105,6 @@ TEST(TRectangleControl, BrushChangesAndPropertiesRepaint)
     expectRepaint("stroke thickness", [&] { rect.Stroke().SetThickness(3); });
     expectRepaint("radius", [&] { rect.SetXRadius(5); });
     expectRepaint("sides", [&] { rect.SetSides(TSide::Top); });
-    expectRepaint("corner type", [&] { rect.SetCornerType(TCornerType::Bevel); });
     root.SetHost(nullptr);
 }
 
@@ -166,30 +161,6 @@ TEST(TCalloutRectangleControl, PaintsBodyAndPointerAndHitsOnlyThem)
     EXPECT_EQ(scene.Root.ObjectAtPoint(QPointF(20 + 60, 20 + 5)), nullptr);
 }
 
-TEST(TLineControl, LineTypesDrawAlongTheirEdge)
-{
-    struct Case {
-        TLineType Type;
-        QPoint On, Off;
-    };
-    // Bounds (20, 20, 100, 60), thickness 2.
-    const Case cases[] = {
-        {TLineType::Diagonal, {70, 50}, {70, 21}},
-        {TLineType::Top, {70, 20}, {70, 50}},
-        {TLineType::Bottom, {70, 79}, {70, 50}},
-        {TLineType::Left, {20, 50}, {70, 50}},
-        {TLineType::Right, {119, 50}, {70, 50}},
-    };
-    for (const Case& c : cases) {
-        TScene<TLine> scene(QRectF(20, 20, 100, 60));
-        scene.Control.Stroke().SetThickness(2);
-        scene.Control.SetLineType(c.Type);
-        const QImage image = scene.Paint();
-        EXPECT_TRUE(Ink(image, c.On.x(), c.On.y())) << int(c.Type);
-        EXPECT_FALSE(Ink(image, c.Off.x(), c.Off.y())) << int(c.Type);
-    }
-}
-
 TEST(TTextControl, PaintsWithItsFontColourAndAlignment)
 {
     TScene<TText> scene(QRectF(20, 20, 160, 100));
@@ -205,42 +176,6 @@ TEST(TTextControl, PaintsWithItsFontColourAndAlignment)
     EXPECT_NEAR(ink.top(), 20 + 4, 4);
     EXPECT_EQ(qRed(image.pixel(ink.center())), 0);
     EXPECT_TRUE(text.HitTest());
-}
-
-TEST(TTextControl, AutoSizeFollowsTheTextAndTheAlignment)
-{
-    TText text;
-    text.SetFontSize(16);
-    text.SetWordWrap(false);
-    text.SetText(QStringLiteral("Hello"));
-    text.SetAutoSize(true);
-    const float width = TCanvas::TextWidth(text.Font(), QStringLiteral("Hello"));
-    EXPECT_NEAR(text.Width(), width, 0.02);
-    EXPECT_NEAR(text.Height(), TCanvas::TextHeight(text.Font(), QStringLiteral("x")), 0.02);
-    text.SetText(QStringLiteral("Hello, world"));
-    EXPECT_GT(text.Width(), width + 20);
-
-    // A wrapping text keeps its width and grows in height.
-    text.SetWordWrap(true);
-    text.SetWidth(60);
-    text.SetText(QStringLiteral("one two three four five six"));
-    EXPECT_EQ(text.Width(), 60);
-    EXPECT_GT(text.Height(), 3 * TCanvas::TextHeight(text.Font(), QStringLiteral("x")) - 0.1);
-    // Wider, it needs fewer lines.
-    const qreal tall = text.Height();
-    text.SetWidth(400);
-    EXPECT_LT(text.Height(), tall);
-
-    // Docked at the top the parent decides the width; the height follows the text.
-    TLayout parent;
-    parent.SetSize({300, 300});
-    TText& docked = parent.Add<TText>();
-    docked.SetWordWrap(false);
-    docked.SetAlign(TAlignLayout::Top);
-    docked.SetText(QStringLiteral("Docked"));
-    docked.SetAutoSize(true);
-    EXPECT_EQ(docked.Width(), 300);
-    EXPECT_NEAR(docked.Height(), TCanvas::TextHeight(docked.Font(), QStringLiteral("x")), 0.02);
 }
 
 TEST(TImageControl, WrapModesPlaceTheBitmap)
@@ -293,23 +228,6 @@ TEST(TImageControl, TilesAndCutsAtItsBounds)
     EXPECT_FALSE(Ink(cut, 36, 36));
 }
 
-TEST(TImageControl, DisableInterpolationKeepsHardEdges)
-{
-    QImage checker(2, 1, QImage::Format_ARGB32);
-    checker.setPixel(0, 0, 0xFF000000);
-    checker.setPixel(1, 0, 0xFFFFFFFF);
-    TScene<TImage> scene(QRectF(0, 0, 100, 50), {100, 50});
-    scene.Control.SetBitmap(checker);
-    scene.Control.SetWrapMode(TImageWrapMode::Stretch);
-    scene.Control.SetDisableInterpolation(true);
-    const QImage sharp = scene.Paint();
-    EXPECT_EQ(sharp.pixel(45, 25), 0xFF000000u);
-    EXPECT_EQ(sharp.pixel(55, 25), 0xFFFFFFFFu);
-    scene.Control.SetDisableInterpolation(false);
-    const QImage smooth = scene.Paint();
-    EXPECT_GT(qGray(smooth.pixel(45, 25)), 0);
-}
-
 TEST(TPathControl, WrapModesPlaceTheOutline)
 {
     TPath path;
@@ -346,25 +264,6 @@ TEST(TPathControl, PaintsTheTriangleAndRepaintsOnNewData)
     scene.Root.SetHost(nullptr);
 }
 
-TEST(TEllipseControl, EllipseAndCircleShapes)
-{
-    TScene<TEllipse> ellipse(QRectF(0, 0, 120, 60));
-    ellipse.Control.Stroke().SetKind(TBrushKind::None);
-    ellipse.Control.Fill().SetColor(0xFF000000);
-    const QImage wide = ellipse.Paint();
-    EXPECT_TRUE(Ink(wide, 5, 30));
-    EXPECT_FALSE(Ink(wide, 3, 3));
-    EXPECT_EQ(ellipse.Root.ObjectAtPoint({60, 30}), &ellipse.Control);
-    EXPECT_EQ(ellipse.Root.ObjectAtPoint({3, 3}), nullptr);
-
-    TScene<TCircle> circle(QRectF(0, 0, 120, 60));
-    circle.Control.Stroke().SetKind(TBrushKind::None);
-    circle.Control.Fill().SetColor(0xFF000000);
-    const QImage round = circle.Paint();
-    EXPECT_EQ(InkBounds(round), QRect(30, 0, 60, 60));
-    EXPECT_EQ(circle.Root.ObjectAtPoint({10, 30}), nullptr);
-}
-
 TEST(TLayoutControl, PaintsNothingAndLetsThePointerThrough)
 {
     TLayout root;
@@ -393,31 +292,11 @@ TEST(TShapesSampler, EverythingTogetherForReview)
     gradient.SetBoundsRect(QRectF(20, 20, 140, 80));
     gradient.SetXRadius(16);
     gradient.SetYRadius(16);
-    gradient.SetCorners(TCorner::TopLeft | TCorner::BottomRight);
     gradient.Fill().SetKind(TBrushKind::Gradient);
     gradient.Fill().SetGradient(TGradient::Linear(0xFF41C7D6, 0xFF1A3D7C, {0, 0}, {1, 1}));
     gradient.Stroke().SetThickness(2);
     gradient.Stroke().SetDash(TStrokeDash::Dash);
 
-    const TCornerType types[] = {TCornerType::Round, TCornerType::Bevel, TCornerType::InnerRound,
-                                 TCornerType::InnerLine};
-    for (int i = 0; i < 4; ++i) {
-        auto& corner = root.Add<TRectangle>();
-        corner.SetBoundsRect(QRectF(180 + i * 70, 20, 60, 40));
-        corner.SetXRadius(10);
-        corner.SetYRadius(10);
-        corner.SetCornerType(types[i]);
-        corner.Fill().SetColor(0xFFFFCC00);
-    }
-    const TStrokeDash dashes[] = {TStrokeDash::Solid, TStrokeDash::Dash, TStrokeDash::Dot, TStrokeDash::DashDot,
-                                  TStrokeDash::DashDotDot};
-    for (int i = 0; i < 5; ++i) {
-        auto& line = root.Add<TLine>();
-        line.SetBoundsRect(QRectF(180, 75 + i * 8, 270, 4));
-        line.SetLineType(TLineType::Top);
-        line.Stroke().SetThickness(2);
-        line.Stroke().SetDash(dashes[i]);
-    }
     auto& sides = root.Add<TRectangle>();
     sides.SetBoundsRect(QRectF(470, 20, 150, 80));
     sides.SetSides(TSide::Top | TSide::Right);
@@ -442,18 +321,6 @@ TEST(TShapesSampler, EverythingTogetherForReview)
     calloutText.SetHorzTextAlign(TTextAlign::Leading);
     calloutText.SetTrimming(TTextTrimming::Word);
 
-    auto& radial = root.Add<TEllipse>();
-    radial.SetBoundsRect(QRectF(240, 120, 120, 80));
-    radial.Fill().SetKind(TBrushKind::Gradient);
-    radial.Fill().SetGradient(TGradient::Radial(0xFFFFFFFF, 0xFFF95555));
-
-    auto& circle = root.Add<TCircle>();
-    circle.SetBoundsRect(QRectF(370, 120, 100, 80));
-    circle.Fill().SetColor(0xFF41C7D6);
-    circle.Stroke().SetThickness(4);
-    circle.Stroke().SetDash(TStrokeDash::Dot);
-    circle.Stroke().SetCap(TStrokeCap::Round);
-
     auto& star = root.Add<TPath>();
     star.SetBoundsRect(QRectF(490, 120, 130, 90));
     star.SetWrapMode(TPathWrapMode::Fit);
@@ -470,7 +337,6 @@ TEST(TShapesSampler, EverythingTogetherForReview)
     image.SetBoundsRect(QRectF(20, 240, 140, 140));
     image.SetBitmap(checker);
     image.SetWrapMode(TImageWrapMode::Fit);
-    image.SetDisableInterpolation(true);
 
     const TTextAlign aligns[] = {TTextAlign::Leading, TTextAlign::Center, TTextAlign::Trailing};
     for (int i = 0; i < 3; ++i) {
@@ -514,5 +380,5 @@ TEST(TShapesSampler, EverythingTogetherForReview)
     const QImage sampler = root.MakeScreenshot();
     TestSupport::SaveImageForReview(sampler, QStringLiteral("fmx-shapes-sampler"));
     EXPECT_EQ(sampler.pixel(600, 390), 0xFFF7F7F7u);
-    EXPECT_FALSE(InkBounds(sampler.copy(240, 120, 120, 80)).isNull());
+    EXPECT_FALSE(InkBounds(sampler.copy(490, 120, 130, 90)).isNull());
 }

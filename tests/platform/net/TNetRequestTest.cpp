@@ -57,11 +57,6 @@ protected:
                 FFiles.push_back(file);
             res.set_content("ok", "text/plain");
         });
-        svr.Post("/raw", [this](const httplib::Request& req, httplib::Response& res) {
-            FRawBody = req.body;
-            FRawType = req.get_header_value("Content-Type");
-            res.set_content("ok", "text/plain");
-        });
         // As an HTTP proxy the server sees the absolute address of the target.
         svr.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
             FProxiedTarget = req.target;
@@ -81,7 +76,7 @@ protected:
     }
 
     TLocalHttpServer FServer;
-    std::string FSeenHeader, FSeenAgent, FRawBody, FRawType, FProxiedTarget;
+    std::string FSeenHeader, FSeenAgent, FProxiedTarget;
     std::vector<httplib::MultipartFormData> FFiles;
 };
 
@@ -145,7 +140,6 @@ TEST_F(TNetRequestTest, CancelAndDestroyReportNothing)
         request.Start();
         request.Cancel();
         EXPECT_TRUE(request.IsCancelled());
-        EXPECT_FALSE(request.IsRunning());
         TestSupport::RunPendingEvents();
     }
     {
@@ -239,17 +233,6 @@ TEST_F(TNetRequestTest, UnreadableFormFileFailsWithoutSending)
     const TNetResponse response = Run(request);
     EXPECT_EQ(TNetError::File, response.Error);
     EXPECT_TRUE(FFiles.empty());
-}
-
-TEST_F(TNetRequestTest, RawBodyIsPostedWithItsType)
-{
-    TNetRequest request;
-    request.SetMethod(TNetMethod::Post);
-    request.SetUrl(FServer.Url("/raw"));
-    request.SetBody("{\"a\":1}", "application/json");
-    ASSERT_TRUE(Run(request).Ok());
-    EXPECT_EQ("{\"a\":1}", FRawBody);
-    EXPECT_EQ("application/json", FRawType);
 }
 
 TEST_F(TNetRequestTest, HttpProxyCarriesTheRequest)
