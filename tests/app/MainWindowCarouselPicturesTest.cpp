@@ -11,6 +11,7 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/FormMultiImgSelect.h"
 #include "model/history/TUndoManager.h"
+#include "common/AssistToolbarItems.h"
 #include "ui/editor/UAssistToolbar.h"
 #include "ui/editor/UCustomEditComboBox.h"
 #include "ui/editor/UImageImportPicker.h"
@@ -121,7 +122,7 @@ protected:
         QTest::mouseClick(&Host(), Qt::LeftButton, {}, Host().mapFrom(window.get(), FormPointOfCom(carousel)));
         QApplication::processEvents();
         TAssistToolbar* bar = window->WorkScrollArea()->AssistToolbar();
-        auto* list = bar ? dynamic_cast<TCustomEditComboBox*>(bar->Item(TVellComAssistActionKind::asList)) : nullptr;
+        auto* list = bar ? dynamic_cast<TCustomEditComboBox*>(TestSupport::AssistItem(*bar, TVellComAssistActionKind::asList)) : nullptr;
         EXPECT_TRUE(list && list->isVisible());
         if (!list)
             return {};
