@@ -443,6 +443,9 @@ void TFrm_Main::LoadPageInWorker(TVellPage* page)
         return;
     if (page && FProjectManager && FProjectManager->Document())
         FPageWorker->ResetProjectParams(FProjectManager->Document()->ProjectParam().Params);
+    // The page left keeps a picture of what it holds now, for the tree and
+    // the next save.
+    DoProjectBuildPageThumbEvent();
     FPageWorker->Session().LoadPage(page, false, true);
     ShowWorkArea(FPageWorker->CurrentPage());
 }

@@ -83,10 +83,10 @@ void TPageSession::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
     FW.FWorkerStatus = TPageWorkerStatus::WsChangePage;
     FW.EndEditAllGroup();
     FW.FWorkerStatus = TPageWorkerStatus::WsNormal;
-    // The page left keeps a picture of what it holds now, for the tree and
-    // the next save: the canvas is the last place it can be drawn from.
-    if (FW.FCurrentPage && FW.FCurrentPage != page && !FW.GetIsPreview())
-        FW.Snapshot().RefreshPageThumb();
+    // The canvas is the last place the page left can be drawn from before
+    // a save needs its thumbnail.
+    if (FW.FCurrentPage && FW.FCurrentPage != page)
+        FW.Snapshot().MendPageThumb();
     Clear(delayFreeCom, needSave);
     if (!page) {
         FW.FUndoManager.UseHistories(nullptr);
