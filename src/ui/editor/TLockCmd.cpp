@@ -1,6 +1,7 @@
 #include "ui/editor/TLockCmd.h"
 
 #include "model/components/core/UVellGroup.h"
+#include "model/history/UUndoWorkerIntf.h"
 
 void TLockCmd::UnLock(TVellGroup& group, TVellComponent& com)
 {

@@ -1,5 +1,6 @@
 #include "base/web/THttpRequestSetting.h"
 #include "ui/controls/FormProxy.h"
+#include "ui/controls/QxNumbers.h"
 #include "ui/controls/UTestProxy.h"
 #include "base/options/UPlotvaneOptions.h"
 
