@@ -150,7 +150,11 @@ void TFrm_Main::InitiaRightPanel(QWidget* parent)
     TAppOption& options = *AppOption();
     Lay_RightPanel = new QWidget(parent);
     Lay_RightPanel->setObjectName(QStringLiteral("Lay_RightPanel"));
-    Lay_RightPanel->resize(270, Lay_RightPanel->height());
+    // The right panel opens as wide as the user left it, within the bounds
+    // its splitter allows.
+    const int rightWidth = qBound(TMainSideLayout::RightMinWidth, options.RightPanelExpandWidth,
+                                  TMainSideLayout::RightMaxWidth);
+    Lay_RightPanel->resize(rightWidth, Lay_RightPanel->height());
     Lay_RightPanel->setAttribute(Qt::WA_StyledBackground);
     Lay_RightPanel->setStyleSheet(QStringLiteral("#Lay_RightPanel { background: white; }"));
     Splitter_Outline = new QSplitter(Qt::Vertical, Lay_RightPanel);

@@ -102,6 +102,8 @@ void TFrm_Main::OnSplitterChange()
 {
     if (Rect_LeftPanel->isVisible())
         AppOption()->LeftPanelExpandWidth = Rect_LeftPanel->width();
+    if (Lay_RightPanel->isVisible())
+        AppOption()->RightPanelExpandWidth = Lay_RightPanel->width();
 }
 
 // ---- Component lists.

@@ -75,7 +75,7 @@ TEST_F(MainWindowShellTest, TheLeftPanelHoldsTheProjectTreeAboveTheLibrariesAndT
     EXPECT_EQ(window->findChild<QSplitter*>(QStringLiteral("QXSplitter_Project"))->widget(0), tree);
     EXPECT_EQ(window->findChild<QSplitter*>(QStringLiteral("QXSplitter_Project"))->widget(1), window->findChild<QWidget*>(QStringLiteral("Lay_Libs")));
     EXPECT_LT(tree->geometry().bottom(), window->findChild<QWidget*>(QStringLiteral("Lay_Libs"))->geometry().top());
-    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->width(), 270);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->width(), AppOption()->RightPanelExpandWidth);
     EXPECT_GT(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->x(), window->WorkContainer()->mapTo(window.get(), QPoint()).x())
         << "left panel, work area, right panel";
     EXPECT_LT(window->findChild<QWidget*>(QStringLiteral("Pnl_Right"))->mapTo(window.get(), QPoint()).y(), window->findChild<QWidget*>(QStringLiteral("Lay_Outline"))->mapTo(window.get(), QPoint()).y());

@@ -60,6 +60,7 @@ protected:
         options.IsLeftPanelVisible = SavedLeft;
         options.IsRightPanelVisible = SavedRight;
         options.LeftPanelExpandWidth = SavedWidth;
+        options.RightPanelExpandWidth = SavedRightWidth;
         options.MainView()->ProjectSpliterPosition = SavedLibsHeight;
         options.MainView()->OutlinePanelHeightRadio = SavedOutlineShare;
         options.MainView()->OutlinePanelUseDefaultHeight = SavedOutlineDefault;
@@ -113,6 +114,7 @@ protected:
     bool SavedLeft = AppOption()->IsLeftPanelVisible;
     bool SavedRight = AppOption()->IsRightPanelVisible;
     int SavedWidth = AppOption()->LeftPanelExpandWidth;
+    int SavedRightWidth = AppOption()->RightPanelExpandWidth;
     int SavedLibsHeight = AppOption()->MainView()->ProjectSpliterPosition;
     float SavedOutlineShare = AppOption()->MainView()->OutlinePanelHeightRadio;
     bool SavedOutlineDefault = AppOption()->MainView()->OutlinePanelUseDefaultHeight;
@@ -303,9 +305,27 @@ TEST_F(MainWindowSidePanelsTest, DraggingASideSplitterKeepsThePanelWithinItsLimi
         EXPECT_EQ(panel.width(), side.Min + 50);
     }
     EXPECT_EQ(AppOption()->LeftPanelExpandWidth, 260);
+    EXPECT_EQ(AppOption()->RightPanelExpandWidth, 150);
     const QWidget* work = window->findChild<QWidget*>(QStringLiteral("Lay_WorkMain"));
     EXPECT_EQ(work->x(), SideSplitter(*window, true).geometry().right() + 1);
     EXPECT_EQ(work->geometry().right() + 1, SideSplitter(*window, false).x());
+}
+
+// The next window opens its right panel as wide as the user left it, held
+// to the splitter's bounds.
+TEST_F(MainWindowSidePanelsTest, TheRightPanelOpensAsWideAsItWasLeft)
+{
+    for (const auto& [stored, shown] : {std::pair{330, 330}, std::pair{40, 100}, std::pair{900, 600}}) {
+        SCOPED_TRACE(stored);
+        AppOption()->RightPanelExpandWidth = stored;
+        window.reset();
+        window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
+        AnswerDialogsWithOk(*window);
+        window->resize(1100, 650);
+        window->show();
+        OpenProject();
+        EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("Lay_RightPanel"))->width(), shown);
+    }
 }
 
 // A drag out of a folded splitter brings its panel back, as wide as the
