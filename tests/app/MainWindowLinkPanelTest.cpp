@@ -20,6 +20,7 @@
 #include "ProgramWindowFixture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,7 +104,10 @@ TEST_F(MainWindowLinkPanelTest, TheNewPageOfALinkCanBeACopyOfTheCurrentPage)
     EXPECT_EQ(pages[0], home);
     TVellPage* copy = pages[1];
     EXPECT_EQ(copy->Title(), QStringLiteral("Cart"));
-    const QString copyXml = copy->PageDocument()->WriteToString();
+    QBuffer stored;
+    stored.open(QIODevice::WriteOnly);
+    copy->PageDocument()->SaveToStream(stored);
+    const QString copyXml = QString::fromUtf8(stored.data());
     EXPECT_TRUE(copyXml.contains(QStringLiteral("controlTypeID=\"Button\""))) << "the copy holds the page's components";
     EXPECT_TRUE(copyXml.contains(QStringLiteral("controlTypeID=\"Label\"")));
     EXPECT_EQ(window->PageWorker()->CurrentPage(), home) << "not opened without the jump option";

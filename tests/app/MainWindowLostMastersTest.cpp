@@ -10,7 +10,7 @@
 #include "base/options/UAppRuntimeOptions.h"
 #include "model/components/core/UVellMaster.h"
 #include "model/components/core/UVellRootGroup.h"
-#include "model/document/UProjectDefaultDocumentDataStore.h"
+#include "model/document/UZipFileEx.h"
 #include "model/document/UProjectDefaultDocumentStrategy.h"
 #include "model/document/UVellAbstractPageDocument.h"
 #include "model/document/UVellMasterPage.h"
@@ -93,8 +93,8 @@ protected:
     }
     bool IsStillPacked(TVellPage* page) const
     {
-        auto* store = dynamic_cast<TProjectDefaultDocumentDataStore*>(&Document().DataStore());
-        return store && store->IsPacked(page->GetPath());
+        TZipRawEntry entry;
+        return Document().DataStore().PackedResource(page->GetPath(), entry);
     }
     QList<TVellMaster*> InstancesOnCanvas() const
     {

@@ -21,6 +21,7 @@
 #include "ProgramWindowFixture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCursor>
 #include <QTest>
 
@@ -70,7 +71,12 @@ protected:
         TVellDocument saved;
         saved.Open(file);
         TVellPage* page = saved.GetFirstPage();
-        return page ? page->PageDocument()->WriteToString() : QString();
+        if (!page)
+            return QString();
+        QBuffer stored;
+        stored.open(QIODevice::WriteOnly);
+        page->PageDocument()->SaveToStream(stored);
+        return QString::fromUtf8(stored.data());
     }
 
     QString File(const QString& name) const { return Folder + QLatin1Char('/') + name + QStringLiteral(".vd"); }

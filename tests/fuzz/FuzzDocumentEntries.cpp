@@ -143,12 +143,6 @@ void ZipEntry(const uint8_t* data, size_t size)
         zip.Open(&buffer, TZipMode::zmRead);
         for (int i = 0; i < zip.FileCount(); ++i) {
             Quietly([&] { zip.Read(i); });
-            Quietly([&] {
-                TZipHeader local;
-                std::unique_ptr<QIODevice> stream = zip.Read(i, local);
-                while (stream->read(4096).size() > 0) {
-                }
-            });
         }
     });
     // Replacing an entry deletes the old one first, unread.

@@ -218,11 +218,6 @@ void TBackupManager::SetBackupEnable(bool value)
         FBackupTimer->SetEnabled(value && FManager->IsUseBackup());
 }
 
-int TBackupManager::BackupInterval() const
-{
-    return FBackupTimer ? FBackupTimer->Interval() : 0;
-}
-
 void TBackupManager::SetBackupInterval(int minutes)
 {
     if (FBackupTimer)

@@ -38,7 +38,6 @@ public:
     bool Enabled() const { return FEnabled; }
     // Switching on starts a full interval; switching on again changes nothing.
     void SetEnabled(bool value);
-    int Interval() const { return FInterval; }
     // A running timer starts its new interval now.
     void SetInterval(int ms);
 
@@ -79,7 +78,6 @@ public:
     // there is no timer and nothing happens.
     void SetBackupEnable(bool value);
     // Milliseconds; 0 without a timer.
-    int BackupInterval() const;
     // Minutes from 5 to 60; anything else means 10.
     void SetBackupInterval(int minutes);
     // Newest first, each project's backups together.

@@ -170,13 +170,6 @@ void TPersonalArchive::StripTeamProjectInfo(QIODevice& stream)
     zip.Close();
 }
 
-bool TPersonalArchive::IsTeamArchive(TZipFileEx& zip)
-{
-    // The document must live while its nodes are read.
-    const auto index = ReadProjectIndex(zip);
-    return IsTeamIndex(index->document_element());
-}
-
 void TPersonalArchive::ExportAsPersonalProject(QByteArray& bytes)
 {
     QBuffer buffer(&bytes);

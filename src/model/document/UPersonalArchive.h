@@ -16,7 +16,6 @@ public:
     // Rewrites the archive's index in place; errors raise.
     static void StripTeamProjectInfo(TZipFileEx& zip);
     static void StripTeamProjectInfo(QIODevice& stream);
-    static bool IsTeamArchive(TZipFileEx& zip);
     // A team archive becomes a personal one, any other bytes stay as they
     // are; errors raise. Only the index is written anew: every other entry
     // keeps the bytes it is stored with.

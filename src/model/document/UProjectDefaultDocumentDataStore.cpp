@@ -2,8 +2,6 @@
 
 #include "base/core/Error.h"
 
-#include <QBuffer>
-
 namespace {
 
 QString KeyOf(const QString& name)
@@ -13,13 +11,6 @@ QString KeyOf(const QString& name)
         if (c.unicode() >= 'A' && c.unicode() <= 'Z')
             c = QChar(c.unicode() + ('a' - 'A'));
     return key;
-}
-
-QByteArray ReadAll(QIODevice& stream)
-{
-    if (!stream.seek(0))
-        throw EPlainError(QStringLiteral("Stream read error"));
-    return stream.readAll();
 }
 
 } // namespace
@@ -44,12 +35,6 @@ QByteArray TProjectDefaultDocumentDataStore::LoadResource(const QString& APath) 
         found->Packed.reset();
     }
     return found->Data;
-}
-
-bool TProjectDefaultDocumentDataStore::IsPacked(const QString& APath) const
-{
-    auto found = FCacheStream.constFind(KeyOf(APath));
-    return found != FCacheStream.constEnd() && found->Packed;
 }
 
 bool TProjectDefaultDocumentDataStore::PackedResource(const QString& APath, TZipRawEntry& entry) const
@@ -78,27 +63,4 @@ void TProjectDefaultDocumentDataStore::AddPackedResource(const QString& APath, c
 void TProjectDefaultDocumentDataStore::RemoveResource(const QString& APath)
 {
     FCacheStream.remove(KeyOf(APath));
-}
-
-void TProjectDefaultDocumentDataStore::AddResource(const QString& APath, QIODevice& AStream)
-{
-    AddResource(APath, ReadAll(AStream));
-}
-
-void TProjectDefaultDocumentDataStore::LoadResource(const QString& APath, QIODevice& AStream) const
-{
-    const QByteArray bytes = LoadResource(APath);
-    if (auto buffer = qobject_cast<QBuffer*>(&AStream))
-        buffer->buffer().clear();
-    if (!AStream.seek(0) || AStream.write(bytes) != bytes.size())
-        throw EPlainError(QStringLiteral("Stream write error"));
-    AStream.seek(0);
-}
-
-QStringList TProjectDefaultDocumentDataStore::Names() const
-{
-    QStringList names;
-    for (const TEntry& entry : FCacheStream)
-        names << entry.Name;
-    return names;
 }

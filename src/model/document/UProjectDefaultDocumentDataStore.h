@@ -6,7 +6,6 @@
 #include "model/document/UZipFileEx.h"
 
 #include <QHash>
-#include <QIODevice>
 
 #include <memory>
 
@@ -23,16 +22,7 @@ public:
     void AddPackedResource(const QString& APath, const TZipRawEntry& entry) override;
     bool PackedResource(const QString& APath, TZipRawEntry& entry) const override;
 
-    // The stream forms: copy in the whole source, copy out into a target
-    // that is left at position 0.
-    void AddResource(const QString& APath, QIODevice& AStream);
-    void LoadResource(const QString& APath, QIODevice& AStream) const;
-
     int Count() const { return int(FCacheStream.size()); }
-    // Stored and never loaded since it came packed from the archive.
-    bool IsPacked(const QString& APath) const;
-    // The stored names as they were added.
-    QStringList Names() const;
 
 private:
     struct TEntry {

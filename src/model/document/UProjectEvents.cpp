@@ -27,11 +27,6 @@ void TProjectEventAdapter::RemoveEvents(IProjectSimpleEvents* events)
     std::erase(FProjectEvent, events);
 }
 
-IProjectSimpleEvents* TProjectEventAdapter::Listener() const
-{
-    return FProjectEvent.empty() ? nullptr : FProjectEvent.front();
-}
-
 bool TProjectEventAdapter::IsListening(IProjectSimpleEvents* events) const
 {
     return std::find(FProjectEvent.begin(), FProjectEvent.end(), events) != FProjectEvent.end();

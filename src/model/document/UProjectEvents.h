@@ -94,8 +94,6 @@ public:
     void RegisterEvents(IProjectSimpleEvents* events);
     void AddEvents(IProjectSimpleEvents* events);
     void RemoveEvents(IProjectSimpleEvents* events);
-    // The first listener, null without one.
-    IProjectSimpleEvents* Listener() const;
 
     // A null page stands for the page open in the tree (which may be null too).
     void DoProjectPageChangeEvent(TVellAbstractPage* page, TPageChangeMode mode) override;

@@ -12,7 +12,6 @@
 #include "base/texts/UFileReplace.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UProjectManager.h"
-#include "model/document/UProjectPropertities.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellModules.h"
@@ -650,9 +649,3 @@ TProjectFragment& TProjectManager::Fragment()
     return *FFragment;
 }
 
-TProjectPropertities& TProjectManager::Propertities()
-{
-    if (!FPropertities)
-        FPropertities = std::make_shared<TProjectPropertities>(*this);
-    return *FPropertities;
-}

@@ -631,23 +631,3 @@ void TProjectManager::BecomeNewProject()
     FDocument->NoteProjectChange();
 }
 
-QPointF TProjectManager::GetMaxValidSize(const TVellNodeList& nodes, bool isOnlyCalculationWorkerSpaceSize) const
-{
-    qreal width = 0;
-    qreal height = 0;
-    std::function<void(TVellAbstractNode*)> visit = [&](TVellAbstractNode* node) {
-        if (auto* page = dynamic_cast<TVellPage*>(node)) {
-            TVellPageDocument* content = page->PageDocument();
-            const QRect rect = isOnlyCalculationWorkerSpaceSize ? QRect(QPoint(0, 0), content->PageSize())
-                                                                : content->GetValidRectWithXML();
-            width = std::max<qreal>(width, rect.width());
-            height = std::max<qreal>(height, rect.height());
-        }
-        for (TVellAbstractNode* child : node->NodeItems())
-            visit(child);
-    };
-    for (TVellAbstractNode* node : nodes)
-        if (node)
-            visit(node);
-    return {width, height};
-}

@@ -32,7 +32,6 @@ class TVellDocument;
 class TDocumentNotify;
 class TDocumentUpdateNotify;
 class TProjectFragment;
-class TProjectPropertities;
 struct TCarriedProject;
 
 // What the manager is busy with. A busy value is taken only from psNormal;
@@ -154,7 +153,6 @@ public:
     // Page fragments and page properties work on several pages at once; both
     // are made on first use and live as long as the manager.
     TProjectFragment& Fragment();
-    TProjectPropertities& Propertities();
     void ForceConvertBackup(const QString& fileName) override;
     void SetBackupTimerEnabled(bool enabled) override;
     bool IsTeamProject() const;
@@ -194,7 +192,6 @@ public:
     // that the cloud and the backups never take it for the file's project.
     // Modified.
     void BecomeNewProject();
-    QPointF GetMaxValidSize(const TVellNodeList& nodes, bool isOnlyCalculationWorkerSpaceSize) const;
     void SetPageItemModifiedChange(TVellAbstractNode* node) override;
     static QString GetDefaultProjectName();
     static QString GetDefaultHomePageName();
@@ -208,10 +205,6 @@ public:
     void SaveProjectToFile(const QString& target, TProjectSaveStorageType storageType);
     bool ReloadProject();
     void ReloadProjectThrowException(bool forceBackup);
-    // Upgrades the page entries of the archive in the stream in place and
-    // returns the stream; nullptr when that fails (a page that cannot be
-    // converted leaves every entry as it was).
-    static QIODevice* UpdatePagesDataToStream(QIODevice* AStream);
 
     // Replaces the file with the bytes through a checked temporary file
     // beside it; the old file is untouched on any failure.
@@ -297,7 +290,6 @@ private:
     // panels, builds them there again.
     QPointer<QObject> FPanelParent;
     QPointer<QObject> FMasterPanelParent;
-    // Shared pointers so that this header needs only their declarations.
+    // A shared pointer so that this header needs only its declaration.
     std::shared_ptr<TProjectFragment> FFragment;
-    std::shared_ptr<TProjectPropertities> FPropertities;
 };

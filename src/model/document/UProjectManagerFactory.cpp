@@ -5,7 +5,6 @@
 #include "base/web/TBaseRequest.h"
 #include "model/document/UProjectDefaultDocumentDataStore.h"
 #include "model/document/UProjectDefaultDocumentStrategy.h"
-#include "model/document/UVellDocumentReader.h"
 
 #include <QBuffer>
 
@@ -21,14 +20,6 @@ std::unique_ptr<TProjectManagerFactory>& Instance()
 {
     static std::unique_ptr<TProjectManagerFactory> instance;
     return instance;
-}
-
-const QString HighestIndexVersion = QStringLiteral("2.9");
-const QString HighestPageVersion = QStringLiteral("5.0");
-
-bool IsEitherNotAbove(const QString& version, const QString& minVersion, const QString& limit)
-{
-    return CompareVersionText(version, limit) <= 0 || CompareVersionText(minVersion, limit) <= 0;
 }
 
 } // namespace
@@ -93,18 +84,6 @@ std::shared_ptr<IDocumentStrategy> TProjectDefaultFactory::CreateDocumentStrateg
 std::shared_ptr<IDocumentDataStore> TProjectDefaultFactory::CreateDocumentProxy()
 {
     return std::make_shared<TProjectDefaultDocumentDataStore>();
-}
-
-// ---- Version gates.
-
-bool IsProjectVersionSupported(const QString& version, const QString& minVersion)
-{
-    return IsEitherNotAbove(version, minVersion, HighestIndexVersion);
-}
-
-bool IsPageVersionSupported(const QString& version, const QString& minVersion)
-{
-    return IsEitherNotAbove(version, minVersion, HighestPageVersion);
 }
 
 // ---- Request callback.

@@ -114,12 +114,6 @@ public:
     void Alert(const QString&) override {}
 };
 
-// The version gates of the index readers: true when the version or the
-// minimum version is not above the highest this program knows ("2.9" for
-// the index, "5.0" for pages). Versions compare as numbers.
-bool IsProjectVersionSupported(const QString& version, const QString& minVersion);
-bool IsPageVersionSupported(const QString& version, const QString& minVersion);
-
 // Registered with the request group at start-up: requests to our web service
 // carry the client version and the system; requests elsewhere are left alone.
 class TBeforeRequestCallback : public IBeforeRequestCallback {

@@ -15,7 +15,6 @@
 #include "model/document/UArchiveOverlayStrategy.h"
 #include "model/document/UHistoryProjectManager.h"
 #include "model/document/UVellDocument.h"
-#include "model/document/UVellDocumentUpgrade.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
 #include "model/document/UWrittenProjectCheck.h"
@@ -800,34 +799,4 @@ void TProjectManager::DoReopenProject()
         throw;
     }
     after();
-}
-
-// ---- Upgrade of a downloaded archive.
-
-QIODevice* TProjectManager::UpdatePagesDataToStream(QIODevice* AStream)
-{
-    if (!AStream)
-        return nullptr;
-    std::shared_ptr<IDocumentStrategy> strategy;
-    try {
-        strategy = TProjectManagerFactory::CurrentFactory().CreateDocumentStrategy();
-        strategy->BeforeSave(AStream, TDocumentOpenMode::omReadWrite);
-    } catch (const std::exception& e) {
-        LogSaveError("Upgrade of the archive failed: " + QString::fromUtf8(e.what()));
-        return nullptr;
-    }
-    try {
-        DocumentUpgrade::UpgradeAllPageFiles(*strategy, nullptr);
-        strategy->AfterSave();
-    } catch (const std::exception& e) {
-        try {
-            strategy->AfterSave();
-        } catch (...) {
-            // The first error is the one to log.
-        }
-        LogSaveError("Upgrade of the archive failed: " + QString::fromUtf8(e.what()));
-        return nullptr;
-    }
-    AStream->seek(0);
-    return AStream;
 }

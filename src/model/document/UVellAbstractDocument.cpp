@@ -184,11 +184,6 @@ TVellMasterPage* TVellAbstractDocument::FindMasterByID(const QString& id) const
     return static_cast<TVellMasterPage*>(found);
 }
 
-TVellNodeList TVellAbstractDocument::GetAllNodes(const TNodeDataTypes& types) const
-{
-    return FFinder->GetAllNodes(MainModule(), false, false, types);
-}
-
 QList<TVellPage*> TVellAbstractDocument::GetAllPages() const
 {
     return CastAll<TVellPage>(FFinder->GetAllPages(MainModule(), false));

@@ -161,7 +161,6 @@ public:
     TVellPage* FindPageByID(const QString& id) const;
     TVellPage* FindAllPageByID(const QString& id) const;
     TVellMasterPage* FindMasterByID(const QString& id) const;
-    TVellNodeList GetAllNodes(const TNodeDataTypes& types) const;
     QList<TVellPage*> GetAllPages() const;
     int GetAllPageCount() const;
     QList<TVellPage*> GetAllPagesWithoutHide(bool isContainParentHide) const;

@@ -232,17 +232,6 @@ TVellNodeList TVellAbstractNode::NodeItems() const
     return list;
 }
 
-TVellNodeList TVellAbstractNode::NodeItemsWithoutHide() const
-{
-    TVellNodeList list;
-    for (TVellAbstractNode* child : NodeItems()) {
-        if (child->IsShowNodeInTree()) {
-            list.append(child);
-        }
-    }
-    return list;
-}
-
 TVellAbstractNode* TVellAbstractNode::FindNodeByID(const QString& id) const
 {
     for (const auto& child : FNodeItems) {
@@ -442,14 +431,6 @@ void TVellAbstractNode::CollectPagesForTrash(TVellAbstractNode* node,
         doc->NotifyRemoveNode(rest, true);
     }
     node->FNodeItems.clear();
-}
-
-void TVellAbstractNode::MoveToIndex(int index)
-{
-    if (!FParentNode || FParentNode->IndexOf(this) == index)
-        return;
-    FParentNode->InsertNode(index, this, false, false);
-    SetIsModified(true);
 }
 
 void TVellAbstractNode::MoveToTrash()
@@ -655,22 +636,6 @@ QString TVellAbstractNode::GetAllVisibleNoLockNodesID(bool isIncludeSelf) const
     return ids.join(',');
 }
 
-TVellNodeList TVellAbstractNode::GetAllParentsAndChildrenNode() const
-{
-    IVellNodeDocument* doc = Document();
-    if (!FParentNode || !doc) {
-        return {};
-    }
-    const TVellAbstractNode* branch = this;
-    while (branch->FParentNode && !branch->FParentNode->IsRootNode()) {
-        branch = branch->FParentNode;
-    }
-    if (branch->FParentNode != static_cast<TVellAbstractNode*>(doc->MainModule())) {
-        return {};
-    }
-    return branch->GetAllVisibleNodes(true);
-}
-
 // ---- Queries handed to the document finder.
 
 namespace {
@@ -685,36 +650,9 @@ TVellNodeList TVellAbstractNode::GetAllNodes(bool isIncludeSelf, const TNodeData
     return TVellDocumentFinder(Document()).GetAllNodes(Self(this), true, isIncludeSelf, types);
 }
 
-TVellNodeList TVellAbstractNode::GetAllNodesWithoutHide(bool isIncludeSelf, bool isIncludeDeleted,
-                                                        const TNodeDataTypes& types, bool isContainsParentHide) const
-{
-    return TVellDocumentFinder(Document())
-        .GetAllNodesWithoutHide(Self(this), isIncludeDeleted, isIncludeSelf, types, isContainsParentHide);
-}
-
-int TVellAbstractNode::GetAllNodeCount(bool isIncludeSelf, bool isIncludeDeleted, const TNodeDataTypes& types) const
-{
-    return TVellDocumentFinder(Document()).GetAllNodeCount(Self(this), isIncludeDeleted, isIncludeSelf, types);
-}
-
-int TVellAbstractNode::GetAllVisibleNodeCount(bool isIncludeSelf, const TNodeDataTypes& types) const
-{
-    return TVellDocumentFinder(Document()).GetAllVisibleNodeCount(Self(this), isIncludeSelf, types);
-}
-
 TVellAbstractNode* TVellAbstractNode::GetFirstNode(TNodeDataType type) const
 {
     return TVellDocumentFinder(Document()).GetFirstNode(type, Self(this));
-}
-
-TVellAbstractNode* TVellAbstractNode::GetFirstVisibleNode(TNodeDataType type) const
-{
-    return TVellDocumentFinder(Document()).GetFirstVisibleNode(type, Self(this));
-}
-
-TVellAbstractNode* TVellAbstractNode::GetLastNode(TNodeDataType type) const
-{
-    return TVellDocumentFinder(Document()).GetLastNode(type, Self(this));
 }
 
 TVellAbstractNode* TVellAbstractNode::GetPreviousNode(TNodeDataType type) const

@@ -127,7 +127,6 @@ public:
     // The children to show and process: a fresh list on every call (team
     // projects leave deleted children out).
     TVellNodeList NodeItems() const;
-    TVellNodeList NodeItemsWithoutHide() const;
     // Every child, deleted ones included.
     TVellNodeList AllNodeItems() const;
     int ChildCount() const { return int(FNodeItems.size()); }
@@ -145,9 +144,6 @@ public:
     virtual std::unique_ptr<TVellAbstractNode> RemoveNode(TVellAbstractNode* node, bool isNeedFree);
     virtual void RemoveAllNode(bool isNeedFree);
     void MoveToParent(TVellAbstractNode* parent);
-    // Moves the node to the index among its parent's children and marks it
-    // modified; nothing happens at the index it holds or without a parent.
-    void MoveToIndex(int index);
     void MoveToTrash();
     // A new node not yet in any children list; null when building failed.
     virtual std::unique_ptr<TVellAbstractNode> Clone(bool deep, bool isChangeID);
@@ -162,20 +158,13 @@ public:
     bool CanLockCurrentPage() const;
     QString GetAllVisibleMyLockNodesID(bool isIncludeSelf) const;
     QString GetAllVisibleNoLockNodesID(bool isIncludeSelf) const;
-    TVellNodeList GetAllParentsAndChildrenNode() const;
 
     // Depth first below this node, parent before children (visible: not
     // deleted, not descending into deleted nodes).
     TVellNodeList GetAllVisibleNodes(bool isIncludeSelf) const;
     // Thin operations over the document finder, searching below this node.
     TVellNodeList GetAllNodes(bool isIncludeSelf, const TNodeDataTypes& types) const; // deleted ones included
-    TVellNodeList GetAllNodesWithoutHide(bool isIncludeSelf, bool isIncludeDeleted, const TNodeDataTypes& types,
-                                         bool isContainsParentHide) const;
-    int GetAllNodeCount(bool isIncludeSelf, bool isIncludeDeleted, const TNodeDataTypes& types) const;
-    int GetAllVisibleNodeCount(bool isIncludeSelf, const TNodeDataTypes& types) const;
     TVellAbstractNode* GetFirstNode(TNodeDataType type) const;
-    TVellAbstractNode* GetFirstVisibleNode(TNodeDataType type) const;
-    TVellAbstractNode* GetLastNode(TNodeDataType type) const;
     TVellAbstractNode* GetPreviousNode(TNodeDataType type) const;
     TVellAbstractNode* GetNextNode(TNodeDataType type) const;
 

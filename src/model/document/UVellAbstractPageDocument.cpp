@@ -7,7 +7,6 @@
 #include <QByteArray>
 
 #include <cstring>
-#include <sstream>
 
 namespace {
 
@@ -70,13 +69,6 @@ void TVellAbstractPageDocument::TraverseLinks(pugi::xml_node root, const TVellLi
         const QString comID = GetXmlAttrText(link.parent().parent(), QStringLiteral("controlID"), QString());
         proc(comID, link);
     });
-}
-
-QString TVellAbstractPageDocument::DocumentText(const pugi::xml_document& doc)
-{
-    std::ostringstream out;
-    doc.save(out, XmlIndentFor(doc), StoreFlags, pugi::encoding_utf8);
-    return QString::fromStdString(out.str());
 }
 
 QByteArray TVellAbstractPageDocument::DocumentBytes(const pugi::xml_document& doc)

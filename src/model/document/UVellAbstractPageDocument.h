@@ -41,9 +41,8 @@ public:
     // depth below "controls".
     virtual QSet<QString> GetAllComIds();
 
-    // The text of a stored document: indented, no declaration, no mark.
-    static QString DocumentText(const pugi::xml_document& doc);
-    // The bytes of a stored document: the mark followed by DocumentText.
+    // The bytes of a stored document: the byte-order mark followed by the
+    // indented text, no declaration.
     static QByteArray DocumentBytes(const pugi::xml_document& doc);
     // Parses stored bytes into a new document; raises EKarvexError naming
     // what is wrong and where when they are not well-formed XML.

@@ -702,17 +702,8 @@ void TVellDocument::WriteIndex(bool isExtractOnly)
     (void)isExtractOnly; // the upload form of a team index is made by the team synchronisation
     FXmlDocument = std::make_unique<pugi::xml_document>();
     TFinally freeIndex([this] { FXmlDocument.reset(); });
-    pugi::xml_node root = FXmlDocument->append_child("project");
-    root.append_attribute("version").set_value(IndexVersion.toUtf8().constData());
-    root.append_attribute("name").set_value(ProjectParam().Title.toUtf8().constData());
-    root.append_attribute("ID").set_value(ProjectParam().ID.toUtf8().constData());
-    pugi::xml_node params = root.append_child("params");
-    params.append_child("pageParam");
-    params.append_child("projectParam");
-    params.append_child("previewParam").append_attribute("version").set_value(PreviewParam().Version.toUtf8().constData());
-    params.append_child("colorParam").append_attribute("version").set_value(ColorParams().Version.toUtf8().constData());
-    for (const char* name : {"pages", "trash", "deletes", "masters", "images"})
-        root.append_child(name);
+    pugi::xml_node root = CreateIndexDocument(*FXmlDocument, ProjectParam().ID, ProjectParam().Title,
+                                              PreviewParam().Version, ColorParams().Version);
     if (IsTeamProject())
         root.append_child("enterprise");
     TVellPageParamWrapper(&PageParam(), root).WriteParams();

@@ -83,12 +83,6 @@ TVellAbstractNode* TVellDocumentFinder::GetFirstVisibleNode(TNodeDataType type, 
     return FirstBelow(start, type, true);
 }
 
-TVellAbstractNode* TVellDocumentFinder::GetLastNode(TNodeDataType type, TVellAbstractNode* findNode) const
-{
-    TVellAbstractNode* start = StartNode(type, findNode);
-    return start ? LastBelow(start, type) : nullptr;
-}
-
 TVellAbstractNode* TVellDocumentFinder::GetNextNode(TVellAbstractNode* node, TNodeDataType type) const
 {
     assert(node && !IsRootKind(type));
@@ -156,37 +150,6 @@ TVellNodeList TVellDocumentFinder::GetAllNodesWithoutHide(TVellAbstractNode* nod
     if (node->IsShowNodeInTree())
         CollectBelow(node, take, [](TVellAbstractNode*) { return true; }, result);
     return result;
-}
-
-TVellNodeList TVellDocumentFinder::GetAllVisibleNodes(TVellAbstractNode* node, bool isIncludeSelf) const
-{
-    TVellNodeList result;
-    if (!node)
-        return result;
-    if (isIncludeSelf && !node->IsDeleted())
-        result.append(node);
-    if (node->IsDeleted())
-        return result;
-    auto live = [](TVellAbstractNode* n) { return !n->IsDeleted(); };
-    CollectBelow(node, live, live, result);
-    return result;
-}
-
-TVellNodeList TVellDocumentFinder::GetAllVisibleNodes(TVellAbstractNode* node, bool isIncludeSelf,
-                                                      const TNodeDataTypes& types) const
-{
-    TVellNodeList result;
-    for (TVellAbstractNode* n : GetAllVisibleNodes(node, isIncludeSelf)) {
-        if (Holds(types, n))
-            result.append(n);
-    }
-    return result;
-}
-
-int TVellDocumentFinder::GetAllVisibleNodeCount(TVellAbstractNode* node, bool isIncludeSelf,
-                                                const TNodeDataTypes& types) const
-{
-    return int(GetAllVisibleNodes(node, isIncludeSelf, types).size());
 }
 
 TVellNodeList TVellDocumentFinder::GetAllPages(TVellAbstractNode* node, bool isIncludeSelf) const

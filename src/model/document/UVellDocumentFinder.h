@@ -13,7 +13,6 @@ public:
     // master root, when no start is given; other kinds raise "UnKnown Error.".
     TVellAbstractNode* GetFirstNode(TNodeDataType type, TVellAbstractNode* findNode = nullptr) const;
     TVellAbstractNode* GetFirstVisibleNode(TNodeDataType type, TVellAbstractNode* findNode = nullptr) const;
-    TVellAbstractNode* GetLastNode(TNodeDataType type, TVellAbstractNode* findNode = nullptr) const;
     // Depth-first order relative to node; a following sibling's subtree
     // comes before the sibling itself.
     TVellAbstractNode* GetNextNode(TVellAbstractNode* node, TNodeDataType type) const;
@@ -25,9 +24,6 @@ public:
                         const TNodeDataTypes& types) const;
     TVellNodeList GetAllNodesWithoutHide(TVellAbstractNode* node, bool isIncludeDeleted, bool isIncludeSelf,
                                          const TNodeDataTypes& types, bool isContainsParentHide) const;
-    TVellNodeList GetAllVisibleNodes(TVellAbstractNode* node, bool isIncludeSelf) const;
-    TVellNodeList GetAllVisibleNodes(TVellAbstractNode* node, bool isIncludeSelf, const TNodeDataTypes& types) const;
-    int GetAllVisibleNodeCount(TVellAbstractNode* node, bool isIncludeSelf, const TNodeDataTypes& types) const;
     TVellNodeList GetAllPages(TVellAbstractNode* node, bool isIncludeSelf) const;
     // Below node, node itself not counted.
     int GetAllPageCount(TVellAbstractNode* node) const;

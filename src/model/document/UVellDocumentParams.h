@@ -17,9 +17,6 @@ class TVellPageParam : public TVellParamBase {
 public:
     QString Version;
     QString MinAllowVersion;
-
-    void Assign(const TVellPageParam& other);
-    bool IsEqual(const TVellPageParam& other) const;
 };
 
 class TVellProjectParam : public TVellParamBase {
@@ -33,8 +30,6 @@ public:
     QString Filename_2_2_8_version;
 
     void Assign(const TVellProjectParam& other);
-    // The project title inside Params is not compared; Title is.
-    bool IsEqual(const TVellProjectParam& other) const;
 };
 
 struct TEnterpriseMemberInfo {

@@ -2,6 +2,7 @@
 
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellAbstractPageDocument.h"
+#include "model/document/UVellParamWrapper.h"
 #include "base/utils/UGlobalTypes.h"
 #include "base/utils/UXmlHelpers.h"
 
@@ -48,7 +49,7 @@ pugi::xml_node CreateIndexDocument(pugi::xml_document& doc, const QString& proje
 {
     doc.reset();
     pugi::xml_node root = doc.append_child("project");
-    SetXmlAttrText(root, QStringLiteral("version"), QStringLiteral("2.9"));
+    SetXmlAttrText(root, QStringLiteral("version"), CurrentIndexVersion);
     SetXmlAttrText(root, QStringLiteral("name"), title);
     SetXmlAttrText(root, QStringLiteral("ID"), projectID);
     pugi::xml_node params = root.append_child("params");

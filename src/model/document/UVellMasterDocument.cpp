@@ -82,11 +82,6 @@ void TVellMasterDocument::SaveToStream(QIODevice& stream)
     CutAfterPosition(stream);
 }
 
-QString TVellMasterDocument::WriteToString() const
-{
-    return DocumentText(*FXmlDocument);
-}
-
 void TVellMasterDocument::TraversalAllLink(const TVellLinkTraversalProc& proc)
 {
     TraverseLinks(*FXmlDocument, proc);

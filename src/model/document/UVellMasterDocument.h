@@ -24,7 +24,6 @@ public:
     void LoadFromStream(QIODevice& stream) override;
     // Writes from the stream's start.
     void SaveToStream(QIODevice& stream) override;
-    QString WriteToString() const;
     void TraversalAllLink(const TVellLinkTraversalProc& proc) override;
 
     // The first "control" of "controls", added (with "controls") when

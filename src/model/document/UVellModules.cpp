@@ -28,33 +28,6 @@ TVellAbstractMainModule::TVellAbstractMainModule(IVellNodeDocument* document, co
 {
 }
 
-static TVellPage* FirstPageBelow(const TVellAbstractNode* node, bool visibleOnly)
-{
-    const TVellNodeList children = node->NodeItems();
-    for (TVellAbstractNode* child : children) {
-        if (visibleOnly && child->IsDeleted()) {
-            continue;
-        }
-        if (child->NodeDataType() == TNodeDataType::ndtPageData) {
-            return static_cast<TVellPage*>(child);
-        }
-        if (TVellPage* page = FirstPageBelow(child, visibleOnly)) {
-            return page;
-        }
-    }
-    return nullptr;
-}
-
-TVellPage* TVellAbstractMainModule::GetFirstPage() const
-{
-    return FirstPageBelow(this, false);
-}
-
-TVellPage* TVellAbstractMainModule::GetFirstVisiblePage() const
-{
-    return FirstPageBelow(this, true);
-}
-
 TVellMainModule::TVellMainModule(IVellNodeDocument* document, const QString& id) : TVellAbstractMainModule(document, id)
 {
     SetNodeDataType(TNodeDataType::ndtMainModuleData);

@@ -31,8 +31,6 @@ public:
     TVellAbstractNode* RootNode() const override { return const_cast<TVellAbstractMainModule*>(this); }
     bool IsRootNode() const override { return true; }
     bool IsLockedEditor() const override { return true; }
-    TVellPage* GetFirstPage() const;
-    TVellPage* GetFirstVisiblePage() const;
 
 private:
     IVellNodeDocument* FDocument;

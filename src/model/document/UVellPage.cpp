@@ -36,25 +36,6 @@ void TVellPage::AfterUpdateData()
     }
 }
 
-QList<TVellMasterPage*> TVellPage::GetUsingMasters()
-{
-    QList<TVellMasterPage*> masters;
-    IVellNodeDocument* doc = Document();
-    TVellPageDocument* content = PageDocument();
-    if (!doc || !content || !doc->MasterModule()) {
-        return masters;
-    }
-    for (const QString& id : content->GetAllRefMasterID()) {
-        auto* master = dynamic_cast<TVellMasterPage*>(doc->MasterModule()->FindNodeByID(id));
-        if (master) {
-            masters.append(master);
-        } else {
-            TLogger::GetInstance()->Warn(QStringLiteral("Page %1 places master %2, which does not exist.").arg(ID(), id));
-        }
-    }
-    return masters;
-}
-
 std::unique_ptr<TVellAbstractPageDocument> TVellPage::NewContentDocument() const
 {
     auto content = std::make_unique<TVellPageDocument>();

@@ -14,9 +14,6 @@ public:
     void SetIsLastOpen(bool value);
     void CreateNew() override;
     void AfterUpdateData() override;
-    // The masters the content places, in order; IDs that name no master are
-    // logged and skipped.
-    QList<TVellMasterPage*> GetUsingMasters();
 
 protected:
     std::unique_ptr<TVellAbstractPageDocument> NewContentDocument() const override;

@@ -169,11 +169,6 @@ int TVellPageDocument::ComponentCount() const
     return GetXmlAttrInt(Controls(), AttrControlCount, 0);
 }
 
-void TVellPageDocument::SetComponentCount(int value)
-{
-    SetXmlAttrInt(EnsureControls(), AttrControlCount, value);
-}
-
 // ---- Storage.
 
 pugi::xml_node TVellPageDocument::Controls() const
@@ -213,11 +208,6 @@ void TVellPageDocument::SaveToStream(QIODevice& stream)
         throw EKarvexError(QStringLiteral("The page document could not be written: %1").arg(stream.errorString()));
 }
 
-QString TVellPageDocument::WriteToString() const
-{
-    return DocumentText(*FXmlDocument);
-}
-
 // ---- Components.
 
 void TVellPageDocument::WriteComponents(const IVellPageComponents& coms)
@@ -238,8 +228,3 @@ void TVellPageDocument::WriteComponents(const IVellPageComponents& coms)
     Root().remove_child(previous);
 }
 
-void TVellPageDocument::CreateComponents(IVellPageComponents& coms)
-{
-    if (pugi::xml_node controls = Controls())
-        coms.CreateComsFromControls(controls);
-}

@@ -46,7 +46,6 @@ public:
     void SetDefaultPageSize(const QSize& value);
     // "controlCount" of "controls".
     int ComponentCount() const;
-    void SetComponentCount(int value);
 
     // ---- Storage.
     pugi::xml_node ControlsData() override;
@@ -56,15 +55,12 @@ public:
     void LoadFromStream(QIODevice& stream) override;
     // Writes at the stream's current position.
     void SaveToStream(QIODevice& stream) override;
-    QString WriteToString() const;
 
     // ---- Components.
     // Replaces the content of "controls" by the page's components: the new
     // element is built aside and put in place only once every component
     // wrote itself, so an error leaves the stored components as they were.
     void WriteComponents(const IVellPageComponents& coms);
-    // Hands "controls" to the builder; nothing when there is none.
-    void CreateComponents(IVellPageComponents& coms);
 
     // ---- Page parameters.
     // The "param" element, added when missing.
@@ -85,8 +81,6 @@ public:
     // Nothing when the page has no "guideLines"; adds "param".
     std::optional<QList<TGuideLineValue>> GuideLineValueList();
     void SetGuideLineValueList(const QList<TGuideLineValue>& value);
-    // The "control" elements directly under "controls".
-    int ComsCoumt() const;
 
     // ---- Scans.
     // The IDs of the masters placed on the page, in document order.
@@ -94,8 +88,6 @@ public:
     // How many "control" elements below "controls" name each master.
     QHash<QString, int> GetMasterReference() const;
     void TraversalAllLink(const TVellLinkTraversalProc& proc) override;
-    // The bounds of the top-level components, always holding the origin.
-    QRect GetValidRectWithXML() const;
 
 private:
     pugi::xml_node Root() const { return FXmlDocument->document_element(); }

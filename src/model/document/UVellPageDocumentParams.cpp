@@ -148,12 +148,6 @@ void TVellPageDocument::SetGuideLineValueList(const QList<TGuideLineValue>& valu
     }
 }
 
-int TVellPageDocument::ComsCoumt() const
-{
-    const auto controls = Controls().children("control");
-    return int(std::distance(controls.begin(), controls.end()));
-}
-
 // ---- Scans.
 
 QStringList TVellPageDocument::GetAllRefMasterID() const
@@ -185,18 +179,3 @@ void TVellPageDocument::TraversalAllLink(const TVellLinkTraversalProc& proc)
     TraverseLinks(*FXmlDocument, proc);
 }
 
-QRect TVellPageDocument::GetValidRectWithXML() const
-{
-    int left = 0, top = 0, right = 0, bottom = 0;
-    for (pugi::xml_node com = Controls().first_child(); com; com = com.next_sibling()) {
-        if (com.type() != pugi::node_element)
-            continue;
-        const int x = GetXmlAttrInt(com, QStringLiteral("x"), 0);
-        const int y = GetXmlAttrInt(com, QStringLiteral("y"), 0);
-        left = qMin(left, x);
-        top = qMin(top, y);
-        right = qMax(right, x + GetXmlAttrInt(com, QStringLiteral("w"), 0));
-        bottom = qMax(bottom, y + GetXmlAttrInt(com, QStringLiteral("h"), 0));
-    }
-    return QRect(QPoint(left, top), QSize(right - left, bottom - top));
-}

@@ -37,21 +37,14 @@ TComDataUpdateManager::TIconAssetProvider& Provider()
 
 } // namespace
 
-QStringList TComDataUpdateManager::StepVersions()
-{
-    return Steps();
-}
-
 void TComDataUpdateManager::ConvertToCurrent(const QString& version, pugi::xml_node root, int platform)
 {
     if (version == QLatin1String("5.0"))
         return;
     for (const QString& step : Steps()) {
         // Versions compare as numbers; an empty one is below every step.
-        if (CompareVersionText(version, step) <= 0) {
-            TPageUpgradeContext context = MakeContext(root, platform);
-            FindStep(step)(context);
-        }
+        if (CompareVersionText(version, step) <= 0)
+            RunStep(step, root, platform);
     }
 }
 

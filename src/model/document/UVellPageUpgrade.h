@@ -16,8 +16,6 @@ class TComDataUpdateManager {
 public:
     // platform: a TVellPlatform value, or -1 when unknown.
     static void ConvertToCurrent(const QString& version, pugi::xml_node root, int platform);
-    // The step names in running order.
-    static QStringList StepVersions();
     // Runs one step by its name; false when there is no such step.
     static bool RunStep(const QString& step, pugi::xml_node root, int platform);
 

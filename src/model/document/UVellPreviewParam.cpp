@@ -13,11 +13,3 @@ void TVellPreviewParam::Assign(const TVellPreviewParam& other)
     FShellOS = other.FShellOS;
 }
 
-bool TVellPreviewParam::IsEqual(const TVellPreviewParam& other) const
-{
-    return FIsDisplayComment == other.FIsDisplayComment && FIsDisplayLink == other.FIsDisplayLink
-        && FIsDisplayRemark == other.FIsDisplayRemark && FIsDisplayHoverLink == other.FIsDisplayHoverLink
-        && FShellDrawMode == other.FShellDrawMode && FBackgroundColor == other.FBackgroundColor
-        && FIsShowControllerPanel == other.FIsShowControllerPanel
-        && FIsShowPreviewTools == other.FIsShowPreviewTools && FShellOS == other.FShellOS;
-}

@@ -37,7 +37,6 @@ public:
 
     // Copies the nine settings silently; Version and OnChange stay.
     void Assign(const TVellPreviewParam& other);
-    bool IsEqual(const TVellPreviewParam& other) const;
 
 private:
     template <class T>

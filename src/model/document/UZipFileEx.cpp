@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -308,21 +307,23 @@ private:
     Bytef FScratch[ChunkSize];
 };
 
-std::map<uint16_t, TZipCompressionHandler>& Handlers()
-{
-    static std::map<uint16_t, TZipCompressionHandler> handlers = {
-        {zcStored, {StoreCopy, StoreRead}},
-        {zcDeflate, {DeflateCopy, InflateRead}},
-    };
-    return handlers;
-}
+// A compressing function copies everything from the source to the archive
+// and returns how many bytes reached the archive; a decompressing one reads
+// exactly the compressed bytes and returns the uncompressed ones.
+struct TZipCompressionHandler {
+    qint64 (*Compress)(QIODevice& source, QIODevice& archive);
+    QByteArray (*Decompress)(QIODevice& archive, qint64 compressedSize, qint64 uncompressedSize);
+};
 
 const TZipCompressionHandler& HandlerFor(uint16_t method)
 {
-    auto found = Handlers().find(method);
-    if (found == Handlers().end())
-        Fail(QStringLiteral("Support for compression method not registered: %1").arg(TZipFileEx::CompressionMethodName(method)));
-    return found->second;
+    static const TZipCompressionHandler stored{StoreCopy, StoreRead};
+    static const TZipCompressionHandler deflate{DeflateCopy, InflateRead};
+    if (method == zcStored)
+        return stored;
+    if (method == zcDeflate)
+        return deflate;
+    Fail(QStringLiteral("Support for compression method not registered: %1").arg(TZipFileEx::CompressionMethodName(method)));
 }
 
 } // namespace
@@ -351,11 +352,6 @@ QString TZipFileEx::CompressionMethodName(uint16_t method)
         {12, "BZIP2"}, {14, "LZMA"}, {18, "TERSE"}, {19, "LZ77"}, {97, "WavPack"}, {98, "PPMd version I, Rev 1"}};
     auto found = names.find(method);
     return QString::fromLatin1(found == names.end() ? "Unknown" : found->second);
-}
-
-void TZipFileEx::RegisterCompressionHandler(uint16_t method, TZipCompressionHandler handler)
-{
-    Handlers()[method] = std::move(handler);
 }
 
 void TZipFileEx::Open(const QString& fileName, TZipMode mode)
@@ -799,178 +795,6 @@ qint64 TZipFileEx::StoredDataStart(int index)
     return EntryDataStart(h);
 }
 
-void TZipFileEx::Read(const QString& name, QIODevice& stream)
-{
-    const QByteArray bytes = Read(name);
-    SeekTo(stream, 0);
-    WriteAll(stream, bytes);
-    SeekTo(stream, 0);
-}
-
-std::unique_ptr<QIODevice> TZipFileEx::ReadStream(const QString& name)
-{
-    auto buffer = std::make_unique<QBuffer>();
-    buffer->setData(Read(name));
-    buffer->open(QIODevice::ReadOnly);
-    return buffer;
-}
-
-namespace {
-
-// Inflates (or passes through) one entry's compressed bytes as they are read.
-// Every read seeks the archive itself, so other reads of the archive in
-// between do no harm.
-class TZipEntryStream : public QIODevice {
-public:
-    TZipEntryStream(QIODevice* archive, qint64 dataStart, const TZipHeader& header)
-        : FArchive(archive), FNextIn(dataStart), FCompressedLeft(header.CompressedSize),
-          FSize(header.UncompressedSize), FExpectedCRC(header.CRC32), FMethod(header.CompressionMethod)
-    {
-        if (FMethod == zcDeflate && inflateInit2(&FZ, -15) != Z_OK)
-            FailRead();
-        FInflating = FMethod == zcDeflate;
-        open(QIODevice::ReadOnly);
-    }
-    ~TZipEntryStream() override
-    {
-        if (FInflating)
-            inflateEnd(&FZ);
-    }
-    bool isSequential() const override { return true; }
-    qint64 size() const override { return FSize; }
-    qint64 bytesAvailable() const override { return FSize - FProduced + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        if (FFailed)
-            return -1;
-        qint64 produced = 0;
-        while (produced < maxSize && FProduced < FSize) {
-            const qint64 n = FMethod == zcDeflate ? InflateSome(data + produced, maxSize - produced)
-                                                   : CopySome(data + produced, maxSize - produced);
-            if (n < 0)
-                return Fail(QStringLiteral("Error reading zip file"));
-            if (n == 0)
-                break;
-            FCRC = Crc32(FCRC, data + produced, size_t(n));
-            produced += n;
-            FProduced += n;
-        }
-        if (FProduced == FSize && FCRC != FExpectedCRC)
-            return Fail(QStringLiteral("CRC error in zip entry"));
-        if (produced == 0 && FProduced < FSize)
-            return Fail(QStringLiteral("Error reading zip file"));
-        return produced;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    qint64 Fail(const QString& text)
-    {
-        FFailed = true;
-        setErrorString(text);
-        return -1;
-    }
-
-    QByteArray NextCompressed(qint64 maxSize)
-    {
-        if (FCompressedLeft <= 0 || !FArchive->seek(FNextIn))
-            return {};
-        QByteArray in = FArchive->read(qMin(FCompressedLeft, maxSize));
-        FNextIn += in.size();
-        FCompressedLeft -= in.size();
-        return in;
-    }
-
-    qint64 CopySome(char* out, qint64 maxSize)
-    {
-        const QByteArray in = NextCompressed(qMin(maxSize, FSize - FProduced));
-        memcpy(out, in.constData(), size_t(in.size()));
-        return in.size();
-    }
-
-    qint64 InflateSome(char* out, qint64 maxSize)
-    {
-        FZ.next_out = reinterpret_cast<Bytef*>(out);
-        FZ.avail_out = uInt(qMin<qint64>(maxSize, FSize - FProduced));
-        const uInt wanted = FZ.avail_out;
-        while (FZ.avail_out == wanted) {
-            if (FZ.avail_in == 0) {
-                FInput = NextCompressed(ChunkSize);
-                if (FInput.isEmpty())
-                    return -1; // the deflate data ends before the entry's size
-                FZ.next_in = reinterpret_cast<Bytef*>(FInput.data());
-                FZ.avail_in = uInt(FInput.size());
-            }
-            const int rc = inflate(&FZ, Z_NO_FLUSH);
-            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
-                return -1;
-            if ((rc == Z_STREAM_END || (rc == Z_BUF_ERROR && FZ.avail_in > 0)) && FZ.avail_out == wanted)
-                return -1;
-        }
-        return qint64(wanted - FZ.avail_out);
-    }
-
-    QIODevice* FArchive;
-    qint64 FNextIn;
-    qint64 FCompressedLeft;
-    qint64 FSize;
-    qint64 FProduced = 0;
-    uint32_t FExpectedCRC;
-    uint32_t FCRC = 0;
-    uint16_t FMethod;
-    z_stream FZ{};
-    bool FInflating = false;
-    bool FFailed = false;
-    QByteArray FInput;
-};
-
-} // namespace
-
-std::unique_ptr<QIODevice> TZipFileEx::Read(int index, TZipHeader& localHeader)
-{
-    RequireReading();
-    const TZipHeader h = GetFileInfo(index); // refuses an index outside the entries
-    if (FStartFileData + qint64(h.LocalHeaderOffset) + h.CompressedSize > FEndFileData)
-        FailRead();
-    RequireWithinCap(h);
-    SeekTo(*FStream, FStartFileData + h.LocalHeaderOffset);
-    TReader r(ReadExactly(*FStream, LocalHeaderSize));
-    if (r.U32() != LocalSignature)
-        Fail(QStringLiteral("Invalid Zip Local Header signature"));
-    TZipHeader local;
-    local.RequiredVersion = r.U16();
-    local.Flag = r.U16();
-    local.CompressionMethod = r.U16();
-    local.ModifiedDateTime = r.U32();
-    local.CRC32 = r.U32();
-    local.CompressedSize = r.U32();
-    local.UncompressedSize = r.U32();
-    local.FileNameLength = r.U16();
-    local.ExtraFieldLength = r.U16();
-    local.FileName = ReadExactly(*FStream, local.FileNameLength);
-    local.ExtraField = ReadExactly(*FStream, local.ExtraFieldLength);
-    local.LocalHeaderOffset = h.LocalHeaderOffset;
-    const qint64 dataStart = FStream->pos();
-    if (dataStart + h.CompressedSize > FEndFileData)
-        FailRead();
-    std::unique_ptr<QIODevice> stream;
-    if (h.CompressionMethod == zcStored || h.CompressionMethod == zcDeflate) {
-        if (h.CompressionMethod == zcStored && h.CompressedSize != h.UncompressedSize)
-            FailRead();
-        stream = std::make_unique<TZipEntryStream>(FStream, dataStart, h);
-    } else {
-        // Other registered methods decompress as a whole.
-        auto buffer = std::make_unique<QBuffer>();
-        buffer->setData(Read(index));
-        buffer->open(QIODevice::ReadOnly);
-        stream = std::move(buffer);
-    }
-    localHeader = std::move(local);
-    return stream;
-}
-
 void TZipFileEx::Add(const QByteArray& bytes, const QString& name, uint16_t method)
 {
     if (method != zcStored) {
@@ -1254,14 +1078,6 @@ QString TZipFileEx::SafeTargetPath(const QString& entryName, const QString& fold
     return QDir(folder).filePath(parts.join(QLatin1Char('/')) + (name.endsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString()));
 }
 
-void TZipFileEx::Extract(const QString& name, const QString& folder, bool createSubfolders)
-{
-    const int index = IndexOf(name);
-    if (index < 0)
-        Fail(QStringLiteral("The specified file was not found"));
-    Extract(index, folder, createSubfolders);
-}
-
 void TZipFileEx::Extract(int index, const QString& folder, bool createSubfolders)
 {
     RequireReading();
@@ -1295,13 +1111,6 @@ QString TZipFileEx::GetFileComment(int index) const
     return DecodeName(GetFileInfo(index).FileComment);
 }
 
-void TZipFileEx::SetFileComment(int index, const QString& comment)
-{
-    RequireWriting();
-    GetFileInfo(index);
-    FFiles[size_t(index)].FileComment = EncodeName(comment).left(0xFFFF);
-}
-
 QString TZipFileEx::Comment() const
 {
     return DecodeName(FComment);
@@ -1311,14 +1120,6 @@ void TZipFileEx::SetComment(const QString& comment)
 {
     RequireWriting();
     FComment = EncodeName(comment).left(0xFFFF);
-}
-
-void TZipFileEx::SetUTF8Support(bool value)
-{
-    RequireWriting();
-    if (!FFiles.empty())
-        Fail(QStringLiteral("Zip file must be empty"));
-    FUTF8Support = value;
 }
 
 bool TZipFileEx::IsValid(const QString& fileName)
@@ -1349,18 +1150,3 @@ void TZipFileEx::ExtractZipFile(const QString& zipFileName, const QString& folde
     zip.Close();
 }
 
-void TZipFileEx::ZipDirectoryContents(const QString& zipFileName, const QString& folder, uint16_t method)
-{
-    // Listed before the archive (or its temporary copy) may appear inside the folder.
-    const QDir root(folder);
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    QStringList files;
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    TZipFileEx zip;
-    zip.Open(zipFileName, TZipMode::zmWrite);
-    for (const QString& path : files)
-        zip.AddFile(path, root.relativeFilePath(path), method);
-    zip.Close();
-}

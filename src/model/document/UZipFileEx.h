@@ -18,7 +18,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,14 +66,6 @@ enum class TZipMode { zmClosed, zmRead, zmReadWrite, zmWrite };
 
 enum TZipCompression : uint16_t { zcStored = 0, zcDeflate = 8 };
 
-// A compressing handler copies everything from the source to the archive and
-// returns how many bytes reached the archive; a decompressing one reads
-// exactly the compressed bytes and returns the uncompressed ones.
-struct TZipCompressionHandler {
-    std::function<qint64(QIODevice& source, QIODevice& archive)> Compress;
-    std::function<QByteArray(QIODevice& archive, qint64 compressedSize, qint64 uncompressedSize)> Decompress;
-};
-
 class TZipFileEx {
 public:
     TZipFileEx();
@@ -105,15 +96,6 @@ public:
     // entries share their data is refused when opened.
     QByteArray Read(const QString& name);
     QByteArray Read(int index);
-    void Read(const QString& name, QIODevice& stream);
-    // A new read-only stream over the entry's bytes.
-    std::unique_ptr<QIODevice> ReadStream(const QString& name);
-    // A read-only stream that inflates the entry as it is read, and the
-    // entry's local header. The stream reads the archive stream directly, so
-    // it must not outlive the open archive nor be read while entries are
-    // added or deleted. Reading past the end checks the CRC: a mismatch
-    // ends the stream with an error (read returns -1).
-    std::unique_ptr<QIODevice> Read(int index, TZipHeader& localHeader);
     // Where a stored (uncompressed) entry's bytes stand in the archive
     // stream, checked to lie inside the archive: they are the file itself,
     // to be read in place. Raises for a compressed entry.
@@ -151,23 +133,17 @@ public:
     void AddRaw(const TZipRawEntry& entry, const QString& name);
     void Delete(const QString& name);
 
-    void Extract(const QString& name, const QString& folder, bool createSubfolders = true);
     void Extract(int index, const QString& folder, bool createSubfolders = true);
     void ExtractAll(const QString& folder);
 
     QString GetFileComment(int index) const;
-    void SetFileComment(int index, const QString& comment);
     QString Comment() const;
     void SetComment(const QString& comment);
     bool UTF8Support() const { return FUTF8Support; }
-    void SetUTF8Support(bool value);
 
     static bool IsValid(const QString& fileName);
     static bool IsValid(QIODevice& stream);
     static void ExtractZipFile(const QString& zipFileName, const QString& folder);
-    static void ZipDirectoryContents(const QString& zipFileName, const QString& folder, uint16_t method = zcDeflate);
-
-    static void RegisterCompressionHandler(uint16_t method, TZipCompressionHandler handler);
     static QString CompressionMethodName(uint16_t method);
 
 private:

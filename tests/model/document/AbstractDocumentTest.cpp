@@ -134,7 +134,6 @@ TEST_F(AbstractDocumentTest, SuspensionNestsAndAnExtraRestartChangesNothing)
 TEST_F(AbstractDocumentTest, NodeEditsMarkModifiedAndNotifyOnlyWhenSomethingChanged)
 {
     TVellPage* page = doc.AddPage(doc.MainModule(), "A");
-    TVellPage* second = doc.AddPage(doc.MainModule(), "B");
     const auto settle = [&] {
         SetModifiedMark(page, false);
         SetSpecialModifiedMark(page, false);
@@ -153,8 +152,6 @@ TEST_F(AbstractDocumentTest, NodeEditsMarkModifiedAndNotifyOnlyWhenSomethingChan
         {"hide again", [&] { page->SetIsShowNode(false); }, {}},
         {"status", [&] { page->SetPageStatus(TVellPageStatus::psRed); }, {"modified:Home"}},
         {"same status", [&] { page->SetPageStatus(TVellPageStatus::psRed); }, {}},
-        {"move", [&] { page->MoveToIndex(1); }, {"modified:Home"}},
-        {"move to where it is", [&] { page->MoveToIndex(1); }, {}},
     };
     for (const TCase& c : cases) {
         settle();
@@ -164,7 +161,6 @@ TEST_F(AbstractDocumentTest, NodeEditsMarkModifiedAndNotifyOnlyWhenSomethingChan
     }
     EXPECT_EQ(page->Title(), "Home");
     EXPECT_FALSE(page->IsShowNode());
-    EXPECT_EQ(doc.MainModule()->AllNodeItems(), (TVellNodeList{second, page}));
 }
 
 TEST_F(AbstractDocumentTest, RenamingTheProjectIsRecordedForTheTeamService)
@@ -246,11 +242,9 @@ TEST_F(AbstractDocumentTest, FinderWalksSubtreesBeforeFollowingSiblings)
     EXPECT_EQ(finder.GetFirstNode(TNodeDataType::ndtPageData), a);
     EXPECT_EQ(finder.GetNextNode(a, TNodeDataType::ndtPageData), a1);
     EXPECT_EQ(finder.GetNextNode(a1, TNodeDataType::ndtPageData), b);
-    EXPECT_EQ(finder.GetLastNode(TNodeDataType::ndtPageData), b);
 
     TVellPage* b1 = doc.AddPage(b, "B1");
     EXPECT_EQ(finder.GetNextNode(a1, TNodeDataType::ndtPageData), b1);
-    EXPECT_EQ(finder.GetLastNode(TNodeDataType::ndtPageData), b1);
     EXPECT_EQ(finder.GetPreviousNode(b, TNodeDataType::ndtPageData), a1);
     EXPECT_EQ(finder.GetPreviousNode(a, TNodeDataType::ndtPageData), nullptr);
     EXPECT_EQ(doc.GetAllPages(), (QList<TVellPage*>{a, a1, b, b1}));
@@ -266,8 +260,9 @@ TEST_F(AbstractDocumentTest, VisibleQueriesLeaveDeletedAndHiddenNodesOut)
     TVellPage* shown = doc.AddPage(doc.MainModule(), "Shown");
     folder->SetIsDeleted(true);
     EXPECT_EQ(doc.GetFirstVisiblePage(), shown);
-    EXPECT_EQ(doc.Finder().GetAllVisibleNodes(doc.MainModule(), false), TVellNodeList{shown});
-    EXPECT_EQ(doc.GetAllNodes({TNodeDataType::ndtPageData}), (TVellNodeList{inner, shown}));
+    EXPECT_EQ(doc.MainModule()->GetAllVisibleNodes(false), TVellNodeList{shown});
+    EXPECT_EQ(doc.MainModule()->GetAllNodes(false, {TNodeDataType::ndtPageData}), (TVellNodeList{inner, shown}))
+        << "deleted ones included";
 
     folder->SetIsDeleted(false);
     folder->SetIsShowNode(false);

@@ -47,17 +47,19 @@ QByteArray RescueForeignWithSecondCopy(const QByteArray& archive, const QString&
     source.open(QIODevice::ReadOnly);
     TZipFileEx from;
     from.Open(&source, TZipMode::zmRead);
+    const auto fill = [&](TZipFileEx& to) {
+        for (int i = 0; i < from.FileCount(); ++i)
+            to.Add(from.Read(i), from.GetFileName(i));
+        to.Add(second, name);
+    };
+    if (kind == TForeignKind::NamesNotUtf8)
+        return ArchiveWithoutUtf8Names(fill);
     QBuffer out;
     out.open(QIODevice::ReadWrite);
     TZipFileEx to;
     to.Open(&out, TZipMode::zmWrite);
-    if (kind == TForeignKind::NamesNotUtf8)
-        to.SetUTF8Support(false);
-    else
-        to.Add(QByteArray(), QStringLiteral("VBX/"), zcStored);
-    for (int i = 0; i < from.FileCount(); ++i)
-        to.Add(from.Read(i), from.GetFileName(i));
-    to.Add(second, name);
+    to.Add(QByteArray(), QStringLiteral("VBX/"), zcStored);
+    fill(to);
     to.Close();
     return out.data();
 }

@@ -85,24 +85,33 @@ protected:
 TEST_F(TBackupManagerTest, IntervalIsFiveToSixtyMinutesOrElseTen)
 {
     const int saved = AppOption()->Project()->AutoBackupInternal;
+    AppOption()->Project()->AutoBackupInternal = 5;
+    OpenSaved("Interval.vd");
+    AppOption()->Project()->AutoBackupInternal = saved;
+    TBackupManager& backups = Backups();
+    Time.Advance(5 * 60000 - 1);
+    EXPECT_TRUE(BackupFiles().isEmpty());
+    Time.Advance(1);
+    EXPECT_EQ(BackupFiles().size(), 1) << "the options' interval from the opening on";
+
     const struct {
         int Minutes;
         int Ms;
     } cases[] = {{4, 600000}, {5, 300000}, {60, 3600000}, {61, 600000}, {0, 600000}};
     for (const auto& c : cases) {
-        AppOption()->Project()->AutoBackupInternal = c.Minutes;
-        TBackupManager fromOptions(Manager.get());
-        EXPECT_EQ(fromOptions.BackupInterval(), c.Ms) << c.Minutes;
-        fromOptions.SetBackupInterval(30);
-        fromOptions.SetBackupInterval(c.Minutes);
-        EXPECT_EQ(fromOptions.BackupInterval(), c.Ms) << c.Minutes;
+        // A change, so that the tick has something to back up.
+        Doc().AddPage(Doc().MainModule(), QStringLiteral("Page %1").arg(c.Minutes));
+        const qsizetype before = BackupFiles().size();
+        backups.SetBackupInterval(c.Minutes);
+        Time.Advance(c.Ms - 1);
+        EXPECT_EQ(BackupFiles().size(), before) << c.Minutes;
+        Time.Advance(1);
+        EXPECT_EQ(BackupFiles().size(), before + 1) << c.Minutes;
     }
-    AppOption()->Project()->AutoBackupInternal = saved;
 
     TBackupManager allProjects(nullptr);
     allProjects.SetBackupEnable(true);
     EXPECT_FALSE(allProjects.BackupEnable()) << "no timer without a project";
-    EXPECT_EQ(allProjects.BackupInterval(), 0);
 }
 
 TEST_F(TBackupManagerTest, TimerBacksUpOnlyAChangedProjectWhileTheManagerIsIdle)
@@ -111,7 +120,7 @@ TEST_F(TBackupManagerTest, TimerBacksUpOnlyAChangedProjectWhileTheManagerIsIdle)
     const QByteArray before = Bytes(file);
     TBackupManager& backups = Backups();
     ASSERT_TRUE(backups.BackupEnable());
-    const int interval = backups.BackupInterval();
+    const int interval = AppOption()->Project()->AutoBackupInternal * 60000;
 
     Time.Advance(interval - 1);
     EXPECT_TRUE(BackupFiles().isEmpty());

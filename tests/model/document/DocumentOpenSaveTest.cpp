@@ -8,7 +8,6 @@
 #include "base/texts/UMessageID.h"
 #include "base/texts/UVellLanguage.h"
 #include "base/options/UAppRuntimeOptions.h"
-#include "model/document/UProjectDefaultDocumentDataStore.h"
 #include "model/document/UProjectDefaultDocumentStrategy.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellMasterPage.h"
@@ -968,12 +967,12 @@ QByteArray ArchiveWithLostMasters()
     return WithEntry(archive, "VBX/" + T1 + ".vbx", PageWithControls(T1, LostInstance("I-4", LostMaster, "S-4")));
 }
 
-TProjectDefaultDocumentDataStore& StoreOf(TVellDocument& doc)
+// Whether the entry is still held as it came packed from the archive: not
+// inflated since the open.
+bool IsPacked(TVellDocument& doc, const QString& name)
 {
-    auto* store = dynamic_cast<TProjectDefaultDocumentDataStore*>(&doc.DataStore());
-    if (!store)
-        throw std::runtime_error("the document keeps another kind of data store");
-    return *store;
+    TZipRawEntry entry;
+    return doc.DataStore().PackedResource(name, entry);
 }
 
 QStringList MasterIDsOn(TVellAbstractPage* node)
@@ -1010,9 +1009,8 @@ TEST_F(DocumentOpenSaveTest, ALostMasterIsMadeAgainWhenItsPageIsFirstReadOnceFor
 {
     const QByteArray archive = ArchiveWithLostMasters();
     std::unique_ptr<TVellDocument> doc = Open(archive);
-    TProjectDefaultDocumentDataStore& store = StoreOf(*doc);
-    EXPECT_TRUE(store.IsPacked("VBX/" + P2 + ".vbx")) << "the open read the page";
-    EXPECT_TRUE(store.IsPacked("VBX/" + T1 + ".vbx")) << "the open read the trashed page";
+    EXPECT_TRUE(IsPacked(*doc, "VBX/" + P2 + ".vbx")) << "the open read the page";
+    EXPECT_TRUE(IsPacked(*doc, "VBX/" + T1 + ".vbx")) << "the open read the trashed page";
     EXPECT_EQ(doc->MasterModule()->ChildCount(), 1);
     EXPECT_FALSE(doc->IsModified());
 
@@ -1030,7 +1028,7 @@ TEST_F(DocumentOpenSaveTest, ALostMasterIsMadeAgainWhenItsPageIsFirstReadOnceFor
     EXPECT_TRUE(page->IsModified());
     EXPECT_TRUE(doc->IsModified()) << "the project shows the repair as unsaved";
     EXPECT_FALSE(doc->FindPageByID(P1)->IsModified()) << "pages without lost masters stay as read";
-    EXPECT_TRUE(store.IsPacked("VBX/" + T1 + ".vbx")) << "reading one page read another";
+    EXPECT_TRUE(IsPacked(*doc, "VBX/" + T1 + ".vbx")) << "reading one page read another";
 
     TVellAbstractPage* trashed = Trashed(*doc);
     ASSERT_TRUE(trashed && trashed->ID() == T1);
@@ -1062,7 +1060,7 @@ TEST_F(DocumentOpenSaveTest, APageReadWhileTheProjectIsHeldIsLeftAsStored)
     EXPECT_EQ(doc->MasterModule()->ChildCount(), 1);
     EXPECT_FALSE(page->IsModified());
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_TRUE(StoreOf(*doc).IsPacked("VBX/" + T1 + ".vbx"));
+    EXPECT_TRUE(IsPacked(*doc, "VBX/" + T1 + ".vbx"));
 
     doc->CheckUnreadPages();
     EXPECT_EQ(doc->MasterModule()->ChildCount(), 2);
@@ -1172,7 +1170,7 @@ TEST_F(DocumentOpenSaveTest, TheCheckOfUnreadPagesParsesOnlyThoseThatMayNameALos
         TVellPage* page = doc->FindPageByID(P2);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(doc->MasterModule()->ChildCount(), 1) << "the open made a master";
-        EXPECT_TRUE(StoreOf(*doc).IsPacked(page->GetPath())) << "the open read the page";
+        EXPECT_TRUE(IsPacked(*doc, page->GetPath())) << "the open read the page";
         doc->CheckUnreadPages();
         EXPECT_EQ(doc->MasterModule()->ChildCount(), c.Repaired ? 2 : 1);
         EXPECT_EQ(page->IsModified(), c.Repaired);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 namespace {
 
 // An index root with "params" > "projectParam" as the writer makes it.
@@ -37,6 +40,14 @@ QString Attr(pugi::xml_node node, const char* name)
     return GetXmlAttrText(node, QString::fromLatin1(name), QStringLiteral("<none>"));
 }
 
+// The XML text of a node with its children.
+std::string Text(pugi::xml_node node)
+{
+    std::ostringstream out;
+    node.print(out);
+    return out.str();
+}
+
 } // namespace
 
 TEST(ProjectParamXml, RoundTripKeepsEveryStoredValueInExactTextForms)
@@ -55,7 +66,11 @@ TEST(ProjectParamXml, RoundTripKeepsEveryStoredValueInExactTextForms)
 
     TVellProjectParam read;
     ReadProjectParamXml(xml.root, xml.projectParam, read);
-    EXPECT_TRUE(read.IsEqual(written));
+    TIndexXml again;
+    WriteProjectParamXml(again.root, again.projectParam, read);
+    EXPECT_EQ(Text(again.root), Text(xml.root)) << "what was read writes the same";
+    EXPECT_EQ(read.ID, written.ID);
+    EXPECT_EQ(read.ProjectType, TVellProjectType::ptTeamProject);
 }
 
 TEST(ProjectParamXml, WebProjectStoresNoMobileValuesAndOmitsEmptyOldFileName)
@@ -132,17 +147,6 @@ TEST(ColorTextForms, UnsignedDecimalWithin32BitsOnly)
     EXPECT_EQ(XmlTextToColor(QString(), 7), 7u);
 }
 
-TEST(ProjectParam, EqualityIgnoresTheTitleInsideParamsButNotTitle)
-{
-    TVellProjectParam a = MobileProject();
-    TVellProjectParam b;
-    b.Assign(a);
-    b.Params.FProjectTitle = QStringLiteral("elsewhere");
-    EXPECT_TRUE(a.IsEqual(b));
-    b.Title = QStringLiteral("Other");
-    EXPECT_FALSE(a.IsEqual(b));
-}
-
 TEST(PageParamXml, WritesTheFormatVersionAndReadsDefaults)
 {
     pugi::xml_document doc;
@@ -180,7 +184,8 @@ TEST(PreviewParam, SettersAnnounceRealChangesOnly)
     other.SetShellOS(TShellOS::SoAndroid);
     param.Assign(other);
     EXPECT_EQ(changes, 1);
-    EXPECT_TRUE(param.IsEqual(other));
+    EXPECT_EQ(param.BackgroundColor(), 0xFF112233u);
+    EXPECT_EQ(param.ShellOS(), TShellOS::SoAndroid);
     EXPECT_TRUE(param.Version.isEmpty());
 }
 
@@ -199,7 +204,9 @@ TEST(PreviewParamXml, RoundTripAndDefaultsOfMissingElements)
 
     TVellPreviewParam read;
     ReadPreviewParamXml(previews, read);
-    EXPECT_TRUE(read.IsEqual(written));
+    pugi::xml_node again = doc.append_child("previews");
+    WritePreviewParamXml(again, read);
+    EXPECT_EQ(Text(again), Text(previews)) << "what was read writes the same";
     EXPECT_EQ(read.Version, "1.0");
 
     // A fresh object holds False; a file without the two elements reads True.
@@ -224,28 +231,6 @@ std::unique_ptr<TColorValue> Color(Fmx::TAlphaColor value)
 
 } // namespace
 
-TEST(ColorParams, AssignReplacesTheColoursInsteadOfAppending)
-{
-    TVellColorParams target;
-    target.FavoriteColors().push_back(Color(1));
-    target.FavoriteColors().push_back(Color(2));
-    TVellColorParams source;
-    source.Version = QStringLiteral("1.0");
-    for (Fmx::TAlphaColor c : {10u, 11u, 12u})
-        source.FavoriteColors().push_back(Color(c));
-
-    target.Assign(source);
-    ASSERT_EQ(target.FavoriteColors().size(), 3u);
-    EXPECT_EQ(target.FavoriteColors()[0]->Color, 10u);
-    EXPECT_NE(target.FavoriteColors()[0].get(), source.FavoriteColors()[0].get());
-    EXPECT_TRUE(target.IsEqual(source));
-
-    target.FavoriteColors()[2]->Color = 99;
-    EXPECT_FALSE(target.IsEqual(source));
-    target.Assign(target);
-    EXPECT_EQ(target.FavoriteColors().size(), 3u);
-}
-
 TEST(ColorParamsXml, RoundTripWithGradientsAndBadValues)
 {
     TVellColorParams written;
@@ -266,8 +251,9 @@ TEST(ColorParamsXml, RoundTripWithGradientsAndBadValues)
     TVellColorParams read;
     read.FavoriteColors().push_back(Color(5));
     ReadColorParamsXml(colors, read);
-    written.Version = QStringLiteral("1.0");
-    EXPECT_TRUE(read.IsEqual(written));
+    pugi::xml_node again = doc.append_child("colors");
+    WriteColorParamsXml(again, read);
+    EXPECT_EQ(Text(again), Text(colors)) << "what was read replaces what was held and writes the same";
 
     // A bad colour falls back to 0 for that colour; its gradient still reads.
     colors.first_child().attribute("color") = "blue";

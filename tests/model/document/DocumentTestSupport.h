@@ -7,9 +7,12 @@
 #include "model/document/UVellAbstractPageDocument.h"
 #include "model/document/UProjectDefaultDocumentStrategy.h"
 #include "model/document/UZipFileEx.h"
+#include "common/TestSupport.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 inline void SetContent(TVellAbstractPage* page, const QString& controls)
@@ -74,4 +77,24 @@ inline QByteArray WithDamagedEntry(const QByteArray& archive, const QString& nam
     EXPECT_GT(damaged.Data.size(), 4) << name.toStdString();
     damaged.Data[damaged.Data.size() / 2] = char(damaged.Data[damaged.Data.size() / 2] ^ 0x5A);
     return WithEntry(archive, name, {}, &damaged);
+}
+
+// An archive in memory whose names are stored in the old code page, without
+// the UTF-8 flag, as other zip tools write them: the foreign fixture (written
+// so) emptied and then filled by the given step, which adds in that encoding.
+inline QByteArray ArchiveWithoutUtf8Names(const std::function<void(TZipFileEx&)>& fill)
+{
+    QFile fixture(TestSupport::FixturePath("archives/python-zipfile.vd"));
+    EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QByteArray bytes = fixture.readAll();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    TZipFileEx zip;
+    zip.Open(&buffer, TZipMode::zmReadWrite);
+    EXPECT_FALSE(zip.UTF8Support()) << "the fixture's names lack the flag";
+    while (zip.FileCount() > 0)
+        zip.Delete(zip.GetFileName(0));
+    fill(zip);
+    zip.Close();
+    return bytes;
 }

@@ -176,12 +176,10 @@ TEST_F(DocumentTreeTest, NodeQueriesReturnAFreshListPerCall)
     Doc.Add<TVellPage>(folder, "Hidden")->SetIsShowNode(false);
     Doc.Add<TVellPage>(folder, "Gone")->SetIsDeleted(true);
 
-    const TVellNodeList withoutHide = folder->NodeItemsWithoutHide();
     const TVellNodeList items = folder->NodeItems();
     const TVellNodeList otherFolder = Doc.MainModule()->NodeItems();
-    ASSERT_EQ(withoutHide.size(), 1); // an earlier result survives later calls
-    EXPECT_EQ(withoutHide[0]->Title(), "Shown");
-    EXPECT_EQ(items.size(), 2);
+    ASSERT_EQ(items.size(), 2); // an earlier result survives later calls
+    EXPECT_EQ(items[0]->Title(), "Shown");
     EXPECT_EQ(otherFolder.size(), 1);
     EXPECT_EQ(folder->AllNodeItems().size(), 3);
 
@@ -330,13 +328,10 @@ TEST_F(DocumentTreeTest, NodeQueriesSearchBelowTheNode)
     TVellAbstractNode* main = Doc.MainModule();
 
     EXPECT_EQ(main->GetFirstNode(TNodeDataType::ndtPageData), a);
-    EXPECT_EQ(main->GetLastNode(TNodeDataType::ndtPageData), b);
     EXPECT_EQ(a->GetNextNode(TNodeDataType::ndtPageData), a1);
     EXPECT_EQ(b->GetPreviousNode(TNodeDataType::ndtPageData), a1); // the last page below the sibling before
     EXPECT_EQ(a1->GetPreviousNode(TNodeDataType::ndtPageData), nullptr); // ancestors are not previous
     EXPECT_EQ(main->GetAllNodes(false, pages), TVellNodeList({a, a1, b})); // deleted ones included
-    EXPECT_EQ(main->GetAllNodeCount(false, false, pages), 2);
-    EXPECT_EQ(main->GetAllVisibleNodeCount(false, pages), 2);
 }
 
 class ReleaseObserver : public IObserver {
@@ -384,7 +379,6 @@ TEST_F(DocumentTreeTest, LocksInTeamProjects)
     other.UserID = 8;
     page->SetLockEidtorInfo(other);
     EXPECT_FALSE(folder->CanLockCurrentPage());
-    EXPECT_EQ(page->GetAllParentsAndChildrenNode(), TVellNodeList({folder, page}));
 }
 
 TEST_F(DocumentTreeTest, NewNodesInATeamProjectBelongToTheCurrentUser)

@@ -733,20 +733,3 @@ TEST_F(DocumentUpgradeTest, ABrokenOldPageFailsTheOpenClearlyAndLeavesTheFileAlo
     ASSERT_EQ(AlertLog().Alerts.size(), 1);
 }
 
-TEST_F(DocumentUpgradeTest, UpdatePagesDataToStreamUpgradesAnArchiveInPlace)
-{
-    QByteArray archive = MakeArchive(OldProjectEntries());
-    QBuffer stream(&archive);
-    stream.open(QIODevice::ReadWrite);
-    EXPECT_EQ(TProjectManager::UpdatePagesDataToStream(&stream), &stream);
-    EXPECT_EQ(stream.pos(), 0);
-    auto cart = Parse(ArchiveEntries(archive)["VBX/" + Cart + ".vbx"]);
-    EXPECT_EQ(XPath(*cart, "string(/vellup/@version)"), "5.0");
-    EXPECT_TRUE(ArchiveEntries(archive)["Main.vdk"].contains("version=\"1.0\"")) << "the index is not its business";
-
-    QByteArray text = "plain text";
-    QBuffer notZip(&text);
-    notZip.open(QIODevice::ReadWrite);
-    EXPECT_EQ(TProjectManager::UpdatePagesDataToStream(&notZip), nullptr);
-    EXPECT_EQ(text, "plain text");
-}

@@ -626,8 +626,7 @@ TEST(ColorsEntry, RoundTripAndLenientShapes)
 
     TVellColorParams read;
     TVellColorParamWrapper(&read).ReadBytes(bytes);
-    written.Version = "1.0";
-    EXPECT_TRUE(read.IsEqual(written));
+    EXPECT_EQ(TVellColorParamWrapper(&read).WriteBytes(), bytes) << "what was read writes the same";
 
     // Every child counts, whatever its name; an entry without root is empty.
     TVellColorParamWrapper(&read).ReadBytes(Bytes("<colors version='1.0'><favoriteColor color='1'/><other/></colors>"));

@@ -23,6 +23,12 @@ QByteArray Bytes(TVellAbstractPageDocument& doc)
     return buffer.data();
 }
 
+// The stored text without its mark.
+QString Text(TVellAbstractPageDocument& doc)
+{
+    return QString::fromUtf8(Bytes(doc).mid(Bom.size()));
+}
+
 template <class TDoc>
 std::unique_ptr<TDoc> Load(const QByteArray& bytes)
 {
@@ -46,7 +52,6 @@ TEST(PageDocumentTest, NewPageIsStoredWithMarkWithoutDeclaration)
 {
     TVellPageDocument page;
     EXPECT_EQ(Bytes(page), Bom + "<vellup>\n  <controls />\n</vellup>\n");
-    EXPECT_EQ(page.WriteToString(), "<vellup>\n  <controls />\n</vellup>\n");
 }
 
 TEST(PageDocumentTest, FrameAttributesKeepTheOrderOfFirstWriting)
@@ -61,7 +66,6 @@ TEST(PageDocumentTest, FrameAttributesKeepTheOrderOfFirstWriting)
     page.SetScreenOrientation(TVellScreenOrientation::MoLandscape);
     page.SetMobilePageRatio(1.5f);
     page.SetClipArea(QRectF(QPointF(0, 64.5), QPointF(120.5, 100)));
-    page.SetComponentCount(3);
     // Rewriting keeps an attribute in its place.
     page.SetPageVersion("4.9");
     page.SetPageSize(QSize(768, 1100));
@@ -71,7 +75,7 @@ TEST(PageDocumentTest, FrameAttributesKeepTheOrderOfFirstWriting)
                                "ID=\"0A1B2C3D-0000-4000-8000-00000000ABCD\" platform=\"MtPad\" defaultW=\"768\" "
                                "defaultH=\"1024\" measureW=\"768\" measureH=\"1100\" screenOrientation=\"MoLandscape\" "
                                "mobileScreenScale=\"1.5\" clipArea=\"(0,64.5,120.5,100)\">\n"
-                               "  <controls controlCount=\"3\" />\n"
+                               "  <controls />\n"
                                "</vellup>\n");
 
     auto back = Load<TVellPageDocument>(Bytes(page));
@@ -82,7 +86,6 @@ TEST(PageDocumentTest, FrameAttributesKeepTheOrderOfFirstWriting)
     EXPECT_EQ(back->DefaultPageSize(), QSize(768, 1024));
     EXPECT_FLOAT_EQ(back->MobilePageRatio(), 1.5f);
     EXPECT_EQ(back->ClipArea(), QRectF(QPointF(0, 64.5), QPointF(120.5, 100)));
-    EXPECT_EQ(back->ComponentCount(), 3);
 }
 
 TEST(PageDocumentTest, SavingWritesAtTheStreamPosition)
@@ -103,19 +106,17 @@ TEST(PageDocumentTest, ReadingParametersOfANewPageChangesNothing)
     EXPECT_EQ(page.FontSize(), 0);
     EXPECT_EQ(page.Remark(), "");
     EXPECT_EQ(page.BackgroundColor(), 0u);
-    EXPECT_EQ(page.ComsCoumt(), 0);
     EXPECT_EQ(page.ComponentCount(), 0);
     EXPECT_EQ(page.VellPlatform(), TVellPlatform::MtMobile);
     EXPECT_EQ(page.ScreenOrientation(), TVellScreenOrientation::MoPortrait);
     EXPECT_EQ(page.ClipArea(), QRectF());
     EXPECT_EQ(page.PageSize(), QSize(0, 0));
     EXPECT_EQ(page.ID(), "");
-    EXPECT_EQ(page.GetValidRectWithXML(), QRect(0, 0, 0, 0));
     EXPECT_EQ(Bytes(page), before);
 
     // These two hand out "param" and so add it.
     EXPECT_FALSE(page.GuideLineValueList().has_value());
-    EXPECT_EQ(page.WriteToString(), "<vellup>\n  <controls />\n  <param />\n</vellup>\n");
+    EXPECT_EQ(Text(page), "<vellup>\n  <controls />\n  <param />\n</vellup>\n");
     EXPECT_EQ(page.ParamData(), page.ParamData());
 }
 
@@ -252,7 +253,7 @@ TEST(PageDocumentTest, ParametersAppearInTheOrderOfFirstWriting)
     page.SetBackgroundColor(0xFFFFFFFF);
     page.SetFontSize(16);
     page.SetRemark("again");
-    EXPECT_EQ(page.WriteToString(), "<vellup>\n"
+    EXPECT_EQ(Text(page), "<vellup>\n"
                                     "  <controls />\n"
                                     "  <param>\n"
                                     "    <remark>again</remark>\n"
@@ -292,7 +293,7 @@ TEST(PageDocumentTest, GuideLinesAreRewrittenWhole)
 {
     TVellPageDocument page;
     page.SetGuideLineValueList({{true, false, 120.5f}, {false, true, 100}});
-    EXPECT_EQ(page.WriteToString(), "<vellup>\n"
+    EXPECT_EQ(Text(page), "<vellup>\n"
                                     "  <controls />\n"
                                     "  <param>\n"
                                     "    <guideLines>\n"
@@ -308,7 +309,7 @@ TEST(PageDocumentTest, GuideLinesAreRewrittenWhole)
 
     SetXmlAttrText(FindXmlChild(page.ParamData(), "guideLines"), "stray", "x");
     page.SetGuideLineValueList({});
-    EXPECT_EQ(page.WriteToString(), "<vellup>\n  <controls />\n  <param>\n    <guideLines />\n  </param>\n</vellup>\n");
+    EXPECT_EQ(Text(page), "<vellup>\n  <controls />\n  <param>\n    <guideLines />\n  </param>\n</vellup>\n");
     ASSERT_TRUE(page.GuideLineValueList().has_value());
     EXPECT_TRUE(page.GuideLineValueList()->isEmpty());
 }
@@ -333,7 +334,6 @@ TEST(PageDocumentTest, MasterScansCountInstancesAtAnyDepth)
     EXPECT_EQ(refs.value("M3"), 1); // the kind does not matter here
     EXPECT_EQ(refs.value("   "), 1);
     EXPECT_EQ(page->GetAllComIds(), QSet<QString>({"a", "g", "b", "c", "d"}));
-    EXPECT_EQ(page->ComsCoumt(), 4);
 }
 
 TEST(PageDocumentTest, LinksAreToldWithTheirComponent)
@@ -349,19 +349,6 @@ TEST(PageDocumentTest, LinksAreToldWithTheirComponent)
     });
     EXPECT_EQ(seen, QStringList({"btn>P2", "btn>P3", ">loose"}));
     page->TraversalAllLink(nullptr);
-}
-
-TEST(PageDocumentTest, ValidRectHoldsTheOriginAndTopLevelComponents)
-{
-    EXPECT_EQ(Page("<vellup><controls><control x='-50' y='10' w='100' h='20'/></controls></vellup>")
-                  ->GetValidRectWithXML(),
-              QRect(-50, 0, 100, 30));
-    EXPECT_EQ(Page("<vellup><controls><control x='10' y='20' w='5' h='5'>"
-                   "<groupChildrenDescriptors><control x='900' y='900' w='9' h='9'/></groupChildrenDescriptors>"
-                   "</control></controls></vellup>")
-                  ->GetValidRectWithXML(),
-              QRect(0, 0, 15, 25));
-    EXPECT_EQ(Page("<vellup/>")->GetValidRectWithXML(), QRect(0, 0, 0, 0));
 }
 
 // ---- Components.
@@ -429,7 +416,7 @@ TEST(PageDocumentTest, WritingComponentsReplacesTheControlsContent)
     EXPECT_LT(bytes.indexOf("<controls"), bytes.indexOf("<param")); // in its place
 
     TPageComs builder;
-    page->CreateComponents(builder);
+    builder.CreateComsFromControls(page->ControlsData());
     EXPECT_EQ(builder.Built, QStringList({"first", "second"}));
 }
 
@@ -468,7 +455,7 @@ TEST(PageDocumentTest, RootGroupBuildsAndWritesThePageComponents)
     TBareLayer layer;
     std::unique_ptr<TVellRootGroup> root = TVellRootGroup::CreateRoot(&layer);
     TVellRootGroupPageComponents coms(*root);
-    page->CreateComponents(coms);
+    coms.CreateComsFromControls(page->ControlsData());
     ASSERT_EQ(root->Items().size(), 2);
     EXPECT_EQ(root->Items().at(0)->ID(), "B1");
     EXPECT_EQ(root->Items().at(1)->ID(), "G1");
@@ -476,7 +463,7 @@ TEST(PageDocumentTest, RootGroupBuildsAndWritesThePageComponents)
     TVellPageDocument written;
     written.WriteComponents(coms);
     EXPECT_EQ(written.ComponentCount(), 3);
-    EXPECT_EQ(written.ComsCoumt(), 2);
+    EXPECT_EQ(written.ControlsData().select_nodes("control").size(), 2u) << "the group's child stays inside it";
     EXPECT_EQ(written.GetAllComIds(), QSet<QString>({"B1", "G1", "L1"}));
     const pugi::xml_node button = written.ControlsData().first_child();
     EXPECT_EQ(GetXmlAttrText(button, "controlTypeID", ""), "Button");
@@ -543,7 +530,7 @@ TEST(PageDocumentTest, MasterSavesFromTheStreamStart)
 
     auto back = Load<TVellMasterDocument>(buffer.data());
     EXPECT_TRUE(back->MasterCtrlData());
-    EXPECT_EQ(back->WriteToString(), master.WriteToString());
+    EXPECT_EQ(Text(*back), Text(master));
 }
 
 TEST(PageDocumentTest, MasterContentComesFromAnyRootElement)
@@ -553,7 +540,7 @@ TEST(PageDocumentTest, MasterContentComesFromAnyRootElement)
     master->LoadFromXml("<root controlTypeID='__group__' w='10'><groupChildrenDescriptors>"
                         "<control controlID='c1'><links><link targetPageID='P9'/></links></control>"
                         "</groupChildrenDescriptors></root>");
-    EXPECT_EQ(master->WriteToString(), "<master ID=\"M\">\n"
+    EXPECT_EQ(Text(*master), "<master ID=\"M\">\n"
                                        "  <controls>\n"
                                        "    <control controlTypeID=\"__group__\" w=\"10\">\n"
                                        "      <groupChildrenDescriptors>\n"
@@ -578,7 +565,7 @@ TEST(PageDocumentTest, MissingMasterContentIsAddedOnFirstUse)
     auto master = Load<TVellMasterDocument>("<master ID='M'/>");
     EXPECT_FALSE(master->ControlsData());
     master->MasterCtrlData();
-    EXPECT_EQ(master->WriteToString(), "<master ID=\"M\">\n  <controls>\n    <control />\n  </controls>\n</master>\n");
+    EXPECT_EQ(Text(*master), "<master ID=\"M\">\n  <controls>\n    <control />\n  </controls>\n</master>\n");
 }
 
 } // namespace

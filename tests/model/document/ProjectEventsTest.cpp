@@ -287,7 +287,6 @@ TEST_F(ProjectEventsTest, EveryListenerHearsEachEventAndOneThatLeavesMidCallIsNo
     adapter.RegisterEvents(&third);
     adapter.DoProjectCloseEvent();
     EXPECT_EQ(log, TLog{"third.close:"});
-    EXPECT_EQ(adapter.Listener(), &third);
 }
 
 TEST_F(ProjectEventsTest, SaveAsProceedsOnlyWhenAFullListenerExistsAndNoneRefuses)

@@ -110,25 +110,13 @@ TEST(ProjectFactoryTest, StrategyOpeningAnArchiveThatIsNoZipLeavesItClosed)
     EXPECT_EQ(junk, QByteArray("this is no archive at all, just some bytes"));
 }
 
-TEST(ProjectFactoryTest, DataStoreKeepsItsOwnCopiesUnderTheArchiveNameRule)
+TEST(ProjectFactoryTest, DataStoreFindsItsEntriesUnderTheArchiveNameRule)
 {
     TProjectDefaultDocumentDataStore store;
-    QByteArray source("page one");
-    QBuffer in(&source);
-    in.open(QIODevice::ReadWrite);
-    in.seek(5);
-    store.AddResource("VBX/P1.vbx", in);
-    source = "changed";
-    EXPECT_EQ(store.LoadResource("VBX/P1.vbx"), QByteArray("page one"));
+    store.AddResource("VBX/P1.vbx", QByteArray("page one"));
     // The archive finds "vbx/p1.VBX" for "VBX/P1.vbx"; so must the store.
     EXPECT_TRUE(store.IsExist("vbx/p1.VBX"));
-
-    QBuffer out;
-    out.open(QIODevice::ReadWrite);
-    out.write("an older and longer content");
-    store.LoadResource("VBX/P1.vbx", out);
-    EXPECT_EQ(out.pos(), 0);
-    EXPECT_EQ(out.readAll(), QByteArray("page one"));
+    EXPECT_EQ(store.LoadResource("vbx/p1.VBX"), QByteArray("page one"));
 
     store.AddResource("vbx/P1.VBX", QByteArray("replaced"));
     EXPECT_EQ(store.Count(), 1);
@@ -137,25 +125,6 @@ TEST(ProjectFactoryTest, DataStoreKeepsItsOwnCopiesUnderTheArchiveNameRule)
     EXPECT_EQ(ErrorOf([&] { store.LoadResource("VBX/P1.vbx"); }), "ID not exist.");
     EXPECT_NE(ErrorOf([&] { store.AddResource("", QByteArray("x")); }), "no error");
     EXPECT_EQ(store.Count(), 0);
-}
-
-TEST(ProjectFactoryTest, VersionGatesCompareNumbers)
-{
-    struct TCase {
-        const char* Version;
-        const char* Minimum;
-        bool Project;
-        bool Page;
-    };
-    const TCase cases[] = {
-        {"2.9", "2.9", true, true},   {"3.0", "2.9", true, true},    {"3.0", "3.0", false, true},
-        {"10.0", "10.0", false, false}, {"2.10", "2.10", false, true}, {"5.0", "5.0", false, true},
-        {"5.1", "5.1", false, false}, {"1.0", "9.9", true, true},    {"", "", true, true},
-    };
-    for (const TCase& c : cases) {
-        EXPECT_EQ(IsProjectVersionSupported(c.Version, c.Minimum), c.Project) << c.Version << " " << c.Minimum;
-        EXPECT_EQ(IsPageVersionSupported(c.Version, c.Minimum), c.Page) << c.Version << " " << c.Minimum;
-    }
 }
 
 TEST(ProjectFactoryTest, RequestCallbackMarksOnlyRequestsToTheService)
@@ -173,97 +142,3 @@ TEST(ProjectFactoryTest, RequestCallbackMarksOnlyRequestsToTheService)
     EXPECT_EQ(other.URL(), QString("https://example.org/file.png"));
 }
 
-// ---- Streamed reading of one entry.
-
-namespace {
-
-QByteArray SampleArchive()
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    TZipFileEx zip;
-    zip.Open(&buffer, TZipMode::zmWrite);
-    zip.Add(Payload(200000), "big.xml", zcDeflate);
-    zip.Add(QByteArray("stored bytes"), "stored.bin", zcStored);
-    zip.Add(QByteArray(), "empty.txt", zcDeflate);
-    zip.Close();
-    return buffer.data();
-}
-
-QByteArray ReadInSmallSteps(QIODevice& stream)
-{
-    QByteArray all;
-    char chunk[777];
-    qint64 n;
-    while ((n = stream.read(chunk, sizeof chunk)) > 0)
-        all.append(chunk, n);
-    return n < 0 ? QByteArray("<error>") : all;
-}
-
-} // namespace
-
-TEST(ProjectFactoryTest, StreamedEntryGivesTheBytesAndTheLocalHeader)
-{
-    QByteArray bytes = SampleArchive();
-    QBuffer archive(&bytes);
-    archive.open(QIODevice::ReadOnly);
-    TZipFileEx zip;
-    zip.Open(&archive, TZipMode::zmRead);
-    for (int i = 0; i < zip.FileCount(); ++i) {
-        TZipHeader local;
-        std::unique_ptr<QIODevice> stream = zip.Read(i, local);
-        EXPECT_EQ(QString::fromUtf8(local.FileName), zip.GetFileName(i));
-        EXPECT_EQ(local.CompressionMethod, zip.GetFileInfo(i).CompressionMethod);
-        EXPECT_EQ(stream->size(), qint64(zip.GetFileInfo(i).UncompressedSize));
-        EXPECT_EQ(ReadInSmallSteps(*stream), zip.Read(i)) << zip.GetFileName(i).toStdString();
-    }
-    // Two streams of one archive may be read in turns.
-    TZipHeader a, b;
-    auto first = zip.Read(0, a);
-    auto second = zip.Read(1, b);
-    const QByteArray head = first->read(10);
-    EXPECT_EQ(second->readAll(), QByteArray("stored bytes"));
-    EXPECT_EQ(head + first->readAll(), Payload(200000));
-}
-
-TEST(ProjectFactoryTest, StreamedEntryChecksIndexModeAndCrc)
-{
-    QByteArray bytes = SampleArchive();
-    QBuffer archive(&bytes);
-    archive.open(QIODevice::ReadOnly);
-    TZipFileEx zip;
-    TZipHeader local;
-    EXPECT_EQ(ErrorOf([&] { zip.Read(0, local); }), "File must be open for reading");
-    zip.Open(&archive, TZipMode::zmRead);
-    EXPECT_EQ(ErrorOf([&] { zip.Read(-1, local); }), "The specified file was not found");
-    EXPECT_EQ(ErrorOf([&] { zip.Read(zip.FileCount(), local); }), "The specified file was not found");
-    zip.Close();
-
-    // One flipped byte inside the stored entry's data.
-    const int at = int(bytes.indexOf("stored bytes"));
-    bytes[at + 3] = 'X';
-    archive.seek(0);
-    zip.Open(&archive, TZipMode::zmRead);
-    std::unique_ptr<QIODevice> stream = zip.Read(zip.IndexOf("stored.bin"), local);
-    EXPECT_EQ(ReadInSmallSteps(*stream), QByteArray("<error>"));
-    EXPECT_FALSE(stream->errorString().isEmpty());
-}
-
-TEST(ProjectFactoryTest, StreamedEntryOfBrokenDeflateDataFails)
-{
-    QByteArray bytes = SampleArchive();
-    QBuffer archive(&bytes);
-    archive.open(QIODevice::ReadOnly);
-    TZipFileEx zip;
-    zip.Open(&archive, TZipMode::zmRead);
-    const TZipHeader info = zip.GetFileInfo(0);
-    const int dataStart = int(info.LocalHeaderOffset) + 30 + info.FileName.size();
-    zip.Close();
-    for (int i = 0; i < 64; ++i)
-        bytes[dataStart + 100 + i] = char(0xFF - i);
-    archive.seek(0);
-    zip.Open(&archive, TZipMode::zmRead);
-    TZipHeader local;
-    std::unique_ptr<QIODevice> stream = zip.Read(0, local);
-    EXPECT_EQ(ReadInSmallSteps(*stream), QByteArray("<error>"));
-}

@@ -507,7 +507,7 @@ TEST_F(ProjectFragmentTest, PagePropertiesApplyToTheOpenPageOrToAllPagesAndThePr
     Doc().ProjectParam().Params.FDefaultFontFamily = "DejaVu Sans";
     Tree().OpenedPage = home;
     Events.Log.clear();
-    TProjectPropertities& props = Manager->Propertities();
+    TProjectPropertities props(*Manager);
 
     TPageProperties same;
     same.PageSize = {375, 667};
@@ -557,7 +557,7 @@ TEST_F(ProjectFragmentTest, ATeamProjectKeepsPagesHeldByOthersButStillTakesTheNe
 
     TPageProperties changed;
     changed.PageSize = {414, 896};
-    EXPECT_TRUE(Manager->Propertities().SetPagePropertites(changed, true, {TPageProp::PageSize}));
+    EXPECT_TRUE(TProjectPropertities(*Manager).SetPagePropertites(changed, true, {TPageProp::PageSize}));
     EXPECT_EQ(mine->PageDocument()->PageSize(), QSize(414, 896));
     EXPECT_EQ(theirs->PageDocument()->PageSize(), theirSize);
     EXPECT_NE(gone->PageDocument()->PageSize(), QSize(414, 896));

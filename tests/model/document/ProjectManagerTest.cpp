@@ -420,18 +420,6 @@ TEST_F(TProjectManagerTest, ValidateRecognisesProjectAndTeamArchives)
     EXPECT_FALSE(TProjectManager::ValidateEnterpriseFileFormat(&personalFile));
 }
 
-TEST_F(TProjectManagerTest, MaxValidSizeIsTheLargestPageSize)
-{
-    ASSERT_TRUE(Create());
-    TVellPage* home = Doc().GetFirstPage();
-    TVellPage* wide = Doc().AddPage(Doc().MainModule(), QStringLiteral("Wide"));
-    home->PageDocument()->SetPageSize(QSize(300, 900));
-    wide->PageDocument()->SetPageSize(QSize(1200, 400));
-
-    EXPECT_EQ(Manager->GetMaxValidSize({Doc().MainModule()}, true), QPointF(1200, 900));
-    EXPECT_EQ(Manager->GetMaxValidSize({}, true), QPointF(0, 0));
-}
-
 // Accepts older pages as they are: the open only has to notice the old
 // version and save the project at once.
 class TNoOpUpgrader : public IVellDocumentUpgrader {

@@ -1,5 +1,6 @@
 // Saving, Save As and reloading through the project manager.
 #include "TProjectManagerFixture.h"
+#include "DocumentTestSupport.h"
 
 #include "base/core/FileUtils.h"
 #include "base/web/UURLHelper.h"
@@ -474,15 +475,10 @@ QByteArray StoredForeignProject()
     EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
     TZipFileEx source;
     source.Open(&fixture, TZipMode::zmRead);
-    QBuffer out;
-    out.open(QIODevice::ReadWrite);
-    TZipFileEx target;
-    target.Open(&out, TZipMode::zmWrite);
-    target.SetUTF8Support(false);
-    for (int i = 0; i < source.FileCount(); ++i)
-        target.Add(source.Read(i), source.GetFileName(i), zcStored);
-    target.Close();
-    return out.data();
+    return ArchiveWithoutUtf8Names([&source](TZipFileEx& target) {
+        for (int i = 0; i < source.FileCount(); ++i)
+            target.Add(source.Read(i), source.GetFileName(i), zcStored);
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "model/document/UZipFileEx.h"
 #include "model/document/UZipEntryLimits.h"
 #include "common/TestSupport.h"
+#include "DocumentTestSupport.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -341,24 +342,20 @@ TEST(ZipContainerTest, ExtractRefusesNamesLeavingTheFolder)
         zip.Add(QByteArray("fine"), "fine.txt");
         zip.Add(QByteArray("evil"), name);
         EXPECT_EQ(ZipErrorOf([&] { zip.ExtractAll(target); }), "Unsafe entry name in zip file: " + name.toStdString());
-        EXPECT_EQ(ZipErrorOf([&] { zip.Extract(name, target, false); }), "Unsafe entry name in zip file: " + name.toStdString());
+        EXPECT_EQ(ZipErrorOf([&] { zip.Extract(zip.IndexOf(name), target, false); }),
+                  "Unsafe entry name in zip file: " + name.toStdString());
     }
     EXPECT_FALSE(QFile::exists(target + "/fine.txt"));
     EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
 
-TEST(ZipContainerTest, FolderRoundTripThroughExtractAndZipDirectory)
+TEST(ZipContainerTest, ExtractionMakesTheEntrysFoldersOrTakesTheBareName)
 {
-    const QString source = NewTempFolder();
-    QDir(source).mkpath("sub/deeper");
-    TestSupport::WriteAll(source + "/top.txt", "top");
-    TestSupport::WriteAll(source + "/sub/deeper/leaf.bin", Compressible(2000));
     const QString zipPath = NewTempFolder() + "/folder.zip";
-    TZipFileEx::ZipDirectoryContents(zipPath, source);
-
     TZipFileEx zip;
-    zip.Open(zipPath, TZipMode::zmRead);
-    EXPECT_EQ(zip.FileNames(), (QStringList{"sub/deeper/leaf.bin", "top.txt"}));
+    zip.Open(zipPath, TZipMode::zmWrite);
+    zip.Add(Compressible(2000), "sub/deeper/leaf.bin");
+    zip.Add(QByteArray("top"), "top.txt");
     zip.Close();
 
     const QString target = NewTempFolder();
@@ -368,23 +365,16 @@ TEST(ZipContainerTest, FolderRoundTripThroughExtractAndZipDirectory)
 
     const QString flat = NewTempFolder();
     zip.Open(zipPath, TZipMode::zmRead);
-    zip.Extract("sub/deeper/leaf.bin", flat, false);
+    zip.Extract(zip.IndexOf("sub/deeper/leaf.bin"), flat, false);
     EXPECT_EQ(ReadAll(flat + "/leaf.bin"), Compressible(2000));
 }
 
 TEST(ZipContainerTest, NamesWithoutTheUtf8FlagDecodeAsCodePage437)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    {
-        TZipFileEx zip;
-        zip.Open(&buffer, TZipMode::zmWrite);
-        zip.SetUTF8Support(false);
-        zip.Add(QByteArray("x"), QString::fromUtf8("Müller.txt"));
-        zip.Close();
-    }
-    EXPECT_TRUE(buffer.data().contains("M\x81ller.txt"));
-    buffer.seek(0);
+    QByteArray archive = ArchiveWithoutUtf8Names([](TZipFileEx& zip) { zip.Add(QByteArray("x"), QString::fromUtf8("Müller.txt")); });
+    EXPECT_TRUE(archive.contains("M\x81ller.txt"));
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::ReadOnly);
     TZipFileEx zip;
     zip.Open(&buffer, TZipMode::zmRead);
     EXPECT_FALSE(zip.UTF8Support());
@@ -406,7 +396,6 @@ TEST(ZipContainerTest, ModesAndArgumentsAreChecked)
     EXPECT_EQ(ZipErrorOf([&] { zip.Add(QByteArray("x"), "x", 14); }), "Support for compression method not registered: LZMA");
     EXPECT_EQ(ZipErrorOf([&] { zip.Read(0); }), "File must be open for reading");
     zip.Add(QByteArray("x"), "x");
-    EXPECT_EQ(ZipErrorOf([&] { zip.SetUTF8Support(false); }), "Zip file must be empty");
     zip.Close();
 
     empty.seek(0);
@@ -441,8 +430,8 @@ QByteArray ArchiveDeclaring(const std::vector<std::pair<TEntry, qint64>>& entrie
     return archive;
 }
 
-// What reading one entry by each way of reading it raises: the whole entry,
-// the inflating stream read to its end, and extraction to a folder.
+// What reading one entry by each way of reading it raises: the whole entry
+// and extraction to a folder.
 std::vector<std::string> ReadErrors(QByteArray archive, const QString& name)
 {
     QBuffer buffer(&archive);
@@ -452,14 +441,6 @@ std::vector<std::string> ReadErrors(QByteArray archive, const QString& name)
     const int index = zip.IndexOf(name);
     std::vector<std::string> errors;
     errors.push_back(ZipErrorOf([&] { zip.Read(index); }));
-    errors.push_back(ZipErrorOf([&] {
-        TZipHeader local;
-        std::unique_ptr<QIODevice> stream = zip.Read(index, local);
-        while (stream->read(65536).size() > 0) {
-        }
-        if (!stream->errorString().isEmpty() && stream->errorString() != "Unknown error")
-            throw EZipException(stream->errorString());
-    }));
     errors.push_back(ZipErrorOf([&] { zip.Extract(index, NewTempFolder()); }));
     return errors;
 }
@@ -484,13 +465,17 @@ std::map<QString, QByteArray> StoredBytes(const QByteArray& archive)
 
 QByteArray ArchiveOf(const std::vector<TEntry>& entries, bool utf8)
 {
+    const auto fill = [&entries](TZipFileEx& zip) {
+        for (const TEntry& e : entries)
+            zip.Add(e.Bytes, e.Name, e.Method);
+    };
+    if (!utf8)
+        return ArchiveWithoutUtf8Names(fill);
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     TZipFileEx zip;
     zip.Open(&buffer, TZipMode::zmWrite);
-    zip.SetUTF8Support(utf8);
-    for (const TEntry& e : entries)
-        zip.Add(e.Bytes, e.Name, e.Method);
+    fill(zip);
     zip.Close();
     return buffer.data();
 }

@@ -180,7 +180,10 @@ TEST_F(ClipAreaTest, ABandStoredInThePageComesBackWithIt)
     ASSERT_EQ(Reports.size(), 1);
     TVellPageDocument& document = *Page->PageDocument();
     document.SetClipArea(Reports[0].second);
-    const QString saved = document.WriteToString();
+    QBuffer stored;
+    stored.open(QIODevice::WriteOnly);
+    document.SaveToStream(stored);
+    const QString saved = QString::fromUtf8(stored.data());
     EXPECT_TRUE(saved.contains("clipArea=\"(0,120,375,1334)\"")) << saved.toStdString();
 
     // Read back as a project reads its pages, the band is where it was left.

@@ -68,7 +68,10 @@ protected:
     QString StoredPage()
     {
         worker->Session().SavePageComsData(false);
-        return Document().WriteToString();
+        QBuffer stored;
+        stored.open(QIODevice::WriteOnly);
+        Document().SaveToStream(stored);
+        return QString::fromUtf8(stored.data());
     }
     // A point of the shell, from its bottom-right corner, in host pixels.
     QPointF FromShellCorner(qreal dx, qreal dy)
