@@ -98,8 +98,8 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     new TMainPageCommands(*this, *this, *this, *this);
     new TMainAttentionMenu(*this, *this);
     new TMainKeyboardReturn(*this);
-    // The window's mouse, wheel, keys and resizes reach the program-wide
-    // fan-out before its widgets: run mode's scroll layers scroll by them.
+    // The window's mouse and wheel reach the program-wide fan-out before its
+    // widgets: run mode's scroll layers scroll by them.
     new TWindowEventTap(this, [](QEvent* event) { return TFormUIFeeder::Feed(GetRootUI().Manager(), event); });
     ApplyLanguageTexts();
     FIdleTimer = new TMainIdleTimer(*this, *this);

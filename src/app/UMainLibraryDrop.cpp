@@ -1,6 +1,6 @@
 #include "app/UMainLibraryDrop.h"
 
-#include "ui/controls/UVellForm.h"
+#include "ui/controls/UVellDragData.h"
 
 #include <QDataStream>
 #include <QDropEvent>

@@ -23,7 +23,7 @@
 #include "ui/accounts/UUserManager.h"
 #include "ui/controls/TQXListBox.h"
 #include "ui/controls/UToast.h"
-#include "ui/controls/UVellForm.h"
+#include "ui/controls/UVellDragData.h"
 #include "ui/editor/UVellPageWorkContainer.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"

@@ -262,7 +262,6 @@ TEST_F(MainWindowImageSourcesTest, PhotoSearchPagesThroughResultsAndADoubleClick
         holdSearch = false;
         ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!dialog.IsPhotoLoading()); }, 5000));
         EXPECT_FALSE(busy->isVisible());
-        EXPECT_FALSE(busy->IsSpinning());
         std::map<std::string, std::string> query = Seen();
         EXPECT_EQ(query["method"], "flickr.photos.search");
         EXPECT_EQ(query["format"], "json");

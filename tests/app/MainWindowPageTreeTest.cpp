@@ -1,6 +1,7 @@
 // The page tree as a signed-in user uses it: pages picked together (the
 // project panel's Hide/Show button speaks for all of them), and a big page
 // opened from it.
+#include "common/FindWidget.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
@@ -115,7 +116,8 @@ TEST_F(MainWindowPageTreeTest, APageOfManyComponentsSaysItIsOpening)
     ASSERT_EQ(window->PageWorker()->CurrentPage(), big);
     EXPECT_EQ(window->PageWorker()->RootGroup()->Items().size(), 201);
     EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("Opening page. Please wait...")});
-    EXPECT_TRUE(!TPopInfo::Current() || !TPopInfo::Current()->isVisible()) << "gone once the page is there";
+    const TPopInfo* notice = TestSupport::FindWidget<TPopInfo>(*window);
+    EXPECT_TRUE(!notice || !notice->isVisible()) << "gone once the page is there";
 }
 
 // Copy to: the dialog opens on the page being copied, which cannot take

@@ -190,7 +190,9 @@ TEST_F(MainWindowStartupServicesTest, TheBusyIndicatorTurnsOnTheDialogWhileItsLi
         waited = QTest::qWaitFor([&] { return Proxy.Waiting() == 1; }, KStartupWaitMs);
         QApplication::processEvents();
         if (TActivityIndicator* spinner = SpinnerOn(dialog)) {
-            spun = spinner->isVisible() && spinner->IsSpinning();
+            const QImage still = spinner->grab().toImage();
+            spun = spinner->isVisible() &&
+                   QTest::qWaitFor([&] { return spinner->grab().toImage() != still; }, KStartupWaitMs);
             spinnerPlace = QRect(spinner->mapTo(&dialog, QPoint(0, 0)), spinner->size());
             shot = dialog.grab().toImage();
         }

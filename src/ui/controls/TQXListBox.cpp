@@ -1,6 +1,6 @@
 #include "ui/controls/TQXListBox.h"
 
-#include "ui/controls/UVellForm.h"
+#include "ui/controls/UVellDragData.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -116,19 +116,10 @@ void TQXListBox::StartItemDrag(QListWidgetItem* item)
         }
     }
     const QPointF grab = GrabOffset(item);
-    auto* mainForm = dynamic_cast<TVellForm*>(window());
-    if (mainForm) {
-        mainForm->SetDragThumbOffset(-grab);
-    } else {
-        window()->setProperty("TagString",
-            QStringLiteral("(%1,%2)").arg(QString::number(grab.x()), QString::number(grab.y())));
-    }
+    window()->setProperty("TagString",
+        QStringLiteral("(%1,%2)").arg(QString::number(grab.x()), QString::number(grab.y())));
     const QImage thumb = BuildThumb(item);
     FIsDrag = true;
-    if (mainForm) {
-        mainForm->FMBeginDragDrop(DragSource(item), thumb, 1);
-        return;
-    }
     auto* drag = new QDrag(this);
     drag->setMimeData(new TVellDragData(DragSource(item)));
     if (!thumb.isNull())
@@ -198,8 +189,6 @@ void TQXListBox::focusOutEvent(QFocusEvent* event)
     if (!FIsDrag)
         return;
     FStartDrag = false;
-    if (auto* mainForm = dynamic_cast<TVellForm*>(window()))
-        mainForm->FMStopDrop();
 }
 
 void TQXListBox::SelectForContextMenu(const QPoint& pos)

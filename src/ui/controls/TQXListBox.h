@@ -1,8 +1,7 @@
 #pragma once
 // The side panels' list box: dragging an item out of it starts after a small
-// pointer movement and carries a thumbnail of the item. Inside the main window
-// the drag runs through the window's own in-window drag; elsewhere through a
-// QDrag. The dragged object travels as TVellDragData.
+// pointer movement and carries a thumbnail of the item through a QDrag. The
+// dragged object travels as TVellDragData.
 #include "ui/controls/QxTypes.h"
 
 #include <QImage>

@@ -39,25 +39,6 @@ void TQxTabButton::SetTextSize(qreal value)
     update();
 }
 
-void TQxTabButton::SetIcon(const QImage& value)
-{
-    FIcon = value.copy();
-    update();
-}
-
-void TQxTabButton::SetIsIconOnly(bool value)
-{
-    if (FIcon.isNull())
-        return;
-    FIsIconOnly = value;
-    update();
-}
-
-void TQxTabButton::ValdateNow()
-{
-    resize(int(std::lround(FTextWidth + 20)), height());
-}
-
 void TQxTabButton::SetSelected(bool value)
 {
     FSelected = value;
@@ -106,11 +87,6 @@ void TQxTabButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     FBar->PaintTab(this, painter);
-    if (FIsIconOnly && !FIcon.isNull()) {
-        const QSizeF size = FIcon.deviceIndependentSize();
-        painter.drawImage(QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size), FIcon);
-        return;
-    }
     painter.setFont(CaptionFont());
     painter.setPen(FCaptionColor);
     painter.setClipRect(QRect(4, 0, width() - 8, height()));

@@ -1,7 +1,8 @@
 #pragma once
-// One tab of a tab-button bar: a caption or an icon, drawn in the bar's look.
-#include <QImage>
-#include <QVariant>
+// One tab of a tab-button bar: a caption drawn in the bar's look.
+#include <QColor>
+#include <QFont>
+#include <QString>
 #include <QWidget>
 
 class TQxTabButtonBar;
@@ -14,13 +15,6 @@ public:
 
     QString Text() const { return FText; }
     void SetText(const QString& value);
-    const QImage& Icon() const { return FIcon; }
-    void SetIcon(const QImage& value);
-    bool IsIconOnly() const { return FIsIconOnly; }
-    // Takes effect only while an icon is present.
-    void SetIsIconOnly(bool value);
-    // Sizes the tab to its caption.
-    virtual void ValdateNow();
 
     int TabIndex() const { return FTabIndex; }
     bool Selected() const { return FSelected; }
@@ -31,9 +25,6 @@ public:
     void SetCaptionColor(const QColor& value);
     qreal TextSize() const { return FTextSize; }
     void SetTextSize(qreal value);
-    // The tag object of data-provider items and menu entries.
-    QVariant TagObject() const { return FTagObject; }
-    void SetTagObject(const QVariant& value) { FTagObject = value; }
 
     QFont CaptionFont() const;
 
@@ -50,12 +41,9 @@ private:
     TMouseState FMouseState = TMouseState::MsNone;
     TQxTabButtonBar* FBar;
     QString FText;
-    QImage FIcon;
     int FTabIndex;
     bool FSelected = false;
-    bool FIsIconOnly = false;
     qreal FTextWidth = 0;
     QColor FCaptionColor;
     qreal FTextSize = 12;
-    QVariant FTagObject;
 };

@@ -1,9 +1,8 @@
 #include "ui/controls/UFormUIFeeder.h"
 
 #include "ui/controls/UVirtualKeys.h"
-#include "ui/controls/UWindowEventTap.h"
 
-#include <QKeyEvent>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -32,19 +31,6 @@ bool FeedMouse(TFormUIManager& manager, QMouseEvent* mouse)
     return false;
 }
 
-bool FeedKey(TFormUIManager& manager, QKeyEvent* keyEvent)
-{
-    int key = keyEvent->key();
-    const QString text = keyEvent->text();
-    QChar keyChar = text.isEmpty() ? QChar() : text.front();
-    const Fmx::TShiftState shift = ShiftStateFromQt(keyEvent->modifiers());
-    if (keyEvent->type() == QEvent::KeyPress)
-        manager.ExecHookKeyDown(key, keyChar, shift);
-    else
-        manager.ExecHookKeyUp(key, keyChar, shift);
-    return key == 0;
-}
-
 bool FeedWheel(TFormUIManager& manager, QWheelEvent* wheel)
 {
     const QPoint angle = wheel->angleDelta();
@@ -56,17 +42,6 @@ bool FeedWheel(TFormUIManager& manager, QWheelEvent* wheel)
 
 } // namespace
 
-TFormUIFeeder::TFormUIFeeder(QWidget* window, TFormUIManager& manager)
-    : FTap(new TWindowEventTap(window, [&manager](QEvent* event) { return Feed(manager, event); }))
-{
-}
-
-TFormUIFeeder::~TFormUIFeeder()
-{
-    // The tap is the window's child; when the window goes first it is gone too.
-    delete FTap;
-}
-
 bool TFormUIFeeder::Feed(TFormUIManager& manager, QEvent* event)
 {
     switch (event->type()) {
@@ -75,14 +50,8 @@ bool TFormUIFeeder::Feed(TFormUIManager& manager, QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
         return FeedMouse(manager, static_cast<QMouseEvent*>(event));
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        return FeedKey(manager, static_cast<QKeyEvent*>(event));
     case QEvent::Wheel:
         return FeedWheel(manager, static_cast<QWheelEvent*>(event));
-    case QEvent::Resize:
-        manager.ExecHookFormResize();
-        return false;
     default:
         return false;
     }

@@ -11,12 +11,6 @@ THelpButton::THelpButton(QWidget* parent, QWidget* master) : QWidget(parent), FM
         master->installEventFilter(this);
 }
 
-void THelpButton::SetUpIcon(const QImage& icon)
-{
-    FUpIcon = icon;
-    ShowIcon(icon);
-}
-
 void THelpButton::ShowIcon(const QImage& icon)
 {
     FShown = icon;

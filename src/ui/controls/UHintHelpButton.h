@@ -12,12 +12,8 @@ public:
     THelpButton(QWidget* parent, QWidget* master);
 
     const QImage& UpIcon() const { return FUpIcon; }
-    // Also shows the image.
-    void SetUpIcon(const QImage& icon);
     const QImage& HoverIcon() const { return FHoverIcon; }
-    void SetHoverIcon(const QImage& icon) { FHoverIcon = icon; }
     const QImage& DownIcon() const { return FDownIcon; }
-    void SetDownIcon(const QImage& icon) { FDownIcon = icon; }
     QString ContextID() const { return FContextID; }
     void SetContextID(const QString& id) { FContextID = id; }
     // The image shown now.

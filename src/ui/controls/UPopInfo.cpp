@@ -16,11 +16,6 @@ QPointer<QWidget> GPopInfoForm;
 
 } // namespace
 
-TPopInfo* TPopInfo::Current()
-{
-    return GPopInfo.data();
-}
-
 void TPopInfo::ReleaseSelf()
 {
     TPopInfo* panel = GPopInfo.data();
@@ -77,12 +72,6 @@ TPopInfo::TPopInfo(QWidget* owner, Fmx::TAlphaColor backgroundColor, bool isTran
     // stays solid.
     if (isTranslucence)
         FFill = (FFill & 0x00FFFFFF) | (quint32(0.9 * 255 + 0.5) << 24);
-}
-
-QRect TPopInfo::PanelGeometry() const
-{
-    const int reach = FShadow.Reach();
-    return geometry().adjusted(reach, reach, -reach, -reach);
 }
 
 void TPopInfo::CenterOnParent()

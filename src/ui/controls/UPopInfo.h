@@ -18,12 +18,8 @@ public:
     // is seen before the step continues. Returns the panel.
     static TPopInfo* ShowPopInfo(QWidget* form, const QString& text, const QString& detailText);
     static void ReleaseSelf();
-    static TPopInfo* Current();
 
     TPopInfo(QWidget* owner, Fmx::TAlphaColor backgroundColor, bool isTranslucence, Fmx::TAlphaColor textColor);
-
-    // The panel's rectangle, without the room of its shadow.
-    QRect PanelGeometry() const;
 
     QLabel* Lab1 = nullptr;
     QLabel* Lab2 = nullptr;

@@ -32,11 +32,6 @@ TActivityIndicator::TActivityIndicator(QWidget* parent) : QWidget(parent)
 
 TActivityIndicator::~TActivityIndicator() = default;
 
-bool TActivityIndicator::IsSpinning() const
-{
-    return FSpin->Running();
-}
-
 void TActivityIndicator::SetSpinning(bool on)
 {
     if (on && !FSpin->Running())

@@ -23,7 +23,6 @@ public:
     explicit TActivityIndicator(QWidget* parent);
     ~TActivityIndicator() override;
 
-    bool IsSpinning() const;
     void SetSpinning(bool on);
     qreal Angle() const { return FAngle; }
 

@@ -21,11 +21,6 @@ QPointer<TPromptMessage> GPrompt;
 
 } // namespace
 
-TPromptMessage* TPromptMessage::Current()
-{
-    return GPrompt.data();
-}
-
 void TPromptMessage::HidePrompt()
 {
     TPromptMessage* prompt = GPrompt.data();

@@ -16,8 +16,6 @@ public:
                                       Fmx::TAlphaColor background = DefaultFill,
                                       Fmx::TAlphaColor borderColor = DefaultStroke);
     static void HidePrompt();
-    // The bubble shown now, or nullptr.
-    static TPromptMessage* Current();
 
     explicit TPromptMessage(QWidget* form);
     ~TPromptMessage() override;

@@ -60,27 +60,6 @@ void TFormUIManager::HookMouseWheel(const TUIMouseWheelHandler& handler, bool, b
         FStopMainMouseWheel = stopMain;
 }
 
-void TFormUIManager::HookKeyDown(const TUIKeyHandler& handler, bool, bool stopMain, bool)
-{
-    if (FIsStopHook || !FKeyDownEvents.Add(handler, false))
-        return;
-    FStopMainKeyDown = stopMain;
-}
-
-void TFormUIManager::HookKeyUp(const TUIKeyHandler& handler, bool, bool stopMain, bool)
-{
-    if (FIsStopHook || !FKeyUpEvents.Add(handler, false))
-        return;
-    FStopMainKeyUp = stopMain;
-}
-
-void TFormUIManager::HookFormResize(const TUINotifyHandler& handler, bool isPriority, bool stopMain, bool)
-{
-    if (FIsStopHook || !FFormResizeEvents.Add(handler, isPriority))
-        return;
-    FStopFormMainResize = stopMain;
-}
-
 void TFormUIManager::ExecHookMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, float x, float y)
 {
     Fire(FMouseDownEvents, "mouse-down", button, shift, x, y);
@@ -103,21 +82,6 @@ void TFormUIManager::ExecHookMouseMove(Fmx::TShiftState shift, float x, float y)
 void TFormUIManager::ExecHookMouseWheel(Fmx::TShiftState shift, int wheelDelta, bool& handled)
 {
     Fire(FMouseWheelEvents, "mouse-wheel", shift, wheelDelta, handled);
-}
-
-void TFormUIManager::ExecHookKeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift)
-{
-    Fire(FKeyDownEvents, "key-down", key, keyChar, shift);
-}
-
-void TFormUIManager::ExecHookKeyUp(int& key, QChar& keyChar, Fmx::TShiftState shift)
-{
-    Fire(FKeyUpEvents, "key-up", key, keyChar, shift);
-}
-
-void TFormUIManager::ExecHookFormResize()
-{
-    Fire(FFormResizeEvents, "form-resize");
 }
 
 TRootUI& GetRootUI()

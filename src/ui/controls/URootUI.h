@@ -1,13 +1,14 @@
 #pragma once
-// Window-wide fan-out of mouse, wheel, key and resize events. Controls deep in
-// a window register handlers here instead of subclassing the window: a slider
-// keeps tracking after the mouse left it, a drop-down closes on a press
-// anywhere else, the run mode listens to the keyboard. The main window feeds
-// the application-wide manager (GetRootUI); every dialog feeds its own.
+// Window-wide fan-out of mouse and wheel events. Controls deep in a window
+// register handlers here instead of subclassing the window: a slider keeps
+// tracking after the mouse left it, a drop-down closes on a press anywhere
+// else, run mode's scroll layers follow the wheel. The main window feeds the
+// application-wide manager (GetRootUI); every dialog feeds its own. Keys and
+// resizes are not fanned out: run mode and the drop-downs watch those on the
+// window themselves.
 #include "platform/fmx/TControlTypes.h"
 
 #include <QByteArray>
-#include <QChar>
 #include <QObject>
 
 #include <functional>
@@ -52,20 +53,15 @@ private:
     QByteArray FCode;
 };
 
-// Sender is always nullptr, as the window hands the events on. Keys are Qt key
-// numbers; a handler may change the key (0 consumes it) or set handled for the
-// handlers after it and for the window.
+// Sender is always nullptr, as the window hands the events on. A wheel handler
+// may set handled for the handlers after it and for the window.
 using TUIMouseSig = void(QObject* sender, Fmx::TMouseButton button, Fmx::TShiftState shift, float x, float y);
 using TUIMouseMoveSig = void(QObject* sender, Fmx::TShiftState shift, float x, float y);
 using TUIMouseWheelSig = void(QObject* sender, Fmx::TShiftState shift, int wheelDelta, bool& handled);
-using TUIKeySig = void(QObject* sender, int& key, QChar& keyChar, Fmx::TShiftState shift);
-using TUINotifySig = void(QObject* sender);
 
 using TUIMouseHandler = TUIHandler<TUIMouseSig>;
 using TUIMouseMoveHandler = TUIHandler<TUIMouseMoveSig>;
 using TUIMouseWheelHandler = TUIHandler<TUIMouseWheelSig>;
-using TUIKeyHandler = TUIHandler<TUIKeySig>;
-using TUINotifyHandler = TUIHandler<TUINotifySig>;
 
 namespace URootUIDetail {
 
@@ -133,27 +129,21 @@ public:
     TFormUIManager(const TFormUIManager&) = delete;
     TFormUIManager& operator=(const TFormUIManager&) = delete;
 
-    // Registration. IsPriority puts a mouse-down or resize handler at the
-    // front of the list, so that it runs after all others; the other events
-    // ignore it. StopMain is kept in the event's flag (the newest registration
-    // wins); StopOther is not used. While IsStopHook is set, mouse-down,
-    // resize and key registrations are dropped.
+    // Registration. IsPriority puts a mouse-down handler at the front of the
+    // list, so that it runs after all others; the other events ignore it.
+    // StopMain is kept in the event's flag (the newest registration wins);
+    // StopOther is not used. While IsStopHook is set, mouse-down
+    // registrations are dropped.
     void HookMouseDown(const TUIMouseHandler& handler, bool isPriority = false, bool stopMain = false, bool stopOther = false);
     void HookMouseUp(const TUIMouseHandler& handler, bool isPriority = false, bool stopMain = false, bool stopOther = false);
     void HookMouseMove(const TUIMouseMoveHandler& handler, bool isPriority = false, bool stopMain = false, bool stopOther = false);
     void HookMouseWheel(const TUIMouseWheelHandler& handler, bool isPriority = false, bool stopMain = false, bool stopOther = false);
-    void HookKeyDown(const TUIKeyHandler& handler, bool isPriority = false, bool stopMain = false, bool stopOther = false);
-    void HookKeyUp(const TUIKeyHandler& handler, bool isPriority = false, bool stopMain = false, bool stopOther = false);
-    void HookFormResize(const TUINotifyHandler& handler, bool isPriority = false, bool stopMain = false, bool stopOther = false);
 
     // Removes the handler; an absent one is ignored.
     void UnHookMouseDown(const TUIMouseHandler& handler) { FMouseDownEvents.Remove(handler); }
     void UnHookMouseUp(const TUIMouseHandler& handler) { FMouseUpEvents.Remove(handler); }
     void UnHookMouseMove(const TUIMouseMoveHandler& handler) { FMouseMoveEvents.Remove(handler); }
     void UnHookMouseWheel(const TUIMouseWheelHandler& handler) { FMouseWheelEvents.Remove(handler); }
-    void UnHookKeyDown(const TUIKeyHandler& handler) { FKeyDownEvents.Remove(handler); }
-    void UnHookKeyUp(const TUIKeyHandler& handler) { FKeyUpEvents.Remove(handler); }
-    void UnHookFormResize(const TUINotifyHandler& handler) { FFormResizeEvents.Remove(handler); }
 
     // Member-function forms: manager.HookMouseDown(this, &TPanel::FormMouseDown).
     template <class T, class M>
@@ -168,23 +158,11 @@ public:
     template <class T, class M>
     void HookMouseWheel(T* o, M m, bool isPriority = false, bool stopMain = false, bool stopOther = false)
     { HookMouseWheel(TUIMouseWheelHandler::Method(o, m), isPriority, stopMain, stopOther); }
-    template <class T, class M>
-    void HookKeyDown(T* o, M m, bool isPriority = false, bool stopMain = false, bool stopOther = false)
-    { HookKeyDown(TUIKeyHandler::Method(o, m), isPriority, stopMain, stopOther); }
-    template <class T, class M>
-    void HookKeyUp(T* o, M m, bool isPriority = false, bool stopMain = false, bool stopOther = false)
-    { HookKeyUp(TUIKeyHandler::Method(o, m), isPriority, stopMain, stopOther); }
-    template <class T, class M>
-    void HookFormResize(T* o, M m, bool isPriority = false, bool stopMain = false, bool stopOther = false)
-    { HookFormResize(TUINotifyHandler::Method(o, m), isPriority, stopMain, stopOther); }
 
     template <class T, class M> void UnHookMouseDown(T* o, M m) { UnHookMouseDown(TUIMouseHandler::Method(o, m)); }
     template <class T, class M> void UnHookMouseUp(T* o, M m) { UnHookMouseUp(TUIMouseHandler::Method(o, m)); }
     template <class T, class M> void UnHookMouseMove(T* o, M m) { UnHookMouseMove(TUIMouseMoveHandler::Method(o, m)); }
     template <class T, class M> void UnHookMouseWheel(T* o, M m) { UnHookMouseWheel(TUIMouseWheelHandler::Method(o, m)); }
-    template <class T, class M> void UnHookKeyDown(T* o, M m) { UnHookKeyDown(TUIKeyHandler::Method(o, m)); }
-    template <class T, class M> void UnHookKeyUp(T* o, M m) { UnHookKeyUp(TUIKeyHandler::Method(o, m)); }
-    template <class T, class M> void UnHookFormResize(T* o, M m) { UnHookFormResize(TUINotifyHandler::Method(o, m)); }
 
     // Fan-out, newest handler first, nothing while IsStopHook is set. A
     // handler removed by an earlier one in the same fan-out is not called, one
@@ -194,9 +172,6 @@ public:
     void ExecHookMouseUp(Fmx::TMouseButton button, Fmx::TShiftState shift, float x, float y);
     void ExecHookMouseMove(Fmx::TShiftState shift, float x, float y);
     void ExecHookMouseWheel(Fmx::TShiftState shift, int wheelDelta, bool& handled);
-    void ExecHookKeyDown(int& key, QChar& keyChar, Fmx::TShiftState shift);
-    void ExecHookKeyUp(int& key, QChar& keyChar, Fmx::TShiftState shift);
-    void ExecHookFormResize();
 
     // Kept for callers that clear per form; there is nothing to clear.
     void CleerHooks(QObject* form) {}
@@ -205,16 +180,10 @@ public:
     int MouseUpCount() const { return FMouseUpEvents.Count(); }
     int MouseMoveCount() const { return FMouseMoveEvents.Count(); }
     int MouseWheelCount() const { return FMouseWheelEvents.Count(); }
-    int KeyDownCount() const { return FKeyDownEvents.Count(); }
-    int KeyUpCount() const { return FKeyUpEvents.Count(); }
-    int FormResizeCount() const { return FFormResizeEvents.Count(); }
 
     bool StopMainMouseDown() const { return FStopMainMouseDown; }
     bool StopMainMouseUp() const { return FStopMainMouseUp; }
     bool StopMainMouseMove() const { return FStopMainMouseMove; }
-    bool StopMainKeyDown() const { return FStopMainKeyDown; }
-    bool StopMainKeyUp() const { return FStopMainKeyUp; }
-    bool StopFormMainResize() const { return FStopFormMainResize; }
     // Shared flags by which the editor, the scroll areas and the run mode
     // agree on wheel and scroll handling.
     bool StopMainMouseWheel() const { return FStopMainMouseWheel; }
@@ -240,21 +209,15 @@ private:
     bool FStopMainMouseUp = false;
     bool FStopMainMouseMove = false;
     bool FStopMainMouseWheel = false;
-    bool FStopMainKeyDown = false;
-    bool FStopMainKeyUp = false;
-    bool FStopFormMainResize = false;
     bool FStopContentMouseWheel = false;
     bool FStopScroll = false;
     URootUIDetail::THandlerList<TUIMouseMoveSig> FMouseMoveEvents;
     URootUIDetail::THandlerList<TUIMouseWheelSig> FMouseWheelEvents;
-    URootUIDetail::THandlerList<TUIKeySig> FKeyDownEvents;
-    URootUIDetail::THandlerList<TUIKeySig> FKeyUpEvents;
     URootUIDetail::THandlerList<TUIMouseSig> FMouseUpEvents;
     float FGlobalX = 0;
     float FGlobalY = 0;
     bool FIsStopHook = false;
     URootUIDetail::THandlerList<TUIMouseSig> FMouseDownEvents;
-    URootUIDetail::THandlerList<TUINotifySig> FFormResizeEvents;
 };
 
 // The holder of the application-wide manager.

@@ -22,12 +22,6 @@ constexpr int kTextGap = 2;
 constexpr int kHelpMargin = 6;
 constexpr int kCharMs = 45;
 
-QImage& HelpImage(int which)
-{
-    static QImage images[3];
-    return images[which];
-}
-
 // Where the mouse must be for the bubble of a control with a help id to stay.
 QRect StayZone(QWidget* control, const QSize& bubble)
 {
@@ -172,12 +166,8 @@ void THintManager::EnsureBubble(QWidget* form)
     FCallHint->SetFillColor(FFillColor);
     FCallHint->SetStrokeColor(FStrokeColor);
     FCallHint->SetTextColor(FFontColor);
-    if (!FHelpButton) {
+    if (!FHelpButton)
         FHelpButton = new THelpButton(FCallHint, FCallHint);
-        FHelpButton->SetUpIcon(HelpButtonBitmap());
-        FHelpButton->SetHoverIcon(HelpButtonHoverBitmap().isNull() ? HelpButtonBitmap() : HelpButtonHoverBitmap());
-        FHelpButton->SetDownIcon(HelpButtonDownBitmap().isNull() ? HelpButtonBitmap() : HelpButtonDownBitmap());
-    }
     // What a help id should open is not settled, so the image stays hidden.
     FHelpButton->hide();
 }
@@ -291,41 +281,6 @@ void THintManager::HideBubble()
         return;
     // It stays on its window, hidden, rather than becoming a window itself.
     FCallHint->hide();
-}
-
-bool THintManager::IsHintShown() const
-{
-    return FCallHint && FCallHint->isVisible();
-}
-
-const QImage& THintManager::HelpButtonBitmap()
-{
-    return HelpImage(0);
-}
-
-void THintManager::SetHelpButtonBitmap(const QImage& image)
-{
-    HelpImage(0) = image;
-}
-
-const QImage& THintManager::HelpButtonHoverBitmap()
-{
-    return HelpImage(1);
-}
-
-void THintManager::SetHelpButtonHoverBitmap(const QImage& image)
-{
-    HelpImage(1) = image;
-}
-
-const QImage& THintManager::HelpButtonDownBitmap()
-{
-    return HelpImage(2);
-}
-
-void THintManager::SetHelpButtonDownBitmap(const QImage& image)
-{
-    HelpImage(2) = image;
 }
 
 THintManager& GetHintManager()

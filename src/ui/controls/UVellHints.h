@@ -7,7 +7,6 @@
 #include "ui/controls/UCalloutWidget.h"
 #include "platform/rtl/TScheduler.h"
 
-#include <QImage>
 #include <QObject>
 #include <QPointer>
 
@@ -56,14 +55,6 @@ public:
     // The bubble (nullptr before the first hint) and the control it is for.
     TCalloutWidget* Bubble() const { return FCallHint; }
     QWidget* BubbleControl() const { return FBubbleControl; }
-    bool IsHintShown() const;
-
-    static const QImage& HelpButtonBitmap();
-    static void SetHelpButtonBitmap(const QImage& image);
-    static const QImage& HelpButtonHoverBitmap();
-    static void SetHelpButtonHoverBitmap(const QImage& image);
-    static const QImage& HelpButtonDownBitmap();
-    static void SetHelpButtonDownBitmap(const QImage& image);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 // The login and registration dialog driven offscreen against the real local
 // service: input checks and their messages, registration and login, refusals,
 // the abnormal-account message, the back button and the question on closing.
+#include "common/FindWidget.h"
 #include "TAccountTestSupport.h"
 
 #include "ui/controls/QxComsTestSupport.h"
@@ -14,6 +15,7 @@
 #include "ui/accountviews/FormWelcome.h"
 #include "ui/accountviews/UDesktopUserDisplay.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -64,7 +66,14 @@ protected:
     }
     TLoginRegisterPresenter& Presenter() { return *FPresenter; }
 
-    static QString Prompt() { return TPromptMessage::Current() ? TPromptMessage::Current()->Text() : QString(); }
+    // The text of the bubble shown under a field, on whichever window.
+    static QString Prompt()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (const auto* prompt = TestSupport::FindWidget<TPromptMessage>(*top); prompt && prompt->isVisible())
+                return prompt->Text();
+        return {};
+    }
 
     static void FillRegistration(TFormLoginRegister1& view, const QString& email, const QString& password, const QString& affirm)
     {

@@ -1,5 +1,5 @@
 #include "ui/controls/TQXListBox.h"
-#include "ui/controls/UVellForm.h"
+#include "ui/controls/UVellDragData.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -170,40 +170,6 @@ TEST_F(ListBoxTest, CroppedSnapshotIsHalfOpaqueInADashedFrameAndSqueezedWhenItRe
 
     FList->SetThumbSize(QSize(0, 0));
     EXPECT_TRUE(FList->BuildThumb(FList->item(0)).isNull());
-}
-
-TEST(ListBoxMainWindowTest, InWindowDragTakesTheNegatedGrabOffsetAndStopsOnRelease)
-{
-    TVellForm form;
-    auto* list = new TQXListBox(&form);
-    form.setCentralWidget(list);
-    auto* item = new QListWidgetItem(QStringLiteral("Only"), list);
-    item->setSizeHint(QSize(100, 40));
-    form.resize(300, 200);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-
-    const QRect rect = list->visualItemRect(item);
-    for (auto [type, expected] : {std::pair{TDragThumbType::TbLeftTop, QPointF(0, 0)},
-             std::pair{TDragThumbType::TbCenter, QPointF(-rect.width() / 2.0, -rect.height() / 2.0)}}) {
-        list->SetDragThumbType(type);
-        SendMouse(list->viewport(), QEvent::MouseButtonPress, rect.center(), Qt::LeftButton, Qt::LeftButton);
-        SendMouse(list->viewport(), QEvent::MouseMove, rect.center() + QPoint(6, 0), Qt::NoButton, Qt::LeftButton);
-        EXPECT_EQ(form.DragThumbOffset(), expected);
-        EXPECT_TRUE(form.IsDragDrop());
-        EXPECT_TRUE(list->IsDragging());
-        form.FMStopDrop();
-        SendMouse(list->viewport(), QEvent::MouseButtonRelease, rect.center(), Qt::LeftButton, Qt::NoButton);
-        EXPECT_FALSE(list->IsDragging());
-    }
-
-    // Losing the focus mid-drag ends the window's drag.
-    SendMouse(list->viewport(), QEvent::MouseButtonPress, rect.center(), Qt::LeftButton, Qt::LeftButton);
-    SendMouse(list->viewport(), QEvent::MouseMove, rect.center() + QPoint(0, 9), Qt::NoButton, Qt::LeftButton);
-    ASSERT_TRUE(form.IsDragDrop());
-    QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(list, &focusOut);
-    EXPECT_FALSE(form.IsDragDrop());
 }
 
 TEST_F(ListBoxTest, ContextClickSelectsTheItemUnlessItIsPartOfTheSelection)

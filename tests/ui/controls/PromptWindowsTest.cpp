@@ -10,8 +10,11 @@
 
 #include "QxComsTestSupport.h"
 #include "QxModalWatch.h"
+#include "common/FindWidget.h"
 #include "common/TestSupport.h"
 
+#include <QApplication>
+#include <QColor>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -26,11 +29,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace QxComsTest;
 
 namespace {
+
+// The bounding box of the pixels painted in about the given colour (a
+// translucent fill blends a little with what lies below).
+QRect FillArea(const QImage& image, Fmx::TAlphaColor fill)
+{
+    const QColor want = QColor::fromRgba(fill);
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor seen = image.pixelColor(x, y);
+            if (std::abs(seen.red() - want.red()) < 30 && std::abs(seen.green() - want.green()) < 30 &&
+                std::abs(seen.blue() - want.blue()) < 30)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
 
 // A main window with some controls, registered as the program's main form.
 class PromptWindowsTest : public ::testing::Test {
@@ -138,7 +159,7 @@ TEST_F(PromptWindowsTest, NoToastWithoutAWindow)
 TEST_F(PromptWindowsTest, PromptBubblePointsAtTheControlsCorner)
 {
     TPromptMessage* prompt = TPromptMessage::ShowPrompt(Edit, "This name is already used.");
-    ASSERT_EQ(TPromptMessage::Current(), prompt);
+    ASSERT_TRUE(prompt);
     EXPECT_EQ(prompt->parentWidget(), Main.get());
     EXPECT_EQ(prompt->BubbleGeometry().topLeft(), QPoint(40 - 10, 86));
     EXPECT_EQ(prompt->TextColor(), 0xFF000000u);
@@ -158,7 +179,7 @@ TEST_F(PromptWindowsTest, PromptBubbleIsReplacedAndHiddenByTabOrPress)
     EXPECT_TRUE(second);
     SendKey(9);
     EXPECT_FALSE(second);
-    EXPECT_EQ(TPromptMessage::Current(), nullptr);
+    EXPECT_EQ(TestSupport::FindWidget<TPromptMessage>(*Main), nullptr);
 
     QPointer<TPromptMessage> third = TPromptMessage::ShowPrompt(Edit, "Three", 0xFF333333, 0xFF000000);
     EXPECT_EQ(third->TextColor(), 0xFFFFFFFFu);
@@ -213,17 +234,19 @@ TEST_F(PromptWindowsTest, AlertServiceShowsItsNoticeOverTheMainFormUntilHidden)
 {
     TDialogAlertService dialogs;
     dialogs.ShowPopInfo("Loading project. Please wait...");
-    ASSERT_NE(TPopInfo::Current(), nullptr);
-    EXPECT_EQ(TPopInfo::Current()->parentWidget(), Main.get());
-    EXPECT_EQ(TPopInfo::Current()->Lab1->text(), "Loading project. Please wait...");
+    const auto* shown = TestSupport::FindWidget<TPopInfo>(*Main);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->Lab1->text(), "Loading project. Please wait...");
     dialogs.HidePopInfo();
-    EXPECT_EQ(TPopInfo::Current(), nullptr);
+    EXPECT_EQ(TestSupport::FindWidget<TPopInfo>(*Main), nullptr);
 
     // Without any window there is nothing to show it over.
     SetMainForm(nullptr);
     QApplication::setActiveWindow(nullptr);
     dialogs.ShowPopInfo("Loading project. Please wait...");
-    EXPECT_EQ(TPopInfo::Current(), nullptr);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_EQ(TestSupport::FindWidget<TPopInfo>(*top), nullptr) << "no panel on any window";
 }
 
 TEST_F(PromptWindowsTest, InformationPanelIsOnePerWindow)
@@ -231,8 +254,9 @@ TEST_F(PromptWindowsTest, InformationPanelIsOnePerWindow)
     QPointer<TPopInfo> panel = TPopInfo::ShowPopInfo(Main.get(), "Opening the project", "");
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->Lab2->isVisible());
-    EXPECT_EQ(panel->PanelGeometry().size(), QSize(350, 120));
-    EXPECT_EQ(panel->PanelGeometry().center(), Main->rect().center());
+    const QRect yellow = FillArea(Main->grab().toImage(), TPopInfo::DefaultFill);
+    EXPECT_EQ(yellow.size(), QSize(350, 120));
+    EXPECT_EQ(yellow.center(), Main->rect().center());
     EXPECT_EQ(TPopInfo::ShowPopInfo(Main.get(), "Loading pages", "12 of 40"), panel.data());
     EXPECT_TRUE(panel->Lab2->isVisible());
     EXPECT_EQ(panel->Lab1->text(), "Loading pages");
@@ -370,7 +394,6 @@ TEST_F(PromptWindowsTest, BusyIndicatorMovesBetweenControlsAndLeavesWithThem)
     ASSERT_TRUE(busy.Indicator());
     EXPECT_EQ(busy.Indicator()->parentWidget(), panel);
     EXPECT_EQ(busy.Indicator()->geometry(), QRect(84, 44, 32, 32));
-    EXPECT_TRUE(busy.Indicator()->IsSpinning());
     const qreal before = busy.Indicator()->Angle();
     Clock.Advance(200);
     EXPECT_NE(busy.Indicator()->Angle(), before);

@@ -1,7 +1,11 @@
 #include "ui/controls/UFormUIFeeder.h"
 #include "ui/controls/URootUI.h"
+#include "ui/controls/UWindowEventTap.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -19,18 +23,11 @@ struct TListener {
 
     void MouseDown(QObject*, Fmx::TMouseButton, Fmx::TShiftState, float, float) { Note(); }
     void MouseMove(QObject*, Fmx::TShiftState, float, float) { Note(); }
-    void Key(QObject*, int& key, QChar&, Fmx::TShiftState)
-    {
-        *Journal << Name + "=" + QString::number(key);
-        if (During)
-            During();
-    }
     void Wheel(QObject*, Fmx::TShiftState, int, bool& handled)
     {
         Note();
         handled = true;
     }
-    void Resize(QObject*) { Note(); }
     void Note()
     {
         *Journal << Name;
@@ -77,12 +74,6 @@ TEST(RootUITest, NewestRunsFirstAndPriorityRunsLast)
     manager.HookMouseDown(&c, &TListener::MouseDown, true);
     Press(manager);
     EXPECT_EQ(journal, (QStringList{"B", "A", "C"}));
-
-    journal.clear();
-    manager.HookFormResize(&a, &TListener::Resize, true);
-    manager.HookFormResize(&b, &TListener::Resize);
-    manager.ExecHookFormResize();
-    EXPECT_EQ(journal, (QStringList{"B", "A"}));
 
     // The other events ignore priority.
     journal.clear();
@@ -131,9 +122,6 @@ TEST(RootUITest, StopHookMutesFanOutAndSomeRegistrations)
     manager.SetIsStopHook(true);
     TListener b{"B", &journal};
     manager.HookMouseDown(&b, &TListener::MouseDown);
-    manager.HookKeyDown(&b, &TListener::Key);
-    manager.HookKeyUp(&b, &TListener::Key);
-    manager.HookFormResize(&b, &TListener::Resize);
     manager.HookMouseMove(&b, &TListener::MouseMove);
     manager.HookMouseUp(&b, &TListener::MouseDown);
     manager.HookMouseWheel(&b, &TListener::Wheel);
@@ -142,7 +130,6 @@ TEST(RootUITest, StopHookMutesFanOutAndSomeRegistrations)
     EXPECT_TRUE(journal.isEmpty());
     EXPECT_EQ(manager.GlobalX(), 0);
     EXPECT_EQ(manager.MouseDownCount(), 1);
-    EXPECT_EQ(manager.KeyDownCount() + manager.KeyUpCount() + manager.FormResizeCount(), 0);
     EXPECT_EQ(manager.MouseMoveCount() + manager.MouseUpCount() + manager.MouseWheelCount(), 3);
     manager.SetIsStopHook(false);
     manager.ExecHookMouseMove({}, 7, 7);
@@ -164,26 +151,11 @@ TEST(RootUITest, AFailingHandlerIsLoggedAndTheOthersStillRun)
     EXPECT_EQ(journal, (QStringList{"B", "A"}));
 }
 
-TEST(RootUITest, KeysAndWheelPassChangesAlong)
+TEST(RootUITest, AWheelHandledByOneIsHandledForTheWindow)
 {
     TFormUIManager manager;
     QStringList journal;
-    TListener first{"first", &journal}, second{"second", &journal};
-    manager.HookKeyDown(&first, &TListener::Key);
-    manager.HookKeyDown(&second, &TListener::Key);
-    int seen = 0;
-    const int tag = 0;
-    manager.HookKeyDown(TUIKeyHandler::Bind(&tag, 1, [&](QObject*, int& key, QChar&, Fmx::TShiftState) {
-        seen = key;
-        key = 0;
-    }));
-    int key = Qt::Key_Delete;
-    QChar keyChar;
-    manager.ExecHookKeyDown(key, keyChar, {});
-    EXPECT_EQ(seen, int(Qt::Key_Delete));
-    EXPECT_EQ(key, 0);
-    EXPECT_EQ(journal, (QStringList{"second=0", "first=0"}));
-
+    TListener first{"first", &journal};
     bool handled = false;
     manager.HookMouseWheel(&first, &TListener::Wheel);
     manager.ExecHookMouseWheel({}, 120, handled);
@@ -208,39 +180,33 @@ TEST(RootUITest, RootManagerIsOneForTheProgram)
     EXPECT_EQ(&GetRootUI().Manager(), &GetRootUI().Manager());
 }
 
-TEST(RootUITest, AWindowFeedsItsEventsBeforeItsControlsSeeThem)
+TEST(RootUITest, AWindowFeedsItsPointerBeforeItsControlsSeeIt)
 {
     QWidget window;
     window.resize(300, 200);
     auto* edit = new QLineEdit(&window);
     edit->setGeometry(10, 10, 200, 24);
     TFormUIManager manager;
-    TFormUIFeeder feeder(&window, manager);
+    new TWindowEventTap(&window, [&manager](QEvent* event) { return TFormUIFeeder::Feed(manager, event); });
     window.show();
-    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     QStringList journal;
-    QString textWhenKeySeen;
     const int tag = 0;
-    manager.HookKeyDown(TUIKeyHandler::Bind(&tag, 1, [&](QObject*, int& key, QChar& keyChar, Fmx::TShiftState) {
-        journal << QStringLiteral("key %1").arg(keyChar);
-        textWhenKeySeen = edit->text();
-        if (keyChar == QLatin1Char('x'))
-            key = 0; // keeps it from the edit
-    }));
     manager.HookMouseDown(TUIMouseHandler::Bind(&tag, 2, [&](QObject*, Fmx::TMouseButton, Fmx::TShiftState, float x,
                                                              float y) { journal << QStringLiteral("down %1,%2").arg(x).arg(y); }));
     manager.HookMouseWheel(TUIMouseWheelHandler::Bind(&tag, 3, [&](QObject*, Fmx::TShiftState, int delta, bool& handled) {
         journal << QStringLiteral("wheel %1").arg(delta);
         handled = true;
     }));
-    manager.HookFormResize(TUINotifyHandler::Bind(&tag, 4, [&](QObject*) { journal << "resize"; }));
 
-    QTest::keyClick(window.windowHandle(), Qt::Key_A);
-    EXPECT_EQ(textWhenKeySeen, "");
-    QTest::keyClick(window.windowHandle(), Qt::Key_X);
-    EXPECT_EQ(edit->text(), "a");
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 15));
-    window.resize(320, 200);
-    EXPECT_EQ(journal, (QStringList{"key a", "key x", "down 20,15", "resize"}));
+    QWheelEvent wheel(QPointF(20, 15), window.mapToGlobal(QPointF(20, 15)), {}, QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.windowHandle(), &wheel);
+    EXPECT_EQ(journal, (QStringList{"down 20,15", "wheel 120"}));
+    // A key still goes to the focused edit: keys are not fanned out.
+    edit->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_A);
+    EXPECT_EQ(edit->text(), "a");
 }

@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QTest>
-#include <QWheelEvent>
 
 namespace {
 
@@ -17,7 +15,6 @@ struct TabButtonsTest : testing::Test {
     TQxTabButtonBar bar;
     std::vector<int> selected;
     int changes = 0;
-    std::vector<QVariant> clicked;
 
     TabButtonsTest()
     {
@@ -26,7 +23,6 @@ struct TabButtonsTest : testing::Test {
             selected.push_back(index);
         });
         bar.SetOnChange([this](QObject*) { ++changes; });
-        bar.SetOnItemClick([this](QObject*, const QVariant& data) { clicked.push_back(data); });
     }
 
     std::vector<QRect> Geometries() const
@@ -81,13 +77,9 @@ TEST_F(TabButtonsTest, SelectedIndexIsClampedAndEmptyBarHasNoSelection)
     EXPECT_EQ(bar.SelectedIndex(), -1);
 }
 
-TEST_F(TabButtonsTest, ClickSelectsAndAlwaysReportsTheItem)
+TEST_F(TabButtonsTest, ClickSelectsAnotherTabOnly)
 {
-    auto items = std::make_unique<TItemDataList>();
-    items->push_back(std::make_unique<TItemData>(QStringLiteral("One"), QVariant(11)));
-    items->push_back(std::make_unique<TItemData>(QStringLiteral("Two"), QVariant(22)));
-    bar.SetDataProvider(std::move(items));
-    EXPECT_EQ(bar.Text(), QStringLiteral("One,Two"));
+    bar.SetText(QStringLiteral("One,Two"));
     changes = 0;
     selected.clear();
 
@@ -97,10 +89,6 @@ TEST_F(TabButtonsTest, ClickSelectsAndAlwaysReportsTheItem)
     QTest::mouseClick(bar.Items()[1], Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(selected, std::vector<int>{1});
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(clicked, (std::vector<QVariant>{QVariant(11), QVariant(22)}));
-
-    EXPECT_EQ(bar.GetItemWithMousePoint(60, 10), QVariant(22));
-    EXPECT_FALSE(bar.GetItemWithMousePoint(60, 40).isValid());
 }
 
 TEST_F(TabButtonsTest, FlatStyleUnderlinesTheSelectedTab)
@@ -142,104 +130,23 @@ TEST_F(TabButtonsTest, HoverTintsOnlyUnselectedCaptions)
     EXPECT_EQ(bar.Items()[1]->MouseState(), TQxTabButton::TMouseState::MsOut);
 }
 
-TEST_F(TabButtonsTest, IconOnlyNeedsAnIcon)
+TEST_F(TabButtonsTest, ClassicTabsKeepTheirWidthWhileTheyFitAndShareTheBarWhenNot)
 {
-    bar.SetText(QStringLiteral("A,B"));
-    QImage icon(8, 8, QImage::Format_ARGB32);
-    icon.fill(Qt::black);
-    bar.SetIconItems({icon});
-    bar.SetIsIconOnly(true);
-    EXPECT_TRUE(bar.Items()[0]->IsIconOnly());
-    EXPECT_FALSE(bar.Items()[1]->IsIconOnly());
-    bar.SetText(QStringLiteral("C,D,E"));
-    EXPECT_TRUE(bar.Items()[0]->IsIconOnly()) << "icons and the mode carry over a rebuild";
-}
+    bar.resize(400, 30);
+    bar.SetStyle(TQxTabButtonBarStyle::tsOld);
+    bar.SetText(QStringLiteral("A,B,C"));
+    // Neighbours share their border pixel; the selected tab reaches over the
+    // base line.
+    EXPECT_EQ(Geometries(), (std::vector<QRect>{{0, 2, 120, 28}, {119, 2, 120, 27}, {238, 2, 120, 27}}));
 
-struct OldTabsTest : TabButtonsTest {
-    Rtl::TManualClockScope clock;
-
-    OldTabsTest()
-    {
-        bar.resize(300, 30);
-        bar.SetStyle(TQxTabButtonBarStyle::tsOld);
-        bar.SetShowAllItems(false);
-        QStringList names;
-        for (int i = 0; i < 10; ++i)
-            names << QStringLiteral("Tab %1").arg(i);
-        bar.SetText(names.join(QLatin1Char(',')));
-    }
-
-    int FirstVisible() const
-    {
-        for (size_t i = 0; i < bar.Items().size(); ++i)
-            if (!bar.Items()[i]->isHidden())
-                return int(i);
-        return -1;
-    }
-};
-
-TEST_F(OldTabsTest, OverflowShowsButtonsAndHoldingRightScrollsToTheEnd)
-{
-    ASSERT_NE(bar.RightButton(), nullptr);
-    EXPECT_FALSE(bar.LeftButton()->isHidden());
-    EXPECT_FALSE(bar.MenuButton()->isHidden());
-    EXPECT_EQ(bar.MenuButton()->geometry(), QRect(270, 0, 30, 30));
-    EXPECT_EQ(bar.Items()[0]->geometry(), QRect(30, 2, 120, 28)) << "selected tab reaches over the base line";
-    EXPECT_TRUE(bar.Items()[1]->isHidden()) << "149 + 120 passes the usable edge 240";
-
-    QTest::mousePress(bar.RightButton(), Qt::LeftButton, {}, QPoint(5, 5));
-    clock.Advance(999);
-    EXPECT_EQ(bar.StartIndex(), 0);
-    clock.Advance(1);
-    EXPECT_EQ(bar.StartIndex(), 1);
-    clock.Advance(150);
-    EXPECT_EQ(bar.StartIndex(), 2);
-    clock.Advance(150 * 10);
-    EXPECT_EQ(bar.StartIndex(), 9);
+    QStringList names;
+    for (int i = 0; i < 10; ++i)
+        names << QStringLiteral("Tab %1").arg(i);
+    bar.resize(300, 30);
+    bar.SetText(names.join(QLatin1Char(',')));
+    EXPECT_EQ(bar.Items()[1]->geometry(), QRect(29, 2, 30, 27));
     EXPECT_FALSE(bar.Items()[9]->isHidden());
-    EXPECT_FALSE(bar.IsAutoScrolling());
-    QTest::mouseRelease(bar.RightButton(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(bar.StartIndex(), 9) << "no scrolling past the last tab";
-    EXPECT_EQ(FirstVisible(), 9);
-
-    QTest::mousePress(bar.LeftButton(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(bar.LeftButton(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(bar.StartIndex(), 8);
-    clock.Advance(2000);
-    EXPECT_EQ(bar.StartIndex(), 8) << "release stopped the timer";
-}
-
-TEST_F(OldTabsTest, SelectionAndMenuScrollIntoView)
-{
-    bar.SetSelectedIndex(5);
-    EXPECT_EQ(bar.StartIndex(), 5);
-    EXPECT_FALSE(bar.Items()[5]->isHidden());
-    bar.SetSelectedIndex(2);
-    EXPECT_EQ(bar.StartIndex(), 2);
-
-    ASSERT_NE(bar.PopupMenu(), nullptr);
-    const QList<QAction*> actions = bar.PopupMenu()->actions();
-    ASSERT_EQ(actions.size(), 10);
-    EXPECT_EQ(actions[7]->text(), QStringLiteral("Tab 7"));
-    actions[7]->trigger();
-    EXPECT_EQ(bar.SelectedIndex(), 7);
-    EXPECT_FALSE(bar.Items()[7]->isHidden());
-
-    bar.SetStartIndex(100);
-    EXPECT_EQ(bar.StartIndex(), 9);
-    QWheelEvent up(QPointF(100, 10), QPointF(100, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                   Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&bar, &up);
-    EXPECT_EQ(bar.StartIndex(), 8);
-}
-
-TEST_F(OldTabsTest, ShowAllItemsSqueezesTabsWithoutButtons)
-{
-    bar.SetShowAllItems(true);
-    EXPECT_TRUE(bar.LeftButton()->isHidden());
-    EXPECT_EQ(bar.Items()[1]->geometry().x(), 29);
-    EXPECT_EQ(bar.Items()[1]->width(), 30);
-    EXPECT_FALSE(bar.Items()[9]->isHidden());
+    EXPECT_LE(bar.Items()[9]->geometry().right(), 299);
 }
 
 } // namespace
@@ -329,7 +236,6 @@ TEST(ControlsPanelReview, PanelShowsSelectionsAndTheDropDown)
         auto* bar = new TQxTabButtonBar(&panel);
         bar->setGeometry(10, y, 300, 28);
         bar->SetStyle(style);
-        bar->SetRadius(4);
         return bar;
     };
     TQxTabButtonBar* buttons = addBar(TQxTabButtonBarStyle::tsButton, 50);
@@ -338,12 +244,9 @@ TEST(ControlsPanelReview, PanelShowsSelectionsAndTheDropDown)
     TQxTabButtonBar* flat = addBar(TQxTabButtonBarStyle::tsFlat, 90);
     flat->SetText(captions);
     TQxTabButtonBar* old = addBar(TQxTabButtonBarStyle::tsOld, 130);
-    old->SetShowAllItems(false);
-    old->SetMonospaced(false);
     old->SetText(QStringLiteral("Home,Products,Pricing,About us,Contact,Careers,Blog"));
     old->SetSelectedIndex(2);
     TQxTabButtonBar* oldFit = addBar(TQxTabButtonBarStyle::tsOld, 165);
-    oldFit->SetDirection(TTabBarDirection::DrBottom);
     oldFit->SetText(captions);
 
     auto* search = new TQxSearchEdit(&panel);

@@ -41,6 +41,8 @@ protected:
     std::unique_ptr<QWidget> Form;
     QPushButton* Button = nullptr;
     THintManager Hints;
+
+    bool HintShown() const { return Hints.Bubble() && Hints.Bubble()->isVisible(); }
 };
 
 } // namespace
@@ -51,18 +53,18 @@ TEST_F(VellHintsTest, HintShowsAfterTheDelayAndHidesAfterTheShowingTime)
     Hints.SetHint(Button, "Undo the last change");
     EXPECT_EQ(Hints.TimeShow(), 5000);
     Enter(Button);
-    EXPECT_FALSE(Hints.IsHintShown());
+    EXPECT_FALSE(HintShown());
     Clock.Advance(399);
-    EXPECT_FALSE(Hints.IsHintShown());
+    EXPECT_FALSE(HintShown());
     Clock.Advance(1);
-    ASSERT_TRUE(Hints.IsHintShown());
+    ASSERT_TRUE(HintShown());
     EXPECT_EQ(Hints.Bubble()->Text(), "Undo the last change");
     EXPECT_EQ(Hints.Bubble()->parentWidget(), Form.get());
     TestSupport::SaveImageForReview(Form->grab().toImage(), "hint");
     Clock.Advance(4999);
-    EXPECT_TRUE(Hints.IsHintShown());
+    EXPECT_TRUE(HintShown());
     Clock.Advance(1);
-    EXPECT_FALSE(Hints.IsHintShown());
+    EXPECT_FALSE(HintShown());
 }
 
 TEST_F(VellHintsTest, DelaysComeFromTheControlOrTheCommonValue)
@@ -75,16 +77,16 @@ TEST_F(VellHintsTest, DelaysComeFromTheControlOrTheCommonValue)
     EXPECT_EQ(Hints.Find(Button)->Delay, 400);
     Enter(slow);
     Clock.Advance(999);
-    EXPECT_FALSE(Hints.IsHintShown());
+    EXPECT_FALSE(HintShown());
     Clock.Advance(1);
-    EXPECT_TRUE(Hints.IsHintShown());
+    EXPECT_TRUE(HintShown());
     // Entering another control restarts the delay for that one.
     Leave(slow);
     Enter(Button);
-    EXPECT_FALSE(Hints.IsHintShown());
+    EXPECT_FALSE(HintShown());
     Clock.Advance(400);
     EXPECT_EQ(Hints.Bubble()->Text(), "Common delay");
-    EXPECT_TRUE(Hints.IsHintShown());
+    EXPECT_TRUE(HintShown());
 
     Hints.Init(250, 800, true, 0xFFFACF4E, 0xFF725603, 0xFF403102);
     Hints.SetHint(slow, "Twelve chars");
@@ -92,12 +94,12 @@ TEST_F(VellHintsTest, DelaysComeFromTheControlOrTheCommonValue)
     EXPECT_EQ(Hints.TimeShow(), 5000); // a registration resets the showing time
     Enter(slow);
     Clock.Advance(250);
-    ASSERT_TRUE(Hints.IsHintShown());
+    ASSERT_TRUE(HintShown());
     EXPECT_EQ(Hints.Bubble()->FillColor(), 0xFFFACF4Eu);
     Clock.Advance(5000 + 12 * 45 - 1);
-    EXPECT_TRUE(Hints.IsHintShown());
+    EXPECT_TRUE(HintShown());
     Clock.Advance(1);
-    EXPECT_FALSE(Hints.IsHintShown());
+    EXPECT_FALSE(HintShown());
 }
 
 TEST_F(VellHintsTest, RegisteringAgainKeepsOneRecordAndCancelStopsWatching)
@@ -111,16 +113,16 @@ TEST_F(VellHintsTest, RegisteringAgainKeepsOneRecordAndCancelStopsWatching)
     // A press hides the hint and still reaches the button.
     Enter(Button);
     Clock.Advance(400);
-    ASSERT_TRUE(Hints.IsHintShown());
+    ASSERT_TRUE(HintShown());
     QTest::mouseClick(Button, Qt::LeftButton);
-    EXPECT_FALSE(Hints.IsHintShown());
+    EXPECT_FALSE(HintShown());
     EXPECT_EQ(clicks, 1);
 
     Hints.CancelHint(Button);
     EXPECT_FALSE(Hints.IsRegistered(Button));
     Enter(Button);
     Clock.Advance(1000);
-    EXPECT_FALSE(Hints.IsHintShown());
+    EXPECT_FALSE(HintShown());
     Hints.CancelHint(Button); // no longer registered: ignored
 }
 
@@ -129,14 +131,14 @@ TEST_F(VellHintsTest, LeavingHidesAtOnce)
     Hints.SetHint(Button, "Undo");
     Enter(Button);
     Clock.Advance(400);
-    ASSERT_TRUE(Hints.IsHintShown());
+    ASSERT_TRUE(HintShown());
     Leave(Button);
-    EXPECT_FALSE(Hints.IsHintShown());
+    EXPECT_FALSE(HintShown());
     // Leaving before the delay keeps it from showing at all.
     Enter(Button);
     Leave(Button);
     Clock.Advance(1000);
-    EXPECT_FALSE(Hints.IsHintShown());
+    EXPECT_FALSE(HintShown());
 }
 
 TEST_F(VellHintsTest, BubbleIsPlacedUnderTheControlAndKeptInTheWindow)
@@ -185,9 +187,9 @@ TEST_F(VellHintsTest, FreeingTheControlHidesItsHint)
     Hints.SetHint(Button, "Stays");
     Enter(doomed);
     Clock.Advance(400);
-    ASSERT_TRUE(Hints.IsHintShown());
+    ASSERT_TRUE(HintShown());
     delete doomed;
-    EXPECT_FALSE(Hints.IsHintShown());
+    EXPECT_FALSE(HintShown());
     EXPECT_EQ(Hints.RegisteredCount(), 1);
     EXPECT_TRUE(Hints.IsRegistered(Button));
     // Freeing the window takes the bubble with it.
