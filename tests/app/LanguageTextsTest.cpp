@@ -73,6 +73,8 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include <functional>
+
 namespace {
 
 class LanguageTextsTest : private TDesktopAccounts, public TRealWindowTest {

@@ -3,6 +3,7 @@
 #include "ui/controls/TQXSpeedButton.h"
 #include "ui/controls/TQxSpinBox.h"
 #include "base/core/Logger.h"
+#include "common/LogAppenders.h"
 #include "base/core/LoggingEvent.h"
 #include "base/options/UAppRuntimeOptions.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -59,7 +60,7 @@ public:
         FAppender->SetName(QStringLiteral("property-area-test"));
         TLogger::GetInstance()->AddAppender(FAppender);
     }
-    ~TLogLines() { TLogger::GetInstance()->RemoveAppender(QStringLiteral("property-area-test")); }
+    ~TLogLines() { TestSupport::RemoveRootLogAppender(QStringLiteral("property-area-test")); }
     const QStringList& Lines() const { return FAppender->Lines; }
 
 private:

@@ -36,13 +36,6 @@ void OptionsEntry(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = Bytes(data, size);
     Quietly([&] { ReadAppOptionText(bytes); });
-    // The stream form (JSON).
-    Quietly([&] {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        AppOptionFromStream(buffer, 1);
-    });
     // The bytes as the options file of an older version, migrated into the
     // current file at start-up, which is then read as the program reads it.
     Quietly([&] {
@@ -91,8 +84,6 @@ void IniEntry(const uint8_t* data, size_t size)
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         properties.LoadFromStream(buffer);
-        for (int i = 0; i < properties.Count(); ++i)
-            properties.Values(properties.Names(i));
     });
 }
 

@@ -42,16 +42,10 @@ class TAppendersCollection {
 public:
     // Ignores an appender that is already in the list.
     void Add(const IAppenderPtr& appender);
-    // Removes the first appender of that name (any letter case).
-    void Delete(const QString& name);
-    IAppenderPtr FindByName(const QString& name) const;
     IAppenderPtr GetAppender(int index) const;
-    void SetAppender(int index, const IAppenderPtr& appender);
     int GetCount() const { return static_cast<int>(FItems.size()); }
     void Clear() { FItems.clear(); }
 
 private:
-    int IndexOfName(const QString& name) const;
-
     std::vector<IAppenderPtr> FItems;
 };

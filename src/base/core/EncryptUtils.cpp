@@ -6,9 +6,7 @@
 #include "base/core/TextCoding.h"
 #include "platform/rtl/TSafeFile.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QFileDevice>
 #include <QMutex>
 #include <QStandardPaths>
 
@@ -180,52 +178,9 @@ QByteArray RunCipher(bool encrypt, const QByteArray& key, const QByteArray& iv, 
     return out;
 }
 
-QByteArray ReadWhole(QIODevice& device)
-{
-    if (!device.isSequential() && !device.seek(0))
-        throw ECipherError(QStringLiteral("The stream cannot be rewound."));
-    return device.readAll();
-}
-
-void ReplaceContent(QIODevice& device, const QByteArray& bytes)
-{
-    if (auto* buffer = qobject_cast<QBuffer*>(&device)) {
-        buffer->buffer() = bytes;
-        buffer->seek(0);
-        return;
-    }
-    if (auto* file = qobject_cast<QFileDevice*>(&device))
-        file->resize(0);
-    if (!device.isSequential())
-        device.seek(0);
-    if (device.write(bytes) != bytes.size())
-        throw ECipherError(QStringLiteral("The result cannot be written: %1").arg(device.errorString()));
-    if (!device.isSequential())
-        device.seek(0);
-}
-
-bool RunOnStreams(bool encrypt, QIODevice& source, QIODevice& target, const QString& key)
-{
-    try {
-        const QByteArray input = ReadWhole(source);
-        ReplaceContent(target, encrypt ? TDesUtil::Encrypt(input, key) : TDesUtil::Decrypt(input, key));
-        return true;
-    } catch (const EPlainError& e) {
-        TLogger::GetInstance()->Error(e.Message());
-        return false;
-    }
-}
-
 } // namespace
 
 // ---- TInstallKey -----------------------------------------------------------------
-
-QString TInstallKey::FileName()
-{
-    TKeyCache& cache = KeyCache();
-    QMutexLocker lock(&cache.Lock);
-    return KeyFileIn(KeyFolderLocked(cache));
-}
 
 void TInstallKey::SetFolder(const QString& folder)
 {
@@ -270,16 +225,6 @@ QByteArray TDesUtil::Decrypt(const QByteArray& cipher, const QString& key)
         throw ECipherError(kWrongKeyText);
     const QByteArray iv = cipher.mid(kMagicSize, kIvSize);
     return RunCipher(false, keys.Cipher, iv, cipher.mid(kMagicSize + kIvSize, bodySize - kMagicSize - kIvSize));
-}
-
-bool TDesUtil::EntryptStream(QIODevice& plainText, QIODevice& cipherText, const QString& key)
-{
-    return RunOnStreams(true, plainText, cipherText, key);
-}
-
-bool TDesUtil::DecryptStream(QIODevice& plainText, QIODevice& cipherText, const QString& key)
-{
-    return RunOnStreams(false, cipherText, plainText, key);
 }
 
 // ---- hexadecimal texts ---------------------------------------------------------------

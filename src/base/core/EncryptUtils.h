@@ -14,7 +14,6 @@
 #include "base/core/Error.h"
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QString>
 
 class ECipherError : public EPlainError {
@@ -28,10 +27,9 @@ public:
 class TInstallKey {
 public:
     static constexpr int KeySize = 32;
-    // The key file: <folder>/install.key.
-    static QString FileName();
-    // The folder of the key file; an empty text restores the default (the
-    // data root under the user's data folder). Drops the cached key.
+    // The key file is <folder>/install.key; an empty folder restores the
+    // default (the data root under the user's data folder). Drops the cached
+    // key.
     static void SetFolder(const QString& folder);
     // The key, read once per folder; raises ECipherError when it can be
     // neither read nor created.
@@ -40,13 +38,7 @@ public:
 
 class TDesUtil {
 public:
-    // Replace the content of cipherText (or plainText) by the result, both
-    // devices rewound first and the result rewound after. False on any error
-    // (which is logged); the target is then left as it was.
-    static bool EntryptStream(QIODevice& plainText, QIODevice& cipherText, const QString& key);
-    static bool DecryptStream(QIODevice& plainText, QIODevice& cipherText, const QString& key);
-
-    // The same on byte arrays; these raise ECipherError.
+    // Both raise ECipherError.
     static QByteArray Encrypt(const QByteArray& plain, const QString& key);
     static QByteArray Decrypt(const QByteArray& cipher, const QString& key);
 };

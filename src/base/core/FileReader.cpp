@@ -1,12 +1,7 @@
 #include "base/core/FileReader.h"
 
-#include "base/core/SystemUtils.h"
-
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <stdexcept>
 
 std::optional<TTextEncoding> DetectByteOrderMark(const QByteArray& bytes, int* markLength)
 {
@@ -80,16 +75,6 @@ QString TrimBlanksAndControls(const QString& text)
     return (first == 0 && last == text.size()) ? text : text.mid(first, last - first);
 }
 
-void TProperties::LoadFromFile(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!QFileInfo(file).isFile())
-        throw EFileNotFoundError(QStringLiteral("Cannot open file \"%1\". The file does not exist.").arg(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EKarvexError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    LoadFromStream(file);
-}
-
 void TProperties::LoadFromStream(QIODevice& stream)
 {
     LoadFromText(DecodeTextBytes(stream.readAll(), FDefaultEncoding));
@@ -111,24 +96,5 @@ void TProperties::ParseLine(const QString& line)
     const QString key = TrimBlanksAndControls(line.left(separator));
     if (key.isEmpty())
         return;
-    if (!FHashMap.contains(key))
-        FList << key;
     FHashMap.insert(key, TrimBlanksAndControls(line.mid(separator + 1)));
-}
-
-void TProperties::SaveToFile(const QString&)
-{
-    RaiseUnknownError();
-}
-
-void TProperties::SaveToStream(QIODevice&)
-{
-    RaiseUnknownError();
-}
-
-QString TProperties::Names(int index) const
-{
-    if (index < 0 || index >= FList.size())
-        throw std::out_of_range("TProperties::Names: index out of range");
-    return FList[index];
 }

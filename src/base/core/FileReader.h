@@ -39,19 +39,11 @@ QString TrimBlanksAndControls(const QString& text);
 // key is skipped, and a key given again takes the later value.
 class TProperties {
 public:
-    // Opens the file for reading; a missing file raises EFileNotFoundError,
-    // one that cannot be read EKarvexError.
-    void LoadFromFile(const QString& fileName);
     // Reads from the current position to the end and adds to what is loaded.
     void LoadFromStream(QIODevice& stream);
     void LoadFromText(const QString& text);
-    // Not supported: raise "UnKnown Error.".
-    [[noreturn]] void SaveToFile(const QString& fileName);
-    [[noreturn]] void SaveToStream(QIODevice& stream);
 
-    int Count() const { return static_cast<int>(FList.size()); }
-    // Keys in the order first seen; an index out of range raises std::out_of_range.
-    QString Names(int index) const;
+    int Count() const { return static_cast<int>(FHashMap.size()); }
     // Empty when the key is absent.
     QString Values(const QString& name) const { return FHashMap.value(name); }
 
@@ -63,6 +55,5 @@ private:
     void ParseLine(const QString& line);
 
     QHash<QString, QString> FHashMap;
-    QStringList FList;
     TTextEncoding FDefaultEncoding = TTextEncoding::Utf8();
 };

@@ -4,7 +4,6 @@
 #include "platform/rtl/TSafeFile.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +16,6 @@
 namespace {
 
 constexpr int kMaxMissingLevels = 100;
-constexpr qint64 kMsPerDay = 24LL * 60 * 60 * 1000;
 
 const QString& DirInvalidText()
 {
@@ -63,64 +61,7 @@ QString ParentLevel(const QString& path)
 [[noreturn]] void RaiseFileError(const QString& what, const QString& path, int errorCode)
 {
     const QString reason = QString::fromLocal8Bit(std::strerror(errorCode));
-    EKarvexError error(QStringLiteral("%1 \"%2\": %3").arg(what, path, reason));
-    // Callers ask GetLastErrorType() after catching.
-    errno = errorCode;
-    throw error;
-}
-
-QDateTime CreationTime(const QFileInfo& info)
-{
-    const QDateTime born = info.birthTime();
-    return born.isValid() ? born : info.lastModified();
-}
-
-void CopyLink(const QFileInfo& link, const QString& target)
-{
-    const QByteArray linkPath = QFile::encodeName(link.filePath());
-    QByteArray destination(4096, '\0');
-    const ssize_t length = ::readlink(linkPath.constData(), destination.data(), destination.size());
-    if (length < 0)
-        RaiseFileError(QStringLiteral("Cannot read link"), link.filePath(), errno);
-    destination.truncate(length);
-    DeleteFileSafe(target, true);
-    if (::symlink(destination.constData(), QFile::encodeName(target).constData()) != 0)
-        RaiseFileError(QStringLiteral("Cannot create link"), target, errno);
-}
-
-void CopyDirectoryInto(const QString& source, const QString& target, const QString& targetRoot)
-{
-    ForceDirectoryPath(target);
-    const TFolderEntries entries = ListEntries(source);
-    for (const QFileInfo& file : entries.Files) {
-        const QString to = target + QLatin1Char('/') + file.fileName();
-        if (file.isSymLink())
-            CopyLink(file, to);
-        else
-            CopyFileOverwrite(file.filePath(), to);
-    }
-    for (const QFileInfo& folder : entries.Folders) {
-        // A target inside the source would otherwise be copied into itself
-        // without end.
-        if (folder.canonicalFilePath() == targetRoot)
-            continue;
-        CopyDirectoryInto(folder.filePath(), target + QLatin1Char('/') + folder.fileName(), targetRoot);
-    }
-}
-
-qint64 FolderSize(const QString& folder, bool recursive)
-{
-    const TFolderEntries entries = ListEntries(folder);
-    qint64 total = 0;
-    for (const QFileInfo& file : entries.Files) {
-        if (!file.isSymLink())
-            total += file.size();
-    }
-    if (recursive) {
-        for (const QFileInfo& sub : entries.Folders)
-            total += FolderSize(sub.filePath(), true);
-    }
-    return total;
+    throw EKarvexError(QStringLiteral("%1 \"%2\": %3").arg(what, path, reason));
 }
 
 QString HexDigest(QCryptographicHash& hash)
@@ -214,63 +155,6 @@ void CopyFileOverwrite(const QString& source, const QString& target)
         throw EKarvexError(QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(source, target, out.ErrorString()));
 }
 
-void CopyDirectory(const QString& sourceFolder, const QString& targetFolder)
-{
-    ForceDirectoryPath(targetFolder);
-    CopyDirectoryInto(sourceFolder, targetFolder, QFileInfo(ExpandPathFromDocuments(targetFolder)).canonicalFilePath());
-}
-
-void DeleteDirectory(const QString& folder, bool recursive, bool removeFolder)
-{
-    const QFileInfo info(folder);
-    if (info.isSymLink() || !info.isDir())
-        return;
-    const TFolderEntries entries = ListEntries(folder);
-    for (const QFileInfo& file : entries.Files)
-        DeleteFileSafe(file.filePath(), true);
-    if (recursive) {
-        for (const QFileInfo& sub : entries.Folders)
-            DeleteDirectory(sub.filePath(), true, true);
-    }
-    if (removeFolder)
-        QDir().rmdir(folder);
-}
-
-void DeleteOldFiles(const QString& folder, int days)
-{
-    DeleteOldFilesFiltered(folder, days, nullptr);
-}
-
-void DeleteOldFilesFiltered(const QString& folder, int days, const TFileFilter& filter)
-{
-    const QFileInfo info(folder);
-    if (info.isSymLink() || !info.isDir())
-        return;
-    const QDateTime now = QDateTime::currentDateTime();
-    const TFolderEntries entries = ListEntries(folder);
-    for (const QFileInfo& file : entries.Files) {
-        const qint64 age = qAbs(CreationTime(file).msecsTo(now)) / kMsPerDay;
-        if (age >= days && (!filter || filter(file.filePath())))
-            DeleteFileSafe(file.filePath(), true);
-    }
-    for (const QFileInfo& sub : entries.Folders) {
-        DeleteOldFilesFiltered(sub.filePath(), days, filter);
-        if (QDir(sub.filePath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            DeleteDirectory(sub.filePath(), false, true);
-    }
-}
-
-qint64 GetDirectorySize(const QString& folder, bool recursive)
-{
-    if (!IsExistingFolder(folder))
-        return 0;
-    try {
-        return FolderSize(folder, recursive);
-    } catch (...) {
-        return 0;
-    }
-}
-
 QStringList GetFolderFiles(const QString& folder)
 {
     QStringList names;
@@ -287,17 +171,6 @@ QStringList GetFilesByExtension(const QString& folder, const QString& extension)
             names.append(name);
     }
     return names;
-}
-
-qint64 GetFileSize(const QString& fileName)
-{
-    const QFileInfo info(fileName);
-    return info.isFile() ? info.size() : 0;
-}
-
-TLastErrorType GetLastErrorType()
-{
-    return GetLastErrorType(errno);
 }
 
 TLastErrorType GetLastErrorType(int errorCode)
@@ -330,15 +203,6 @@ QString FileMD5(const QString& fileName)
     QCryptographicHash hash(QCryptographicHash::Md5);
     if (!hash.addData(&file))
         throw EKarvexError(QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
-    return HexDigest(hash);
-}
-
-QString StreamMD5(QIODevice& stream)
-{
-    if (!stream.isSequential())
-        stream.seek(0);
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    hash.addData(&stream);
     return HexDigest(hash);
 }
 

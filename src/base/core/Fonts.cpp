@@ -9,11 +9,6 @@
 
 namespace {
 
-QString BoolText(bool value)
-{
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
 Fmx::TFontStyles StylesOf(bool bold, bool italic)
 {
     Fmx::TFontStyles styles;
@@ -73,13 +68,6 @@ bool TFontInfo::IsEqual(const TFontInfo& other) const
     return Family == other.Family && Family2 == other.Family2 && DisplayName == other.DisplayName
         && PostScript == other.PostScript && StyleName == other.StyleName && Weight == other.Weight
         && IsBold == other.IsBold && IsItalic == other.IsItalic && IsUser == other.IsUser;
-}
-
-QString TFontInfo::ToString() const
-{
-    return QStringList{Family, Family2, PostScript, StyleName, QString::number(Weight), BoolText(IsBold),
-                       BoolText(IsItalic), DisplayName}
-        .join(QStringLiteral(", "));
 }
 
 bool TFontInfo::HasStyle(Fmx::TFontStyles styles) const
@@ -251,11 +239,6 @@ const TFontInfo* TFontFamilyMember::GetBestFontInfoByStyle(Fmx::TFontStyles styl
     return best;
 }
 
-bool TFontFamilyMember::IsContainFontStyle(Fmx::TFontStyle style) const
-{
-    return GetFontInfoByStyle(Fmx::TFontStyles(style)) != nullptr;
-}
-
 // ---- TQtFamilyLoader ----
 
 QString TQtFamilyLoader::GetDefaultFamily() const
@@ -312,8 +295,6 @@ void TFontManager::Load(const TFamilyLoader& loader)
         for (const TFontInfo& face : faces)
             member->AddMember(face);
         member->Prepare();
-        for (const auto& info : member->List())
-            FAllFamilyMembers.push_back(info.get());
         FFamilyMembers.push_back(std::move(member));
     }
     FDefaultFamilyMember = FindFamilyMember(loader.GetDefaultFamily());
@@ -323,7 +304,6 @@ void TFontManager::Load(const TFamilyLoader& loader)
 void TFontManager::Clear()
 {
     FFamilyList.clear();
-    FAllFamilyMembers.clear();
     FDefaultFamilyMember.reset();
     FFamilyMembers.clear();
     FLoaded = false;
@@ -339,24 +319,6 @@ TFontManager::TFamilyPtr TFontManager::FindFamilyMember(const QString& family) c
     if (found == FFamilyList.cend() || *found != family)
         return nullptr;
     return FFamilyMembers[size_t(found - FFamilyList.cbegin())];
-}
-
-bool TFontManager::ContainFamily(const QString& family) const
-{
-    return FFamilyList.contains(family);
-}
-
-const TFontInfo* TFontManager::FindFontInfo(const TFontInfo& info) const
-{
-    if (const TFamilyPtr family = FindFamilyMember(info.Family)) {
-        for (const auto& member : family->List())
-            if (member->DisplayName == info.DisplayName)
-                return member.get();
-    }
-    for (const TFontInfo* member : FAllFamilyMembers)
-        if (member->DisplayName == info.DisplayName)
-            return member;
-    return nullptr;
 }
 
 TFontManager* FontManager()

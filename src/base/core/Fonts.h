@@ -29,7 +29,6 @@ public:
     void Assign(const TFontInfo* source);
     // Texts (case-sensitive), weight, bold, italic and IsUser; not IsDefault.
     bool IsEqual(const TFontInfo& other) const;
-    QString ToString() const;
     // Only the bold and italic bits of the set count.
     bool HasStyle(Fmx::TFontStyles styles) const;
 };
@@ -68,7 +67,6 @@ public:
     const TFontInfo* GetFontInfoByStyle(Fmx::TFontStyles styles) const;
     // Case-sensitive.
     const TFontInfo* GetFontInfoByWeightStyle(const QString& styleName) const;
-    bool IsContainFontStyle(Fmx::TFontStyle style) const;
     // The member a user means by plain bold/italic: of that combination, the
     // weight nearest 400 (700 when bold), then the fewest words beyond
     // Regular/Book/Normal/Roman/Bold/Italic/Oblique, then list order. A family
@@ -131,14 +129,9 @@ public:
 
     // Exact name; nullptr when not installed.
     TFamilyPtr FindFamilyMember(const QString& family) const;
-    bool ContainFamily(const QString& family) const;
-    // The member of the info's family with the info's DisplayName, else the
-    // first member of any family with that DisplayName.
-    const TFontInfo* FindFontInfo(const TFontInfo& info) const;
 
 private:
     QStringList FFamilyList;
-    std::vector<const TFontInfo*> FAllFamilyMembers;
     TFamilyPtr FDefaultFamilyMember;
     std::vector<TFamilyPtr> FFamilyMembers;
     bool FLoaded = false;

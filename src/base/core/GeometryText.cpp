@@ -89,11 +89,6 @@ QRectF RectOf(const rapidjson::Value& object, const QString& text)
 
 } // namespace
 
-QString PointToText(const QPoint& point)
-{
-    return QStringLiteral("(%1,%2)").arg(point.x()).arg(point.y());
-}
-
 QString SizeToText(const QSize& size)
 {
     return QStringLiteral("(%1,%2)").arg(size.width()).arg(size.height());
@@ -155,11 +150,6 @@ QString RectFArrayToJson(const QList<QRectF>& rects)
     for (const QRectF& rect : rects)
         parts.append(RectFToJson(rect));
     return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
-}
-
-QRectF JsonToRectF(const QString& text)
-{
-    return RectOf(ParseJson(text), text);
 }
 
 void JsonToRectFArray(const QString& text, QList<QRectF>& list)

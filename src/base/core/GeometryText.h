@@ -11,7 +11,6 @@
 #include <QString>
 
 // "(x,y)"
-QString PointToText(const QPoint& point);
 QString SizeToText(const QSize& size);
 QString PointFToText(const QPointF& point);
 // Trims, drops the first and last character, splits at the first ",";
@@ -33,10 +32,8 @@ inline void TextToRect(const QString& text, QRect& rect)
 QString RectFToJson(const QRectF& rect);
 // "[" + RectFToJson texts joined by "," + "]".
 QString RectFArrayToJson(const QList<QRectF>& rects);
-// Reads the four keys of a JSON object as integers; other keys are ignored,
-// missing sides stay 0. A side that is no integer, or text that is no JSON
-// object, raises EConvertError.
-QRectF JsonToRectF(const QString& text);
-// Appends one rectangle per object of a JSON array to list; text that is no
-// array of such objects raises EConvertError and appends nothing.
+// Appends one rectangle per object of a JSON array to list: the four keys
+// are read as integers, other keys are ignored, missing sides stay 0. Text
+// that is no array of such objects, or a side that is no integer, raises
+// EConvertError and appends nothing.
 void JsonToRectFArray(const QString& text, QList<QRectF>& list);

@@ -8,11 +8,6 @@ TLevel::TLevel(int32_t value, const QString& name)
     Q_ASSERT_X(!name.isEmpty(), "TLevel", "a level needs a name");
 }
 
-bool TLevel::Equal(const TLevel* other) const
-{
-    return other && other->FLevelValue == FLevelValue;
-}
-
 bool TLevel::IsGreaterOrEqual(const TLevel& other) const
 {
     return FLevelValue >= other.FLevelValue;
@@ -20,12 +15,6 @@ bool TLevel::IsGreaterOrEqual(const TLevel& other) const
 
 // Function-local statics: the levels exist before any other static object
 // asks for them, whatever the order of initialisation between units.
-const TLevel* TLevel::Off()
-{
-    static const TLevel level(std::numeric_limits<int32_t>::max(), QStringLiteral("OFF"));
-    return &level;
-}
-
 const TLevel* TLevel::Fatal()
 {
     static const TLevel level(60000, QStringLiteral("Fatal"));
@@ -53,12 +42,6 @@ const TLevel* TLevel::Info()
 const TLevel* TLevel::Debug()
 {
     static const TLevel level(20000, QStringLiteral("Debug"));
-    return &level;
-}
-
-const TLevel* TLevel::Trace()
-{
-    static const TLevel level(10000, QStringLiteral("Trace"));
     return &level;
 }
 

@@ -10,18 +10,15 @@ public:
     TLevel(const TLevel&) = delete;
     TLevel& operator=(const TLevel&) = delete;
 
-    bool Equal(const TLevel* other) const;
     bool IsGreaterOrEqual(const TLevel& other) const;
     int32_t IntValue() const { return FLevelValue; }
     QString ToString() const { return FName; }
 
-    static const TLevel* Off();
     static const TLevel* Fatal();
     static const TLevel* Error();
     static const TLevel* Warn();
     static const TLevel* Info();
     static const TLevel* Debug();
-    static const TLevel* Trace();
     static const TLevel* All();
 
 private:

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QStandardPaths>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -86,19 +87,6 @@ TLogger* TLogger::GetInstance(const QString& name)
     return registry.Loggers.back().second.get();
 }
 
-void TLogger::Flush()
-{
-    for (int i = 0; i < FAppenders.GetCount(); ++i)
-        FAppenders.GetAppender(i)->Flush();
-}
-
-void TLogger::SetLevel(const TLevel* level)
-{
-    Q_ASSERT(level);
-    if (level)
-        FLevel = level;
-}
-
 void TLogger::Log(const TLoggingEvent& event)
 {
     if (!event.Level()->IsGreaterOrEqual(*GetLevel()))
@@ -124,13 +112,6 @@ void SetLogFolder(const QString& folder)
     registry.Folder = folder;
 }
 
-QString LogFolder()
-{
-    TLoggerRegistry& registry = Registry();
-    std::lock_guard<std::mutex> lock(registry.Lock);
-    return LogFolderLocked(registry);
-}
-
 void SetDefaultLogLevel(const TLevel* level)
 {
     Q_ASSERT(level);
@@ -144,19 +125,6 @@ void SetDefaultLogLevel(const TLevel* level)
 void SetLogProcessId(int32_t number)
 {
     Registry().ProcessId = number;
-}
-
-IAppenderPtr CreateDailyFileAppender(const QString& fileName)
-{
-    return NewDailyFileAppender(LogFolder(), fileName);
-}
-
-void FlushAllLoggers()
-{
-    TLoggerRegistry& registry = Registry();
-    std::lock_guard<std::mutex> lock(registry.Lock);
-    for (const auto& entry : registry.Loggers)
-        entry.second->Flush();
 }
 
 void FreeAllLoggers()

@@ -167,13 +167,6 @@ bool TCusIniFile::ValueExists(const QString& section, const QString& ident) cons
     return names.contains(ident, Qt::CaseInsensitive);
 }
 
-bool TCusIniFile::SectionExists(const QString& section) const
-{
-    QStringList names;
-    ReadSection(section, names);
-    return !names.isEmpty();
-}
-
 void TCusIniFile::SaveToStream(QIODevice& stream)
 {
     WriteToStream(stream);
@@ -251,8 +244,6 @@ public:
         FIndexValid = false;
     }
 
-    void InvalidateIndex() const { FIndexValid = false; }
-
     QString Name;
     QStringList Lines;
 
@@ -303,16 +294,6 @@ TMemoryIniFile::TSection& TMemoryIniFile::AddSection(const QString& name)
             FSectionIndex.insert(key, static_cast<int>(FSections.size() - 1));
     }
     return *FSections.back();
-}
-
-void TMemoryIniFile::SetCaseSensitive(bool value)
-{
-    if (value == FCaseSensitive)
-        return;
-    FCaseSensitive = value;
-    InvalidateIndex();
-    for (const auto& section : FSections)
-        section->InvalidateIndex();
 }
 
 void TMemoryIniFile::Clear()

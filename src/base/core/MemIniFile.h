@@ -55,7 +55,6 @@ public:
     void SaveToStream(QIODevice& stream);
     void LoadFromFile(const QString& fileName);
     void LoadFromStream(QIODevice& stream);
-    bool SectionExists(const QString& section) const;
 
 protected:
     virtual void ListSections(const QString& prefix, QStringList& strings, bool recurse, bool subSectionsOnly) const;
@@ -90,8 +89,6 @@ public:
 
     std::optional<TTextEncoding> Encoding() const { return FEncoding; }
     void SetEncoding(const std::optional<TTextEncoding>& encoding) { FEncoding = encoding; }
-    bool CaseSensitive() const { return FCaseSensitive; }
-    void SetCaseSensitive(bool value);
 
 private:
     class TSection;
@@ -106,5 +103,6 @@ private:
     mutable QHash<QString, int> FSectionIndex;
     mutable bool FSectionIndexValid = true;
     std::optional<TTextEncoding> FEncoding;
-    bool FCaseSensitive = false;
+    // Section and key names match in any letter case.
+    static constexpr bool FCaseSensitive = false;
 };

@@ -92,11 +92,6 @@ bool IsVariantNull(const QVariant& value)
     return !value.isValid() || value.typeId() == QMetaType::Nullptr;
 }
 
-void ClearVariantValue(QVariant& value)
-{
-    value = QVariant();
-}
-
 QString VariantToText(const QVariant& value)
 {
     if (IsVariantNull(value))

@@ -12,7 +12,6 @@
 // Null is the invalid (default-constructed) QVariant; a QVariant holding
 // nullptr counts as Null too.
 bool IsVariantNull(const QVariant& value);
-void ClearVariantValue(QVariant& value);
 // Floats as FloatToTextInvariant, Booleans as "True"/"False", Null as "",
 // everything else as QVariant::toString().
 QString VariantToText(const QVariant& value);

@@ -3,7 +3,6 @@
 #include "platform/rtl/TUrlOpener.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
 
 namespace {
@@ -42,10 +41,4 @@ bool ShowInExplorer(const QString& path)
     if (QFileInfo(path).isFile())
         return Rtl::UrlOpener().ShowInFolder(path);
     return OpenTarget(path);
-}
-
-bool RunProgram(const QString& program, const QStringList& arguments, bool visible)
-{
-    Q_UNUSED(visible);
-    return QProcess::startDetached(program, arguments);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Opening files, folders and links with the desktop, and starting programs.
+// Opening files, folders and links with the desktop.
 #include <QString>
-#include <QStringList>
 
 // URLs open only for http, https and mailto; anything else that is no
 // URL is taken as a local file or folder. ShellOpenWindow returns a value
@@ -14,6 +13,3 @@ int ShellOpenWindow(const QString& target, bool maximized);
 // An existing file: opens the folder that holds it; anything else is opened
 // with ShellOpen. Whether the desktop took it.
 bool ShowInExplorer(const QString& path);
-// Starts the program detached, each argument passed as it is (no shell, so
-// no quoting). visible has no meaning here. Returns whether it started.
-bool RunProgram(const QString& program, const QStringList& arguments, bool visible);

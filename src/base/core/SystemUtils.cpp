@@ -28,21 +28,6 @@ void RaiseUnknownError()
     throw EPlainError(QStringLiteral("UnKnown Error."));
 }
 
-void RaiseError(const QString& message)
-{
-    throw EPlainError(message);
-}
-
-void RaiseKarvexError(const QString& message)
-{
-    throw EKarvexError(message);
-}
-
-void RaiseIgnoreInfoError(const QString& message)
-{
-    throw EIngoreInfoError(message);
-}
-
 void CallByTimeOut(int delayMs, std::function<void()> procedure, const Rtl::TFreeNotifier* owner)
 {
     if (!procedure)
@@ -52,10 +37,4 @@ void CallByTimeOut(int delayMs, std::function<void()> procedure, const Rtl::TFre
         return;
     }
     Rtl::TScheduler::Instance().CallLater(delayMs, std::move(procedure), owner);
-}
-
-void CallBySyncThread(std::function<void()> procedure)
-{
-    if (procedure)
-        Rtl::TScheduler::Instance().Queue(std::move(procedure));
 }

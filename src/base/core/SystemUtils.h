@@ -40,13 +40,7 @@ void AssertArgument(bool condition, const QString& message);
 
 // EPlainError "UnKnown Error."
 [[noreturn]] void RaiseUnknownError();
-[[noreturn]] void RaiseError(const QString& message);
-[[noreturn]] void RaiseKarvexError(const QString& message);
-[[noreturn]] void RaiseIgnoreInfoError(const QString& message);
 
 // Runs procedure on the main thread after delayMs; never when owner died
 // first. A delay of 0 runs it at once, in the calling thread.
 void CallByTimeOut(int delayMs, std::function<void()> procedure, const Rtl::TFreeNotifier* owner = nullptr);
-// From any thread: runs procedure on the main thread once the current event
-// handling has finished.
-void CallBySyncThread(std::function<void()> procedure);

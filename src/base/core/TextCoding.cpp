@@ -94,14 +94,6 @@ QString NewGUIDText()
     return text;
 }
 
-QString ShortStringToText(const QByteArray& shortString)
-{
-    if (shortString.isEmpty())
-        return QString();
-    const int length = qMin(int(quint8(shortString.at(0))), int(shortString.size()) - 1);
-    return QString::fromLatin1(shortString.constData() + 1, length);
-}
-
 namespace {
 
 // Letters, digits and -._!$'()*@ stand for themselves in the stored form.

@@ -22,10 +22,6 @@ QString NewGUIDText();
 // takes a GUID followed by anything, which must never reach a file name.
 bool IsGUIDText(const QString& text);
 
-// A length-prefixed 8-bit string (first byte the length), decoded as Latin-1.
-// A length beyond the bytes given is cut to what is there.
-QString ShortStringToText(const QByteArray& shortString);
-
 // Letters, digits, !$'()*-._ and @ stay; a blank becomes "+"; every other
 // UTF-8 byte becomes "%" and two upper-case hex digits. Never fails.
 QString URLEncodeSafe(const QString& text);

@@ -41,11 +41,6 @@ void TInstanceChannel::Close()
     QLocalServer::removeServer(path);
 }
 
-bool TInstanceChannel::IsListening() const
-{
-    return FServer && FServer->isListening();
-}
-
 void TInstanceChannel::Accept()
 {
     while (QLocalSocket* socket = FServer->nextPendingConnection()) {

@@ -26,7 +26,6 @@ public:
     // Takes over a socket left behind by a dead instance of the same name.
     bool Listen(const QString& socketPath);
     void Close();
-    bool IsListening() const;
 
     // Called with a path that names an existing regular file; anything else
     // is refused without reaching it.

@@ -159,14 +159,6 @@ int TNoticesManager::NotReadedCount() const
     return count;
 }
 
-int TNoticesManager::GetLevelCount(TNoticeLevel level) const
-{
-    int count = 0;
-    for (const TNoticePtr& notice : FNotices)
-        count += !notice->IsReaded() && notice->Level() == level;
-    return count;
-}
-
 TNoticePtr TNoticesManager::NewImportantAndNotReadedNotice() const
 {
     for (TNoticeLevel level : {TNoticeLevel::Level1, TNoticeLevel::Level2})

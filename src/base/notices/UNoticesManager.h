@@ -39,7 +39,6 @@ public:
 
     const TCustomNotices& Notices() const { return FNotices; }
     int NotReadedCount() const;
-    int GetLevelCount(TNoticeLevel level) const;
     // The first unread Level1 notice, else the first unread Level2 one.
     TNoticePtr NewImportantAndNotReadedNotice() const;
 

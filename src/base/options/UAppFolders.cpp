@@ -61,11 +61,6 @@ QString GetIconsFolder()
     return Join(root.isEmpty() ? GetLibsFolder() : root, QStringLiteral("icons"));
 }
 
-QString GetWireframeIconsFolder()
-{
-    return Join(GetIconsFolder(), QStringLiteral("wireframe"));
-}
-
 QString GetTempFolder()
 {
     const QString root = ReadOverride(GTempRoot);

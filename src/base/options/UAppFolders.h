@@ -12,7 +12,6 @@ QString GetLibsFolder();
 QString GetDatFolder();
 // Under the icons root when one is set, else under the libs folder.
 QString GetIconsFolder();
-QString GetWireframeIconsFolder();
 // Under the temp root when one is set, else under the data root.
 QString GetTempFolder();
 QString GetUserLibsFolder();

@@ -57,11 +57,6 @@ bool TAppRuntimeOptions::IsTrue(const QString& name)
     return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
-bool TAppRuntimeOptions::Contains(const QString& name)
-{
-    return FindOption(name) != Options().end();
-}
-
 void TAppRuntimeOptions::RemoveProperty(const QString& name)
 {
     const auto it = FindOption(name);
@@ -70,22 +65,6 @@ void TAppRuntimeOptions::RemoveProperty(const QString& name)
     const QString removed = it->Name;
     Options().erase(it);
     Changed().Raise(removed);
-}
-
-QStringList TAppRuntimeOptions::Names()
-{
-    QStringList names;
-    for (const TRuntimeOption& option : Options())
-        names.append(option.Name);
-    return names;
-}
-
-void TAppRuntimeOptions::Clear()
-{
-    const QStringList removed = Names();
-    Options().clear();
-    for (const QString& name : removed)
-        Changed().Raise(name);
 }
 
 TEvent<const QString&>& TAppRuntimeOptions::Changed()

@@ -26,11 +26,7 @@ public:
     // True only for a Boolean true: a text "True" or a number is not a flag.
     static bool IsTrue(const QString& name);
 
-    static bool Contains(const QString& name);
     static void RemoveProperty(const QString& name);
-    // The names currently set, in the order they were first set.
-    static QStringList Names();
-    static void Clear();
     // Raised with the name whenever a value is set to another one or
     // removed: a flag such as a frozen canvas is followed without polling.
     static TEvent<const QString&>& Changed();

@@ -29,10 +29,6 @@ public:
     virtual const QMetaObject* metaObject() const { return &staticMetaObject; }
     // Sets the class's defaults; which ones depends on options (see TOptions).
     virtual void RestoreDefaultOption(TOptions options) {}
-    // The object in the options file's JSON form (indented with ident);
-    // universalTime is accepted for callers of the older form: the options
-    // hold no date values.
-    QString AsJSON(bool ident = false, bool universalTime = false) const;
 };
 
 // Announces the list types of the options to the serializer; called by every

@@ -83,14 +83,3 @@ void TCloudData::RestoreDefaultOption(TOptions options)
     NoShowTips.clear();
     ShowContributorsTips = true;
 }
-
-
-bool TCloudData::GetIsShow(const QString& projectID) const
-{
-    return NoShowTips.Get(projectID).isEmpty();
-}
-
-void TCloudData::SetIsShow(const QString& projectID, bool)
-{
-    NoShowTips.Push(projectID, projectID);
-}

@@ -203,10 +203,5 @@ public:
     bool NoShowUpgradePolicy = false; // the upgrade policy notice is not to be shown again
     bool ShowContributorsTips = true; // show the tips on contributors
 
-    // False once SetIsShow was called for the project.
-    bool GetIsShow(const QString& projectID) const;
-    // Marks the project's tips as not to be shown again, whatever value says.
-    void SetIsShow(const QString& projectID, bool value);
-
     void RestoreDefaultOption(TOptions options) override;
 };

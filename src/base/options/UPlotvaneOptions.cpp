@@ -120,15 +120,6 @@ std::unique_ptr<TAppOption>& TheAppOption()
     return option;
 }
 
-// The one form the options take: JSON.
-constexpr int JsonStreamFormat = 1;
-
-void CheckStreamFormat(int format)
-{
-    if (format != JsonStreamFormat)
-        throw EPlainError(QStringLiteral("Unknown options stream format %1").arg(format));
-}
-
 } // namespace
 
 QString AppOptionFileName()
@@ -153,23 +144,3 @@ void FreeAppOption()
     TheAppOption().reset();
 }
 
-std::unique_ptr<QBuffer> AppOptionToStream(const TAppOption& option, int format)
-{
-    CheckStreamFormat(format);
-    EnsureOptionTypesRegistered();
-    const QByteArray document = TJsonSerializer(QMetaType::fromType<TAppOption>()).Serialize(option);
-    auto stream = std::make_unique<QBuffer>();
-    stream->setData(document);
-    stream->open(QIODevice::ReadWrite);
-    return stream;
-}
-
-std::unique_ptr<TAppOption> AppOptionFromStream(QIODevice& stream, int format)
-{
-    CheckStreamFormat(format);
-    EnsureOptionTypesRegistered();
-    if (!stream.isSequential())
-        stream.seek(0);
-    const QByteArray document = stream.readAll();
-    return TJsonSerializer(QMetaType::fromType<TAppOption>()).DeserializeAs<TAppOption>(document);
-}

@@ -208,10 +208,3 @@ TAppOption* AppOption();
 // builds it afresh.
 void FreeAppOption();
 
-// The options as a document in a new buffer, open and at its start: format 1
-// is JSON, the one form the options take. Any other format raises EPlainError.
-std::unique_ptr<QBuffer> AppOptionToStream(const TAppOption& option, int format);
-// A new options object read from the stream's start, as the serializer reads
-// it (absent pairs keep their defaults); raises on a malformed document or an
-// unknown format.
-std::unique_ptr<TAppOption> AppOptionFromStream(QIODevice& stream, int format);

@@ -25,21 +25,6 @@ int TAlert::DoShowAlert(TDialogButtonTypes type, const QString& text, const QStr
     return ModalResult;
 }
 
-int TAlert::Show(TDialogButtonTypes type, const QString& text, const QString& title)
-{
-    CloseResult = 0;
-    return DoShowAlert(type, text, title, 0, 0);
-}
-
-int TAlert::ShowCallback(TDialogButtonTypes type, const QString& text, const QString& title,
-                         const std::function<void()>& procs)
-{
-    const int result = Show(type, text, title);
-    if (procs)
-        procs();
-    return result;
-}
-
 int TAlert::YesNo(const QString& text, const QString& title, int width, int height)
 {
     CloseResult = mrNo;

@@ -21,10 +21,6 @@ public:
     // counts as; 0 means Cancel. Used by one box, then reset.
     static int CloseResult;
 
-    // The title as given (none when empty).
-    static int Show(TDialogButtonTypes type, const QString& text, const QString& title);
-    static int ShowCallback(TDialogButtonTypes type, const QString& text, const QString& title,
-                            const std::function<void()>& procs);
     // These show "Prompt" in the current language when the title is empty.
     // Closing a Yes/No box answers No, an OK box OK, the others Cancel.
     static int YesNo(const QString& text, const QString& title = {}, int width = 0, int height = 0);

@@ -20,8 +20,3 @@ std::optional<TUpdateVersion> TUpdateVersion::Parse(const QString& text)
     }
     return version;
 }
-
-QString TUpdateVersion::Text() const
-{
-    return QStringLiteral("%1.%2.%3").arg(FParts[0]).arg(FParts[1]).arg(FParts[2]);
-}

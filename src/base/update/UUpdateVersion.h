@@ -15,7 +15,6 @@ public:
     int Major() const { return FParts[0]; }
     int Minor() const { return FParts[1]; }
     int Build() const { return FParts[2]; }
-    QString Text() const;
 
     auto operator<=>(const TUpdateVersion&) const = default;
 

@@ -66,8 +66,3 @@ QString TExceptionTrace::LastStackText()
     }
     return lines.join(QStringLiteral("\r\n"));
 }
-
-void TExceptionTrace::Clear()
-{
-    GLastThrow.Count = 0;
-}

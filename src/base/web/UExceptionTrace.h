@@ -9,8 +9,6 @@ class TExceptionTrace {
 public:
     // One line per frame, the innermost first: the frame's offset in its
     // module and its address, "(0001A2B3) [00007F12345A2B3]", without module
-    // names; lines joined with CR LF. Empty when this thread has thrown nothing
-    // since the last Clear.
+    // names; lines joined with CR LF. Empty when this thread has thrown nothing.
     static QString LastStackText();
-    static void Clear();
 };

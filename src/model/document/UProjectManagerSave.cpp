@@ -6,10 +6,10 @@
 #include "base/web/UURLHelper.h"
 #include "base/web/UVellLoggers.h"
 #include "base/core/Logger.h"
-#include "base/utils/UAlertService.h"
 #include "base/utils/UFileDialogService.h"
 #include "base/utils/UGlobalTypes.h"
 #include "base/utils/USysUtils.h"
+#include "base/texts/UAlert.h"
 #include "base/texts/UFileReplace.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UArchiveOverlayStrategy.h"
@@ -696,9 +696,8 @@ void TProjectManager::ReportSaveError(const std::exception_ptr& error, const QSt
         case TLastErrorType::ertOther:
             TVellLogger::PostReport(ownText, module, FFileName);
             LogSaveError(module + " " + ownText);
-            AlertService().ShowLink({MessageText(TVellMessageID::msgProjectSaveError),
-                                     MessageText(TVellMessageID::msgScanViewHelp),
-                                     TURLHelper::SiteURL + QStringLiteral("/support/question/28"), QString()});
+            TAlert::Ok(MessageText(TVellMessageID::msgProjectSaveError), MessageText(TVellMessageID::msgScanViewHelp),
+                       TURLHelper::SiteURL + QStringLiteral("/support/question/28"), QString());
             return;
         }
         TVellLogger::PostReport(text, module, FFileName);

@@ -2,10 +2,11 @@
 
 #include "common/TestSupport.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,6 @@ const QString kDamaged = QStringLiteral("The encrypted data is damaged or was no
 TEST_F(EncryptUtilsTest, KeyFileIsMadeOnFirstUseForTheOwnerOnlyAndKept)
 {
     const QString path = KeyFolder + QStringLiteral("/install.key");
-    EXPECT_EQ(TInstallKey::FileName(), path);
     EXPECT_FALSE(QFile::exists(path));
     const QByteArray key = TInstallKey::Get();
     ASSERT_EQ(key.size(), TInstallKey::KeySize);
@@ -101,32 +101,6 @@ TEST_F(EncryptUtilsTest, WrongKeyAndDamagedDataFailClearly)
 
     TInstallKey::SetFolder(NewTempFolder());
     EXPECT_EQ(ErrorOf([&] { TDesUtil::Decrypt(cipher, QStringLiteral("file")); }), kWrongKey);
-}
-
-TEST_F(EncryptUtilsTest, StreamsAreRewoundAndTheTargetReplacedOnlyOnSuccess)
-{
-    QBuffer plain;
-    plain.setData("stream content");
-    plain.open(QIODevice::ReadWrite);
-    plain.seek(7);
-    QBuffer cipher;
-    cipher.setData(QByteArray(500, '#')); // longer than the result: must not survive
-    cipher.open(QIODevice::ReadWrite);
-    ASSERT_TRUE(TDesUtil::EntryptStream(plain, cipher, QStringLiteral("k")));
-    EXPECT_EQ(cipher.pos(), 0);
-    EXPECT_EQ(TDesUtil::Decrypt(cipher.data(), QStringLiteral("k")), "stream content");
-
-    QBuffer back;
-    back.open(QIODevice::ReadWrite);
-    ASSERT_TRUE(TDesUtil::DecryptStream(back, cipher, QStringLiteral("k")));
-    EXPECT_EQ(back.pos(), 0);
-    EXPECT_EQ(back.readAll(), "stream content");
-
-    QBuffer untouched;
-    untouched.setData("keep me");
-    untouched.open(QIODevice::ReadWrite);
-    EXPECT_FALSE(TDesUtil::DecryptStream(untouched, cipher, QStringLiteral("other")));
-    EXPECT_EQ(untouched.data(), "keep me");
 }
 
 TEST_F(EncryptUtilsTest, HexTextsRoundTripWholeTexts)

@@ -1,8 +1,5 @@
 #include "base/core/FileReader.h"
 
-#include "base/core/Error.h"
-#include "common/TestSupport.h"
-
 #include <QBuffer>
 #include <gtest/gtest.h>
 
@@ -18,14 +15,6 @@ TProperties Parse(const QByteArray& bytes)
     return properties;
 }
 
-QStringList Keys(const TProperties& properties)
-{
-    QStringList keys;
-    for (int i = 0; i < properties.Count(); ++i)
-        keys << properties.Names(i);
-    return keys;
-}
-
 TEST(FileReaderTest, LineRules)
 {
     const TProperties p = Parse(
@@ -39,7 +28,7 @@ TEST(FileReaderTest, LineRules)
         "c\t=\t\r"
         "a=2\n"
         "last=end");
-    EXPECT_EQ((QStringList{"a", "b", ";k", "c", "last"}), Keys(p));
+    EXPECT_EQ(5, p.Count());
     EXPECT_EQ("2", p.Values("a"));
     EXPECT_EQ("x = y", p.Values("b"));
     EXPECT_EQ("v", p.Values(";k"));
@@ -66,7 +55,6 @@ TEST(FileReaderTest, ByteOrderMarkDecidesElseTheDefaultEncoding)
         SCOPED_TRACE(c.name);
         const TProperties p = Parse(c.bytes);
         ASSERT_EQ(1, p.Count());
-        EXPECT_EQ(QString::fromUtf8("名前"), p.Names(0));
         EXPECT_EQ(QString::fromUtf8("Grüße"), p.Values(QString::fromUtf8("名前")));
     }
 
@@ -81,34 +69,17 @@ TEST(FileReaderTest, ByteOrderMarkDecidesElseTheDefaultEncoding)
 
 TEST(FileReaderTest, LoadingAddsToWhatIsThereFromTheStreamPosition)
 {
-    const QString path = TestSupport::NewTempFolder() + "/texts.lng";
-    TestSupport::WriteAll(path, "a=file\nb=file\n");
     TProperties p;
+    p.LoadFromText("a=text\nb=text\n");
     QBuffer buffer;
     buffer.setData("skipped=1\na=stream\nc=stream\n");
     buffer.open(QIODevice::ReadOnly);
     buffer.seek(10);
     p.LoadFromStream(buffer);
-    p.LoadFromFile(path);
-    EXPECT_EQ((QStringList{"a", "c", "b"}), Keys(p));
-    EXPECT_EQ("file", p.Values("a"));
-}
-
-TEST(FileReaderTest, Failures)
-{
-    TProperties p;
-    EXPECT_THROW(p.LoadFromFile(TestSupport::NewTempFolder() + "/missing.lng"), EFileNotFoundError);
-    EXPECT_THROW(p.Names(0), std::out_of_range);
-    EXPECT_THROW(p.Names(-1), std::out_of_range);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    try {
-        p.SaveToStream(buffer);
-        FAIL() << "saving is not supported";
-    } catch (const EPlainError& e) {
-        EXPECT_EQ("UnKnown Error.", e.Message());
-    }
-    EXPECT_THROW(p.SaveToFile(TestSupport::NewTempFolder() + "/out.lng"), EPlainError);
+    EXPECT_EQ(3, p.Count());
+    EXPECT_EQ("stream", p.Values("a"));
+    EXPECT_EQ("text", p.Values("b"));
+    EXPECT_EQ("", p.Values("skipped"));
 }
 
 TEST(FileReaderTest, SplitAndTrimHelpers)

@@ -85,15 +85,15 @@ TEST(FontsTest, FaceEqualityIgnoresOnlyTheDefaultMark)
     TFontInfo other = base;
     other.IsDefault = true;
     EXPECT_TRUE(base.IsEqual(other));
+    int index = 0;
     for (auto change : std::vector<std::function<void(TFontInfo&)>>{
              [](TFontInfo& i) { i.Family2 = "x"; }, [](TFontInfo& i) { i.PostScript = "Lato-Bold"; },
              [](TFontInfo& i) { i.DisplayName = "lato bold"; }, [](TFontInfo& i) { i.Weight = 600; },
              [](TFontInfo& i) { i.IsItalic = true; }, [](TFontInfo& i) { i.IsUser = true; }}) {
         TFontInfo changed = base;
         change(changed);
-        EXPECT_FALSE(base.IsEqual(changed)) << changed.ToString().toStdString();
+        EXPECT_FALSE(base.IsEqual(changed)) << "change " << index++;
     }
-    EXPECT_EQ(base.ToString(), "Lato, , , Bold, 700, True, False, Lato Bold");
 }
 
 TEST(FontsTest, ARegularOnlyFamilyGetsTheThreeOtherCombinations)
@@ -122,7 +122,6 @@ TEST(FontsTest, ARegularOnlyFamilyGetsTheThreeOtherCombinations)
         EXPECT_TRUE(info->PostScript.isEmpty());
     }
     EXPECT_EQ(Defaults(member), QStringList{"Regular"});
-    EXPECT_TRUE(member.IsContainFontStyle(TFontStyle::Italic));
 }
 
 TEST(FontsTest, MembersSortByWeightWithRegularBeforeItalic)
@@ -204,7 +203,6 @@ protected:
         Loader.Faces["Alpha"] = {Face("Alpha", "Regular", 400), Face("Alpha", "Bold", 700), Face("Alpha", "Bold", 700)};
         Loader.Faces["Beta"] = {Face("Beta", "Regular", 400)};
         Loader.Faces["Zeta"] = {Face("Zeta", "Regular", 400)};
-        Loader.Faces["Zeta"].back().DisplayName = "Alpha Bold"; // a clash of full names
         Loader.DefaultFamily = "Beta";
         Manager.Load(Loader);
     }
@@ -224,9 +222,8 @@ TEST_F(FontManagerWithFakes, FamiliesAreSortedUniqueAndWithoutVerticalFaces)
 
 TEST_F(FontManagerWithFakes, LookupsAreExact)
 {
-    EXPECT_TRUE(Manager.ContainFamily("alpha"));
-    EXPECT_FALSE(Manager.ContainFamily("ALPHA"));
-    EXPECT_FALSE(Manager.ContainFamily("@Vertical"));
+    EXPECT_EQ(Manager.FindFamilyMember("ALPHA"), nullptr);
+    EXPECT_EQ(Manager.FindFamilyMember("@Vertical"), nullptr);
     EXPECT_EQ(Manager.FindFamilyMember("Gamma"), nullptr);
     EXPECT_EQ(Manager.FindFamilyMember("alpha")->Family(), "alpha");
     // Names before, between and after the installed ones find nothing.
@@ -234,20 +231,6 @@ TEST_F(FontManagerWithFakes, LookupsAreExact)
         EXPECT_EQ(Manager.FindFamilyMember(QString::fromUtf8(missing)), nullptr) << missing;
     for (const auto& member : Manager.AvailableMemberFamilies())
         EXPECT_EQ(Manager.FindFamilyMember(member->Family()), member);
-}
-
-TEST_F(FontManagerWithFakes, FontInfoIsFoundByDisplayNameInItsFamilyFirst)
-{
-    TFontInfo wanted;
-    wanted.DisplayName = "Alpha Bold";
-    wanted.Family = "Zeta";
-    EXPECT_EQ(Manager.FindFontInfo(wanted)->Family, "Zeta");
-    wanted.Family = "Beta";
-    EXPECT_EQ(Manager.FindFontInfo(wanted)->Family, "Alpha");
-    wanted.DisplayName = "Beta_&_Italic";
-    EXPECT_TRUE(Manager.FindFontInfo(wanted)->IsUser);
-    wanted.DisplayName = "Nowhere";
-    EXPECT_EQ(Manager.FindFontInfo(wanted), nullptr);
 }
 
 TEST_F(FontManagerWithFakes, ReloadReplacesEverything)
@@ -269,7 +252,7 @@ TEST(FontManagerTest, InstalledDejaVuFamiliesOfferTheFourCombinations)
     ASSERT_TRUE(manager->IsLoaded());
     EXPECT_EQ(manager, FontManager());
     ASSERT_NE(manager->DefaultFamilyMember(), nullptr);
-    EXPECT_TRUE(manager->ContainFamily(manager->DefaultFamilyMember()->Family()));
+    EXPECT_TRUE(manager->AvailableFamilies().contains(manager->DefaultFamilyMember()->Family()));
 
     // Book and Bold are installed everywhere; the oblique and italic faces
     // only with the extra DejaVu package, else they are synthesized.

@@ -17,13 +17,11 @@ TEST(LoggerLevelTest, NamesValuesAndOrder)
         int32_t value;
     };
     const Case cases[] = {
-        {TLevel::Off(), "OFF", std::numeric_limits<int32_t>::max()},
         {TLevel::Fatal(), "Fatal", 60000},
         {TLevel::Error(), "Error", 50000},
         {TLevel::Warn(), "Warn", 40000},
         {TLevel::Info(), "Info", 30000},
         {TLevel::Debug(), "Debug", 20000},
-        {TLevel::Trace(), "Trace", 10000},
         {TLevel::All(), "ALL", std::numeric_limits<int32_t>::min()},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -35,9 +33,6 @@ TEST(LoggerLevelTest, NamesValuesAndOrder)
             EXPECT_FALSE(cases[i + 1].level->IsGreaterOrEqual(*cases[i].level));
         }
     }
-    const TLevel sameValue(30000, "Other");
-    EXPECT_TRUE(TLevel::Info()->Equal(&sameValue));
-    EXPECT_FALSE(TLevel::Info()->Equal(nullptr));
 }
 
 class TRecordingAppender : public TAppender {
@@ -49,27 +44,18 @@ protected:
     void DoAppend(const TLoggingEvent& event) override { Messages << event.Msg(); }
 };
 
-TEST(LoggerAppenderTest, CollectionFindsAndDeletesByNameWithoutRegardToCase)
+TEST(LoggerAppenderTest, CollectionHoldsEachAppenderOnce)
 {
     auto a = std::make_shared<TRecordingAppender>("Alpha");
-    auto b1 = std::make_shared<TRecordingAppender>("beta");
-    auto b2 = std::make_shared<TRecordingAppender>("BETA");
+    auto b = std::make_shared<TRecordingAppender>("beta");
     TAppendersCollection collection;
     collection.Add(a);
-    collection.Add(b1);
-    collection.Add(b2);
+    collection.Add(b);
     collection.Add(a);
-    ASSERT_EQ(3, collection.GetCount());
-
-    EXPECT_EQ(b1, collection.FindByName("Beta"));
-    EXPECT_EQ(nullptr, collection.FindByName("gamma"));
-    collection.Delete("BeTa");
-    EXPECT_EQ(2, collection.GetCount());
-    EXPECT_EQ(b2, collection.FindByName("beta"));
-    collection.Delete("gamma");
-    EXPECT_EQ(2, collection.GetCount());
-    collection.SetAppender(0, b1);
-    EXPECT_EQ(b1, collection.GetAppender(0));
+    collection.Add(nullptr);
+    ASSERT_EQ(2, collection.GetCount());
+    EXPECT_EQ(a, collection.GetAppender(0));
+    EXPECT_EQ(b, collection.GetAppender(1));
     collection.Clear();
     EXPECT_EQ(0, collection.GetCount());
 }
@@ -87,13 +73,6 @@ TEST(LoggerAppenderTest, LoggerPassesEventsAtOrAboveItsLevelToEveryAppenderInOrd
     logger.Fatal("above");
     EXPECT_EQ((QStringList{"at", "above"}), first->Messages);
     EXPECT_EQ(first->Messages, second->Messages);
-
-    logger.RemoveAppender("FIRST");
-    EXPECT_EQ(nullptr, logger.GetAppender("first"));
-    logger.SetLevel(TLevel::All());
-    logger.Trace("low");
-    EXPECT_EQ(2, first->Messages.size());
-    EXPECT_EQ(3, second->Messages.size());
 }
 
 TEST(LoggerFormatTest, NormalFileFormat)

@@ -88,7 +88,7 @@ TEST(MemIniFileTest, SetEncodingStaysAndOnlyItsOwnMarkIsSkipped)
     TMemoryIniFile latin({QStringConverter::Latin1, false});
     LoadBytes(latin, "\xEF\xBB\xBF[s]\nk=caf\xE9\n[t]\nk=caf\xE9\n");
     EXPECT_TRUE(latin.Encoding() == TTextEncoding({QStringConverter::Latin1, false}));
-    EXPECT_FALSE(latin.SectionExists("s"));
+    EXPECT_EQ("?", latin.ReadString("s", "k", "?"));
     EXPECT_EQ(QString::fromUtf8("café"), latin.ReadString("t", "k", "?"));
 }
 
@@ -202,16 +202,7 @@ TEST(MemIniFileTest, WritingDeletingAndCaseSensitivity)
     EXPECT_EQ("?", ini.ReadString("A", "k", "?"));
     EXPECT_EQ("4", ini.ReadString("A", "j", "?"));
     ini.EraseSection("b");
-    EXPECT_FALSE(ini.SectionExists("B"));
-    EXPECT_TRUE(ini.SectionExists("A"));
-
-    ini.SetCaseSensitive(true);
-    EXPECT_EQ("?", ini.ReadString("a", "j", "?"));
-    EXPECT_EQ("?", ini.ReadString("A", "J", "?"));
-    ini.WriteString("A", "J", "5");
-    EXPECT_EQ("4", ini.ReadString("A", "j", "?"));
-    EXPECT_EQ("5", ini.ReadString("A", "J", "?"));
-    EXPECT_FALSE(ini.ValueExists("a", "j"));
+    EXPECT_EQ((QStringList{"[A]", "j=4", ""}), Strings(ini));
 
     ini.Clear();
     EXPECT_TRUE(Strings(ini).isEmpty());

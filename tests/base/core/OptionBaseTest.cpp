@@ -3,6 +3,7 @@
 #include "base/core/Appender.h"
 #include "base/core/EncryptUtils.h"
 #include "base/core/Logger.h"
+#include "common/LogAppenders.h"
 #include "base/core/LoggingEvent.h"
 #include "base/core/SecurityOption.h"
 #include "common/TestSupport.h"
@@ -150,7 +151,7 @@ TEST(OptionBaseTest, SaveFailureIsLoggedAndLeavesTheFileAlone)
     recorder->SetName(QStringLiteral("OptionBaseTestRecorder"));
     TLogger::GetInstance()->AddAppender(recorder);
     EXPECT_FALSE(option.Save());
-    TLogger::GetInstance()->RemoveAppender(recorder->GetName());
+    TestSupport::RemoveRootLogAppender(recorder->GetName());
     ASSERT_EQ(recorder->Messages.size(), 1);
     EXPECT_TRUE(recorder->Messages.first().contains(QStringLiteral("cannot be saved")));
     EXPECT_EQ(ReadAll(folder + QStringLiteral("/blocker")), "a file where a folder should be");

@@ -59,10 +59,4 @@ TEST_F(ShellUtils, LocalFilesAndFolders)
     EXPECT_EQ(FOpener.Launched[3].toLocalFile(), folder);
 }
 
-TEST(RunProgram, StartsOnlyExistingPrograms)
-{
-    EXPECT_TRUE(RunProgram(QStringLiteral("/bin/true"), {QStringLiteral("an argument with blanks")}, false));
-    EXPECT_FALSE(RunProgram(TestSupport::NewTempFolder() + QStringLiteral("/no-program"), {}, true));
-}
-
 } // namespace

@@ -120,9 +120,6 @@ TEST(VariantText, NullFloatsAndBooleans)
     EXPECT_TRUE(IsVariantNull(QVariant::fromValue(nullptr)));
     EXPECT_FALSE(IsVariantNull(QVariant(0)));
     EXPECT_FALSE(IsVariantNull(QVariant(QString())));
-    QVariant v(5);
-    ClearVariantValue(v);
-    EXPECT_TRUE(IsVariantNull(v));
 
     EXPECT_EQ(VariantToText(QVariant()), QString());
     EXPECT_EQ(VariantToText(QVariant(1.5)), QStringLiteral("1.5"));
@@ -135,13 +132,12 @@ TEST(VariantText, NullFloatsAndBooleans)
 
 TEST(GeometryText, PointsAndSizes)
 {
-    EXPECT_EQ(PointToText(QPoint(-3, 4)), QStringLiteral("(-3,4)"));
     EXPECT_EQ(SizeToText(QSize(10, 20)), QStringLiteral("(10,20)"));
     EXPECT_EQ(PointFToText(QPointF(1.5, -2)), QStringLiteral("(1.5,-2)"));
     EXPECT_EQ(PointFToText(QPointF(0.1f, 0)), QStringLiteral("(0.100000001490116,0)"));
 
     EXPECT_EQ(TextToPoint(QStringLiteral("  (10, 20) ")), QPoint(10, 20));
-    EXPECT_EQ(TextToPoint(PointToText(QPoint(-7, 0))), QPoint(-7, 0));
+    EXPECT_EQ(TextToPoint(QStringLiteral("(-7,0)")), QPoint(-7, 0));
     for (const char* bad : {"(a,b)", "(10)", "", "(", "(1,2x)"})
         EXPECT_THROW(TextToPoint(QString::fromLatin1(bad)), EConvertError) << bad;
 
@@ -162,6 +158,14 @@ TEST(GeometryText, RectanglesUseExclusiveRightAndBottom)
     EXPECT_EQ(TextToRect(QStringLiteral("bad")), QRect());
 }
 
+// One rectangle read from a list holding the object text.
+QRectF RectOfObject(const QString& object)
+{
+    QList<QRectF> list;
+    JsonToRectFArray(QLatin1Char('[') + object + QLatin1Char(']'), list);
+    return list.value(0);
+}
+
 TEST(GeometryText, RectJsonForms)
 {
     EXPECT_EQ(RectFToJson(QRectF(QPointF(0.5, 1.5), QPointF(2.5, 3.49))),
@@ -170,10 +174,10 @@ TEST(GeometryText, RectJsonForms)
     EXPECT_EQ(RectFArrayToJson({QRectF(0, 0, 1, 1), QRectF(QPointF(-1, 2), QPointF(3, 4))}),
               QStringLiteral("[{\"left\":0,\"top\":0,\"right\":1,\"bottom\":1},{\"left\":-1,\"top\":2,\"right\":3,\"bottom\":4}]"));
 
-    EXPECT_EQ(JsonToRectF(QStringLiteral("{ \"left\" : 1, \"top\":2,\"right\":3,\"bottom\":4, \"z\":\"q\" }")),
+    EXPECT_EQ(RectOfObject(QStringLiteral("{ \"left\" : 1, \"top\":2,\"right\":3,\"bottom\":4, \"z\":\"q\" }")),
               QRectF(QPointF(1, 2), QPointF(3, 4)));
-    EXPECT_EQ(JsonToRectF(QStringLiteral("{\"top\":5}")), QRectF(QPointF(0, 5), QPointF(0, 0)));
-    EXPECT_THROW(JsonToRectF(QStringLiteral("{\"left\":x}")), EConvertError);
+    EXPECT_EQ(RectOfObject(QStringLiteral("{\"top\":5}")), QRectF(QPointF(0, 5), QPointF(0, 0)));
+    EXPECT_THROW(RectOfObject(QStringLiteral("{\"left\":x}")), EConvertError);
 
     QList<QRectF> list{QRectF(9, 9, 9, 9)};
     JsonToRectFArray(QStringLiteral("[{\"left\":1,\"top\":2,\"right\":3,\"bottom\":4} , {\"left\":7}]"), list);
@@ -186,10 +190,10 @@ TEST(GeometryText, RectJsonForms)
 // numbers out of range no longer confuse the reader.
 TEST(GeometryText, RectJsonIsReadAsJson)
 {
-    EXPECT_EQ(JsonToRectF(QStringLiteral("{\"name\":\"a,b:{c}\",\"left\":1,\"right\":2}")), QRectF(QPointF(1, 0), QPointF(2, 0)));
-    EXPECT_EQ(JsonToRectF(QStringLiteral("{\"left\":1,\"left\":5}")).left(), 1); // the first of repeated keys
+    EXPECT_EQ(RectOfObject(QStringLiteral("{\"name\":\"a,b:{c}\",\"left\":1,\"right\":2}")), QRectF(QPointF(1, 0), QPointF(2, 0)));
+    EXPECT_EQ(RectOfObject(QStringLiteral("{\"left\":1,\"left\":5}")).left(), 1); // the first of repeated keys
     for (const char* bad : {"{\"left\":99999999999}", "{\"left\":1.5}", "{\"left\":\"1\"}", "[1]", "{", "left:1"})
-        EXPECT_THROW(JsonToRectF(QString::fromLatin1(bad)), EConvertError) << bad;
+        EXPECT_THROW(RectOfObject(QString::fromLatin1(bad)), EConvertError) << bad;
 
     QList<QRectF> list;
     EXPECT_THROW(JsonToRectFArray(QStringLiteral("[{\"left\":1},2]"), list), EConvertError);
@@ -355,14 +359,6 @@ TEST(TextCoding, GuidTextIsAGuidAndNothingElse)
         EXPECT_FALSE(IsGUIDText(bad)) << bad.toStdString();
 }
 
-TEST(TextCoding, ShortStringsAreLatin1WithLengthPrefix)
-{
-    EXPECT_EQ(ShortStringToText(QByteArray("\x03" "abcdef")), QStringLiteral("abc"));
-    EXPECT_EQ(ShortStringToText(QByteArray("\x05" "ab")), QStringLiteral("ab"));
-    EXPECT_EQ(ShortStringToText(QByteArray("\x01\xE9")), QString::fromUtf8("\xC3\xA9"));
-    EXPECT_EQ(ShortStringToText(QByteArray()), QString());
-}
-
 TEST(RaiseHelpers, RaiseTheirClassesWithTheMessage)
 {
     try {
@@ -374,14 +370,12 @@ TEST(RaiseHelpers, RaiseTheirClassesWithTheMessage)
         EXPECT_STREQ(e.what(), "UnKnown Error.");
     }
     try {
-        RaiseIgnoreInfoError(QString::fromUtf8("caf\xC3\xA9"));
+        throw EIngoreInfoError(QString::fromUtf8("caf\xC3\xA9"));
     } catch (const EKarvexError& e) {
         EXPECT_NE(dynamic_cast<const EIngoreInfoError*>(&e), nullptr);
         EXPECT_EQ(e.Message(), QString::fromUtf8("caf\xC3\xA9"));
         EXPECT_STREQ(e.what(), "caf\xC3\xA9");
     }
-    EXPECT_THROW(RaiseKarvexError(QStringLiteral("k")), EKarvexError);
-    EXPECT_THROW(RaiseError(QStringLiteral("p")), EPlainError);
     EXPECT_THROW(AssertArgument(false, QStringLiteral("bad arg")), EAssertionFailed);
     EXPECT_NO_THROW(AssertCondition(true, QStringLiteral("fine")));
     try {
@@ -443,24 +437,6 @@ TEST(CallByTimeOut, DeadOwnerDropsTheCall)
     owner.reset();
     clock.Advance(100);
     EXPECT_FALSE(ran);
-}
-
-TEST(CallBySyncThread, RunsAfterTheCurrentHandling)
-{
-    bool ran = false;
-    CallBySyncThread([&] { ran = true; });
-    EXPECT_FALSE(ran);
-    QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(ran);
-}
-
-TEST(CallBySyncThread, WorksFromAnotherThread)
-{
-    bool ran = false;
-    std::thread worker([&] { CallBySyncThread([&] { ran = true; }); });
-    worker.join();
-    QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(ran);
 }
 
 } // namespace

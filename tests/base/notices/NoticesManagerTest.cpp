@@ -104,7 +104,6 @@ TEST_F(NoticesManagerTest, TheMostImportantUnreadNoticePopsUpAndPanelsStackFromT
     other.TakeReply(Reply({Notice("y", "Second level", "2")}));
     EXPECT_EQ(other.PanelIDs(), QStringList{"x"});
     EXPECT_EQ(other.NotReadedCount(), 2);
-    EXPECT_EQ(other.GetLevelCount(TNoticeLevel::Level2), 2);
 }
 
 TEST_F(NoticesManagerTest, TwoPanelsStackTwentyApartTheNewestLowest)

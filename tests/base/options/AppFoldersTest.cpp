@@ -43,7 +43,6 @@ TEST_F(AppFolders, NamesUnderTheTwoRoots)
         {GetLibsFolder(), AppDir() + "/libs"},
         {GetDatFolder(), AppDir() + "/dat"},
         {GetIconsFolder(), AppDir() + "/libs/icons"},
-        {GetWireframeIconsFolder(), AppDir() + "/libs/icons/wireframe"},
         {GetTempFolder(), data + "/temp"},
         {GetUserLibsFolder(), data + "/user_libs"},
         {GetUpdateFolder(), data + "/update"},
@@ -85,7 +84,6 @@ TEST_F(AppFolders, PlayerRedirectsTempAndIconsOnly)
     SetIconsRootFolder(QStringLiteral("/player/res/"));
     SetTempRootFolder(QStringLiteral("/player/run"));
     EXPECT_EQ(GetIconsFolder(), QStringLiteral("/player/res/icons"));
-    EXPECT_EQ(GetWireframeIconsFolder(), QStringLiteral("/player/res/icons/wireframe"));
     EXPECT_EQ(GetTempFolder(), QStringLiteral("/player/run/temp"));
     EXPECT_EQ(GetLibsFolder(), AppDir() + QStringLiteral("/libs"));
     EXPECT_EQ(GetBackupFolder(), DataRoot() + QStringLiteral("/backup"));

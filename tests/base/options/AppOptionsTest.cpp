@@ -3,6 +3,7 @@
 #include "base/core/Appender.h"
 #include "base/core/Error.h"
 #include "base/core/Logger.h"
+#include "common/LogAppenders.h"
 #include "base/core/LoggingEvent.h"
 #include "base/options/UAppFolders.h"
 #include "base/options/UPlotvaneOptionsFile.h"
@@ -194,7 +195,7 @@ public:
         FAppender->SetName(QStringLiteral("AppOptionsTestRecorder"));
         TLogger::GetInstance()->AddAppender(FAppender);
     }
-    ~TLogRecorder() { TLogger::GetInstance()->RemoveAppender(FAppender->GetName()); }
+    ~TLogRecorder() { TestSupport::RemoveRootLogAppender(FAppender->GetName()); }
     QString All() const { return FAppender->Messages.join(QLatin1Char('\n')); }
 
 private:
@@ -461,25 +462,6 @@ TEST_F(AppOptionAccessorTest, MigratesTheOldFileOnFirstUse)
     EXPECT_TRUE(AppOption()->Worker()->IsShowRuler);
 }
 
-TEST(AppOptionStreamTest, TheJsonFormRoundTripsAndOthersRaise)
-{
-    TAppOption option;
-    option.NetworkMode = 4;
-    option.Worker()->InteractiveCmdName.Push(QStringLiteral("k"), QStringLiteral("v"));
-    option.Project()->LastOpenPages.append({QStringLiteral("P"), QStringLiteral("G")});
-    const auto stream = AppOptionToStream(option, 1);
-    ASSERT_EQ(stream->pos(), 0);
-    EXPECT_EQ(Differences(*AppOptionFromStream(*stream, 1), option), "");
-    EXPECT_EQ(option.AsJSON(), QString::fromUtf8(AppOptionToStream(option, 1)->data()));
-    EXPECT_TRUE(option.Worker()->AsJSON().startsWith(QStringLiteral("{\"ImportImageMethod\":0,")));
-    EXPECT_TRUE(option.Template()->AsJSON(true).contains(QStringLiteral("\n  \"PageCategoryID\": -2")));
-    EXPECT_THROW(AppOptionToStream(option, 0), EPlainError);
-    EXPECT_THROW(AppOptionToStream(option, 2), EPlainError);
-    QBuffer empty;
-    empty.open(QIODevice::ReadOnly);
-    EXPECT_THROW(AppOptionFromStream(empty, -1), EPlainError);
-}
-
 // ---- the maps -----------------------------------------------------------------------------
 
 TEST(OptionMapsTest, EntityGetsTheFirstAndPushesToEveryPairOfAKey)
@@ -512,16 +494,14 @@ TEST(OptionMapsTest, BooleanMapStoresOnlyDeparturesFromItsDefault)
     EXPECT_TRUE(map.Get(QStringLiteral("k")));
 }
 
-TEST(OptionMapsTest, CloudTipsAreHiddenPerProjectUntilRestored)
+TEST(OptionMapsTest, RestoringTheDefaultsForgetsTheHiddenCloudTips)
 {
     TAppOption option;
     TCloudData& cloud = *option.Cloud();
-    EXPECT_TRUE(cloud.GetIsShow(QStringLiteral("P1")));
-    cloud.SetIsShow(QStringLiteral("P1"), true);
-    EXPECT_FALSE(cloud.GetIsShow(QStringLiteral("P1")));
-    EXPECT_TRUE(cloud.GetIsShow(QStringLiteral("P2")));
+    cloud.NoShowTips.Push(QStringLiteral("P1"), QStringLiteral("P1"));
+    ASSERT_FALSE(cloud.NoShowTips.Get(QStringLiteral("P1")).isEmpty());
     option.RestoreDefaultOption(TOptions::opRestoreDefault);
-    EXPECT_TRUE(cloud.GetIsShow(QStringLiteral("P1")));
+    EXPECT_TRUE(cloud.NoShowTips.isEmpty());
 }
 
 } // namespace

@@ -1,14 +1,25 @@
 #include "base/options/UAppRuntimeOptions.h"
 
+#include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The bag is process-wide; every test starts and ends with it empty.
+// The bag is process-wide; every test starts and ends without the names the
+// tests set.
 class RuntimeOptions : public ::testing::Test {
 protected:
-    void SetUp() override { TAppRuntimeOptions::Clear(); }
-    void TearDown() override { TAppRuntimeOptions::Clear(); }
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+
+    static void Reset()
+    {
+        for (const QString& name : {RuntimeOptionLinkDraging, RuntimeOptionFreezedWorker, RuntimeOptionPreviewAppOS,
+                                    RuntimeOptionLinkPageID, QStringLiteral("zoom")})
+            TAppRuntimeOptions::SetProperties(name, QVariant());
+    }
 };
 
 TEST_F(RuntimeOptions, ValuesComeBackWithTheirTypes)
@@ -30,8 +41,6 @@ TEST_F(RuntimeOptions, ValuesComeBackWithTheirTypes)
         EXPECT_EQ(value.typeId(), c.Value.typeId()) << c.Name.toStdString();
         EXPECT_EQ(value, c.Value) << c.Name.toStdString();
     }
-    EXPECT_EQ(TAppRuntimeOptions::Names(), (QStringList{"isLinkDraging", "isFreezedWorker", "previewAppOS",
-                                                        "__PROP_LINK_PAGE_ID__", "zoom"}));
 }
 
 TEST_F(RuntimeOptions, NamesMatchWithoutLetterCaseAndKeepTheirFirstSpelling)
@@ -40,7 +49,11 @@ TEST_F(RuntimeOptions, NamesMatchWithoutLetterCaseAndKeepTheirFirstSpelling)
     TAppRuntimeOptions::SetProperties(QStringLiteral("PREVIEWAPPOS"), QStringLiteral("iOS"));
 
     EXPECT_EQ(TAppRuntimeOptions::GetProperties(QStringLiteral("previewappos")), QVariant(QStringLiteral("iOS")));
-    EXPECT_EQ(TAppRuntimeOptions::Names(), QStringList{"previewAppOS"});
+
+    QStringList changed;
+    const auto subscription = TAppRuntimeOptions::Changed().Subscribe([&](const QString& name) { changed << name; });
+    TAppRuntimeOptions::RemoveProperty(QStringLiteral("PreviewAppOs"));
+    EXPECT_EQ(changed, QStringList{"previewAppOS"});
 }
 
 TEST_F(RuntimeOptions, AbsentAndRemovedNamesGiveTheUnassignedValue)
@@ -49,12 +62,11 @@ TEST_F(RuntimeOptions, AbsentAndRemovedNamesGiveTheUnassignedValue)
 
     TAppRuntimeOptions::SetProperties(RuntimeOptionLinkPageID, QStringLiteral("P1"));
     TAppRuntimeOptions::RemoveProperty(QStringLiteral("__prop_link_page_id__"));
-    EXPECT_FALSE(TAppRuntimeOptions::Contains(RuntimeOptionLinkPageID));
     EXPECT_FALSE(TAppRuntimeOptions::GetProperties(RuntimeOptionLinkPageID).isValid());
 
     TAppRuntimeOptions::SetProperties(RuntimeOptionLinkPageID, QStringLiteral("P2"));
     TAppRuntimeOptions::SetProperties(RuntimeOptionLinkPageID, QVariant());
-    EXPECT_TRUE(TAppRuntimeOptions::Names().isEmpty());
+    EXPECT_FALSE(TAppRuntimeOptions::GetProperties(RuntimeOptionLinkPageID).isValid());
 }
 
 TEST_F(RuntimeOptions, IsTrueOnlyForABooleanTrue)

@@ -4,6 +4,7 @@
 #include "base/core/Appender.h"
 #include "base/core/FileUtils.h"
 #include "base/core/Logger.h"
+#include "common/LogAppenders.h"
 #include "base/core/LoggingEvent.h"
 #include "base/options/UAppFolders.h"
 #include "base/texts/UMessageID.h"
@@ -149,7 +150,7 @@ public:
     {
         TLogger::GetInstance()->AddAppender(FAppender);
     }
-    ~TLogRecorder() { TLogger::GetInstance()->RemoveAppender(FAppender->GetName()); }
+    ~TLogRecorder() { TestSupport::RemoveRootLogAppender(FAppender->GetName()); }
     const QStringList& Messages() const { return FAppender->Messages; }
 
 private:

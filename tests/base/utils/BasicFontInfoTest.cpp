@@ -283,13 +283,13 @@ TEST_F(BasicFontInfo, AFontReadAgainTakesTheFaceAFreshReadGets)
             const TFontInfo& got = reused.FontInfo();
             const TFontInfo& want = fresh.FontInfo();
             if (fresh.HasFamilyMember()) {
-                EXPECT_TRUE(got.IsEqual(want)) << got.ToString().toStdString() << " / " << want.ToString().toStdString();
+                EXPECT_TRUE(got.IsEqual(want)) << got.DisplayName.toStdString() << " / " << want.DisplayName.toStdString();
                 continue;
             }
             // Without any family the face is what the element stores.
             EXPECT_EQ(std::tie(got.Family, got.DisplayName, got.PostScript, got.Weight, got.IsBold, got.IsItalic),
                       std::tie(want.Family, want.DisplayName, want.PostScript, want.Weight, want.IsBold, want.IsItalic))
-                << got.ToString().toStdString() << " / " << want.ToString().toStdString();
+                << got.DisplayName.toStdString() << " / " << want.DisplayName.toStdString();
         }
     }
 }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -89,8 +90,8 @@ TEST_F(ErrorReport, FieldsComeInOrderWithTheEmailOnlyWhenLoggedIn)
 
 TEST_F(ErrorReport, TheStackIsThatOfTheLastThrow)
 {
-    TExceptionTrace::Clear();
-    EXPECT_TRUE(TExceptionTrace::LastStackText().isEmpty());
+    // Each thread has its own: one that never threw has none.
+    std::thread([] { EXPECT_TRUE(TExceptionTrace::LastStackText().isEmpty()); }).join();
 
     ThrowAndCatch();
     const QStringList lines = TExceptionTrace::LastStackText().split(QStringLiteral("\r\n"));
@@ -127,8 +128,7 @@ TEST_F(ErrorReport, IsPostedInTheBackgroundAndStored)
     ThrowAndCatch();
     const QString stack = TExceptionTrace::LastStackText();
     TVellLogger::Submit(QStringLiteral("SavePage"), QStringLiteral("page-7"));
-    TExceptionTrace::Clear();
-    TVellLogger::Submit(QStringLiteral("OpenProject"));
+    TVellLogger::PostReport(QString(), QStringLiteral("OpenProject"), QString());
 
     const QString reports = service.DataFolder() + QStringLiteral("/reports");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(reports + QStringLiteral("/2/report.json")); }, 120000));

@@ -10,6 +10,7 @@
 #include "base/web/TNetworkServiceGroup.h"
 #include "base/core/Appender.h"
 #include "base/core/Logger.h"
+#include "common/LogAppenders.h"
 #include "base/core/LoggingEvent.h"
 #include "platform/net/TLocalHttpServer.h"
 
@@ -84,7 +85,7 @@ protected:
         RunPendingEvents();
         EXPECT_EQ(0, NetworkServiceGroup().Count()) << "a request outlived its test";
         FServer.Stop();
-        TLogger::GetInstance()->RemoveAppender("capture");
+        TestSupport::RemoveRootLogAppender("capture");
         SetServiceBaseURL(QString::fromLatin1(DefaultServiceBaseURL));
         SetUserTokenProvider(nullptr);
         SetBusyIndicator(nullptr);

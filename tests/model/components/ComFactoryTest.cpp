@@ -64,6 +64,7 @@
 #include "base/core/Error.h"
 #include "base/core/Level.h"
 #include "base/core/Logger.h"
+#include "common/LogAppenders.h"
 #include "base/core/LoggingEvent.h"
 #include "base/texts/UMessageID.h"
 
@@ -164,7 +165,7 @@ public:
         FAppender->SetName(QStringLiteral("factory-test"));
         TLogger::GetInstance()->AddAppender(FAppender);
     }
-    ~LogCapture() { TLogger::GetInstance()->RemoveAppender(QStringLiteral("factory-test")); }
+    ~LogCapture() { TestSupport::RemoveRootLogAppender(QStringLiteral("factory-test")); }
     const QStringList& Lines() const { return FAppender->Lines; }
 
 private:

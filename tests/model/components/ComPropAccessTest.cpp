@@ -1,6 +1,7 @@
 #include "ComTestKinds.h"
 
 #include "base/core/Logger.h"
+#include "common/LogAppenders.h"
 #include "base/core/LoggingEvent.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ public:
         FAppender->SetName(QStringLiteral("test-memory"));
         TLogger::GetInstance()->AddAppender(FAppender);
     }
-    ~TLogCapture() { TLogger::GetInstance()->RemoveAppender(QStringLiteral("test-memory")); }
+    ~TLogCapture() { TestSupport::RemoveRootLogAppender(QStringLiteral("test-memory")); }
     const QStringList& Lines() const { return FAppender->Lines; }
 
 private:

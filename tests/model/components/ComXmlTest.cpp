@@ -3,6 +3,7 @@
 
 #include "base/core/Error.h"
 #include "base/core/Logger.h"
+#include "common/LogAppenders.h"
 #include "base/core/LoggingEvent.h"
 #include "base/core/NumberText.h"
 #include "base/utils/UXmlHelpers.h"
@@ -262,7 +263,7 @@ TEST_F(ComXmlTest, ABadStateValueIsKeptAndWrittenBackUnchanged)
       </control>)";
     const std::string storedStates = Text(Parse(stored).child("states"));
     TTestKind* copy = ReadBack(Parse(stored));
-    TLogger::GetInstance()->RemoveAppender("state-test");
+    TestSupport::RemoveRootLogAppender("state-test");
 
     ASSERT_EQ(copy->States().Count(), 1);
     EXPECT_EQ(copy->States().Item(0)->PropName(), "Height");

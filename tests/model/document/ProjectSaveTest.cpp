@@ -234,6 +234,7 @@ TEST_F(TProjectSaveTest, FailureAtEveryStageKeepsTheOldFile)
             EXPECT_EQ(Doc().MainModule()->Title(), "Crash") << "the project keeps the title of its file";
             ASSERT_EQ(AlertBoxes.Links.size(), 1) << "an unexpected failure offers the help page";
             EXPECT_EQ(AlertBoxes.Links[0].Text, Text(TVellMessageID::msgProjectSaveError));
+            EXPECT_EQ(AlertBoxes.Links[0].Title, Text(TVellMessageID::msgPrompt));
             EXPECT_EQ(AlertBoxes.Links[0].LinkURL, TURLHelper::SiteURL + "/support/question/28");
 
             Manager->SetSaveStageHook({});

@@ -68,8 +68,6 @@ TEST_F(AlertTest, ClosingABoxCountsAsItsDefaultAnswer)
          {TDialogButtonType::BtYes, TDialogButtonType::BtNo, TDialogButtonType::BtCancel}, mrCancel},
         {"OkCanel", [] { return TAlert::OkCanel("t"); }, {TDialogButtonType::BtOk, TDialogButtonType::BtCancel},
          mrCancel},
-        {"Show", [] { return TAlert::Show({TDialogButtonType::BtOk}, "t", "T"); }, {TDialogButtonType::BtOk},
-         mrCancel},
     };
     for (const Case& c : cases) {
         TScriptedAlertService script;
@@ -85,20 +83,14 @@ TEST_F(AlertTest, ClosingABoxCountsAsItsDefaultAnswer)
 TEST_F(AlertTest, RealAnswersPassUnchangedAndTitlesDefaultToPrompt)
 {
     TScriptedAlertService script;
-    script.MessageAnswers = {mrYes, mrOk, mrNo};
+    script.MessageAnswers = {mrYes, mrNo};
     EXPECT_EQ(TAlert::YesNo("Delete?", QString(), 300, 180), mrYes);
-    EXPECT_EQ(TAlert::Show({TDialogButtonType::BtOk}, "Saved", QString()), mrOk);
-    bool called = false;
-    EXPECT_EQ(TAlert::ShowCallback({TDialogButtonType::BtYes, TDialogButtonType::BtNo}, "x", "Mine",
-                                   [&] { called = TAlert::ModalResult == mrNo; }),
-              mrNo);
-    EXPECT_TRUE(called);
-    ASSERT_EQ(script.Messages.size(), 3);
+    EXPECT_EQ(TAlert::YesNo("Delete?", QStringLiteral("Mine")), mrNo);
+    ASSERT_EQ(script.Messages.size(), 2);
     EXPECT_EQ(script.Messages[0].Title, "Prompt");
     EXPECT_EQ(script.Messages[0].Width, 300);
     EXPECT_EQ(script.Messages[0].Height, 180);
-    EXPECT_EQ(script.Messages[1].Title, "");
-    EXPECT_EQ(script.Messages[2].Title, "Mine");
+    EXPECT_EQ(script.Messages[1].Title, "Mine");
 }
 
 TEST_F(AlertTest, LinkBoxLeavesModalResultAlone)
@@ -179,8 +171,6 @@ TEST_F(AlertTest, MessageBoxAnswersByKeysAndButtons)
         {"YesNoCanel close", [] { return TAlert::YesNoCanel("Save?"); }, closeButton, mrCancel},
         {"YesNoCanel No", [] { return TAlert::YesNoCanel("Save?"); }, button("BtnNo"), mrNo},
         {"OkCanel Escape", [] { return TAlert::OkCanel("Go?"); }, key(Qt::Key_Escape), mrCancel},
-        {"Show Escape", [] { return TAlert::Show({TDialogButtonType::BtOk}, "x", ""); }, key(Qt::Key_Escape),
-         mrCancel},
     };
     for (const Case& c : cases) {
         WhenModalShownWithin(OpensAtOnceMs, c.Act);
@@ -211,13 +201,6 @@ TEST_F(AlertTest, MessageBoxShowsTextTitleAndSize)
     EXPECT_EQ(size, QSize(572, 324));
     EXPECT_EQ(buttons, (QStringList{"Yes", "No"}));
 
-    WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* d) {
-        size = d->size();
-        title = static_cast<TFrm_ConfirmDlg*>(d)->TitleLabel()->text();
-        static_cast<TFrm_ConfirmDlg*>(d)->ButtonOK()->click();
-    });
-    TAlert::Show({TDialogButtonType::BtOk}, "x", "");
-    EXPECT_EQ(title, "");
     WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* d) {
         size = d->size();
         QTest::keyClick(d->windowHandle(), Qt::Key_Return);

@@ -1,6 +1,7 @@
 #include "model/components/core/UVellComExts.h"
 
 #include "base/core/Error.h"
+#include "base/core/GeometryText.h"
 #include "base/texts/UVellLanguage.h"
 #include "model/components/core/UVellComModels.h"
 #include "model/components/core/UVellGroupIntf.h"
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QPainter>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <cmath>
@@ -193,29 +193,13 @@ void NotifyComPropsChanged(TVellComponent& com, const QStringList& names)
             editor->NotifyPropertiesChange(&com, names);
 }
 
-QString ItemRectsToText(const QList<QRectF>& rects)
-{
-    QStringList parts;
-    for (const QRectF& r : rects)
-        parts << QStringLiteral("{\"left\":%1,\"top\":%2,\"right\":%3,\"bottom\":%4}")
-                     .arg(qint64(std::nearbyint(r.left())))
-                     .arg(qint64(std::nearbyint(r.top())))
-                     .arg(qint64(std::nearbyint(r.right())))
-                     .arg(qint64(std::nearbyint(r.bottom())));
-    return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
-}
-
 QList<QRectF> ItemRectsFromText(const QString& text)
 {
     QList<QRectF> rects;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-    if (!doc.isArray())
-        return rects;
-    for (const QJsonValue& value : doc.array()) {
-        const QJsonObject o = value.toObject();
-        rects << QRectF(QPointF(o.value(QStringLiteral("left")).toDouble(), o.value(QStringLiteral("top")).toDouble()),
-                        QPointF(o.value(QStringLiteral("right")).toDouble(),
-                                o.value(QStringLiteral("bottom")).toDouble()));
+    try {
+        JsonToRectFArray(text, rects);
+    } catch (const EConvertError&) {
+        // A damaged list is laid out afresh at the next measure.
     }
     return rects;
 }

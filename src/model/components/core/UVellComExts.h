@@ -44,10 +44,8 @@ Fmx::TStrokeBrush SolidStroke(Fmx::TAlphaColor colour, float thickness = 1);
 QImage Recolour(const QImage& source, Fmx::TAlphaColor colour);
 // Tells the page worker's editor that properties changed, when there is one.
 void NotifyComPropsChanged(TVellComponent& com, const QStringList& names);
-// Item rectangles as stored: "[{"left":L,"top":T,"right":R,"bottom":B},...]"
-// with whole numbers.
-QString ItemRectsToText(const QList<QRectF>& rects);
-// Nothing for a text that is no such list.
+// Item rectangles as stored (RectFArrayToJson); nothing for a text that is
+// no such list.
 QList<QRectF> ItemRectsFromText(const QString& text);
 
 // A table of cells; rows may have different lengths.

@@ -1,5 +1,6 @@
 #include "model/components/core/UVellComMarkItemsGroup.h"
 
+#include "base/core/GeometryText.h"
 #include "platform/fmx/TCanvas.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ void TVellMarkItemsGroup::PropertyToXML(pugi::xml_node comNode)
     WriteXmlPropFloat("columnCount", FColumnCount.Value());
     WriteXmlPropFloat("size", FSize.Value());
     WriteXmlPropFloat("itemHeight", FItemHeight.Value());
-    WriteXmlPropString("itemRect", ItemRectsToText(FItemRects));
+    WriteXmlPropString("itemRect", RectFArrayToJson(FItemRects));
 }
 
 void TVellMarkItemsGroup::XMLToProperty(pugi::xml_node comNode)

@@ -1,5 +1,6 @@
 #include "model/components/kinds/lists/UVellComExtsSiteMap.h"
 
+#include "base/core/GeometryText.h"
 #include "base/texts/UMessageID.h"
 #include "platform/fmx/TCanvas.h"
 #include "platform/rtl/TRounding.h"
@@ -271,7 +272,7 @@ void TVellSiteMap::DrawContent(Fmx::TCanvas& canvas)
 void TVellSiteMap::PropertyToXML(pugi::xml_node comNode)
 {
     TVellTextComponent::PropertyToXML(comNode);
-    WriteXmlPropString("itemRect", ItemRectsToText(FItemRects));
+    WriteXmlPropString("itemRect", RectFArrayToJson(FItemRects));
 }
 
 void TVellSiteMap::XMLToProperty(pugi::xml_node comNode)

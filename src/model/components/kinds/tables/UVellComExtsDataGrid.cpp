@@ -1,5 +1,6 @@
 #include "model/components/kinds/tables/UVellComExtsDataGrid.h"
 
+#include "base/core/GeometryText.h"
 #include "base/core/FloatFormat.h"
 #include "base/utils/UXmlKey.h"
 #include "base/texts/UMessageID.h"
@@ -414,7 +415,7 @@ void TVellDataGrid::PropertyToXML(pugi::xml_node comNode)
     // The column widths and row rectangles of the last paint, for readers of
     // the page outside the editor (the exports' players, other programs).
     WriteXmlPropString("columnRatio", ColumnRatioText());
-    WriteXmlPropString("itemRect", ItemRectsToText(FRowRects));
+    WriteXmlPropString("itemRect", RectFArrayToJson(FRowRects));
 }
 
 // "{25,12.5,...}": each drawn column's share of the width in percent.
