@@ -41,6 +41,9 @@ DEFAULT_FOLDERS = ("src", "service")
 # Functions the compiler makes for a unit (its static initialisers, the
 # sanitizers' module constructors): not ours to call.
 GENERATED = re.compile(r"^(__cxx_global_var_init|__cxx_global_array_dtor|_GLOBAL__|asan\.|__tls_init|__dtor_)")
+# The mark of a constructor (C1, C2, C3) or destructor (D0, D1, D2) variant
+# in a mangled name, just before its parameters.
+STRUCTOR_VARIANT = re.compile(r"([CD])[0-3]E")
 # The sections lld names when it drops one: "removing unused section FILE:(SECTION)".
 DROPPED = re.compile(r"^removing unused section (.+):\((.+)\)$")
 # An objdump symbol line: value, flags (7 columns), section, size, name.
@@ -266,11 +269,18 @@ def unreached(build, root, folders, jobs):
             for name, _, local in symbols[obj]:
                 if key(obj, name, local) not in dead:
                     reached.add(key(obj, name, local))
+    # A constructor or destructor is emitted in variants (complete object,
+    # base object, deleting) that share one source function: when the
+    # program reaches one, the function is reached.
+    def variants_folded(k):
+        return (k[0], STRUCTOR_VARIANT.sub(r"\g<1>1E", k[1]))
+
+    reached_folded = {variants_folded(k) for k in reached}
     missed = {}
     for obj in objects:
         for name, _, local in symbols[obj]:
             k = key(obj, name, local)
-            if k not in reached and not GENERATED.match(name):
+            if k not in reached and variants_folded(k) not in reached_folded and not GENERATED.match(name):
                 missed.setdefault(k, owner[obj])
 
     # File and line from the linked library (or program) that holds each.
@@ -403,9 +413,13 @@ struct TSquare : TShape { int Sides() const override; };
 struct TUnmade : TShape { int Sides() const override; };
 int TSquare::Sides() const { return 4; }
 int TUnmade::Sides() const { return 0; }
+struct TBase { int B = 1; };
+struct TCounted : virtual TBase { explicit TCounted(int v); virtual ~TCounted(); int V; };
+TCounted::TCounted(int v) : V(v) {}
+TCounted::~TCounted() {}
 namespace { int Twice(int v) { return 2 * v; } }
 inline int Inline(int v) { return v + 1; }
-int Used(int v) { TSquare square; TShape& shape = square; return Inline(shape.Sides() + v); }
+int Used(int v) { TSquare square; TShape& shape = square; TCounted counted(v); return Inline(shape.Sides() + counted.V); }
 int OnlyATestCalls(int v) { return Twice(v); }
 """
 FIXTURE_MAIN = """int Used(int v);
