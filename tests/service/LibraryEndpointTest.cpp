@@ -9,6 +9,7 @@
 #include "LibraryIndex.h"
 #include "LibraryShareHandler.h"
 #include "LibraryStore.h"
+#include "SqliteDatabase.h"
 #include "LibrarySyncHandler.h"
 #include "ServiceClient.h"
 #include "SyncArchive.h"
