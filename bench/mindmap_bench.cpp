@@ -73,7 +73,10 @@ void BM_MindMap5000Nodes(benchmark::State& state)
         }
         benchmark::DoNotOptimize(rects.data());
         const auto t2 = Clock::now();
-        if (model.NodeCount() != project.Titles.size() || model.NodeCount() < NodeCount) {
+        int nodes = 0;
+        if (model.RootNode())
+            model.RootNode()->ForEach([&](auto&) { ++nodes; });
+        if (nodes != project.Titles.size() || nodes < NodeCount) {
             state.SkipWithError("unexpected node count");
         }
         ours += BenchRatios::Ms(t0, t1);

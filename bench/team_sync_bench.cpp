@@ -19,6 +19,7 @@
 #include "model/document/UVellPageDocument.h"
 #include "model/document/UZipFileEx.h"
 #include "model/components/core/UVellComModels.h"
+#include "model/team/UEnterpriseSync.h"
 #include "model/team/UTeamProjectSync.h"
 #include "base/texts/UVellLanguage.h"
 #include "base/utils/UGlobalTypes.h"
@@ -321,7 +322,7 @@ int main(int argc, char** argv)
         locks.push_back(TimedLocks(ben));
         // Anna gives her locks back so that Ben may send his pages.
         As(anna);
-        anna.Sync->EnterpriseFreeUserAllLockPages(false);
+        TVellEnterpriseSync::FreeUserAllLockPages(nullptr, syncID, {});
         for (int i = 0; i < 50; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ChangePages(ben, round);

@@ -7,7 +7,7 @@
 #include "base/web/THttpRequest.h"
 #include "base/web/UURLHelper.h"
 
-#include "ReleaseStore.h"
+#include "SqliteDatabase.h"
 
 #include "BenchPaths.h"
 #include "BenchRatios.h"
@@ -15,12 +15,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -45,17 +47,17 @@ struct TService {
         Address = QString::fromUtf8(Process.readLine()).trimmed();
         // Twenty releases above the running one, as after a long pause.
         PlvService::TSqliteDatabase db(Data.path() + QStringLiteral("/service.sqlite"));
-        PlvService::TReleaseStore store(db);
-        for (int i = 0; i < 20; ++i) {
-            PlvService::TReleaseRecord r;
-            r.Major = 3;
-            r.Minor = 3 + i;
-            r.Notes = QStringLiteral("Faster exports, sharper pictures and many small fixes.");
-            r.PackageFile = QStringLiteral("plotvane-3.%1.0.run").arg(3 + i);
-            r.MD5 = QStringLiteral("0cc175b9c0f1b6a831c399e269772661");
-            r.Size = 1;
-            store.Add(r);
-        }
+        // The service only reads the table; whoever runs it fills it with SQL.
+        const QString added = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        for (int i = 0; i < 20; ++i)
+            PlvService::TSqliteStatement(db, "INSERT INTO releases (major, minor, build, notes, importance, automatic, "
+                                             "package_file, md5, size, add_time) VALUES (3, ?1, 0, ?2, 1, 0, ?3, ?4, 1, ?5)")
+                .Bind(1, int64_t(3 + i))
+                .Bind(2, QStringLiteral("Faster exports, sharper pictures and many small fixes."))
+                .Bind(3, QStringLiteral("plotvane-3.%1.0.run").arg(3 + i))
+                .Bind(4, QStringLiteral("0cc175b9c0f1b6a831c399e269772661"))
+                .Bind(5, added)
+                .Execute();
         SetServiceBaseURL(Address);
         TURLHelper::BuildURLs();
     }

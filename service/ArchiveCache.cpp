@@ -38,10 +38,4 @@ void TArchiveCache::Keep(const QString& key, std::shared_ptr<const std::string> 
     }
 }
 
-size_t TArchiveCache::Bytes() const
-{
-    const std::lock_guard<std::mutex> hold(FLock);
-    return FBytes;
-}
-
 } // namespace PlvService

@@ -24,7 +24,6 @@ public:
     std::shared_ptr<const std::string> Find(const QString& key);
     // An archive larger than the limit is not kept.
     void Keep(const QString& key, std::shared_ptr<const std::string> archive);
-    size_t Bytes() const;
 
 private:
     using TEntry = std::pair<QString, std::shared_ptr<const std::string>>;

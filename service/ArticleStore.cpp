@@ -17,13 +17,6 @@ CREATE TABLE IF NOT EXISTS articles (
     transaction.Commit();
 }
 
-void TArticleStore::Add(const TArticleRecord& record)
-{
-    std::lock_guard guard(FDb.Lock());
-    TSqliteStatement insert(FDb, "INSERT INTO articles (url, title, description, image) VALUES (?1, ?2, ?3, ?4)");
-    insert.Bind(1, record.URL).Bind(2, record.Title).Bind(3, record.Description).Bind(4, record.Image).Execute();
-}
-
 std::optional<TArticleRecord> TArticleStore::Random()
 {
     std::lock_guard guard(FDb.Lock());

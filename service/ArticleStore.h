@@ -1,6 +1,6 @@
 #pragma once
 // The start page's news articles. The service only hands one out at random;
-// articles are put in by whoever runs the service (or by its tests).
+// articles are put in by whoever runs the service, with SQL.
 #include "SqliteDatabase.h"
 
 #include <QString>
@@ -21,7 +21,6 @@ public:
     explicit TArticleStore(TSqliteDatabase& db) : FDb(db) {}
 
     void Open();
-    void Add(const TArticleRecord& record);
     // Nothing while the table is empty.
     std::optional<TArticleRecord> Random();
 

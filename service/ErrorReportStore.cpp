@@ -1,5 +1,4 @@
 #include "ErrorReportStore.h"
-#include "SqliteSnapshot.h"
 
 #include "UserKey.h"
 
@@ -185,35 +184,6 @@ int64_t TErrorReportStore::Add(const TFieldPairs& fields, const std::vector<TUpl
         throw;
     }
     return id;
-}
-
-std::optional<TErrorReport> TErrorReportStore::Get(int64_t id)
-{
-    const TSqliteSnapshot snapshot(FDb);
-    TSqliteStatement head(FDb, "SELECT received_at FROM error_reports WHERE id = ?1");
-    head.Bind(1, id);
-    if (!head.Step())
-        return std::nullopt;
-    TErrorReport report;
-    report.Id = id;
-    report.ReceivedAt = head.ColumnText(0);
-    TSqliteStatement fields(FDb, "SELECT name, value FROM error_report_fields WHERE report_id = ?1 ORDER BY position");
-    fields.Bind(1, id);
-    while (fields.Step())
-        report.Fields.emplace_back(fields.ColumnText(0), fields.ColumnText(1));
-    TSqliteStatement files(FDb,
-                           "SELECT field, file_name, stored_path, size FROM error_report_files WHERE report_id = ?1 ORDER BY position");
-    files.Bind(1, id);
-    while (files.Step())
-        report.Files.push_back({files.ColumnText(0), files.ColumnText(1), files.ColumnText(2), files.ColumnInt(3)});
-    return report;
-}
-
-int64_t TErrorReportStore::Count()
-{
-    const TSqliteSnapshot snapshot(FDb);
-    TSqliteStatement count(FDb, "SELECT COUNT(*) FROM error_reports");
-    return count.Step() ? count.ColumnInt(0) : 0;
 }
 
 } // namespace PlvService

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <climits>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -21,13 +20,6 @@ struct TStoredFile {
     QString FileName; // the client's name
     QString StoredPath; // relative to the reports folder
     int64_t Size = 0;
-};
-
-struct TErrorReport {
-    int64_t Id = 0;
-    QString ReceivedAt;
-    TFieldPairs Fields;
-    std::vector<TStoredFile> Files;
 };
 
 // A file name that must not take part in a path.
@@ -66,8 +58,6 @@ public:
     int64_t Add(const TFieldPairs& fields, const std::vector<TUploadedFile>& files, const QString& token = {});
     // The bytes of stored files the account (its quota key) holds.
     int64_t UploadedBytes(const QString& account);
-    std::optional<TErrorReport> Get(int64_t id);
-    int64_t Count();
 
 private:
     QString ReportFolder(int64_t id) const;

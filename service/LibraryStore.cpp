@@ -225,17 +225,6 @@ std::optional<std::string> TLibraryStore::BlobBytes(const QString& blob)
     return bytes;
 }
 
-TLibFile TLibraryStore::StoreBlob(const QString& component, const QString& path, const std::string& bytes)
-{
-    const QByteArray data = QByteArray::fromStdString(bytes);
-    const QString blob = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
-    const QString target = FFolder + QLatin1Char('/') + blob;
-    // Named by content: an existing file already holds these bytes.
-    if (!QFile::exists(target) && !Rtl::WriteFileSafely(target, data))
-        throw std::runtime_error("cannot write a library file");
-    return TLibFile{component, path, blob, qint64(bytes.size())};
-}
-
 namespace {
 
 // Flushes each new file. Not the whole file system at once (syncfs): that
@@ -457,14 +446,6 @@ std::vector<TLibAccount> TLibraryStore::SharedUsers(qint64 row)
     while (select.Step())
         users.push_back(LibReadAccount(select));
     return users;
-}
-
-void TLibraryStore::SetPublic(qint64 row, bool isPublic)
-{
-    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
-    TSqliteStatement update(FDb, "UPDATE lib_libraries SET is_public = ?2 WHERE id = ?1");
-    update.Bind(1, row).Bind(2, int64_t(isPublic ? 1 : 0));
-    update.Execute();
 }
 
 void TLibraryStore::SetPublicAdded(qint64 row, qint64 account, bool added)

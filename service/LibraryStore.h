@@ -77,12 +77,10 @@ public:
     std::optional<TLibCurrent> CurrentState(const QString& cloudId);
     std::vector<TLibFile> Files(qint64 row);
     std::optional<std::string> BlobBytes(const QString& blob);
-    // Writes the bytes under their digest (once); raises on failure.
-    TLibFile StoreBlob(const QString& component, const QString& path, const std::string& bytes);
-    // The same for many files with one flush to the disk for all of them
-    // instead of two for each: every new file is written under a temporary
-    // name, the file system is flushed once, then the files take their
-    // names and the folder is flushed once. A crash at any point leaves a
+    // Writes each file's bytes under their digest (once), with one flush
+    // to the disk for all of them: every new file is written under a
+    // temporary name, the file system is flushed once, then the files take
+    // their names and the folder is flushed once. A crash at any point leaves a
     // digest's file whole or absent, never short. Raises on failure, with
     // the temporary files removed.
     struct TBlobInput {
@@ -110,7 +108,6 @@ public:
     void Share(qint64 row, qint64 account);
     bool Unshare(qint64 row, qint64 account);
     std::vector<TLibAccount> SharedUsers(qint64 row);
-    void SetPublic(qint64 row, bool isPublic);
     void SetPublicAdded(qint64 row, qint64 account, bool added);
     bool IsPublicAdded(qint64 row, qint64 account);
 

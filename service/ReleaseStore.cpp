@@ -1,7 +1,7 @@
 #include "ReleaseStore.h"
 #include "SqliteSnapshot.h"
 
-#include <QDateTime>
+#include <string>
 
 namespace PlvService {
 
@@ -81,18 +81,6 @@ std::optional<TReleaseRecord> TReleaseStore::ByPackage(const QString& packageFil
     if (!query.Step())
         return std::nullopt;
     return ReadRow(query);
-}
-
-void TReleaseStore::Add(const TReleaseRecord& r)
-{
-    std::lock_guard guard(FDb.Lock());
-    const std::string sql = std::string("INSERT INTO releases (") + KColumns +
-                            ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
-    TSqliteStatement insert(FDb, sql.c_str());
-    insert.Bind(1, int64_t(r.Major)).Bind(2, int64_t(r.Minor)).Bind(3, int64_t(r.Build)).Bind(4, r.Notes);
-    insert.Bind(5, int64_t(r.Importance)).Bind(6, int64_t(r.Automatic ? 1 : 0)).Bind(7, r.PackageFile);
-    insert.Bind(8, r.MD5.toLower()).Bind(9, r.Size);
-    insert.Bind(10, r.AddTime.isEmpty() ? QDateTime::currentDateTimeUtc().toString(Qt::ISODate) : r.AddTime).Execute();
 }
 
 } // namespace PlvService

@@ -37,7 +37,6 @@ public:
     std::vector<TReleaseRecord> NewerThan(int major, int minor, int build);
     // The release whose package has that file name.
     std::optional<TReleaseRecord> ByPackage(const QString& packageFile);
-    void Add(const TReleaseRecord& record);
 
 private:
     TSqliteDatabase& FDb;

@@ -8,14 +8,6 @@ void TSqliteWriteLock::lock()
     Took();
 }
 
-bool TSqliteWriteLock::try_lock()
-{
-    if (!FMutex.try_lock())
-        return false;
-    Took();
-    return true;
-}
-
 void TSqliteWriteLock::unlock()
 {
     if (--FDepth == 0)

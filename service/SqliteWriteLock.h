@@ -12,7 +12,6 @@ namespace PlvService {
 class TSqliteWriteLock {
 public:
     void lock();
-    bool try_lock();
     void unlock();
     // Whether the calling thread holds it.
     bool HeldHere() const { return FOwner.load() == std::this_thread::get_id(); }

@@ -9,7 +9,7 @@
 #include "RealWindowFixture.h"
 #include "ReviewedImage.h"
 
-#include "ReleaseStore.h"
+#include "common/ReleaseRows.h"
 #include "app/UMainUpdates.h"
 #include "base/instances/UMultiInstanceManager.h"
 #include "base/update/UUpdateChecker.h"
@@ -117,7 +117,6 @@ protected:
         file.write(bytes);
         file.close();
         PlvService::TSqliteDatabase db(service.DataFolder() + "/service.sqlite");
-        PlvService::TReleaseStore store(db);
         PlvService::TReleaseRecord r;
         r.Major = parts[0].toInt();
         r.Minor = parts[1].toInt();
@@ -129,7 +128,7 @@ protected:
         r.MD5 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
         r.Size = bytes.size();
         r.Automatic = automatic;
-        store.Add(r);
+        TestSupport::InsertReleaseRow(db, r);
     }
     QByteArray MarkerScript() const { return "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n"; }
 

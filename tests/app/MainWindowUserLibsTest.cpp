@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDrag>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -136,8 +137,8 @@ TEST_F(MainWindowUserLibsTest, ASelectionAddedToALibraryIsDraggedOntoAnotherPage
     EXPECT_EQ(cell->text(), QStringLiteral("Two borders"));
     TVellUserLibComAsset* asset = TFrame_UserLibs::ItemAsset(GetUserLibManager(), cell);
     ASSERT_NE(asset, nullptr);
-    // The thumbnail is a picture of the two borders: it holds their colours.
-    const QImage& thumb = asset->Thumb();
+    // The saved thumbnail is a picture of the two borders: it holds their colours.
+    const QImage thumb(asset->ThumbFile());
     ASSERT_FALSE(thumb.isNull());
     EXPECT_GT(TestSupport::MatchingCount(thumb, thumb.rect(), [](QRgb c) { return qAlpha(c) > 200 && qBlue(c) > 200 && qRed(c) < 60; }), 10);
     EXPECT_GT(TestSupport::MatchingCount(thumb, thumb.rect(), [](QRgb c) { return qAlpha(c) > 200 && qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }), 10);
@@ -364,7 +365,8 @@ TEST_F(MainWindowUserLibsTest, PicturesChosenByTheUserBecomeComponentsOfTheOpenL
             continue;
         TVellUserLibComAsset* sea = TFrame_UserLibs::ItemAsset(GetUserLibManager(), list->item(i));
         ASSERT_NE(sea, nullptr);
-        EXPECT_GT(TestSupport::MatchingCount(sea->Thumb(), sea->Thumb().rect(),
+        const QImage seaThumb(sea->ThumbFile());
+        EXPECT_GT(TestSupport::MatchingCount(seaThumb, seaThumb.rect(),
                                              [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 40; }), 100)
             << "its thumbnail is the picture";
         // On the page it is a picture component again, from the library's copy.

@@ -94,8 +94,6 @@ void PathDataEntry(const uint8_t* data, size_t size)
         if (!path)
             return;
         path->GetBounds();
-        path->Data();
-        path->FitToRect(QRectF(0, 0, 64, 64));
         QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);

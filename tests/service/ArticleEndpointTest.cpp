@@ -2,6 +2,7 @@
 #include "ServiceClient.h"
 
 #include "ArticleStore.h"
+#include "SqliteDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,19 @@ namespace {
 
 using PlvService::TArticleRecord;
 
-// The articles go into the data folder's database before the service opens it.
+// The articles go into the data folder's database before the service opens
+// it, with plain SQL as whoever runs the service puts them in.
 QString FolderWithArticle(const TArticleRecord& article)
 {
     const QString folder = TestSupport::NewTempFolder();
     PlvService::TSqliteDatabase database(folder + QStringLiteral("/service.sqlite"));
-    PlvService::TArticleStore store(database);
-    store.Open();
-    store.Add(article);
+    PlvService::TArticleStore(database).Open();
+    PlvService::TSqliteStatement(database, "INSERT INTO articles (url, title, description, image) VALUES (?1, ?2, ?3, ?4)")
+        .Bind(1, article.URL)
+        .Bind(2, article.Title)
+        .Bind(3, article.Description)
+        .Bind(4, article.Image)
+        .Execute();
     return folder;
 }
 

@@ -9,6 +9,7 @@
 #include "LibraryIndex.h"
 #include "LibraryShareHandler.h"
 #include "LibraryStore.h"
+#include "SqliteDatabase.h"
 #include "LibrarySyncHandler.h"
 #include "ServiceClient.h"
 #include "SyncArchive.h"
@@ -442,7 +443,8 @@ TEST_F(LibraryModel, SharedLibraryIsReadOnlyAndItsWithdrawalIsToldApart)
 TEST_F(LibraryModel, PublicLibrariesAreListedAddedReadAndRemoved)
 {
     TLibCopy lib = Publish({"a"}, LibAccounts().Cat);
-    Store.SetPublic(Stored(lib).Row, true);
+    // Whoever runs the service makes a library public with SQL.
+    TSqliteStatement(Db, "UPDATE lib_libraries SET is_public = 1 WHERE cloud_id = ?1").Bind(1, lib.CloudID).Execute();
     const auto findIn = [&](const QString& token) {
         for (const QJsonValue& v : Call(Share, &TLibraryShareHandler::PublicLibs, token, {})[QStringLiteral("libs")].toArray())
             if (v[QStringLiteral("id")].toString() == lib.CloudID)

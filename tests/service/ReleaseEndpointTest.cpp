@@ -2,7 +2,7 @@
 // HTTP, with the "releases" table filled as whoever runs the service does.
 #include "ServiceClient.h"
 
-#include "ReleaseStore.h"
+#include "common/ReleaseRows.h"
 #include "common/TestReleaseKey.h"
 
 #include <QCryptographicHash>
@@ -32,7 +32,6 @@ protected:
         file.write(bytes);
         file.close();
         PlvService::TSqliteDatabase db(service.DataFolder() + "/service.sqlite");
-        PlvService::TReleaseStore store(db);
         PlvService::TReleaseRecord r;
         r.Major = major;
         r.Minor = minor;
@@ -43,7 +42,7 @@ protected:
         r.PackageFile = name;
         r.MD5 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
         r.Size = bytes.size();
-        store.Add(r);
+        TestSupport::InsertReleaseRow(db, r);
     }
 
     TServiceProcess Service;

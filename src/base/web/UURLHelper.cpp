@@ -270,7 +270,6 @@ void TURLHelper::TTeamURL::BuildURLs(const QString& serviceBase)
     FProjectList = Compose(serviceBase, "/coproject/list");
     FProjectSetSharePassword = Compose(serviceBase, "/coprojectsync/setpassword");
     FProjectOnlineConfig = Compose(serviceBase, "/coprojectsync/config");
-    FProjectDownloadByKey = Compose(serviceBase, "/coprojectsync/fetch");
     FProjectPublishe = Compose(serviceBase, "/coprojectsync/publish");
     FProjectUnPublishe = Compose(serviceBase, "/coprojectsync/unpublish");
     FProjectDownloadByID = Compose(serviceBase, "/coprojectsync/download");

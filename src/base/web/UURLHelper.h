@@ -56,7 +56,6 @@ public:
         const QString& ProjectList() const { return FProjectList; }
         const QString& ProjectSetSharePassword() const { return FProjectSetSharePassword; }
         const QString& ProjectOnlineConfig() const { return FProjectOnlineConfig; }
-        const QString& ProjectDownloadByKey() const { return FProjectDownloadByKey; }
         const QString& ProjectPublishe() const { return FProjectPublishe; }
         const QString& ProjectUnPublishe() const { return FProjectUnPublishe; }
         const QString& ProjectDownloadByID() const { return FProjectDownloadByID; }
@@ -68,7 +67,7 @@ public:
 
     private:
         QString FProjectRevisions, FProjectList, FProjectSetSharePassword, FProjectOnlineConfig,
-            FProjectDownloadByKey, FProjectPublishe, FProjectUnPublishe, FProjectDownloadByID, FProjectDelete,
+            FProjectPublishe, FProjectUnPublishe, FProjectDownloadByID, FProjectDelete,
             FUploadHTMLIcon, FReviewNotify, FAllProjectList, FSetMemberName;
     };
 

@@ -394,11 +394,6 @@ void TCloudProjectSyncManager::DoDone()
         callBack();
 }
 
-bool TCloudProjectSyncManager::IsCheckRetryPending() const
-{
-    return FRetryCall != 0 && Rtl::TScheduler::Instance().IsPending(FRetryCall);
-}
-
 void TCloudProjectSyncManager::StopExistenceChecks()
 {
     Rtl::TScheduler::Instance().Cancel(FRetryCall);

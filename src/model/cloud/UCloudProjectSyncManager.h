@@ -75,7 +75,6 @@ public:
     void DoCheckProjectExistCloud();
     // The project closed: no retry checks it any more.
     void StopExistenceChecks();
-    bool IsCheckRetryPending() const;
     // Told when IsRuning or ProjectState changed (the window's sync badge).
     std::function<void()> OnStateChange;
 

@@ -145,8 +145,3 @@ bool TCloudStateManager::IsNeedPushWhenClosing(const QString& projectId, const Q
     const TCloudState* state = FindRecord(projectId, projectName);
     return state && state->IsNeedPushWhenClosing;
 }
-
-QString GetCloudIDOfProject(const QString& projectId, const QString& projectName)
-{
-    return TCloudStateManager::I().GetCloudIDBy(projectId, projectName);
-}

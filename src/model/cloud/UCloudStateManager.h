@@ -46,6 +46,3 @@ private:
     QString FConfigName;
     std::vector<TCloudState> FItems;
 };
-
-// GetCloudIDBy on the program's record.
-QString GetCloudIDOfProject(const QString& projectId, const QString& projectName);

@@ -134,23 +134,6 @@ void TVellThreadPool::RemoveTask(const TWorkerTaskPtr& task)
         QueueDone(task);
 }
 
-void TVellThreadPool::TerminateTask(const TWorkerTaskPtr& task)
-{
-    if (!task)
-        return;
-    bool removed;
-    {
-        std::lock_guard guard(FLock);
-        removed = Take(FWaiting, task);
-        if (!removed && std::find(FRunning.begin(), FRunning.end(), task) != FRunning.end())
-            MoveState(*task, TTaskState::stRuning, TTaskState::stInterrupt);
-    }
-    if (removed) {
-        task->SetState(TTaskState::stInterrupt);
-        QueueDone(task);
-    }
-}
-
 void TVellThreadPool::TerminateAllTask()
 {
     std::deque<TWorkerTaskPtr> dropped;
@@ -167,17 +150,6 @@ void TVellThreadPool::TerminateAllTask()
     std::lock_guard guard(FLock);
     for (const TWorkerTaskPtr& task : FRunning)
         MoveState(*task, TTaskState::stRuning, TTaskState::stInterrupt);
-}
-
-void TVellThreadPool::StopTask(const TWorkerTaskPtr&)
-{
-    throw EPlainError(QStringLiteral("TVellThreadPool.StopTask is not supported."));
-}
-
-int TVellThreadPool::PendingCount() const
-{
-    std::lock_guard guard(FLock);
-    return int(FWaiting.size() + FRunning.size());
 }
 
 void TVellThreadPool::WorkerLoop()
@@ -238,12 +210,3 @@ void TExecutor::Remove(const TWorkerTaskPtr& task)
     Pool().RemoveTask(task);
 }
 
-void TExecutor::TerminateTask(const TWorkerTaskPtr& task)
-{
-    Pool().TerminateTask(task);
-}
-
-void TExecutor::TerminateAllTask()
-{
-    Pool().TerminateAllTask();
-}

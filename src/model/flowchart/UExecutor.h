@@ -88,14 +88,9 @@ public:
     void AddTask(const TWorkerTaskPtr& task);
     // Takes a waiting task out of the queue; its state stays as it was.
     void RemoveTask(const TWorkerTaskPtr& task);
-    // A waiting task leaves at once; a running one is asked to stop.
-    void TerminateTask(const TWorkerTaskPtr& task);
+    // Drops every waiting task (newest first) and asks the running one to
+    // stop; the pool's end does this.
     void TerminateAllTask();
-    // Not supported: raises.
-    [[noreturn]] void StopTask(const TWorkerTaskPtr& task);
-
-    // Tasks queued or running (for tests and for waiting at close).
-    int PendingCount() const;
 
 private:
     void WorkerLoop();
@@ -116,7 +111,5 @@ public:
     static TWorkerTaskPtr Post(TTaskEntity::TProc running, TTaskEntity::TProc done,
                                const Rtl::TFreeNotifier* owner = nullptr);
     static void Remove(const TWorkerTaskPtr& task);
-    static void TerminateTask(const TWorkerTaskPtr& task);
-    static void TerminateAllTask();
     static TVellThreadPool& Pool();
 };

@@ -2,12 +2,6 @@
 
 #include <stdexcept>
 
-void TLinkLinePath::Clear()
-{
-    FPoints.clear();
-    FStartRect = {};
-}
-
 const TLinkPathPoint& TLinkLinePath::GetItem(int index) const
 {
     if (index < 0 || index >= FPoints.size())
@@ -25,11 +19,6 @@ void TLinkLinePath::SetItem(int index, const TLinkPathPoint& value)
 QPoint TLinkLinePath::FirstPoint() const
 {
     return FPoints.isEmpty() ? QPoint() : FPoints.first().Point;
-}
-
-QPoint TLinkLinePath::LastPoint() const
-{
-    return FPoints.isEmpty() ? QPoint() : FPoints.last().Point;
 }
 
 void TLinkLinePath::BuildLinkArea()

@@ -46,7 +46,6 @@ struct TLinkPathPoint {
 
 class TLinkLinePath {
 public:
-    void Clear();
     void MoveTo(QPoint point) { FPoints.append({TLinkPathPointKind::MoveTo, point}); }
     void LineTo(QPoint point) { FPoints.append({TLinkPathPointKind::LineTo, point}); }
     int Count() const { return int(FPoints.size()); }
@@ -55,7 +54,6 @@ public:
     void SetItem(int index, const TLinkPathPoint& value);
     // (0, 0) for an empty path.
     QPoint FirstPoint() const;
-    QPoint LastPoint() const;
     const QList<TLinkPathPoint>& Points() const { return FPoints; }
 
     TPixRect StartRect() const { return FStartRect; }

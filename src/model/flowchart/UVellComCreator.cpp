@@ -46,16 +46,6 @@ void TVellPageLayerQuickPreviewCreator::Start()
     FPending = Rtl::TScheduler::Instance().CallLater(0, [this] { RunSlice(); }, this);
 }
 
-void TVellPageLayerQuickPreviewCreator::Stop()
-{
-    if (FFinished || !FStarted)
-        return;
-    Rtl::TScheduler::Instance().Cancel(FPending);
-    FNext = pugi::xml_node();
-    // The end is still told, later, as for a build that ran out.
-    FPending = Rtl::TScheduler::Instance().CallLater(0, [this] { Finish(); }, this);
-}
-
 void TVellPageLayerQuickPreviewCreator::RunSlice()
 {
     try {

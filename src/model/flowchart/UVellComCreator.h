@@ -29,14 +29,12 @@ public:
                                       int sliceSize = DefaultSliceSize);
     ~TVellPageLayerQuickPreviewCreator() override;
 
-    // Told once on the main thread when the build has ended: all built, an
-    // error met (the part built so far stays) or stopped. Never inside
-    // Start or Stop.
+    // Told once on the main thread when the build has ended: all built or
+    // an error met (the part built so far stays). Never inside Start. A
+    // build is stopped by freeing its creator: nothing is told then.
     std::function<void()> OnLayerAfterLoaded;
 
     void Start();
-    // Drops the slices not yet built.
-    void Stop();
     bool IsFinished() const { return FFinished; }
     int BuiltCount() const { return FBuilt; }
 

@@ -38,18 +38,6 @@ QString THtmlPackageText::EscapeScriptText(const QString& text)
     return result;
 }
 
-QString THtmlPackageText::UnescapeScriptText(const QString& text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('\\') && i + 1 < text.size())
-            ++i;
-        result += text.at(i);
-    }
-    return result;
-}
-
 QByteArray THtmlPackageText::ScriptSafeJson(const QByteArray& json)
 {
     QByteArray result;

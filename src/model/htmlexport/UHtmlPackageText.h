@@ -17,8 +17,6 @@ public:
     // it, so that "</script>" and "<!--" cannot appear; the player undoes it
     // by dropping every backslash that escapes the character after it.
     static QString EscapeScriptText(const QString& text);
-    // Reverses EscapeScriptText (the player does the same).
-    static QString UnescapeScriptText(const QString& text);
     // JSON text that can stand inside a script element: every "<", ">" and
     // "&" written as a \u escape, which any JSON reader reads back unchanged.
     static QByteArray ScriptSafeJson(const QByteArray& json);

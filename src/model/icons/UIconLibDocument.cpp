@@ -4,7 +4,6 @@
 #include "base/core/TextCoding.h"
 
 #include <QHash>
-#include <QIODevice>
 
 #include <pugixml.hpp>
 
@@ -35,12 +34,6 @@ struct TGroup {
 };
 
 } // namespace
-
-void TIconLibDocument::LoadFromStream(QIODevice& stream)
-{
-    stream.seek(0);
-    LoadFromBytes(stream.readAll());
-}
 
 void TIconLibDocument::LoadFromBytes(const QByteArray& bytes)
 {

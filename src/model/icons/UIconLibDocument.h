@@ -10,8 +10,6 @@
 #include <memory>
 #include <vector>
 
-class QIODevice;
-
 struct TIconLibParams {
     std::optional<TIconOwnerType> OwnerType;
     std::optional<TIconSortType> SortType;
@@ -33,11 +31,10 @@ public:
     const TIconLibParams& LibParams() const { return FLibParams; }
     const std::vector<TIconLibItem>& LibItemList() const { return FLibItemList; }
 
-    // Parses the index from the stream's start. Raises EKarvexError for XML
+    // Parses the index. Raises EKarvexError for XML
     // that is not well formed, a missing "params", "groups", "items" or
     // "searchKey", a repeated group key ("Duplicates not allowed") and an item
     // whose group is not defined (the key followed by " missing.").
-    void LoadFromStream(QIODevice& stream);
     void LoadFromBytes(const QByteArray& bytes);
 
 private:

@@ -49,12 +49,6 @@ QByteArray TVellSvgAsset::SvgBytes()
     return FSvgBytes;
 }
 
-QStringList TVellSvgAsset::Svg()
-{
-    const QByteArray bytes = SvgBytes();
-    return bytes.isEmpty() ? QStringList() : QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-}
-
 QString TVellSvgAsset::URL()
 {
     std::lock_guard<std::recursive_mutex> lock(FLazyLock);

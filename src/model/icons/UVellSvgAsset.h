@@ -6,7 +6,7 @@
 #include "model/icons/UVellBaseIconAsset.h"
 
 #include <QByteArray>
-#include <QStringList>
+#include <QString>
 
 class TVellSvgAsset : public TVellBaseIconAsset {
 public:
@@ -20,10 +20,8 @@ public:
     // The entry's bytes, loaded on first use; null when there is no id, no
     // library, or the entry is missing or damaged.
     QByteArray Contents();
-    // The drawing without its size attributes, as lines; empty when there are
-    // no contents or they are no SVG.
-    QStringList Svg();
-    // The same drawing as one text, for the renderer.
+    // The drawing without its size attributes, for the renderer; empty when
+    // there are no contents or they are no SVG.
     QByteArray SvgBytes();
     // An SVG file of the contents in the temporary folder, written once and
     // again only when it has gone; empty without contents or on an error.

@@ -115,15 +115,6 @@ void TMindMapModel::LayoutNodes()
     }
 }
 
-int TMindMapModel::NodeCount() const
-{
-    int count = 0;
-    if (FRoot) {
-        FRoot->ForEach([&](TMapNode&) { ++count; });
-    }
-    return count;
-}
-
 // ---- Selection.
 
 void TMindMapModel::SetSel(TMapNode* node)

@@ -80,7 +80,6 @@ public:
     double InnerPadding = 4;
     UPageTreeLayout::MindMap::TExtent Extent() const { return FExtent; }
     void LayoutNodes();
-    int NodeCount() const;
 
     // ---- Selection (one node at most).
     TMapNode* SelNode() const { return FSelNode; }

@@ -39,11 +39,6 @@ void TPreviewServerStopper::JoinEnded()
         }
 }
 
-void TPreviewServerStopper::WaitForAll()
-{
-    Instance().WaitForEndings();
-}
-
 void TPreviewServerStopper::WaitForEndings()
 {
     std::list<TEnding> endings;

@@ -21,8 +21,6 @@ public:
     // Takes over a server that has been told to stop and returns at once;
     // its loop thread is joined and the server freed later.
     static void Finish(std::unique_ptr<httplib::Server> server, std::thread loop);
-    // Returns once every server handed over so far has ended.
-    static void WaitForAll();
 
 private:
     struct TEnding {

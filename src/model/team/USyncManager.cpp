@@ -82,20 +82,6 @@ void TSyncManager::GetProjectDownloadURL(Rtl::TFreeNotifier* owner, const QStrin
          fail);
 }
 
-void TSyncManager::GetProjectDownloadURLByKey(Rtl::TFreeNotifier* owner, const QString& key, std::function<void(const TJsonReply&)> success,
-                                              TFail fail)
-{
-    Send(owner, TeamURL.ProjectDownloadByKey(), {MakeHeaderParam(QStringLiteral("Key"), key)}, false,
-         [success, fail](const TJsonReply& reply) {
-             const TJsonReply payload = reply.Member(QStringLiteral("payload"));
-             if (!payload.IsObject())
-                 FailUnreadable(fail);
-             else if (success)
-                 success(payload);
-         },
-         fail);
-}
-
 void TSyncManager::DownladProject(Rtl::TFreeNotifier* owner, const QString& target, const QString& url,
                                   std::function<void(const QString&)> success, TProgress progress, TFail fail)
 {

@@ -30,12 +30,6 @@ public:
     static void LoadProjectInfoList(Rtl::TFreeNotifier* owner, std::function<void(const TTeamList<TProjectInfo>&)> success, TFail fail);
     static void GetProjectDownloadURL(Rtl::TFreeNotifier* owner, const QString& syncID, std::function<void(const QString& url)> success,
                                       TFail fail);
-    // The published project of the user's with that publication key, as the
-    // service describes it (its "ID", "Title", "Platform", "Version" and the
-    // "URL" of its newest revision); a reply without that object is an
-    // unreadable one.
-    static void GetProjectDownloadURLByKey(Rtl::TFreeNotifier* owner, const QString& key, std::function<void(const TJsonReply& payload)> success,
-                                           TFail fail);
     // Downloads a team project archive into target: written beside it under
     // a temporary name, checked to be a team project, then renamed, so that
     // a failed or foreign download never replaces a file.

@@ -38,10 +38,3 @@ void TTeamProjectEvents::Trigger(const QString& type, const TProjectInfo& sender
             }
 }
 
-int TTeamProjectEvents::Count(const QString& type) const
-{
-    int count = 0;
-    for (const TEntry& entry : FEntries)
-        count += entry.Type.compare(type, Qt::CaseInsensitive) == 0 ? 1 : 0;
-    return int(count);
-}

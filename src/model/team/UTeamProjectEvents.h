@@ -23,7 +23,6 @@ public:
     // Every subscriber of that name; one that unsubscribes another while
     // called keeps it from being called after it.
     void Trigger(const QString& type, const TProjectInfo& sender);
-    int Count(const QString& type) const;
 
 private:
     struct TEntry {

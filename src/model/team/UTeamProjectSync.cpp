@@ -628,16 +628,6 @@ void TTeamProjectSync::EnterpriseUnLockPages(const QString& pageIDs)
     });
 }
 
-void TTeamProjectSync::EnterpriseFreeUserAllLockPages(bool refresh)
-{
-    if (FClosed || SyncID().isEmpty())
-        return;
-    TVellEnterpriseSync::FreeUserAllLockPages(FOwner.get(), SyncID(), [this, refresh](const TEnterpriseCallBackInfo& info) {
-        if (refresh && info.Code == 0)
-            EnterpriseGetPagesLockInfo();
-    });
-}
-
 // ---- Closing.
 
 void TTeamProjectSync::ReleaseOnClose(const QString& syncID, std::function<void()> released)

@@ -80,7 +80,6 @@ public:
     // explained. Unlocks are always the user's.
     void LockPagesAsked(const QString& pageIDs);
     void EnterpriseUnLockPages(const QString& pageIDs);
-    void EnterpriseFreeUserAllLockPages(bool refresh);
 
     // The project closed: no reply touches it any more; once every lock
     // request has been answered the user's locks in the project (syncID)

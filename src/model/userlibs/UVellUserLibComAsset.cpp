@@ -74,19 +74,9 @@ bool TVellUserLibComAsset::Load(const QString& id)
     if (!TUserLibFormat::IsSafeId(id))
         return false;
     Info.ID = id;
-    FThumbRead = false;
-    FThumb = QImage();
     return CheckAsset();
 }
 
-const QImage& TVellUserLibComAsset::Thumb() const
-{
-    if (!FThumbRead) {
-        FThumbRead = true;
-        FThumb = QImage(ThumbFile());
-    }
-    return FThumb;
-}
 
 QString TVellUserLibComAsset::Data() const
 {

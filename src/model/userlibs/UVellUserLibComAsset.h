@@ -3,7 +3,6 @@
 // data file and thumbnail, and the component XML handed back to a page.
 #include "model/userlibs/UUserLibInfo.h"
 
-#include <QImage>
 #include <QString>
 
 class TVellUserLib;
@@ -24,15 +23,12 @@ public:
     QString Data() const;
 
     TVellComponentInfo Info;
-    // Read on first use: a large library opens without decoding pictures
-    // nobody looks at. Null when there is none.
-    const QImage& Thumb() const;
     TVellUserLib& Lib() const { return *FLib; }
     QString DataFile() const;
+    // The panel reads it when the cell is first drawn: a large library
+    // opens without decoding pictures nobody looks at.
     QString ThumbFile() const;
 
 private:
     TVellUserLib* FLib;
-    mutable QImage FThumb;
-    mutable bool FThumbRead = false;
 };

@@ -69,23 +69,6 @@ void TAnimation::StartImmediately()
     Fire(OnFinish);
 }
 
-void TAnimation::Stop()
-{
-    if (!FRunning)
-        return;
-    CancelTick();
-    if (FAutoReverse)
-        FInverse = FSavedInverse;
-    // Stopping inside the delay still lands on the end value.
-    FDelayTime = 0;
-    FTime = FInverse ? 0 : FDuration;
-    ProcessAnimation();
-    if (!Fire(OnProcess))
-        return;
-    FRunning = false;
-    Fire(OnFinish);
-}
-
 void TAnimation::StopAtCurrent()
 {
     if (!FRunning)

@@ -51,8 +51,6 @@ public:
 
     // Starts (or restarts) from the beginning.
     void Start();
-    // Jumps to the end value and finishes.
-    void Stop();
     // Finishes where the value is now.
     void StopAtCurrent();
 

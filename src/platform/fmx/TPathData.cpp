@@ -1,7 +1,5 @@
 #include "platform/fmx/TPathData.h"
 
-#include <QTransform>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -242,26 +240,9 @@ bool TPathReader::ReadCommand(QChar command, TPathData& path, QString& error)
     return true;
 }
 
-QString NumberText(double value)
-{
-    if (std::abs(value) < 1e-9)
-        value = 0;
-    return QString::number(value, 'g', 9);
-}
-
-QString PointText(QPointF point)
-{
-    return NumberText(point.x()) + QLatin1Char(',') + NumberText(point.y());
-}
-
 } // namespace
 
-// ---- construction and text ----
-
-TPathData::TPathData(const QString& data)
-{
-    SetData(data);
-}
+// ---- construction and parsing ----
 
 TPathData::TPathData(const TPathData& other) : FPoints(other.FPoints), FLastControl(other.FLastControl) {}
 
@@ -298,33 +279,6 @@ bool TPathData::SetData(const QString& data)
     FParseError = error;
     Changed();
     return parsed.has_value();
-}
-
-QString TPathData::Data() const
-{
-    QStringList parts;
-    for (qsizetype i = 0; i < FPoints.size(); ++i) {
-        const TPathPoint& p = FPoints[i];
-        switch (p.Kind) {
-        case TPathPointKind::MoveTo:
-            parts << QLatin1String("M ") + PointText(p.Point);
-            break;
-        case TPathPointKind::LineTo:
-            parts << QLatin1String("L ") + PointText(p.Point);
-            break;
-        case TPathPointKind::CurveTo:
-            if (i + 2 < FPoints.size()) {
-                parts << QLatin1String("C ") + PointText(p.Point) + QLatin1Char(' ') + PointText(FPoints[i + 1].Point)
-                             + QLatin1Char(' ') + PointText(FPoints[i + 2].Point);
-            }
-            i += 2;
-            break;
-        case TPathPointKind::Close:
-            parts << QStringLiteral("Z");
-            break;
-        }
-    }
-    return parts.join(QLatin1Char(' '));
 }
 
 // ---- building ----
@@ -557,31 +511,6 @@ QRectF TPathData::GetBounds() const
     if (FPoints.isEmpty())
         return {};
     return Path().boundingRect();
-}
-
-// ---- transforming ----
-
-void TPathData::ApplyMatrix(const QTransform& matrix)
-{
-    for (TPathPoint& p : FPoints)
-        p.Point = matrix.map(p.Point);
-    if (FLastControl)
-        FLastControl = matrix.map(*FLastControl);
-    Changed();
-}
-
-void TPathData::FitToRect(const QRectF& rect)
-{
-    const QRectF bounds = GetBounds();
-    if (FPoints.isEmpty())
-        return;
-    const qreal sx = bounds.width() > 0 ? rect.width() / bounds.width() : 1;
-    const qreal sy = bounds.height() > 0 ? rect.height() / bounds.height() : 1;
-    QTransform matrix;
-    matrix.translate(rect.left(), rect.top());
-    matrix.scale(sx, sy);
-    matrix.translate(-bounds.left(), -bounds.top());
-    ApplyMatrix(matrix);
 }
 
 } // namespace Fmx

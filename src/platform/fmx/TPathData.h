@@ -26,14 +26,11 @@ struct TPathPoint {
 class TPathData {
 public:
     TPathData() = default;
-    explicit TPathData(const QString& data);
     // Copies carry the outline only; the change handler stays with its owner.
     TPathData(const TPathData& other);
     TPathData& operator=(const TPathData& other);
 
     // ---- text ----
-    // The outline as path-data text with absolute commands only.
-    QString Data() const;
     // Replaces the outline by the parsed text. Text that is not valid path
     // data leaves the outline empty and returns false; ParseError() says why.
     bool SetData(const QString& data);
@@ -68,12 +65,6 @@ public:
     // control points); an empty rectangle for an empty outline.
     QRectF GetBounds() const;
     const QPainterPath& Path() const;
-
-    // ---- transforming ----
-    void ApplyMatrix(const QTransform& matrix);
-    // Moves and stretches the outline so its bounds become rect (an axis of
-    // zero extent is only moved).
-    void FitToRect(const QRectF& rect);
 
     bool operator==(const TPathData& other) const { return FPoints == other.FPoints; }
 

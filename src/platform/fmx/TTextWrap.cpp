@@ -72,19 +72,6 @@ QPaintDevice* TextLayoutDevice()
     return &device;
 }
 
-void TTextWrap::WrapParagraph(const QString& paragraph, const QFont& font, qreal width, std::vector<QString>& out)
-{
-    // The layout measures a line a pixel wider than the font metrics (it
-    // counts the last glyph's overhang); a paragraph that TextWidth says
-    // fits must stay one line, and wrapped lines get the same allowance.
-    const QFontMetricsF metrics(font, TextLayoutDevice());
-    if (metrics.horizontalAdvance(paragraph) <= width) {
-        out.push_back(paragraph);
-        return;
-    }
-    BreakParagraph(paragraph, font, width, out);
-}
-
 void TTextWrap::BreakParagraph(const QString& paragraph, const QFont& font, qreal width, std::vector<QString>& out)
 {
     width += 1;

@@ -20,12 +20,10 @@ QString TrimTrailingBlanks(QString text);
 
 class TTextWrap {
 public:
-    // Appends the lines of one paragraph (it holds no line breaks), trailing
-    // blanks trimmed; an empty paragraph is one empty line. Time grows with
-    // the paragraph's length, also for one long word.
-    static void WrapParagraph(const QString& paragraph, const QFont& font, qreal width, std::vector<QString>& out);
-    // The same for a paragraph the caller has already measured wider than
-    // width: it is broken without being measured whole again.
+    // Appends the lines of one paragraph (it holds no line breaks) that the
+    // caller has already measured wider than width, trailing blanks
+    // trimmed; it is broken without being measured whole again. Time grows
+    // with the paragraph's length, also for one long word.
     static void BreakParagraph(const QString& paragraph, const QFont& font, qreal width, std::vector<QString>& out);
 
     // Paragraphs up to this length are laid out whole; longer ones a window

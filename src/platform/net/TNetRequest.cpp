@@ -234,8 +234,6 @@ void TNetRequest::SetOnDownloadProgress(TProgress handler) { FImpl->OnDownloadPr
 void TNetRequest::SetOnUploadProgress(TProgress handler) { FImpl->OnUploadProgress = std::move(handler); }
 void TNetRequest::SetOnFinished(TFinished handler) { FImpl->OnFinished = std::move(handler); }
 
-bool TNetRequest::IsCancelled() const { return FImpl->Cancelled; }
-
 void TNetRequest::Cancel()
 {
     if (FImpl->Cancelled)

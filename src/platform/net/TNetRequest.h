@@ -117,7 +117,6 @@ public:
     // Start), unless the request is cancelled or destroyed first.
     void Start();
     void Cancel();
-    bool IsCancelled() const;
 
 private:
     void Finished();

@@ -85,15 +85,6 @@ void TMessageManager::SendMessage(const void* sender, const TMessage& message)
     }
 }
 
-int TMessageManager::SubscriberCount(const std::type_info& type) const
-{
-    auto found = FLists.find(type);
-    if (found == FLists.end())
-        return 0;
-    return int(std::count_if(found->second.begin(), found->second.end(),
-                             [](const TEntry& e) { return bool(e.Handler); }));
-}
-
 void TMessageManager::Compact()
 {
     FNeedsCompact = false;

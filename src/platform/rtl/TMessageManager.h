@@ -42,8 +42,6 @@ public:
     void SendMessage(const void* sender, std::unique_ptr<TMessage> message);
     void SendMessage(const void* sender, const TMessage& message);
 
-    int SubscriberCount(const std::type_info& type) const;
-
 private:
     struct TEntry {
         TSubscriptionId Id;

@@ -9,8 +9,6 @@
 #include <QVarLengthArray>
 
 #include <atomic>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -231,19 +229,6 @@ bool SetFromText(const QMetaEnum& enumerator, QString text, qint64& value)
     return true;
 }
 
-QString FloatText(double value, bool single)
-{
-    if (std::isnan(value) || std::isinf(value))
-        return QString::number(value);
-    char buffer[64];
-    const double magnitude = std::fabs(value);
-    const auto format = (magnitude == 0 || (magnitude >= 1e-5 && magnitude < 1e15)) ? std::chars_format::fixed
-                                                                                   : std::chars_format::general;
-    const auto result = single ? std::to_chars(buffer, buffer + sizeof buffer, float(value), format)
-                               : std::to_chars(buffer, buffer + sizeof buffer, value, format);
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
-}
-
 bool BoolFromText(const QString& text, bool& out)
 {
     const QString t = text.trimmed();
@@ -307,15 +292,6 @@ void ShowInheritedProperties(const QMetaObject& meta, const QStringList& names)
     classes.Generation.fetch_add(1, std::memory_order_release);
 }
 
-bool IsPublishedIndex(const QMetaObject& meta, int index)
-{
-    if (index < 0 || index >= meta.propertyCount())
-        return false;
-    TPublishedClasses& classes = PublishedClasses();
-    const QMutexLocker guard(&classes.Lock);
-    return IsShownLocked(classes, meta, index);
-}
-
 int PublishedPropertyIndex(const QMetaObject& meta, const QString& name)
 {
     return FindProperty(meta, name);
@@ -357,18 +333,6 @@ QVariant ReadProperty(TGadgetRef object, const QString& name, TValueNames names)
     if (names == TValueNames::AsNames && property.isEnumType() && ToInteger(value, number))
         return EnumValueText(property.enumerator(), number);
     return value;
-}
-
-QString ReadPropertyText(TGadgetRef object, const QString& name)
-{
-    const QVariant value = ReadProperty(object, name, TValueNames::AsNames);
-    switch (value.typeId()) {
-    case QMetaType::UnknownType: return {};
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Float: return FloatText(value.toFloat(), true);
-    case QMetaType::Double: return FloatText(value.toDouble(), false);
-    default: return value.toString();
-    }
 }
 
 bool WriteProperty(TGadgetRef object, const QString& name, const QVariant& value)

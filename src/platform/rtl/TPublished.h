@@ -81,9 +81,6 @@ TGadgetRef GadgetOf(const T& object)
 // The class shows these properties that its bases declare "DESIGNABLE false";
 // adds to what it named before. Lookups made before see the change.
 void ShowInheritedProperties(const QMetaObject& meta, const QStringList& names);
-// Whether the property of that index is published by the class: declared for
-// every class below, or shown by the class or one of its bases.
-bool IsPublishedIndex(const QMetaObject& meta, int index);
 // The index of the published property of that name (letter case as the
 // other lookups), -1 for none.
 int PublishedPropertyIndex(const QMetaObject& meta, const QString& name);
@@ -97,9 +94,6 @@ QString PropertyTypeName(const QMetaObject& meta, const QString& name);
 
 // Empty for no such property or when the getter throws.
 QVariant ReadProperty(TGadgetRef object, const QString& name, TValueNames names = TValueNames::AsValues);
-// Every value as text: names for enumerations and sets, "True"/"False",
-// numbers with "." and no more digits than the value needs.
-QString ReadPropertyText(TGadgetRef object, const QString& name);
 // Converts the value to the property's type (enumeration and set names from
 // text, "True"/"False", numbers from text). False when there is no such
 // property, the value does not convert or the setter throws; never throws.
@@ -128,11 +122,6 @@ template <class T>
 QVariant ReadProperty(const T& object, const QString& name, TValueNames names = TValueNames::AsValues)
 {
     return ReadProperty(GadgetOf(object), name, names);
-}
-template <class T>
-QString ReadPropertyText(const T& object, const QString& name)
-{
-    return ReadPropertyText(GadgetOf(object), name);
 }
 template <class T>
 bool WriteProperty(T& object, const QString& name, const QVariant& value)

@@ -239,30 +239,6 @@ void TScheduler::Queue(std::function<void()> fn, const TFreeNotifier* owner)
         Qt::QueuedConnection);
 }
 
-void TScheduler::Synchronize(const std::function<void()>& fn)
-{
-    if (!fn)
-        return;
-    if (OnMainThread() || !FImpl->FContext) {
-        fn();
-        return;
-    }
-    // An exception thrown on the main thread belongs to the waiting caller.
-    std::exception_ptr failure;
-    QMetaObject::invokeMethod(
-        FImpl->FContext,
-        [&] {
-            try {
-                fn();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 void TScheduler::SetClock(IClock* clock)
 {
     {

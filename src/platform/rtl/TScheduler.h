@@ -34,9 +34,6 @@ public:
 
     // From any thread: runs fn on the main thread soon, without waiting.
     void Queue(std::function<void()> fn, const TFreeNotifier* owner = nullptr);
-    // From any thread: runs fn on the main thread and waits for it to finish.
-    // On the main thread itself fn runs at once.
-    void Synchronize(const std::function<void()>& fn);
 
     // Tests: replace the clock (nullptr restores the real one). With a manual
     // clock, due calls run only when the clock advances (or on RunDue), never

@@ -9,7 +9,7 @@
 #include "service/TServiceProcess.h"
 
 #include "PackageSigner.h"
-#include "ReleaseStore.h"
+#include "common/ReleaseRows.h"
 #include "base/update/UUpdatePackage.h"
 #include "base/update/UUpdateSignature.h"
 #include "base/web/ServiceSettings.h"
@@ -68,7 +68,6 @@ protected:
         file.write(packageBytes);
         file.close();
         PlvService::TSqliteDatabase db(service.DataFolder() + "/service.sqlite");
-        PlvService::TReleaseStore store(db);
         PlvService::TReleaseRecord r;
         r.Major = parts[0].toInt();
         r.Minor = parts[1].toInt();
@@ -78,7 +77,7 @@ protected:
         r.PackageFile = name;
         r.MD5 = QString::fromLatin1(QCryptographicHash::hash(announced, QCryptographicHash::Md5).toHex());
         r.Size = announced.size();
-        store.Add(r);
+        TestSupport::InsertReleaseRow(db, r);
     }
 
     TUpdateChecker::TCheckResult Check(TUpdateChecker& checker, const QString& running = QStringLiteral("3.2.8"))

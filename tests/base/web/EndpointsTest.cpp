@@ -38,7 +38,6 @@ std::vector<TExpected> ExpectedAddresses()
         {"NoticeURL.TagReaded", [] { return NoticeURL.TagReaded(); }, s + "/message/setreaded"},
         {"TeamURL.ProjectList", [] { return TeamURL.ProjectList(); }, s + "/coproject/list"},
         {"TeamURL.ProjectDownloadByID", [] { return TeamURL.ProjectDownloadByID(); }, s + "/coprojectsync/download"},
-        {"TeamURL.ProjectDownloadByKey", [] { return TeamURL.ProjectDownloadByKey(); }, s + "/coprojectsync/fetch"},
         {"TeamURL.ProjectRevisions", [] { return TeamURL.ProjectRevisions(); }, s + "/coprojectsync/revisions"},
         {"TeamURL.ProjectOnlineConfig", [] { return TeamURL.ProjectOnlineConfig(); }, s + "/coprojectsync/config"},
         {"TeamURL.ProjectDelete", [] { return TeamURL.ProjectDelete(); }, s + "/coprojectsync/remove"},

@@ -287,21 +287,23 @@ TEST_F(CloudSync, AFailedExistenceCheckIsTriedAgainEveryFiveMinutesThreeTimesAtM
     Cloud.Service->Stop();
     one.Manager.DoCheckProjectExistCloud();
     ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == 1; }, 120000));
+    // Only the manager's retry waits on the clock.
+    const auto retryPending = [] { return Rtl::TScheduler::Instance().NextDueMs().has_value(); };
     for (int failures = 2; failures <= TCloudProjectSyncManager::MaxFailedChecks; ++failures) {
-        ASSERT_TRUE(one.Manager.IsCheckRetryPending());
+        ASSERT_TRUE(retryPending());
         clock.Advance(TCloudProjectSyncManager::CheckIntervalMs - 1);
         EXPECT_EQ(one.Manager.FailedChecks(), failures - 1) << "not before five minutes";
         clock.Advance(1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.FailedChecks() == failures; }, 120000));
     }
-    EXPECT_FALSE(one.Manager.IsCheckRetryPending()) << "the third failure ends the retries";
+    EXPECT_FALSE(retryPending()) << "the third failure ends the retries";
     EXPECT_FALSE(one.Record.GetCloudIDBy(QString::fromLatin1(KProjectID), QStringLiteral("Trip")).isEmpty())
         << "failed checks never unlink the project";
 
     // The next project starts counting afresh, and closing it stops a pending retry.
     one.Manager.StopExistenceChecks();
     one.Manager.DoCheckProjectExistCloud();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return one.Manager.IsCheckRetryPending(); }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor(retryPending, 120000));
     one.Manager.StopExistenceChecks();
-    EXPECT_FALSE(one.Manager.IsCheckRetryPending());
+    EXPECT_FALSE(retryPending());
 }

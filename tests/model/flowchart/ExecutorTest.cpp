@@ -120,7 +120,6 @@ TEST(ExecutorTest, TasksRunOneAtATimeInPostingOrder)
     for (const auto& task : tasks)
         EXPECT_EQ(task->GetState(), TTaskState::stDone);
     EXPECT_THROW(pool.AddTask(nullptr), EAssertionFailed);
-    EXPECT_THROW(pool.StopTask(tasks[0]), EPlainError);
 }
 
 TEST(ExecutorTest, RemovedWaitingTaskNeverRunsAndIsDoneOnce)
@@ -137,7 +136,7 @@ TEST(ExecutorTest, RemovedWaitingTaskNeverRunsAndIsDoneOnce)
     // Never inside the caller's stack.
     EXPECT_TRUE(journal.Done.empty());
     gate.Open.set_value();
-    ASSERT_TRUE(TurnUntil([&] { return journal.Done.size() == 2 && pool.PendingCount() == 0; }));
+    ASSERT_TRUE(TurnUntil([&] { return journal.Done.size() == 2; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(journal.Done, (std::vector<std::string>{"removed", "gate"}));
     EXPECT_TRUE(journal.RanSoFar().empty());
@@ -218,7 +217,7 @@ private:
 } // namespace
 
 // A terminate that meets a task the worker has just taken still stops it.
-TEST(ExecutorTest, TerminateRightAsTheWorkerTakesTheTaskStopsIt)
+TEST(ExecutorTest, TerminateAllRightAsTheWorkerTakesTheTaskStopsIt)
 {
     TVellThreadPool pool;
     for (int round = 0; round < 3; ++round) {
@@ -227,7 +226,7 @@ TEST(ExecutorTest, TerminateRightAsTheWorkerTakesTheTaskStopsIt)
         std::future<void> taken = task->Taken.get_future();
         pool.AddTask(task);
         taken.wait();
-        pool.TerminateTask(task);
+        pool.TerminateAllTask();
         task->Terminated.set_value();
         ASSERT_TRUE(TurnUntil([&] { return task->Done; }));
         EXPECT_TRUE(task->Stopped) << "the work never heard of the terminate";
@@ -273,7 +272,7 @@ TEST(ExecutorTest, DoneProceduresMayFreeTheirOwnerAndStartOrCancelOthers)
                            delete first;
                            posted = Task(journal.Run("posted"), journal.Finish("posted"));
                            pool.AddTask(posted);
-                           pool.TerminateTask(cancelled);
+                           pool.RemoveTask(cancelled);
                        },
                        first);
     freedEarly->Task = Task(journal.Run("orphan"), journal.Finish("orphan"), freedEarly);
@@ -284,7 +283,8 @@ TEST(ExecutorTest, DoneProceduresMayFreeTheirOwnerAndStartOrCancelOthers)
     // Its owner dies before its done procedure could arrive: nothing arrives.
     delete freedEarly;
     gate.Open.set_value();
-    ASSERT_TRUE(TurnUntil([&] { return journal.Done.size() >= 3 && pool.PendingCount() == 0; }));
+    const auto postedDone = [&] { return std::count(journal.Done.begin(), journal.Done.end(), "posted"); };
+    ASSERT_TRUE(TurnUntil([&] { return journal.Done.size() >= 3 && postedDone() == 1; }));
     QCoreApplication::processEvents();
     const std::vector<std::string> ran = journal.RanSoFar();
     EXPECT_EQ(ran.front(), "first");

@@ -8,7 +8,6 @@ TEST(LinkLinePathTest, HitAreaOfAVerticalLine)
 {
     TLinkLinePath path;
     EXPECT_EQ(path.FirstPoint(), QPoint());
-    EXPECT_EQ(path.LastPoint(), QPoint());
     path.SetStartRect({0, 0, 20, 20});
     path.MoveTo({10, 10});
     path.LineTo({10, 50});

@@ -32,6 +32,19 @@ QStringList ScriptIDs(const QString& page)
     return ids;
 }
 
+// A data block's text as the player reads it: every backslash that escapes
+// the character after it is dropped.
+QString PlayerUnescape(const QString& text)
+{
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\\') && i + 1 < text.size())
+            ++i;
+        result += text.at(i);
+    }
+    return result;
+}
+
 // The text of the script element with that id, as the player reads it.
 QString ScriptText(const QString& page, const QString& id)
 {
@@ -42,7 +55,7 @@ QString ScriptText(const QString& page, const QString& id)
     const qsizetype from = start + open.size();
     // The element ends at the first "</script" whatever its case, as HTML parsing has it.
     const qsizetype end = page.indexOf(QStringLiteral("</script"), from, Qt::CaseInsensitive);
-    return THtmlPackageText::UnescapeScriptText(page.mid(from, end - from));
+    return PlayerUnescape(page.mid(from, end - from));
 }
 
 } // namespace
@@ -126,7 +139,7 @@ TEST(HtmlExport, ProjectTextCannotEndItsScriptElement)
         const QString escaped = THtmlPackageText::EscapeScriptText(QString::fromUtf8(text));
         EXPECT_FALSE(escaped.contains(QStringLiteral("</"))) << text;
         EXPECT_FALSE(escaped.contains(QStringLiteral("<!"))) << text;
-        EXPECT_EQ(THtmlPackageText::UnescapeScriptText(escaped), QString::fromUtf8(text)) << text;
+        EXPECT_EQ(PlayerUnescape(escaped), QString::fromUtf8(text)) << text;
     }
     for (const char* id : {"0F0E-aa_{x}", "11111111-1111-1111-1111-111111111111"})
         EXPECT_TRUE(THtmlPackageText::IsValidScriptID(QString::fromUtf8(id))) << id;

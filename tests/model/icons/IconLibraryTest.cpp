@@ -171,8 +171,8 @@ TEST_F(IconGroupTest, DamagedPackagesAndIconsAreSkippedAndTheRestLoads)
     // The damaged and the missing entry give no drawing; their neighbours do.
     EXPECT_TRUE(group->FindAsset("damaged_E904.svg")->Contents().isNull());
     EXPECT_FALSE(group->FindAsset("damaged_E905.svg")->Contents().isNull());
-    EXPECT_TRUE(group->FindAsset("missing_E906.svg")->Svg().isEmpty());
-    EXPECT_FALSE(group->FindAsset("good_E900.svg")->Svg().isEmpty());
+    EXPECT_TRUE(group->FindAsset("missing_E906.svg")->SvgBytes().isEmpty());
+    EXPECT_FALSE(group->FindAsset("good_E900.svg")->SvgBytes().isEmpty());
 }
 
 // Packages carried inside another file (the player program) load where they

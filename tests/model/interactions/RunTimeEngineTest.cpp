@@ -319,7 +319,7 @@ TEST(FloatAnimationTarget, EitherMayDieFirst)
     EXPECT_EQ(ani->Target(), nullptr);
     page.Advance(100);
     EXPECT_TRUE(ani->Running());
-    ani->Stop();
+    ani->StopAtCurrent();
     ani.reset();
     page.Worker.Root->ExtractItem(page.Rect1).reset();
 }

@@ -1,7 +1,6 @@
 // The phone-preview server spoken to over loopback, as the phone viewer does.
 #include "model/sharing/ULocalWbSvr.h"
 #include "model/sharing/UPreviewRequest.h"
-#include "model/sharing/UPreviewServerStopper.h"
 #include "model/sharing/UPreviewSnapshot.h"
 #include "common/TestSupport.h"
 
@@ -276,7 +275,6 @@ TEST_F(PreviewServerTest, ClientsTricklingTheirHeadersHoldUpNeitherThePhoneNorTh
     ASSERT_TRUE(again);
     EXPECT_EQ(again->status, 200);
     next.SetActive(false);
-    TPreviewServerStopper::WaitForAll();
 }
 
 TEST(PreviewAddressTest, PrefersA192AddressAndKeepsAChosenOne)

@@ -19,7 +19,6 @@ TEST(TeamProjectEvents, SubscribersHearEachNewValueOnceLastFirst)
     project.Events->AddEvent(QStringLiteral("change"), &first, [&](const TProjectInfo&) { heard << QStringLiteral("twice"); });
     project.Events->AddEvent(TTeamProjectEvents::Change, &second, [&](const TProjectInfo& sender) { heard << QStringLiteral("second:") + sender.Password; });
     project.Events->AddEvent(QStringLiteral("Other"), &second, [&](const TProjectInfo&) { heard << QStringLiteral("other"); });
-    EXPECT_EQ(project.Events->Count(QStringLiteral("CHANGE")), 2);
 
     project.SetPassword(QStringLiteral("tulip"));
     EXPECT_EQ(heard, (QStringList{QStringLiteral("second:tulip"), QStringLiteral("first:tulip")}));
@@ -58,5 +57,6 @@ TEST(TeamProjectEvents, AViewRemovedByAnotherIsNotCalled)
                              [&](const TProjectInfo& sender) { sender.Events->RemoveEvent(TTeamProjectEvents::Change, &gone); });
     project.SetShareURL(QStringLiteral("https://example.org/p"));
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(project.Events->Count(TTeamProjectEvents::Change), 1);
+    project.SetShareURL(QStringLiteral("https://example.org/q"));
+    EXPECT_EQ(calls, 0) << "it stays removed";
 }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 
 using namespace UserLibTest;
@@ -115,7 +116,7 @@ TEST(UserLibGroupTest, ComponentsAreAddedRenamedSearchedAndRemoved)
     TVellUserLib* reread = again->FindLib(lib->Info.ID);
     ASSERT_TRUE(reread);
     ASSERT_EQ(reread->GetAvailableComCount(), 2);
-    EXPECT_FALSE(reread->AssetList()[0]->Thumb().isNull());
+    EXPECT_FALSE(QImage(reread->AssetList()[0]->ThumbFile()).isNull());
     ASSERT_TRUE(lib->Remove(lib->FindComAsset(card->Info.ID)));
     EXPECT_EQ(Reopen(group)->FindLib(lib->Info.ID)->GetAvailableComCount(), 1);
 }

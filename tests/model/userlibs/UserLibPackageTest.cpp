@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 
 using namespace UserLibTest;
 
@@ -65,7 +66,7 @@ TEST(UserLibPackageTest, ExportThenImportGivesASecondEqualLibrary)
     EXPECT_EQ(copy->Info.Name, QStringLiteral("Shared"));
     ASSERT_EQ(copy->GetAvailableComCount(), 1);
     EXPECT_TRUE(copy->AssetList()[0]->Data().contains(QStringLiteral("caption=\"P\"")));
-    EXPECT_FALSE(copy->AssetList()[0]->Thumb().isNull());
+    EXPECT_FALSE(QImage(copy->AssetList()[0]->ThumbFile()).isNull());
     EXPECT_EQ(group.UserLibList().size(), 2u);
 
     // A folder that cannot be written to: no file, and false.
@@ -161,7 +162,7 @@ TEST(UserLibPackageTest, OlderPackagesBecomeLibrariesNamedAfterTheirFile)
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->Info.Name, QStringLiteral("Ok button"));
     EXPECT_EQ(ok->Info.CreateTime, QDateTime(QDate(2016, 5, 4), QTime(10, 11, 12)));
-    EXPECT_FALSE(ok->Thumb().isNull());
+    EXPECT_FALSE(QImage(ok->ThumbFile()).isNull());
     EXPECT_TRUE(ok->Data().contains(QStringLiteral("caption=\"Ok\"")));
     EXPECT_LE(qAbs(lib->FindComAsset(QStringLiteral("B-2"))->Info.CreateTime.secsTo(QDateTime::currentDateTime())), 60)
         << "undated: the time of the import";

@@ -75,18 +75,9 @@ TEST(TAnimation, EasingShapesTheValues)
     EXPECT_NEAR(f.Last(), 75, 1e-6);
 }
 
-TEST(TAnimation, StopJumpsToTheEndAndStopAtCurrentKeepsTheValue)
+TEST(TAnimation, StopAtCurrentKeepsTheValue)
 {
     TManualClockScope clock;
-    TFloatFixture jump;
-    jump.Ani.Start();
-    clock.Advance(5 * Frame);
-    jump.Ani.Stop();
-    EXPECT_EQ(jump.Last(), 100);
-    EXPECT_EQ(jump.Finished, 1);
-    jump.Ani.Stop(); // not running: nothing
-    EXPECT_EQ(jump.Finished, 1);
-
     TFloatFixture keep;
     keep.Ani.Start();
     clock.Advance(5 * Frame);
@@ -139,7 +130,7 @@ TEST(TAnimation, LoopRepeatsUntilStopped)
 
     EXPECT_EQ(wrap.Finished + pingPong.Finished, 0);
     EXPECT_TRUE(pingPong.Ani.Running());
-    pingPong.Ani.Stop();
+    pingPong.Ani.StopAtCurrent();
     EXPECT_EQ(pingPong.Finished, 1);
 }
 
@@ -173,17 +164,6 @@ TEST(TAnimation, DelayHoldsTheFirstFrameAndStartFromCurrentReadsThen)
     EXPECT_EQ(f.Ani.StartValue(), 40);
     clock.Advance(10 * Frame);
     EXPECT_NEAR(f.Last(), 70, 1e-6);
-}
-
-TEST(TAnimation, StopInsideTheDelayStillEndsAtTheStopValue)
-{
-    TManualClockScope clock;
-    TFloatFixture f;
-    f.Ani.SetDelay(1);
-    f.Ani.Start();
-    f.Ani.Stop();
-    EXPECT_EQ(f.Last(), 100);
-    EXPECT_EQ(f.Finished, 1);
 }
 
 TEST(TAnimation, NoDurationJumpsToTheEndAtOnce)

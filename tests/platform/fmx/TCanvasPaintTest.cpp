@@ -400,7 +400,7 @@ TEST(TCanvasShapes, EllipseArcPolygonAndPath)
         // Clockwise on screen from 0 degrees: the lower right quarter.
         canvas.DrawArc({100, 50}, {30, 30}, 0, 90, 1, canvas.Stroke());
         canvas.FillPolygon(QPolygonF({QPointF(150, 10), QPointF(190, 10), QPointF(150, 50)}), 1, canvas.Fill());
-        canvas.FillPath(TPathData("M150,60 L190,60 L190,95 Z"), 1, canvas.Fill());
+        canvas.FillPath(*TPathData::Parse("M150,60 L190,60 L190,95 Z"), 1, canvas.Fill());
     });
     EXPECT_TRUE(Ink(image, 30, 20));
     EXPECT_FALSE(Ink(image, 2, 2));

@@ -1,9 +1,9 @@
-// Reading, writing, building and fitting vector outlines.
+// Reading and building vector outlines.
 #include "platform/fmx/TPathData.h"
 
 #include <gtest/gtest.h>
 
-#include <QTransform>
+#include <QStringList>
 
 #include <cmath>
 
@@ -23,6 +23,45 @@ void ExpectRectNear(const QRectF& actual, const QRectF& expected, const QString&
     EXPECT_NEAR(actual.top(), expected.top(), tolerance) << what.toStdString();
     EXPECT_NEAR(actual.right(), expected.right(), tolerance) << what.toStdString();
     EXPECT_NEAR(actual.bottom(), expected.bottom(), tolerance) << what.toStdString();
+}
+
+// The outline read from path-data text; empty when the text is no path data.
+TPathData Parsed(const QString& text)
+{
+    return TPathData::Parse(text).value_or(TPathData());
+}
+
+QString NumberText(double value)
+{
+    return QString::number(std::abs(value) < 1e-9 ? 0.0 : value, 'g', 9);
+}
+
+QString PointText(QPointF point)
+{
+    return NumberText(point.x()) + QLatin1Char(',') + NumberText(point.y());
+}
+
+// The stored points as absolute path-data text, so that a case reads as one
+// line: "M 0,0 L 10,0 C 1,2 3,4 5,6 Z".
+QString Text(const TPathData& path)
+{
+    QStringList parts;
+    const QList<TPathPoint>& points = path.Points();
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const TPathPoint& p = points[i];
+        switch (p.Kind) {
+        case TPathPointKind::MoveTo: parts << QLatin1String("M ") + PointText(p.Point); break;
+        case TPathPointKind::LineTo: parts << QLatin1String("L ") + PointText(p.Point); break;
+        case TPathPointKind::CurveTo:
+            if (i + 2 < points.size())
+                parts << QLatin1String("C ") + PointText(p.Point) + QLatin1Char(' ') + PointText(points[i + 1].Point)
+                             + QLatin1Char(' ') + PointText(points[i + 2].Point);
+            i += 2;
+            break;
+        case TPathPointKind::Close: parts << QStringLiteral("Z"); break;
+        }
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -52,7 +91,7 @@ TEST(TPathDataText, LinesAndMovesReadToAbsoluteText)
     for (const Case& c : cases) {
         TPathData path;
         EXPECT_TRUE(path.SetData(QString::fromLatin1(c.Input))) << c.Input << ": " << path.ParseError().toStdString();
-        EXPECT_EQ(path.Data(), QString::fromLatin1(c.Expected)) << c.Input;
+        EXPECT_EQ(Text(path), QString::fromLatin1(c.Expected)) << c.Input;
         EXPECT_TRUE(path.ParseError().isEmpty());
     }
 }
@@ -60,27 +99,27 @@ TEST(TPathDataText, LinesAndMovesReadToAbsoluteText)
 TEST(TPathDataText, CurvesBecomeCubics)
 {
     // Quadratic (0,0) -> control (10,0) -> (10,10): cubic controls at 2/3.
-    TPathData quad(QStringLiteral("M0 0 Q10 0 10 10"));
+    TPathData quad = Parsed(QStringLiteral("M0 0 Q10 0 10 10"));
     ASSERT_EQ(quad.Count(), 4);
     ExpectPointNear(quad.Points()[1].Point, {20.0 / 3, 0}, "quad c1");
     ExpectPointNear(quad.Points()[2].Point, {10, 10.0 / 3}, "quad c2");
     ExpectPointNear(quad.Points()[3].Point, {10, 10}, "quad end");
 
     // S mirrors the previous curve's second control point about the current point.
-    TPathData smooth(QStringLiteral("M0 0 C0 10 10 10 10 0 S20 -10 20 0"));
+    TPathData smooth = Parsed(QStringLiteral("M0 0 C0 10 10 10 10 0 S20 -10 20 0"));
     ASSERT_EQ(smooth.Count(), 7);
     ExpectPointNear(smooth.Points()[4].Point, {10, -10}, "S reflected control");
     // After a non-curve, S takes the current point as its first control.
-    TPathData lone(QStringLiteral("M0 0 L5 5 S10 10 20 0"));
+    TPathData lone = Parsed(QStringLiteral("M0 0 L5 5 S10 10 20 0"));
     ExpectPointNear(lone.Points()[2].Point, {5, 5}, "S after a line");
 
     // T mirrors the previous quadratic control: (5,10) about (10,0) is (15,-10).
-    TPathData smoothQuad(QStringLiteral("M0 0 Q5 10 10 0 T20 0"));
-    const TPathData explicitQuad(QStringLiteral("M0 0 Q5 10 10 0 Q15 -10 20 0"));
+    TPathData smoothQuad = Parsed(QStringLiteral("M0 0 Q5 10 10 0 T20 0"));
+    const TPathData explicitQuad = Parsed(QStringLiteral("M0 0 Q5 10 10 0 Q15 -10 20 0"));
     EXPECT_EQ(smoothQuad, explicitQuad);
     // Relative forms give the same outline.
-    EXPECT_EQ(TPathData(QStringLiteral("m0 0 q5 10 10 0 t10 0")), explicitQuad);
-    EXPECT_EQ(TPathData(QStringLiteral("m0 0 c0 10 10 10 10 0 s10 -10 10 0")), smooth);
+    EXPECT_EQ(Parsed(QStringLiteral("m0 0 q5 10 10 0 t10 0")), explicitQuad);
+    EXPECT_EQ(Parsed(QStringLiteral("m0 0 c0 10 10 10 10 0 s10 -10 10 0")), smooth);
 }
 
 TEST(TPathDataText, ArcsFollowTheirFlags)
@@ -111,14 +150,14 @@ TEST(TPathDataText, ArcsFollowTheirFlags)
         ExpectRectNear(path.GetBounds(), c.Bounds, QString::fromLatin1(c.Input), 0.05);
     }
     // The arc lies on its circle: every point of it is 10 from the centre.
-    const TPathData half(QStringLiteral("M0 0 A10 10 0 0 1 20 0"));
+    const TPathData half = Parsed(QStringLiteral("M0 0 A10 10 0 0 1 20 0"));
     for (qreal t = 0; t <= 1; t += 0.05) {
         const QPointF p = half.Path().pointAtPercent(t);
         EXPECT_NEAR(std::hypot(p.x() - 10, p.y()), 10, 0.01) << t;
     }
     ExpectPointNear(half.Path().pointAtPercent(0.5), {10, -10}, "top of the half circle", 0.05);
     // An arc to the current point draws nothing.
-    EXPECT_EQ(TPathData(QStringLiteral("M5 5 A10 10 0 0 1 5 5")).Count(), 1);
+    EXPECT_EQ(Parsed(QStringLiteral("M5 5 A10 10 0 0 1 5 5")).Count(), 1);
 }
 
 TEST(TPathDataText, BadInputGivesAnEmptyOutlineAndAReason)
@@ -138,7 +177,7 @@ TEST(TPathDataText, BadInputGivesAnEmptyOutlineAndAReason)
         "Z",
     };
     for (const char* input : cases) {
-        TPathData path(QStringLiteral("M0 0 L1 1"));
+        TPathData path = Parsed(QStringLiteral("M0 0 L1 1"));
         int changes = 0;
         path.OnChanged = [&] { ++changes; };
         EXPECT_FALSE(path.SetData(QString::fromLatin1(input))) << input;
@@ -154,25 +193,6 @@ TEST(TPathDataText, BadInputGivesAnEmptyOutlineAndAReason)
     recovered.SetData(QStringLiteral("M 1"));
     EXPECT_TRUE(recovered.SetData(QStringLiteral("M 1 1")));
     EXPECT_TRUE(recovered.ParseError().isEmpty());
-}
-
-TEST(TPathDataText, WrittenTextReadsBackToTheSameOutline)
-{
-    const char* inputs[] = {
-        "M 0,5.5 7,0 20,0 20,11,7,11 Z",
-        "M10 10 c 5 -5 15 -5 20 0 s 15 5 20 0 q 5 5 10 0 t 10 0 a 5 8 30 1 1 -30 20 Z m 3 3 h 4 v 4 z",
-        "M0.125 -3.75e2 L1e-3 2",
-    };
-    for (const char* input : inputs) {
-        const TPathData first(QString::fromLatin1(input));
-        ASSERT_FALSE(first.IsEmpty()) << input;
-        const TPathData second(first.Data());
-        ASSERT_EQ(second.Count(), first.Count()) << input;
-        for (qsizetype i = 0; i < first.Count(); ++i) {
-            EXPECT_EQ(second.Points()[i].Kind, first.Points()[i].Kind);
-            ExpectPointNear(second.Points()[i].Point, first.Points()[i].Point, input, 1e-6);
-        }
-    }
 }
 
 TEST(TPathDataBuild, FiguresAndArcs)
@@ -210,28 +230,14 @@ TEST(TPathDataBuild, FiguresAndArcs)
     afterClose.LineTo({10, 5});
     afterClose.ClosePath();
     afterClose.LineTo({5, 10}); // starts a new figure at the closed one's start
-    EXPECT_EQ(afterClose.Data(), "M 5,5 L 10,5 Z M 5,5 L 5,10");
+    EXPECT_EQ(Text(afterClose), "M 5,5 L 10,5 Z M 5,5 L 5,10");
 }
 
-TEST(TPathDataBuild, BoundsFitAndTransforms)
+TEST(TPathDataBuild, BoundsAreTheOutlinesExtent)
 {
-    TPathData path(QStringLiteral("M 0,5.5 7,0 20,0 20,11,7,11 Z"));
-    EXPECT_EQ(path.GetBounds(), QRectF(0, 0, 20, 11));
-    path.FitToRect(QRectF(100, 50, 40, 22));
-    ExpectRectNear(path.GetBounds(), QRectF(100, 50, 40, 22), "fit");
-    ExpectPointNear(path.Points()[0].Point, {100, 61}, "tip");
-    path.ApplyMatrix(QTransform::fromScale(0.5, 0.5) * QTransform::fromTranslate(-50, -25));
-    ExpectRectNear(path.GetBounds(), QRectF(0, 0, 20, 11), "back");
-
-    // A flat outline is moved but not blown up along its empty axis.
-    TPathData flat(QStringLiteral("M 0 5 L 10 5"));
-    flat.FitToRect(QRectF(20, 20, 100, 50));
-    ExpectRectNear(flat.GetBounds(), QRectF(20, 20, 100, 0), "flat");
-
-    TPathData empty;
-    empty.FitToRect(QRectF(0, 0, 10, 10));
-    EXPECT_TRUE(empty.IsEmpty());
-    EXPECT_TRUE(empty.GetBounds().isNull());
+    EXPECT_EQ(Parsed(QStringLiteral("M 0,5.5 7,0 20,0 20,11,7,11 Z")).GetBounds(), QRectF(0, 0, 20, 11));
+    ExpectRectNear(Parsed(QStringLiteral("M 0 5 L 10 5")).GetBounds(), QRectF(0, 5, 10, 0), "flat");
+    EXPECT_TRUE(TPathData().GetBounds().isNull());
 }
 
 TEST(TPathDataBuild, CopiesKeepTheirOwnChangeHandler)
@@ -239,7 +245,7 @@ TEST(TPathDataBuild, CopiesKeepTheirOwnChangeHandler)
     int changes = 0;
     TPathData owned;
     owned.OnChanged = [&] { ++changes; };
-    const TPathData source(QStringLiteral("M0 0 L5 5"));
+    const TPathData source = Parsed(QStringLiteral("M0 0 L5 5"));
     owned = source;
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(owned, source);
@@ -251,8 +257,8 @@ TEST(TPathDataBuild, CopiesKeepTheirOwnChangeHandler)
 
 TEST(TPathDataText, ArbitraryTextNeverBreaksTheReader)
 {
-    // Random texts over the path-data alphabet: each either reads, and then
-    // its written form reads back to the same outline, or fails cleanly.
+    // Random texts over the path-data alphabet: each either reads to a
+    // finite outline or fails cleanly.
     const QStringList tokens = QString("M m L l H h V v C c S s Q q T t A a Z z").split(' ')
                                + QString("0 1 -3.5 .5 2e1 7 -.25 1 0 4").split(' ') + QStringList{" ", ",", " ", "\n"};
     quint32 seed = 12345;
@@ -272,10 +278,6 @@ TEST(TPathDataText, ArbitraryTextNeverBreaksTheReader)
             continue;
         }
         ++read;
-        const TPathData again(path.Data());
-        ASSERT_EQ(again.Count(), path.Count()) << text.toStdString();
-        for (qsizetype k = 0; k < path.Count(); ++k)
-            EXPECT_EQ(again.Points()[k].Kind, path.Points()[k].Kind) << text.toStdString();
         EXPECT_TRUE(std::isfinite(path.GetBounds().width())) << text.toStdString();
     }
     EXPECT_GT(read, 100);

@@ -30,10 +30,14 @@ qreal Advance(const QString& text)
     return QFontMetricsF(TestFont(), TextLayoutDevice()).horizontalAdvance(text);
 }
 
+// The lines as the canvas gets them: a paragraph that fits stays whole, a
+// wider one is broken.
 std::vector<QString> Wrap(const QString& paragraph, qreal width)
 {
+    if (Advance(paragraph) <= width)
+        return {paragraph};
     std::vector<QString> lines;
-    TTextWrap::WrapParagraph(paragraph, TestFont(), width, lines);
+    TTextWrap::BreakParagraph(paragraph, TestFont(), width, lines);
     return lines;
 }
 

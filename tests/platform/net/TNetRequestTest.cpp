@@ -139,7 +139,6 @@ TEST_F(TNetRequestTest, CancelAndDestroyReportNothing)
         request.SetOnFinished([&](const TNetResponse&) { reported = true; });
         request.Start();
         request.Cancel();
-        EXPECT_TRUE(request.IsCancelled());
         TestSupport::RunPendingEvents();
     }
     {

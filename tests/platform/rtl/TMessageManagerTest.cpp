@@ -62,7 +62,6 @@ TEST(TMessageManager, UnsubscribeDuringSendSkipsTheRemovedHandler)
     EXPECT_EQ(log, (std::vector<int>{1})); // a handler added meanwhile hears the next send
     manager.SendMessage(nullptr, TOtherMessage());
     EXPECT_EQ(log, (std::vector<int>{1, 3}));
-    EXPECT_EQ(manager.SubscriberCount(typeid(TOtherMessage)), 1);
     manager.Unsubscribe(12345); // unknown: ignored
 }
 
@@ -79,7 +78,8 @@ TEST(TMessageManager, HandlerThatThrowsLeavesTheManagerUsable)
     EXPECT_THROW(manager.SendMessage(nullptr, TOtherMessage()), std::runtime_error);
     manager.SendMessage(nullptr, TOtherMessage());
     EXPECT_EQ(told, 1);
-    EXPECT_EQ(manager.SubscriberCount(typeid(TOtherMessage)), 1);
+    EXPECT_NO_THROW(manager.SendMessage(nullptr, TOtherMessage())) << "the failing handler is gone";
+    EXPECT_EQ(told, 2);
 }
 
 TEST(TMessageManager, DefaultManagerIsOneInstance)

@@ -119,6 +119,21 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(PublishedTest::TShape::TBorderModes)
 using PublishedTest::TBaseShape;
 using PublishedTest::TShape;
 
+namespace {
+
+// A property as the tests compare it: enumerations and sets by name,
+// Booleans as "True"/"False", nothing for no such property.
+template <class T>
+QString ReadBack(const T& object, const QString& name)
+{
+    const QVariant value = ReadProperty(object, name, TValueNames::AsNames);
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return value.toString();
+}
+
+} // namespace
+
 TEST(TPublished, NamesListBaseFirstInDeclarationOrderThroughABasePointer)
 {
     TShape shape;
@@ -153,7 +168,7 @@ TEST(TPublished, NamesMatchInAnyCaseForTheClassAsked)
     };
     for (const TCase& c : cases)
         EXPECT_EQ(HasPublishedProperty(c.Object, c.Name), c.Has) << c.Name.toStdString();
-    EXPECT_EQ(ReadPropertyText(shape, "ratio"), "0.1");
+    EXPECT_EQ(ReadBack(shape, "ratio"), "0.1");
 }
 
 TEST(TPublished, TypeNamesAreTheDeclaredOnes)
@@ -191,9 +206,9 @@ TEST(TPublished, ReadingGivesValuesOrNames)
     for (const TCase& c : {TCase{"Caption", "Hello"}, TCase{"Width", "12"}, TCase{"IsShow", "True"},
                            TCase{"LinkEvent", "AtDoubleClick"}, TCase{"BorderMode", "[]"}, TCase{"Ratio", "0.1"},
                            TCase{"Missing", ""}})
-        EXPECT_EQ(ReadPropertyText(base, c.Name), c.Text) << c.Name;
+        EXPECT_EQ(ReadBack(base, c.Name), c.Text) << c.Name;
     shape.SetWidth(2.5f); // the override rounds half away from zero
-    EXPECT_EQ(ReadPropertyText(base, "Width"), "3");
+    EXPECT_EQ(ReadBack(base, "Width"), "3");
 }
 
 TEST(TPublished, WritingConvertsAndReportsFailureWithoutThrowing)
@@ -228,7 +243,7 @@ TEST(TPublished, WritingConvertsAndReportsFailureWithoutThrowing)
         TShape shape;
         TBaseShape& base = shape;
         EXPECT_EQ(WriteProperty(base, c.Name, c.Value), c.Ok) << c.Name << " " << c.Value.toString().toStdString();
-        EXPECT_EQ(ReadPropertyText(base, c.Name), c.TextAfter) << c.Name << " " << c.Value.toString().toStdString();
+        EXPECT_EQ(ReadBack(base, c.Name), c.TextAfter) << c.Name << " " << c.Value.toString().toStdString();
     }
 
     TShape shape;
@@ -269,7 +284,7 @@ TEST(TPublished, ABasePropertyIsPublishedOnlyByTheKindsThatShowIt)
         EXPECT_EQ(shown, ReadProperty(*look, name).isValid());
         EXPECT_EQ(shown, PublishedPropertyIndex(*look->metaObject(), name) >= 0);
     }
-    EXPECT_EQ(ReadPropertyText(below, name), "7");
+    EXPECT_EQ(ReadBack(below, name), "7");
     EXPECT_TRUE(WriteProperty(below, name, 9));
     EXPECT_EQ(below.BorderColor(), 9u);
     EXPECT_FALSE(WriteProperty(hidden, name, 9));

@@ -186,28 +186,3 @@ TEST(TScheduler, QueueFromAWorkerRunsOnTheMainThreadAndHonoursTheOwner)
     EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
 }
 
-TEST(TScheduler, SynchronizeWaitsForTheMainThreadAndCarriesExceptionsBack)
-{
-    std::atomic<bool> done{false};
-    QThread* ranOn = nullptr;
-    bool caught = false;
-    std::thread worker([&] {
-        Sched().Synchronize([&] { ranOn = QThread::currentThread(); });
-        try {
-            Sched().Synchronize([] { throw std::runtime_error("from main"); });
-        } catch (const std::runtime_error&) {
-            caught = true;
-        }
-        done = true;
-        // Wakes the main thread, which may be waiting for an event again.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
-    });
-    PumpUntil([&] { return done.load(); });
-    worker.join();
-    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
-    EXPECT_TRUE(caught);
-
-    bool direct = false;
-    Sched().Synchronize([&] { direct = true; });
-    EXPECT_TRUE(direct); // on the main thread it runs at once
-}

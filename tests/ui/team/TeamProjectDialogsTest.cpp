@@ -7,7 +7,6 @@
 #include "service/TTeamServiceFixture.h"
 
 #include "base/web/HttpHooks.h"
-#include "base/web/TJsonReply.h"
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
 #include "model/document/UVellNodeDocument.h"
@@ -35,7 +34,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include <optional>
+#include <string>
 
 namespace {
 
@@ -482,9 +481,10 @@ TEST_F(TeamProjectDialogs, TheOwnerRenamesAMemberInABoxThatNamesTheMember)
     EXPECT_NE(dialog.MemberList()->item(1)->icon().pixmap(40, 40).toImage(), avatarBefore);
 }
 
-// A published phone project is found again by its key (its access code),
-// with the address of its newest revision, which downloads as a project; a
-// key of no project of the asker's finds nothing, a member's or not.
+// The service finds a published phone project again by its key (its access
+// code), with the address of its newest revision, which the program
+// downloads as a project; a key of no project of the asker's finds nothing,
+// a member's or not.
 TEST_F(TeamProjectDialogs, APublishedProjectIsFoundByItsKey)
 {
     TVellProjectParams params;
@@ -504,22 +504,17 @@ TEST_F(TeamProjectDialogs, APublishedProjectIsFoundByItsKey)
     const QString key = QString::fromUtf8(published.Json["Key"].GetString());
     ASSERT_FALSE(key.isEmpty()) << published.Body;
 
-    Rtl::TFreeNotifier owner;
-    std::optional<TJsonReply> found;
-    int failed = 0;
-    const auto fetch = [&](const QString& asked) {
-        found.reset();
-        failed = 0;
-        TSyncManager::GetProjectDownloadURLByKey(
-            &owner, asked, [&](const TJsonReply& payload) { found = payload; }, [&](const QString&, int code) { failed = code; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return found || failed; }, 120000));
+    const auto fetch = [&](const std::string& token, const QString& asked) {
+        return Service.Client().Get("/coprojectsync/fetch?Token=" + token + "&Key=" + asked.toStdString());
     };
-    fetch(key);
-    ASSERT_TRUE(found) << failed;
-    EXPECT_EQ(found->S(QStringLiteral("ID")).toStdString(), id);
-    EXPECT_EQ(found->S(QStringLiteral("Platform")), QStringLiteral("MtMobile"));
-    const QString url = found->S(QStringLiteral("URL"));
+    const TRawReply found = fetch(Service.Anna().Token, key);
+    ASSERT_EQ(found.Code(), 0) << found.Body;
+    EXPECT_EQ(std::string(found.Json["payload"]["ID"].GetString()), id);
+    EXPECT_EQ(std::string(found.Json["payload"]["Platform"].GetString()), "MtMobile");
+    const QString url = QString::fromUtf8(found.Json["payload"]["URL"].GetString());
     EXPECT_TRUE(url.startsWith(Service.Process().Address())) << url.toStdString();
+    Rtl::TFreeNotifier owner;
+    int failed = 0;
     const QString downloaded = Path(QStringLiteral("ByKey.vd"));
     bool saved = false;
     TSyncManager::DownloadHistoryVersion(&owner, downloaded, url, [&](const QString&) { saved = true; }, nullptr,
@@ -529,9 +524,6 @@ TEST_F(TeamProjectDialogs, APublishedProjectIsFoundByItsKey)
     ASSERT_TRUE(Open(downloaded));
     EXPECT_TRUE(PageTitles().contains(QStringLiteral("Cart")));
 
-    fetch(key + QStringLiteral("x"));
-    EXPECT_EQ(failed, 1022);
-    As(Service.Ben(), QStringLiteral("ben"));
-    fetch(key);
-    EXPECT_EQ(failed, 1022) << "Ben is no member";
+    EXPECT_EQ(fetch(Service.Anna().Token, key + QStringLiteral("x")).Code(), 1022);
+    EXPECT_EQ(fetch(Service.Ben().Token, key).Code(), 1022) << "Ben is no member";
 }
