@@ -32,11 +32,6 @@ void TUndoManager::UseHistories(TPageHistories* histories)
     HistoryChanged();
 }
 
-void TUndoManager::AddCommand(std::unique_ptr<TCommandBase>&& command)
-{
-    AddCommand(command);
-}
-
 void TUndoManager::AddCommand(std::unique_ptr<TCommandBase>& command)
 {
     if (!command)

@@ -80,7 +80,6 @@ private:
     // Takes the command; raises "The undo page is null." without a current
     // history and then leaves the command with the caller.
     void AddCommand(std::unique_ptr<TCommandBase>& command);
-    void AddCommand(std::unique_ptr<TCommandBase>&& command);
     bool CanStep(bool undo) const;
     void Step(bool undo);
     void ReportFailure(const QString& error, bool undo);
