@@ -18,6 +18,7 @@
 #include "ui/editor/UImageImportPicker.h"
 #include "ui/editor/UMultiImageStrip.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
+#include "model/history/TUndoPage.h"
 
 #include <QApplication>
 #include <QFile>
@@ -161,7 +162,7 @@ TEST_F(MainWindowCarouselPicturesTest, ADoubleClickTakesTheChosenPicturesAsOneUn
     group->SelNone(false);
     group->AddToSelection(carousel);
     Worker().UpdateSelection();
-    Worker().UndoManager()->Clear();
+    Worker().UndoManager()->CurrentPage()->Clear();
 
     // A PNG, a JPEG under an upper-case extension, a text file named like a
     // picture and a JPEG named ".jpeg": the text file alone is refused.

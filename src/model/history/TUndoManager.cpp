@@ -134,18 +134,6 @@ void TUndoManager::ReportFailure(const QString& error, bool undo)
     AlertService().ShowMessage(request);
 }
 
-void TUndoManager::Clear()
-{
-    if (FCurrentPage && Enable())
-        FCurrentPage->Clear();
-    HistoryChanged();
-}
-
-void TUndoManager::SetProjectSaveState()
-{
-    FHistories->MarkAllSaved();
-}
-
 void TUndoManager::HistoryChanged()
 {
     if (OnHistoryChanged)

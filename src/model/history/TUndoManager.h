@@ -63,10 +63,8 @@ public:
     void ClearCompound();
     void Undo();
     void Redo();
-    void Clear();
     // Histories live as long as their document, so switching back finds them.
     void ReleasePage(const QString&) {}
-    void SetProjectSaveState();
 
     std::function<void(TUndoManager* sender)> OnUndoHappened;
     // Whenever what CanUndo or CanRedo answer may have changed: a step added,

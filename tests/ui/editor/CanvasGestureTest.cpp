@@ -16,6 +16,7 @@
 #include "ui/editor/UVellPageWorkerContent.h"
 #include "ui/editor/UVellSelectFrame.h"
 #include "ui/editor/UVellSnapAlignLine.h"
+#include "model/history/TUndoPage.h"
 
 #include <QApplication>
 #include <QList>
@@ -223,7 +224,7 @@ TEST_F(CanvasGestureTest, MovingSnapsToComponentsPageCentreMarginsAndGuides)
         EXPECT_EQ(Bounds("A").topLeft(), c.Snapped);
         ExpectOneStepUndoesTo(Saved);
         EXPECT_EQ(Bounds("A").topLeft(), QPointF(100, 100));
-        H.W.UndoManager()->Clear();
+        H.W.UndoManager()->CurrentPage()->Clear();
     }
 }
 
@@ -287,20 +288,20 @@ TEST_F(CanvasGestureTest, ResizingByGripsSnapsKeepsRatioAndMinimumSize)
     Drag(QPointF(180, 120), QPointF(117, 0));
     EXPECT_EQ(Bounds("A"), QRectF(100, 100, 200, 40));
     ExpectOneStepUndoesTo(Saved);
-    H.W.UndoManager()->Clear();
+    H.W.UndoManager()->CurrentPage()->Clear();
 
     // With Shift on the bottom-right corner the width and height keep 2:1.
     Drag(QPointF(180, 140), QPointF(40, 3), Qt::ShiftModifier);
     EXPECT_EQ(Bounds("A"), QRectF(100, 100, 120, 60));
     ExpectOneStepUndoesTo(Saved);
-    H.W.UndoManager()->Clear();
+    H.W.UndoManager()->CurrentPage()->Clear();
 
     // Far past the opposite corner, the component keeps its least size.
     const QSizeF minimum = Com("A").ComMinSize();
     Drag(QPointF(180, 140), QPointF(-300, -300));
     EXPECT_EQ(Bounds("A"), QRectF(QPointF(100, 100), minimum));
     ExpectOneStepUndoesTo(Saved);
-    H.W.UndoManager()->Clear();
+    H.W.UndoManager()->CurrentPage()->Clear();
 
     // The left grip moves the left edge; the right edge stays.
     Drag(QPointF(100, 120), QPointF(-30, 0));

@@ -10,6 +10,7 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorkerContent.h"
 #include "platform/widgethost/TControlHost.h"
+#include "model/history/TUndoPage.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -42,7 +43,7 @@ protected:
         com->SetEndPoint(end - com->Position());
         if (!com->IsCurved())
             com->SetControlPoint(control - com->Position());
-        H.Manager().Clear();
+        H.Manager().CurrentPage()->Clear();
         return com;
     }
     void Select(TVellComponent* com) { H.Root()->SelOneItem(com); }

@@ -24,6 +24,7 @@
 #include "ui/editor/UVellRunScrollLayers.h"
 #include "ui/editor/UVellSelectFrame.h"
 #include "ui/editor/UVellWorkerParams.h"
+#include "model/history/TPageHistories.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ protected:
     void SetUp() override
     {
         H.Load(MixedPage());
-        H.W.UndoManager()->SetProjectSaveState();
+        TPageHistories::Of(H.Doc).MarkAllSaved();
         SetModifiedMark(H.Page, false);
     }
     TVellPageRunMode& RunMode() { return H.W.RunModeState(); }
@@ -138,7 +139,7 @@ TEST_F(PageRunModeTest, SwitchAndScrollCommandsReachTheContainersAndLeaveNoTrace
     AddCommand("C0", stackId.constData(), InteractiveCommands::SwitchStackPanel, {{"SelecedIndex", 0}, {"AniInterpolation", 0}});
     AddCommand("C0", contentId.constData(), InteractiveCommands::SwitchStackPanel, {{"SelecedIndex", 0}, {"AniInterpolation", 0}});
     AddCommand("C0", viewId.constData(), InteractiveCommands::ScrollPosition, {{"ScrollTo", int(TScrollPosition::spBottom)}});
-    H.W.UndoManager()->SetProjectSaveState();
+    TPageHistories::Of(H.Doc).MarkAllSaved();
     SetModifiedMark(H.Page, false);
     const QString before = H.PageXml();
 
