@@ -27,6 +27,7 @@
 #include "BenchRatios.h"
 #include "CanvasBenchMain.h"
 #include "RealisticPage.h"
+#include "common/InteractionsRegistration.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

@@ -26,6 +26,7 @@
 #include "model/interactions/UVellInteractionsRegistry.h"
 
 #include "BenchRatios.h"
+#include "common/InteractionsRegistration.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

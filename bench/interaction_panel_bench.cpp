@@ -16,6 +16,7 @@
 #include "ui/props/FrameInteractivePanel.h"
 
 #include "BenchRatios.h"
+#include "common/InteractionsRegistration.h"
 
 #include <benchmark/benchmark.h>
 

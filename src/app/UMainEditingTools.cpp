@@ -127,6 +127,7 @@ void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
         FBeforePageLoad.Reset();
         FPageLoaded.Reset();
         FContentSizeChanged.Reset();
+        FEditRefusalChanged.Reset();
     }
     FFormatPainter->SetPageWorker(worker);
     FClipManager.reset();
@@ -154,6 +155,7 @@ void TMainEditingTools::AttachWorker(TVellPageWorker* worker)
     FBeforePageLoad = worker->Events().BeforePageLoad.Subscribe([this](TVellPage*) { BeforePageLoad(); });
     FPageLoaded = worker->Events().PageLoaded.Subscribe([this](TVellPage* page) { AfterPageLoad(page); });
     FContentSizeChanged = worker->Events().ContentSizeChanged.Subscribe([this] { ContentSizeChanged(); });
+    FEditRefusalChanged = worker->Events().EditRefusalChanged.Subscribe([this](TEditRefusal) { FollowRunMode(); });
     if (IsClipPlatform()) {
         FClipManager = std::make_unique<TScrollClipManager>();
         FClipManager->SetPageWorker(worker);
@@ -344,6 +346,21 @@ void TMainEditingTools::AfterPageLoad(TVellPage* page)
     const QRectF stored = document->ClipArea();
     FClipManager->ChangeLayout(true, stored.top(), stored.bottom());
     FClipManager->SetEnabled(true);
+}
+
+// A running page shows no band handles and nothing it does (a page taking
+// another size) stores a band; back in the editor the band of the page then
+// shown is laid out again.
+void TMainEditingTools::FollowRunMode()
+{
+    const bool running = FWorker && FWorker->IsRunMode();
+    if (!FClipManager || FClipManager->IsPreview() == running)
+        return;
+    FClipManager->SetIsPreview(running);
+    if (running)
+        FClipManager->SetEnabled(false);
+    else
+        AfterPageLoad(FWorker ? FWorker->CurrentPage() : nullptr);
 }
 
 // A taller or shorter page keeps the band's bottom as far from the page's

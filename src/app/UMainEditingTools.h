@@ -5,6 +5,7 @@
 // makes them, gives them each new page worker and reacts to their events on
 // the window's behalf.
 #include "base/core/TEvent.h"
+#include "model/history/TEditRefusal.h"
 
 #include <QObject>
 #include <QRectF>
@@ -74,6 +75,7 @@ private:
     void BeforePageLoad();
     void AfterPageLoad(TVellPage* page);
     void ContentSizeChanged();
+    void FollowRunMode();
     void ClipAreaChanged(const QRectF& oldRect, const QRectF& newRect);
 
     QWidget& FWindow;
@@ -84,6 +86,7 @@ private:
     TEvent<TVellPage*>::TSubscription FBeforePageLoad;
     TEvent<TVellPage*>::TSubscription FPageLoaded;
     TEvent<>::TSubscription FContentSizeChanged;
+    TEvent<TEditRefusal>::TSubscription FEditRefusalChanged;
     std::unique_ptr<TVellTextInputer> FTextInputer;
     std::unique_ptr<TFormatPainterLayer> FFormatPainter;
     std::unique_ptr<TImageCropManager> FCropManager;

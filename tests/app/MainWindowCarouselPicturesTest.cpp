@@ -10,6 +10,7 @@
 #include "model/components/kinds/pictures/UVellImageCarousel.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/FormMultiImgSelect.h"
+#include "ui/editor/UMultiImageList.h"
 #include "model/history/TUndoManager.h"
 #include "common/AssistToolbarItems.h"
 #include "ui/editor/UAssistToolbar.h"
@@ -17,6 +18,7 @@
 #include "ui/editor/UImageImportPicker.h"
 #include "ui/editor/UMultiImageStrip.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
+#include "model/history/TUndoPage.h"
 
 #include <QApplication>
 #include <QFile>
@@ -139,6 +141,15 @@ protected:
     TPickedFiles picks;
 };
 
+// The pictures the dialog holds, in the order its tiles show them.
+QStringList TilePaths(const TForm_MultiImgSelected& dialog)
+{
+    QStringList paths;
+    for (int i = 0; i < dialog.List().Count(); ++i)
+        paths << dialog.List().Tile(i).Path;
+    return paths;
+}
+
 } // namespace
 
 TEST_F(MainWindowCarouselPicturesTest, ADoubleClickTakesTheChosenPicturesAsOneUndoStep)
@@ -151,7 +162,7 @@ TEST_F(MainWindowCarouselPicturesTest, ADoubleClickTakesTheChosenPicturesAsOneUn
     group->SelNone(false);
     group->AddToSelection(carousel);
     Worker().UpdateSelection();
-    Worker().UndoManager()->Clear();
+    Worker().UndoManager()->CurrentPage()->Clear();
 
     // A PNG, a JPEG under an upper-case extension, a text file named like a
     // picture and a JPEG named ".jpeg": the text file alone is refused.
@@ -238,7 +249,7 @@ TEST_F(MainWindowCarouselPicturesTest, TheDialogKeepsEightPicturesInTheOrderTheU
     ClickTile(strip, 6);
     ASSERT_EQ(dialog.List().Count(), 8);
     EXPECT_EQ(dialog.ItemIndex(), 7);
-    EXPECT_EQ(dialog.ImgList().mid(6), chosen.mid(0, 2));
+    EXPECT_EQ(TilePaths(dialog).mid(6), chosen.mid(0, 2));
     EXPECT_EQ(TakeToasts(dialog), QStringList{"You can only add up to 8 images at a time."});
     // The add tile of a full list tells the limit without asking for files.
     Wheel(strip, 5);
@@ -251,12 +262,12 @@ TEST_F(MainWindowCarouselPicturesTest, TheDialogKeepsEightPicturesInTheOrderTheU
     Wheel(strip, -5);
     ASSERT_EQ(strip.FirstVisible(), 0);
     DragTile(strip, 0, 2);
-    EXPECT_EQ(dialog.ImgList().mid(0, 3), (QStringList{held[1], held[2], held[0]}));
+    EXPECT_EQ(TilePaths(dialog).mid(0, 3), (QStringList{held[1], held[2], held[0]}));
     EXPECT_EQ(dialog.ItemIndex(), 2);
     Wheel(strip, 5);
-    const QStringList before = dialog.ImgList();
+    const QStringList before = TilePaths(dialog);
     DragTile(strip, 7, 8);
-    EXPECT_EQ(dialog.ImgList(), before);
+    EXPECT_EQ(TilePaths(dialog), before);
 
     // Deleting the marked last picture marks the new last one; the Delete
     // key removes the selected picture.
@@ -265,11 +276,11 @@ TEST_F(MainWindowCarouselPicturesTest, TheDialogKeepsEightPicturesInTheOrderTheU
     ClickTile(strip, 7, strip.DeleteButtonRect(7).center());
     EXPECT_EQ(dialog.List().Count(), 7);
     EXPECT_EQ(dialog.ItemIndex(), 6);
-    EXPECT_EQ(dialog.ImgList().last(), chosen[0]);
+    EXPECT_EQ(TilePaths(dialog).last(), chosen[0]);
     ClickTile(strip, 3);
     QTest::keyClick(&strip, Qt::Key_Delete);
     EXPECT_EQ(dialog.List().Count(), 6);
-    EXPECT_FALSE(dialog.ImgList().contains(before[3]));
+    EXPECT_FALSE(TilePaths(dialog).contains(before[3]));
 }
 
 // The pictures are kept under names made from their content; the carousel

@@ -20,6 +20,7 @@
 
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
+#include "common/InteractionsRegistration.h"
 
 #include <QAction>
 #include <QTest>

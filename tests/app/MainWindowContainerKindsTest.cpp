@@ -23,6 +23,7 @@
 
 #include "KindPageWindowTest.h"
 #include "ReviewedImage.h"
+#include "model/history/TUndoPage.h"
 
 #include <QApplication>
 #include <QTest>
@@ -138,7 +139,7 @@ TEST_F(MainWindowContainerKindsTest, AddedLayersAndPicturesAreOneUndoStepEach)
     ASSERT_TRUE(content && slider);
     ASSERT_EQ(content->Items().size(), 1);
     ASSERT_EQ(slider->Items().size(), 1);
-    Worker().UndoManager()->Clear();
+    Worker().UndoManager()->CurrentPage()->Clear();
 
     // The quick-action bar's add button of the selected content panel.
     QWidget& host = *window->WorkScrollArea()->Host();

@@ -14,6 +14,7 @@
 #include "KindPageWindowTest.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"
+#include "common/InteractionsRegistration.h"
 
 #include <QApplication>
 #include <QTest>

@@ -26,6 +26,7 @@
 
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
+#include "common/InteractionsRegistration.h"
 
 #include <QAction>
 #include <QApplication>

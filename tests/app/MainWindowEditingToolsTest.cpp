@@ -1,7 +1,8 @@
 // The window's editing tools over the canvas, reached as the user reaches
 // them: F2 types into a label, the format painter action paints through
 // the layer, and the band of a tall phone page set by its handles is
-// stored in the page and comes back with the saved project.
+// stored in the page, comes back with the saved project and rests while the
+// page runs.
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "common/ModifiedMarkAccess.h"
@@ -27,8 +28,12 @@
 #include "ui/editor/UVellTextInputer.h"
 #include "model/history/TUndoManager.h"
 #include "app/UMainEditingTools.h"
+#include "app/UMainRunMode.h"
+#include "platform/rtl/TScheduler.h"
+#include "model/history/TUndoPage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +52,18 @@ protected:
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
     TMainEditingTools& Tools() const { return *TMainWindowProbe::EditingTools(*window); }
     QWidget& Host() const { return *window->WorkScrollArea()->Host(); }
+    // A new phone project with a page twice the screen's height, on the
+    // canvas.
+    TVellPage* OpenTallPhonePage()
+    {
+        TVellProjectParams params;
+        params.VellPlatform = TVellPlatform::MtMobile;
+        params.FDefaultPageSize = QSize(375, 667);
+        window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+        return OpenPage("<vellup version=\"5.0\" minAllowVersion=\"5.0\" platform=\"MtMobile\" measureW=\"375\" "
+                        "measureH=\"1334\" defaultW=\"375\" defaultH=\"667\"><controls/></vellup>",
+                        "Tall");
+    }
     TVellPage* OpenPage(const QByteArray& xml, const QString& title)
     {
         TVellDocument& document = *window->ProjectManager()->VellDocument();
@@ -132,7 +149,7 @@ TEST_F(MainWindowEditingToolsTest, ALongTextOpenedInPlaceAndLeftStaysWholeAndRec
     auto* area = dynamic_cast<IComTextInputer*>(Com("TA"));
     ASSERT_NE(area, nullptr);
     ASSERT_EQ(area->GetText(), text);
-    Worker().UndoManager()->Clear();
+    Worker().UndoManager()->CurrentPage()->Clear();
     SetModifiedMark(page, false);
     window->ActionListUpdate();
 
@@ -198,13 +215,7 @@ TEST_F(MainWindowEditingToolsTest, TheFormatPainterActionPaintsThroughItsLayerAn
 
 TEST_F(MainWindowEditingToolsTest, TheBandOfATallPhonePageIsStoredAndComesBackWithTheProject)
 {
-    TVellProjectParams params;
-    params.VellPlatform = TVellPlatform::MtMobile;
-    params.FDefaultPageSize = QSize(375, 667);
-    window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
-    TVellPage* page = OpenPage("<vellup version=\"5.0\" minAllowVersion=\"5.0\" platform=\"MtMobile\" measureW=\"375\" "
-                               "measureH=\"1334\" defaultW=\"375\" defaultH=\"667\"><controls/></vellup>",
-                               "Tall");
+    TVellPage* page = OpenTallPhonePage();
     ASSERT_EQ(Worker().CurrentPage(), page);
     const QString pageID = page->ID();
     TScrollClipManager* clip = Tools().ClipManager();
@@ -246,4 +257,42 @@ TEST_F(MainWindowEditingToolsTest, TheBandOfATallPhonePageIsStoredAndComesBackWi
     EXPECT_DOUBLE_EQ(Tools().ClipManager()->TopValue(), 100);
     EXPECT_DOUBLE_EQ(Tools().ClipManager()->BottomValue(), 1334);
     EXPECT_FALSE(reopened->IsModified()) << "showing the stored band changes nothing";
+}
+
+// A running page shows no band handles and a drag where one was moves no
+// band; Escape gives the editor back with its handles.
+TEST_F(MainWindowEditingToolsTest, TheBandsHandlesRestWhileThePageRuns)
+{
+    Rtl::TManualClockScope clock;
+    TVellPage* page = OpenTallPhonePage();
+    ASSERT_EQ(Worker().CurrentPage(), page);
+    TScrollClipManager* clip = Tools().ClipManager();
+    ASSERT_TRUE(clip && clip->ClipScrollWorker());
+    ASSERT_TRUE(clip->ClipScrollWorker()->TopCtrlPoint()->Visible());
+    const QRectF band = page->PageDocument()->ClipArea();
+    const QPointF start = clip->ClipScrollWorker()->TopCtrlPoint()->LocalToAbsolute(QPointF(12, 6));
+    const auto key = [&](Qt::Key k) {
+        window->activateWindow();
+        QTest::keyClick(window->WorkScrollArea()->viewport(), k);
+    };
+
+    window->Action(QStringLiteral("Act_Preview"))->trigger();
+    clock.Advance(TMainRunMode::StartDelayMs);
+    QApplication::processEvents();
+    ASSERT_TRUE(Worker().GetIsPreview());
+    ASSERT_NE(clip->ClipScrollWorker(), nullptr);
+    EXPECT_FALSE(clip->ClipScrollWorker()->Visible()) << "no handles over the running page";
+    SendTo(Host(), QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    SendTo(Host(), QEvent::MouseMove, start + QPointF(0, 100), Qt::NoButton, Qt::LeftButton);
+    SendTo(Host(), QEvent::MouseButtonRelease, start + QPointF(0, 100), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(page->PageDocument()->ClipArea(), band);
+
+    key(Qt::Key_Escape);
+    clock.Advance(TMainRunMode::FreeDelayMs);
+    QApplication::processEvents();
+    ASSERT_FALSE(Worker().GetIsPreview());
+    ASSERT_NE(clip->ClipScrollWorker(), nullptr);
+    EXPECT_TRUE(clip->ClipScrollWorker()->Visible());
+    EXPECT_TRUE(clip->ClipScrollWorker()->TopCtrlPoint()->Visible()) << "the editor's handles are back";
+    EXPECT_EQ(page->PageDocument()->ClipArea(), band);
 }

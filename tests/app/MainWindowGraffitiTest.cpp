@@ -12,6 +12,7 @@
 #include "ui/editor/UGraffitiCanvas.h"
 #include "ui/editor/UGraffitiEditorHost.h"
 #include "app/UMainEditingTools.h"
+#include "model/history/TUndoPage.h"
 
 #include <QApplication>
 #include <QImage>
@@ -32,7 +33,7 @@ protected:
         Root().SelNone(false);
         Root().AddComToSelItems(graffiti);
         Worker().UpdateSelection();
-        Worker().UndoManager()->Clear();
+        Worker().UndoManager()->CurrentPage()->Clear();
         QApplication::processEvents();
     }
 

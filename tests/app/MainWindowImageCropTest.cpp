@@ -17,6 +17,7 @@
 #include "ui/editor/UCropToolbars.h"
 #include "ui/editor/UImageCropManager.h"
 #include "app/UMainEditingTools.h"
+#include "model/history/TUndoPage.h"
 
 #include <QApplication>
 #include <QImage>
@@ -46,7 +47,7 @@ protected:
         picture.save(path);
         image->SetURL(path);
         image->SetBounds(440, 150, 160, 120);
-        Worker().UndoManager()->Clear();
+        Worker().UndoManager()->CurrentPage()->Clear();
         imageId = image->ID();
         QApplication::processEvents();
     }

@@ -17,6 +17,7 @@
 #include "ui/editor/UVellPageWorker.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellDocument.h"
+#include "model/history/TUndoPage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,7 +53,7 @@ protected:
         group->SelNone(false);
         group->AddToSelection(image);
         Worker().UpdateSelection();
-        Worker().UndoManager()->Clear();
+        Worker().UndoManager()->CurrentPage()->Clear();
         return image;
     }
 
@@ -275,7 +276,7 @@ TEST_F(MainWindowImageImportTest, AChosenGifAndItsSizeAreOneUndoStepAndAnOverlon
     group->SelNone(false);
     group->AddToSelection(gif);
     Worker().UpdateSelection();
-    Worker().UndoManager()->Clear();
+    Worker().UndoManager()->CurrentPage()->Clear();
     const QSizeF before(gif->Width(), gif->Height());
     TImageImportPicker picker;
 

@@ -22,6 +22,7 @@
 #include "ui/editor/UImageImportPicker.h"
 #include "ui/editor/UPhotoSearch.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
+#include "model/history/TUndoPage.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -121,7 +122,7 @@ protected:
         group->SelNone(false);
         group->AddToSelection(image);
         Worker().UpdateSelection();
-        Worker().UndoManager()->Clear();
+        Worker().UndoManager()->CurrentPage()->Clear();
         return image;
     }
     // The dialog opens from a double click; drive runs it while it shows.

@@ -19,6 +19,7 @@
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"
+#include "common/InteractionsRegistration.h"
 
 #include <QAction>
 #include <QApplication>

@@ -33,6 +33,8 @@
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"
+#include "common/CommandParams.h"
+#include "common/InteractionsRegistration.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -515,8 +517,9 @@ TEST_F(MainWindowLinkDragTest, ALinkDroppedOnAStackPanelsSquareSwitchesToThatPan
     const TInteractiveTarget* aim = source->LastInteractiveRec.Target.get();
     ASSERT_NE(aim, nullptr);
     EXPECT_EQ(aim->TargetID, stack->ID());
-    EXPECT_EQ(aim->CommandItems.GetCmdParamValue(InteractiveCommands::SwitchStackPanel, "SelecedIndex").toInt(),
-              aimed)
+    EXPECT_EQ(
+        TestSupport::CommandParam(aim->CommandItems, InteractiveCommands::SwitchStackPanel, "SelecedIndex").toInt(),
+        aimed)
         << "the switch takes the panel of the square, not the first one";
 }
 
@@ -542,7 +545,8 @@ TEST_F(MainWindowLinkDragTest, ALinkDroppedOnAContentPanelsRowSwitchesToThatLaye
     ASSERT_TRUE(EntryTargets(*panel));
     const TInteractiveTarget* aim = source->LastInteractiveRec.Target.get();
     ASSERT_NE(aim, nullptr);
-    EXPECT_EQ(aim->CommandItems.GetCmdParamValue(InteractiveCommands::SwitchStackPanel, "SelecedIndex").toInt(), 1)
+    EXPECT_EQ(
+        TestSupport::CommandParam(aim->CommandItems, InteractiveCommands::SwitchStackPanel, "SelecedIndex").toInt(), 1)
         << "the switch takes the second layer";
 }
 

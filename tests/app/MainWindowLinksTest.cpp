@@ -15,6 +15,7 @@
 #include "app/FormNewPageWithLink.h"
 
 #include "RealWindowFixture.h"
+#include "common/InteractionsRegistration.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -29,6 +29,7 @@
 #include "ui/helpviews/FormVellWechat.h"
 #include "ui/helpviews/UShortCutList.h"
 #include "ui/controls/QxAction.h"
+#include "model/history/TUndoPage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -103,7 +104,7 @@ protected:
         picture.save(path);
         image->SetURL(path);
         image->SetBounds(440, 150, 200, 100);
-        History().Clear();
+        History().CurrentPage()->Clear();
         return image;
     }
 };
@@ -136,7 +137,7 @@ TEST_F(MainWindowPageCommandsTest, CtrlMSetsTheRemarkAndOneUndoTakesItAway)
     const QList<TVellComponent*> coms = FillMixedPage(20);
     TVellComponent* button = coms.first();
     const QString id = button->ID();
-    History().Clear();
+    History().CurrentPage()->Clear();
     Click(*button);
     ASSERT_EQ(Root().SelItems(), QList<TVellComponent*>{button});
     ASSERT_TRUE(window->Action("Act_Remark")->isEnabled());
@@ -190,7 +191,7 @@ TEST_F(MainWindowPageCommandsTest, ARemarkIsKeptAsTypedUpToTheBoxLimit)
 TEST_F(MainWindowPageCommandsTest, TheRemarkBoxAsksOnlyForOneComponent)
 {
     const QList<TVellComponent*> coms = FillMixedPage(10);
-    History().Clear();
+    History().CurrentPage()->Clear();
     Root().SelNone(false);
     Root().AddComToSelItems(coms.at(0));
     Root().AddComToSelItems(coms.at(1));
@@ -258,7 +259,7 @@ TEST_F(MainWindowPageCommandsTest, ImportImageFillsACoverFlowAsOneStep)
     auto* flow = dynamic_cast<TVellCoverFlow*>(Drop("CoverFlow", QPointF(420, 300)));
     ASSERT_TRUE(flow);
     const QString id = flow->ID();
-    History().Clear();
+    History().CurrentPage()->Clear();
     QImage picture(120, 90, QImage::Format_ARGB32);
     picture.fill(QColor(0, 90, 200));
     openDialog.Answer = folder + QStringLiteral("/cover.png");
@@ -316,7 +317,7 @@ TEST_F(MainWindowPhonePageCommandsTest, TheRotateButtonTurnsABlankPageAndRefuses
 
     // With a component the page stays as it is, and says why.
     Drop("Button", QPointF(20, 40));
-    History().Clear();
+    History().CurrentPage()->Clear();
     ClickRotate();
     ASSERT_EQ(alerts.Messages.size(), 1);
     EXPECT_EQ(alerts.Messages.first().Text,

@@ -13,6 +13,7 @@
 #include "model/interactions/UVellInteractionsRegistry.h"
 
 #include "RealWindowFixture.h"
+#include "common/InteractionsRegistration.h"
 
 #include <QApplication>
 #include <QTest>

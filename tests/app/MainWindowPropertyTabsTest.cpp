@@ -12,6 +12,7 @@
 #include "ui/props/UPageLinkPanel.h"
 #include "ui/props/UVellPropPanelBase.h"
 #include "ui/props/UVellPropPanelContainer.h"
+#include "common/InteractionsRegistration.h"
 
 #include <QTabBar>
 #include <QTest>

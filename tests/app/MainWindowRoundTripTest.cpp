@@ -20,6 +20,7 @@
 #include "model/components/LayoutKindSamples.h"
 #include "model/components/MarkKindSamples.h"
 #include "model/components/MobileKindSamples.h"
+#include "common/InteractionsRegistration.h"
 
 #include <gtest/gtest.h>
 

@@ -42,6 +42,7 @@
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "ShellTestSupport.h"
+#include "common/InteractionsRegistration.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -334,7 +334,7 @@ protected:
         Ben.Tree()->OpenPage(benPage1);
         Ben.Team->ProjectSync()->EnterpriseGetPagesLockInfo();
         EXPECT_TRUE(QTest::qWaitFor([&] { return benPage1->LockEidtorInfo().UserID == Anna.Account.ID; }, 120000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Ben.Window->WorkScrollArea()->LockOverlay()->IsLocked(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Ben.Window->WorkScrollArea()->LockOverlay()->isHidden(); }, 20000));
         return benPage1;
     }
 
@@ -474,7 +474,7 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     Ben.Tree()->OpenPage(benPage1);
     QTest::qWait(50);
     TVellPageWorkLockOverlay* cover = Ben.Window->WorkScrollArea()->LockOverlay();
-    EXPECT_TRUE(cover->IsLocked()) << "the canvas refuses edits";
+    EXPECT_FALSE(cover->isHidden()) << "the canvas refuses edits";
     ExpectTheCoverExplainsOnAClick(Ben, *cover);
     TakeToasts(*Ben.Window);
     ClickLockMark(Ben, benPage1);
@@ -527,7 +527,7 @@ TEST_F(MainWindowTeamSync, TwoMembersShareLocksChangesAndConflicts)
     EXPECT_EQ(ServiceLocks(Service, id, Ben.Account.Token), benPage1Now->ID().toStdString() + "=" + std::to_string(Ben.Account.ID) + ";");
     Ben.Tree()->OpenPage(benPage1Now);
     QTest::qWait(50);
-    EXPECT_FALSE(cover->IsLocked()) << "his own page is editable";
+    EXPECT_TRUE(cover->isHidden()) << "his own page is editable";
 
     // He gives it back from the tree's menu.
     TVellProjectTree* benTree = Ben.Tree();
@@ -759,7 +759,7 @@ TEST_F(MainWindowTeamSync, OtherMembersLocksShowWithoutASync)
     ASSERT_TRUE(QTest::qWaitFor([&] { return LockMarkOf(Ben, benPage1, shown) == TItemLockType::ltLockOthers; }, 120000));
     EXPECT_TRUE(shown);
     EXPECT_EQ(benPage1->LockEidtorInfo().UserName, QStringLiteral("anna"));
-    EXPECT_TRUE(Ben.Window->WorkScrollArea()->LockOverlay()->IsLocked());
+    EXPECT_FALSE(Ben.Window->WorkScrollArea()->LockOverlay()->isHidden());
     EXPECT_EQ(benPage2->LockEidtorInfo().UserID, Ben.Account.ID) << "his own lock stays through the refreshes";
 
     // The tip over the mark.
@@ -845,7 +845,7 @@ TEST_F(MainWindowTeamSync, TheCoverFollowsThePageAndLeavesWithTheTeamProject)
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ben.Window->ProjectManager() && !Ben.Window->ProjectManager()->IsTeamProject(); }, 120000));
     QTest::qWait(50);
     EXPECT_FALSE(cover->isVisible()) << "a personal project is never covered";
-    EXPECT_FALSE(cover->IsLocked());
+    EXPECT_TRUE(cover->isHidden());
 }
 
 // Anna deletes page 2, which the service has, and brings it back from the

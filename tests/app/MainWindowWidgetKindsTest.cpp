@@ -23,6 +23,7 @@
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"
+#include "common/InteractionsRegistration.h"
 
 #include <gtest/gtest.h>
 

@@ -21,6 +21,7 @@
 #include "app/UMainPanelFactory.h"
 
 #include "ShellTestSupport.h"
+#include "common/InteractionsRegistration.h"
 
 #include <gtest/gtest.h>
 

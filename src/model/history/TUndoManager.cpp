@@ -32,11 +32,6 @@ void TUndoManager::UseHistories(TPageHistories* histories)
     HistoryChanged();
 }
 
-void TUndoManager::AddCommand(std::unique_ptr<TCommandBase>&& command)
-{
-    AddCommand(command);
-}
-
 void TUndoManager::AddCommand(std::unique_ptr<TCommandBase>& command)
 {
     if (!command)
@@ -137,18 +132,6 @@ void TUndoManager::ReportFailure(const QString& error, bool undo)
     request.Buttons = TDialogButtonTypes{TDialogButtonType::BtOk};
     request.Text = text;
     AlertService().ShowMessage(request);
-}
-
-void TUndoManager::Clear()
-{
-    if (FCurrentPage && Enable())
-        FCurrentPage->Clear();
-    HistoryChanged();
-}
-
-void TUndoManager::SetProjectSaveState()
-{
-    FHistories->MarkAllSaved();
 }
 
 void TUndoManager::HistoryChanged()

@@ -63,10 +63,8 @@ public:
     void ClearCompound();
     void Undo();
     void Redo();
-    void Clear();
     // Histories live as long as their document, so switching back finds them.
     void ReleasePage(const QString&) {}
-    void SetProjectSaveState();
 
     std::function<void(TUndoManager* sender)> OnUndoHappened;
     // Whenever what CanUndo or CanRedo answer may have changed: a step added,
@@ -80,7 +78,6 @@ private:
     // Takes the command; raises "The undo page is null." without a current
     // history and then leaves the command with the caller.
     void AddCommand(std::unique_ptr<TCommandBase>& command);
-    void AddCommand(std::unique_ptr<TCommandBase>&& command);
     bool CanStep(bool undo) const;
     void Step(bool undo);
     void ReportFailure(const QString& error, bool undo);

@@ -25,7 +25,6 @@ public:
         SetHitTest(false);
     }
     const QString& PropertyName() const { return FName; }
-    bool IsRunning() const { return FAni.Running(); }
 
     void Start(int durationMs, double stop)
     {
@@ -107,15 +106,6 @@ TAniUtil::TFinished CountDown(int count, TAniUtil::TFinished done)
 
 } // namespace
 
-int TAniUtil::DefaultDurationMs(TVellLinkAnimateType aniType)
-{
-    if (IsHorizontal(aniType) || aniType == A::AmIris)
-        return 280;
-    if (IsVertical(aniType))
-        return 180;
-    return aniType == A::AmFade ? 120 : 0;
-}
-
 int TAniUtil::EffectiveDurationMs(TVellLinkAnimateType aniType, const QSizeF& currentSize, int durationMs)
 {
     const bool landscape = currentSize.height() < currentSize.width();
@@ -129,21 +119,6 @@ int TAniUtil::EffectiveDurationMs(TVellLinkAnimateType aniType, const QSizeF& cu
             return durationMs * 3 / 2;
     }
     return durationMs;
-}
-
-TVellLinkAnimateType TAniUtil::GetReverseAni(TVellLinkAnimateType ani)
-{
-    switch (ani) {
-    case A::AmPushLeft: return A::AmPushRight;
-    case A::AmPushRight: return A::AmPushLeft;
-    case A::AmPushUp: return A::AmPushDown;
-    case A::AmPushDown: return A::AmPushUp;
-    case A::AmSlideLeft: return A::AmSlideRight;
-    case A::AmSlideRight: return A::AmSlideLeft;
-    case A::AmSlideUp: return A::AmSlideDown;
-    case A::AmSlideDown: return A::AmSlideUp;
-    default: return ani;
-    }
 }
 
 void TAniUtil::AnimateProperty(Fmx::TControl& control, const QString& propertyName, int durationMs, double stop,
@@ -162,16 +137,6 @@ void TAniUtil::StopAnimations(Fmx::TControl& control)
     for (Fmx::TControl* child : control.Children())
         if (auto* running = dynamic_cast<TPropertyAni*>(child); running && !running->Released())
             running->Drop();
-}
-
-int TAniUtil::RunningAnimations(const Fmx::TControl& control, const QString& propertyName)
-{
-    int count = 0;
-    for (Fmx::TControl* child : control.Children())
-        if (auto* ani = dynamic_cast<TPropertyAni*>(child); ani && ani->IsRunning()
-            && ani->PropertyName().compare(propertyName, Qt::CaseInsensitive) == 0)
-            ++count;
-    return count;
 }
 
 void TAniUtil::Play(TVellLinkAnimateType aniType, Fmx::TControl& current, Fmx::TControl& target, int durationMs,
@@ -217,12 +182,6 @@ void TAniUtil::Play(TVellLinkAnimateType aniType, Fmx::TControl& current, Fmx::T
     default: away = H; break;
     }
     AnimateProperty(current, property, ms, away, both);
-}
-
-void TAniUtil::PlayPageAni(TVellLinkAnimateType aniType, Fmx::TControl& current, Fmx::TControl& target,
-                           TFinished onFinished)
-{
-    Play(aniType, current, target, DefaultDurationMs(aniType), std::move(onFinished));
 }
 
 // ---------------------------------------------------------------- picker

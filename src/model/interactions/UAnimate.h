@@ -18,18 +18,14 @@ class TAniUtil {
 public:
     using TFinished = std::function<void()>;
 
-    // Plays the transition from current to target. A duration of 0 uses the
-    // type's default. onFinished runs once, when the last animation has
-    // ended; at once for the types that do not move.
+    // Plays the transition from current to target. onFinished runs once,
+    // when the last animation has ended; at once for the types that do not
+    // move.
     static void Play(TVellLinkAnimateType aniType, Fmx::TControl& current, Fmx::TControl& target, int durationMs,
                      TFinished onFinished = {});
-    static void PlayPageAni(TVellLinkAnimateType aniType, Fmx::TControl& current, Fmx::TControl& target,
-                            TFinished onFinished = {});
-    static int DefaultDurationMs(TVellLinkAnimateType aniType);
     // The duration Play gives the type for a pair of that size: vertical
     // moves take longer on a tall page, a fade longer on a large one.
     static int EffectiveDurationMs(TVellLinkAnimateType aniType, const QSizeF& currentSize, int durationMs);
-    static TVellLinkAnimateType GetReverseAni(TVellLinkAnimateType ani);
 
     // Animates one property of the control ("Position.X", "Position.Y",
     // "Opacity") from where it is now to stop. A running animation of the
@@ -40,8 +36,6 @@ public:
     // Stops every animation of the control where its value is; none of
     // them tells its end.
     static void StopAnimations(Fmx::TControl& control);
-    // The animations of the control still running, for the property.
-    static int RunningAnimations(const Fmx::TControl& control, const QString& propertyName);
 };
 
 class TAniSelector;

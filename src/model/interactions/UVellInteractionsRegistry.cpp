@@ -48,11 +48,3 @@ void RegisterInteractions()
     static TVellSwitchCommandBuilder switchCommands;
     SetSwitchCommandBuilder(&switchCommands);
 }
-
-void UnregisterInteractions()
-{
-    if (InteractionsFactory() == &Factory())
-        SetInteractionsFactory(nullptr);
-    SetPopupCommandBuilder(nullptr);
-    SetSwitchCommandBuilder(nullptr);
-}

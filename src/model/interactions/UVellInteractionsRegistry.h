@@ -13,5 +13,3 @@ public:
 
 // Registers the one process-wide factory; calling it again changes nothing.
 void RegisterInteractions();
-// Components whose links and entries are not made yet get none.
-void UnregisterInteractions();

@@ -47,12 +47,6 @@ bool TInteractiveCommandFactory::IsFireCommand(const QString& name)
     return row && row->IsFire;
 }
 
-QString TInteractiveCommandFactory::GetCommandFrameClass(const QString& name)
-{
-    const TInteractiveCommandMap* row = Find(name);
-    return row ? QLatin1String(row->FrameClass) : QString();
-}
-
 QString TInteractiveCommandFactory::GetCommandParserClass(const QString& name)
 {
     const TInteractiveCommandMap* row = Find(name);

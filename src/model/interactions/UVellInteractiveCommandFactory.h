@@ -49,7 +49,6 @@ public:
     // false or an empty class name.
     static QString GetCommandTitle(const QString& name);
     static bool IsFireCommand(const QString& name);
-    static QString GetCommandFrameClass(const QString& name);
     static QString GetCommandParserClass(const QString& name);
 
 private:

@@ -59,19 +59,6 @@ void TInteractiveCommand::SetValue(const QString& paramName, const QVariant& val
         OnValueChange(paramName, value, old);
 }
 
-void TInteractiveCommand::ValueFromCurrent(bool flag)
-{
-    SetValue(QStringLiteral("ValueFromCurrent"), flag);
-}
-
-void TInteractiveCommand::SetAni(TAniInterpolationType interpolation, qint32 durationMs, bool autoReverse, bool loop)
-{
-    SetValue(QStringLiteral("AniInterpolation"), int(interpolation));
-    SetValue(QStringLiteral("AniDuration"), durationMs);
-    SetValue(QStringLiteral("AniAutoReverse"), autoReverse);
-    SetValue(QStringLiteral("AniLoop"), loop);
-}
-
 QVariant TInteractiveCommand::GetRecoveryValue(const QString& key) const
 {
     for (const TKeyValue& item : RecoveryValueArray)
@@ -127,12 +114,6 @@ void TInteractiveCommandList::AssignParam(const QString& cmdName, const QString&
     param->Value = value;
 }
 
-QVariant TInteractiveCommandList::GetCmdParamValue(const QString& cmdName, const QString& paramName) const
-{
-    const TInteractiveCommand* command = FindByName(cmdName);
-    return command ? command->GetValue(paramName.isEmpty() ? cmdName : paramName) : QVariant();
-}
-
 void TInteractiveCommandList::SetCmdParamValue(const QString& cmdName, const QString& paramName,
                                                const QVariant& value)
 {
@@ -174,12 +155,6 @@ void TInteractiveTarget::BindRootSourceCom(TVellComponent* com)
         command->RootSourceCom = com;
 }
 
-void TInteractiveTarget::AssignParam(const QString& cmdName, const QString& paramName,
-                                     const QString& cmdDescription, const QVariant& value)
-{
-    CommandItems.AssignParam(cmdName, paramName, cmdDescription, value);
-}
-
 void TInteractiveTarget::AssignTo(TInteractiveTarget* dest) const
 {
     RequireDestination(dest, "TInteractiveTarget");
@@ -202,14 +177,6 @@ void TInteractiveBehaviour::RemoveTargetByID(const QString& targetID)
     for (int i = TargetItems.Count() - 1; i >= 0; --i)
         if (TargetItems.At(i)->TargetID == targetID)
             TargetItems.Delete(i);
-}
-
-bool TInteractiveBehaviour::ReplaceTarget(const QString& oldID, const QString& newID)
-{
-    for (const auto& target : TargetItems.Items)
-        if (target->TargetID == oldID)
-            target->TargetID = newID;
-    return true;
 }
 
 void TInteractiveBehaviour::AssignTo(TInteractiveBehaviour* dest) const
@@ -282,19 +249,6 @@ TInteractiveTarget* TInteractiveEventList::FindTarget(const QString& eventType, 
     return found;
 }
 
-bool TInteractiveEventList::ExistTargetCmdName(const QString& eventType, const QString& cmdName) const
-{
-    for (const auto& event : Items) {
-        if (event->EventType != eventType)
-            continue;
-        for (const auto& behaviour : event->BehaviourItems.Items)
-            for (const auto& target : behaviour->TargetItems.Items)
-                if (target->CommandItems.FindByName(cmdName))
-                    return true;
-    }
-    return false;
-}
-
 } // namespace UVellInteractiveData
 
 // ---------------------------------------------------------------- data
@@ -334,27 +288,6 @@ void TInteractiveEntry::Clear()
 TInteractiveTarget* TInteractiveEntry::FindTarget(const QString& eventType, const QString& targetID) const
 {
     return Data ? Data->FindTarget(eventType, targetID) : nullptr;
-}
-
-bool TInteractiveEntry::ExistTargetCmdName(const QString& eventType, const QString& cmdName) const
-{
-    return Data && Data->ExistTargetCmdName(eventType, cmdName);
-}
-
-bool TInteractiveEntry::RemoveInteractiveCmd(const QString& eventType, const QString& targetID,
-                                             const QString& cmdName)
-{
-    TInteractiveTarget* target = FindTarget(eventType, targetID);
-    return target && target->CommandItems.RemoveCmd(cmdName);
-}
-
-void TInteractiveEntry::EditInteractiveCmdParam(const QString& eventType, const QString& targetID,
-                                                const QVariant& value, const QString& paramName,
-                                                const QString& cmdName)
-{
-    TInteractiveTarget* target = FindTarget(eventType, targetID);
-    if (TInteractiveCommand* command = target ? target->CommandItems.FindByName(cmdName) : nullptr)
-        command->SetValue(paramName, value);
 }
 
 void TInteractiveEntry::RemoveTargetByID(const QString& targetID)

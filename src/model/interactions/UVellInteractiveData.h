@@ -97,8 +97,6 @@ public:
     QVariant GetValue(const QString& paramName) const;
     // Changes an existing parameter only, and tells only about a real change.
     void SetValue(const QString& paramName, const QVariant& value);
-    void ValueFromCurrent(bool flag);
-    void SetAni(TAniInterpolationType interpolation, qint32 durationMs, bool autoReverse, bool loop);
     QVariant GetRecoveryValue(const QString& key) const;
     // The current language's title of the command name.
     QString GetTitle() const;
@@ -115,8 +113,6 @@ public:
     // stores the value without notifications.
     void AssignParam(const QString& cmdName, const QString& paramName, const QString& cmdDescription,
                      const QVariant& value) override;
-    // Null when no command has the name.
-    QVariant GetCmdParamValue(const QString& cmdName, const QString& paramName) const;
     // On every command of that name.
     void SetCmdParamValue(const QString& cmdName, const QString& paramName, const QVariant& value);
     bool RemoveCmd(const QString& cmdName) override;
@@ -160,8 +156,6 @@ public:
     void BindSourceCom(TVellComponent* com);
     void BindRootSourceCom(TVellComponent* com);
 
-    void AssignParam(const QString& cmdName, const QString& paramName, const QString& cmdDescription,
-                     const QVariant& value);
     // Raises EKarvexError "TInteractiveTarget is nil" without a destination.
     void AssignTo(TInteractiveTarget* dest) const;
 
@@ -181,8 +175,6 @@ public:
     bool IsLoop = false;
 
     void RemoveTargetByID(const QString& targetID);
-    // Always true.
-    bool ReplaceTarget(const QString& oldID, const QString& newID);
     void AssignTo(TInteractiveBehaviour* dest) const;
 };
 
@@ -209,7 +201,6 @@ public:
     // The last behaviour with a match wins; within one behaviour the first
     // target with the ID.
     TInteractiveTarget* FindTarget(const QString& eventType, const QString& targetID) const;
-    bool ExistTargetCmdName(const QString& eventType, const QString& cmdName) const;
 };
 
 } // namespace UVellInteractiveData
@@ -223,10 +214,6 @@ public:
     TInteractiveTarget* FindTarget(const QString& eventType, const QString& targetID) const
     {
         return EventItems.FindTarget(eventType, targetID);
-    }
-    bool ExistTargetCmdName(const QString& eventType, const QString& cmdName) const
-    {
-        return EventItems.ExistTargetCmdName(eventType, cmdName);
     }
     // A deep copy into dest; raises EKarvexError "TInteractiveData is nil"
     // without one.
@@ -242,13 +229,8 @@ public:
 
     // At least one event and an area that is not all zero.
     bool IsValidEntry() const;
-    bool ContainsPoint(const QPointF& point) const { return Area.ContainsPoint(point); }
     void Clear();
     TInteractiveTarget* FindTarget(const QString& eventType, const QString& targetID) const;
-    bool ExistTargetCmdName(const QString& eventType, const QString& cmdName) const;
-    bool RemoveInteractiveCmd(const QString& eventType, const QString& targetID, const QString& cmdName);
-    void EditInteractiveCmdParam(const QString& eventType, const QString& targetID, const QVariant& value,
-                                 const QString& paramName, const QString& cmdName);
     // Events left without behaviours go too.
     void RemoveTargetByID(const QString& targetID);
     // Finds or makes the event, its first behaviour and a target of that ID;

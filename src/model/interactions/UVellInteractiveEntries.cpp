@@ -62,22 +62,6 @@ TInteractiveEntry& TInteractiveEntries::AddNewEntry(const QRectF& area)
     return Items.Add(std::move(entry));
 }
 
-TInteractiveEntry* TInteractiveEntries::GetEntryByMousePoint(const QPointF& point) const
-{
-    for (const auto& entry : Items.Items)
-        if (entry->IsValidEntry() && entry->ContainsPoint(point))
-            return entry.get();
-    return nullptr;
-}
-
-bool TInteractiveEntries::FindTargetID(const QString& eventType, const QString& targetID) const
-{
-    for (const auto& entry : Items.Items)
-        if (entry->FindTarget(eventType, targetID))
-            return true;
-    return false;
-}
-
 std::unique_ptr<TInteractiveData> TInteractiveEntries::ReplaceEntryData(int index,
                                                                         std::unique_ptr<TInteractiveData> data)
 {

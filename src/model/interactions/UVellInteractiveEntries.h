@@ -27,9 +27,6 @@ public:
     TInteractiveEntry* Entry(int index) const;
     int GetIndexByItem(const TInteractiveEntry* entry) const { return Items.IndexOf(entry); }
     TInteractiveEntry& AddNewEntry(const QRectF& area);
-    // The first valid entry whose area holds the point, or null.
-    TInteractiveEntry* GetEntryByMousePoint(const QPointF& point) const;
-    bool FindTargetID(const QString& eventType, const QString& targetID) const;
     // The entry takes the data over and hands back the data it had.
     std::unique_ptr<TInteractiveData> ReplaceEntryData(int index, std::unique_ptr<TInteractiveData> data);
 

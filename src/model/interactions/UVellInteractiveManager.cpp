@@ -2,7 +2,6 @@
 
 #include "base/core/Logger.h"
 #include "model/components/core/UVellComponent.h"
-#include "model/interactions/UVellInteractiveCommandFactory.h"
 #include "model/interactions/UVellInteractiveEntries.h"
 
 #include <algorithm>
@@ -20,12 +19,6 @@ void InstallInteractiveRunTime()
     SetInteractiveStartHandler([](TVellComponent& source, TInteractiveBehaviour& behaviour, TVellComponent* root) {
         return GetInteractiveManager().Start(&source, &behaviour, root);
     });
-}
-
-TInteractiveManager::~TInteractiveManager()
-{
-    Reset();
-    FTrash.clear();
 }
 
 void TInteractiveManager::DropStalePending()
@@ -82,7 +75,6 @@ bool TInteractiveManager::Start(TVellComponent* source, TInteractiveBehaviour* b
         if (IsComBusy(targetCom) && !(entries && entries->HasTerminateCmd(*targetCom)))
             return false;
     }
-    FIsFreeze = true;
     auto call = std::make_shared<Rtl::TScheduler::TCallId>(0);
     TComRef sourceRef(source);
     TInteractiveRef<TInteractiveBehaviour> behaviourRef(behaviour);
@@ -97,7 +89,6 @@ void TInteractiveManager::DeferredStart(Rtl::TScheduler::TCallId call, const TCo
                                         const TInteractiveRef<TInteractiveBehaviour>& behaviour)
 {
     std::erase_if(FPending, [call](const TPendingStart& item) { return item.Call == call; });
-    FIsFreeze = !FPending.empty();
     if (!source.get() || !behaviour.get())
         return;
     // Nothing of a worker runs now, so the finished ones can go.
@@ -142,14 +133,6 @@ void TInteractiveManager::WorkerFinished(TInteractiveWorker* worker, bool isByTe
 
 void TInteractiveManager::DispatchFinish(bool isByTerminate)
 {
-    if (!FExtraFinishProcs.empty()) {
-        FIsFreeze = true;
-        auto procs = std::move(FExtraFinishProcs);
-        FExtraFinishProcs.clear();
-        for (auto& proc : procs)
-            proc();
-        FIsFreeze = false;
-    }
     if (OnFinish)
         OnFinish(this, isByTerminate);
 }
@@ -165,21 +148,6 @@ void TInteractiveManager::TerminateAll()
     for (TInteractiveWorker* worker : workers)
         if (!worker->HasReported())
             worker->Terminate();
-}
-
-void TInteractiveManager::TerminateWorker(TInteractiveWorker* worker)
-{
-    if (worker)
-        worker->Terminate();
-}
-
-void TInteractiveManager::TerminateHoveredWorker(TVellComponent* source)
-{
-    for (const auto& worker : FRunning)
-        if (worker->Source() == source && worker->FindCommand(InteractiveCommands::Hover)) {
-            worker->Terminate();
-            return;
-        }
 }
 
 void TInteractiveManager::TerminateWorkerByTargetCom(TVellComponent* terminatingSource, TVellComponent* targetCom)
@@ -201,19 +169,6 @@ void TInteractiveManager::TerminateWorkerByTargetCom(TVellComponent* terminating
             // One target that cannot stop must not keep the others running.
         }
     }
-}
-
-TInteractiveWorker* TInteractiveManager::FindWorkerBySourceCom(const TVellComponent* source) const
-{
-    for (const auto& worker : FRunning)
-        if (worker->Source() == source)
-            return worker.get();
-    return nullptr;
-}
-
-void TInteractiveManager::RegisterExtraFinishProc(std::function<void()> proc)
-{
-    FExtraFinishProcs.push_back(std::move(proc));
 }
 
 void TInteractiveManager::ClearTrashPool()
@@ -241,11 +196,9 @@ void TInteractiveManager::Reset()
         worker->Terminate();
         FTrash.push_back(std::move(worker));
     }
-    FExtraFinishProcs.clear();
     FTerminateFinishProc = nullptr;
     FState = TInteractiveWorkStateType::wsNone;
     FItemFinishCount = 0;
-    FIsFreeze = false;
 }
 
 void TInteractiveManager::Notice(const QString& text)

@@ -15,7 +15,9 @@
 class TInteractiveManager {
 public:
     TInteractiveManager() = default;
-    ~TInteractiveManager();
+    // The one manager lives until the process ends: its workers cancel
+    // scheduler calls when freed, and the scheduler may be gone by then.
+    ~TInteractiveManager() = delete;
     TInteractiveManager(const TInteractiveManager&) = delete;
     TInteractiveManager& operator=(const TInteractiveManager&) = delete;
 
@@ -24,15 +26,9 @@ public:
     // True when the start was accepted (it runs StartDeferralMs later).
     bool Start(TVellComponent* source, TInteractiveBehaviour* behaviour, TVellComponent* rootSource = nullptr);
     void TerminateAll();
-    void TerminateWorker(TInteractiveWorker* worker);
-    // The first running behaviour of the source that holds a "Hover" command.
-    void TerminateHoveredWorker(TVellComponent* source);
     // Stops every target worker aimed at the component that another source
     // started.
     void TerminateWorkerByTargetCom(TVellComponent* terminatingSource, TVellComponent* targetCom);
-    TInteractiveWorker* FindWorkerBySourceCom(const TVellComponent* source) const;
-    // Runs once, the next time every running behaviour has finished.
-    void RegisterExtraFinishProc(std::function<void()> proc);
     // Frees the finished behaviour workers; not from inside a report.
     void ClearTrashPool();
     // The stopped workers waiting to be freed.
@@ -43,7 +39,6 @@ public:
     void Reset();
 
     TInteractiveWorkStateType State() const { return FState; }
-    bool IsFreeze() const { return FIsFreeze; }
     // Running, or a start is waiting for its deferral.
     bool IsBusy() const;
     // The component is a pending or running source, or a running target.
@@ -81,12 +76,10 @@ private:
 
     std::vector<std::unique_ptr<TInteractiveWorker>> FRunning;
     std::vector<std::unique_ptr<TInteractiveWorker>> FTrash;
-    std::vector<std::function<void()>> FExtraFinishProcs;
     std::vector<TPendingStart> FPending;
     std::function<void()> FTerminateFinishProc;
     TInteractiveWorkStateType FState = TInteractiveWorkStateType::wsNone;
     int FItemFinishCount = 0;
-    bool FIsFreeze = false;
 };
 
 // The process-wide run time; it lives until the process ends.

@@ -1,13 +1,5 @@
 #include "model/interactions/UVellInteractiveTargetWorker.h"
 
-TInteractiveCommandWorker* TInteractiveTargetWorker::FindCommand(const QString& cmdName) const
-{
-    for (const auto& worker : FItems.Items)
-        if (worker->Command() && worker->Command()->CmdName == cmdName)
-            return worker.get();
-    return nullptr;
-}
-
 void TInteractiveTargetWorker::ShiftDelays(TInteractiveTarget& target, bool forward)
 {
     auto& commands = target.CommandItems.Items;

@@ -12,7 +12,6 @@ public:
 
     TInteractiveTarget* Target() const { return FTarget.get(); }
     const TOwningList<TInteractiveCommandWorker>& Items() const { return FItems; }
-    TInteractiveCommandWorker* FindCommand(const QString& cmdName) const;
 
     void Start();
     void Terminate();

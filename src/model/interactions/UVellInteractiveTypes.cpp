@@ -20,12 +20,6 @@ void TVellLinkArea::Assign(const TVellLinkArea& source)
     Alt = source.Alt;
 }
 
-bool TVellLinkArea::ContainsPoint(const QPointF& point) const
-{
-    return Coords.left() <= point.x() && point.x() < Coords.right() && Coords.top() <= point.y()
-        && point.y() < Coords.bottom();
-}
-
 bool TVellLinkArea::IsEmptyRect() const
 {
     return Coords.left() == 0 && Coords.top() == 0 && Coords.right() == 0 && Coords.bottom() == 0;

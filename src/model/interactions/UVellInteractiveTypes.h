@@ -74,8 +74,6 @@ public:
     QString Alt;
 
     void Assign(const TVellLinkArea& source);
-    // Left and top edges belong to the area, right and bottom edges do not.
-    bool ContainsPoint(const QPointF& point) const;
     bool IsEmptyRect() const;
     // Single-precision sides, as the files keep them.
     void SetCoords(const QRectF& rect);

@@ -10,14 +10,6 @@ TInteractiveWorker::TInteractiveWorker(TVellComponent* source) : FSource(source)
         + (source ? QStringLiteral("_source_") + QLatin1String(typeid(*source).name()) : QStringLiteral("_"));
 }
 
-TInteractiveCommandWorker* TInteractiveWorker::FindCommand(const QString& cmdName) const
-{
-    for (const auto& target : FItems.Items)
-        if (TInteractiveCommandWorker* worker = target->FindCommand(cmdName))
-            return worker;
-    return nullptr;
-}
-
 bool TInteractiveWorker::Occupies(const TVellComponent* com) const
 {
     if (!IsRunning() || !com)

@@ -12,7 +12,6 @@ public:
     TVellComponent* Source() const { return FSource.get(); }
     TInteractiveBehaviour* Behaviour() const { return FBehaviour.get(); }
     const TOwningList<TInteractiveTargetWorker>& Items() const { return FItems; }
-    TInteractiveCommandWorker* FindCommand(const QString& cmdName) const;
     // The source itself, or a running target aimed at the component.
     bool Occupies(const TVellComponent* com) const;
 

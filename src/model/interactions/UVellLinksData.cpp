@@ -49,11 +49,6 @@ bool TVellLink::IsValidLink() const
     return !Area.IsEmptyRect();
 }
 
-bool TVellLink::IsValidPageLink() const
-{
-    return IsValidLink() && FTargetPageID != BackCommandPageID;
-}
-
 void TVellLink::Clear()
 {
     FTargetPageID.clear();
@@ -126,46 +121,10 @@ void TVellLinks::ApplyAnimateAutoDelay(qint32 ms)
         link->AnimateAutoDelay = ms;
 }
 
-void TVellLinks::Clear()
-{
-    Items.Clear();
-    FEventType = TPageLinkEventType::AtClick;
-    FAnimate = TVellLinkAnimateType::AmNone;
-    FAnimateDuration = 0;
-    FAnimateAutoDelay = 0;
-}
-
-void TVellLinks::Assign(const TVellLinks& source)
-{
-    Clear();
-    FEventType = source.FEventType;
-    FAnimate = source.FAnimate;
-    FAnimateDuration = source.FAnimateDuration;
-    FAnimateAutoDelay = source.FAnimateAutoDelay;
-    for (const auto& link : source.Items.Items)
-        AppendLink().Assign(*link);
-}
-
-TVellLink* TVellLinks::GetLinkByPoint(const QPointF& point) const
-{
-    for (const auto& link : Items.Items)
-        if (link->IsValidLink() && link->ContainsPoint(point))
-            return link.get();
-    return nullptr;
-}
-
 bool TVellLinks::HasAvailablePageLink() const
 {
     for (const auto& link : Items.Items)
         if (link->IsValidLink())
-            return true;
-    return false;
-}
-
-bool TVellLinks::HasAvailabelSkipPageLink() const
-{
-    for (const auto& link : Items.Items)
-        if (link->LinkType == TVellLinkType::ltPageLink && link->IsValidLink())
             return true;
     return false;
 }

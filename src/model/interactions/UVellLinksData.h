@@ -49,9 +49,6 @@ public:
     // A page link needs a target and an area; an include-page link a target
     // and its include flag.
     bool IsValidLink() const;
-    // Valid and not the way back.
-    bool IsValidPageLink() const;
-    bool ContainsPoint(const QPointF& point) const { return Area.ContainsPoint(point); }
     // No target and an all-zero area.
     void Clear();
     // Everything but the link type and the include flag.
@@ -80,14 +77,7 @@ public:
     void ApplyAnimateDuration(int ms) override;
     void ApplyAnimateAutoDelay(qint32 ms);
 
-    // Frees every link; the set's values become 0 (duration too).
-    void Clear();
-    void Assign(const TVellLinks& source);
-    // The first valid link under the point, or null.
-    TVellLink* GetLinkByPoint(const QPointF& point) const;
     bool HasAvailablePageLink() const override;
-    // Some page-changing link is valid.
-    bool HasAvailabelSkipPageLink() const;
 
     // The "links" element: every link, valid or not.
     void ExportToXML(pugi::xml_node node) const override;

@@ -17,8 +17,7 @@ public:
 
     // The pictures the carousel holds and the one it shows.
     void SetImages(const QStringList& paths, int itemIndex);
-    // After OK: every picture in the chosen order, and the marked one.
-    QStringList ImgList() const { return FList.Paths(); }
+    // After OK: the pictures in the chosen order, and the marked one.
     int ItemIndex() const { return FList.ItemIndex(); }
     const TMultiImageList& List() const { return FList; }
 

@@ -18,42 +18,6 @@ void TCanvasSnapshot::PaintShellFrame(QImage& image, const QPointF& topLeft, flo
     FW.FShellFrame->PaintTo(image, scale, topLeft);
 }
 
-QImage TCanvasSnapshot::CreateScreenShotByScale(float scale, TVellPage* page, bool onlyContent, bool isBgTransparent,
-                                                bool isAddBorder, bool isIncludeOutComs, bool isIncludeCommentComs,
-                                                bool isIncludeOutCommentComs)
-{
-    TExportOptions options;
-    options.Scale = scale;
-    options.SetIsTransparentBackground(isBgTransparent);
-    options.IsIncludeBorderLine = isAddBorder;
-    options.IsIncludeDeviceShell = !onlyContent;
-    options.IsIncludeOverBoundsComs = isIncludeOutComs;
-    options.IsIncludeCommentComs = isIncludeCommentComs;
-    options.IsIncludeOverBoundsCommentComs = isIncludeOutCommentComs;
-    TVellPage* previous = FW.FCurrentPage;
-    try {
-        if (FW.FRootGroup)
-            FW.FRootGroup->SelNone(false);
-        FW.Session().SavePageComsData(true);
-        if (!page || page == previous)
-            return TExportBitmapUtil::SnapBitmapWithImg(FW, options);
-        if (!FW.Session().LoadPage(page, false, true))
-            return QImage();
-        QImage image = TExportBitmapUtil::SnapBitmapWithImg(FW, options);
-        if (previous) {
-            FW.Session().LoadPage(previous, false, true);
-            FW.Session().SavePageComsData(false);
-        }
-        return image;
-    } catch (const std::exception& error) {
-        TLogger::GetInstance()->Error(QStringLiteral("TVellPageWorker.CreateScreenShotByScale: ") +
-                                      QString::fromUtf8(error.what()));
-        if (previous && FW.FCurrentPage != previous)
-            FW.Session().LoadPage(previous, false, true);
-        return QImage();
-    }
-}
-
 namespace {
 
 // Twice the stored thumbnail's side: the page makes it smaller itself, and

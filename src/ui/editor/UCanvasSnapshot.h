@@ -1,10 +1,9 @@
 #pragma once
-// Pictures of the page the canvas shows, or of another page loaded for the
-// moment. Part of the drawn canvas; the worker owns it.
+// Pictures of the page the canvas shows: its shell and its thumbnail. Part
+// of the drawn canvas; the worker owns it.
 #include <QImage>
 #include <QPointF>
 
-class TVellPage;
 class TVellPageWorker;
 
 class TCanvasSnapshot {
@@ -14,12 +13,6 @@ public:
     // Paints the device shell as the canvas shows it, without the grid or
     // the sizing mark, with its top-left at topLeft (image pixels).
     void PaintShellFrame(QImage& image, const QPointF& topLeft, float scale);
-    // A picture of the page, or of another page loaded for the moment (the
-    // page on the canvas comes back afterwards); null on failure, which is
-    // logged.
-    QImage CreateScreenShotByScale(float scale, TVellPage* page, bool onlyContent, bool isBgTransparent,
-                                   bool isAddBorder, bool isIncludeOutComs, bool isIncludeCommentComs,
-                                   bool isIncludeOutCommentComs);
 
     // The page on the canvas gets a new thumbnail when it changed since its
     // last one, so that the project tree's pop-up and the next save show what

@@ -16,8 +16,6 @@
 TInteractiveEdits::TInteractiveEdits(IUndoPageWorker* worker) : FWorker(worker) {}
 
 TInteractiveEdits::~TInteractiveEdits() = default;
-TInteractiveEdits::TInteractiveEdits(TInteractiveEdits&&) noexcept = default;
-TInteractiveEdits& TInteractiveEdits::operator=(TInteractiveEdits&&) noexcept = default;
 
 void TInteractiveEdits::SetWorker(IUndoPageWorker* worker)
 {

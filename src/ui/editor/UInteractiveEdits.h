@@ -43,8 +43,6 @@ class TInteractiveEdits {
 public:
     explicit TInteractiveEdits(IUndoPageWorker* worker = nullptr);
     ~TInteractiveEdits();
-    TInteractiveEdits(TInteractiveEdits&&) noexcept;
-    TInteractiveEdits& operator=(TInteractiveEdits&&) noexcept;
     void SetWorker(IUndoPageWorker* worker);
     IUndoPageWorker* Worker() const { return FWorker; }
 

@@ -83,10 +83,3 @@ void TMultiImageList::SetItemIndex(int index)
         FItemIndex = std::clamp(index, 0, Count() - 1);
 }
 
-QStringList TMultiImageList::Paths() const
-{
-    QStringList paths;
-    for (const TMultiImageTile& tile : FTiles)
-        paths << tile.Path;
-    return paths;
-}

@@ -46,8 +46,6 @@ public:
     const TMultiImageTile& Tile(int index) const { return FTiles.at(index); }
     int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int index);
-    // Every path in list order.
-    QStringList Paths() const;
 
     // PNG or JPEG by the file's first bytes, decoded; a null image otherwise.
     static QImage ReadPicture(const QString& path);

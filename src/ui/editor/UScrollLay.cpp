@@ -44,11 +44,6 @@ TScrollLay::~TScrollLay()
         GFocusScrollLayer = nullptr;
 }
 
-TScrollLay* TScrollLay::FocusScrollLayer()
-{
-    return GFocusScrollLayer;
-}
-
 // ---- Fan-out.
 
 void TScrollLay::HookFanOut()

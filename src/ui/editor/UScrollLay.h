@@ -25,9 +25,6 @@ public:
     TScrollLay();
     ~TScrollLay() override;
 
-    // The layer the pointer is over at the moment, shared by all layers.
-    static TScrollLay* FocusScrollLayer();
-
     // ---- Face and range.
     bool IsMobilePlatform() const { return FIsMobilePlatform; }
     void SetIsMobilePlatform(bool value);

@@ -198,11 +198,6 @@ void TCurvedLineAdujster::MissedPress(Fmx::TMouseButton button, Fmx::TShiftState
     }
 }
 
-TVellMenuModelPtr TCurvedLineAdujster::PopupMenuAt(const QPointF& local) const
-{
-    return IsOnArrow(local) ? FComPopupMenu : FPagePopupMenu;
-}
-
 void TCurvedLineAdujster::ShowPopupMenu(const QPointF& local)
 {
     if (IsOnArrow(local))

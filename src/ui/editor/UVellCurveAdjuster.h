@@ -35,10 +35,8 @@ public:
     TMouseEventMissing NotSelfAreaMouseDown;
     void SetComPopupMenu(const TVellMenuModelPtr& menu) { FComPopupMenu = menu; }
     void SetPagePopupMenu(const TVellMenuModelPtr& menu) { FPagePopupMenu = menu; }
-    // The menu a right press at a point (adjuster coordinates) opens: the
+    // Asks the worker to show, at that point (adjuster coordinates), the
     // component menu on the connector, the page menu beside it.
-    TVellMenuModelPtr PopupMenuAt(const QPointF& local) const;
-    // Asks the worker to show PopupMenuAt(local) at that point.
     void ShowPopupMenu(const QPointF& local);
     // Asks the worker to show that menu at a screen position.
     void ShowComPopupMenu(const QPointF& screenPoint);

@@ -5,7 +5,6 @@
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellDocumentParams.h"
 #include "model/document/UVellPage.h"
-#include "model/document/UVellPageDocument.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UVellPageWorker.h"
@@ -84,19 +83,6 @@ bool ClearLinksToPage(TVellPageWorker* worker, const QString& pageID)
     if (!worker || !worker->CurrentPage() || worker->CurrentPage()->ID() == pageID || pageID.isEmpty())
         return false;
     return ClearLinksIn(*worker->RootGroup(), pageID);
-}
-
-void StorePageSizeToDocument(TVellPageWorker* worker, TProjectManager* manager)
-{
-    if (!worker || !manager || !manager->Document())
-        return;
-    if (TVellPageDocument* page = worker->CurrentPageDocument()) {
-        const QSizeF size = worker->GetContentSize();
-        page->SetPageSize(QSize(int(size.width() + 0.5), int(size.height() + 0.5)));
-        if (page->DefaultPageSize().isEmpty())
-            page->SetDefaultPageSize(worker->ProjectParams().FDefaultPageSize);
-    }
-    manager->Document()->ProjectParam().Params = worker->ProjectParams();
 }
 
 bool IsDemoProject(TProjectManager* manager)

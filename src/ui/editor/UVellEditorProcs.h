@@ -1,7 +1,8 @@
 #pragma once
 // Procedures between the canvas and the project document: the link-source
-// index of pages, links to a deleted page, the page size of the current page,
-// and the built-in demo projects.
+// index of pages, links to a deleted page and the built-in demo projects. The
+// canvas writes a page size the user changes into the page's document itself,
+// as the step of that gesture.
 #include <QString>
 
 class TProjectManager;
@@ -18,10 +19,6 @@ void UpdateComLinkSources(TProjectManager* manager, TVellAbstractPage* page, TVe
 // Empties, on the page being edited, every link to that page; the page being
 // edited itself is left alone. True when a link was emptied.
 bool ClearLinksToPage(TVellPageWorker* worker, const QString& pageID);
-// Writes the canvas's content size as the current page's size, gives the page
-// a default size when it has none, and copies the canvas's project values
-// into the project's.
-void StorePageSizeToDocument(TVellPageWorker* worker, TProjectManager* manager);
 // One of the built-in demo projects, opened from the demo folder and not
 // grown beyond its pages.
 bool IsDemoProject(TVellAbstractDocument* document, const QString& fileName);

@@ -247,36 +247,6 @@ void TVellPageRunMode::ClearInvalidInteractiveTarget(TVellRootGroup& root, const
         });
 }
 
-void TVellPageRunMode::BeforeStopPreviewAction(std::function<void()> finished)
-{
-    TVellRootGroup* root = FWorker.RootGroup();
-    QList<TVellComponent*> all;
-    if (root)
-        root->GetAllChildComs(all);
-    if (all.isEmpty()) {
-        if (finished)
-            finished();
-        return;
-    }
-    struct TCount {
-        qsizetype Left = 0;
-        std::function<void()> Finished;
-    };
-    auto count = std::make_shared<TCount>(TCount{all.size(), std::move(finished)});
-    root->BeforeStopPreviewActionCount = 0;
-    root->OnBeforeStopPreviewAllFinished = [count](TVellRootGroup* sender) {
-        ++sender->BeforeStopPreviewActionCount;
-        if (--count->Left != 0)
-            return;
-        // Clearing the handler frees this closure: what it needs is copied first.
-        const std::function<void()> finished = std::move(count->Finished);
-        sender->OnBeforeStopPreviewAllFinished = nullptr;
-        if (finished)
-            finished();
-    };
-    root->BeforeStopPreviewAction();
-}
-
 bool TVellPageRunMode::ComInClipAreaInPreview(const TVellComponent* com) const
 {
     TVellRootGroup* root = FWorker.RootGroup();

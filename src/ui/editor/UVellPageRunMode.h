@@ -61,10 +61,6 @@ public:
     // target that is not a component of the page.
     static void ClearInvalidInteractiveTarget(TVellRootGroup& root, const QList<TVellComponent*>& coms);
 
-    // Every component ends its run-time work (closing animations may take a
-    // while); finished runs once when each has reported, at once on an
-    // empty page. A component that reports twice counts once.
-    void BeforeStopPreviewAction(std::function<void()> finished);
     // Whether the component lies inside the page's scrolling clip area.
     bool ComInClipAreaInPreview(const TVellComponent* com) const;
     // How far the clip area's content is scrolled; nothing without one.

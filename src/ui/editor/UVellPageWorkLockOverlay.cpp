@@ -55,11 +55,6 @@ void TVellPageWorkLockOverlay::FollowCurrentPage()
     ApplyPageLocked(!page || page->IsLockedEditor());
 }
 
-bool TVellPageWorkLockOverlay::IsLocked() const
-{
-    return FLayer->IsLocked();
-}
-
 bool TVellPageWorkLockOverlay::CurrentPageIsFree() const
 {
     TVellPage* page = FWorker ? FWorker->CurrentPage() : nullptr;

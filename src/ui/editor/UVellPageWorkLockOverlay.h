@@ -24,7 +24,6 @@ public:
     // by its own lock, so no cover outlives the page or project it was for.
     void SetWorker(TVellPageWorker* worker);
     TVellPageWorkerLockLayer& LockLayer() const { return *FLayer; }
-    bool IsLocked() const;
     // What the page-locked message says, with the project kind in force.
     void ApplyPageLocked(bool isCanEdit);
 

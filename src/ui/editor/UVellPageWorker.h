@@ -382,8 +382,6 @@ private:
     void NoticeUser(const QString& text) override;
     QSizeF ProjectScreenSize() const override { return QSizeF(ProjectDefaultPageSize(FProjectParams)); }
     std::optional<QPointF> ClipAreaScrollOf(const TVellComponent* com) const override;
-    QSizeF ViewAreaSize() const { return FViewAreaSize; }
-    void SetViewAreaSize(const QSizeF& value);
     bool PageSizerMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y);
     // ---- The page sizer's hooks (TPageWorkerSizer) and the page size step
     // (TPageSizeCmd).
@@ -506,7 +504,6 @@ private:
     void RecordFrameStep(const QList<QPair<QByteArray, QByteArray>>& before);
     TPageWorkerSizer* FPageWorkerSizer = nullptr;
     TPageRotateButton* FRotateButton = nullptr;
-    QSizeF FViewAreaSize;
     bool FPageResizing = false;
     QList<QPair<QByteArray, QByteArray>> FPageResizeBefore;
 

@@ -25,9 +25,6 @@ bool IsDevicePlatform(TVellPlatform platform)
     return platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad;
 }
 
-// The lowest a phone or tablet view area may be.
-constexpr qreal MinDeviceViewHeight = 700;
-
 } // namespace
 
 void TVellPageWorker::CreatePageSizeControls()
@@ -115,17 +112,6 @@ void TVellPageWorker::SizeFromPageDocument()
     SetContentSize(QSizeF(stored), true);
 }
 
-void TVellPageWorker::SetViewAreaSize(const QSizeF& value)
-{
-    if (value.width() == 0 || value.height() == 0)
-        return;
-    FViewAreaSize = value;
-    // A phone or tablet view is at least this high; the width keeps the
-    // given proportion.
-    if (IsDevicePlatform(FProjectParams.VellPlatform) && value.height() < MinDeviceViewHeight)
-        FViewAreaSize = QSizeF(value.width() * MinDeviceViewHeight / value.height(), MinDeviceViewHeight);
-}
-
 // ---- Orientation.
 
 TVellScreenOrientation TVellPageWorker::ScreenOrientation() const
@@ -151,11 +137,10 @@ void TVellPageWorker::SetScreenOrientation(TVellScreenOrientation value)
         const auto before = FrameAttributes();
         document->SetScreenOrientation(value);
         FShellFrame->SetScreenOrientation(value);
+        // A project without a page size of its own turns the page's size.
         const QSize projectSize = ProjectDefaultPageSize(FProjectParams);
-        if (projectSize.isEmpty())
-            SetContentSize(FViewAreaSize, false);
-        else
-            SetContentSize(QSizeF(ConvertMobilePageSizeByOrientation(value, projectSize)), false);
+        const QSize turned = projectSize.isEmpty() ? GetContentSize().toSize() : projectSize;
+        SetContentSize(QSizeF(ConvertMobilePageSizeByOrientation(value, turned)), false);
         document->SetPageSize(GetContentSize().toSize());
         RecordFrameStep(before);
         PlaceRotateButton();

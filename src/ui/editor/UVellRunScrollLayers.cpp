@@ -111,11 +111,3 @@ void TVellRunScrollLayers::Detach()
                 owner->RemoveObject(layer); // freed here
 }
 
-QList<TScrollLay*> TVellRunScrollLayers::Layers() const
-{
-    QList<TScrollLay*> alive;
-    for (const auto& entry : FEntries)
-        if (TScrollLay* layer = entry->Alive())
-            alive << layer;
-    return alive;
-}

@@ -26,8 +26,6 @@ public:
     void Attach(TVellGroup& group, UPlotvaneOptionsTypes::TVellPlatform platform);
     // Frees every layer still alive.
     void Detach();
-    // The layers alive, in the order they were made.
-    QList<TScrollLay*> Layers() const;
 
 private:
     struct TEntry;

@@ -145,23 +145,6 @@ void TVellShellFrame::RefreshSize(const QSizeF& shellSize)
     Repaint();
 }
 
-void TVellShellFrame::UpdateShellFace(const QSize& contentSize, TVellScreenOrientation pageOrientation,
-                                      TVellScreenOrientation projectOrientation, TShellOS os, TShellDrawMode mode)
-{
-    FPicturesDirty |= FScreenOrientation != pageOrientation || FShellOS != os || FShellDrawModel != mode;
-    FScreenOrientation = pageOrientation;
-    FShellOS = os;
-    FShellDrawModel = mode;
-    FContentSize = QSizeF(contentSize);
-    if (pageOrientation != projectOrientation)
-        FContentSize.transpose();
-    ApplyShellMetrics();
-    LayoutShell();
-    if (OnShellChange)
-        OnShellChange(this);
-    Repaint();
-}
-
 void TVellShellFrame::ApplyShellChange()
 {
     ApplyShellMetrics();

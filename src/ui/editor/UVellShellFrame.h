@@ -49,11 +49,6 @@ public:
     // The whole frame takes this size; the page is what is left inside the
     // margins.
     void RefreshSize(const QSizeF& shellSize);
-    // Sets the page's size, orientations, device and drawing at once: one
-    // layout and one change event however many of them differ. The size is
-    // given upright (in the project's orientation) and turned for the page.
-    void UpdateShellFace(const QSize& contentSize, TVellScreenOrientation pageOrientation,
-                         TVellScreenOrientation projectOrientation, TShellOS os, TShellDrawMode mode);
     // Left and Top are the left and top margins; Right and Bottom hold the
     // right and bottom margins added to them.
     const Fmx::TBounds& FramePadding() const { return FFramePadding; }

@@ -48,11 +48,6 @@ void TVellWorkerSnapping::SetSnapOptions(const TVellSnapOptions& value)
         FSnapLines[LineIndex(align)]->SetColor(value.SnapAlignLineColor);
 }
 
-TVellSnapAlignLine* TVellWorkerSnapping::SnapLine(TSnapAlign align) const
-{
-    return FSnapLines[LineIndex(align)];
-}
-
 // Inside an edited group the group itself is the reference, and its centre
 // always counts; on the page only device and web pages have a centre that
 // means something.

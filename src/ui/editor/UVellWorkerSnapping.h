@@ -52,8 +52,6 @@ public:
 
     void ShowSnapAlignLines(bool isSizing);
     void HideSnapAlignlines();
-    // The six lines: left, right, centre (vertical), top, bottom, middle.
-    TVellSnapAlignLine* SnapLine(TSnapAlign align) const;
 
 private:
     TSnapScene SnapScene() const;

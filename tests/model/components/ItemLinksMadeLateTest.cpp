@@ -14,6 +14,7 @@
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "model/interactions/UVellInteractiveEntries.h"
 #include "model/interactions/UVellLinksData.h"
+#include "common/InteractionsRegistration.h"
 
 #include <gtest/gtest.h>
 

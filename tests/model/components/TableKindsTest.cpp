@@ -8,6 +8,7 @@
 #include "model/interactions/UVellLinksData.h"
 
 #include "base/texts/UMessageID.h"
+#include "common/InteractionsRegistration.h"
 
 #include <gtest/gtest.h>
 

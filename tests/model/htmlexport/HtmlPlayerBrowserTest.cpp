@@ -13,6 +13,7 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "TestPaths.h"
+#include "common/InteractionsRegistration.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -79,23 +79,6 @@ TEST(PageTransitionTest, DurationsFollowTheShapeOfThePage)
     EXPECT_EQ(TAniUtil::EffectiveDurationMs(A::AmFade, QSizeF(100, 100), 100), 100);
     EXPECT_EQ(TAniUtil::EffectiveDurationMs(A::AmFade, QSizeF(101, 100), 100), 150);
     EXPECT_EQ(TAniUtil::EffectiveDurationMs(A::AmFade, QSizeF(501, 500), 100), 200);
-    EXPECT_EQ(TAniUtil::DefaultDurationMs(A::AmPushLeft), 280);
-    EXPECT_EQ(TAniUtil::DefaultDurationMs(A::AmSlideDown), 180);
-    EXPECT_EQ(TAniUtil::DefaultDurationMs(A::AmFade), 120);
-    EXPECT_EQ(TAniUtil::DefaultDurationMs(A::AmIris), 280);
-    EXPECT_EQ(TAniUtil::DefaultDurationMs(A::AmNone), 0);
-}
-
-TEST(PageTransitionTest, ReverseSwapsDirectionsOnly)
-{
-    const std::pair<A, A> cases[] = {{A::AmPushLeft, A::AmPushRight}, {A::AmPushUp, A::AmPushDown},
-                                     {A::AmSlideLeft, A::AmSlideRight}, {A::AmSlideUp, A::AmSlideDown},
-                                     {A::AmFade, A::AmFade},           {A::AmIris, A::AmIris},
-                                     {A::AmNone, A::AmNone}};
-    for (const auto& [type, reverse] : cases) {
-        EXPECT_EQ(TAniUtil::GetReverseAni(type), reverse);
-        EXPECT_EQ(TAniUtil::GetReverseAni(reverse), type);
-    }
 }
 
 // A second play on the same pair replaces the first one's animations; the
@@ -108,9 +91,14 @@ TEST(PageTransitionTest, ASecondPlayStopsTheFirstAndOnlyItEnds)
     TAniUtil::Play(A::AmPushLeft, *pair.Current, *pair.Target, 280, [&] { ++first; });
     clock.Advance(100);
     TAniUtil::Play(A::AmPushLeft, *pair.Current, *pair.Target, 280, [&] { ++second; });
-    EXPECT_EQ(TAniUtil::RunningAnimations(*pair.Target, "position.x"), 1);
-    EXPECT_EQ(TAniUtil::RunningAnimations(*pair.Current, "Position.X"), 1);
-    clock.Advance(400);
+    // Had the first play's animations gone on, they would pull both pages
+    // back towards their own ends from the new start.
+    clock.Advance(140);
+    EXPECT_NEAR(pair.Target->Position().x(), 160, 60);
+    EXPECT_NEAR(pair.Current->Position().x(), -160, 60);
+    clock.Advance(260);
+    EXPECT_EQ(pair.Target->Position(), QPointF(0, 0));
+    EXPECT_EQ(pair.Current->Position(), QPointF(-320, 0));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
 }

@@ -7,6 +7,8 @@
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "model/interactions/UVellInteractiveEntries.h"
 #include "model/interactions/UVellLinksData.h"
+#include "common/CommandParams.h"
+#include "common/InteractionsRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +121,7 @@ TEST_F(ComInteractionsTest, FactoryMadeComponentsCarryLinksEntriesAndCommands)
     EXPECT_EQ(CommandNames(*com),
               QStringList({"Change Visibility", "Move", "Scale", "Resize", "Rotate", "Set Color"}));
     const auto& commands = dynamic_cast<const TInteractiveCommandList&>(*com->InteractiveCmdsSupported());
-    EXPECT_EQ(commands.GetCmdParamValue("Set Color", "ToValue"), QVariant::fromValue(quint32(com->Color())));
+    EXPECT_EQ(TestSupport::CommandParam(commands, "Set Color", "ToValue"), QVariant::fromValue(quint32(com->Color())));
 }
 
 TEST_F(ComInteractionsTest, TextComponentsAlsoTakeTextCommands)
@@ -129,8 +131,8 @@ TEST_F(ComInteractionsTest, TextComponentsAlsoTakeTextCommands)
                                                 "Set Text", "Set Text Color"}));
     const auto& commands = dynamic_cast<const TInteractiveCommandList&>(*text->InteractiveCmdsSupported());
     EXPECT_FALSE(text->Text().isEmpty());
-    EXPECT_EQ(commands.GetCmdParamValue("Set Text", "FromValue"), text->Text());
-    EXPECT_EQ(commands.GetCmdParamValue("Set Text Color", "ToValue"), QVariant::fromValue(quint32(text->TextColor())));
+    EXPECT_EQ(TestSupport::CommandParam(commands, "Set Text", "FromValue"), text->Text());
+    EXPECT_EQ(TestSupport::CommandParam(commands, "Set Text Color", "ToValue"), QVariant::fromValue(quint32(text->TextColor())));
 }
 
 TEST_F(ComInteractionsTest, AddInteractiveCmdCopiesTheTargetsCommand)
@@ -156,7 +158,7 @@ TEST_F(ComInteractionsTest, AddInteractiveCmdCopiesTheTargetsCommand)
     // A copy: changing it leaves the target's own command as it was.
     first.Command->SetValue("ByX", 1);
     const auto& supported = dynamic_cast<const TInteractiveCommandList&>(*target->InteractiveCmdsSupported());
-    EXPECT_EQ(supported.GetCmdParamValue("Move", "ByX"), 200);
+    EXPECT_EQ(TestSupport::CommandParam(supported, "Move", "ByX"), 200);
 
     const TInteractiveRecord second = source->AddInteractiveCmd(1, "atLoad", target, "Move", true);
     EXPECT_EQ(second.EntryIndex, 1);
@@ -315,8 +317,8 @@ TEST_F(ComInteractionsTest, ListsFilledDifferentlyUnderOneKindStayApart)
               QStringList({"Change Visibility", "Move", "Scale", "Resize", "Rotate", "Set Color"}));
     const auto& oddCommands = dynamic_cast<const TInteractiveCommandList&>(*odd->InteractiveCmdsSupported());
     const auto& plainCommands = dynamic_cast<const TInteractiveCommandList&>(*plain->InteractiveCmdsSupported());
-    EXPECT_EQ(oddCommands.GetCmdParamValue("Move", "ByX"), 50);
-    EXPECT_EQ(plainCommands.GetCmdParamValue("Move", "ByX"), 200);
+    EXPECT_EQ(TestSupport::CommandParam(oddCommands, "Move", "ByX"), 50);
+    EXPECT_EQ(TestSupport::CommandParam(plainCommands, "Move", "ByX"), 200);
 }
 
 // Components of a kind share the steps that fill their lists only while
@@ -353,8 +355,8 @@ TEST_F(ComInteractionsTest, EachComponentsListKeepsTheValuesItGave)
         const auto& commands = dynamic_cast<const TInteractiveCommandList&>(*made[i]->InteractiveCmdsSupported());
         EXPECT_EQ(CommandNames(*made[i]), QStringList({"Change Visibility", "Move", "Scale", "Resize", "Rotate",
                                                        "Set Color", "Set Text"}));
-        EXPECT_EQ(commands.GetCmdParamValue("Set Text", "FromValue").toString(), cases[i].Text);
-        const QVariant byX = commands.GetCmdParamValue("Move", "ByX");
+        EXPECT_EQ(TestSupport::CommandParam(commands, "Set Text", "FromValue").toString(), cases[i].Text);
+        const QVariant byX = TestSupport::CommandParam(commands, "Move", "ByX");
         EXPECT_EQ(byX.typeId(), cases[i].ByX.typeId());
         EXPECT_EQ(byX, cases[i].ByX);
     }

@@ -1,5 +1,6 @@
 #include "model/interactions/UVellInteractiveCommandFactory.h"
 #include "model/interactions/UVellInteractiveData.h"
+#include "common/CommandParams.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(CommandTableTest, RowsInOrder)
     ASSERT_EQ(int(std::size(rows)), int(table.size()));
     for (size_t i = 0; i < table.size(); ++i) {
         EXPECT_STREQ(table[i].Name, rows[i].Name);
-        EXPECT_EQ(TInteractiveCommandFactory::GetCommandFrameClass(rows[i].Name), rows[i].Frame);
+        EXPECT_STREQ(table[i].FrameClass, rows[i].Frame);
         EXPECT_EQ(TInteractiveCommandFactory::GetCommandParserClass(rows[i].Name), rows[i].Parser);
         EXPECT_EQ(TInteractiveCommandFactory::IsFireCommand(rows[i].Name), rows[i].IsFire);
     }
@@ -132,21 +133,21 @@ TEST(CommandTableTest, DefaultValuesAndTheirKinds)
     list.InitRotateCmd();
     list.InitSetColorCmd(4294901760u);
     list.InitSetTextCmd("Hi");
-    const QVariant byX = list.GetCmdParamValue("Move", "ByX");
+    const QVariant byX = TestSupport::CommandParam(list, "Move", "ByX");
     EXPECT_EQ(byX.metaType().id(), QMetaType::UChar);
     EXPECT_EQ(byX, 200);
-    EXPECT_EQ(list.GetCmdParamValue("Move", "AniInterpolation"), int(TAniInterpolationType::aiLinear));
-    EXPECT_EQ(list.GetCmdParamValue("Move", "MovePlaceVert"), 3);
-    EXPECT_EQ(list.GetCmdParamValue("Change Visibility", "Value"), int(TCommandVisibility::vbToggle));
-    EXPECT_EQ(list.GetCmdParamValue("Change Visibility", "ValueFromCurrent"), true);
-    EXPECT_EQ(list.GetCmdParamValue("Rotate", "ToAngle"), 90);
-    EXPECT_EQ(list.GetCmdParamValue("Rotate", "CenterMode"), 4);
+    EXPECT_EQ(TestSupport::CommandParam(list, "Move", "AniInterpolation"), int(TAniInterpolationType::aiLinear));
+    EXPECT_EQ(TestSupport::CommandParam(list, "Move", "MovePlaceVert"), 3);
+    EXPECT_EQ(TestSupport::CommandParam(list, "Change Visibility", "Value"), int(TCommandVisibility::vbToggle));
+    EXPECT_EQ(TestSupport::CommandParam(list, "Change Visibility", "ValueFromCurrent"), true);
+    EXPECT_EQ(TestSupport::CommandParam(list, "Rotate", "ToAngle"), 90);
+    EXPECT_EQ(TestSupport::CommandParam(list, "Rotate", "CenterMode"), 4);
     // A colour is applied at once, without animation.
-    EXPECT_EQ(list.GetCmdParamValue("Set Color", "AniInterpolation"), 0);
-    EXPECT_EQ(list.GetCmdParamValue("Set Color", "ToValue").metaType().id(), QMetaType::UInt);
-    EXPECT_EQ(list.GetCmdParamValue("Set Color", "FromValue"), QVariant::fromValue(4294901760u));
-    EXPECT_EQ(list.GetCmdParamValue("Set Text", "ToValue"), "Hi");
-    EXPECT_TRUE(list.GetCmdParamValue("Terminate", "X").isNull());
+    EXPECT_EQ(TestSupport::CommandParam(list, "Set Color", "AniInterpolation"), 0);
+    EXPECT_EQ(TestSupport::CommandParam(list, "Set Color", "ToValue").metaType().id(), QMetaType::UInt);
+    EXPECT_EQ(TestSupport::CommandParam(list, "Set Color", "FromValue"), QVariant::fromValue(4294901760u));
+    EXPECT_EQ(TestSupport::CommandParam(list, "Set Text", "ToValue"), "Hi");
+    EXPECT_TRUE(TestSupport::CommandParam(list, "Terminate", "X").isNull());
 }
 
 TEST(CommandTableTest, MakingTwiceKeepsOneCommandWithFreshValues)
@@ -173,24 +174,10 @@ TEST(CommandTableTest, ParamAssignmentByCommandName)
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.At(0)->Descrition, "desc");
     EXPECT_EQ(ParamNames(*list.At(0)), QStringList({"Hover", "AniType"}));
-    EXPECT_EQ(list.GetCmdParamValue("Hover", ""), 3);
+    EXPECT_EQ(TestSupport::CommandParam(list, "Hover", ""), 3);
 
     list.SetCmdParamValue("Hover", "AniType", 4);
-    EXPECT_EQ(list.GetCmdParamValue("Hover", "AniType"), 4);
+    EXPECT_EQ(TestSupport::CommandParam(list, "Hover", "AniType"), 4);
     EXPECT_TRUE(list.RemoveCmd("Hover"));
     EXPECT_FALSE(list.RemoveCmd("Hover"));
-}
-
-TEST(CommandTableTest, SetAniWritesFourValues)
-{
-    TInteractiveCommandList list;
-    list.InitScaleCmd();
-    TInteractiveCommand& scale = *list.At(0);
-    scale.SetAni(TAniInterpolationType::aiBounce, 1500, true, true);
-    EXPECT_EQ(scale.GetValue("AniInterpolation"), int(TAniInterpolationType::aiBounce));
-    EXPECT_EQ(scale.GetValue("AniDuration"), 1500);
-    EXPECT_EQ(scale.GetValue("AniAutoReverse"), true);
-    EXPECT_EQ(scale.GetValue("AniLoop"), true);
-    scale.ValueFromCurrent(false);
-    EXPECT_EQ(scale.GetValue("ValueFromCurrent"), false);
 }

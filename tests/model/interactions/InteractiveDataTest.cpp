@@ -97,9 +97,6 @@ TEST_F(InteractiveDataTest, FindTargetTakesTheLastBehaviourWithAMatch)
     EXPECT_EQ(entry.FindTarget("atClick", "A"), &second);
     EXPECT_NE(entry.FindTarget("atClick", "A"), &first);
     EXPECT_EQ(entry.FindTarget("atclick", "A"), nullptr);
-    EXPECT_TRUE(entries.FindTargetID("atClick", "A"));
-    EXPECT_TRUE(entry.ExistTargetCmdName("atClick", "Move"));
-    EXPECT_FALSE(entry.ExistTargetCmdName("atLoad", "Move"));
 }
 
 TEST_F(InteractiveDataTest, DeepCopySharesNothing)
@@ -183,36 +180,3 @@ TEST_F(InteractiveDataTest, ValuesAndTheirNotifications)
     EXPECT_TRUE(bare.GetValue("Duration").isNull());
 }
 
-TEST_F(InteractiveDataTest, EntryCommandEdits)
-{
-    AddTarget("atClick", "A");
-    entry.EditInteractiveCmdParam("atClick", "A", 7, "Delay", "Move");
-    EXPECT_EQ(entry.FindTarget("atClick", "A")->CommandItems.GetCmdParamValue("Move", "Delay"), 7);
-    entry.EditInteractiveCmdParam("atClick", "B", 9, "Delay", "Move"); // no such target: nothing
-
-    EXPECT_FALSE(entry.RemoveInteractiveCmd("atClick", "A", "Rotate"));
-    EXPECT_TRUE(entry.RemoveInteractiveCmd("atClick", "A", "Move"));
-    EXPECT_FALSE(entry.ExistTargetCmdName("atClick", "Move"));
-}
-
-TEST_F(InteractiveDataTest, PointsOnTheRightOrBottomEdgeAreOutside)
-{
-    AddTarget("atClick", "A");
-    TInteractiveEntry& zero = entries.AddNewEntry(QRectF());
-    TInteractiveRecord record;
-    zero.CreateNewTarget("atClick", "B", record, true);
-    EXPECT_EQ(entries.GetEntryByMousePoint(QPointF(0, 0)), &entry);
-    EXPECT_EQ(entries.GetEntryByMousePoint(QPointF(99.5, 49.5)), &entry);
-    EXPECT_EQ(entries.GetEntryByMousePoint(QPointF(100, 10)), nullptr);
-    EXPECT_EQ(entries.GetEntryByMousePoint(QPointF(10, 50)), nullptr);
-    EXPECT_EQ(entries.GetIndexByItem(&zero), 1);
-}
-
-TEST_F(InteractiveDataTest, ReplacingTargetsAndRenaming)
-{
-    TInteractiveTarget& target = AddTarget("atClick", "A");
-    TInteractiveBehaviour& behaviour = *target.Master;
-    EXPECT_TRUE(behaviour.ReplaceTarget("A", "Z"));
-    EXPECT_EQ(target.TargetID, "Z");
-    EXPECT_TRUE(behaviour.ReplaceTarget("nothing", "Y"));
-}

@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 #include "model/interactions/UVellInteractiveEntries.h"
+#include "common/CommandParams.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST(InteractiveXmlTest, FixtureReadsIntoTheTree)
     EXPECT_EQ(move.GetValue("AniDuration").metaType().id(), QMetaType::Int);
     EXPECT_EQ(move.GetValue("ByX").metaType().id(), QMetaType::Double);
     EXPECT_EQ(move.GetValue("AniAutoReverse").metaType().id(), QMetaType::Bool);
-    const QVariant color = panel.CommandItems.GetCmdParamValue("Set Color", "ToValue");
+    const QVariant color = TestSupport::CommandParam(panel.CommandItems, "Set Color", "ToValue");
     EXPECT_EQ(color.metaType().id(), QMetaType::LongLong);
     EXPECT_EQ(color, QVariant::fromValue(quint32(4294901760u)));
     EXPECT_TRUE(panel.IsAutoRecovery);
@@ -103,7 +104,7 @@ TEST(InteractiveXmlTest, ParameterKindsGetTheirTypeCodes)
         TInteractiveEntry& entry = entries.AddNewEntry(QRectF(0, 0, 10, 10));
         TInteractiveRecord record;
         entry.CreateNewTarget("atClick", "T", record, true);
-        record.Target->AssignParam("Move", "P", QString(), c.Value);
+        record.Target->CommandItems.AssignParam("Move", "P", QString(), c.Value);
 
         const QString xml = Export(entries);
         EXPECT_TRUE(xml.contains(QStringLiteral("value=\"%1\" varType=\"%2\"").arg(c.Text, c.VarType)))

@@ -21,17 +21,16 @@ TEST(LinksDataTest, Validity)
         bool ApplyInclude;
         QRectF Area;
         bool Valid;
-        bool ValidPage;
     };
     const QRectF area(0, 0, 20, 10);
     const TCase cases[] = {
-        {"page link", "P1", TVellLinkType::ltPageLink, false, area, true, true},
-        {"no target", "", TVellLinkType::ltPageLink, false, area, false, false},
-        {"empty area", "P1", TVellLinkType::ltPageLink, false, QRectF(), false, false},
-        {"back", "command:back", TVellLinkType::ltPageLink, false, area, true, false},
-        {"include applied, no area", "P1", TVellLinkType::ltIncludePage, true, QRectF(), true, true},
-        {"include not applied", "P1", TVellLinkType::ltIncludePage, false, area, false, false},
-        {"include without target", "", TVellLinkType::ltIncludePage, true, area, false, false},
+        {"page link", "P1", TVellLinkType::ltPageLink, false, area, true},
+        {"no target", "", TVellLinkType::ltPageLink, false, area, false},
+        {"empty area", "P1", TVellLinkType::ltPageLink, false, QRectF(), false},
+        {"back", "command:back", TVellLinkType::ltPageLink, false, area, true},
+        {"include applied, no area", "P1", TVellLinkType::ltIncludePage, true, QRectF(), true},
+        {"include not applied", "P1", TVellLinkType::ltIncludePage, false, area, false},
+        {"include without target", "", TVellLinkType::ltIncludePage, true, area, false},
     };
     for (const TCase& c : cases) {
         TVellLink link;
@@ -40,7 +39,6 @@ TEST(LinksDataTest, Validity)
         link.IsApplyIncludePage = c.ApplyInclude;
         link.Area.SetCoords(c.Area);
         EXPECT_EQ(link.IsValidLink(), c.Valid) << c.Name;
-        EXPECT_EQ(link.IsValidPageLink(), c.ValidPage) << c.Name;
     }
 }
 
@@ -53,16 +51,9 @@ TEST(LinksDataTest, QueriesOfTheSet)
     include.LinkType = TVellLinkType::ltIncludePage;
     include.IsApplyIncludePage = true;
     EXPECT_TRUE(links.HasAvailablePageLink());
-    EXPECT_FALSE(links.HasAvailabelSkipPageLink());
     EXPECT_FALSE(links.IsValidPageLink(1));
-    TVellLink& back = links.AddNewLink("command:back", QRectF(0, 0, 50, 50));
-    EXPECT_TRUE(links.HasAvailabelSkipPageLink());
+    links.AddNewLink("command:back", QRectF(0, 0, 50, 50));
     EXPECT_TRUE(links.IsValidPageLink(2)); // going back changes the page too
-    TVellLink& over = links.AddNewLink("P3", QRectF(0, 0, 50, 50));
-
-    EXPECT_EQ(links.GetLinkByPoint(QPointF(10, 10)), &back);
-    EXPECT_EQ(links.GetLinkByPoint(QPointF(50, 10)), nullptr);
-    EXPECT_NE(&over, &back);
 }
 
 TEST(LinksDataTest, EmptyLinkClearsEveryLinkToThePage)
@@ -96,11 +87,6 @@ TEST(LinksDataTest, SetValuesReachEveryLink)
         EXPECT_EQ(link->AnimateAutoDelay, 30);
     }
     EXPECT_EQ(links.AnimateDuration(), 250);
-
-    links.Clear();
-    EXPECT_FALSE(links.HasLinks());
-    EXPECT_EQ(links.AnimateDuration(), 0);
-    EXPECT_EQ(links.EventType(), TPageLinkEventType::AtClick);
 }
 
 TEST(LinksDataTest, AssignCopiesAllButTheKindOfLink)

@@ -262,19 +262,6 @@ TEST_F(RunTimeEngineTest, APopUpWithoutEntryIgnoresItsCommandWhichStillEnds)
     EXPECT_EQ(finishes, 1);
 }
 
-TEST_F(RunTimeEngineTest, ExtraFinishProceduresRunOnceAtTheNextEnd)
-{
-    page.AddCommand(page.Button, page.Rect1, Move, DirectMove(5));
-    int runs = 0;
-    page.Manager().RegisterExtraFinishProc([&] { ++runs; });
-    page.Click(page.Button);
-    page.Advance(20);
-    page.Click(page.Button);
-    page.Advance(20);
-    EXPECT_EQ(runs, 1);
-    EXPECT_EQ(finishes, 2);
-}
-
 TEST_F(RunTimeEngineTest, DelaysFromFilesAreHeldToTheEditorsRange)
 {
     // A negative delay waits for nothing; a huge one waits the longest an

@@ -11,6 +11,7 @@
 #include "model/interactions/UVellInteractiveData.h"
 #include "model/interactions/UVellInteractiveEntries.h"
 #include "model/interactions/UVellInteractiveManager.h"
+#include "common/InteractionsRegistration.h"
 
 #include <QStringList>
 #include <QVariant>

@@ -201,7 +201,7 @@ TEST(AutoFitPictureTest, APictureTakesTheSampleFillModeAndSizeAsOneStep)
     manager.AttachPageWorker(&h.W);
     h.Com("P1")->SetComponentPropValue("IsAutoSize", true);
     h.Com("P1")->SetComponentPropValue("FitMode", QVariant::fromValue(TImageFitMode::fmStretch));
-    h.Manager().Clear();
+    h.Manager().CurrentPage()->Clear();
     h.Active()->SelNone(false);
     for (const char* id : {"P1", "P2"})
         h.Active()->AddComToSelItems(h.Com(id));

@@ -16,11 +16,14 @@
 #include "ui/editor/UVellPageWorkerContent.h"
 #include "ui/editor/UVellSelectFrame.h"
 #include "ui/editor/UVellSnapAlignLine.h"
+#include "model/history/TUndoPage.h"
 
 #include <QApplication>
+#include <QList>
 #include <QMouseEvent>
 #include <QTest>
 
+#include <algorithm>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -130,6 +133,25 @@ protected:
         H.W.UndoManager()->Undo();
     }
 
+    // Where the vertical snap lines (left, centre and right edges) the canvas
+    // shows now stand.
+    QList<qreal> ShownVerticalLines()
+    {
+        QList<qreal> at;
+        for (TVellSnapAlignLine* line : SnapLines())
+            if (line->IsVertical() && line->Visible())
+                at << line->LinePos();
+        return at;
+    }
+    QList<TVellSnapAlignLine*> SnapLines()
+    {
+        QList<TVellSnapAlignLine*> lines;
+        for (Fmx::TControl* child : H.W.Content()->Children())
+            if (auto* line = dynamic_cast<TVellSnapAlignLine*>(child))
+                lines << line;
+        return lines;
+    }
+
     TRealHarness H;
     TVellPageWorkScrollArea area;
     QString Saved;
@@ -195,17 +217,14 @@ TEST_F(CanvasGestureTest, MovingSnapsToComponentsPageCentreMarginsAndGuides)
         MoveTo(grab + QPointF(5, 5));
         MoveTo(grab + (c.Free - QPointF(100, 100)));
         EXPECT_EQ(Frame().Position(), c.Snapped);
-        bool anyLine = false;
-        for (TSnapAlign align : {TSnapAlign::AlLeft, TSnapAlign::AlRight, TSnapAlign::AlCenter})
-            anyLine |= H.W.Snapping().SnapLine(align)->Visible();
-        EXPECT_EQ(anyLine, c.LineShown) << "guide lines show themselves";
+        EXPECT_EQ(!ShownVerticalLines().isEmpty(), c.LineShown) << "guide lines show themselves";
         EXPECT_EQ(Bounds("A").topLeft(), QPointF(100, 100)) << "components move at the release";
         Release(grab + (c.Free - QPointF(100, 100)));
-        EXPECT_FALSE(H.W.Snapping().SnapLine(TSnapAlign::AlLeft)->Visible());
+        EXPECT_TRUE(ShownVerticalLines().isEmpty());
         EXPECT_EQ(Bounds("A").topLeft(), c.Snapped);
         ExpectOneStepUndoesTo(Saved);
         EXPECT_EQ(Bounds("A").topLeft(), QPointF(100, 100));
-        H.W.UndoManager()->Clear();
+        H.W.UndoManager()->CurrentPage()->Clear();
     }
 }
 
@@ -224,13 +243,10 @@ TEST_F(CanvasGestureTest, OnlyTheSnapLineTheComponentLandsOnShows)
     MoveTo(grab + QPointF(202, 0));
     const QPointF landed = Frame().Position();
     const QRectF frame(landed, QSizeF(80, 40));
-    TVellSnapAlignLine* left = H.W.Snapping().SnapLine(TSnapAlign::AlLeft);
-    TVellSnapAlignLine* right = H.W.Snapping().SnapLine(TSnapAlign::AlRight);
-    ASSERT_TRUE(left->Visible() || right->Visible()) << "the component snapped to one of them";
-    if (left->Visible())
-        EXPECT_EQ(left->LinePos(), frame.left()) << "a left line where the left edge is";
-    if (right->Visible())
-        EXPECT_EQ(right->LinePos(), frame.right()) << "a right line where the right edge is";
+    const QList<qreal> shown = ShownVerticalLines();
+    ASSERT_FALSE(shown.isEmpty()) << "the component snapped to one of them";
+    for (qreal at : shown)
+        EXPECT_TRUE(at == frame.left() || at == frame.right()) << at << ": a line where no edge of it is";
     Release(grab + QPointF(202, 0));
     EXPECT_EQ(Bounds("A").topLeft(), landed);
 }
@@ -241,9 +257,7 @@ TEST_F(CanvasGestureTest, SnapLinesAndGripsKeepTheirScreenSizeOnWholePixels)
     Press(QPointF(140, 120));
     MoveTo(QPointF(140, 125));
     MoveTo(QPointF(140 + 283, 120));
-    TVellSnapAlignLine* line = H.W.Snapping().SnapLine(TSnapAlign::AlLeft);
-    ASSERT_TRUE(line->Visible());
-    EXPECT_EQ(line->LinePos(), 380);
+    ASSERT_TRUE(ShownVerticalLines().contains(380)) << "the left edge on B's left";
     for (qreal zoom : {1.0, 2.0, 0.5}) {
         SCOPED_TRACE(zoom);
         H.W.SetScale(QPointF(zoom, zoom));
@@ -274,20 +288,20 @@ TEST_F(CanvasGestureTest, ResizingByGripsSnapsKeepsRatioAndMinimumSize)
     Drag(QPointF(180, 120), QPointF(117, 0));
     EXPECT_EQ(Bounds("A"), QRectF(100, 100, 200, 40));
     ExpectOneStepUndoesTo(Saved);
-    H.W.UndoManager()->Clear();
+    H.W.UndoManager()->CurrentPage()->Clear();
 
     // With Shift on the bottom-right corner the width and height keep 2:1.
     Drag(QPointF(180, 140), QPointF(40, 3), Qt::ShiftModifier);
     EXPECT_EQ(Bounds("A"), QRectF(100, 100, 120, 60));
     ExpectOneStepUndoesTo(Saved);
-    H.W.UndoManager()->Clear();
+    H.W.UndoManager()->CurrentPage()->Clear();
 
     // Far past the opposite corner, the component keeps its least size.
     const QSizeF minimum = Com("A").ComMinSize();
     Drag(QPointF(180, 140), QPointF(-300, -300));
     EXPECT_EQ(Bounds("A"), QRectF(QPointF(100, 100), minimum));
     ExpectOneStepUndoesTo(Saved);
-    H.W.UndoManager()->Clear();
+    H.W.UndoManager()->CurrentPage()->Clear();
 
     // The left grip moves the left edge; the right edge stays.
     Drag(QPointF(100, 120), QPointF(-30, 0));
@@ -537,7 +551,11 @@ TEST_F(CanvasGestureTest, CanvasSettingsDriveSnapping)
     EXPECT_FALSE(H.W.Snapping().SnapOptions().IsSnapAlign);
     EXPECT_TRUE(H.W.Snapping().SnapOptions().IsSnapToGrid);
     EXPECT_EQ(H.W.Snapping().SnapOptions().SnapGridSize, 25);
-    EXPECT_EQ(H.W.Snapping().SnapLine(TSnapAlign::AlLeft)->Color(), Fmx::TAlphaColor(0xFF112233));
+    // The edge lines take the colour; the centre lines keep their own.
+    const QList<TVellSnapAlignLine*> lines = SnapLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const TVellSnapAlignLine* line) { return line->Color() == 0xFF112233; }),
+              4);
     Click(QPointF(140, 120));
     Frame().SetPosition(QPointF(13, 40));
     EXPECT_EQ(Frame().CalcMovePosition(false, 80, 40, 8, 0), QPointF(13, 40)) << "short of the next line";

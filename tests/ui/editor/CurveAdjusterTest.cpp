@@ -10,6 +10,7 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorkerContent.h"
 #include "platform/widgethost/TControlHost.h"
+#include "model/history/TUndoPage.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -42,7 +43,7 @@ protected:
         com->SetEndPoint(end - com->Position());
         if (!com->IsCurved())
             com->SetControlPoint(control - com->Position());
-        H.Manager().Clear();
+        H.Manager().CurrentPage()->Clear();
         return com;
     }
     void Select(TVellComponent* com) { H.Root()->SelOneItem(com); }
@@ -240,20 +241,18 @@ TEST_F(CurveAdjusterTest, ARightPressOpensTheComponentMenuOnTheConnectorAndThePa
     TVellArrowBase* arrow = NewConnector("Line", {100, 100}, {300, 100}, {200, 100});
     Select(arrow);
     ASSERT_TRUE(Adjuster().Visible());
-    const auto local = [&](QPointF page) {
-        return Adjuster().AbsoluteToLocal(H.W.Content()->LocalToAbsolute(page));
-    };
-    EXPECT_EQ(comMenu, Adjuster().PopupMenuAt(local({200, 100})));
-    EXPECT_EQ(pageMenu, Adjuster().PopupMenuAt(local({200, 160})));
+    QList<TVellMenuModelPtr> asked;
+    H.W.OnShowPopupMenu = [&](const TVellMenuModelPtr& menu, const QPointF&) { asked << menu; };
+    Press({200, 100}, Qt::RightButton);
+    Release({200, 100}, Qt::RightButton);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(comMenu, asked.last());
 
     // Menus set later reach the adjuster that exists.
     auto otherMenu = std::make_shared<TVellMenuModel>();
     H.W.SetCurveAdjusterMenus(otherMenu, pageMenu);
-    EXPECT_EQ(otherMenu, Adjuster().PopupMenuAt(local({200, 100})));
-
     // A right press on the connector keeps it selected and edits nothing.
-    QList<TVellMenuModelPtr> asked;
-    H.W.OnShowPopupMenu = [&](const TVellMenuModelPtr& menu, const QPointF&) { asked << menu; };
+    asked.clear();
     Press({200, 100}, Qt::RightButton);
     Release({200, 100}, Qt::RightButton);
     EXPECT_EQ(arrow, Adjuster().Arrow());

@@ -64,7 +64,8 @@ QImage Shell(const TShellView& view, int height)
     frame.SetCurrentPage(page);
     if (view.Platform != TVellPlatform::MtDesktop) {
         frame.SetIsPreview(true);
-        frame.UpdateShellFace(view.Size, view.Orientation, TVellScreenOrientation::MoPortrait, view.OS, view.Mode);
+        frame.SetShellOS(view.OS);
+        frame.SetShellDrawModel(view.Mode);
     }
     frame.SetSize(frame.ShellSize());
     const qreal scale = height / frame.Height();

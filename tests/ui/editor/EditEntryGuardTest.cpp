@@ -12,6 +12,7 @@
 #include "ui/editor/UVellPageWorker.h"
 
 #include "UndoTestHarness.h"
+#include "model/history/TPageHistories.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ protected:
         H.Load(R"(<controls><control controlID="A" controlTypeID="Border" x="10" y="10" w="50" h="40" zOrder="1"/>
                   </controls>)");
         // As saved: the history's saved step is here and the page is clean.
-        H.W.UndoManager()->SetProjectSaveState();
+        TPageHistories::Of(H.Doc).MarkAllSaved();
         SetModifiedMark(H.Page, false);
     }
     TRealHarness H;

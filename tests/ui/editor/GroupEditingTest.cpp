@@ -16,6 +16,7 @@
 #include <ostream>
 
 #include "common/QtPrinters.h"
+#include "model/history/TUndoPage.h"
 
 
 using namespace GroupTest;
@@ -180,7 +181,7 @@ TEST_F(GroupEditingTest, EditsMarkThePageAndUndoGivesBackItsXmlExactly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         SetUp();
-        H.Manager().Clear();
+        H.Manager().CurrentPage()->Clear();
         const std::string before = H.PageXml().toStdString();
         c.Edit();
         EXPECT_NE(H.PageXml().toStdString(), before);

@@ -24,6 +24,7 @@
 #include "ui/editor/UVellRunScrollLayers.h"
 #include "ui/editor/UVellSelectFrame.h"
 #include "ui/editor/UVellWorkerParams.h"
+#include "model/history/TPageHistories.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ protected:
     void SetUp() override
     {
         H.Load(MixedPage());
-        H.W.UndoManager()->SetProjectSaveState();
+        TPageHistories::Of(H.Doc).MarkAllSaved();
         SetModifiedMark(H.Page, false);
     }
     TVellPageRunMode& RunMode() { return H.W.RunModeState(); }
@@ -138,7 +139,7 @@ TEST_F(PageRunModeTest, SwitchAndScrollCommandsReachTheContainersAndLeaveNoTrace
     AddCommand("C0", stackId.constData(), InteractiveCommands::SwitchStackPanel, {{"SelecedIndex", 0}, {"AniInterpolation", 0}});
     AddCommand("C0", contentId.constData(), InteractiveCommands::SwitchStackPanel, {{"SelecedIndex", 0}, {"AniInterpolation", 0}});
     AddCommand("C0", viewId.constData(), InteractiveCommands::ScrollPosition, {{"ScrollTo", int(TScrollPosition::spBottom)}});
-    H.W.UndoManager()->SetProjectSaveState();
+    TPageHistories::Of(H.Doc).MarkAllSaved();
     SetModifiedMark(H.Page, false);
     const QString before = H.PageXml();
 
@@ -174,16 +175,16 @@ TEST_F(PageRunModeTest, AScrollViewGetsBarsForTheRunOnlyAndScrollsByWheelAndDrag
     RunMode().SetIsPreview(true);
     auto* layer = dynamic_cast<TScrollLay*>(view->OfferedScrollLayer());
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(RunMode().ScrollLayers().Layers().size(), 2);
+    EXPECT_NE(fits->OfferedScrollLayer(), nullptr) << "every scroll view gets its layer";
     EXPECT_EQ(layer->VPosition(), 40) << "the run starts where the editor left the content";
     ASSERT_TRUE(layer->VScrollBar()) << "a desktop page gets bars";
     // The pointer over the view makes its layer the one that scrolls; the
     // view whose content fits never takes over.
     const QPointF inside = view->LocalToAbsolute({100, 150});
     layer->FormMouseMove(fits->LocalToAbsolute({10, 10}), fits->ContentPanel());
-    EXPECT_EQ(TScrollLay::FocusScrollLayer(), nullptr);
+    layer->FormMouseWheel(inside, -120, 1);
+    EXPECT_EQ(view->ContentPanel()->Y(), -40) << "over the view that fits, no layer takes the wheel";
     layer->FormMouseMove(inside, view->ContentPanel());
-    EXPECT_EQ(TScrollLay::FocusScrollLayer(), layer);
     layer->FormMouseWheel(inside, -120, 1);
     EXPECT_EQ(view->ContentPanel()->Y(), -90);
     EXPECT_EQ(view->VertPosition(), 90) << "the scroll command goes on from here";
@@ -198,7 +199,7 @@ TEST_F(PageRunModeTest, AScrollViewGetsBarsForTheRunOnlyAndScrollsByWheelAndDrag
 
     RunMode().SetIsPreview(false);
     EXPECT_EQ(view->OfferedScrollLayer(), nullptr);
-    EXPECT_TRUE(RunMode().ScrollLayers().Layers().isEmpty());
+    EXPECT_EQ(fits->OfferedScrollLayer(), nullptr);
     EXPECT_EQ(view->ContentPanel()->Y(), -40);
     EXPECT_EQ(H.PageXml().toStdString(), before.toStdString());
 }
@@ -502,30 +503,6 @@ TEST_F(PageRunModeTest, TargetsThatLeaveThePageAreRemoved)
     static_cast<IVellGroupPageWorker&>(H.W).ClearInvalidInteractiveTarget({H.Com("C7"), H.Com("C0")});
     EXPECT_EQ(targets("C7"), QStringList{"C2"});
     EXPECT_EQ(targets("C0"), QStringList{"C1"});
-}
-
-// Stopping a run waits for every component to end its run-time work; each
-// counts once, also when it reports again later.
-TEST_F(PageRunModeTest, StoppingWaitsForEveryComponentOnceAndAnEmptyPageAtOnce)
-{
-    RunMode().SetIsPreview(true);
-    int finished = 0;
-    RunMode().BeforeStopPreviewAction([&] { ++finished; });
-    EXPECT_EQ(finished, 1);
-    QList<TVellComponent*> all;
-    H.W.RootGroup()->GetAllChildComs(all);
-    EXPECT_EQ(H.W.RootGroup()->BeforeStopPreviewActionCount, all.size());
-    // A late second report neither counts nor finishes again.
-    all.first()->OnBeforeStopPreviewFinished(all.first());
-    EXPECT_EQ(finished, 1);
-    EXPECT_EQ(H.W.RootGroup()->BeforeStopPreviewActionCount, all.size());
-    RunMode().SetIsPreview(false);
-
-    UndoTest::TRealHarness empty;
-    empty.Load("<controls/>");
-    int emptyFinished = 0;
-    empty.W.RunModeState().BeforeStopPreviewAction([&] { ++emptyFinished; });
-    EXPECT_EQ(emptyFinished, 1);
 }
 
 TEST_F(PageRunModeTest, TheClipAreaHoldsWhatIsInsideIt)

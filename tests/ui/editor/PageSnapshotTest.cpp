@@ -257,17 +257,3 @@ TEST(PageSnapshotTest, ComponentPicturesCoverWhatTheyDraw)
     EXPECT_EQ(TExportBitmapUtil::SnapBitmap(QList<TVellComponent*>{b1, b2}, true, 1).size(), QSize(160, 90));
     EXPECT_TRUE(TExportBitmapUtil::SnapBitmap(QList<TVellComponent*>{b2}, true, 1).isNull());
 }
-
-TEST(PageSnapshotTest, ScreenShotOfAnotherPageLeavesTheCanvasOnItsPage)
-{
-    TSnapCanvas canvas(TVellPlatform::MtWeb, QSize(400, 300));
-    TVellPage* first = canvas.Load(Fixture());
-    TVellPage* second = canvas.AddPage(PageWith(QString(), QSize(400, 300)), "Q");
-    // Web pictures end below the lowest component: an empty page is one
-    // unit high, the fixture's lowest frame ends at 270.
-    const QImage shot = canvas.W.Snapshot().CreateScreenShotByScale(1, second, true, false, false, false, true, false);
-    EXPECT_EQ(shot.size(), QSize(400, 1));
-    EXPECT_EQ(canvas.W.CurrentPage(), first);
-    EXPECT_EQ(canvas.W.Snapshot().CreateScreenShotByScale(2, nullptr, true, false, false, false, true, false).size(),
-              QSize(800, 540));
-}

@@ -5,6 +5,7 @@
 
 #include "model/components/kinds/icons/UVellComExtsIconButton.h"
 #include "model/components/kinds/icons/UVellComExtsIcons.h"
+#include "model/history/TUndoPage.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ protected:
         button = dynamic_cast<TVellIconButtonBase*>(h.Root()->CreateNewCom("IconButton2", QPointF(100, 10), false, ""));
         ASSERT_NE(button, nullptr);
         ASSERT_NE(dynamic_cast<TVellIcon*>(h.Com("I1")), nullptr);
-        h.Manager().Clear();
+        h.Manager().CurrentPage()->Clear();
         h.Root()->SelOneItem(h.Com("I1"));
         h.Root()->AddToSelection(h.Com("L1"));
         h.Root()->AddToSelection(button);

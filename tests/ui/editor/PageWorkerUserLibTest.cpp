@@ -100,7 +100,7 @@ protected:
     void SetUp() override
     {
         h.Load(UserLibControls);
-        h.Manager().Clear();
+        h.Manager().CurrentPage()->Clear();
         SetModifiedMark(h.Page, false);
         before = h.PageXml();
     }
@@ -264,3 +264,4 @@ TEST_F(PageWorkerUserLibTest, APictureThatCannotBeAddedLeavesThePageAsItWas)
 } // namespace
 
 #include "PageWorkerUserLibTest.moc"
+#include "model/history/TUndoPage.h"

@@ -161,8 +161,9 @@ TEST_F(PopupClickCloseTest, ClicksAreIgnoredWhileTheRunTimeIsBusyAndOutsideRunMo
     ShowPopup(TPopupPanelCloseByClickMode::cmClickOutSizeArea);
     TVellPopupClickClose closer(worker);
     // A slow move keeps the run time busy: the click is not taken as a close.
-    AddCommand(plain, plain, InteractiveCommands::Move, {{"MoveMode", 0}, {"ByX", 10}})
-            .SetAni(TAniInterpolationType::aiLinear, 5000, false, false);
+    AddCommand(plain, plain, InteractiveCommands::Move,
+               {{"MoveMode", 0}, {"ByX", 10}, {"AniInterpolation", int(TAniInterpolationType::aiLinear)},
+                {"AniDuration", 5000}});
     plain->StartInteraction("atClick", 0, nullptr);
     clock.Advance(100);
     Click(closer, CentreOf(plain));

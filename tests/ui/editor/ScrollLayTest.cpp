@@ -100,7 +100,6 @@ TEST_F(ScrollLayTest, TheWheelOverAScrollableComponentScrollsItAndKeepsTheAreaSt
     for (const WheelCase& c : cases) {
         Layer().ScrollTo(0, 0);
         Layer().FormMouseMove(Inside(), view->Content);
-        ASSERT_EQ(TScrollLay::FocusScrollLayer(), &Layer());
         Layer().FormMouseWheel(Inside(), -120, c.sceneScale);
         EXPECT_EQ(Layer().VPosition(), c.scrolled) << c.sceneScale;
         EXPECT_TRUE(GetRootUI().Manager().StopMainMouseWheel());
@@ -108,7 +107,6 @@ TEST_F(ScrollLayTest, TheWheelOverAScrollableComponentScrollsItAndKeepsTheAreaSt
     // Leaving the component gives the wheel back.
     const QPointF outside(350, 250);
     Layer().FormMouseMove(outside, &root);
-    EXPECT_EQ(TScrollLay::FocusScrollLayer(), nullptr);
     Layer().FormMouseWheel(outside, -120, 1);
     EXPECT_FALSE(GetRootUI().Manager().StopMainMouseWheel());
 

@@ -382,7 +382,7 @@ protected:
         panel = dynamic_cast<TScrollCtlTestContent*>(H.Com("P"));
         ASSERT_NE(panel, nullptr);
         SetModifiedMark(H.Page, false);
-        H.Manager().Clear();
+        H.Manager().CurrentPage()->Clear();
     }
 
     TScrollViewController* Controller() { return H.W.ScrollViewEditing().ScrollViewController(); }
@@ -520,3 +520,4 @@ TEST_F(ScrollViewEditingTest, BoundValuesAreKeptInsideThePageButNotInsideTheCont
 } // namespace
 
 #include "ScrollViewControllerTest.moc"
+#include "model/history/TUndoPage.h"

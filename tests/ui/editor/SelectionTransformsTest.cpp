@@ -122,7 +122,7 @@ protected:
                             Ctl("Button", "G1", 0, 0, 40, 20, 0) + Ctl("Label", "G2", 0, 30, 40, 20, 1))));
         Links(*H.Com("L"))->Link(0)->ChangeTargetPageID("page-2");
         TVellLinks& areas = *Links(*H.Com("M"));
-        areas.Clear();
+        areas.Items.Clear();
         // The first link covers the whole shape, as a shape's first link does.
         areas.AddNewLink("page-2", QRectF(0, 0, 200, 100));
         areas.AddNewLink("page-3", QRectF(100, 50, 60, 40));

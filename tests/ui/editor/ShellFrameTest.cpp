@@ -154,9 +154,9 @@ TEST(ShellFrameTest, RunModeShowsTheDevicePicturesTurnedWithThePage)
     EXPECT_TRUE(shell.frame.TopPicture().isNull() == false) << "the wireframe pieces are at hand";
     int changes = 0;
     shell.frame.OnShellChange = [&changes](TVellShellFrame*) { ++changes; };
-    shell.frame.UpdateShellFace(QSize(360, 640), TVellScreenOrientation::MoPortrait,
-                                TVellScreenOrientation::MoPortrait, TShellOS::SoIOS, TShellDrawMode::SmNormal);
-    EXPECT_EQ(changes, 1) << "device, drawing and size at once: one change";
+    shell.frame.SetShellOS(TShellOS::SoIOS);
+    shell.frame.SetShellDrawModel(TShellDrawMode::SmNormal);
+    EXPECT_EQ(changes, 2) << "each change is told";
     EXPECT_EQ(shell.frame.BorderPicture().size(), QSize(854, 1771));
     // The top piece fills the top margin's depth, centred across the frame.
     const QRectF top = shell.frame.TopCenterRect();
@@ -164,14 +164,17 @@ TEST(ShellFrameTest, RunModeShowsTheDevicePicturesTurnedWithThePage)
     EXPECT_LE(top.bottom(), shell.frame.TopMargin());
     EXPECT_GE(shell.frame.BottomCenterRect().top(), shell.frame.ShellSize().height() - shell.frame.BottomMargin());
 
-    shell.frame.UpdateShellFace(QSize(360, 640), TVellScreenOrientation::MoLandscape,
-                                TVellScreenOrientation::MoPortrait, TShellOS::SoIOS, TShellDrawMode::SmNormal);
+    // The page turns first, the device follows it.
+    shell.page->PageDocument()->SetScreenOrientation(TVellScreenOrientation::MoLandscape);
+    shell.frame.SetScreenOrientation(TVellScreenOrientation::MoLandscape);
     EXPECT_EQ(shell.frame.ContentSize(), QSizeF(640, 360));
     EXPECT_EQ(shell.frame.BorderPicture().size(), QSize(1771, 854)) << "the device turned to the left";
     EXPECT_LE(shell.frame.TopCenterRect().right(), shell.frame.LeftMargin());
 
-    shell.frame.UpdateShellFace(QSize(360, 640), TVellScreenOrientation::MoPortrait,
-                                TVellScreenOrientation::MoPortrait, TShellOS::SoAndroid, TShellDrawMode::SmNone);
+    shell.page->PageDocument()->SetScreenOrientation(TVellScreenOrientation::MoPortrait);
+    shell.frame.SetScreenOrientation(TVellScreenOrientation::MoPortrait);
+    shell.frame.SetShellOS(TShellOS::SoAndroid);
+    shell.frame.SetShellDrawModel(TShellDrawMode::SmNone);
     EXPECT_TRUE(shell.frame.BorderPicture().isNull());
     EXPECT_TRUE(shell.frame.TopPicture().isNull());
     EXPECT_EQ(shell.frame.TopMargin(), 10);

@@ -1,6 +1,8 @@
 #include "UndoTestWorker.h"
 
 #include "base/core/Error.h"
+#include "model/history/TPageHistories.h"
+#include "model/history/TUndoManager.h"
 #include "ui/controls/TScriptedAlertService.h"
 
 #include "ui/controls/QxComsTestSupport.h"
@@ -18,6 +20,13 @@ std::unique_ptr<TCommandBase> Cmd(std::function<void()> undo = {}, std::function
 
 class UndoHistory : public ::testing::Test {
 public:
+    UndoHistory()
+    {
+        // The histories a document keeps, which its save marks saved.
+        M.UseHistories(&Histories);
+        M.SetPageID("page1");
+    }
+    TPageHistories Histories;
     TUndoTestWorker W;
     TUndoManager& M = W.Manager;
     int Value = 0;
@@ -156,7 +165,7 @@ TEST_F(UndoHistory, SavedMarkDecidesWhetherThePageIsModified)
         M.SetPageID(c.Name);
         if (c.Before)
             c.Before(*self, M);
-        M.SetProjectSaveState();
+        Histories.MarkAllSaved();
         W.Modified = true;
         c.After(*self, M);
         EXPECT_EQ(W.Modified, c.Modified);
@@ -166,7 +175,7 @@ TEST_F(UndoHistory, SavedMarkDecidesWhetherThePageIsModified)
 TEST_F(UndoHistory, SpecialModifiedPageStaysModifiedAtTheSavedMark)
 {
     Edit(1);
-    M.SetProjectSaveState();
+    Histories.MarkAllSaved();
     Edit(2);
     W.SpecialModified = true;
     M.Undo();
@@ -178,7 +187,7 @@ TEST_F(UndoHistory, FailingStepClearsHistoryTellsTheUserAndMarksThePage)
     QxComsTest::LoadEnglishTexts();
     QxComsTest::TScriptedAlertService alerts;
     Edit(1);
-    M.SetProjectSaveState();
+    Histories.MarkAllSaved();
     W.Record(Cmd([] { throw EPlainError("record damaged"); }));
     W.Modified = false;
     M.Undo();

@@ -9,11 +9,9 @@
 #include "ui/controls/TScriptedAlertService.h"
 #include "ui/editor/TInteractiveCmd.h"
 #include "ui/editor/TInteractiveEntriesAdapter.h"
-#include "ui/editor/TMultiPanelAddCmd.h"
 #include "ui/editor/TPropertyCmd.h"
 #include "ui/editor/TTranstateToRepeaterCmd.h"
 
-#include "model/components/core/UVellMultiPanelIntf.h"
 
 #include <gtest/gtest.h>
 
@@ -356,69 +354,6 @@ TEST_F(UndoStructure, RepeaterConversionInsideAGroupRestoresItsEditing)
     EXPECT_EQ(W.Active, W.Group("H"));
     EXPECT_EQ(TUndoTestWorker::Ids(W.Group("H")), "R");
     EXPECT_FALSE(W.Group("H")->IsAllowEmpty());
-}
-
-TEST_F(UndoStructure, MultiPanelStepsRemoveAndRecreatePanelsWhereTheyWere)
-{
-    // G stands for the container, H for a panel inside it.
-    auto add = std::make_unique<TMultiPanelAddCmd>("G");
-    add->AddComponent(W.Com("G1"), TComponentCommandBase::ComElementXml(*W.Com("G1")));
-    add->AddComponent(W.Com("H2"), TComponentCommandBase::ComElementXml(*W.Com("H2")));
-    QStringList parents;
-    for (const auto& entry : add->Entries())
-        parents << entry.GroupPath;
-    EXPECT_EQ(parents.join(','), "G,H");
-    const QString withPanels = W.PageXml();
-    W.Record(std::move(add));
-
-    const int updates = W.SelectionUpdates;
-    W.Manager.Undo();
-    EXPECT_EQ(TUndoTestWorker::Ids(W.Group("G")), "H");
-    EXPECT_EQ(TUndoTestWorker::Ids(W.Group("H")), "H1");
-    EXPECT_EQ(TUndoTestWorker::Ids(W.Root, true), "G");
-    EXPECT_GT(W.SelectionUpdates, updates);
-    W.Manager.Redo();
-    EXPECT_EQ(W.PageXml(), withPanels);
-}
-
-TEST_F(UndoStructure, MultiPanelStepsLetTheContainerRebuildItsDisplay)
-{
-    struct TPanels : TVellGroup, IVellMultiPanelContainer {
-        using TVellGroup::TVellGroup;
-        int Refreshes = 0;
-        void Refresh() override { ++Refreshes; }
-    };
-    auto* panels = TVellComponent::Create<TPanels>(W.Root, "__group__", W.Root->PageLayer(), -1);
-    QList<TVellComponent*> made;
-    panels->CreateComItemsByXMLStr(Controls(Ctl("__group__", "P1", 0, 0, 50, 50, 0, Ctl("Image", "L", 0, 0, 9, 9, 0)) +
-                                            Ctl("__group__", "P2", 0, 0, 50, 50, 1, Ctl("Image", "M", 0, 0, 9, 9, 0))),
-                                   made, QPointF(0, 0), TCreateComFromXMLZOrderMode::zmForceEqual, false);
-    auto add = std::make_unique<TMultiPanelAddCmd>(panels->ID());
-    add->AddComponent(W.Com("P2"), TComponentCommandBase::ComElementXml(*W.Com("P2")));
-    W.Record(std::move(add));
-    W.Manager.Undo();
-    EXPECT_EQ(TUndoTestWorker::Ids(panels), "P1");
-    W.Manager.Redo();
-    EXPECT_EQ(TUndoTestWorker::Ids(panels), "P1,P2");
-    EXPECT_EQ(panels->Refreshes, 2);
-}
-
-TEST_F(UndoStructure, PanelsWhoseParentIsGoneAreReportedNotDropped)
-{
-    auto removal = std::make_unique<TMultiPanelDelCmd>("G");
-    removal->AddComponent(W.Com("G1"), TComponentCommandBase::ComElementXml(*W.Com("G1")));
-    removal->AddComponent(W.Com("H1"), TComponentCommandBase::ComElementXml(*W.Com("H1")));
-    W.Group("G")->DeleteCom2(W.Com("G1"), false, false, false);
-    W.Group("H")->DeleteCom2(W.Com("H1"), false, false, false);
-    W.Record(std::move(removal));
-    W.Group("G")->DeleteCom2(W.Com("H"), false, false, false);
-    const QString page = W.PageXml();
-
-    W.Manager.Undo();
-    EXPECT_EQ(W.PageXml(), page) << "nothing is half made";
-    ASSERT_EQ(W.Alerts.Messages.size(), 1);
-    EXPECT_TRUE(W.Alerts.Messages[0].Text.contains("\"H\"")) << W.Alerts.Messages[0].Text.toStdString();
-    EXPECT_TRUE(W.Modified);
 }
 
 TEST_F(UndoStructure, DeletedComponentWhoseGroupIsGoneIsReportedNotDropped)

@@ -5,6 +5,7 @@
 #include "model/components/core/UVellComponent.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "model/interactions/UVellInteractiveEntries.h"
+#include "common/InteractionsRegistration.h"
 
 #include <QStringList>
 

@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QPointer>
 
+#include <memory>
+
 using namespace PropPanelTest;
 
 namespace {
@@ -41,10 +43,10 @@ protected:
     }
     TInteractiveEntry* Entry(const char* id) { return TInteractiveEdits::EntryOf(H.Com(id), 0); }
     // A selector whose dialog answers OK with the given choice.
-    TInteractiveTargetComSelector Selector(const QString& event, const QString& command)
+    std::unique_ptr<TInteractiveTargetComSelector> Selector(const QString& event, const QString& command)
     {
-        TInteractiveTargetComSelector selector(&H.W);
-        selector.RunDialog = [=](QDialog& dialog) {
+        auto selector = std::make_unique<TInteractiveTargetComSelector>(&H.W);
+        selector->RunDialog = [=](QDialog& dialog) {
             auto& set = static_cast<TFrm_InteractionSet&>(dialog);
             for (int i = 0; i < set.CommandList()->count(); ++i)
                 if (set.CommandList()->item(i)->data(Qt::UserRole).toString() == command)
@@ -55,7 +57,7 @@ protected:
             dialog.done(QDialog::Accepted);
             return dialog.result();
         };
-        selector.ShowRefusal = [this](const QString& text) { Refusals << text; };
+        selector->ShowRefusal = [this](const QString& text) { Refusals << text; };
         return selector;
     }
     QStringList Refusals;
@@ -111,7 +113,7 @@ TEST_F(InteractionDialogTest, TheSelectorAddsTheChosenCommandAsOneStep)
 {
     const int steps = Steps();
     TInteractiveRecord record;
-    ASSERT_TRUE(Selector("Click", "Resize").Done(H.Com("A"), Entry("A"), record, QVariant(), QString(), "B"));
+    ASSERT_TRUE(Selector("Click", "Resize")->Done(H.Com("A"), Entry("A"), record, QVariant(), QString(), "B"));
     EXPECT_EQ(Steps(), steps + 1);
     ASSERT_TRUE(record.Command);
     EXPECT_EQ(record.Command->CmdName, "Resize");
@@ -128,9 +130,9 @@ TEST_F(InteractionDialogTest, ARefusalIsShownAndNothingChanges)
     const int steps = Steps();
     TInteractiveRecord record;
     H.Com("B")->SetIsSupportSetAsTarget(false);
-    EXPECT_FALSE(Selector("Click", "Move").Done(H.Com("A"), Entry("A"), record, QVariant(), QString(), "B"));
+    EXPECT_FALSE(Selector("Click", "Move")->Done(H.Com("A"), Entry("A"), record, QVariant(), QString(), "B"));
     H.Com("B")->SetIsSupportSetAsTarget(true);
-    EXPECT_FALSE(Selector("Click", "Move").Done(H.Com("A"), Entry("A"), record, 2, "SelecedIndex", "B"));
+    EXPECT_FALSE(Selector("Click", "Move")->Done(H.Com("A"), Entry("A"), record, 2, "SelecedIndex", "B"));
     EXPECT_EQ(Refusals.size(), 2);
     EXPECT_EQ(Steps(), steps);
     EXPECT_EQ(Entry("A")->Data->GetEvent("atClick"), nullptr);
@@ -139,7 +141,7 @@ TEST_F(InteractionDialogTest, ARefusalIsShownAndNothingChanges)
     TInteractiveTargetComSelector cancel(&H.W);
     cancel.RunDialog = [](QDialog&) { return int(QDialog::Rejected); };
     EXPECT_FALSE(cancel.Done(H.Com("A"), Entry("A"), record, QVariant(), QString(), "B"));
-    EXPECT_FALSE(Selector("Click", "Move").Done(H.Com("A"), Entry("A"), record, QVariant(), QString(), "Nobody"));
+    EXPECT_FALSE(Selector("Click", "Move")->Done(H.Com("A"), Entry("A"), record, QVariant(), QString(), "Nobody"));
     EXPECT_EQ(Steps(), steps);
 }
 
@@ -156,9 +158,9 @@ TEST_F(InteractionDialogTest, PickingAnotherLayerOfAContentPanelReusesItsSwitch)
     const int steps = Steps();
     TInteractiveRecord first, second;
     ASSERT_TRUE(Selector("Click", "Switch Stack Panel")
-                        .Done(H.Com("A"), Entry("A"), first, 1, "SelecedIndex", panel->ID()));
+                        ->Done(H.Com("A"), Entry("A"), first, 1, "SelecedIndex", panel->ID()));
     ASSERT_TRUE(Selector("Click", "Switch Stack Panel")
-                        .Done(H.Com("A"), Entry("A"), second, 2, "SelecedIndex", panel->ID()));
+                        ->Done(H.Com("A"), Entry("A"), second, 2, "SelecedIndex", panel->ID()));
     EXPECT_EQ(Steps(), steps + 2);
     const auto command = [this]() -> TInteractiveCommand* {
         TInteractiveEvent* click = Entry("A")->Data->GetEvent("atClick");

@@ -18,6 +18,7 @@
 #include <ostream>
 
 #include "common/QtPrinters.h"
+#include "common/InteractionsRegistration.h"
 
 namespace PropPanelTest {
 
