@@ -114,13 +114,6 @@ void TVellLinks::ApplyAnimateDuration(int ms)
         link->AnimateDuration = ms;
 }
 
-void TVellLinks::ApplyAnimateAutoDelay(qint32 ms)
-{
-    FAnimateAutoDelay = ms;
-    for (const auto& link : Items.Items)
-        link->AnimateAutoDelay = ms;
-}
-
 bool TVellLinks::HasAvailablePageLink() const
 {
     for (const auto& link : Items.Items)

@@ -75,7 +75,6 @@ public:
     void ApplyEventType(TPageLinkEventType value) override;
     void ApplyAnimate(TVellLinkAnimateType value) override;
     void ApplyAnimateDuration(int ms) override;
-    void ApplyAnimateAutoDelay(qint32 ms);
 
     bool HasAvailablePageLink() const override;
 

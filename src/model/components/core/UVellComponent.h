@@ -445,7 +445,8 @@ public:
     void SetExternalURL(const QString& value);
     TPageLinkEventType LinkEvent() const;
     void SetLinkEvent(TPageLinkEventType value);
-    TRange* LinkAniDuration() const { return &FLinkAniDuration; }
+    // The range shows the duration the links play with.
+    TRange* LinkAniDuration() const;
     void SetLinkAniDuration(TRange* value);
     QString LinkContent() const;
     void SetLinkContent(const QString& value);
