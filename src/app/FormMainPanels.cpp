@@ -227,8 +227,3 @@ void TFrm_Main::SetWorkingUIVisible(bool shown)
     if (shown)
         ApplyOutlineExpandState(FOutlineExpandState);
 }
-
-void TFrm_Main::ShowLibType(TLibType type)
-{
-    FLibsButtonBar->SetLibType(type);
-}
