@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QObject>
@@ -53,13 +54,22 @@ protected:
         while (document.GetAllPageCount() < pages)
             document.AddPage(document.MainModule(), QStringLiteral("Page %1").arg(document.GetAllPageCount() + 1));
         Tree()->LoadProject(true);
-        saveDialog.Answer = folder + QStringLiteral("/Large.vd");
+        QApplication::processEvents();
+        window->ActionListUpdate();
+        ASSERT_TRUE(window->Action(QStringLiteral("Act_ProjectSave"))->isEnabled());
+        // Each project in a folder of its own: the name stays the same.
+        const QString own = folder + QStringLiteral("/%1").arg(++FProjects);
+        ASSERT_TRUE(QDir().mkpath(own));
+        saveDialog.Answer = own + QStringLiteral("/Large.vd");
         window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
         ASSERT_EQ(window->ProjectManager()->FileName(), saveDialog.Answer);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
     QLabel& Status() const { return *window->findChild<QLabel*>(QStringLiteral("Lab_PageWokeStatus")); }
+
+private:
+    int FProjects = 0;
 };
 
 TEST_F(MainWindowSavingStatusTest, ALargeProjectSaysItIsSavingWhileCtrlSSavesIt)
