@@ -235,7 +235,7 @@ void BM_SelectionToFilledPanel(benchmark::State& state)
     for (auto _ : state) {
         // Alternate between the page and the selection so every round is a real change.
         state.PauseTiming();
-        container.LoadPageProperties(bench.Page);
+        container.LoadComProperties(bench.Page, {});
         DeliverPostedEvents();
         state.ResumeTiming();
         const auto t0 = BenchRatios::Clock::now();

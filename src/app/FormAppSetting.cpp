@@ -426,15 +426,6 @@ void TFrmAppSetting::SwitchAppSetting(TSettingType type)
     }
 }
 
-TSettingType TFrmAppSetting::CurrentSetting() const
-{
-    for (int type = 0; type < 4; ++type) {
-        if (FStack->currentWidget() == FPages[type])
-            return TSettingType(type);
-    }
-    return TSettingType::StPage;
-}
-
 // ---- Changes.
 
 void TFrmAppSetting::Stored()

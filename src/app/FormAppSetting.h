@@ -44,7 +44,6 @@ public:
     std::function<bool()> ConfirmRestoreDefault;
 
     void SwitchAppSetting(TSettingType type);
-    TSettingType CurrentSetting() const;
     // Loads every control from the options without writing anything back.
     void LoadFromOptions();
     // Every option back to its default, then the controls follow.

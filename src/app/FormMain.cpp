@@ -73,7 +73,7 @@ const QString ProjectExtensionLetters = QStringLiteral("vd");
 } // namespace
 
 TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget* parent)
-    : QMainWindow(parent), FPanelFactory(std::move(panelFactory)), FMainManager(std::make_unique<TMainManager>(*this, *this, *this, *this, *this))
+    : QMainWindow(parent), FPanelFactory(std::move(panelFactory)), FMainManager(std::make_unique<TMainManager>(*this, *this, *this, *this))
 {
     setObjectName(QStringLiteral("Frm_Main"));
     // Proxy, busy indicator, error reports and toasts before any request.

@@ -41,7 +41,6 @@ class QDropEvent;
 class TVellMenuModel;
 class TVellComponent;
 class QSplitter;
-class ITemplateCatalogue;
 class TFrameStartPage;
 class TFrame_LibButtonBar;
 class TFrame_ProjectPanel;
@@ -267,7 +266,6 @@ private:
     void ShowPropWindow() override;
     // Enables the layout panel's buttons for the selection of the page being edited.
     void UpdateLayoutPanel() override;
-    void ShowLibType(TLibType type) override;
     QLabel* SelectionLabel() const override { return Tx_SelComName; }
     QLabel* PageStatusLabel() const override { return Lab_PageWokeStatus; }
     TFrame_LibButtonBar* LibsButtonBar() const { return FLibsButtonBar; }
@@ -287,8 +285,6 @@ private:
 
     // ---- Project commands.
     void CreateNewProject();
-    // Reloads the project when the file is the open one, else opens it.
-    void OpenOrReloadProject(const QString& fileName);
     // A sample opens as a new, modified project without a file name.
     void OpenProjectFromExample(const QString& fileName, bool alert);
     // The file this window holds in the record shared with other instances.
@@ -302,7 +298,6 @@ private:
     void UpdateStartPageVisible();
     TFrameStartPage* StartPage() const { return FStartupFrame; }
     bool IsStartPageShown() const;
-    void SetTemplateCatalogue(std::shared_ptr<ITemplateCatalogue> catalogue);
     void ShowAbout();
     const QHash<QString, QAction*>& Actions() const { return FActions; }
     void DeactiveSelectedComActionShortCuts();
@@ -592,7 +587,6 @@ private:
 
     std::shared_ptr<IProjectPanelFactory> FPanelFactory;
     std::unique_ptr<TMainManager> FMainManager;
-    std::shared_ptr<ITemplateCatalogue> FTemplateCatalogue;
     TDialogRunner FDialogRunner;
     TFrame_Help* FHelpFrame = nullptr;
     TMainIdleTimer* FIdleTimer = nullptr;

@@ -231,8 +231,3 @@ void TFrm_Main::SetWorkingUIVisible(bool shown)
     if (shown)
         ApplyOutlineExpandState(FOutlineExpandState);
 }
-
-void TFrm_Main::ShowLibType(TLibType type)
-{
-    FLibsButtonBar->SetLibType(type);
-}

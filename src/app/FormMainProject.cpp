@@ -95,14 +95,6 @@ void TFrm_Main::OpenProjectFromExample(const QString& fileName, bool alert)
     UpdateCaption();
 }
 
-void TFrm_Main::OpenOrReloadProject(const QString& fileName)
-{
-    if (FProjectManager && FProjectManager->FileName() == fileName)
-        ReloadProject();
-    else
-        OpenProjectFromFile(fileName, true);
-}
-
 // While a project opens or closes, the last file asked for waits and opens
 // as soon as the application is free again.
 bool TFrm_Main::DeferWhileBusy(const QString& fileName)
@@ -240,10 +232,9 @@ void TFrm_Main::SaveProject()
     if (!FProjectManager || AppStatusManager()->AppStatus() != TVellAppStatus::asNormal)
         return;
     TActionDisabler busy(Act_ProjectSave);
+    const auto status = FMainManager->SavingStatus();
     FProjectManager->Save();
     UpdateCaption();
-    // The status line names the project, which its first save names anew.
-    FMainManager->UpdatePageStatusText(false, false);
 }
 
 void TFrm_Main::SaveProjectAs()

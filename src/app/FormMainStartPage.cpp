@@ -50,11 +50,6 @@ void TFrm_Main::UpdateStartPageVisible()
         FStartupFrame->RefreshBlogInfo(false);
 }
 
-void TFrm_Main::SetTemplateCatalogue(std::shared_ptr<ITemplateCatalogue> catalogue)
-{
-    FTemplateCatalogue = std::move(catalogue);
-}
-
 int TFrm_Main::RunDialog(QDialog& dialog)
 {
     return FDialogRunner ? FDialogRunner(dialog) : dialog.exec();
@@ -65,7 +60,7 @@ void TFrm_Main::ShowNewProjectDialog(TVellProjectType projectType)
     TVellProjectParams params;
     QString templateFile;
     {
-        TFrm_NewProject dialog(FTemplateCatalogue ? FTemplateCatalogue : ProgramTemplateCatalogue(), this);
+        TFrm_NewProject dialog(ProgramTemplateCatalogue(), this);
         dialog.SetNewProjectType(projectType);
         dialog.SetProjectPlatform(AppOption()->Project()->LastChoosedPlatform);
         const int result = RunDialog(dialog);

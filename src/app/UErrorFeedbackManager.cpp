@@ -36,11 +36,6 @@ void TVellErrorFeedBackManager::Uninstall()
     TReportingApplication::SetUnhandledErrorHandler(nullptr);
 }
 
-bool TVellErrorFeedBackManager::IsShowing()
-{
-    return GShowing;
-}
-
 void TVellErrorFeedBackManager::Show(const QString& errorStr)
 {
     TLogger::GetInstance()->Error(QStringLiteral("Unhandled error: %1").arg(errorStr));

@@ -12,5 +12,4 @@ public:
     static void Uninstall();
     // The dialog runs through the main window, as its other dialogs do.
     static void Show(const QString& errorStr);
-    static bool IsShowing();
 };

@@ -247,14 +247,6 @@ const std::vector<TMainActionInfo>& MainActionTable()
     return table;
 }
 
-const TMainActionInfo* FindMainActionInfo(const QString& name)
-{
-    for (const TMainActionInfo& info : MainActionTable())
-        if (info.Name == name)
-            return &info;
-    return nullptr;
-}
-
 QString GetComTypeBySingleLetter(const QString& letter)
 {
     static const QHash<QString, QString> types = {

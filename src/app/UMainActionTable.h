@@ -66,8 +66,6 @@ struct TMainActionInfo {
 
 // All actions in the order of their groups.
 const std::vector<TMainActionInfo>& MainActionTable();
-// Null for a name the table does not hold.
-const TMainActionInfo* FindMainActionInfo(const QString& name);
 // The component type a single-letter insert key stands for; empty for none.
 // Letters are compared without case.
 QString GetComTypeBySingleLetter(const QString& letter);

@@ -70,32 +70,6 @@ bool TMainLinkCommands::SetComLinkTarget(TVellComponent& com, int linkIndex, con
     return done;
 }
 
-bool TMainLinkCommands::SetSelectedComLinkTarget(int linkIndex, TVellPage* page)
-{
-    TVellComponent* com = SingleSelectedCom();
-    if (!com)
-        return false;
-    return SetComLinkTarget(*com, linkIndex, page ? page->ID() : QString(), page ? page->Title() : QString());
-}
-
-bool TMainLinkCommands::CreateGoBackLink(int linkIndex)
-{
-    TVellComponent* com = SingleSelectedCom();
-    if (!com)
-        return false;
-    TAppOption& options = *AppOption();
-    if (options.IsPromptShowLinkedSourcePage) {
-        bool promptAgain = true;
-        const int answer = TAlert::PromptAgain({TDialogButtonType::BtOk, TDialogButtonType::BtCancel},
-                                               MessageText(TVellMessageID::msgLinkLinkedSourcePageWill), promptAgain,
-                                               QString(), QString());
-        options.IsPromptShowLinkedSourcePage = promptAgain;
-        if (answer != mrOk)
-            return false;
-    }
-    return SetComLinkTarget(*com, linkIndex, BackCommandPageID, QString());
-}
-
 TVellPage* TMainLinkCommands::CreatePageWithLink(const QString& sourceComID, int linkIndex)
 {
     TProjectManager* manager = FDocument.ProjectManager();

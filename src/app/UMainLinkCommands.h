@@ -1,7 +1,7 @@
 #pragma once
-// Page links made from the canvas: the selected component's link gets a
-// target page, the way back, or a new page made for it in the dialog; a
-// link whose page is gone is cleared when followed. linkIndex -1 is the
+// Page links made from the canvas: a new page made in the dialog for the
+// selected component's link; a link whose page is gone is cleared when
+// followed. linkIndex -1 is the
 // component's first link, made over the whole component when it has none.
 // Link edits go through the component's "LinkContent" property, so each is
 // one undo step of the component's links.
@@ -27,11 +27,6 @@ public:
 
     // The one selected component of the page on the canvas; null otherwise.
     TVellComponent* SingleSelectedCom() const;
-    // The one selected component's link goes to the page (null: no target).
-    bool SetSelectedComLinkTarget(int linkIndex, TVellPage* page);
-    // The link goes back to the page left last; asks first while the
-    // option says so.
-    bool CreateGoBackLink(int linkIndex);
     // The new-page dialog: a page after the current one, which the
     // component's link targets; null when none was made.
     TVellPage* CreatePageWithLink(const QString& sourceComID, int linkIndex);

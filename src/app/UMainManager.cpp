@@ -10,17 +10,16 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "platform/widgethost/TControlHost.h"
 #include "ui/editor/UVellPageWorker.h"
+#include "ui/panels/UVellProjectTree.h"
 #include "ui/props/UVellPropPanelContainer.h"
 #include "app/UMainDocumentHost.h"
 #include "app/UMainCanvasHost.h"
 #include "app/UMainCommandHost.h"
 #include "app/UMainPanelHost.h"
-#include "app/FormPageErrorHint.h"
+#include "app/UPageErrorHint.h"
 #include "base/utils/UAlertService.h"
-#include "app/UMainLibraryButtonBar.h"
 #include "model/components/core/UVellGroup.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,9 +27,9 @@
 #include <cmath>
 #include <QWidget>
 
-TMainManager::TMainManager(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas,
-                           IMainCommandHost& commands, IMainPanelHost& panels)
-    : FWindow(window), FDocument(document), FCanvas(canvas), FCommands(commands), FPanels(panels), FRowRules([this] { return FPanels.PropWindow(); }) {}
+TMainManager::TMainManager(IMainDocumentHost& document, IMainCanvasHost& canvas, IMainCommandHost& commands,
+                           IMainPanelHost& panels)
+    : FDocument(document), FCanvas(canvas), FCommands(commands), FPanels(panels), FRowRules([this] { return FPanels.PropWindow(); }) {}
 
 void TMainManager::AttachWorker(TVellPageWorker& worker)
 {
@@ -115,11 +114,6 @@ void TMainManager::OnPageWorkerError(const QString& code)
         TAlert::Ok(code);
 }
 
-void TMainManager::OnLibraryListChange(int libType)
-{
-    FPanels.ShowLibType(TLibType(libType));
-}
-
 QString TMainManager::PageStatusText(const TVellProjectParams& params, const QString& projectName, const QString& treePath,
                                      const QSizeF& contentSize)
 {
@@ -153,7 +147,8 @@ void TMainManager::UpdatePageStatusText(bool repaint, bool saving)
         return;
     const QString project = FDocument.ProjectManager()->GetProjectCaption();
     QLabel* status = FPanels.PageStatusLabel();
-    if (saving)
+    auto* tree = dynamic_cast<TVellProjectTree*>(FDocument.ProjectManager()->Display());
+    if (saving && tree && tree->IsSavePropAlert())
         status->setText(QString(MessageText(TVellMessageID::msgProjectSaving)).replace(QStringLiteral("%s"), project));
     else {
         TVellProjectParams params = worker->ProjectParams();
@@ -164,31 +159,22 @@ void TMainManager::UpdatePageStatusText(bool repaint, bool saving)
         worker->Repaint();
 }
 
+QScopeGuard<std::function<void()>> TMainManager::SavingStatus()
+{
+    QLabel* status = FPanels.PageStatusLabel();
+    const QString before = status ? status->text() : QString();
+    UpdatePageStatusText(false, true);
+    if (status && status->text() != before)
+        status->repaint();
+    return QScopeGuard<std::function<void()>>([this] { UpdatePageStatusText(false, false); });
+}
+
 void TMainManager::ShowPageErrorHint()
 {
     TVellPageWorker* worker = FCanvas.PageWorker();
     if (!worker || worker->CurrentPage())
         return;
-    AlertService().ShowLink(TFrmPageErrorHint::LinkRequest());
-}
-
-void TMainManager::DisableActionShortCuts(const QStringList& names)
-{
-    FActionEnableList.clear();
-    for (QAction* action : FWindow.findChildren<QAction*>()) {
-        if (action->objectName().isEmpty() || names.contains(action->objectName(), Qt::CaseInsensitive))
-            continue;
-        FActionEnableList.append({action, action->shortcuts()});
-        action->setShortcuts(QList<QKeySequence>());
-    }
-}
-
-void TMainManager::RestoreActionShortCuts()
-{
-    for (const TActionShortCut& entry : std::as_const(FActionEnableList))
-        if (entry.Action)
-            entry.Action->setShortcuts(entry.Keys);
-    FActionEnableList.clear();
+    AlertService().ShowLink(PageErrorHintRequest());
 }
 
 void TMainManager::OnPageWorkerEditRefusalChanged(TEditRefusal refusal)

@@ -1,9 +1,8 @@
 #pragma once
 // The main window's answers to the editing canvas: what the status bar says,
-// what the selection shows, the page error hint, and the shortcuts switched
-// off while text is typed. Kept apart from the window's construction; it
-// works on the window's own parts and has no state of its own beyond the
-// shortcut states it must give back.
+// what the selection shows and the page error hint. Kept apart from the
+// window's construction; it works on the window's own parts and has no
+// state of its own.
 #include "base/core/TEvent.h"
 #include "model/components/core/UVellTypes.h"
 #include "model/history/TEditRefusal.h"
@@ -11,12 +10,12 @@
 #include "app/USelectionStatus.h"
 
 #include <QList>
-#include <QPointer>
+#include <QScopeGuard>
+#include <QSizeF>
 #include <QString>
-#include <QStringList>
 
-class QWidget;
-class QAction;
+#include <functional>
+
 class IMainDocumentHost;
 class IMainCanvasHost;
 class IMainCommandHost;
@@ -27,7 +26,7 @@ class TVellPageWorker;
 
 class TMainManager {
 public:
-    TMainManager(QWidget& window, IMainDocumentHost& document, IMainCanvasHost& canvas, IMainCommandHost& commands,
+    TMainManager(IMainDocumentHost& document, IMainCanvasHost& canvas, IMainCommandHost& commands,
                  IMainPanelHost& panels);
 
     // Hooks the worker's events to the handlers below.
@@ -39,19 +38,17 @@ public:
     void OnPageWorkerContentSizeChanged();
     void OnPageWorkerError(const QString& code);
     void OnPageWorkerEditRefusalChanged(TEditRefusal refusal);
-    void OnLibraryListChange(int libType);
 
     // The status bar's line of the selection, which follows the page itself.
     TSelectionStatus& SelectionStatus() { return FSelectionStatus; }
     // Project, page path and size in the status bar.
     void UpdatePageStatusText(bool repaint, bool saving);
+    // While the guard lives the status bar says a large project is being
+    // saved (shown at once, as the save holds the event loop); when it goes,
+    // the page's status again, which names the project as the save left it.
+    [[nodiscard]] QScopeGuard<std::function<void()>> SavingStatus();
     // The page error hint, only while the worker has no page.
     void ShowPageErrorHint();
-
-    // Switches every shortcut off except those of the named actions, and
-    // gives them back; a second call replaces what the first recorded.
-    void DisableActionShortCuts(const QStringList& names);
-    void RestoreActionShortCuts();
 
     static QString PageStatusText(const TVellProjectParams& params, const QString& projectName, const QString& treePath,
                                   const QSizeF& contentSize);
@@ -59,11 +56,6 @@ public:
 private:
     void ReturnKeysToCanvas(bool canvasEscape);
 
-    struct TActionShortCut {
-        QPointer<QAction> Action;
-        QList<QKeySequence> Keys;
-    };
-    QWidget& FWindow;
     IMainDocumentHost& FDocument;
     IMainCanvasHost& FCanvas;
     IMainCommandHost& FCommands;
@@ -72,7 +64,6 @@ private:
     TSelectionStatus FSelectionStatus;
     // The property area's rows were filled: the row rules follow.
     TEvent<>::TSubscription FPropertiesShown;
-    QList<TActionShortCut> FActionEnableList;
     TEvent<TVellPage*>::TSubscription FPageLoaded;
     TEvent<const QList<TVellComponent*>*>::TSubscription FSelectionChanged;
     TEvent<>::TSubscription FContentSizeChanged;

@@ -1,8 +1,7 @@
 #pragma once
 // What the window's status keeper needs of its panels: the property area,
-// the layout tool panel, the library bar, the status bar's labels and the
-// page lock, which all follow the page on the canvas.
-#include "base/utils/UGlobalTypes.h"
+// the layout tool panel and the status bar's labels, which all follow the
+// page on the canvas.
 
 class QLabel;
 class TVellPropPanelContainer;
@@ -17,7 +16,6 @@ public:
     virtual void LoadPropWindow() = 0;
     virtual void ShowPropWindow() = 0;
     virtual void UpdateLayoutPanel() = 0;
-    virtual void ShowLibType(TLibType type) = 0;
     // The status bar's line of the selection and of the page.
     virtual QLabel* SelectionLabel() const = 0;
     virtual QLabel* PageStatusLabel() const = 0;

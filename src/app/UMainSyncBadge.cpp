@@ -61,11 +61,6 @@ void TMainSyncBadge::SetState(TSyncState state)
         FBadge->SetSyncState(state);
 }
 
-TSyncState TMainSyncBadge::State() const
-{
-    return FBadge ? FBadge->SyncState() : TSyncState::SyNone;
-}
-
 void TMainSyncBadge::Run()
 {
     QAction* team = FCommands.Action(TeamSync);

@@ -20,7 +20,6 @@ public:
     ~TMainSyncBadge() override;
 
     void SetState(TSyncState state);
-    TSyncState State() const;
     QToolButton* Button() const { return Btn_SyncProject; }
     TSyncButton* Badge() const { return FBadge; }
 

@@ -32,11 +32,6 @@ TMainTeamPublish::TMainTeamPublish(QWidget& window, IMainDocumentHost& document,
 
 TMainTeamPublish::~TMainTeamPublish() = default;
 
-bool TMainTeamPublish::IsPublishing() const
-{
-    return FOverlay && FOverlay->isVisible();
-}
-
 void TMainTeamPublish::ShowOverlay(bool shown)
 {
     if (!shown) {

@@ -28,8 +28,6 @@ public:
 
     void PublishAndSync();
     TTeamPublishManager& Publisher() const { return *FPublisher; }
-    // Whether the "Publishing..." overlay covers the window (tests look).
-    bool IsPublishing() const;
 
     // The program's toast and dialog by default; tests answer in their place.
     std::function<void(const QString& text)> Toast;

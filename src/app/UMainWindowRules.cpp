@@ -33,15 +33,6 @@ int OutlineHeight(TLibsExpandState state, int panelHeight)
     return height;
 }
 
-int BasicComColumns(int leftPanelWidth, int itemCount)
-{
-    if (leftPanelWidth <= 120)
-        return 3;
-    if (leftPanelWidth <= 200)
-        return 4;
-    return qMax(1, itemCount);
-}
-
 QString RecentEntryText(int number, const QString& path)
 {
     const QString separator = number < 10 ? QStringLiteral("  ") : QStringLiteral(" ");

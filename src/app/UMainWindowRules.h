@@ -11,8 +11,6 @@ namespace MainWindowRules {
 
 // The height the outline takes of the right panel in the state.
 int OutlineHeight(TLibsExpandState state, int panelHeight);
-// The basic components' columns for a left panel of that width.
-int BasicComColumns(int leftPanelWidth, int itemCount);
 // The recent entry's words: its number, two blanks below 10 and one from
 // 10 on, then the path, or a team file's title in braces.
 QString RecentEntryText(int number, const QString& path);

@@ -423,7 +423,7 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheProjectPanelsAndThePageTreesMessag
     const QStringList renameTexts = ModalTexts([&] { treeItem("Mu_ProjectRename")->trigger(); }, [](QDialog& dialog) {
         auto& rename = dynamic_cast<TFrm_ProjectRenameDlg&>(dialog);
         rename.SetProjectTilte("a:b");
-        EXPECT_TRUE(rename.IsHintShown());
+        EXPECT_TRUE(rename.findChild<QLabel*>(QStringLiteral("Lab_Prompt"))->isVisibleTo(&rename));
     });
     ExpectNoEnglish("rename dialog", renameTexts, {document.MainModule()->Title(), "a:b"});
     QStringList lockHints;

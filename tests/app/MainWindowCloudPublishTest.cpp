@@ -206,7 +206,7 @@ TEST_F(MainWindowCloudPublish, PublishListDownloadRevisionsAndDeleteAsANewUser)
         ASSERT_NE(alert, nullptr);
         url = dialog.findChild<QLineEdit*>(QStringLiteral("Edt_HtmlURL")) ? dialog.findChild<QLineEdit*>(QStringLiteral("Edt_HtmlURL"))->text() : QString();
         key = dialog.findChild<QLineEdit*>(QStringLiteral("Edt_Key")) ? dialog.findChild<QLineEdit*>(QStringLiteral("Edt_Key"))->text() : QString();
-        qrShown = alert->IsQRCodeShown();
+        qrShown = !alert->findChild<QWidget*>(QStringLiteral("Lay_QRCode"))->isHidden();
         dialog.grab().save(QStringLiteral("/tmp/publish-complete.png"));
     });
     bool uploaded = false;

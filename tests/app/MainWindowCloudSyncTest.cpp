@@ -5,7 +5,8 @@
 // in the first, the cloud state is offered and taken; closing with local
 // changes offers the upload.
 #include "app/UMainCloudSync.h"
-#include "app/UMainSyncBadge.h"
+#include "base/utils/UAppRes.h"
+#include "ui/panels/USyncButton.h"
 #include "model/cloud/UCloudStateManager.h"
 #include "model/document/UProjectManager.h"
 #include "ui/cloud/FormCloudProgress.h"
@@ -300,7 +301,9 @@ TEST_F(MainWindowCloudSync, TheBadgeFollowsTheCloudCopyAndRunWaitsForTheSync)
     TMainCloudSync sync(*window, *window, *window, *window, *window, &data.Record);
     auto* button = window->findChild<QToolButton*>(QStringLiteral("Btn_SyncProject"));
     ASSERT_NE(button, nullptr) << "the sync button sits in the status bar";
-    const auto badge = [&] { return sync.Badge().State(); };
+    auto* shown = button->findChild<TSyncButton*>(QStringLiteral("SyncStateBadge"));
+    ASSERT_NE(shown, nullptr) << "the badge sits on the button";
+    const auto badge = [&] { return shown->Picture(); };
     QAction* run = window->Action(QStringLiteral("Act_Preview"));
 
     window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
@@ -309,7 +312,7 @@ TEST_F(MainWindowCloudSync, TheBadgeFollowsTheCloudCopyAndRunWaitsForTheSync)
     saveDialog.Answer = data.Folder + QStringLiteral("/Trip");
     window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     window->ActionListUpdate();
-    EXPECT_EQ(badge(), TSyncState::SyNone) << "no cloud copy yet";
+    EXPECT_TRUE(badge().isNull()) << "no cloud copy yet";
     EXPECT_TRUE(run->isEnabled());
 
     // The button runs the sync; while it runs, the project cannot be run.
@@ -326,13 +329,13 @@ TEST_F(MainWindowCloudSync, TheBadgeFollowsTheCloudCopyAndRunWaitsForTheSync)
     EXPECT_FALSE(runWhileSyncing) << "F5 is disabled during the sync";
     EXPECT_FALSE(buttonWhileSyncing);
     EXPECT_TRUE(run->isEnabled()) << "and enabled again after it";
-    EXPECT_EQ(badge(), TSyncState::SyFinish) << "in step with the cloud";
+    EXPECT_EQ(badge(), SyncStateNoneImage()) << "in step with the cloud: the tick";
     const QImage inStep = button->grab().toImage();
 
     // An edit, saved: the badge says there is something to sync.
     window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(400, 500));
     window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
     window->ActionListUpdate();
-    EXPECT_EQ(badge(), TSyncState::SyChange);
+    EXPECT_EQ(badge(), SyncStateExceptImage()) << "the mark";
     EXPECT_NE(button->grab().toImage(), inStep) << "the badge's picture changed";
 }

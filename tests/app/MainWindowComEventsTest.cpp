@@ -19,6 +19,7 @@
 #include "common/QtPrinters.h"
 
 #include "RealWindowFixture.h"
+#include "LinkSetup.h"
 #include "MainWindowProbe.h"
 #include "common/InteractionsRegistration.h"
 
@@ -142,7 +143,7 @@ protected:
 TEST_F(MainWindowComEventsTest, APageKnowsTheComponentsThatLinkToItAsTheyComeAndGo)
 {
     SelectOnly(sourceID);
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(LinkSelectedTo(*window, 0, other));
     const QStringList linked{home->ID() + "/" + sourceID};
 
     Reopen(home);
@@ -161,7 +162,7 @@ TEST_F(MainWindowComEventsTest, APageKnowsTheComponentsThatLinkToItAsTheyComeAnd
 TEST_F(MainWindowComEventsTest, AGroupTakesTheLinksOfItsChildrenAlong)
 {
     SelectOnly(sourceID);
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(LinkSelectedTo(*window, 0, other));
     Root().SelNone(false);
     Root().AddComToSelItems(Com(sourceID));
     Root().AddComToSelItems(Com(targetID));
@@ -179,7 +180,7 @@ TEST_F(MainWindowComEventsTest, AGroupTakesTheLinksOfItsChildrenAlong)
 TEST_F(MainWindowComEventsTest, HoveringALinkedComponentPointsAtItsTargetsWhereBothPanelsShow)
 {
     SelectOnly(sourceID);
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(LinkSelectedTo(*window, 0, other));
     ASSERT_TRUE(window->CompleteInteractiveTarget(source, &EntryOf(*source), targetID, QString(), QVariant()));
     Root().SelNone(false);
     AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
@@ -218,7 +219,7 @@ TEST_F(MainWindowComEventsTest, HoveringALinkedComponentPointsAtItsTargetsWhereB
 TEST_F(MainWindowComEventsTest, CrossingAPageWithThePointerMakesLinksForNoComponentWithoutAny)
 {
     SelectOnly(sourceID);
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(LinkSelectedTo(*window, 0, other));
     ASSERT_TRUE(window->CompleteInteractiveTarget(source, &EntryOf(*source), targetID, QString(), QVariant()));
     static const char* const kinds[] = {"Menu",  "List",  "Tab",       "Tree",     "ComboBox", "BreadCrumbs",
                                         "Label", "Shape", "TextInput", "CheckBox", "MenuBar",  "RadioButtonGroup"};
@@ -295,7 +296,7 @@ TEST_F(MainWindowComEventsTest, HoveringTablesMakesNoLinksAndALinkedRowKeepsItsM
     linked->SetBounds(195, 260, 175, 90);
     const QString plainID = plain->ID(), linkedID = linked->ID(), dotsID = dots->ID();
     SelectOnly(linkedID);
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(1, other));
+    ASSERT_TRUE(LinkSelectedTo(*window, 1, other));
     Root().SelNone(false);
     Reopen(home);
     ASSERT_TRUE(Com(linkedID)->HasLinks());

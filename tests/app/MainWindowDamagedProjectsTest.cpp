@@ -2,6 +2,7 @@
 // through the File menu: what could not be read is told once, shown as a
 // stand-in, and written back exactly as it was stored
 // (tests/fixtures/archives, made by tools/make_damaged_project_fixtures.py).
+#include "platform/rtl/TRecordingUrlOpener.h"
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 
@@ -344,8 +345,7 @@ TEST_F(MainWindowDamagedProjectsTest, ADamagedPageIsNamedByTheHtmlExportAndKeptB
                   options.HtmlTargetDir, options.HtmlBrowserIcon};
     const auto chooser = TFrm_ExportHtml::FolderChooser();
     TFrm_ExportHtml::FolderChooser() = [&](QWidget*, const QString&, const QString&) { return target; };
-    QString shown;
-    SetHtmlPackageShower([&](const QString& path) { shown = path; });
+    TestSupport::TRecordingUrlOpener opener;
     SetExportDialogRunner([&](QDialog& dialog) {
         auto* form = dynamic_cast<TFrm_ExportHtml*>(&dialog);
         EXPECT_NE(form, nullptr);
@@ -361,10 +361,9 @@ TEST_F(MainWindowDamagedProjectsTest, ADamagedPageIsNamedByTheHtmlExportAndKeptB
     });
     window->Action(QStringLiteral("Act_ExportHtml"))->trigger();
     SetExportDialogRunner({});
-    SetHtmlPackageShower({});
     TFrm_ExportHtml::FolderChooser() = chooser;
 
-    EXPECT_FALSE(shown.isEmpty()) << AlertTexts().join("\n").toStdString();
+    EXPECT_EQ(opener.Opened.size(), 1) << "the package's folder is shown" << AlertTexts().join("\n").toStdString();
     ASSERT_EQ(AlertTexts().size(), 1) << AlertTexts().join("\n").toStdString();
     EXPECT_TRUE(AlertTexts().first().contains(QStringLiteral("\"Second\""))) << AlertTexts().first().toStdString();
 

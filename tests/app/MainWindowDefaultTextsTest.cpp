@@ -17,6 +17,8 @@
 #include "common/InteractionsRegistration.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QListWidget>
 
@@ -152,7 +154,7 @@ TEST_F(MainWindowDefaultTextsTest, TheLinkTabListsTheSiteMapsBoxesAsTheCanvasLab
     TPageLinkPanel& panel = *TMainWindowProbe::PropWindow(*window)->PageLinkPanel();
     QStringList rows;
     for (int i = 0; i < panel.LinkCount(); ++i)
-        rows << panel.LinkTitle(i);
+        rows << panel.LinkList()->itemWidget(panel.LinkList()->item(i))->findChild<QLabel*>()->text();
     EXPECT_EQ(rows, (QStringList{"Home", "Product", "Product1", "Product2", "About us Company", "Support", "Blog"}))
             << rows.join(QLatin1Char('|')).toStdString();
     // tests/data/shell/site_map_link_rows.png: the list as first rendered

@@ -2,7 +2,6 @@
 // the screen: each shows whole inside the window, not hanging past its edge.
 #include "app/FormNewProject.h"
 #include "app/FrameStartPage.h"
-#include "app/UTemplateCatalogue.h"
 #include "ui/accountviews/FormWelcome.h"
 #include "ui/accountviews/UWelcomePresenter.h"
 #include "ui/controls/UDialogForm.h"
@@ -66,7 +65,6 @@ TEST_F(MainWindowDialogPlacementTest, TheStartDialogShowsWholeInsideTheWindow)
 
 TEST_F(MainWindowDialogPlacementTest, TheNewProjectDialogShowsWholeInsideTheWindow)
 {
-    TMainWindowProbe::SetTemplateCatalogue(*window, std::make_shared<TEmptyTemplateCatalogue>());
     TFrameStartPage& page = *TMainWindowProbe::StartPage(*window);
     for (const char* entry : {"MenuItem_CreatePersonalProject", "MenuItem_CreateTeamProject"}) {
         SCOPED_TRACE(entry);

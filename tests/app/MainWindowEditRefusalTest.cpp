@@ -116,7 +116,7 @@ public:
         ASSERT_TRUE(Worker().Clipboard().CopyComToClipboard());
         ASSERT_EQ(Panel().CurrentCom(), Selected);
         ASSERT_EQ(Panel().TargetList()->count(), 2);
-        ASSERT_TRUE(Panel().Button(QStringLiteral("Btn_TargetParallel"))->isEnabled());
+        ASSERT_TRUE(Panel().findChild<QToolButton*>(QStringLiteral("Btn_TargetParallel"))->isEnabled());
     }
     // The page was built anew: the same components by their IDs.
     void FindAgain()
@@ -164,8 +164,8 @@ public:
     bool TabOffered() const
     {
         QListWidget* targets = Panel().TargetList();
-        return Panel().Button(QStringLiteral("Btn_TargetParallel"))->isEnabled() &&
-               Panel().Button(QStringLiteral("Btn_Add_Target"))->isEnabled() && targets->count() > 0 &&
+        return Panel().findChild<QToolButton*>(QStringLiteral("Btn_TargetParallel"))->isEnabled() &&
+               Panel().findChild<QToolButton*>(QStringLiteral("Btn_Add_Target"))->isEnabled() && targets->count() > 0 &&
                (targets->item(0)->flags() & Qt::ItemIsUserCheckable);
     }
 
@@ -265,7 +265,7 @@ const TEditWay mouseDrag{"MouseDrag", [](MainWindowEditRefusalTest& t) {
 // The Interactions tab, used as the user does.
 const TEditWay tabButton{"TabParallelButton",
                          [](MainWindowEditRefusalTest& t) {
-                             QTest::mouseClick(t.Panel().Button(QStringLiteral("Btn_TargetParallel")), Qt::LeftButton);
+                             QTest::mouseClick(t.Panel().template findChild<QToolButton*>(QStringLiteral("Btn_TargetParallel")), Qt::LeftButton);
                          },
                          [](MainWindowEditRefusalTest& t) { return t.TabOffered(); }};
 const TEditWay tabDeleteKey{"TabDeleteKey",

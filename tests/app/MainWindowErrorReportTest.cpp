@@ -110,7 +110,6 @@ TEST_F(MainWindowErrorReportTest, AFailingActionShowsTheReportAndTheWindowGoesOn
     EXPECT_EQ(caption, "Submit error");
     EXPECT_EQ(prompt, "Sorry, an error occurred.");
     EXPECT_EQ(typed, TFrm_ErrorFeedback::MaxScriptLength);
-    EXPECT_FALSE(TVellErrorFeedBackManager::IsShowing());
 
     // The window still works, and the next failure is reported again.
     window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
@@ -160,7 +159,6 @@ TEST_F(MainWindowErrorReportTest, ASubmittedReportReachesTheServiceAfterAFailedT
     EXPECT_EQ(keptText, words);
     EXPECT_EQ(secondOutcome, MessageText(TVellMessageID::msgErrorFeedbackSubmitted));
     EXPECT_EQ(closedWith, mrOk);
-    EXPECT_FALSE(TVellErrorFeedBackManager::IsShowing());
 
     const QString summary = service.DataFolder() + QStringLiteral("/reports/1/report.json");
     ASSERT_TRUE(QFile::exists(summary)) << "nothing stored";

@@ -244,8 +244,7 @@ TEST_F(MainWindowExportTest, HtmlPackageFromTheExportMenuKeepsTheProjectAsItWas)
     const QString target = folder + QStringLiteral("/html");
     QDir().mkpath(target);
     TExportData& options = *AppOption()->ExportData();
-    QString shown;
-    SetHtmlPackageShower([&](const QString& path) { shown = path; });
+    TestSupport::TRecordingUrlOpener opener;
     const auto folderChooser = TFrm_ExportHtml::FolderChooser();
     int chosen = 0;
     TFrm_ExportHtml::FolderChooser() = [&](QWidget*, const QString&, const QString&) {
@@ -259,7 +258,6 @@ TEST_F(MainWindowExportTest, HtmlPackageFromTheExportMenuKeepsTheProjectAsItWas)
         QString TargetDir, Icon;
         ~TReset()
         {
-            SetHtmlPackageShower({});
             TFrm_ExportHtml::FolderChooser() = Chooser;
             Options.IsHtmlShowControllerPanel = ControlPanel;
             Options.IsHtmlAfterOpenFolder = OpenFolder;
@@ -318,7 +316,8 @@ TEST_F(MainWindowExportTest, HtmlPackageFromTheExportMenuKeepsTheProjectAsItWas)
     ASSERT_EQ(packages.size(), 1) << packages.join(u',').toStdString();
     const QString package = target + u'/' + packages.first();
     EXPECT_TRUE(package.endsWith(QStringLiteral(".zip")));
-    EXPECT_EQ(shown, package) << "the folder of the package is shown instead of a message";
+    ASSERT_EQ(opener.Opened.size(), 1) << "the folder of the package is shown instead of a message";
+    EXPECT_EQ(QDir(opener.Opened.first().toLocalFile()), QDir(target));
     for (const auto& alert : alerts.Messages)
         ADD_FAILURE() << "unexpected message: " << alert.Text.toStdString();
     QProcess unzip;

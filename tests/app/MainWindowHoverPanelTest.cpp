@@ -2,6 +2,7 @@
 // the interaction dialog, with the panel's own command, and the button's
 // interaction is kept under that event; in run mode the pointer coming onto
 // the button shows the panel and leaving it hides the panel again.
+#include "common/ComponentRows.h"
 #include "model/components/kinds/containers/UVellPopupPanelBase.h"
 #include "model/interactions/UVellInteractiveCommandFactory.h"
 #include "model/interactions/UVellInteractiveData.h"
@@ -17,6 +18,7 @@
 
 #include <QDialog>
 #include <QListWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -45,10 +47,10 @@ TEST_F(MainWindowHoverPanelTest, AButtonAimingAtAHoverPanelIsOfferedTheHoverEven
     QListWidget* events = panel.EventList();
     ASSERT_GT(events->count(), 0);
     QTest::mouseClick(events->viewport(), Qt::LeftButton, {}, events->visualItemRect(events->item(0)).center());
-    QTest::mouseClick(panel.Button(QStringLiteral("Btn_Add_Target")), Qt::LeftButton);
+    QTest::mouseClick(panel.findChild<QToolButton*>(QStringLiteral("Btn_Add_Target")), Qt::LeftButton);
     TInteractiveComSelector* picker = panel.TargetPicker();
     ASSERT_TRUE(picker && picker->isVisible());
-    QTreeWidgetItem* row = picker->Tree()->ItemOf(Com(hoverID));
+    QTreeWidgetItem* row = TestSupport::ComponentRow(*picker->Tree(), Com(hoverID));
     ASSERT_NE(row, nullptr);
     QStringList offered, commands;
     window->SetDialogRunner([&](QDialog& dialog) {

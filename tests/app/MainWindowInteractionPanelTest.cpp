@@ -2,6 +2,7 @@
 // components: the link road through the settings dialog, then the user's
 // clicks and keys in the tab, each one step that the window's undo takes
 // back.
+#include "common/ComponentRows.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UInteractiveEdits.h"
@@ -177,7 +178,7 @@ TEST_F(MainWindowInteractionPanelTest, TheTabEditsTheClickedComponentsInteractio
     EXPECT_EQ(Steps(), start + 3);
 
     // A click on the parallel button and the Delete key on the targets.
-    QToolButton* parallel = Panel().Button("Btn_TargetParallel");
+    QToolButton* parallel = Panel().findChild<QToolButton*>("Btn_TargetParallel");
     const bool wasParallel = Click(source)->BehaviourItems.At(0)->ExecMode == TInteractiveExecuteMode::emParallel;
     QTest::mouseClick(parallel, Qt::LeftButton);
     EXPECT_NE(Click(source)->BehaviourItems.At(0)->ExecMode == TInteractiveExecuteMode::emParallel, wasParallel);
@@ -352,7 +353,7 @@ TEST_F(MainWindowInteractionPanelTest, TheTargetPickerOpensOnTheScreenAndPicksWi
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, FormPointOfCom(*source, QPointF(8, 8)));
     QCoreApplication::processEvents();
     ASSERT_EQ(window->PageWorker()->RootGroup()->SelItems(), QList<TVellComponent*>({source}));
-    QToolButton* plus = Panel().Button(QStringLiteral("Btn_Add_Target"));
+    QToolButton* plus = Panel().findChild<QToolButton*>(QStringLiteral("Btn_Add_Target"));
     ASSERT_TRUE(plus && plus->isVisible());
 
     for (const bool byKey : {false, true}) {
@@ -373,7 +374,7 @@ TEST_F(MainWindowInteractionPanelTest, TheTargetPickerOpensOnTheScreenAndPicksWi
 
         TVellComponent* target = page.at(byKey ? 4 : 2);
         TComponentTreeView* tree = picker->Tree();
-        QTreeWidgetItem* row = tree->ItemOf(target);
+        QTreeWidgetItem* row = TestSupport::ComponentRow(*tree, target);
         ASSERT_NE(row, nullptr);
         if (byKey) {
             for (int i = 0; i < 40 && tree->currentItem() != row; ++i)
@@ -408,7 +409,7 @@ TEST_F(MainWindowInteractionPanelTest, SameNamedTargetsAreToldApartAndCancelChan
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, FormPointOfCom(*source, QPointF(8, 8)));
     QCoreApplication::processEvents();
     ASSERT_EQ(window->PageWorker()->RootGroup()->SelItems(), QList<TVellComponent*>({source}));
-    QToolButton* plus = Panel().Button(QStringLiteral("Btn_Add_Target"));
+    QToolButton* plus = Panel().findChild<QToolButton*>(QStringLiteral("Btn_Add_Target"));
     ASSERT_TRUE(plus && plus->isVisible());
     auto pick = [&](TVellComponent* target) -> std::pair<QString, QString> {
         QTest::mouseClick(plus, Qt::LeftButton);
@@ -417,8 +418,8 @@ TEST_F(MainWindowInteractionPanelTest, SameNamedTargetsAreToldApartAndCancelChan
         if (!picker)
             return {};
         TComponentTreeView* tree = picker->Tree();
-        const std::pair<QString, QString> texts = {tree->ItemOf(first)->text(0), tree->ItemOf(second)->text(0)};
-        QTreeWidgetItem* row = tree->ItemOf(target);
+        const std::pair<QString, QString> texts = {TestSupport::ComponentRow(*tree, first)->text(0), TestSupport::ComponentRow(*tree, second)->text(0)};
+        QTreeWidgetItem* row = TestSupport::ComponentRow(*tree, target);
         tree->scrollToItem(row);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
         QCoreApplication::processEvents();
@@ -501,13 +502,13 @@ TEST_F(MainWindowInteractionPanelTest, TheTabFollowsASelectionMadeWhileAnotherTa
     EXPECT_EQ(Panel().CurrentCom(), image);
 
     AnswerDialogsWithOk(*window);
-    QToolButton* plus = Panel().Button(QStringLiteral("Btn_Add_Target"));
+    QToolButton* plus = Panel().findChild<QToolButton*>(QStringLiteral("Btn_Add_Target"));
     ASSERT_TRUE(plus && plus->isVisible());
     QTest::mouseClick(plus, Qt::LeftButton);
     TInteractiveComSelector* picker = Panel().TargetPicker();
     ASSERT_TRUE(picker && picker->isVisible());
     TComponentTreeView* tree = picker->Tree();
-    QTreeWidgetItem* row = tree->ItemOf(panel);
+    QTreeWidgetItem* row = TestSupport::ComponentRow(*tree, panel);
     ASSERT_NE(row, nullptr);
     tree->scrollToItem(row);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());

@@ -31,6 +31,7 @@
 #include "common/QtPrinters.h"
 
 #include "RealWindowFixture.h"
+#include "LinkSetup.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 #include "common/CommandParams.h"
@@ -592,7 +593,7 @@ TEST_F(MainWindowLinkDragTest, RightPressStartsNoDrag)
 
 TEST_F(MainWindowLinkDragTest, HoveringALinkPointPointsAtItsTargetsWhileTheOptionIsOn)
 {
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(LinkSelectedTo(*window, 0, other));
     ASSERT_TRUE(window->CompleteInteractiveTarget(source, &Entry(), target->ID(), QString(), QVariant()));
     AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
     HoverLinkPoint();
@@ -617,7 +618,7 @@ TEST_F(MainWindowLinkDragTest, HoveringALinkPointPointsAtItsTargetsWhileTheOptio
 
 TEST_F(MainWindowLinkDragTest, ALinkIntoACollapsedModuleFramesTheModule)
 {
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, cart));
+    ASSERT_TRUE(LinkSelectedTo(*window, 0, cart));
     AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
     HoverLinkPoint();
     ASSERT_GE(Manager().Indicators().size(), 1);
@@ -643,7 +644,7 @@ TEST_F(MainWindowLinkDragTest, ClickingTheTargetPageCardOpensThePage)
 TEST_F(MainWindowLinkDragTest, IndicatorsAndALinkDraggedOverAPageLookAsReviewed)
 {
     ASSERT_TRUE(window->CompleteInteractiveTarget(source, &Entry(), target->ID(), QString(), QVariant()));
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, cart));
+    ASSERT_TRUE(LinkSelectedTo(*window, 0, cart));
     AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
     HoverLinkPoint();
     ExpectLooksAsReviewed(ReviewShot(), "link_target_indicators");
@@ -743,7 +744,7 @@ TEST_F(MainWindowLinkListDragTest, ReleasingAHandleOverNothingChangesNothing)
 
 TEST_F(MainWindowLinkListDragTest, HoveringAHandlePointsAtTheLinksTargetPage)
 {
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(LinkSelectedTo(*window, 0, other));
     QCoreApplication::processEvents();
     AppOption()->Worker()->IsShowComInteractiveTargetFlag = true;
     ASSERT_NE(Handle(), nullptr);
@@ -766,7 +767,7 @@ namespace {
 // page.
 TEST_F(MainWindowLinkListDragTest, ALinksTargetPageCardShowsOnItsPointsAndOpensThePage)
 {
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(LinkSelectedTo(*window, 0, other));
     QCoreApplication::processEvents();
     const QPoint away(window->width() - 5, window->height() - 5);
     QTest::mouseMove(Screen(), away);
@@ -804,7 +805,7 @@ namespace {
 // canvas and be cut: it stands left of the point there, whole.
 TEST_F(MainWindowLinkListDragTest, ACardBesideAPointAtTheRightEdgeStaysWhole)
 {
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(LinkSelectedTo(*window, 0, other));
     const qreal pageWidth = Worker().RootGroup()->Width();
     source->SetPosition(QPointF(pageWidth - source->Width(), 300));
     Worker().RootGroup()->SelNone(false);
@@ -839,7 +840,7 @@ namespace {
 // links into it are emptied at once, and the page saves that way.
 TEST_F(MainWindowLinkDragTest, DeletingALinksTargetPageEmptiesTheLinkOnTheOpenPage)
 {
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, other));
+    ASSERT_TRUE(LinkSelectedTo(*window, 0, other));
     const QString otherID = other->ID();
     const QString sourceID = source->ID();
     ASSERT_EQ(Target(), otherID);

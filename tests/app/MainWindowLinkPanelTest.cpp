@@ -1,5 +1,6 @@
 // The page links tab as a signed-in user works in it: "+" makes the page a
-// link leads to, also as a copy of the page being edited; the transition's
+// link leads to, also as a copy of the page being edited; the back button
+// makes the way back, asking first while the user wants; the transition's
 // timing and picker are offered only where pages change with a transition.
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -7,6 +8,7 @@
 #include "model/document/UVellPage.h"
 #include "model/document/UVellPageDocument.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
+#include "model/interactions/UVellLinksData.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "platform/widgethost/TControlHost.h"
@@ -25,6 +27,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDoubleSpinBox>
+#include <QScopeGuard>
+#include <QStringList>
 #include <QTest>
 
 namespace {
@@ -166,6 +170,45 @@ TEST_F(MainWindowLinkPanelTest, TheDurationFieldShowsWhatTheTransitionLasts)
     QApplication::processEvents();
     EXPECT_EQ(button->Links()->AnimateDuration(), 800);
     EXPECT_EQ(int(field->value()), 800);
+}
+
+// The back button points the button's link at the page left last. While
+// the option says so it asks first: Cancel keeps the link, OK sets it as one
+// undo step; with the question switched off it is set at once.
+TEST_F(MainWindowLinkPanelTest, TheBackButtonAsksFirstWhileTheOptionSaysSo)
+{
+    const bool askedBefore = AppOption()->IsPromptShowLinkedSourcePage;
+    const auto restore = qScopeGuard([askedBefore] { AppOption()->IsPromptShowLinkedSourcePage = askedBefore; });
+    TVellComponent* button = ButtonOnNewPage(TVellPlatform::MtMobile);
+    ASSERT_NE(button, nullptr);
+    auto* back = Panel().findChild<QPushButton*>(QStringLiteral("Btn_LinkBack"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->isVisible());
+    const auto target = [&] {
+        return button->Links() && button->Links()->Count() > 0 ? button->Links()->TargetPageID(0) : QString();
+    };
+    const QString before = target();
+    ASSERT_NE(before, BackCommandPageID);
+    const QString question = QStringLiteral("You will create a link redirected back to the page just skipped from.");
+
+    AppOption()->IsPromptShowLinkedSourcePage = true;
+    Boxes.Answer({TBoxAnswer::Cancel});
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(Boxes.Texts, QStringList{question});
+    EXPECT_EQ(target(), before) << "Cancel keeps the link";
+
+    Boxes.Answer({TBoxAnswer::Yes});
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(Boxes.Texts, (QStringList{question, question}));
+    EXPECT_EQ(target(), BackCommandPageID);
+    window->Action(QStringLiteral("Act_Undo"))->trigger();
+    EXPECT_EQ(target(), before) << "one undo step";
+
+    AppOption()->IsPromptShowLinkedSourcePage = false;
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(target(), BackCommandPageID);
+    EXPECT_EQ(Boxes.Texts.size(), 2) << "not asked again";
+    EXPECT_TRUE(Boxes.Unexpected.isEmpty()) << Boxes.Unexpected.join('|').toStdString();
 }
 
 } // namespace

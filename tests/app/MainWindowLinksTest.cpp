@@ -1,6 +1,5 @@
-// Page links made from the main window's canvas: choosing a target page,
-// the way back, a new page made in the dialog, and following a link whose
-// page is gone.
+// Page links made from the main window's canvas: a new page made in the
+// dialog, and following a link whose page is gone.
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellComLinkSources.h"
@@ -76,42 +75,6 @@ protected:
         QString Title;
     } saved;
 };
-
-TEST_F(MainWindowLinksTest, ChoosingATargetPageIsOneUndoableChange)
-{
-    ASSERT_NE(button, nullptr);
-    TVellDocument& document = *window->ProjectManager()->VellDocument();
-    TVellPage* other = document.AddPage(document.MainModule(), "Other");
-    const QString initial = Target();
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(-1, other));
-    EXPECT_EQ(Target(), other->ID());
-    window->Action(QStringLiteral("Act_Undo"))->trigger();
-    EXPECT_EQ(Target(), initial) << "undo takes the target away";
-    window->Action(QStringLiteral("Act_Redo"))->trigger();
-    EXPECT_EQ(Target(), other->ID());
-
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).SetSelectedComLinkTarget(0, nullptr));
-    EXPECT_EQ(Target(), "") << "no page chosen: the link loses its target";
-    window->Action(QStringLiteral("Act_Undo"))->trigger();
-    EXPECT_EQ(Target(), other->ID());
-}
-
-TEST_F(MainWindowLinksTest, GoBackLinkAsksOnlyWhileTheOptionSaysSo)
-{
-    AppOption()->IsPromptShowLinkedSourcePage = false;
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).CreateGoBackLink(-1));
-    EXPECT_EQ(Target(), BackCommandPageID);
-    EXPECT_TRUE(alerts.PromptAgains.isEmpty());
-
-    window->Action(QStringLiteral("Act_Undo"))->trigger();
-    AppOption()->IsPromptShowLinkedSourcePage = true;
-    alerts.PromptAgainAnswers.push_back({mrOk, false});
-    ASSERT_TRUE(TMainWindowProbe::LinkCommands(*window).CreateGoBackLink(-1));
-    ASSERT_EQ(alerts.PromptAgains.size(), 1);
-    EXPECT_EQ(alerts.PromptAgains.first().Text,
-              "You will create a link redirected back to the page just skipped from.");
-    EXPECT_FALSE(AppOption()->IsPromptShowLinkedSourcePage) << "ticking the box stops the question";
-}
 
 TEST_F(MainWindowLinksTest, NewPageFromTheDialogIsLinkedAndKnowsItsSource)
 {

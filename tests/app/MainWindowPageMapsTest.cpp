@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -223,15 +225,15 @@ TEST_F(MainWindowPageMapsTest, ExportTreeOpensItsDialogOnTheProject)
     QString preview;
     window->SetDialogRunner([&](QDialog& dialog) {
         if (auto* tree = dynamic_cast<TFrm_ExportTree*>(&dialog)) {
-            tree->SelectKind(TExportKind::etText);
-            preview = tree->PreviewText();
+            tree->KindList()->setCurrentRow(int(TExportKind::etText));
+            preview = tree->findChild<QPlainTextEdit*>()->toPlainText();
         }
         return 0;
     });
     exportTree->trigger();
     const QString main = window->ProjectManager()->Document()->MainModule()->Title();
-    EXPECT_TRUE(preview.startsWith("[" + main + "]\r\n")) << qPrintable(preview);
-    EXPECT_TRUE(preview.endsWith("\tStart\r\n")) << qPrintable(preview);
+    EXPECT_TRUE(preview.startsWith("[" + main + "]\n")) << qPrintable(preview);
+    EXPECT_TRUE(preview.endsWith("\tStart\n")) << qPrintable(preview);
 }
 
 TEST_F(MainWindowPageMapsTest, MindMapZoomsFromItsButtonsAndFollowsTheWindowSize)
@@ -300,15 +302,15 @@ TEST_F(MainWindowPageMapsTest, ExportTreeOfTheSelectionStartsAtThePageClickedInT
     QString preview;
     window->SetDialogRunner([&](QDialog& dialog) {
         if (auto* tree = dynamic_cast<TFrm_ExportTree*>(&dialog)) {
-            tree->SelectKind(TExportKind::etText);
+            tree->KindList()->setCurrentRow(int(TExportKind::etText));
             tree->SelectionScope()->click();
-            preview = tree->PreviewText();
+            preview = tree->findChild<QPlainTextEdit*>()->toPlainText();
         }
         return 0;
     });
     window->ActionListUpdate();
     window->Action("Act_ExportTree")->trigger();
-    EXPECT_TRUE(preview.startsWith("[Shop]\r\n")) << qPrintable(preview);
+    EXPECT_TRUE(preview.startsWith("[Shop]\n")) << qPrintable(preview);
     EXPECT_TRUE(preview.contains("Cart")) << qPrintable(preview);
     EXPECT_FALSE(preview.contains("Start")) << qPrintable(preview);
 }

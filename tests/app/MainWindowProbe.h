@@ -47,10 +47,6 @@ public:
                 return display;
         return nullptr;
     }
-    static void SetTemplateCatalogue(TFrm_Main& w, std::shared_ptr<ITemplateCatalogue> catalogue)
-    {
-        w.SetTemplateCatalogue(std::move(catalogue));
-    }
 };
 
 // The window as the project manager's listener, which is how the program

@@ -21,6 +21,7 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellWorkerParams.h"
+#include "ui/props/FramePageProperty.h"
 #include "ui/props/UIconEnumGroup.h"
 #include "ui/props/UPropLayout.h"
 #include "ui/props/UPropTitleLabel.h"
@@ -46,6 +47,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <memory>
@@ -145,7 +147,7 @@ TEST_F(MainWindowPropertyAreaTest, AnInsertedButtonShowsPositionSizeAndTheBasicS
 {
     ASSERT_NE(button, nullptr);
     ASSERT_NE(TMainWindowProbe::PropWindow(*window), nullptr);
-    ASSERT_FALSE(Props().IsShowingPageProperties());
+    ASSERT_FALSE(Props().PagePropertyFrame()->isVisibleTo(&Props()));
     EXPECT_EQ(Props().ComPropChildPanel(), TVellComPropPanelType::PtProperty);
 
     for (const char* name : {"X", "Y", "Width", "Height"}) {
@@ -162,7 +164,7 @@ TEST_F(MainWindowPropertyAreaTest, AnInsertedButtonShowsPositionSizeAndTheBasicS
         Props().CommonPanel()->FindItem(QString::fromLatin1(MessageIdName(TVellMessageID::msgPropGroupIdBase)));
     ASSERT_NE(basic, nullptr);
     EXPECT_TRUE(Shown(basic));
-    EXPECT_EQ(basic->Title(), QStringLiteral("Basic"));
+    EXPECT_EQ(basic->findChild<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)->text(), QStringLiteral("Basic"));
     TPropLayout* caption = Row(QStringLiteral("Caption"));
     ASSERT_NE(caption, nullptr);
     EXPECT_TRUE(Shown(caption));

@@ -233,7 +233,7 @@ TEST_F(MainWindowStatePopupTest, TheSameButtonOpensAndClosesThePopupPointingAtIt
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->parentWidget(), window.get()) << "over the main window, not a window of its own";
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(Popup().StateCheckBoxes().size(), int(First("Button")->StatesSupported().size()));
+    EXPECT_EQ(Popup().MainPanel()->findChildren<QCheckBox*>(QStringLiteral("StateCheck")).size(), int(First("Button")->StatesSupported().size()));
 
     // Below the button, the callout at the top pointing at its middle, the
     // panel inside the window's right edge.
@@ -269,8 +269,8 @@ TEST_F(MainWindowStatePopupTest, CloseAndHelpButtonsAndAPressElsewhere)
     EXPECT_TRUE(Popup().IsPopup()) << "a press inside leaves it open";
 
     // A state ticked in the pop-up shows on the row's button once it closes.
-    ASSERT_FALSE(Popup().StateCheckBoxes().isEmpty());
-    ASSERT_NO_FATAL_FAILURE(Click(Popup().StateCheckBoxes().first()));
+    ASSERT_FALSE(Popup().MainPanel()->findChildren<QCheckBox*>(QStringLiteral("StateCheck")).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(Click(Popup().MainPanel()->findChildren<QCheckBox*>(QStringLiteral("StateCheck")).first()));
     EXPECT_TRUE(com->States().ExistItem("Alpha100"));
     ASSERT_NO_FATAL_FAILURE(Click(panel->CloseButton()));
     EXPECT_FALSE(Popup().IsPopup());
@@ -290,7 +290,7 @@ TEST_F(MainWindowStatePopupTest, ARefusedEditShowsTheHeldValueAtOnce)
     TVellComponent* com = First("Button");
     ASSERT_NO_FATAL_FAILURE(Pick(*com));
     ASSERT_NO_FATAL_FAILURE(Click(StateButton("Alpha100")));
-    const QList<QCheckBox*> checks = Popup().StateCheckBoxes();
+    const QList<QCheckBox*> checks = Popup().MainPanel()->findChildren<QCheckBox*>(QStringLiteral("StateCheck"));
     ASSERT_GE(checks.size(), 2);
     // The row beside the check box on its line (the row class has no meta
     // object of its own to be found by).
@@ -340,8 +340,8 @@ TEST_F(MainWindowStatePopupTest, ARefusedEditShowsTheHeldValueAtOnce)
     EXPECT_EQ(held()->Value().toDouble(), 70);
     ASSERT_NO_FATAL_FAILURE(Click(Popup().MainPanel()->CloseButton()));
     ASSERT_NO_FATAL_FAILURE(Click(StateButton("Alpha100")));
-    EXPECT_EQ(boxOf(Popup().StateCheckBoxes()[0])->Value(), 70);
-    EXPECT_FALSE(Popup().StateCheckBoxes()[1]->isChecked());
+    EXPECT_EQ(boxOf(Popup().MainPanel()->findChildren<QCheckBox*>(QStringLiteral("StateCheck"))[0])->Value(), 70);
+    EXPECT_FALSE(Popup().MainPanel()->findChildren<QCheckBox*>(QStringLiteral("StateCheck"))[1]->isChecked());
 }
 
 // Where the panel goes for a button near the window's edges.

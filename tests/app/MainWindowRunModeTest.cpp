@@ -1,6 +1,7 @@
 // Run mode in the real main window: F5 on a phone prototype of pages A, B
 // and C (and on its web twin), real clicks on the page links, the history
 // keys, and Esc giving the editor back exactly as it was.
+#include "common/ComponentRows.h"
 #include "platform/widgethost/TControlHost.h"
 #include "platform/rtl/TScheduler.h"
 #include "model/components/core/UVellGroup.h"
@@ -545,10 +546,10 @@ TEST_F(MainWindowRunModeTest, APopUpPanelPickedInTheInteractionsTabShowsAndHides
             clickRow = row;
     ASSERT_GE(clickRow, 0);
     QTest::mouseClick(events->viewport(), Qt::LeftButton, {}, events->visualItemRect(events->item(clickRow)).center());
-    QTest::mouseClick(panel.Button(QStringLiteral("Btn_Add_Target")), Qt::LeftButton);
+    QTest::mouseClick(panel.findChild<QToolButton*>(QStringLiteral("Btn_Add_Target")), Qt::LeftButton);
     TInteractiveComSelector* picker = panel.TargetPicker();
     ASSERT_TRUE(picker && picker->isVisible());
-    QTreeWidgetItem* row = picker->Tree()->ItemOf(Com(popupID.constData()));
+    QTreeWidgetItem* row = TestSupport::ComponentRow(*picker->Tree(), Com(popupID.constData()));
     ASSERT_NE(row, nullptr);
 
     // The dialog offers the pop-up's own command, and only that.

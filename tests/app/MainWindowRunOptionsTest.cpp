@@ -58,7 +58,7 @@ protected:
     // A real click on a box of the run's control panel.
     void Tick(const char* name)
     {
-        auto* box = RunMode().Panels()->ControlPanel()->findChild<QCheckBox*>(QLatin1String(name));
+        auto* box = window->findChild<QWidget*>(QStringLiteral("PreviewControllerPanel"))->findChild<QCheckBox*>(QLatin1String(name));
         ASSERT_NE(box, nullptr) << name;
         ASSERT_TRUE(box->isVisible()) << name;
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));

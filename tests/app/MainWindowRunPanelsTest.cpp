@@ -114,8 +114,17 @@ protected:
     TMainRunMode& RunMode() const { return *TMainWindowProbe::RunMode(*window); }
     TVellComponent* Com(const char* id) const { return Worker().RootGroup()->GetComByID(QLatin1String(id), true); }
     QWidget* Host() const { return window->WorkScrollArea()->Host(); }
-    TFrame_PreviewControllerPanel& Panel() const { return *RunMode().Panels()->ControlPanel(); }
-    TFrame_navigateBar& Bar() const { return *RunMode().Panels()->NavigateBar(); }
+    // The run's panels as the window holds them.
+    template <typename T>
+    T& Shown(const char* name) const
+    {
+        auto* found = dynamic_cast<T*>(window->findChild<QWidget*>(QLatin1String(name)));
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    TFrame_PreviewControllerPanel& Panel() const { return Shown<TFrame_PreviewControllerPanel>("PreviewControllerPanel"); }
+    TFrame_navigateBar& Bar() const { return Shown<TFrame_navigateBar>("NavigateBar"); }
+    TFrm_PageRemark& Remark() const { return Shown<TFrm_PageRemark>("PageRemark"); }
     void Key(int key, QWidget* to = nullptr)
     {
         window->activateWindow();
@@ -297,7 +306,7 @@ TEST_F(MainWindowRunPanelsTest, RemarkPaneAndBarPlaceAcrossRuns)
     AppOption()->Preview()->PreviewScale = 0.5f;
     Start();
     TVellPageWorkContainer& area = *window->WorkContainer();
-    TFrm_PageRemark& remark = *RunMode().Panels()->PageRemark();
+    TFrm_PageRemark& remark = Remark();
     EXPECT_FALSE(remark.IsShow());
     ClickBar("Btn_PageRemark");
     Wait(300);
@@ -328,7 +337,7 @@ TEST_F(MainWindowRunPanelsTest, RemarkPaneAndBarPlaceAcrossRuns)
     Wait(TMainRunMode::RestartLockMs);
     Start();
     EXPECT_EQ(Bar().pos(), placed);
-    EXPECT_TRUE(RunMode().Panels()->PageRemark()->IsShow()) << "the pane opens as it was left";
+    EXPECT_TRUE(Remark().IsShow()) << "the pane opens as it was left";
     Stop();
 }
 
@@ -341,7 +350,7 @@ TEST_F(MainWindowRunPanelsTest, WAndPToggleThePanelAndTheRemark)
     A->PageDocument()->SetRemark(QStringLiteral("The start page."));
     SetSpecialModifiedMark(A, false);
     Start();
-    TFrm_PageRemark& remark = *RunMode().Panels()->PageRemark();
+    TFrm_PageRemark& remark = Remark();
     ASSERT_TRUE(Panel().isVisible());
     ASSERT_FALSE(remark.IsShow());
     QWidget* view = window->WorkScrollArea()->viewport();

@@ -1,6 +1,6 @@
 // The main window's panels and its answers to the canvas: the library bar
 // and panels, the right panel's parts, the selection's name, the status
-// text, the page error hint and the shortcuts switched off while typing.
+// text and the page error hint.
 #include "base/options/UPlotvaneOptions.h"
 #include "app/UMainWindowRules.h"
 #include "model/document/UVellDocument.h"
@@ -9,7 +9,6 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UVellPageWorkContainer.h"
 #include "ui/editor/UVellPageWorker.h"
-#include "app/FormPageErrorHint.h"
 #include "base/web/UURLHelper.h"
 #include "app/UMainLibraryButtonBar.h"
 #include "app/UMainManager.h"
@@ -167,12 +166,6 @@ TEST(MainWindowPanels, SizesFollowTheOptions)
     EXPECT_EQ(MainWindowRules::OutlineHeight(TLibsExpandState::esMin, 300), 0);
     view.OutlinePanelHeightRadio = savedRatio;
     view.OutlinePanelUseDefaultHeight = savedDefault;
-
-    const struct {
-        int Width, Columns;
-    } columns[] = {{120, 3}, {150, 4}, {200, 4}, {250, 9}};
-    for (const auto& c : columns)
-        EXPECT_EQ(MainWindowRules::BasicComColumns(c.Width, 9), c.Columns) << c.Width;
 }
 
 // The basic components all show at any width of the left panel; the drawer
@@ -286,24 +279,6 @@ TEST_F(MainWindowShellTest, ThePageErrorHintShowsOnlyWhileNoPageIsLoaded)
     ASSERT_EQ(alerts.Links.size(), linksBefore + 1);
     EXPECT_TRUE(alerts.Links.last().Text.startsWith("Sorry. Page data error founded.\n"));
     EXPECT_EQ(alerts.Links.last().LinkURL, TURLHelper::SupportURL);
-    TFrmPageErrorHint hint;
-    EXPECT_TRUE(hint.Label1->text().startsWith("Sorry. Page data error founded.\n"));
-}
-
-TEST_F(MainWindowShellTest, ShortcutsSwitchedOffAreGivenBackAsTheSecondCallFoundThem)
-{
-    TMainManager& manager = *TMainWindowProbe::MainManager(*window);
-    const QKeySequence save = window->Action(QStringLiteral("Act_ProjectSave"))->shortcut();
-    manager.DisableActionShortCuts({"act_undo"});
-    EXPECT_TRUE(window->Action(QStringLiteral("Act_ProjectSave"))->shortcut().isEmpty());
-    EXPECT_FALSE(window->Action(QStringLiteral("Act_Undo"))->shortcut().isEmpty()) << "named actions keep theirs, in any letter case";
-    manager.DisableActionShortCuts({"Act_Undo"});
-    manager.RestoreActionShortCuts();
-    EXPECT_TRUE(window->Action(QStringLiteral("Act_ProjectSave"))->shortcut().isEmpty()) << "the second call found it switched off";
-    window->Action(QStringLiteral("Act_ProjectSave"))->setShortcut(save);
-    manager.DisableActionShortCuts({});
-    manager.RestoreActionShortCuts();
-    EXPECT_EQ(window->Action(QStringLiteral("Act_ProjectSave"))->shortcut(), save);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "app/FormNewProject.h"
 #include "app/FrameStartPage.h"
 #include "app/UMainTeamProjects.h"
-#include "app/UTemplateCatalogue.h"
 #include "ui/cloud/FormCloudProjects.h"
 #include "ui/cloud/UPublishManager.h"
 
@@ -47,8 +46,6 @@ protected:
 TEST_F(MainWindowStartMenusTest, NewOffersATeamProject)
 {
     std::optional<TVellProjectType> asked;
-    // No templates asked of the service: the dialog is only looked at.
-    TMainWindowProbe::SetTemplateCatalogue(*window, std::make_shared<TEmptyTemplateCatalogue>());
     window->SetDialogRunner([&](QDialog& dialog) {
         if (auto* form = dynamic_cast<TFrm_NewProject*>(&dialog))
             asked = form->NewProjectType();

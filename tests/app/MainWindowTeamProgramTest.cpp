@@ -266,12 +266,12 @@ TEST_F(MainWindowTeamProgram, PublishingCoversTheWindowUntilTheServiceAnswered)
     UploadWithTheKey();
     int shown = 0;
     bool coveredWhenShown = true;
+    TOverlayWatch overlays(*window);
     Publish->ShowPublished = [&](const TProjectInfo& project) {
         EXPECT_TRUE(project.IsPublished);
-        coveredWhenShown = Publish->IsPublishing();
+        coveredWhenShown = overlays.Covered();
         ++shown;
     };
-    TOverlayWatch overlays(*window);
     Act("Act_EnterpriseShare")->trigger();
     overlays.Look();
     EXPECT_TRUE(overlays.Seen.contains(MessageText(TVellMessageID::msgEnterpriseProjectPublishHint))) << overlays.Seen.join('|').toStdString();
@@ -284,7 +284,7 @@ TEST_F(MainWindowTeamProgram, PublishingCoversTheWindowUntilTheServiceAnswered)
     Publish->Toast = [&](const QString& text) { toasts << text; };
     Cloud.Service.reset();
     Act("Act_EnterpriseShare")->trigger();
-    EXPECT_TRUE(Publish->IsPublishing());
+    EXPECT_TRUE(overlays.Covered());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 120000));
     EXPECT_FALSE(overlays.Covered());
     EXPECT_EQ(shown, 1);

@@ -857,16 +857,23 @@ TEST_F(MainWindowTeamProjects, ASyncCancelledOnItsProgressLeavesTheProjectFileAs
     };
     TTeamProjectSync* sync = Anna.Sync->ProjectSync();
     ASSERT_TRUE(sync);
+    // The progress overlay that covers Anna's window, when one shows.
+    const auto overlay = [&]() -> TFullScreenAlertWindow* {
+        for (QWidget* child : Anna.Window->findChildren<QWidget*>())
+            if (auto* shown = dynamic_cast<TFullScreenAlertWindow*>(child); shown && shown->isVisible())
+                return shown;
+        return nullptr;
+    };
     bool finished = false;
     sync->OnFinished = [&] { finished = true; };
     Anna.Action("Act_EnterpriseSync")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui->Progress() && ui->Progress()->StopButton()->isVisible(); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay() && overlay()->StopButton()->isVisible(); }, 20000))
         << ui->Messages.join('|').toStdString();
     ASSERT_TRUE(held) << "the merge was asked for";
     TestSupport::SaveImageForReview(Anna.Window->grab().toImage(), QStringLiteral("team_sync_cancel"));
-    QTest::mouseClick(ui->Progress()->StopButton(), Qt::LeftButton);
+    QTest::mouseClick(overlay()->StopButton(), Qt::LeftButton);
     EXPECT_TRUE(finished) << "the sync ended at the click";
-    EXPECT_FALSE(ui->IsProgressVisible());
+    EXPECT_EQ(overlay(), nullptr) << "the overlay went";
     EXPECT_EQ(ui->Messages.last(), MessageText(TVellMessageID::msgTransferCancelled));
     EXPECT_EQ(TestSupport::ReadAll(file), before);
     EXPECT_FALSE(hasCheckout());
@@ -906,7 +913,7 @@ TEST_F(MainWindowTeamProjects, TheTeamListViewsTheAddressAndBoundsTheSharePasswo
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1 && !list.Projects()[0].ShareURL.isEmpty(); }, 120000));
     const QString address = list.Projects()[0].ShareURL;
     list.Table()->selectRow(0);
-    QPushButton* view = list.RowButton("Btn_RowView");
+    QPushButton* view = list.findChild<QPushButton*>(QLatin1String("Btn_RowView"));
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isEnabled());
     QTest::mouseClick(view, Qt::LeftButton);
@@ -953,7 +960,7 @@ TEST_F(MainWindowTeamProjects, TheTeamListViewsTheAddressAndBoundsTheSharePasswo
             return form.result();
         };
         list.Table()->selectRow(0);
-        QTest::mouseClick(list.RowButton("Btn_RowPassword"), Qt::LeftButton);
+        QTest::mouseClick(list.findChild<QPushButton*>(QLatin1String("Btn_RowPassword")), Qt::LeftButton);
         EXPECT_EQ(calloutShown, !c.Accepted);
         EXPECT_EQ(serviceHasPassword(), c.Accepted) << "a refused password never reaches the service";
     }

@@ -72,7 +72,7 @@ protected:
         return painted;
     }
 
-    TOutlineTreeView* Outline() const { return TOutlineTreeView::Instance(); }
+    TOutlineTreeView* Outline() const { return window->findChild<TOutlineTreeView*>(); }
     QWidget* OutlineRows() const { return Outline()->ScrollBox()->viewport(); }
     TVellRootGroup& Root() const { return *window->PageWorker()->RootGroup(); }
     // The components' IDs as the outline shows them, the topmost first.

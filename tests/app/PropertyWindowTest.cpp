@@ -113,10 +113,10 @@ TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyA
     ASSERT_NE(TMainWindowProbe::PropWindow(*window), nullptr);
     OpenPageWith(GroupTest::Controls(GroupTest::Ctl("Label", "L1", 40, 40, 120, 24, 0) +
                                      GroupTest::Ctl("Button", "B1", 40, 100, 100, 30, 1)));
-    EXPECT_TRUE(Props().IsShowingPageProperties());
+    EXPECT_TRUE(Props().PagePropertyFrame()->isVisibleTo(&Props()));
 
     Select({"B1"});
-    ASSERT_FALSE(Props().IsShowingPageProperties());
+    ASSERT_FALSE(Props().PagePropertyFrame()->isVisibleTo(&Props()));
     TypeInto(Editor<TQxSpinBox>("Width"), "180");
     TypeInto(Editor<TQxSpinBox>("Height"), "44");
     TVellComponent* button = Worker().RootGroup()->GetComByID("B1", true);
@@ -165,7 +165,7 @@ TEST_F(PropertyWindowTest, TheUserEditsTheSelectionAndThePageThroughThePropertyA
 
     // Nothing selected: the page's own properties.
     Select({});
-    EXPECT_TRUE(Props().IsShowingPageProperties());
+    EXPECT_TRUE(Props().PagePropertyFrame()->isVisibleTo(&Props()));
     EXPECT_EQ(Props().PagePropertyFrame()->Page(), Worker().CurrentPage());
 }
 
@@ -229,7 +229,7 @@ TEST_F(PropertyWindowTest, RowsAreMadeWhenTheyFirstShow)
     window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
     OpenPageWith(GroupTest::Controls(GroupTest::Ctl("Label", "L1", 40, 40, 120, 24, 0) +
                                      GroupTest::Ctl("Button", "B1", 40, 100, 100, 30, 1)));
-    ASSERT_TRUE(Props().IsShowingPageProperties());
+    ASSERT_TRUE(Props().PagePropertyFrame()->isVisibleTo(&Props()));
     const auto rows = [this](bool shownOnly) {
         int count = 0;
         for (TVellPropPanelBase* panel : Props().PropPanels())

@@ -19,7 +19,9 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTest>
+#include <QWidget>
 
 #include <functional>
 
@@ -206,14 +208,22 @@ TEST_F(SettingsDialogTest, RestoringDefaultsAsksThenResetsEveryOptionAndTheCanva
 TEST_F(SettingsDialogTest, PagesSwitchFromTheList)
 {
     auto dialog = OpenDialog();
-    EXPECT_EQ(dialog->CurrentSetting(), TSettingType::StPage);
+    // The one page of settings the dialog shows.
+    const auto shown = [&] {
+        QStringList names;
+        for (const char* name : {"Lay_Pages", "Lay_System", "Lay_Sync", "Lay_Preview"})
+            if (dialog->findChild<QWidget*>(QLatin1String(name))->isVisibleTo(dialog.get()))
+                names << QLatin1String(name);
+        return names.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(shown(), "Lay_Pages");
     const struct {
         int Row;
-        TSettingType Page;
-    } rows[] = {{1, TSettingType::StSystem}, {2, TSettingType::StSync}, {3, TSettingType::StPreview}, {0, TSettingType::StPage}};
+        const char* Page;
+    } rows[] = {{1, "Lay_System"}, {2, "Lay_Sync"}, {3, "Lay_Preview"}, {0, "Lay_Pages"}};
     for (const auto& r : rows) {
         dialog->Lst_Pages->setCurrentRow(r.Row);
-        EXPECT_EQ(dialog->CurrentSetting(), r.Page) << r.Row;
+        EXPECT_EQ(shown(), r.Page) << r.Row;
     }
 }
 

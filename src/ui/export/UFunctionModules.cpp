@@ -60,14 +60,6 @@ void TFunctionModules::CloseModalForms()
             form->close();
 }
 
-int TFunctionModules::ModalFormCount() const
-{
-    int count = 0;
-    for (const QPointer<QWidget>& form : FModalFormList)
-        count += form ? 1 : 0;
-    return count;
-}
-
 void TFunctionModules::RunGuarded(const QString& tag, TVellMessageID generalText, const std::function<void()>& work)
 {
     try {

@@ -53,7 +53,6 @@ public:
     // A form is listed once and only while it exists.
     void AddModalForm(QWidget* form);
     void CloseModalForms();
-    int ModalFormCount() const;
 
     void ExportPictures(QWidget* parent);
     void ExportHtml(QWidget* parent);

@@ -30,20 +30,6 @@
 
 namespace {
 
-THtmlPackageShower& PackageShower()
-{
-    static THtmlPackageShower shower;
-    return shower;
-}
-
-void ShowPackage(const QString& path)
-{
-    if (PackageShower())
-        PackageShower()(path);
-    else
-        ShowInExplorer(path);
-}
-
 // The pages to export as one archive of their own, written beside nothing of
 // the user's: the exporter reads it like a project file.
 // A page that cannot be read is left out and named in leftOut: the rest of
@@ -81,11 +67,6 @@ TVellNodeList NodesToExport(TProjectManager& manager, TVellPageWorker& worker, b
 }
 
 } // namespace
-
-void SetHtmlPackageShower(THtmlPackageShower shower)
-{
-    PackageShower() = std::move(shower);
-}
 
 void THtmlExportFlow::Run(QWidget* parent, IFunctionAdapter& adapter)
 {
@@ -125,7 +106,7 @@ void THtmlExportFlow::Run(QWidget* parent, IFunctionAdapter& adapter)
         TAlert::Ok(MessageFormat(TVellMessageID::msgExportLeftOutUnreadPages,
                                  {QString::number(leftOut.size()), leftOut.join(QStringLiteral(", "))}));
     if (choice.IsOpenFloder)
-        ShowPackage(exporter.OutputPath());
+        ShowInExplorer(exporter.OutputPath());
     else
         TAlert::Ok(MessageText(TVellMessageID::msgExportAppSuccess));
 }

@@ -5,8 +5,6 @@
 // neither written nor needed) and the package is written into the folder.
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 class IFunctionAdapter;
 
@@ -15,8 +13,3 @@ public:
     // Errors pass on to the facade's error policy.
     void Run(QWidget* parent, IFunctionAdapter& adapter);
 };
-
-// Shows the written package when the user asked for its folder; the
-// desktop's file manager unless a test replaces it (empty goes back).
-using THtmlPackageShower = std::function<void(const QString& packagePath)>;
-void SetHtmlPackageShower(THtmlPackageShower shower);

@@ -278,23 +278,6 @@ void TFlowChartPresenter::DoDbClickEvent(TVellPage* page)
     });
 }
 
-bool TFlowChartPresenter::Close(std::function<void()> closeProc)
-{
-    TPageFlowChartContent* content = Content();
-    const bool loaded = !content || content->IsPagesLoadDone();
-    auto finish = [this, closeProc = std::move(closeProc)]() {
-        if (OnCloseProc)
-            OnCloseProc();
-        if (closeProc)
-            closeProc();
-    };
-    if (content)
-        content->TerminateLoadPages(std::move(finish));
-    else
-        finish();
-    return loaded;
-}
-
 // ---- Export.
 
 void TFlowChartPresenter::CallExportBitmap()

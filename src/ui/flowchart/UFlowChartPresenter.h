@@ -52,10 +52,6 @@ public:
     void DoExportFlowChartBitmap(const QString& fileName);
     void DoCloseEvent();
     void DoDbClickEvent(TVellPage* page);
-    // Ends loading, then runs OnCloseProc and closeProc, once each. Saves
-    // nothing and does not release the chart (its owner does). True when
-    // loading had already finished.
-    bool Close(std::function<void()> closeProc);
 
     TPageFlowChartContent* Content() const;
     TPageFlowScrollView* ScrollView() const { return FScrollView; }

@@ -34,7 +34,6 @@ public:
     void SetCurrentPage(const TVellPage* page);
     TFlowChartParams* Params() const { return FParams; }
     void SetParams(TFlowChartParams* params);
-    const TLinkLinePath* SelectedLinkLinePath() const { return FSelected; }
     void SetSelectedLinkLinePath(const TLinkLinePath* path);
     void SetTrunkPoints(const TTrunkPointArray* trunks) { FTrunks = trunks; }
 

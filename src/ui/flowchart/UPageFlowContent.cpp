@@ -400,11 +400,6 @@ TPageFlowItem* TPageFlowChartContent::FindChartItemByPage(const TVellPage* page)
     return nullptr;
 }
 
-const TLinkLinePath* TPageFlowChartContent::SelectedLinkLinePath() const
-{
-    return FLineDrawingboard->SelectedLinkLinePath();
-}
-
 void TPageFlowChartContent::SetCurrentSelected(TPageFlowItem* item)
 {
     if (FCurrentSelected == item)

@@ -77,7 +77,6 @@ public:
     void SelNone();
     TPageFlowItem* CurrentSelected() const { return FCurrentSelected; }
     void SetCurrentSelected(TPageFlowItem* item);
-    const TLinkLinePath* SelectedLinkLinePath() const;
 
     // The listener methods of the scroll view.
     void OnScrollViewResize();

@@ -90,11 +90,6 @@ TQXListBox* TFrame_VectorIcons::TargetList() const
     return FLstTags;
 }
 
-int TFrame_VectorIcons::FillCount(TQXListBox* list) const
-{
-    return FFilled.value(list);
-}
-
 void TFrame_VectorIcons::BuildLibrary()
 {
     EnsureTagPanel();

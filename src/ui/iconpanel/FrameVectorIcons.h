@@ -16,8 +16,6 @@ public:
     TQXListBox* TagList() const { return FLstTags; }
     // The list shown now.
     TQXListBox* TargetList() const;
-    // How often each list was filled.
-    int FillCount(TQXListBox* list) const;
     void SearchResult(const ISearchDataPtr& data);
 
 protected:

@@ -216,21 +216,6 @@ TExportKind TFrm_ExportTree::Kind() const
     return TExportKind(std::max(0, FKinds->currentRow()));
 }
 
-void TFrm_ExportTree::SelectKind(TExportKind kind)
-{
-    FKinds->setCurrentRow(int(kind));
-}
-
-QString TFrm_ExportTree::PreviewText() const
-{
-    return FText;
-}
-
-QString TFrm_ExportTree::InfoText() const
-{
-    return FInfo->text();
-}
-
 const TVellAbstractNode* TFrm_ExportTree::ExportRoot() const
 {
     if (!FDocument) {

@@ -37,10 +37,7 @@ public:
 
     // What the preview shows for the selected kind.
     TExportKind Kind() const;
-    void SelectKind(TExportKind kind);
-    QString PreviewText() const;
     const UVellDiagram::TPageTreeDiagram& Diagram() const { return FDiagram; }
-    QString InfoText() const;
     QString ProposedFileName() const;
     void DoExport();
 

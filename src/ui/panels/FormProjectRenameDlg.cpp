@@ -96,11 +96,6 @@ void TFrm_ProjectRenameDlg::ValidateName()
     Lab_Prompt->setVisible(!name.isEmpty() && !isValid);
 }
 
-bool TFrm_ProjectRenameDlg::IsHintShown() const
-{
-    return !Lab_Prompt->isHidden();
-}
-
 void TFrm_ProjectRenameDlg::Btn_OKClick()
 {
     ValidateName();

@@ -20,7 +20,6 @@ public:
     void SetProjectTilte(const QString& value);
     // Re-checks the typed name: enables OK and shows or hides the hint.
     void ValidateName();
-    bool IsHintShown() const;
 
     QLabel* Txt_InputHint = nullptr;
     QLineEdit* Edt_ProjectTitle = nullptr;

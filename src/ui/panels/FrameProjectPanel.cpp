@@ -263,11 +263,6 @@ void TFrame_ProjectPanel::UpdateCheckTexts()
                                                                                 : TVellMessageID::msgMaximize));
 }
 
-int TFrame_ProjectPanel::TitleHeight() const
-{
-    return Pnl_ProjectToolbar->geometry().bottom() + 1;
-}
-
 void TFrame_ProjectPanel::SetLibsExpandState(TLibsExpandState value)
 {
     if (value != FLibsExpandState) {

@@ -74,7 +74,6 @@ public:
     void PageNext();
     void PagePrevious();
 
-    int TitleHeight() const;
     TLibsExpandState LibsExpandState() const { return FLibsExpandState; }
     void SetLibsExpandState(TLibsExpandState value);
     void SetOnLibsExpandChange(TLibsExpandChange value) { FOnLibsExpandChange = std::move(value); }

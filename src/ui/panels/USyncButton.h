@@ -10,7 +10,6 @@ class TSyncButton : public QWidget {
 public:
     explicit TSyncButton(QWidget* parent = nullptr);
 
-    TSyncState SyncState() const { return FSyncState; }
     void SetSyncState(TSyncState value);
     // Null for SyNone.
     const QImage& Picture() const { return FPicture; }

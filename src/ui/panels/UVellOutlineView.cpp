@@ -24,12 +24,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-TOutlineTreeView* GOutlineTreeView = nullptr;
-
-} // namespace
-
 TOutlineTreeView::TOutlineTreeView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("OutlineTreeView"));
@@ -44,13 +38,10 @@ TOutlineTreeView::TOutlineTreeView(QWidget* parent) : QWidget(parent)
     ResetStringResource();
     FPageLockSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TVellPageLockedMessage>(
         [this](const TVellPageLockedMessage& message) { OnPageLocked(message.IsCanEdit()); });
-    GOutlineTreeView = this;
 }
 
 TOutlineTreeView::~TOutlineTreeView()
 {
-    if (GOutlineTreeView == this)
-        GOutlineTreeView = nullptr;
     Rtl::TMessageManager::DefaultManager().Unsubscribe(FPageLockSubscription);
     DetachPageWorker();
     // The scroll box and the name editor go while the outline they call is
@@ -69,11 +60,6 @@ TOutlineTreeView::~TOutlineTreeView()
     FRootItem->Clear();
     FRootItem->Unbind();
     FRootItem.reset();
-}
-
-TOutlineTreeView* TOutlineTreeView::Instance()
-{
-    return GOutlineTreeView;
 }
 
 void TOutlineTreeView::BuildToolbar()

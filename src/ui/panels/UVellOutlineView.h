@@ -51,8 +51,6 @@ public:
 
     explicit TOutlineTreeView(QWidget* parent = nullptr);
     ~TOutlineTreeView() override;
-    // The outline alive now, or null.
-    static TOutlineTreeView* Instance();
 
     // ---- The page.
     void SetPageWorker(TVellPageWorker* worker);
@@ -144,7 +142,6 @@ public:
     // Opens the editor on the row after the slow-click delay, unless another
     // double click or the row's removal comes first.
     void DelayShowNameEditor(TOutlineTreeItem* row);
-    bool IsRenamePending() const;
     // Commits an open editor.
     void EndNameEdit();
     bool IsEditing() const { return FIsEditing; }

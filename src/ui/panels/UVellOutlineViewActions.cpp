@@ -299,11 +299,6 @@ void TOutlineTreeView::DelayShowNameEditor(TOutlineTreeItem* row)
         &FLife);
 }
 
-bool TOutlineTreeView::IsRenamePending() const
-{
-    return FRenameMaster && Rtl::TScheduler::Instance().IsPending(FRenameCall);
-}
-
 void TOutlineTreeView::ShowNameEditor(TOutlineTreeItem* row)
 {
     TVellComponent* com = row ? row->ComData() : nullptr;

@@ -193,18 +193,6 @@ void TVellTreeView::ItemSelectionChanged(TVellTreeViewItem* item, bool selected)
     viewport()->update();
 }
 
-TMultiSelection TVellTreeView::MultiSelection() const
-{
-    if (FMultiSelected.isEmpty())
-        return TMultiSelection::stNone;
-    const TItemType first = FMultiSelected.first()->ItemType();
-    for (TVellTreeViewItem* item : FMultiSelected) {
-        if (item->ItemType() != first)
-            return TMultiSelection::stMixed;
-    }
-    return first == TItemType::ItPage ? TMultiSelection::stPage : TMultiSelection::stModule;
-}
-
 TVellNodeList TVellTreeView::MultiSelectedDataSource() const
 {
     TVellNodeList nodes;

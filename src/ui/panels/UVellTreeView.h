@@ -58,7 +58,6 @@ public:
     void ClearSelection();
     bool IsMultiSelectMode() const { return FAllowMultiSelect; }
     void SetMultiSelectMode(bool value) { FAllowMultiSelect = value; }
-    TMultiSelection MultiSelection() const;
     TMultiSelectionMode MultiSelectionMode() const { return FMultiSelectionMode; }
     void SetMultiSelectionMode(TMultiSelectionMode value) { FMultiSelectionMode = value; }
     const QList<TVellTreeViewItem*>& MultiSelected() const { return FMultiSelected; }

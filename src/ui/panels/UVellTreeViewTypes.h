@@ -38,8 +38,6 @@ enum class TTreeIconType {
 };
 constexpr int TreeIconTypeCount = int(TTreeIconType::titMainModule) + 1;
 
-enum class TMultiSelection { stNone, stPage, stModule, stMixed };
-
 enum class TMultiSelectionMode { MtNone, MtSameItemType, MtSameParent };
 
 enum class TClipboardType { CtNone, CtCopyBranch, CtCopySingle, CtCut };

@@ -18,12 +18,6 @@ TPreviewCommontLayer::~TPreviewCommontLayer()
     FComList.clear();
 }
 
-void TPreviewCommontLayer::SetScaleValue(float value)
-{
-    FScaleValue = value;
-    SetScale(QPointF(value, value));
-}
-
 void TPreviewCommontLayer::AppendCom(TVellComponent& com)
 {
     Fmx::TControl* parent = com.Parent();

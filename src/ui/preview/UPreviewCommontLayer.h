@@ -17,8 +17,6 @@ public:
     ~TPreviewCommontLayer() override;
 
     const QList<TVellComponent*>& ComList() const { return FComList; }
-    float ScaleValue() const { return FScaleValue; }
-    void SetScaleValue(float value);
 
     // Every top-level markup component of the worker's page comes onto the
     // layer, shown, over the page.
@@ -35,5 +33,4 @@ private:
     void RemoveCom(TVellComponent& com, TVellGroup& group);
 
     QList<TVellComponent*> FComList;
-    float FScaleValue = 1;
 };

@@ -443,11 +443,6 @@ void TFrame_PreviewControllerPanel::InitSelectShellOS(TShellOS projectShellOS)
     Cmb_OS->setCurrentIndex(int(shown));
 }
 
-void TFrame_PreviewControllerPanel::SetShellOS(TShellOS value)
-{
-    Cmb_OS->setCurrentIndex(int(value));
-}
-
 void TFrame_PreviewControllerPanel::SetControllerPanelVisible(bool value)
 {
     FFloatAni.StopAtCurrent();

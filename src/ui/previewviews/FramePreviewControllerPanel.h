@@ -53,7 +53,6 @@ public:
     // The device of phone and tablet projects comes from the project, that
     // of the others from the options.
     void InitSelectShellOS(UPlotvaneOptionsTypes::TShellOS projectShellOS);
-    void SetShellOS(UPlotvaneOptionsTypes::TShellOS value);
     // Slides in (true) or out (false).
     void SetControllerPanelVisible(bool value);
     float ZoomValue() const { return FZoomValue; }

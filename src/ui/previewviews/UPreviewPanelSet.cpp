@@ -46,21 +46,6 @@ TPreviewPanelSet::~TPreviewPanelSet()
     delete FLeftPanel.data();
 }
 
-TFrame_PreviewControllerPanel* TPreviewPanelSet::ControlPanel() const
-{
-    return FLeftPanel;
-}
-
-TFrame_navigateBar* TPreviewPanelSet::NavigateBar() const
-{
-    return FNavigateBar;
-}
-
-TFrm_PageRemark* TPreviewPanelSet::PageRemark() const
-{
-    return FPageRemark;
-}
-
 void TPreviewPanelSet::HideAll()
 {
     for (QWidget* frame : {static_cast<QWidget*>(FLeftPanel.data()), static_cast<QWidget*>(FNavigateBar.data()),

@@ -38,10 +38,6 @@ public:
     TPreviewPanelSet(const TPreviewPanelSetup& setup, TVellPreviewController& controller);
     ~TPreviewPanelSet() override;
 
-    TFrame_PreviewControllerPanel* ControlPanel() const;
-    TFrame_navigateBar* NavigateBar() const;
-    TFrm_PageRemark* PageRemark() const;
-
     // Slides the control panel in or out (the bar's toggle, the key W).
     void ToggleControllerPanel();
     // Opens or closes the page remark (the bar's button, the key P).

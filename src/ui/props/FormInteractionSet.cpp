@@ -183,11 +183,6 @@ QString TFrm_InteractionSet::SelCommandName() const
     return row < 0 ? QString() : Lst_Command->item(row)->data(Qt::UserRole).toString();
 }
 
-QString TFrm_InteractionSet::InfoText() const
-{
-    return Lab_Info->text();
-}
-
 void TFrm_InteractionSet::UpdateInfo()
 {
     const int event = SelectedRow(lst_Event);

@@ -21,7 +21,6 @@ public:
     QString SelEventType() const;
     QString SelCommandName() const;
     // The summary under the lists.
-    QString InfoText() const;
     QListWidget* EventList() const { return lst_Event; }
     QListWidget* CommandList() const { return Lst_Command; }
     // Remembers the choice (also run by an accepted close).

@@ -183,11 +183,6 @@ void TFrame_InteractivePanel::BuildLists()
             [this] { Pop_Cmd_Drop->popup(Btn_Cmd_Menu->mapToGlobal(Btn_Cmd_Menu->rect().bottomLeft())); });
 }
 
-QToolButton* TFrame_InteractivePanel::Button(const QString& name) const
-{
-    return findChild<QToolButton*>(name);
-}
-
 void TFrame_InteractivePanel::SetPageWorker(TVellPageWorker* worker)
 {
     if (worker != FPageWorker)
@@ -251,14 +246,6 @@ void TFrame_InteractivePanel::Update(TVellComponent* com, const TInteractiveReco
     Fill();
 }
 
-void TFrame_InteractivePanel::Clear()
-{
-    FCurrentCom = nullptr;
-    FComLife.reset();
-    FEventMemory.clear();
-    Fill();
-}
-
 TInteractiveEntry* TFrame_InteractivePanel::CurrentEntry() const
 {
     TVellComponent* com = CurrentCom();
@@ -290,13 +277,6 @@ TInteractiveCommand* TFrame_InteractivePanel::CurrentCommand() const
     return command && target->CommandItems.IndexOf(command) >= 0 ? command : nullptr;
 }
 
-int TFrame_InteractivePanel::EventCount() const
-{
-    int count = 0;
-    for (int i = 0; i < Lst_Events->count(); ++i)
-        count += (Lst_Events->item(i)->flags() & Qt::ItemIsEnabled) ? 1 : 0;
-    return count;
-}
 
 void TFrame_InteractivePanel::Fill()
 {

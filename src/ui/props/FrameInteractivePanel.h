@@ -45,12 +45,9 @@ public:
     // Shows the component's entry record.EntryIndex (null shows nothing) at
     // the record's event, target and command, else at those shown last.
     void Update(TVellComponent* com, const TInteractiveRecord& record, bool isClearAll);
-    void Clear();
     TVellComponent* CurrentCom() const;
     // Texts in the current language; shows the current component again.
     void ResetTexts();
-    // How many of the listed events hold interactions.
-    int EventCount() const;
     bool IsReadOnly() const;
 
     QListWidget* EventList() const { return Lst_Events; }
@@ -59,7 +56,6 @@ public:
     TCmdParamFrame* ParamFrame() const { return FParamFrame; }
     // The line shown in place of an editor that cannot be built.
     QLabel* ParamError() const { return FParamError; }
-    QToolButton* Button(const QString& name) const;
 
     // ---- The editing operations, each one step (also reached by the
     // lists' row drags, the buttons, the menus and the Delete key).

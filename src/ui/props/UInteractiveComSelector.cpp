@@ -108,14 +108,6 @@ void TComponentTreeView::BuildItems(TVellGroup& group, QTreeWidgetItem* parentIt
     }
 }
 
-QTreeWidgetItem* TComponentTreeView::ItemOf(const TVellComponent* com) const
-{
-    for (QTreeWidgetItemIterator it(const_cast<TComponentTreeView*>(this)); *it; ++it)
-        if ((*it)->data(0, ComRole).value<void*>() == com)
-            return *it;
-    return nullptr;
-}
-
 void TComponentTreeView::PickItem(QTreeWidgetItem* item)
 {
     if (!item || !ClickProc)

@@ -22,8 +22,6 @@ public:
     explicit TComponentTreeView(QWidget* parent = nullptr);
     // Rebuilds the tree from the worker's page.
     void SetPageWorker(TVellPageWorker* worker);
-    // The item of a component, or null when it is not listed.
-    QTreeWidgetItem* ItemOf(const TVellComponent* com) const;
     // Picks the item's component.
     void PickItem(QTreeWidgetItem* item);
 

@@ -47,7 +47,6 @@ void TLinkListBox::ClearRows()
 void TLinkListBox::AddRow(const QString& title, int linkIndex)
 {
     auto* item = new QListWidgetItem(this);
-    item->setData(Qt::UserRole, title);
     item->setSizeHint(QSize(0, LinkListRowHeight));
     auto* row = new QWidget(this);
     auto* line = new QHBoxLayout(row);
@@ -63,11 +62,6 @@ void TLinkListBox::AddRow(const QString& title, int linkIndex)
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     setItemWidget(item, row);
     FDragButtons << handle;
-}
-
-QString TLinkListBox::RowTitle(int row) const
-{
-    return item(row) ? item(row)->data(Qt::UserRole).toString() : QString();
 }
 
 int TLinkListBox::RowAt(const QPoint& viewportPoint) const

@@ -17,7 +17,6 @@ public:
     void ClearRows();
     // Appends the row of link linkIndex.
     void AddRow(const QString& title, int linkIndex);
-    QString RowTitle(int row) const;
     const QList<TLinkListDragButton*>& DragButtons() const { return FDragButtons; }
     // The row under a point of the viewport, -1 for none.
     int RowAt(const QPoint& viewportPoint) const;

@@ -200,11 +200,6 @@ int TPageLinkPanel::LinkCount() const
     return FLinkList->count();
 }
 
-QString TPageLinkPanel::LinkTitle(int row) const
-{
-    return FLinkList->RowTitle(row);
-}
-
 int TPageLinkPanel::CurrentLinkIndex() const
 {
     return FCurrentCom ? FLinkList->currentRow() : -1;
@@ -213,11 +208,6 @@ int TPageLinkPanel::CurrentLinkIndex() const
 void TPageLinkPanel::SetCurrentLinkIndex(int index)
 {
     FLinkList->setCurrentRow(index);
-}
-
-QString TPageLinkPanel::TargetText() const
-{
-    return FTargetField->text();
 }
 
 void TPageLinkPanel::SetProjectManager(TProjectManager* manager)

@@ -34,13 +34,10 @@ public:
     // any other selection empties and disables the panel.
     void LoadProperties(TVellPage* page, const QList<TVellComponent*>& coms);
     int LinkCount() const;
-    QString LinkTitle(int row) const;
     // The link being edited (-1 for none).
     int CurrentLinkIndex() const;
     void SetCurrentLinkIndex(int index);
     TVellComponent* CurrentCom() const { return FCurrentCom; }
-    // "None", "Error information" or the target page's title.
-    QString TargetText() const;
     TVellPropPanelBase* LinkPropertyPanel() const { return FLinkPropPanel; }
     QListWidget* LinkList() const;
     const QList<TLinkListDragButton*>& LinkDragButtons() const;

@@ -32,11 +32,6 @@ TQxAccordionItem::TQxAccordionItem(QWidget* parent, const QString& id) : QWidget
     });
 }
 
-QString TQxAccordionItem::Title() const
-{
-    return FBar->text();
-}
-
 void TQxAccordionItem::SetTitle(const QString& value)
 {
     FBar->setText(value);

@@ -14,7 +14,6 @@ public:
 
     // The key the section was added with; its title may change, the key not.
     const QString& ID() const { return FID; }
-    QString Title() const;
     void SetTitle(const QString& value);
     bool IsExpand() const { return FIsExpand; }
     // Without the change event.

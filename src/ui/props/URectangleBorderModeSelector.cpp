@@ -60,11 +60,6 @@ void TRectangleBorderModeSelector::SetBorder(TShapeBorderSides value)
     FPanel->BottomBorder()->SetSelected(value.testFlag(TShapeBorderSide::bmBottom));
 }
 
-bool TRectangleBorderModeSelector::IsPopupOpen() const
-{
-    return FPopup->isVisible();
-}
-
 void TRectangleBorderModeSelector::TogglePopup()
 {
     if (FPopup->isVisible()) {

@@ -20,7 +20,6 @@ public:
     // raised once per band.
     void SetBorder(TShapeBorderSides value);
     TRectanglePanel* Panel() const { return FPanel; }
-    bool IsPopupOpen() const;
     // Opens the square under the button, or closes it when open.
     void TogglePopup();
 

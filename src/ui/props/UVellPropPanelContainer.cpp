@@ -10,6 +10,7 @@
 #include "ui/editor/UVellPageWorker.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
+#include "base/texts/UAlert.h"
 #include "platform/rtl/TMessageManager.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -88,9 +89,7 @@ TVellPropPanelContainer::TVellPropPanelContainer(QWidget* parent) : QWidget(pare
     FPageLinkPanel->OnTargetLinkSelected = [this](TVellComponent* com, int index, TVellPage* page) {
         ApplyLinkTarget(com, index, page ? page->ID() : QString(), page ? page->Title() : QString());
     };
-    FPageLinkPanel->OnCreateGoBackLink = [this](TVellComponent* com, int index) {
-        ApplyLinkTarget(com, index, QStringLiteral("command:back"), QString());
-    };
+    FPageLinkPanel->OnCreateGoBackLink = [this](TVellComponent* com, int index) { CreateGoBackLink(com, index); };
     FPageLinkPanel->OnLinkAnimateSelected = [this](TVellComponent* com, TVellLinkAnimateType type) {
         ApplyLinkAnimate(com, type);
     };
@@ -259,11 +258,6 @@ const QList<TLinkListDragButton*>& TVellPropPanelContainer::LinkDragBtnItems() c
 bool TVellPropPanelContainer::IsProportionLocked() const
 {
     return FProportionLocker->IsSelected();
-}
-
-void TVellPropPanelContainer::SetIsProportionLocked(bool value)
-{
-    FProportionLocker->SetIsSelected(value);
 }
 
 void TVellPropPanelContainer::SetPageWorker(TVellPageWorker* worker)
@@ -463,6 +457,22 @@ bool TVellPropPanelContainer::ApplyLinkTarget(TVellComponent* com, int linkIndex
     return false;
 }
 
+// The way back to the page left last; asks first while the option says so.
+bool TVellPropPanelContainer::CreateGoBackLink(TVellComponent* com, int linkIndex)
+{
+    TAppOption& options = *AppOption();
+    if (options.IsPromptShowLinkedSourcePage) {
+        bool promptAgain = true;
+        const int answer = TAlert::PromptAgain({TDialogButtonType::BtOk, TDialogButtonType::BtCancel},
+                                               MessageText(TVellMessageID::msgLinkLinkedSourcePageWill), promptAgain,
+                                               QString(), QString());
+        options.IsPromptShowLinkedSourcePage = promptAgain;
+        if (answer != mrOk)
+            return false;
+    }
+    return ApplyLinkTarget(com, linkIndex, BackCommandPageID, QString());
+}
+
 // A transition picked for a component's links: one step, like a new target;
 // new links take the last pick.
 bool TVellPropPanelContainer::ApplyLinkAnimate(TVellComponent* com, TVellLinkAnimateType type)
@@ -481,11 +491,6 @@ bool TVellPropPanelContainer::ApplyLinkAnimate(TVellComponent* com, TVellLinkAni
     }
     links->ImportFromXMLStr(before);
     return false;
-}
-
-bool TVellPropPanelContainer::IsShowingPageProperties() const
-{
-    return FStack->currentWidget() == FPagePropertyFrame;
 }
 
 void TVellPropPanelContainer::LoadComProperties(TVellPage* page, const QList<TVellComponent*>& coms)
@@ -573,16 +578,6 @@ void TVellPropPanelContainer::SetProjectManager(TProjectManager* manager)
 {
     FProjectManager = manager;
     FPageLinkPanel->SetProjectManager(manager);
-}
-
-void TVellPropPanelContainer::LoadPageProperties(TVellPage* page)
-{
-    if (FBusy > 0) {
-        ShowSelectionLater();
-        return;
-    }
-    const QScopedValueRollback busy(FBusy, FBusy + 1);
-    ShowPageProperties(page);
 }
 
 void TVellPropPanelContainer::ShowPageProperties(TVellPage* page)

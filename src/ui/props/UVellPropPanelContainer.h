@@ -50,7 +50,6 @@ public:
     // The rows were filled again: what decorates them (link handles, row
     // rules) follows.
     TEvent<> SelectionShown;
-    void LoadPageProperties(TVellPage* page);
     // The named properties changed on the canvas.
     void UpdatePropControlValue(const QStringList& propNames);
     void SetComPropEnable(const QString& propName, bool isEnabled);
@@ -83,6 +82,9 @@ public:
     // Points link linkIndex of the component at the page (none for an empty
     // id), as one undo step.
     bool ApplyLinkTarget(TVellComponent* com, int linkIndex, const QString& pageID, const QString& title);
+    // The link leads back to the page left last; the user is asked first
+    // while the option says so.
+    bool CreateGoBackLink(TVellComponent* com, int linkIndex);
     // The target (with its title and settings) of the link of fromRow moves
     // to the link of toRow; the links between shift by one. The areas stay
     // where they are. One undo step.
@@ -90,7 +92,6 @@ public:
     bool ApplyLinkAnimate(TVellComponent* com, TVellLinkAnimateType type);
     // While locked, a new width or height keeps each component's proportion.
     bool IsProportionLocked() const;
-    void SetIsProportionLocked(bool value);
     TProportionLocker* ProportionLocker() const { return FProportionLocker; }
     // While the current page of a team project is locked by someone else,
     // nothing in the area takes input, the page's properties included.
@@ -100,7 +101,6 @@ public:
     bool IsRefused() const { return FIsRefused; }
     TVellPropPanelBase* CommonPanel() const { return FCommonPropPanel; }
     TFrame_PageProperty* PagePropertyFrame() const { return FPagePropertyFrame; }
-    bool IsShowingPageProperties() const;
     // Escape in a field of the area: what was typed there and not confirmed
     // is dropped, and the canvas takes the keys back. The flag says whether
     // the Escape is the canvas's too (nothing was dropped: it leaves the

@@ -192,14 +192,3 @@ void TVellPropStateManager::ShowHeldValues()
     }
     FBuilder.SetIsUpdateProperties(wasUpdating);
 }
-
-QList<QCheckBox*> TVellPropStateManager::StateCheckBoxes() const
-{
-    QList<QCheckBox*> boxes;
-    if (!FMainPanel)
-        return boxes;
-    for (QCheckBox* box : FMainPanel->findChildren<QCheckBox*>())
-        if (box->objectName() == QLatin1String("StateCheck"))
-            boxes << box;
-    return boxes;
-}

@@ -11,7 +11,6 @@
 
 #include <functional>
 
-class QCheckBox;
 class QFrame;
 class QWidget;
 class TStateCalloutPanel;
@@ -36,8 +35,6 @@ public:
     TStateCalloutPanel* MainPanel() const;
     // Opens the help page on interaction states; tests replace it.
     std::function<void(const QString& url)> OpenHelp;
-    // The state check boxes in the order shown.
-    QList<QCheckBox*> StateCheckBoxes() const;
     // Shows in every row what the component now holds for its state (ticked,
     // and the value): after an edit the page worker refused, the rows must
     // not keep what was typed or ticked.

@@ -133,11 +133,6 @@ void TFrm_ReleaseAlert::SetPublication(const TPublishProjectParam& param)
     Btn_OptionSetting->setVisible(param.Key.trimmed().toUpper() != QLatin1String("DEMO"));
 }
 
-bool TFrm_ReleaseAlert::IsQRCodeShown() const
-{
-    return !Lay_QRCode->isHidden();
-}
-
 void TFrm_ReleaseAlert::Copy(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
@@ -171,12 +166,4 @@ void TFrm_ReleaseAlert::OpenReview()
     review.NotifyProc = NotifyProc;
     review.Messages = Messages;
     RunDialog(review);
-}
-
-void TFrm_ReleaseAlert::Show(QWidget* parent, const TPublishProjectParam& param, TShareSubmitProc submit)
-{
-    TFrm_ReleaseAlert dialog(parent);
-    dialog.SubmitProc = std::move(submit);
-    dialog.SetPublication(param);
-    dialog.exec();
 }

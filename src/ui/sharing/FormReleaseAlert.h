@@ -27,14 +27,11 @@ public:
 
     QString SharePassword() const { return FSharePassword; }
     bool HasSharePassword() const { return FHasPassword; }
-    bool IsQRCodeShown() const;
     QPushButton* OptionSettingButton() const { return Btn_OptionSetting; }
     QPushButton* ReviewButton() const { return Btn_Review; }
     QPushButton* CopyKeyButton() const { return Btn_CopyKey; }
     QPushButton* HelpButton() const { return Btn_Helper; }
     TQxQRCode* QRCode() const { return FQRCode; }
-
-    static void Show(QWidget* parent, const TPublishProjectParam& param, TShareSubmitProc submit);
 
 private:
     QWidget* MakeLinks();

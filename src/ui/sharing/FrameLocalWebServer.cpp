@@ -213,11 +213,6 @@ QPoint TFrameLocalWebServer::RestPosition() const
     return {std::max(0, parent->width() - CardWidth - 300), std::max(0, parent->height() - CardHeight - 80)};
 }
 
-bool TFrameLocalWebServer::IsRising() const
-{
-    return FloatAnimation1 && FloatAnimation1->Running();
-}
-
 // The card comes up from below the window's bottom edge; its frames come
 // from the scheduler, so it moves on the same clock as every other animation.
 void TFrameLocalWebServer::RiseIntoPlace()

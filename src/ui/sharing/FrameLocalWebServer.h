@@ -41,7 +41,6 @@ public:
     TQxQRCode* QRCode() const { return FQRCode; }
     // Where the card rests: 300 from the window's right, 80 from its bottom.
     QPoint RestPosition() const;
-    bool IsRising() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

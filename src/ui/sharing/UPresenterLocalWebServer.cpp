@@ -72,11 +72,6 @@ void TLocalWebServerPresenter::SetProject(std::shared_ptr<IPreviewProject> proje
     FServerManager->SetProjectName(FProject->ProjectName());
 }
 
-bool TLocalWebServerPresenter::Active() const
-{
-    return FServerManager->Active();
-}
-
 void TLocalWebServerPresenter::SetActive(bool value)
 {
     const bool copied = value && PrepareCopy();

@@ -38,7 +38,6 @@ public:
     void SetProject(std::shared_ptr<IPreviewProject> project);
     // Where the snapshots are written (the program's temp folder).
     void SetTempFolder(const QString& folder) { FTempFolder = folder; }
-    bool Active() const;
     void SetActive(bool value);
     QStringList IPList() const;
     QString RunURL() const;

@@ -106,14 +106,6 @@ void TFrm_EnterpriseAddContributorDlg::Fill(const TTeamList<TEnterpriseMemberInf
     UpdateState();
 }
 
-QStringList TFrm_EnterpriseAddContributorDlg::Emails() const
-{
-    QStringList emails;
-    for (int i = 0; i < Lst_Contacts->count(); ++i)
-        emails << Lst_Contacts->item(i)->data(EmailRole).toString();
-    return emails;
-}
-
 void TFrm_EnterpriseAddContributorDlg::UpdateState()
 {
     bool checked = false;

@@ -30,8 +30,6 @@ public:
     QListWidget* ContactList() const { return Lst_Contacts; }
     QLabel* EmptyHint() const { return Txt_Empty; }
     QPushButton* InviteButton() const { return Btn_Invite; }
-    // The e-mails of the rows, in order.
-    QStringList Emails() const;
 
 protected:
     void LoadLanguageTexts() override;

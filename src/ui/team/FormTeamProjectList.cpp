@@ -381,11 +381,6 @@ void TFormTeamProjectList::PlaceRowButtons(int row)
     Tbl_Projects->setCellWidget(row, ColActions, FRowButtons);
 }
 
-QPushButton* TFormTeamProjectList::RowButton(const char* name) const
-{
-    return FRowButtons ? FRowButtons->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
-}
-
 void TFormTeamProjectList::TogglePublished(int row)
 {
     if (row < 0 || row >= FProjects.size() || FProjects[row].ID.isEmpty())

@@ -64,10 +64,6 @@ public:
     QPushButton* HistoryButton() const { return Btn_History; }
     QPushButton* DeleteButton() const { return Btn_Delete; }
     QPushButton* RefreshButton() const { return Btn_Refresh; }
-    // The selected row's buttons ("Btn_RowPublish", "Btn_RowPassword",
-    // "Btn_RowCopy", "Btn_RowReview", "Btn_RowOpen", "Btn_RowHistory",
-    // "Btn_RowMembers", "Btn_RowDelete"); none without a selection.
-    QPushButton* RowButton(const char* name) const;
 
 protected:
     void LoadLanguageTexts() override;

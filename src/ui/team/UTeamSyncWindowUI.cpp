@@ -73,20 +73,10 @@ void TTeamSyncWindowUI::OfferCancel(std::function<void()> cancel)
     FOverlay->SetCanCancel(bool(FOverlay->OnCancel));
 }
 
-TFullScreenAlertWindow* TTeamSyncWindowUI::Progress() const
-{
-    return IsProgressVisible() ? FOverlay.get() : nullptr;
-}
-
 void TTeamSyncWindowUI::HideProgress()
 {
     if (FOverlay)
         FOverlay->setVisible(false);
-}
-
-bool TTeamSyncWindowUI::IsProgressVisible() const
-{
-    return FOverlay && FOverlay->isVisible();
 }
 
 // On the box still open, else on the window the synchronisation belongs

@@ -30,11 +30,6 @@ public:
     // A box with a check box to stop it; the choice is kept in the options.
     void ExplainHolding(bool held) override;
 
-    // Whether the overlay shows (tests look).
-    bool IsProgressVisible() const;
-    // The overlay while it shows, else null (tests click its stop button).
-    TFullScreenAlertWindow* Progress() const;
-
 private:
     int ShowDialog(TFrm_EnterpriseSyncDlg& dialog);
 

@@ -14,6 +14,7 @@
 #include "base/texts/UMessageID.h"
 
 #include <QPainter>
+#include <QListWidgetItem>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -167,8 +168,11 @@ TEST_F(IconPanelTest, SwitchingPickersFillsEachListWhenShown)
     ASSERT_NE(nullptr, panel);
     TFrame_VectorIcons* vector = panel->VectorIcons();
     EXPECT_EQ(TVellIconLibraryType::iltVectorIcon, panel->LibraryType());
-    EXPECT_EQ(1, vector->FillCount(vector->AllList()));
     EXPECT_EQ(manager->SvgLibrary()->GetAllAssets().size(), vector->AllList()->count());
+    // The icon the user picked stays picked: the list is not filled again.
+    ASSERT_GT(vector->AllList()->count(), 2);
+    vector->AllList()->setCurrentRow(2);
+    QListWidgetItem* picked = vector->AllList()->currentItem();
     EXPECT_EQ(0, panel->ClassicIcons()->List()->count());
 
     panel->ClassicItem()->trigger();
@@ -177,7 +181,8 @@ TEST_F(IconPanelTest, SwitchingPickersFillsEachListWhenShown)
     EXPECT_TRUE(panel->ClassicItem()->isChecked());
     EXPECT_FALSE(panel->VectorItem()->isChecked());
     panel->VectorItem()->trigger();
-    EXPECT_EQ(1, vector->FillCount(vector->AllList()));
+    EXPECT_EQ(vector->AllList()->currentItem(), picked);
+    EXPECT_EQ(vector->AllList()->currentRow(), 2);
     EXPECT_TRUE(vector->AllList()->isVisibleTo(panel));
 
     // A tag of its own goes to the third list.

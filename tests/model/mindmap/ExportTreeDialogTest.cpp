@@ -20,7 +20,9 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -107,7 +109,7 @@ TEST_F(ExportTreeDialogTest, PreviewsAndExportsEveryKind)
     // The tree view first, with its size in the info line.
     EXPECT_EQ(dialog.Kind(), TExportKind::etTreeViewImage);
     const QSizeF size = dialog.Diagram().ContentSize();
-    EXPECT_EQ(dialog.InfoText(), QString("Tree View (%1 * %2)").arg(qRound(size.width())).arg(qRound(size.height())));
+    EXPECT_EQ(dialog.findChild<QLabel*>("Lab_DemoInfo")->text(), QString("Tree View (%1 * %2)").arg(qRound(size.width())).arg(qRound(size.height())));
     const QImage shot = dialog.grab().toImage();
     if (qEnvironmentVariableIsSet("PLV_SCREENSHOTS")) {
         shot.save(qEnvironmentVariable("PLV_SCREENSHOTS") + "/export-tree.png");
@@ -121,8 +123,8 @@ TEST_F(ExportTreeDialogTest, PreviewsAndExportsEveryKind)
 
     // The CSV kind: the hint, the text, the file with a byte-order mark.
     dialog.KindList()->setCurrentRow(int(TExportKind::etCsv));
-    EXPECT_EQ(dialog.InfoText(), "CSV (Can open with Excel)");
-    EXPECT_TRUE(dialog.PreviewText().startsWith("[Shop],[Home],Login\r\n,,Cart\r\n"));
+    EXPECT_EQ(dialog.findChild<QLabel*>("Lab_DemoInfo")->text(), "CSV (Can open with Excel)");
+    EXPECT_TRUE(dialog.findChild<QPlainTextEdit*>()->toPlainText().startsWith("[Shop],[Home],Login\n,,Cart\n"));
     files.Answer = dir.filePath("tree.csv");
     QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
     QFile csv(files.Answer);
@@ -187,7 +189,7 @@ TEST_F(ExportTreeDialogTest, AnEmptySelectionWritesNothingAndChoicesAreKept)
     TFrm_ExportTree& dialog = *owned;
     dialog.KindList()->setCurrentRow(int(TExportKind::etText));
     dialog.SelectionScope()->setChecked(true); // nothing selected in the project tree
-    EXPECT_EQ(dialog.PreviewText(), "");
+    EXPECT_EQ(dialog.findChild<QPlainTextEdit*>()->toPlainText(), "");
     QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
     EXPECT_TRUE(files.Proposed.isEmpty()); // not even asked for a file
     ASSERT_EQ(alerts.Messages.size(), 1);
@@ -196,7 +198,7 @@ TEST_F(ExportTreeDialogTest, AnEmptySelectionWritesNothingAndChoicesAreKept)
     // With Home selected, its subtree at absolute levels.
     selected = home;
     dialog.KindList()->setCurrentRow(int(TExportKind::etMarkDown));
-    EXPECT_EQ(dialog.PreviewText(), "## [Home]\r\n\t- Login\r\n\t- Cart\r\n");
+    EXPECT_EQ(dialog.findChild<QPlainTextEdit*>()->toPlainText(), "## [Home]\n\t- Login\n\t- Cart\n") << "the preview shows the lines";
     dialog.GradientBox()->setChecked(false);
     dialog.reject();
     EXPECT_EQ(AppOption()->ExportData()->TreeExportScope, UPlotvaneOptionsTypes::TProjectTreeScope::esSelNodes);

@@ -154,7 +154,7 @@ TEST_F(PhonePreviewCardTest, CardFollowsTheServersStatus)
     EXPECT_TRUE(ok->isHidden());
 
     Start();
-    ASSERT_TRUE(FPresenter->Active());
+    ASSERT_TRUE(FPresenter->Server().Active());
     EXPECT_EQ(FCard->QRCode()->Text(), FPresenter->RunURL());
     EXPECT_EQ(info->text(), QStringLiteral("Make sure computer and mobile phone are connected to the same LAN."));
     EXPECT_FALSE(qrArea->isHidden());
@@ -187,14 +187,14 @@ TEST_F(PhonePreviewCardTest, CardRisesIntoPlace)
     const QPoint rest(1000 - 250 - 300, 700 - 290 - 80);
     EXPECT_EQ(FCard->RestPosition(), rest);
     EXPECT_EQ(FCard->pos(), QPoint(rest.x(), 700 + 290));
-    EXPECT_TRUE(FCard->IsRising());
     FClock.Advance(100);
     EXPECT_GT(FCard->y(), rest.y());
     EXPECT_LT(FCard->y(), 700);
     EXPECT_EQ(FCard->x(), rest.x());
     FClock.Advance(150);
-    EXPECT_FALSE(FCard->IsRising());
     EXPECT_EQ(FCard->pos(), rest);
+    FClock.Advance(100);
+    EXPECT_EQ(FCard->pos(), rest) << "and stays there";
 }
 
 TEST_F(PhonePreviewCardTest, ServedProjectChangesOnlyOnRefresh)
@@ -239,7 +239,7 @@ TEST_F(PhonePreviewCardTest, ABusyPortShowsWhyTheServiceDidNotStart)
     ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, quint16(FPresenter->Server().Port())));
     EXPECT_EQ(FInstances.Used, QList<int>{FPresenter->Server().Port()});
     Start();
-    EXPECT_FALSE(FPresenter->Active());
+    EXPECT_FALSE(FPresenter->Server().Active());
     EXPECT_FALSE(Child<QWidget>(FCard, "Lay_Error")->isHidden());
     EXPECT_EQ(Child<QLabel>(FCard, "Lab_error")->text(), QStringLiteral("Can't start the service..."));
     FPresenter.reset();
@@ -430,7 +430,7 @@ TEST(ReleaseAlertTest, LayoutFollowsThePlatformAndTheViewCode)
         TFrm_ReleaseAlert dialog;
         dialog.SetPublication(MakePublishProjectParam(QStringLiteral("p1"), QLatin1String(c.Key), {}, c.Platform,
                                                       QStringLiteral("pw"), QStringLiteral("https://x.test/s/p1")));
-        EXPECT_EQ(dialog.IsQRCodeShown(), c.QRShown);
+        EXPECT_EQ(!dialog.findChild<QWidget*>(QStringLiteral("Lay_QRCode"))->isHidden(), c.QRShown);
         EXPECT_EQ(!dialog.OptionSettingButton()->isHidden(), c.SettingsShown);
         EXPECT_EQ(dialog.QRCode()->Text(), QStringLiteral("https://x.test/s/p1"));
         (c.QRShown ? handheldHeight : otherHeight) = dialog.height();

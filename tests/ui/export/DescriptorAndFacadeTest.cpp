@@ -136,7 +136,8 @@ TEST(FunctionModules, TheHtmlExportIsAHookUntilItsExporterIsSet)
     EXPECT_THROW(TFunctionAdapter(nullptr, nullptr), EAssertionFailed);
 }
 
-TEST(FunctionModules, OpenDialogsAreListedOnceWhileTheyLive)
+// A dialog that went away before the others are closed is passed over.
+TEST(FunctionModules, OpenDialogsAreClosedAndOnesGoneArePassedOver)
 {
     TFunctionModules modules;
     auto* first = new QDialog;
@@ -145,11 +146,11 @@ TEST(FunctionModules, OpenDialogsAreListedOnceWhileTheyLive)
     modules.AddModalForm(first);
     modules.AddModalForm(&second);
     modules.AddModalForm(nullptr);
-    EXPECT_EQ(modules.ModalFormCount(), 2);
     delete first;
-    EXPECT_EQ(modules.ModalFormCount(), 1);
     second.show();
     modules.CloseModalForms();
     EXPECT_FALSE(second.isVisible());
-    EXPECT_EQ(modules.ModalFormCount(), 0);
+    second.show();
+    modules.CloseModalForms();
+    EXPECT_TRUE(second.isVisible()) << "closed once, then forgotten";
 }

@@ -61,10 +61,11 @@ public:
     }
     void Save() override {}
 
+    static constexpr QRgb PageColour = 0xFF3060A0;
     static QImage Picture(TVellPage& page)
     {
         QImage image(page.PageDocument()->PageSize(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(0xFF3060A0);
+        image.fill(PageColour);
         return image;
     }
 

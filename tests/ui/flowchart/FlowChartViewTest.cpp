@@ -162,29 +162,6 @@ TEST(FlowChartViewTest, ClosingWithoutChangesLeavesTheProjectUntouched)
     EXPECT_EQ(w.Doc.IsModified(), modified);
 }
 
-TEST(FlowChartViewTest, CloseWaitsForRoutingAndCallsEachProcedureOnce)
-{
-    TChartWindow w(6);
-    QStringList calls;
-    w.Presenter->OnCloseProc = [&]() { calls << "chart"; };
-    // A new scale lays the chart out again: its lines are being routed.
-    w.Presenter->SetPageScale(0.5f);
-    ASSERT_TRUE(w.Runner->Pending);
-    EXPECT_FALSE(w.Presenter->Close([&]() { calls << "caller"; })) << "loading had not finished";
-    EXPECT_TRUE(calls.isEmpty()) << "nothing runs while routing does";
-    w.Settle();
-    w.Settle();
-    EXPECT_EQ(calls, QStringList({"chart", "caller"}));
-
-    // On an idle chart both run, and the chart is still there: its owner
-    // takes it down.
-    calls.clear();
-    EXPECT_TRUE(w.Presenter->Close(nullptr));
-    w.Settle();
-    EXPECT_EQ(calls, QStringList({"chart"}));
-    EXPECT_NE(w.Presenter->Content(), nullptr);
-}
-
 TEST(FlowChartViewTest, ToolbarControlsReachTheChart)
 {
     TChartWindow w(8);

@@ -7,6 +7,7 @@
 #include "ui/flowchart/ULinkLineDrawingboard.h"
 #include "common/TestSupport.h"
 
+#include <QImage>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -29,17 +30,28 @@ TEST(PageFlowContentTest, ClickSelectsPageOrLineButNotTheTitle)
     EXPECT_TRUE(content.Item(1).IsSelected());
     EXPECT_EQ(content.Drawingboard().CurrentPage(), pages[1]);
 
-    // A page's link area is its line: the line is selected, the page kept.
-    const TLinkLinePath& line = content.LinkLines().GetLineListByPage(pages[0])->Item(0);
-    chart.Click(QRectF(ToQRect(line.StartRect())).center());
-    EXPECT_EQ(content.SelectedLinkLinePath(), &line);
+    // A page's link area is its line: the line is selected (its area shows
+    // tinted), the page kept.
+    const TLinkLinePath& line = content.LinkLines().GetLineListByPage(pages[1])->Item(0);
+    const QRect area = ToQRect(line.StartRect());
+    // The pixels of the area that show the page's picture untinted.
+    const auto plain = [&] {
+        QImage image(content.ContentSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        content.PaintTo(image);
+        return TestSupport::MatchingCount(image, area, [](QRgb c) { return c == TFakeSource::PageColour; });
+    };
+    const int before = plain();
+    ASSERT_GT(before, area.width() * area.height() / 2);
+    chart.Click(QRectF(area).center());
+    EXPECT_LT(plain(), before / 10) << "the selected line's area is tinted";
     EXPECT_EQ(content.CurrentSelected(), &content.Item(1));
 
     // The title is not the page; empty space clears page and line.
     const QRectF title = content.Item(2).BoundsRect();
     chart.Click(title.topLeft() + QPointF(title.width() / 2, 20));
     EXPECT_EQ(content.CurrentSelected(), nullptr);
-    EXPECT_EQ(content.SelectedLinkLinePath(), nullptr);
+    EXPECT_GT(plain(), before / 2) << "no line is selected any more";
     EXPECT_EQ(changes, (QList<TVellPage*>{pages[1], nullptr}));
 }
 

@@ -1,5 +1,6 @@
 // The settings dialog that completes a new target, the selector behind it,
 // and the target picker's tree of the page.
+#include "common/ComponentRows.h"
 #include "PanelReviewedImage.h"
 #include "PropertyPanelFixture.h"
 #include "common/TestSupport.h"
@@ -17,8 +18,11 @@
 #include "ui/props/UInteractiveComSelector.h"
 #include "ui/props/UInteractiveTargetComSelector.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
 
 #include <memory>
 
@@ -77,7 +81,7 @@ TEST_F(InteractionDialogTest, OffersTheTargetsCommandsStartingFromItsValues)
     // The colour command starts from the target's colour.
     const quint32 color = H.Com("A")->Color();
     EXPECT_EQ(supported->FindByName("Set Color")->GetValue("ToValue").toUInt(), color);
-    EXPECT_FALSE(onOther.InfoText().isEmpty());
+    EXPECT_FALSE(onOther.findChild<QLabel*>(QStringLiteral("Lab_Info"))->text().isEmpty());
 }
 
 TEST_F(InteractionDialogTest, PreselectsAndRemembersTheChoicePerKind)
@@ -254,8 +258,8 @@ TEST_F(TargetPickerTest, ListsTheTargetsAsTheCanvasGroupsThem)
     // A plain group not being edited and a master are one item each; a
     // border never shows.
     EXPECT_EQ(Listed(tree), (QStringList{"A", "G", "M"}));
-    EXPECT_FALSE(tree.ItemOf(H.Com("A"))->icon(0).isNull()); // the edited component's marker
-    EXPECT_TRUE(tree.ItemOf(H.Com("G"))->icon(0).isNull());
+    EXPECT_FALSE(TestSupport::ComponentRow(tree, H.Com("A"))->icon(0).isNull()); // the edited component's marker
+    EXPECT_TRUE(TestSupport::ComponentRow(tree, H.Com("G"))->icon(0).isNull());
     H.W.EditGroup(dynamic_cast<TVellGroup*>(H.Com("G")), false, nullptr);
     tree.SetPageWorker(&H.W);
     EXPECT_EQ(Listed(tree), (QStringList{"A", "G", "G1", "G2", "M"}));
@@ -273,7 +277,7 @@ TEST_F(TargetPickerTest, APickIsReportedAndThePickerFreedAfterItsHandler)
         picked = com;
         EXPECT_FALSE(picker.isNull()); // still alive inside its handler
     };
-    picker->Tree()->PickItem(picker->Tree()->ItemOf(H.Com("M")));
+    picker->Tree()->PickItem(TestSupport::ComponentRow(*picker->Tree(), H.Com("M")));
     EXPECT_EQ(picked, H.Com("M"));
     ASSERT_FALSE(picker.isNull());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -301,17 +305,17 @@ TEST_F(TargetPickerTest, CompositePartsAreLeftOutAndScrollViewContentIsRefused)
     TComponentTreeView tree;
     tree.SetPageWorker(&H.W);
     for (TVellComponent* part : icon->Items())
-        EXPECT_EQ(tree.ItemOf(part), nullptr) << part->TypeID().toStdString();
+        EXPECT_EQ(TestSupport::ComponentRow(tree, part), nullptr) << part->TypeID().toStdString();
     TVellComponent* content = nullptr;
     for (TVellComponent* child : scroll->Items())
         if (child->TypeID() == QLatin1String("ScrollViewContentPanel"))
             content = child;
     ASSERT_TRUE(content);
-    ASSERT_TRUE(tree.ItemOf(content));
+    ASSERT_TRUE(TestSupport::ComponentRow(tree, content));
     std::vector<TVellComponent*> picked;
     tree.ClickProc = [&](TVellComponent* com) { picked.push_back(com); };
-    tree.PickItem(tree.ItemOf(content));
-    tree.PickItem(tree.ItemOf(scroll));
+    tree.PickItem(TestSupport::ComponentRow(tree, content));
+    tree.PickItem(TestSupport::ComponentRow(tree, scroll));
     EXPECT_EQ(picked, std::vector<TVellComponent*>{scroll});
 }
 

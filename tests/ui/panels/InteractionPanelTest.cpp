@@ -83,7 +83,7 @@ TEST_F(InteractionPanelTest, ShowsEventsTargetsAndCommandsWithSelfAndGreyedEvent
 {
     QListWidget* events = Panel().EventList();
     ASSERT_EQ(events->count(), 4); // click, right click, double click, load
-    EXPECT_EQ(Panel().EventCount(), 2);
+    EXPECT_EQ(OfferedEvents(*Panel().EventList()), 2);
     for (int row : {1, 3}) // no interactions: greyed and not selectable
         EXPECT_FALSE(events->item(row)->flags() & Qt::ItemIsEnabled) << row;
     EXPECT_EQ(events->currentRow(), 0);
@@ -125,9 +125,9 @@ TEST_F(InteractionPanelTest, TerminateDisablesAutoRecovery)
     EXPECT_EQ(Panel().CommandList()->currentItem()->text(),
               TInteractiveCommandFactory::GetCommandTitle("Terminate"));
     EXPECT_EQ(Panel().ParamFrame(), nullptr); // no editor
-    EXPECT_FALSE(Panel().Button("Btn_AutoRecovery")->isEnabled());
+    EXPECT_FALSE(Panel().findChild<QToolButton*>("Btn_AutoRecovery")->isEnabled());
     Panel().CommandList()->setCurrentRow(0);
-    EXPECT_TRUE(Panel().Button("Btn_AutoRecovery")->isEnabled());
+    EXPECT_TRUE(Panel().findChild<QToolButton*>("Btn_AutoRecovery")->isEnabled());
 }
 
 // Each change: one step, undo brings back the data and where the panel was.
@@ -150,13 +150,13 @@ TEST_F(InteractionPanelTest, EachChangeIsOneStepAndUndoRestoresDataAndPlace)
          [](auto& t) { return t.TargetIDs(t.Click()) == QStringList{"A", "L", "B"}; }},
         {"move command 0 behind 2", [](auto& t) { t.Panel().DropCommand(0, 2); },
          [](auto& t) { return t.Commands(0) == QStringList{"Resize", "Rotate", "Move"}; }},
-        {"targets parallel", [](auto& t) { t.Panel().Button("Btn_TargetParallel")->click(); },
+        {"targets parallel", [](auto& t) { t.Panel().template findChild<QToolButton*>("Btn_TargetParallel")->click(); },
          [](auto& t) { return t.Click()->BehaviourItems.At(0)->ExecMode == TInteractiveExecuteMode::emSequence; }},
-        {"commands parallel", [](auto& t) { t.Panel().Button("Btn_Cmd_Parallel")->click(); },
+        {"commands parallel", [](auto& t) { t.Panel().template findChild<QToolButton*>("Btn_Cmd_Parallel")->click(); },
          [](auto& t) {
              return t.Click()->BehaviourItems.At(0)->TargetItems.At(0)->ExecMode == TInteractiveExecuteMode::emParallel;
          }},
-        {"auto recovery", [](auto& t) { t.Panel().Button("Btn_AutoRecovery")->click(); },
+        {"auto recovery", [](auto& t) { t.Panel().template findChild<QToolButton*>("Btn_AutoRecovery")->click(); },
          [](auto& t) { return t.Click()->BehaviourItems.At(0)->TargetItems.At(0)->IsAutoRecovery; }},
         {"add command", [](auto& t) { t.Panel().DoAddCommand("Scale"); },
          [](auto& t) { return t.Commands(0).size() == 4 && t.Commands(0).last() == "Scale"; }},
@@ -204,7 +204,7 @@ TEST_F(InteractionPanelTest, DeletingTheLastCommandDeletesTheTargetAndTheLastTar
     EXPECT_NE(Panel().EventList()->currentRow(), 2);
     Undo();
     ASSERT_NE(Data().GetEvent("atDoubleClick"), nullptr);
-    EXPECT_EQ(Panel().EventCount(), 2);
+    EXPECT_EQ(OfferedEvents(*Panel().EventList()), 2);
 }
 
 // A delete that fails part way leaves the entry exactly as it was.
@@ -301,7 +301,7 @@ TEST_F(InteractionPanelTest, ALockedPageShowsThePanelReadOnly)
     Panel().Update(H.Com("A"), TInteractiveRecord(), true);
     const int steps = Steps();
     EXPECT_FALSE(Panel().TargetList()->item(0)->flags() & Qt::ItemIsUserCheckable);
-    EXPECT_FALSE(Panel().Button("Btn_Add_Target")->isEnabled());
+    EXPECT_FALSE(Panel().findChild<QToolButton*>("Btn_Add_Target")->isEnabled());
     EXPECT_FALSE(Panel().ParamFrame()->isEnabled());
     Panel().DeleteSelectedTarget();
     Panel().DropTarget(0, 2);

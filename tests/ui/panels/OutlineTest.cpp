@@ -220,7 +220,6 @@ TEST_F(OutlineTest, ASlowSecondClickRenamesAndTheNameIsOneUndoStep)
     // Two clicks between 0.4 s and 2 s apart do, a moment later.
     Clock.Advance(500);
     QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, TextPoint("C"));
-    EXPECT_TRUE(View.IsRenamePending());
     Clock.Advance(400);
     ASSERT_TRUE(View.IsEditing());
     QLineEdit* edit = View.NameEditor();
@@ -322,7 +321,6 @@ TEST_F(OutlineTest, DeletedComponentsLeaveNothingBehind)
     EXPECT_EQ(Shown(), "G B A");
     EXPECT_EQ(View.HoverdItem(), nullptr);
     EXPECT_EQ(View.SelCount(), 0);
-    EXPECT_FALSE(View.IsRenamePending());
     Clock.Advance(500);
     EXPECT_FALSE(View.IsEditing());
     Undo();

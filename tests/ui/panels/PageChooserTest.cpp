@@ -142,7 +142,7 @@ TEST_F(PageChooserTest, AClickOnAPageSetsTheTargetAsOneUndoStep)
     EXPECT_FALSE(Chooser()->isVisible());
     EXPECT_EQ(Chooser()->SelectedPage(), cart);
     EXPECT_EQ(TargetOf(0), cart->ID());
-    EXPECT_EQ(Panel()->TargetText(), "Cart");
+    EXPECT_EQ(Panel()->findChild<QPushButton*>(QStringLiteral("LinkTarget"))->text(), "Cart");
     EXPECT_EQ(Steps(), steps + 1);
 
     // A module is no target; the chooser stays open and nothing changes.

@@ -81,7 +81,6 @@ TEST(PercentComboEditTest, SettingTheValueClampsAndReportsNothing)
 TEST(SyncButtonTest, StatesShowTheirPictureAndTheSameStateChangesNothing)
 {
     TSyncButton badge;
-    EXPECT_EQ(badge.SyncState(), TSyncState::SyNone);
     EXPECT_TRUE(badge.Picture().isNull());
     badge.SetSyncState(TSyncState::SyChange);
     EXPECT_EQ(badge.Picture(), SyncStateExceptImage());

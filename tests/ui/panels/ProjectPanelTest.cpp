@@ -432,7 +432,7 @@ TEST(ProjectRenameDialogTest, OkFollowsTheTrimmedName)
         SCOPED_TRACE(c.Typed);
         dialog.Edt_ProjectTitle->setText(c.Typed);
         EXPECT_EQ(dialog.Btn_OK->isEnabled(), c.Ok);
-        EXPECT_EQ(dialog.IsHintShown(), c.Hint);
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Lab_Prompt"))->isVisibleTo(&dialog), c.Hint);
     }
     dialog.SetProjectTilte("\tNew name \n");
     EXPECT_EQ(dialog.ProjectTilte(), "New name");

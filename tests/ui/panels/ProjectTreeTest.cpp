@@ -126,10 +126,9 @@ TEST_F(ProjectTreeTest, MultiSelectionKeepsToOneParentAndCountsSelectedPages)
     Click(pay, Qt::ControlModifier);
     Click(team, Qt::ControlModifier); // another parent: refused
     EXPECT_EQ(Tree().MultiSelectedDataSource(), (TVellNodeList{cart, pay}));
-    EXPECT_EQ(Tree().MultiSelection(), TMultiSelection::stPage);
 
-    Click(extra, Qt::ControlModifier);
-    EXPECT_EQ(Tree().MultiSelection(), TMultiSelection::stMixed);
+    Click(extra, Qt::ControlModifier); // a module beside pages of its parent
+    EXPECT_EQ(Tree().MultiSelectedDataSource(), (TVellNodeList{cart, pay, extra}));
     EXPECT_EQ(Tree().GetSelectedPageCount(), 3) << "Cart, Pay and Gift below Extra";
     EXPECT_EQ(Tree().GetSelectedModuleWithoutChildCount(), 1);
 

@@ -183,11 +183,12 @@ TEST(BorderModeSelectorTest, EveryBandReportsAndTheButtonOpensTheSquare)
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(BorderSidesToText(selector.Border()), "[bmLeft,bmTop,bmBottom]");
 
-    EXPECT_FALSE(selector.IsPopupOpen());
+    // The sides show in the pop-up only while it is open.
+    EXPECT_FALSE(selector.Panel()->isVisible());
     selector.TogglePopup();
-    EXPECT_TRUE(selector.IsPopupOpen());
+    EXPECT_TRUE(selector.Panel()->isVisible());
     selector.TogglePopup();
-    EXPECT_FALSE(selector.IsPopupOpen());
+    EXPECT_FALSE(selector.Panel()->isVisible());
 }
 
 TEST(FontSelectorTest, TheListIsFilledOnlyWhenFirstOpened)
@@ -321,8 +322,9 @@ TEST_F(PropertyEditorsTest, TheProportionLockKeepsEachComponentsRatio)
     EXPECT_EQ(Num("S", "Height"), 30);
     EXPECT_EQ(Num("T", "Height"), 40);
 
-    // Unlocked, the height stays.
-    Container.SetIsProportionLocked(false);
+    // Unlocked with a second click, the height stays.
+    QTest::mouseClick(Container.ProportionLocker(), Qt::LeftButton);
+    ASSERT_FALSE(Container.IsProportionLocked());
     Select({"S"});
     width = Editor<TQxSpinBox>("Width");
     width->findChild<QLineEdit*>()->selectAll();
@@ -343,7 +345,8 @@ TEST_F(PropertyEditorsTest, TheAreaWithANewEditorOfEachKindLooksAsReviewed)
     Container.resize(270, 640);
     Container.show();
     Select({"S"});
-    Container.SetIsProportionLocked(true);
+    QTest::mouseClick(Container.ProportionLocker(), Qt::LeftButton);
+    ASSERT_TRUE(Container.IsProportionLocked());
     QCoreApplication::processEvents();
     const QImage shot = Container.grab().toImage();
     const QString saved = TestSupport::SaveImageForReview(shot, "property_area_shape");

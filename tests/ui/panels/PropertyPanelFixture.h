@@ -15,12 +15,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+
 #include <ostream>
 
 #include "common/QtPrinters.h"
 #include "common/InteractionsRegistration.h"
 
 namespace PropPanelTest {
+
+// The events the interaction panel's list offers: those with interactions;
+// the others are greyed.
+inline int OfferedEvents(const QListWidget& list)
+{
+    int count = 0;
+    for (int i = 0; i < list.count(); ++i)
+        count += (list.item(i)->flags() & Qt::ItemIsEnabled) ? 1 : 0;
+    return count;
+}
 
 class PropertyPanelFixture : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "model/document/UVellPage.h"
 #include "model/components/core/UVellInteractionIntf.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "ui/props/FramePageProperty.h"
 #include "ui/props/UPageLinkPanel.h"
 #include "ui/props/UQxAccordionItem.h"
 #include "ui/props/UStateCalloutPanel.h"
@@ -21,6 +22,9 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QListWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -53,7 +57,7 @@ TEST_F(PropertyPanelTest, OneComponentShowsItsValues)
 {
     H.Com("A")->SetComponentPropValue("Color", 0xFF112233u);
     Select({"A"});
-    EXPECT_FALSE(Container.IsShowingPageProperties());
+    EXPECT_FALSE(Container.PagePropertyFrame()->isVisibleTo(&Container));
     EXPECT_EQ(SpinText(Editor<TQxSpinBox>("X")), "10");
     EXPECT_EQ(SpinText(Editor<TQxSpinBox>("Width")), "50");
     EXPECT_EQ(Editor<TQxComboColorBox>("Color")->Color(), 0xFF112233u);
@@ -87,7 +91,7 @@ TEST_F(PropertyPanelTest, MixedKindsShowOnlyWhatAllPublish)
     EXPECT_TRUE(Shown("X"));
     // Selecting nothing shows the page's properties.
     Container.LoadComProperties(H.Page, {});
-    EXPECT_TRUE(Container.IsShowingPageProperties());
+    EXPECT_TRUE(Container.PagePropertyFrame()->isVisibleTo(&Container));
 }
 
 TEST_F(PropertyPanelTest, ATypedNumberReachesEveryComponentOnceAsOneStep)
@@ -187,7 +191,7 @@ TEST_F(PropertyPanelTest, SectionTitlesFollowTheLanguageButKeepTheirKeys)
     Select({"A"});
     TQxAccordionItem* base = Container.CommonPanel()->FindItem("msgPropGroupIdBase");
     ASSERT_NE(base, nullptr);
-    EXPECT_EQ(base->Title(), MessageText(TVellMessageID::msgPropGroupIdBase));
+    EXPECT_EQ(base->findChild<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)->text(), MessageText(TVellMessageID::msgPropGroupIdBase));
     LanguageManager().LoadDefaultLanguage();
     Container.NotifyLanguageChanged();
     EXPECT_EQ(Container.CommonPanel()->FindItem("msgPropGroupIdBase"), base);
@@ -215,7 +219,7 @@ TEST_F(PropertyPanelTest, StateValuesAreSetAndClearedInThePopup)
     row->StateButton()->click();
     TVellPropStateManager& popup = Container.StateManager();
     ASSERT_TRUE(popup.IsPopup());
-    const QList<QCheckBox*> boxes = popup.StateCheckBoxes();
+    const QList<QCheckBox*> boxes = popup.MainPanel()->findChildren<QCheckBox*>(QStringLiteral("StateCheck"));
     ASSERT_EQ(boxes.size(), int(H.Com("A")->StatesSupported().size()));
     ASSERT_FALSE(boxes.isEmpty());
     EXPECT_FALSE(boxes[0]->isChecked()); // never defined: off, with the component's own value
@@ -247,7 +251,7 @@ TEST_F(PropertyPanelTest, ARefusedStateValueIsNotSentAgainByTheNextToggle)
     Row("Alpha100")->StateButton()->click();
     TVellPropStateManager& popup = Container.StateManager();
     ASSERT_TRUE(popup.IsPopup());
-    QCheckBox* check = popup.StateCheckBoxes().value(0);
+    QCheckBox* check = popup.MainPanel()->findChildren<QCheckBox*>(QStringLiteral("StateCheck")).value(0);
     ASSERT_NE(check, nullptr);
     check->setChecked(true);
     ASSERT_EQ(H.Com("A")->States().Count(), 1);
@@ -289,20 +293,20 @@ TEST_F(PropertyPanelTest, LinkRowsAreRetargetedAndRemovedOneStepEach)
     Select({"A"});
     Container.SwitchComPropChildPanel(TVellComPropPanelType::PtLink);
     ASSERT_EQ(links->LinkCount(), comLinks->Count());
-    EXPECT_EQ(links->LinkTitle(0), H.Com("A")->DisplayName());
-    EXPECT_EQ(links->TargetText(), "None");
+    EXPECT_EQ(links->LinkList()->itemWidget(links->LinkList()->item(0))->findChild<QLabel*>()->text(), H.Com("A")->DisplayName());
+    EXPECT_EQ(links->findChild<QPushButton*>(QStringLiteral("LinkTarget"))->text(), "None");
 
     const int before = Steps();
     links->ChooseTarget(checkout);
     EXPECT_EQ(comLinks->TargetPageID(0), checkout->ID());
-    EXPECT_EQ(links->TargetText(), "Checkout");
+    EXPECT_EQ(links->findChild<QPushButton*>(QStringLiteral("LinkTarget"))->text(), "Checkout");
     links->ChooseTarget(checkout); // already the target: nothing
     EXPECT_EQ(Steps(), before + 1);
     links->ChooseTarget(cart);
     EXPECT_EQ(comLinks->TargetPageID(0), cart->ID());
     links->RemoveTarget();
     EXPECT_EQ(comLinks->TargetPageID(0), QString());
-    EXPECT_EQ(links->TargetText(), "None");
+    EXPECT_EQ(links->findChild<QPushButton*>(QStringLiteral("LinkTarget"))->text(), "None");
     EXPECT_EQ(Steps(), before + 3);
     H.Manager().Undo();
     EXPECT_EQ(H.Com("A")->Links()->TargetPageID(0), cart->ID());

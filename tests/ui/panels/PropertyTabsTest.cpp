@@ -68,7 +68,7 @@ TEST_F(PropertyTabsTest, TheInteractionsTabShowsTheComponentsInteractions)
     TFrame_InteractivePanel* panel = Container.InteractivePanel();
     ASSERT_TRUE(panel->isVisibleTo(&Container));
     EXPECT_EQ(panel->CurrentCom(), H.Com("A"));
-    ASSERT_EQ(panel->EventCount(), 1);
+    ASSERT_EQ(OfferedEvents(*panel->EventList()), 1);
     ASSERT_EQ(panel->TargetList()->count(), 1);
     EXPECT_EQ(panel->TargetList()->item(0)->text(), "B"); // an unnamed target shows its ID
     ASSERT_EQ(panel->CommandList()->count(), 1);
@@ -81,7 +81,7 @@ TEST_F(PropertyTabsTest, TheInteractionsTabShowsTheComponentsInteractions)
     EXPECT_EQ(Container.ComPropChildPanel(), TVellComPropPanelType::PtInteraction);
     EXPECT_EQ(AppOption()->Properties()->ComPropertiesShow, TVellComPropPanelType::PtInteraction);
     EXPECT_EQ(panel->CurrentCom(), H.Com("B"));
-    EXPECT_EQ(panel->EventCount(), 0);
+    EXPECT_EQ(OfferedEvents(*panel->EventList()), 0);
     // Several components: neither the list nor the interactions.
     Select({"A", "B"});
     EXPECT_FALSE(panel->isVisibleTo(&Container));
@@ -106,7 +106,7 @@ TEST_F(PropertyTabsTest, DroppingALinkOnAnotherRowMovesItsTargetAsOneStep)
     EXPECT_EQ(links->TargetPageID(2), first->ID());
     EXPECT_EQ(links->AreaRect(0), areaOfFirst); // the areas stay with their rows
     EXPECT_EQ(panel->CurrentLinkIndex(), 2);
-    EXPECT_EQ(panel->TargetText(), "First");
+    EXPECT_EQ(panel->findChild<QPushButton*>(QStringLiteral("LinkTarget"))->text(), "First");
     EXPECT_EQ(Steps(), steps + 1);
     panel->DropLinkOnRow(1, 1); // onto itself: nothing
     EXPECT_EQ(Steps(), steps + 1);
@@ -157,7 +157,7 @@ TEST_F(PropertyTabsTest, CaptionsFollowTheLanguage)
                                  {TVellMessageID::msgPagePropertyApply, "Anwenden"},
                                  {TVellMessageID::msgPagePropertyFontFamily, "Schriftart"},
                                  {TVellMessageID::msgPagePropertyRestoreFont, "Schrift zur\u00fccksetzen"}};
-    Container.LoadPageProperties(H.Page);
+    Container.LoadComProperties(H.Page, {});
     TFrame_PageProperty* page = Container.PagePropertyFrame();
     auto* skip = Container.PageLinkPanel()->findChild<QPushButton*>("Btn_LinkSkip");
     auto shown = [&] {
@@ -196,13 +196,13 @@ TEST_F(PropertyTabsTest, MessagesLockTheAreaAndChooseTheEntry)
     messages.SendMessage(nullptr, TVellPageLockedMessage(false));
     EXPECT_TRUE(Container.IsLocked());
     EXPECT_FALSE(Editor<TQxSpinBox>("X")->isEnabledTo(&Container));
-    Container.LoadPageProperties(H.Page);
+    Container.LoadComProperties(H.Page, {});
     EXPECT_FALSE(Container.PagePropertyFrame()->isEnabledTo(&Container));
     messages.SendMessage(nullptr, TVellPageLockedMessage(true));
     EXPECT_FALSE(Container.IsLocked());
     EXPECT_TRUE(Container.PagePropertyFrame()->isEnabledTo(&Container));
     // A lock told for one page does not stay on the next page opened.
     messages.SendMessage(nullptr, TVellPageLockedMessage(false));
-    Container.LoadPageProperties(first);
+    Container.LoadComProperties(first, {});
     EXPECT_FALSE(Container.IsLocked());
 }

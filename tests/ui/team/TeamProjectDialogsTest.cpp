@@ -312,8 +312,12 @@ TEST_F(TeamProjectDialogs, RecentContactsWhoAreNoMembersAreInvitedTogether)
     dialog.SetMembers(members.Items);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.ContactList()->count() > 0; }, 120000)) << toasts.join('|').toStdString();
-    EXPECT_EQ(dialog.Emails(), (QStringList{QStringLiteral("dora@example.org"), QStringLiteral("carl@example.org")}))
-        << "newest first, Ben left out as a member";
+    QStringList rows;
+    for (int i = 0; i < dialog.ContactList()->count(); ++i)
+        rows << dialog.ContactList()->item(i)->text();
+    ASSERT_EQ(rows.size(), 2) << "Ben left out as a member: " << rows.join('|').toStdString();
+    EXPECT_TRUE(rows[0].contains(QStringLiteral("dora@example.org"))) << "newest first";
+    EXPECT_TRUE(rows[1].contains(QStringLiteral("carl@example.org")));
     EXPECT_FALSE(dialog.EmptyHint()->isVisible());
     EXPECT_FALSE(dialog.InviteButton()->isEnabled());
 
@@ -357,20 +361,20 @@ TEST_F(TeamProjectDialogs, TheSelectedRowsButtonsPublishAndShareItsProject)
     list.ShowMessage = [&](const QString& text) { messages << text; };
     list.Toast = [&](const QString& text) { messages << text; };
     list.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1 && list.RowButton("Btn_RowPublish"); }, 120000));
-    const auto enabled = [&](const char* name) { return list.RowButton(name) && list.RowButton(name)->isEnabled(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1 && list.findChild<QPushButton*>(QLatin1String("Btn_RowPublish")); }, 120000));
+    const auto enabled = [&](const char* name) { return list.findChild<QPushButton*>(QLatin1String(name)) && list.findChild<QPushButton*>(QLatin1String(name))->isEnabled(); };
     EXPECT_TRUE(enabled("Btn_RowPublish"));
     for (const char* off : {"Btn_RowPassword", "Btn_RowCopy", "Btn_RowReview"})
         EXPECT_FALSE(enabled(off)) << off << " before publishing";
     EXPECT_TRUE(enabled("Btn_RowDelete")) << "Anna owns it";
 
-    QTest::mouseClick(list.RowButton("Btn_RowPublish"), Qt::LeftButton);
+    QTest::mouseClick(list.findChild<QPushButton*>(QLatin1String("Btn_RowPublish")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.Projects()[0].IsPublished && enabled("Btn_RowCopy"); }, 120000)) << messages.join('|').toStdString();
     const QString url = list.Projects()[0].ShareURL;
     EXPECT_TRUE(url.startsWith(Service.Process().Address())) << url.toStdString();
     EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColURL)->text(), url);
-    EXPECT_EQ(list.RowButton("Btn_RowPublish")->text(), MessageText(TVellMessageID::msgCloudUnRelease));
-    QTest::mouseClick(list.RowButton("Btn_RowCopy"), Qt::LeftButton);
+    EXPECT_EQ(list.findChild<QPushButton*>(QLatin1String("Btn_RowPublish"))->text(), MessageText(TVellMessageID::msgCloudUnRelease));
+    QTest::mouseClick(list.findChild<QPushButton*>(QLatin1String("Btn_RowCopy")), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), url);
     // A share password set from the row shows in its column at once.
     list.RunDialog = [&](QDialog& dialog) {
@@ -382,9 +386,9 @@ TEST_F(TeamProjectDialogs, TheSelectedRowsButtonsPublishAndShareItsProject)
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.result() == QDialog::Accepted; }, 120000)) << messages.join('|').toStdString();
         return form.result();
     };
-    QTest::mouseClick(list.RowButton("Btn_RowPassword"), Qt::LeftButton);
+    QTest::mouseClick(list.findChild<QPushButton*>(QLatin1String("Btn_RowPassword")), Qt::LeftButton);
     EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColPassword)->text(), QStringLiteral("Tulip-42"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.RowButton("Btn_RowPassword"); }, 30000)) << "the row keeps its buttons";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.findChild<QPushButton*>(QLatin1String("Btn_RowPassword")); }, 30000)) << "the row keeps its buttons";
     {
         // The revision it shows offers its preview address.
         QGuiApplication::clipboard()->clear();
@@ -398,8 +402,8 @@ TEST_F(TeamProjectDialogs, TheSelectedRowsButtonsPublishAndShareItsProject)
         EXPECT_EQ(QGuiApplication::clipboard()->text(), url);
     }
 
-    QTest::mouseClick(list.RowButton("Btn_RowPublish"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].IsPublished && list.RowButton("Btn_RowPublish"); }, 120000));
+    QTest::mouseClick(list.findChild<QPushButton*>(QLatin1String("Btn_RowPublish")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Projects()[0].IsPublished && list.findChild<QPushButton*>(QLatin1String("Btn_RowPublish")); }, 120000));
     EXPECT_EQ(list.Table()->item(0, TFormTeamProjectList::ColURL)->text(), QString());
     EXPECT_FALSE(enabled("Btn_RowCopy"));
     {
@@ -415,9 +419,9 @@ TEST_F(TeamProjectDialogs, TheSelectedRowsButtonsPublishAndShareItsProject)
     As(Service.Ben(), QStringLiteral("ben"));
     TFormTeamProjectList bens;
     bens.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bens.Projects().size() == 1 && bens.RowButton("Btn_RowDelete"); }, 120000));
-    EXPECT_FALSE(bens.RowButton("Btn_RowDelete")->isEnabled());
-    EXPECT_TRUE(bens.RowButton("Btn_RowPublish")->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bens.Projects().size() == 1 && bens.findChild<QPushButton*>(QLatin1String("Btn_RowDelete")); }, 120000));
+    EXPECT_FALSE(bens.findChild<QPushButton*>(QLatin1String("Btn_RowDelete"))->isEnabled());
+    EXPECT_TRUE(bens.findChild<QPushButton*>(QLatin1String("Btn_RowPublish"))->isEnabled());
 }
 
 // The owner renames a member in the box the rename button brings up: it
