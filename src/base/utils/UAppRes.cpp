@@ -105,15 +105,6 @@ QImage LoadInterfaceImage(const QString& resourcePath)
 
 // ---------------------------------------------------------------- TResourceManager
 
-TResourceManager::TResourceManager()
-    : FLoader([](const QString& name) {
-          return LoadInterfaceImage(GetImageResourcePrefix() + QLatin1Char('/') + name);
-      })
-{
-}
-
-TResourceManager::TResourceManager(TLoader loader) : FLoader(std::move(loader)) {}
-
 const QImage* TResourceManager::GetPicRes(const QString& name)
 {
     if (const QImage* cached = GetBmpData(name))
@@ -125,7 +116,7 @@ const QImage* TResourceManager::GetPicRes(const QString& name)
 
 const QImage* TResourceManager::Add(const QString& resName)
 {
-    QImage image = FLoader(resName);
+    QImage image = LoadInterfaceImage(GetImageResourcePrefix() + QLatin1Char('/') + resName);
     if (image.isNull()) {
         FMissing.insert(resName);
         return nullptr;
@@ -139,12 +130,6 @@ const QImage* TResourceManager::AddBitmap(const QString& key, QImage value)
     auto& slot = FBitmapRes[key];
     slot = std::make_unique<QImage>(std::move(value));
     return slot.get();
-}
-
-void TResourceManager::Clear()
-{
-    FBitmapRes.clear();
-    FMissing.clear();
 }
 
 const QImage* TResourceManager::GetBmpData(const QString& key) const

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -22,14 +21,11 @@ QImage LoadInterfaceImage(const QString& resourcePath);
 // The prefix of built-in image resource names (not a file path).
 QString GetImageResourcePrefix();
 
+// The built-in interface images by name, loaded from the program's own
+// artwork (LoadInterfaceImage) on first use and kept.
 class TResourceManager {
 public:
-    // Finds the image of a name; null when there is none.
-    using TLoader = std::function<QImage(const QString& name)>;
-
-    // Loads from the program's own artwork (LoadInterfaceImage).
-    TResourceManager();
-    explicit TResourceManager(TLoader loader);
+    TResourceManager() = default;
     TResourceManager(const TResourceManager&) = delete;
     TResourceManager& operator=(const TResourceManager&) = delete;
 
@@ -47,13 +43,9 @@ public:
     const QImage* AddBitmap(const QString& key, QImage value);
     // The cached image or nullptr; never loads.
     const QImage* GetBmpData(const QString& key) const;
-    // Drops every image and every remembered miss: the call for a changed
-    // set of resources.
-    void Clear();
     int Count() const { return int(FBitmapRes.size()); }
 
 private:
-    TLoader FLoader;
     std::unordered_map<QString, std::unique_ptr<QImage>> FBitmapRes;
     std::unordered_set<QString> FMissing;
 };

@@ -182,12 +182,6 @@ void TVellFontInfo::XMLToProperty(pugi::xml_node node)
     FFontInfo.IsItalic = read.IsItalic();
 }
 
-QString TVellFontInfo::StoredAttribute(const QString& name) const
-{
-    const int attr = TStoredFontElement::ChoiceAttrIndex(name);
-    return FReadElement && attr >= 0 ? FReadElement->Text(attr) : QString();
-}
-
 void TVellFontInfo::KeepAsRead()
 {
     if (!FReadElement || FReadElement->IsEmpty())

@@ -57,9 +57,6 @@ public:
     // matters: XMLToProperty, then "family" through SetFamily, then
     // "weightStyle" through SetWeightStyle.
     void LoadFromXML(pugi::xml_node node);
-    // The text of a font attribute ("family", "weightStyle", ...) in the
-    // element XMLToProperty read last, as stored; empty when it had none.
-    QString StoredAttribute(const QString& name) const;
     // The element XMLToProperty read last (null before any): its texts and
     // what they read as, for the owner's own attributes of the element.
     const TStoredFontElement* ReadElement() const { return FReadElement.get(); }

@@ -22,21 +22,6 @@ quint32 MakeRGB(quint8 red, quint8 green, quint8 blue)
     return quint32(red) | quint32(green) << 8 | quint32(blue) << 16;
 }
 
-quint8 RedOf(quint32 rgb)
-{
-    return quint8(rgb & 0xFF);
-}
-
-quint8 GreenOf(quint32 rgb)
-{
-    return quint8((rgb >> 8) & 0xFF);
-}
-
-quint8 BlueOf(quint32 rgb)
-{
-    return quint8((rgb >> 16) & 0xFF);
-}
-
 quint32 SwapRedBlue(quint32 value)
 {
     return (value & 0xFF00FF00u) | (value & 0xFF) << 16 | ((value >> 16) & 0xFF);

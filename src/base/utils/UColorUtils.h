@@ -10,9 +10,6 @@ struct TFillGradient;
 
 // red + green * 256 + blue * 65536
 quint32 MakeRGB(quint8 red, quint8 green, quint8 blue);
-quint8 RedOf(quint32 rgb);
-quint8 GreenOf(quint32 rgb);
-quint8 BlueOf(quint32 rgb);
 // Exchanges the first and third bytes: converts between 24-bit RGB and the
 // colour part of an ARGB value.
 quint32 SwapRedBlue(quint32 value);

@@ -16,30 +16,6 @@ namespace {
 
 std::atomic<TVellProjectType> GCurrentProjectType{TVellProjectType::ptPersonalProject};
 
-QString AlphaColorText(Fmx::TAlphaColor color)
-{
-    return QLatin1Char('#') + QStringLiteral("%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
-}
-
-Fmx::TAlphaColor TextToAlphaColor(const QString& text)
-{
-    const QString body = text.trimmed();
-    bool ok = body.startsWith(QLatin1Char('#')) && body.size() >= 2 && body.size() <= 9;
-    const uint value = ok ? body.mid(1).toUInt(&ok, 16) : 0;
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid colour").arg(text));
-    return value;
-}
-
-qint32 TextToInt32(const QString& text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return value;
-}
-
 bool RatiosEqual(float a, float b)
 {
     const double tolerance = qMax(qMin(std::fabs(double(a)), std::fabs(double(b))) * 0.0001, 0.0001);
@@ -98,27 +74,6 @@ QString MemberText(const rapidjson::Value& object, const char* name)
 }
 
 } // namespace
-
-QString TFillGradient::ToString() const
-{
-    return AlphaColorText(Color) + QLatin1Char(',') + AlphaColorText(Color1) + QLatin1Char(',')
-        + FloatToTextInvariant(ColorRatio) + QLatin1Char(',') + FloatToTextInvariant(ColorRatio1) + QLatin1Char(',')
-        + QString::number(Angle);
-}
-
-void TFillGradient::ParseString(const QString& text)
-{
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 5)
-        throw EConvertError(QStringLiteral("'%1' is not a valid gradient").arg(text));
-    TFillGradient read;
-    read.Color = TextToAlphaColor(parts[0]);
-    read.Color1 = TextToAlphaColor(parts[1]);
-    read.ColorRatio = float(TextToFloatInvariant(parts[2]));
-    read.ColorRatio1 = float(TextToFloatInvariant(parts[3]));
-    read.Angle = TextToInt32(parts[4]);
-    *this = read;
-}
 
 void TColorValue::Assign(const TColorValue* source)
 {
@@ -196,11 +151,6 @@ void TColorValue::ParseValue(const QVariant& value)
     Gradient.ColorRatio = float(MemberFloat(g, "colorRatio"));
     Gradient.ColorRatio1 = float(MemberFloat(g, "colorRatio1"));
     Gradient.Angle = qint32(MemberInteger(g, "angle"));
-}
-
-QString TColorValue::ToString() const
-{
-    RaiseUnknownError();
 }
 
 TColorFillKind TColorValue::ColorFillKindFromName(const QString& name)

@@ -81,11 +81,6 @@ struct TFillGradient {
     qint32 Angle = 0;
 
     void Assign(const TFillGradient& source) { *this = source; }
-    // "#AARRGGBB,#AARRGGBB,ratio,ratio1,angle"
-    QString ToString() const;
-    // The inverse; raises EConvertError unless the text has exactly five
-    // valid parts.
-    void ParseString(const QString& text);
 };
 
 // A fill: a solid colour or a gradient. UseGradient says whether the property
@@ -110,8 +105,6 @@ public:
     void ToValue(QVariant& value) const override;
     // Null changes nothing; text that is no JSON object raises EJsonError.
     void ParseValue(const QVariant& value) override;
-    // Not supported: raises "UnKnown Error.".
-    [[noreturn]] QString ToString() const;
 
     // Case-insensitive; anything unknown gives ftSolid.
     static TColorFillKind ColorFillKindFromName(const QString& name);

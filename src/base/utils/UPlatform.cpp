@@ -10,14 +10,6 @@ TCustomPlatform& CurrentPlatform()
 
 namespace PlatformAddressRules {
 
-QString FormatMacAddress(const QByteArray& bytes)
-{
-    QStringList parts;
-    for (const char b : bytes)
-        parts << QStringLiteral("%1").arg(quint8(b), 2, 16, QLatin1Char('0')).toUpper();
-    return parts.join('-');
-}
-
 QString NormalizeMacText(const QString& text)
 {
     return QString(text).replace(':', '-').toUpper();

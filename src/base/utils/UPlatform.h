@@ -44,8 +44,6 @@ struct TAdapterAddressInfo {
 // the enumeration so that they can be checked on any adapter set.
 namespace PlatformAddressRules {
 
-// Bytes as two upper-case hexadecimal digits joined by "-"; empty for no bytes.
-QString FormatMacAddress(const QByteArray& bytes);
 // Reformats a colon-separated hardware address into the "-" form.
 QString NormalizeMacText(const QString& text);
 // An address counts only when it is neither empty nor "0.0.0.0".

@@ -143,19 +143,6 @@ void TLinuxPlatform::GetRuningApplication(QStringList& list)
     list << ReadProcessNames();
 }
 
-QString TLinuxPlatform::GetWindowMacAddress()
-{
-    return {};
-}
-
-double TLinuxPlatform::GetScreenAvailableHeight(int captionHeight)
-{
-    const QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
-    if (!screen)
-        return 0;
-    return screen->geometry().height() - captionHeight - 40;
-}
-
 QList<TAdapterAddressInfo> TLinuxPlatform::ReadAdapters()
 {
     const QHash<QString, QString> gateways = ParseDefaultGateways(ReadSmallFile(QStringLiteral("/proc/net/route")));

@@ -19,12 +19,6 @@ public:
     void GetSystemFonts(QStringList& list) override;
     void GetRuningApplication(QStringList& list) override;
 
-    // Always empty: the UUIDs made here carry no adapter node.
-    QString GetWindowMacAddress();
-    // Screen height less the caption of a window (its height in pixels, as
-    // the window style draws it) and a margin of 40.
-    double GetScreenAvailableHeight(int captionHeight);
-
     // Non-loopback adapters in the system's order, with their first IPv4
     // address and the gateway of their default route.
     static QList<TAdapterAddressInfo> ReadAdapters();

@@ -11,10 +11,6 @@
 
 namespace {
 
-// The choice attributes first, in TStoredFontElement::TAttr order.
-const char* const AttrNames[] = {"family",   "displayName", "postScript",  "weightStyle",
-                                 "weight",   "isBold",      "isItalic",    "useDefaultFontFamily"};
-
 using E = TStoredFontElement;
 // The owner's flag, looked at beside the choice attributes.
 constexpr int UseDefaultFamilyIndex = E::ChoiceAttrCount;
@@ -33,7 +29,7 @@ bool NameIs(const char* name, const char (&literal)[N])
 }
 
 // Looked up for each attribute of each font element read: the first letter
-// leaves one or two names to compare. The literals are AttrNames' texts.
+// leaves one or two names to compare.
 int AttrIndexOf(const char* name)
 {
     switch (name[0]) {
@@ -72,25 +68,6 @@ std::shared_ptr<const TStoredFontElement> TStoredFontElement::Read(pugi::xml_nod
     kept[next] = made;
     next = (next + 1) % Kept;
     return made;
-}
-
-const QString& TStoredFontElement::ChoiceAttrName(int attr)
-{
-    static const std::array<QString, ChoiceAttrCount> names = [] {
-        std::array<QString, ChoiceAttrCount> list;
-        for (int i = 0; i < ChoiceAttrCount; ++i)
-            list[size_t(i)] = QString::fromLatin1(AttrNames[i]);
-        return list;
-    }();
-    return names[size_t(attr)];
-}
-
-int TStoredFontElement::ChoiceAttrIndex(QStringView name)
-{
-    for (int i = 0; i < ChoiceAttrCount; ++i)
-        if (name == ChoiceAttrName(i))
-            return i;
-    return -1;
 }
 
 // The first attribute of each name counts, as a lookup by name finds it.

@@ -23,16 +23,10 @@ public:
     // The record of node's attributes; a null node reads as an element
     // without any.
     static std::shared_ptr<const TStoredFontElement> Read(pugi::xml_node node);
-    // "family", "displayName", ...
-    static const QString& ChoiceAttrName(int attr);
-    // The choice attribute of that name, or -1.
-    static int ChoiceAttrIndex(QStringView name);
 
     // Whether the element had none of the choice attributes.
     bool IsEmpty() const { return FPresent == 0; }
     bool Has(int attr) const { return (FPresent & (1u << attr)) != 0; }
-    // The attribute's text as stored; empty when the element had none.
-    const QString& Text(int attr) const { return FTexts[size_t(attr)]; }
     // That text in UTF-8, as writing it back stores it: the stored bytes
     // themselves unless they were no UTF-8.
     const char* Utf8Text(int attr) const { return FUtf8Texts[size_t(attr)].constData(); }

@@ -1,16 +1,13 @@
 #include "base/utils/USysUtils.h"
 
 #include "base/core/Error.h"
-#include "platform/fmx/TCursorShape.h"
 
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QSysInfo>
-#include <QTimeZone>
 #include <QVersionNumber>
 
 #include <array>
@@ -79,16 +76,6 @@ int DetectImageFileType(const QString& fileName)
 QString PlatformIdentifier()
 {
     return QStringLiteral("windows");
-}
-
-QString ToBackslashPath(const QString& path)
-{
-    return QString(path).replace('/', '\\');
-}
-
-bool IsHttpURL(const QString& text)
-{
-    return text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("https://"));
 }
 
 QString InvalidFileNamePattern(bool withDot)
@@ -231,18 +218,6 @@ void SplitText(QStringList& list, int mode, const QString& text)
     }
 }
 
-QString FirstLineOf(const QString& text)
-{
-    const qsizetype lineFeed = text.indexOf('\n');
-    return lineFeed < 0 ? text : text.left(lineFeed);
-}
-
-QChar PinyinInitialOf(QChar c)
-{
-    QStringEncoder encoder = ChineseEncoder();
-    return encoder.isValid() ? InitialByCode(encoder, c) : c;
-}
-
 QString TextToPinyinInitials(const QString& text)
 {
     QStringEncoder encoder = ChineseEncoder();
@@ -254,72 +229,13 @@ QString TextToPinyinInitials(const QString& text)
     return result;
 }
 
-void DebugLogValues(const QVariantList& values)
-{
-    QStringList texts;
-    for (const QVariant& value : values)
-        texts << value.toString();
-    qDebug().noquote() << texts.join(QLatin1String(" , "));
-}
-
-bool HasCtrlKey(Fmx::TShiftState shift)
-{
-    return shift.testFlag(Fmx::TShiftStateFlag::Ctrl);
-}
-
-bool HasCtrlKey(Qt::KeyboardModifiers shift)
-{
-    return shift.testFlag(Qt::ControlModifier);
-}
-
 // ---- Desktop services ----
-
-void SetAppCursor(const QCursor& cursor)
-{
-    if (!qGuiApp)
-        throw EPlainError(QStringLiteral("Can not support the CursorService."));
-    if (cursor.shape() == Qt::ArrowCursor) {
-        while (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-    } else if (QGuiApplication::overrideCursor()) {
-        QGuiApplication::changeOverrideCursor(cursor);
-    } else {
-        QGuiApplication::setOverrideCursor(cursor);
-    }
-}
-
-void SetAppCursor(Fmx::TCursor cursor)
-{
-    SetAppCursor(QCursor(Fmx::CursorShape(cursor)));
-}
-
-double GetSystemFontSize()
-{
-    if (!qGuiApp)
-        return 12;
-    const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    if (font.pointSizeF() > 0)
-        return font.pointSizeF();
-    return font.pixelSize() > 0 ? font.pixelSize() : 12;
-}
 
 QString GetSystemFontFamily()
 {
     if (!qGuiApp)
         throw EPlainError(QStringLiteral("Can not support the SystemFontService."));
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-}
-
-QPointF GetMousePosition()
-{
-    if (!qGuiApp)
-        throw EPlainError(QStringLiteral("Can not support the MouseService."));
-    return QPointF(QCursor::pos());
-}
-
-QSizeF DefaultDialogSize()
-{
-    return QSizeF(500, 200);
 }
 
 // ---- Operating system and dates ----
@@ -368,25 +284,9 @@ QString GetOSInfoText()
     return text;
 }
 
-QString FormatDateTimeCustom(const QString& datePattern, const QString& timePattern, const QDateTime& value)
-{
-    const QLocale locale = QLocale::system();
-    const QString date = datePattern.isEmpty() ? locale.toString(value.date(), QLocale::ShortFormat)
-                                               : locale.toString(value.date(), datePattern);
-    if (value.time() == QTime(0, 0))
-        return date;
-    const QString time = datePattern.isEmpty() ? locale.toString(value.time(), QLocale::LongFormat)
-                                               : locale.toString(value.time(), timePattern);
-    return date + QLatin1Char(' ') + time;
-}
-
 QDateTime ISO8601ToUTC(const QString& text)
 {
     const QDateTime value = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
     return value.isValid() ? value.toUTC() : QDateTime();
 }
 
-QString DateTimeToUnixText(const QDateTime& value)
-{
-    return QString::number(value.toSecsSinceEpoch());
-}

@@ -1,8 +1,8 @@
 #pragma once
 // What windows, panels and component kinds need over and over: built-in
 // bitmaps, names and paths, text splitting, Chinese initials for search, the
-// cursor, font and mouse of the desktop, the operating-system description for
-// error reports and date-time texts. Bitmap, colour and geometry helpers live
+// desktop's font, the operating-system description for error reports and
+// XML-schema date-times. Bitmap, colour and geometry helpers live
 // in UGraphicUtils, UColorUtils and UGeometryUtils.
 #include "base/core/TextCoding.h" // NewGUIDText
 #include "platform/fmx/TControlTypes.h"
@@ -85,9 +85,6 @@ int DetectImageFileType(const QString& fileName);
 
 // The platform value the web services expect; they know no other.
 QString PlatformIdentifier();
-QString ToBackslashPath(const QString& path);
-// Starts with "http://" or "https://" (case-sensitive).
-bool IsHttpURL(const QString& text);
 // One character class of the characters a file name must not hold.
 QString InvalidFileNamePattern(bool withDot);
 QString RemoveInvalidFileNameChars(const QString& text);
@@ -98,35 +95,16 @@ bool IsValidFileName(const QString& name, bool withDot);
 // Any other mode raises EPlainError "Delimite mode error.". The list is
 // cleared first.
 void SplitText(QStringList& list, int mode, const QString& text);
-QString FirstLineOf(const QString& text);
 
-// Upper-case initial of a Chinese character's pinyin (by its GBK code);
-// anything else unchanged.
-QChar PinyinInitialOf(QChar c);
+// Each Chinese character replaced by the upper-case initial of its pinyin
+// (by its GBK code); anything else unchanged.
 QString TextToPinyinInitials(const QString& text);
-
-// The values as text joined by " , " on the debug log.
-void DebugLogValues(const QVariantList& values);
-bool HasCtrlKey(Fmx::TShiftState shift);
-bool HasCtrlKey(Qt::KeyboardModifiers shift);
 
 // ---- Desktop services ----
 
-// The arrow cursor gives control back to the widgets' own cursors; any other
-// shape holds for the whole application until then. Raises EPlainError
-// "Can not support the CursorService." without a GUI application.
-void SetAppCursor(const QCursor& cursor);
-void SetAppCursor(Fmx::TCursor cursor);
-// 12 without a GUI application.
-double GetSystemFontSize();
 // Raises EPlainError "Can not support the SystemFontService." without a GUI
 // application.
 QString GetSystemFontFamily();
-// Screen coordinates; raises EPlainError "Can not support the MouseService."
-// without a GUI application.
-QPointF GetMousePosition();
-
-QSizeF DefaultDialogSize();
 
 // ---- Operating system and dates ----
 
@@ -134,12 +112,6 @@ QSizeF DefaultDialogSize();
 // "Major: ", "Minor: ", "Name: ", "Service Pack - Major: " and
 // "Service Pack - Minor: " lines, each ending with CR LF.
 QString GetOSInfoText();
-// Patterns are Qt date and time patterns. An empty date pattern uses the
-// user's short date and long time formats. The time is left out at exactly
-// midnight.
-QString FormatDateTimeCustom(const QString& datePattern, const QString& timePattern, const QDateTime& value);
 // An XML-schema date-time (a text without zone is local time) as UTC; an
 // invalid QDateTime when the text is none.
 QDateTime ISO8601ToUTC(const QString& text);
-// Whole seconds since 1970-01-01 00:00 UTC.
-QString DateTimeToUnixText(const QDateTime& value);

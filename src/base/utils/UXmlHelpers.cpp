@@ -246,11 +246,6 @@ int64_t GetXmlChildInt64(pugi::xml_node node, const QString& name, int64_t defau
     return XmlTextToInt64(GetXmlChildText(node, name, QString()), defaultValue);
 }
 
-float GetXmlChildFloat(pugi::xml_node node, const QString& name, float defaultValue)
-{
-    return XmlTextToFloat(GetXmlChildText(node, name, QString()), defaultValue);
-}
-
 void SetXmlAttrText(pugi::xml_node node, const QString& name, const QString& value)
 {
     FindOrAddAttr(node, name).set_value(TUtf8Text(value).Data());
@@ -259,11 +254,6 @@ void SetXmlAttrText(pugi::xml_node node, const QString& name, const QString& val
 void SetXmlAttrText(pugi::xml_node node, const char* name, const QString& value)
 {
     FindOrAddAttr(node, name).set_value(TUtf8Text(value).Data());
-}
-
-void SetXmlAttrUtf8(pugi::xml_node node, const char* name, const char* value)
-{
-    FindOrAddAttr(node, name).set_value(value);
 }
 
 void AppendXmlAttrText(pugi::xml_node node, const char* name, const QString& value)
@@ -284,11 +274,6 @@ void SetXmlAttrBool(pugi::xml_node node, const char* name, bool value)
 // pugixml writes integers in the same plain decimal form, without the
 // detour through a text of our own (every component writes a handful).
 void SetXmlAttrInt(pugi::xml_node node, const QString& name, int32_t value)
-{
-    FindOrAddAttr(node, name).set_value(static_cast<int>(value));
-}
-
-void SetXmlAttrInt(pugi::xml_node node, const char* name, int32_t value)
 {
     FindOrAddAttr(node, name).set_value(static_cast<int>(value));
 }
@@ -338,11 +323,6 @@ void SetXmlChildInt(pugi::xml_node node, const QString& name, int32_t value)
 void SetXmlChildInt64(pugi::xml_node node, const QString& name, int64_t value)
 {
     SetXmlChildText(node, name, QString::number(qlonglong(value)));
-}
-
-void SetXmlChildFloat(pugi::xml_node node, const QString& name, float value)
-{
-    SetXmlChildText(node, name, FloatToTextInvariant(value));
 }
 
 void ClearXmlNode(pugi::xml_node node)

@@ -36,21 +36,17 @@ QString GetXmlChildText(pugi::xml_node node, const QString& name, const QString&
 bool GetXmlChildBool(pugi::xml_node node, const QString& name, bool defaultValue);
 int32_t GetXmlChildInt(pugi::xml_node node, const QString& name, int32_t defaultValue);
 int64_t GetXmlChildInt64(pugi::xml_node node, const QString& name, int64_t defaultValue);
-float GetXmlChildFloat(pugi::xml_node node, const QString& name, float defaultValue);
 
 void SetXmlAttrText(pugi::xml_node node, const QString& name, const QString& value);
 // The same under a name already in UTF-8, such as one written in the source:
 // written for every component, it is not converted on each call.
 void SetXmlAttrText(pugi::xml_node node, const char* name, const QString& value);
-// And with the value in UTF-8 too.
-void SetXmlAttrUtf8(pugi::xml_node node, const char* name, const char* value);
 // Appends the attribute without looking for one of that name: for elements
 // being written anew.
 void AppendXmlAttrText(pugi::xml_node node, const char* name, const QString& value);
 void SetXmlAttrBool(pugi::xml_node node, const QString& name, bool value);
 void SetXmlAttrBool(pugi::xml_node node, const char* name, bool value);
 void SetXmlAttrInt(pugi::xml_node node, const QString& name, int32_t value);
-void SetXmlAttrInt(pugi::xml_node node, const char* name, int32_t value);
 void SetXmlAttrInt64(pugi::xml_node node, const QString& name, int64_t value);
 void SetXmlAttrFloat(pugi::xml_node node, const QString& name, float value);
 
@@ -62,7 +58,6 @@ void SetXmlChildUtf8(pugi::xml_node node, const char* name, const char* value);
 void SetXmlChildBool(pugi::xml_node node, const QString& name, bool value);
 void SetXmlChildInt(pugi::xml_node node, const QString& name, int32_t value);
 void SetXmlChildInt64(pugi::xml_node node, const QString& name, int64_t value);
-void SetXmlChildFloat(pugi::xml_node node, const QString& name, float value);
 
 // Removes every attribute and child node; the node keeps its name and place.
 void ClearXmlNode(pugi::xml_node node);

@@ -1,5 +1,7 @@
 #include "model/mindmap/UPageTreePainter.h"
 
+#include "base/utils/UColorUtils.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -202,8 +204,7 @@ UPageTreeLayout::TTitleMeasure TitleMeasure(const QFont& font)
 
 QColor SelectionColor(const QColor& stroke)
 {
-    auto dark = [](int channel) { return int(std::nearbyint(channel * 0.7)); };
-    return QColor(dark(stroke.red()), dark(stroke.green()), dark(stroke.blue()), stroke.alpha());
+    return FromArgb(AdjustColorBrightness(stroke.rgba(), false, 0.3));
 }
 
 } // namespace UPageTreePainter

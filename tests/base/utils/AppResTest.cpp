@@ -3,8 +3,6 @@
 #include "common/TestSupport.h"
 
 #include <QPainter>
-#include <QSet>
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -49,53 +47,20 @@ TEST(AppResTest, ArtworkIsFoundByItsNameAsWrittenOrInLowerCase)
     }
 }
 
-TEST(AppResTest, MissingImagesStayMissing)
+// A missing name stays missing until the program puts its own image under
+// that name.
+TEST(AppResTest, MissingImagesStayMissingUntilOneIsAdded)
 {
     TResourceManager manager;
     EXPECT_EQ(manager.GetPicRes("no_such_picture"), nullptr);
     EXPECT_EQ(manager.GetPicRes("no_such_picture"), nullptr);
     EXPECT_EQ(manager.Count(), 0);
-}
-
-// A missing name is looked for once, not at every paint that asks for it;
-// the program's own image under that name, an explicit load and a cleared
-// cache each make it findable again.
-TEST(AppResTest, AMissingNameIsLookedForOnceUntilSomethingCouldChangeIt)
-{
-    QStringList looked;
-    QSet<QString> present;
-    TResourceManager manager([&](const QString& name) {
-        looked << name;
-        QImage image;
-        if (present.contains(name)) {
-            image = QImage(2, 2, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::green);
-        }
-        return image;
-    });
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(manager.GetPicRes("gone"), nullptr);
-    EXPECT_EQ(looked, QStringList{"gone"});
 
     QImage drawn(3, 3, QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::red);
-    const QImage* added = manager.AddBitmap("gone", drawn);
-    EXPECT_EQ(manager.GetPicRes("gone"), added);
-    EXPECT_EQ(looked.size(), 1);
-
-    manager.Clear();
-    present << "gone";
-    const QImage* found = manager.GetPicRes("gone");
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->size(), QSize(2, 2));
-    EXPECT_EQ(looked.size(), 2);
-
-    EXPECT_EQ(manager.GetPicRes("later"), nullptr);
-    present << "later";
-    EXPECT_EQ(manager.GetPicRes("later"), nullptr) << "still remembered as missing";
-    EXPECT_NE(manager.Add("later"), nullptr);
-    EXPECT_NE(manager.GetPicRes("later"), nullptr);
-    EXPECT_EQ(looked, (QStringList{"gone", "gone", "later", "later"}));
+    const QImage* added = manager.AddBitmap("no_such_picture", drawn);
+    EXPECT_EQ(manager.GetPicRes("no_such_picture"), added);
+    EXPECT_EQ(added->size(), QSize(3, 3));
 }
 
 TEST(AppResTest, AddedBitmapReplacesTheEntry)
@@ -110,8 +75,6 @@ TEST(AppResTest, AddedBitmapReplacesTheEntry)
     EXPECT_EQ(manager.GetBmpData("shell"), stored);
     EXPECT_EQ(stored->size(), QSize(8, 8));
     EXPECT_EQ(manager.Count(), 1);
-    manager.Clear();
-    EXPECT_EQ(manager.GetBmpData("shell"), nullptr);
 }
 
 TEST(AppResTest, ReviewArtwork)

@@ -195,20 +195,20 @@ TEST_F(BasicFontInfo, EachReadFontTakesItsOwnElementWhateverWasReadBefore)
         qint32 Weight;
         bool IsBold;
         bool UseDefaultFamily;
-        QString StoredFamily;
+        QString Family;
     } cases[] = {
         {R"(<font family="DejaVu+Sans" displayName="Face" weight="300" isBold="True"/>)", "Face", 300, true, true,
-         "DejaVu+Sans"},
+         "DejaVu Sans"},
         {R"(<font family="DejaVu+Sans" displayName="Face" weight="700" isBold="True"/>)", "Face", 700, true, true,
-         "DejaVu+Sans"},
+         "DejaVu Sans"},
         {R"(<font family="DejaVu+Sans" displayName="Face" weight="300" isBold="False"/>)", "Face", 300, false, true,
-         "DejaVu+Sans"},
+         "DejaVu Sans"},
         {R"(<font family="DejaVu+Sans" displayName="Face" weight="300" isBold="True" useDefaultFontFamily="False"/>)",
-         "Face", 300, true, false, "DejaVu+Sans"},
+         "Face", 300, true, false, "DejaVu Sans"},
         {R"(<font family="DejaVu+Sans" postScript="Face" weight="300" isBold="True"/>)", "", 300, true, true,
-         "DejaVu+Sans"},
+         "DejaVu Sans"},
         {R"(<font family="DejaVu+Sans" displayName="Face%26Co" weight="300" isBold="true"/>)", "Face&Co", 300, true,
-         true, "DejaVu+Sans"},
+         true, "DejaVu Sans"},
         {R"(<font weight="500" weight="300" family=""/>)", "", 500, false, true, ""},
         {R"(<font/>)", "", 0, false, true, ""},
         // Names that differ from the read ones by their case, an end or a letter count for nothing.
@@ -229,7 +229,7 @@ TEST_F(BasicFontInfo, EachReadFontTakesItsOwnElementWhateverWasReadBefore)
         EXPECT_EQ(read.GetFontWeight(), c.Weight);
         EXPECT_EQ(read.FontInfo().IsBold, c.IsBold);
         EXPECT_EQ(read.ReadElement()->UseDefaultFamily(), c.UseDefaultFamily);
-        EXPECT_EQ(read.StoredAttribute("family"), c.StoredFamily);
+        EXPECT_EQ(read.ReadElement()->Family(), c.Family);
     };
     for (size_t i = 0; i < std::size(cases); ++i)
         expectRead(i);

@@ -10,9 +10,6 @@ TEST(ColorUtils, RgbLayoutHasRedInTheLowByte)
 {
     const quint32 rgb = MakeRGB(0x11, 0x22, 0x33);
     EXPECT_EQ(rgb, 0x332211u);
-    EXPECT_EQ(RedOf(rgb), 0x11);
-    EXPECT_EQ(GreenOf(rgb), 0x22);
-    EXPECT_EQ(BlueOf(rgb), 0x33);
     EXPECT_EQ(SwapRedBlue(0xFF112233u), 0xFF332211u);
     EXPECT_EQ(SwapRedBlue(SwapRedBlue(0x80ABCDEFu)), 0x80ABCDEFu);
 }

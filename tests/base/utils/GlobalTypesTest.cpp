@@ -1,4 +1,4 @@
-// The fill value's text forms (they travel in undo records and property
+// The fill value's text form (it travels in undo records and property
 // texts), the stored enumeration names and the time-stamp format.
 #include "base/core/SystemUtils.h"
 #include "base/utils/UGlobalTypes.h"
@@ -28,29 +28,6 @@ std::unique_ptr<TColorValue> SampleValue()
     value->Gradient = SampleGradient();
     value->UseGradient = true;
     return value;
-}
-
-TEST(TFillGradient, TextFormRoundTrips)
-{
-    const TFillGradient g = SampleGradient();
-    EXPECT_EQ(g.ToString(), QStringLiteral("#FF000000,#FFFF0000,0.25,0.100000001490116,-90"));
-    TFillGradient read;
-    read.ParseString(g.ToString());
-    EXPECT_EQ(read.Color, g.Color);
-    EXPECT_EQ(read.Color1, g.Color1);
-    EXPECT_EQ(read.ColorRatio, g.ColorRatio);
-    EXPECT_EQ(read.ColorRatio1, g.ColorRatio1);
-    EXPECT_EQ(read.Angle, g.Angle);
-}
-
-TEST(TFillGradient, MalformedTextRaisesAndChangesNothing)
-{
-    for (const char* bad : {"#FF000000,#FFFF0000,0.25,0.1", "#FF000000,#FFFF0000,0,5,1,2", "red,#FFFF0000,0,1,0",
-                            "#FF000000,#FFFF0000,0;5,1,0", "#FF000000,#FFFF0000,0,1,1.5", ""}) {
-        TFillGradient g = SampleGradient();
-        EXPECT_THROW(g.ParseString(QString::fromLatin1(bad)), EConvertError) << bad;
-        EXPECT_EQ(g.ToString(), SampleGradient().ToString()) << bad;
-    }
 }
 
 TEST(TColorValue, WritesTheEncodedJsonText)
@@ -133,18 +110,12 @@ TEST(TColorValue, EqualityAssignAndClone)
     EXPECT_FALSE(clone->UseGradient);
 }
 
-TEST(TColorValue, NamesAndUnsupportedText)
+TEST(TColorValue, FillKindNames)
 {
     EXPECT_EQ(TColorValue::ColorFillKindFromName(QStringLiteral("ftGradient")), TColorFillKind::ftGradient);
     EXPECT_EQ(TColorValue::ColorFillKindFromName(QStringLiteral("FTgradient")), TColorFillKind::ftGradient);
     EXPECT_EQ(TColorValue::ColorFillKindFromName(QString()), TColorFillKind::ftSolid);
     EXPECT_EQ(TColorValue::ColorFillKindFromName(QStringLiteral("radial")), TColorFillKind::ftSolid);
-    try {
-        TColorValue().ToString();
-        FAIL() << "no error";
-    } catch (const EPlainError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("UnKnown Error."));
-    }
 }
 
 template <class E>

@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWindow>
 
 using namespace PlatformAddressRules;
@@ -48,10 +46,6 @@ TEST(PlatformAddressRules, AddressListsFollowAdapterState)
 
 TEST(PlatformAddressRules, MacTextIsUpperHexJoinedByDash)
 {
-    const QString mac = FormatMacAddress(QByteArray::fromHex("0a1bfc00ee7f"));
-    EXPECT_EQ(mac, "0A-1B-FC-00-EE-7F");
-    EXPECT_EQ(mac.size(), 17);
-    EXPECT_EQ(FormatMacAddress({}), "");
     EXPECT_EQ(NormalizeMacText("0a:1b:fc:00:ee:7f"), "0A-1B-FC-00-EE-7F");
 }
 
@@ -102,7 +96,6 @@ TEST(TLinuxPlatform, AnswersOnThisMachine)
     EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(platform.GetAppVersionStr()).hasMatch());
     EXPECT_EQ(platform.GetCPUID(), "");
     EXPECT_FALSE(platform.GetComputerName().isEmpty());
-    EXPECT_EQ(TLinuxPlatform().GetWindowMacAddress(), "");
 
     const QStringList all = platform.GetMacAddress().split('|', Qt::SkipEmptyParts);
     for (const QString& mac : platform.GetUsingMacAddress().split('|', Qt::SkipEmptyParts))
@@ -143,10 +136,3 @@ TEST(TLinuxPlatform, TopMostSetsStayOnTopHint)
     CurrentPlatform().SetWindowTopMost(nullptr);
 }
 
-TEST(TLinuxPlatform, ScreenAvailableHeightLeavesCaptionAndMargin)
-{
-    TLinuxPlatform platform;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(platform.GetScreenAvailableHeight(30), screen->geometry().height() - 70);
-}

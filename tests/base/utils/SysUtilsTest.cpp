@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QTimeZone>
 
 namespace {
 
@@ -92,24 +90,9 @@ TEST(SysUtilsNames, FileNameChecks)
     EXPECT_EQ(RemoveInvalidFileNameChars("Page 1 (copy)"), "Page 1 (copy)");
 }
 
-TEST(SysUtilsNames, HttpUrlNeedsLowerCaseScheme)
+TEST(SysUtilsNames, PlatformIdentifier)
 {
-    EXPECT_TRUE(IsHttpURL("http://example.com"));
-    EXPECT_TRUE(IsHttpURL("https://example.com/a?b"));
-    EXPECT_FALSE(IsHttpURL("HTTP://example.com"));
-    EXPECT_FALSE(IsHttpURL("http:/example.com"));
-    EXPECT_FALSE(IsHttpURL("ftp://example.com"));
-    EXPECT_FALSE(IsHttpURL(" http://example.com"));
-    EXPECT_FALSE(IsHttpURL(""));
-}
-
-TEST(SysUtilsNames, PathsAndIdentifiers)
-{
-    EXPECT_EQ(ToBackslashPath("a/b/c.txt"), "a\\b\\c.txt");
     EXPECT_EQ(PlatformIdentifier(), "windows");
-    EXPECT_EQ(FirstLineOf("no line feed"), "no line feed");
-    EXPECT_EQ(FirstLineOf("first\r\nsecond"), "first\r");
-    EXPECT_EQ(FirstLineOf("\nsecond"), "");
 }
 
 TEST(SysUtilsText, SplitTextAtCommas)
@@ -175,47 +158,15 @@ TEST(SysUtilsText, PinyinInitials)
         {"q", 'q'},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PinyinInitialOf(c.c[0]), c.initial) << c.c.toStdString();
+        EXPECT_EQ(TextToPinyinInitials(c.c), QString(c.initial)) << c.c.toStdString();
 
     EXPECT_EQ(TextToPinyinInitials(QString::fromUtf8("Hello 世界")), "Hello SJ");
     EXPECT_EQ(TextToPinyinInitials("Latin text, 123!"), "Latin text, 123!");
 }
 
-TEST(SysUtilsText, DebugLogValuesJoinsWithSpacedComma)
+TEST(SysUtilsDesktop, SystemFontFamily)
 {
-    static QString logged;
-    logged.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& message) { logged += message; });
-    DebugLogValues({1, "a", 2.5});
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(logged, "1 , a , 2.5");
-}
-
-TEST(SysUtilsDesktop, CursorFontAndMouseServices)
-{
-    EXPECT_TRUE(HasCtrlKey(Qt::ControlModifier | Qt::ShiftModifier));
-    EXPECT_FALSE(HasCtrlKey(Qt::ShiftModifier));
-    EXPECT_TRUE(HasCtrlKey(Fmx::TShiftStateFlag::Ctrl | Fmx::TShiftStateFlag::Left));
-    EXPECT_FALSE(HasCtrlKey(Fmx::TShiftState(Fmx::TShiftStateFlag::Alt)));
-
-    SetAppCursor(QCursor(Qt::WaitCursor));
-    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    SetAppCursor(QCursor(Qt::IBeamCursor));
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::IBeamCursor);
-    SetAppCursor(QCursor(Qt::ArrowCursor));
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    SetAppCursor(Fmx::TCursor::HourGlass);
-    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    SetAppCursor(Fmx::TCursor::Default);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-
     EXPECT_FALSE(GetSystemFontFamily().isEmpty());
-    EXPECT_GT(GetSystemFontSize(), 0);
-    EXPECT_EQ(GetMousePosition(), QPointF(QCursor::pos()));
-    EXPECT_EQ(DefaultDialogSize(), QSizeF(500, 200));
 }
 
 TEST(SysUtilsDesktop, ClipboardTextRoundTrip)
@@ -240,16 +191,8 @@ TEST(SysUtilsSystem, OSInfoTextLinesEndWithCrLf)
     EXPECT_EQ(text.count('\n'), text.count("\r\n"));
 }
 
-TEST(SysUtilsSystem, DateTimeTexts)
+TEST(SysUtilsSystem, SchemaDateTimesReadAsUtc)
 {
-    const QDateTime afternoon(QDate(2024, 3, 5), QTime(14, 7, 9));
-    const QDateTime midnight(QDate(2024, 3, 5), QTime(0, 0));
-    EXPECT_EQ(FormatDateTimeCustom("yyyy/MM/dd", "HH:mm:ss", afternoon), "2024/03/05 14:07:09");
-    EXPECT_EQ(FormatDateTimeCustom("yyyy/MM/dd", "HH:mm:ss", midnight), "2024/03/05");
-    EXPECT_EQ(FormatDateTimeCustom("", "", midnight), QLocale::system().toString(midnight.date(), QLocale::ShortFormat));
-    EXPECT_TRUE(FormatDateTimeCustom("", "", afternoon).startsWith(
-        QLocale::system().toString(afternoon.date(), QLocale::ShortFormat) + " "));
-
     const QDateTime utc(QDate(2024, 3, 5), QTime(6, 7, 9), Qt::UTC);
     EXPECT_EQ(ISO8601ToUTC("2024-03-05T14:07:09+08:00"), utc);
     EXPECT_EQ(ISO8601ToUTC("2024-03-05T06:07:09Z"), utc);
@@ -257,9 +200,6 @@ TEST(SysUtilsSystem, DateTimeTexts)
     EXPECT_EQ(ISO8601ToUTC("2024-03-05T06:07:09.250Z"), utc.addMSecs(250));
     EXPECT_EQ(ISO8601ToUTC("2024-03-05T14:07:09"), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)).toUTC());
     EXPECT_FALSE(ISO8601ToUTC("yesterday").isValid());
-
-    EXPECT_EQ(DateTimeToUnixText(QDateTime(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC)), "86400");
-    EXPECT_EQ(DateTimeToUnixText(QDateTime::fromSecsSinceEpoch(1700000000)), "1700000000");
 }
 
 TEST(SysUtilsEnums, DirectionSet)

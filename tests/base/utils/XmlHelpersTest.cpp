@@ -145,7 +145,7 @@ TEST(XmlHelpersTest, ChildIsTheFirstElementOfExactlyThatName)
 {
     const pugi::xml_document doc = Parse(
         "<n><?b instruction?><a></a><b>x</b><b>y</b><c>1<i>2</i><![CDATA[3]]></c>"
-        "<d>TRUE</d><e>12</e><f>0.25</f></n>");
+        "<d>TRUE</d><e>12</e></n>");
     const pugi::xml_node n = doc.child("n");
 
     EXPECT_EQ(pugi::node_element, FindXmlChild(n, "b").type());
@@ -161,8 +161,6 @@ TEST(XmlHelpersTest, ChildIsTheFirstElementOfExactlyThatName)
     EXPECT_EQ(12, GetXmlChildInt(n, "e", 0));
     EXPECT_EQ(12, GetXmlChildInt64(n, "e", 0));
     EXPECT_EQ(5, GetXmlChildInt(n, "a", 5));
-    EXPECT_FLOAT_EQ(0.25f, GetXmlChildFloat(n, "f", 0));
-    EXPECT_FLOAT_EQ(3.f, GetXmlChildFloat(n, "missing", 3));
 }
 
 TEST(XmlHelpersTest, AttributeWritersUseTheStoredForms)
@@ -233,8 +231,7 @@ TEST(XmlHelpersTest, MissingChildIsAppendedAfterTheExistingChildren)
     SetXmlChildInt(n, "x", 5);
     SetXmlChildBool(n, "y", false);
     SetXmlChildInt64(n, "z", -9000000000LL);
-    SetXmlChildFloat(n, "w", 1.5f);
-    EXPECT_EQ("<n><a/>text<b/><x>5</x><y>False</y><z>-9000000000</z><w>1.5</w></n>", RawXml(n));
+    EXPECT_EQ("<n><a/>text<b/><x>5</x><y>False</y><z>-9000000000</z></n>", RawXml(n));
 }
 
 TEST(XmlHelpersTest, ClearLeavesTheNodeInItsPlace)

@@ -34,7 +34,13 @@ protected:
     TTestKind* com = NewCom<TTestKind>(*root, &layer);
 
     void SetUp() override { com->SetBounds(0, 0, 60, 40); }
-    void TearDown() override { GetResourceManager().Clear(); }
+    // The pictures of the program's own artwork come back for the tests
+    // after this one.
+    void TearDown() override
+    {
+        for (const char* name : {"linkFlag", "linkedSource", "entryFlag", "remarkFlag"})
+            GetResourceManager().Add(name);
+    }
 
     QImage Draw(qreal zoom)
     {

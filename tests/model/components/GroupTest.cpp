@@ -568,5 +568,5 @@ TEST(GroupScreenshot, LeavesTheEditorsLinkFlagOut)
         for (int x = 0; x < shot.width(); ++x)
             ASSERT_NE(shot.pixelColor(x, y).rgba(), 0xFFFF00FFu) << x << "," << y;
     EXPECT_TRUE(linked->LinkFlagVisible());
-    GetResourceManager().Clear();
+    GetResourceManager().Add(QStringLiteral("linkFlag"));
 }

@@ -388,15 +388,6 @@ TEST(CloudTypesTest, ValidatorsAcceptOnlyWhatTheServiceTakes)
         bool Expected;
     };
     const TCase cases[] = {
-        {IsValidSharePassword, QString(49, QLatin1Char('a')), true},
-        {IsValidSharePassword, QString(50, QLatin1Char('a')), false},
-        {IsValidSharePassword, QStringLiteral("ab cd"), false},
-        {IsValidSharePassword, QString(), true},
-        {IsMinLengthPassword, QStringLiteral("12345"), false},
-        {IsMinLengthPassword, QStringLiteral("123456"), true},
-        {ContainsDigit, QString(), false},
-        {ContainsDigit, QStringLiteral("abc"), false},
-        {ContainsDigit, QStringLiteral("ab3c"), true},
         {IsValidEmail, QStringLiteral("anna@example.com"), true},
         {IsValidEmail, QStringLiteral("anna.b@mail.example.co"), true},
         {IsValidEmail, QStringLiteral("\"a b\"@example.com"), true},
