@@ -3,6 +3,7 @@
 #include "KindTestSupport.h"
 
 #include "model/components/kinds/pictures/UVellComExtsGraffiti.h"
+#include "base/texts/UMessageID.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,16 @@ TEST(GraffitiKind, AnEmptyDrawingAsksForADoubleClickOnlyWhileEditing)
                 count += image.pixelColor(x, y) != Qt::white;
         return count;
     };
-    EXPECT_GT(inked(Draw(*graffiti, 1)), 50);
+    const QImage english = Draw(*graffiti, 1);
+    EXPECT_GT(inked(english), 50);
+    // The request is written in the user's language.
+    QString& text = MessageTexts[MessageIndex(TVellMessageID::msgComDefaultTextDoubleToEdit)];
+    const QString before = text;
+    text = QStringLiteral("Zweimal klicken");
+    const QImage german = Draw(*graffiti, 1);
+    text = before;
+    EXPECT_GT(inked(german), 50);
+    EXPECT_NE(english, german);
     page.Layer.Preview = true;
     graffiti->SetIsPreview(true);
     EXPECT_EQ(0, inked(Draw(*graffiti, 1)));

@@ -5,6 +5,7 @@
 #include "model/components/core/UVellGraffitiEditorIntf.h"
 #include "model/components/core/UVellImageFitter.h"
 #include "base/core/NumberText.h"
+#include "base/texts/UMessageID.h"
 #include "platform/fmx/TCanvas.h"
 
 #include <QPaintDevice>
@@ -227,7 +228,7 @@ void TVellGraffiti::DrawContent(Fmx::TCanvas& canvas)
         canvas.Font() = Fmx::TFont();
         canvas.Font().Size = 12;
         canvas.Fill().SetColor(0xFF000000);
-        canvas.FillText(LocalRect(), QStringLiteral("Double click to edit"), true, Opaque, {},
+        canvas.FillText(LocalRect(), MessageText(TVellMessageID::msgComDefaultTextDoubleToEdit), true, Opaque, {},
                         Fmx::TTextAlign::Center, Fmx::TTextAlign::Center);
         return;
     }
