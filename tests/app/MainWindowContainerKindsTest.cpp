@@ -20,6 +20,7 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageRunMode.h"
 #include "ui/editor/UVellPageWorker.h"
+#include "common/SliderPictures.h"
 
 #include "KindPageWindowTest.h"
 #include "ReviewedImage.h"
@@ -68,7 +69,7 @@ TEST_F(MainWindowContainerKindsTest, ContainersAmongOtherKindsShowTheirHintsAndM
     }
     ASSERT_EQ(Root().Items().size(), 20);
     QStringList files = {"a.png", "b.png", "c.png", "d.png"};
-    slider->AppendImage(files);
+    TestSupport::FillSlider(*slider, files);
     carousel->ApplyImageList({"a.png", "b.png", "c.png"});
     // Missing picture files: the slider's panels show the picture kind's
     // placeholder, the carousel only its background.
@@ -155,7 +156,7 @@ TEST_F(MainWindowContainerKindsTest, AddedLayersAndPicturesAreOneUndoStepEach)
 
     // Three pictures on the new slider: the first fills its empty panel.
     QStringList files = {"a.png", "b.png", "c.png"};
-    slider->AppendImage(files);
+    TestSupport::FillSlider(*slider, files);
     ASSERT_EQ(slider->Items().size(), 3);
     ASSERT_TRUE(slider->PictureOf(0));
 

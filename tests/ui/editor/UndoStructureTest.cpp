@@ -3,6 +3,7 @@
 // and the group records turned into steps.
 #include "UndoTestInteractions.h"
 #include "UndoTestWorker.h"
+#include "common/ComPlacement.h"
 
 #include "base/core/Error.h"
 #include "ui/controls/QxComsTestSupport.h"
@@ -388,7 +389,7 @@ TEST_F(UndoStructure, MultiPanelStepsLetTheContainerRebuildItsDisplay)
         int Refreshes = 0;
         void Refresh() override { ++Refreshes; }
     };
-    auto* panels = TVellComponent::Create<TPanels>(W.Root, "__group__", W.Root->PageLayer(), -1);
+    auto* panels = TestSupport::CreateCom<TPanels>(W.Root, "__group__", W.Root->PageLayer(), -1);
     QList<TVellComponent*> made;
     panels->CreateComItemsByXMLStr(Controls(Ctl("__group__", "P1", 0, 0, 50, 50, 0, Ctl("Image", "L", 0, 0, 9, 9, 0)) +
                                             Ctl("__group__", "P2", 0, 0, 50, 50, 1, Ctl("Image", "M", 0, 0, 9, 9, 0))),
