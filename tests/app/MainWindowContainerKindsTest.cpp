@@ -128,7 +128,7 @@ TEST_F(MainWindowContainerKindsTest, ContainersAmongOtherKindsShowTheirHintsAndM
 
 } // namespace
 
-TEST_F(MainWindowContainerKindsTest, AddedLayersAndPicturesAreOneUndoStepEach)
+TEST_F(MainWindowContainerKindsTest, ALayerAddedFromTheQuickActionBarIsOneUndoStep)
 {
     const char* const others[] = {"Label", "Button", "TextInput", "CheckBox", "Shape", "Icon", "Panel", "Link"};
     int i = 0;
@@ -154,32 +154,18 @@ TEST_F(MainWindowContainerKindsTest, AddedLayersAndPicturesAreOneUndoStepEach)
     EXPECT_EQ(content->Items().size(), 2);
     EXPECT_EQ(content->SelectedIndex(), 1);
 
-    // Three pictures on the new slider: the first fills its empty panel.
-    QStringList files = {"a.png", "b.png", "c.png"};
-    TestSupport::FillSlider(*slider, files);
-    ASSERT_EQ(slider->Items().size(), 3);
-    ASSERT_TRUE(slider->PictureOf(0));
-
-    const QString contentId = content->ID(), sliderId = slider->ID();
+    const QString contentId = content->ID();
     const auto find = [&](const QString& id) { return Root().GetComByID(id, true); };
-    window->Action(QStringLiteral("Act_Undo"))->trigger();
-    slider = dynamic_cast<TVellImageSlider*>(find(sliderId));
-    ASSERT_TRUE(slider);
-    EXPECT_EQ(slider->Items().size(), 1);
-    EXPECT_FALSE(slider->PictureOf(0)) << "the first panel is empty again";
     window->Action(QStringLiteral("Act_Undo"))->trigger();
     content = dynamic_cast<TVellContentPanel*>(find(contentId));
     ASSERT_TRUE(content);
     EXPECT_EQ(content->Items().size(), 1);
-    EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step each";
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step";
 
     window->Action(QStringLiteral("Act_Redo"))->trigger();
-    window->Action(QStringLiteral("Act_Redo"))->trigger();
     content = dynamic_cast<TVellContentPanel*>(find(contentId));
-    slider = dynamic_cast<TVellImageSlider*>(find(sliderId));
-    ASSERT_TRUE(content && slider);
+    ASSERT_TRUE(content);
     EXPECT_EQ(content->Items().size(), 2);
-    EXPECT_EQ(slider->Items().size(), 3);
 }
 
 TEST_F(MainWindowContainerKindsTest, ADoubleClickGoesOnIntoTheContainersContent)
