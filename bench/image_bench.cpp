@@ -60,10 +60,8 @@ void BM_FirstPaintOf200Images(benchmark::State& state)
             coms.back()->SetSize(ComSize);
             coms.back()->SetComponentPropValue("URL", PictureFile());
         }
-        const QString key = TVellImageCache::Instance().KeyOf(dynamic_cast<TVellImage&>(*coms[0]).SourceBitmap());
         if (state.iterations() == 0)
-            std::printf("decoded copies: %d, references: %d\n", TVellImageCache::Instance().Count(),
-                        TVellImageCache::Instance().RefCount(key));
+            std::printf("decoded copies: %d for %d images\n", TVellImageCache::Instance().Count(), ImageCount);
         QImage target(ComSize.toSize(), QImage::Format_ARGB32_Premultiplied);
         const auto t0 = Clock::now();
         for (auto& com : coms)

@@ -6,6 +6,7 @@
 
 #include "ui/controls/QxAction.h"
 #include "base/texts/UMessageID.h"
+#include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellMenuModel.h"
 #include "model/components/core/UVellPageWorkerCopyHelper.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -20,6 +21,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -168,12 +171,19 @@ void TFrm_Main::ExecPopupMenu(QMenu& menu, const QPoint& screenPoint)
         menu.exec(screenPoint);
 }
 
+// "Set as master" is offered only when every selected component may become
+// one (a component of the page itself, no timer, repeater or master).
 void TFrm_Main::ShowComPopupMenu(const QPoint& screenPoint)
 {
     ActionListUpdate();
     FComPopupMenuMousePos = screenPoint;
-    const bool single = FPageWorker && FPageWorker->ActiveGroup() && FPageWorker->ActiveGroup()->SelItems().size() == 1;
-    Action(QStringLiteral("Act_Remark"))->setVisible(single);
+    const TVellGroup* group = FPageWorker ? FPageWorker->ActiveGroup() : nullptr;
+    const QList<TVellComponent*> selected = group ? group->SelItems() : QList<TVellComponent*>();
+    Action(QStringLiteral("Act_Remark"))->setVisible(selected.size() == 1);
+    const bool mayBecomeMaster = !selected.isEmpty() && std::all_of(selected.begin(), selected.end(), [](auto* com) {
+        return ComFactory().CanTranstlateToMaster(com);
+    });
+    Act_SetMaster->setEnabled(Act_SetMaster->isEnabled() && mayBecomeMaster);
     ExecPopupMenu(*Pop_coms, screenPoint);
 }
 
@@ -213,7 +223,7 @@ void TFrm_Main::ShowModelPopupMenu(const TVellMenuModelPtr& model, const QPointF
             menu.addSeparator();
             continue;
         }
-        QAction* entry = menu.addAction(item.Text());
+        QAction* entry = menu.addAction(item.Caption);
         entry->setObjectName(item.Name);
         entry->setEnabled(item.Enabled);
         entry->setCheckable(item.Checkable);

@@ -8,7 +8,6 @@
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
 #include "model/components/kinds/shapes/UVellComExtsConnectors.h"
-#include "model/components/core/UVellMenuModel.h"
 #include "platform/rtl/TScheduler.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/core/UVellTextComponent.h"
@@ -40,6 +39,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <functional>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -566,6 +567,34 @@ TEST_F(MainWindowActionsTest, TheCanvasOffersTheSelectionsMenuOrThePagesMenu)
     EXPECT_TRUE(window->findChild<QMenu*>(QStringLiteral("Pop_coms"))->actions().contains(window->Action(QStringLiteral("Act_CopyCom"))));
 }
 
+// The selection's menu offers "Set as master" only when every selected
+// component may become one: a timer may not, whatever lies beside it.
+TEST_F(MainWindowActionsTest, TheSelectionsMenuOffersSetAsMasterOnlyForWhatMayBecomeOne)
+{
+    OpenDesignedPage();
+    TVellComponent* timer = static_cast<TVellGroup&>(Root()).CreateNewCom("Timer", QPointF(10, 10), false, QString());
+    ASSERT_NE(timer, nullptr);
+    const QString timerID = timer->ID();
+    QList<bool> offered;
+    window->SetPopupRunner([&](QMenu& menu, const QPoint&) {
+        ASSERT_EQ(menu.objectName(), "Pop_coms");
+        offered << Act("Act_Master")->isEnabled();
+    });
+    QWidget* viewport = window->WorkScrollArea()->viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
+    const struct {
+        QStringList Selection;
+        bool Offered;
+    } cases[] = {{{"B1"}, true}, {{"G1"}, true}, {{"B1", "B2"}, true}, {{timerID}, false}, {{"B1", timerID}, false}};
+    for (const auto& c : cases) {
+        Select(c.Selection);
+        QCoreApplication::sendEvent(viewport, &click);
+    }
+    ASSERT_EQ(offered.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(offered[qsizetype(i)], cases[i].Offered) << cases[i].Selection.join(',').toStdString();
+}
+
 // While a connector is selected its curve adjuster lies over the page and
 // takes the right press: on the connector or on one of its handles the
 // selection's menu opens, beside it the page's; one press opens one menu,
@@ -590,7 +619,25 @@ TEST_F(MainWindowActionsTest, TheCurveAdjusterOpensTheCanvasMenusWhoseCommandsAr
     TCurvedLineAdujster& adjuster = *Worker().CurveAdjuster();
     ASSERT_TRUE(adjuster.Visible());
     QStringList shown;
-    window->SetPopupRunner([&](QMenu& menu, const QPoint&) { shown << menu.objectName(); });
+    // The command the user then clicks in the menu that opened, if any, and
+    // whether the menu offered "bring to front" at that moment.
+    QString choose;
+    bool frontOffered = true;
+    const std::function<QAction*(QMenu&)> find = [&](QMenu& menu) -> QAction* {
+        for (QAction* action : menu.actions()) {
+            if (action->objectName() == choose)
+                return action;
+            if (QAction* inner = action->menu() ? find(*action->menu()) : nullptr)
+                return inner;
+        }
+        return nullptr;
+    };
+    window->SetPopupRunner([&](QMenu& menu, const QPoint&) {
+        shown << menu.objectName();
+        frontOffered = window->Action(QStringLiteral("Act_BringToFront"))->isEnabled();
+        if (QAction* chosen = choose.isEmpty() ? nullptr : find(menu); chosen && chosen->isEnabled())
+            chosen->trigger();
+    });
     QWidget& host = *window->WorkScrollArea()->Host();
     const auto send = [&](QEvent::Type type, QPointF page, Qt::MouseButton button, Qt::MouseButtons buttons) {
         const QPointF at = Worker().Content()->LocalToAbsolute(page);
@@ -618,20 +665,15 @@ TEST_F(MainWindowActionsTest, TheCurveAdjusterOpensTheCanvasMenusWhoseCommandsAr
 
     Select({lineID});
     ASSERT_TRUE(adjuster.Visible());
-    const std::shared_ptr<TVellMenuModel> comMenu = adjuster.ComPopupMenu();
-    ASSERT_NE(comMenu, nullptr);
-    ASSERT_NE(adjuster.PagePopupMenu(), nullptr);
-    comMenu->Popup();
-    TVellMenuItem* toBack = comMenu->FindItem("Act_SendToBack");
-    ASSERT_NE(toBack, nullptr) << "the layer submenu's commands are in the model";
-    EXPECT_TRUE(toBack->Enabled);
-    EXPECT_FALSE(comMenu->FindItem("Act_BringToFront")->Enabled) << "the connector is on top already";
     const int steps = Worker().UndoManager()->CurrentPage()->Header();
-    ASSERT_TRUE(comMenu->Execute("Act_SendToBack"));
-    EXPECT_EQ(Root().Items().first(), line);
+    choose = QStringLiteral("Act_SendToBack");
+    rightClick({200, 285});
+    EXPECT_FALSE(frontOffered) << "the connector is on top already";
+    EXPECT_EQ(Root().Items().first(), line) << "the layer submenu's command ran";
     EXPECT_EQ(Worker().UndoManager()->CurrentPage()->Header(), steps + 1);
-    comMenu->Popup();
-    ASSERT_TRUE(comMenu->Execute("Act_DeleteCom"));
+    Select({lineID});
+    choose = QStringLiteral("Act_DeleteCom");
+    rightClick({200, 285});
     EXPECT_EQ(Root().GetComByID(lineID, false), nullptr);
     EXPECT_EQ(Worker().UndoManager()->CurrentPage()->Header(), steps + 2);
     window->Action(QStringLiteral("Act_Undo"))->trigger();

@@ -20,6 +20,7 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageRunMode.h"
 #include "ui/editor/UVellPageWorker.h"
+#include "common/SliderPictures.h"
 
 #include "KindPageWindowTest.h"
 #include "ReviewedImage.h"
@@ -69,7 +70,7 @@ TEST_F(MainWindowContainerKindsTest, ContainersAmongOtherKindsShowTheirHintsAndM
     }
     ASSERT_EQ(Root().Items().size(), 20);
     QStringList files = {"a.png", "b.png", "c.png", "d.png"};
-    slider->AppendImage(files);
+    TestSupport::FillSlider(*slider, files);
     carousel->ApplyImageList({"a.png", "b.png", "c.png"});
     // Missing picture files: the slider's panels show the picture kind's
     // placeholder, the carousel only its background.
@@ -128,7 +129,7 @@ TEST_F(MainWindowContainerKindsTest, ContainersAmongOtherKindsShowTheirHintsAndM
 
 } // namespace
 
-TEST_F(MainWindowContainerKindsTest, AddedLayersAndPicturesAreOneUndoStepEach)
+TEST_F(MainWindowContainerKindsTest, ALayerAddedFromTheQuickActionBarIsOneUndoStep)
 {
     const char* const others[] = {"Label", "Button", "TextInput", "CheckBox", "Shape", "Icon", "Panel", "Link"};
     int i = 0;
@@ -154,32 +155,18 @@ TEST_F(MainWindowContainerKindsTest, AddedLayersAndPicturesAreOneUndoStepEach)
     EXPECT_EQ(content->Items().size(), 2);
     EXPECT_EQ(content->SelectedIndex(), 1);
 
-    // Three pictures on the new slider: the first fills its empty panel.
-    QStringList files = {"a.png", "b.png", "c.png"};
-    slider->AppendImage(files);
-    ASSERT_EQ(slider->Items().size(), 3);
-    ASSERT_TRUE(slider->PictureOf(0));
-
-    const QString contentId = content->ID(), sliderId = slider->ID();
+    const QString contentId = content->ID();
     const auto find = [&](const QString& id) { return Root().GetComByID(id, true); };
-    window->Action(QStringLiteral("Act_Undo"))->trigger();
-    slider = dynamic_cast<TVellImageSlider*>(find(sliderId));
-    ASSERT_TRUE(slider);
-    EXPECT_EQ(slider->Items().size(), 1);
-    EXPECT_FALSE(slider->PictureOf(0)) << "the first panel is empty again";
     window->Action(QStringLiteral("Act_Undo"))->trigger();
     content = dynamic_cast<TVellContentPanel*>(find(contentId));
     ASSERT_TRUE(content);
     EXPECT_EQ(content->Items().size(), 1);
-    EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step each";
+    EXPECT_FALSE(Worker().UndoManager()->CanUndo()) << "one step";
 
     window->Action(QStringLiteral("Act_Redo"))->trigger();
-    window->Action(QStringLiteral("Act_Redo"))->trigger();
     content = dynamic_cast<TVellContentPanel*>(find(contentId));
-    slider = dynamic_cast<TVellImageSlider*>(find(sliderId));
-    ASSERT_TRUE(content && slider);
+    ASSERT_TRUE(content);
     EXPECT_EQ(content->Items().size(), 2);
-    EXPECT_EQ(slider->Items().size(), 3);
 }
 
 TEST_F(MainWindowContainerKindsTest, ADoubleClickGoesOnIntoTheContainersContent)

@@ -302,7 +302,7 @@ TEST_F(MainWindowRunKindsTest, AButtonOnAnImageSliderPanelTakesItsClick)
     ASSERT_NE(slider->AppendItem(), nullptr);
     auto* panel = dynamic_cast<TVellScrollView*>(slider->Items().front());
     ASSERT_NE(panel, nullptr);
-    TVellComponent* button = panel->CreateNewContextCom(QStringLiteral("Button"), QPointF(150, 20), QString(), false);
+    TVellComponent* button = panel->ContentPanel()->CreateNewCom(QStringLiteral("Button"), QPointF(150, 20), false, QString());
     ASSERT_NE(button, nullptr);
     TVellComponent* badge = Drop("Shape", {450, 20});
     OnClick(*button, *badge, InteractiveCommands::Move, {{"ByX", 50}, {"AniDuration", 0}});

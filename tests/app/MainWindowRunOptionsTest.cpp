@@ -1,7 +1,8 @@
 // The run's control panel options act on the running page: a click beside
-// every link flashes the hot spots, remark flags follow their box on every
-// page of the run, and the markup rolls with the page's clip area. While the
-// run starts, "Loading..." shows over the window.
+// every link flashes the hot spots, the link under the pointer lights up
+// when asked, remark flags follow their box on every page of the run, and
+// the markup rolls with the page's clip area. While the run starts,
+// "Loading..." shows over the window.
 #include "base/options/UOptionSectionsEditor.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/kinds/containers/UVellScrollView.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <QColor>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -34,7 +36,7 @@ protected:
         TPreviewData& options = *AppOption()->Preview();
         saved = {options.IsHintLinksWhenClick, options.IsPreviewDisplayLinkArea, options.IsShowRemarkFlag,
                  options.IsScrollComments, options.IsPreviewDisplayCommentComs, options.IsShowControllerPanel,
-                 options.IsPreviewSwitchPanel};
+                 options.IsPreviewSwitchPanel, options.IsPreviewLinkAreaWhenHover};
         options.IsHintLinksWhenClick = false;
         options.IsPreviewDisplayLinkArea = false;
         options.IsShowRemarkFlag = false;
@@ -42,6 +44,7 @@ protected:
         options.IsPreviewDisplayCommentComs = true;
         options.IsShowControllerPanel = true;
         options.IsPreviewSwitchPanel = false;
+        options.IsPreviewLinkAreaWhenHover = false;
     }
     ~MainWindowRunOptionsTest() override
     {
@@ -53,6 +56,7 @@ protected:
         options.IsPreviewDisplayCommentComs = saved[4];
         options.IsShowControllerPanel = saved[5];
         options.IsPreviewSwitchPanel = saved[6];
+        options.IsPreviewLinkAreaWhenHover = saved[7];
     }
 
     // A real click on a box of the run's control panel.
@@ -63,6 +67,16 @@ protected:
         ASSERT_TRUE(box->isVisible()) << name;
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
         Wait(10);
+    }
+    // A web page running, with "Linked" (a link to another page) above
+    // "Plain".
+    void RunLinkedAndPlain()
+    {
+        OpenPage(TVellPlatform::MtWeb, QSize(800, 600), QSize(800, 600),
+                 Control("Linked", 350, 300, LinkXml(QStringLiteral("@other"))) + Control("Plain", 350, 400) +
+                         Filler());
+        StartRun();
+        ASSERT_TRUE(Com(QStringLiteral("Linked")) && Com(QStringLiteral("Plain")));
     }
     QImage Look(const TVellComponent& com) const
     {
@@ -75,7 +89,7 @@ protected:
         return com && com->RemarkFlag() && com->RemarkFlag()->Visible() && com->RemarkFlag()->ParentedVisible();
     }
 
-    std::array<bool, 7> saved{};
+    std::array<bool, 8> saved{};
 };
 
 TEST_F(MainWindowRunOptionsTest, LoadingShowsOverTheWindowUntilTheRunIsReady)
@@ -100,12 +114,9 @@ TEST_F(MainWindowRunOptionsTest, LoadingShowsOverTheWindowUntilTheRunIsReady)
 // same click shows nothing.
 TEST_F(MainWindowRunOptionsTest, HighlightHotspotsWhenClickingFlashesTheLinkAreasOnce)
 {
-    OpenPage(TVellPlatform::MtWeb, QSize(800, 600), QSize(800, 600),
-             Control("Linked", 350, 300, LinkXml(QStringLiteral("@other"))) + Control("Plain", 350, 400) + Filler());
-    StartRun();
+    ASSERT_NO_FATAL_FAILURE(RunLinkedAndPlain());
     TVellComponent* linked = Com(QStringLiteral("Linked"));
     TVellComponent* plain = Com(QStringLiteral("Plain"));
-    ASSERT_TRUE(linked && plain);
     const QImage before = Look(*linked);
 
     ClickAt(*plain, QPointF(20, 20));
@@ -131,6 +142,37 @@ TEST_F(MainWindowRunOptionsTest, HighlightHotspotsWhenClickingFlashesTheLinkArea
     ClickAt(*plain, QPointF(20, 20));
     Wait(100);
     EXPECT_EQ(Look(*linked), before) << "unticked: nothing flashes";
+    EndRun();
+}
+
+// Ticked, the link area under the pointer lights up and goes out when the
+// pointer leaves; unticked, the pointer over a link changes nothing.
+TEST_F(MainWindowRunOptionsTest, ShowLinksWhenHoveredLightsTheLinkUnderThePointer)
+{
+    ASSERT_NO_FATAL_FAILURE(RunLinkedAndPlain());
+    TVellComponent* linked = Com(QStringLiteral("Linked"));
+    TVellComponent* plain = Com(QStringLiteral("Plain"));
+    const auto pointAt = [&](const TVellComponent& com) {
+        QTest::mouseMove(Host(), OnHost(com, QPointF(20, 20)));
+        Wait(10);
+    };
+    pointAt(*plain);
+    const QImage before = Look(*linked);
+    pointAt(*linked);
+    EXPECT_EQ(Look(*linked), before) << "off by default: the pointer changes nothing";
+    pointAt(*plain);
+
+    Tick("Chk_ShowLinksWhenHovered");
+    ASSERT_TRUE(AppOption()->Preview()->IsPreviewLinkAreaWhenHover);
+    pointAt(*linked);
+    TestSupport::SaveImageForReview(window->grab().toImage(), QStringLiteral("run_mode_link_under_pointer"));
+    EXPECT_NE(Look(*linked), before) << "the link area under the pointer lights up";
+    pointAt(*plain);
+    EXPECT_EQ(Look(*linked), before) << "and goes out when the pointer leaves";
+
+    Tick("Chk_ShowLinksWhenHovered");
+    pointAt(*linked);
+    EXPECT_EQ(Look(*linked), before) << "unticked: nothing lights up";
     EndRun();
 }
 

@@ -204,7 +204,7 @@ void ClipboardEntry(const uint8_t* data, size_t size)
         SetClipboardText(QString::fromUtf8(Bytes(data, size)));
         TPasteTarget target(worker);
         QList<TVellComponent*> pasted;
-        CopyHelper().Paste(target, pasted, true, QPointF(0, 0));
+        CopyHelper().PasteSheet(target, CopyHelper().GetClipboartValidXML(), pasted, true, QPointF(0, 0));
         Paint(worker);
         worker.Session().SavePageComsData(true);
     });

@@ -135,6 +135,9 @@ void TVellPreviewController::ApplyRunConfig()
     const IPreviewControlPanel& panel = FLeftPanel ? *FLeftPanel : FStandIn;
     FPageWorker->WorkerParams().SetIsDisplayLinkArea(panel.IsShowLinkHotArea());
     FPageWorker->WorkerParams().SetIsDisplayLinkAreaWhenHover(panel.IsShowLinkHotAreaWihthHover());
+    // Every component of the page lights its link area under the mouse or not.
+    if (TVellRootGroup* root = FPageWorker->RootGroup())
+        root->SetIsShowLinkAreaWhenHover(panel.IsShowLinkHotAreaWihthHover());
     FPageWorker->WorkerParams().SetIsDisplayCommentComs(panel.IsShowCommentComs());
     FOverlays.ApplyOptions();
     const TVellPlatform platform = FPageWorker->ProjectParams().VellPlatform;
@@ -443,6 +446,7 @@ void TVellPreviewController::FinishStop()
     if (TVellRootGroup* root = FPageWorker->RootGroup()) {
         TVellPageRunMode::RestoreComsPropsForInteraction(*root);
         TVellPageRunMode::RestoreComsState(*root);
+        root->SetIsShowLinkAreaWhenHover(false);
     }
     runMode.SetIsPreview(false);
     FPageWorker->WorkerParams().SetIsDisplayLinkArea(FOldDisplayLinkArea);

@@ -1,4 +1,5 @@
 #include "GroupTestWorker.h"
+#include "common/ComPlacement.h"
 
 #include "base/core/Error.h"
 
@@ -152,7 +153,7 @@ TEST(Arrange, ProportionalKindsKeepTheirShape)
 {
     TFakeGroupWorker w;
     Page(w, {{"a", 0, 0, 30, 30}}, {});
-    auto* circle = TVellComponent::Create<ProportionalKind>(w.Root, "Circle", &w, -1);
+    auto* circle = TestSupport::CreateCom<ProportionalKind>(w.Root, "Circle", &w, -1);
     circle->SetSize(QSizeF(60, 60));
     w.Root->AddComToSelItems(w.Com("a"));
     w.Root->AddComToSelItems(circle);

@@ -17,9 +17,14 @@ QStringList Rows(const TGridData& grid)
 {
     QStringList rows;
     for (int r = 0; r < grid.RowCount(); ++r) {
+        // Wider than any row here; a row ends at its last valid cell.
         QStringList cells;
-        for (const QVariant& cell : *grid.GetRow(r))
+        for (int c = 0; c < 8; ++c) {
+            const QVariant cell = grid.GetCell(r, c);
             cells << (cell.isValid() ? cell.toString() : QStringLiteral("-"));
+        }
+        while (!cells.isEmpty() && cells.last() == QLatin1String("-"))
+            cells.removeLast();
         rows << cells.join(QLatin1Char(' '));
     }
     return rows;
@@ -33,7 +38,6 @@ TEST(GridData, FitsRowByRowOrColumnByColumn)
     TGridData grid;
     grid.FitData(five, 2, TGridData::TDataFitMode::dfLefRight);
     EXPECT_EQ(QStringList({"1 2", "3 4", "5"}), Rows(grid));
-    EXPECT_EQ(2, grid.ColumnCount());
     grid.FitData(five, 2, TGridData::TDataFitMode::dfTopBottom);
     EXPECT_EQ(QStringList({"1 4", "2 5", "3"}), Rows(grid));
 
@@ -45,20 +49,14 @@ TEST(GridData, CellsOutsideAreInvalidAndSettingPadsTheRow)
 {
     TGridData grid;
     grid.FitData(QList<QVariant>{1, 2, 3}, 2, TGridData::TDataFitMode::dfLefRight);
-    const auto column = grid.GetColumn(1);
-    ASSERT_TRUE(column.has_value());
-    ASSERT_EQ(2, column->size());
-    EXPECT_EQ(2, column->at(0).toInt());
-    EXPECT_FALSE(column->at(1).isValid());
-    EXPECT_FALSE(grid.GetColumn(2).has_value());
+    EXPECT_FALSE(grid.GetCell(1, 1).isValid());
     EXPECT_FALSE(grid.GetCell(5, 0).isValid());
-    EXPECT_EQ(nullptr, grid.GetRow(2));
+    EXPECT_FALSE(grid.GetCell(0, -1).isValid());
 
     grid.SetCell(1, 3, 9);
     EXPECT_EQ(QStringList({"1 2", "3 - - 9"}), Rows(grid));
     grid.SetCell(7, 0, 8);
-    EXPECT_EQ(3, grid.RowCount()) << "a row far past the end adds one row";
-    EXPECT_EQ(R"([[1,2],[3,null,null,9],[8]])", grid.AsJSON());
+    EXPECT_EQ(QStringList({"1 2", "3 - - 9", "8"}), Rows(grid)) << "a row far past the end adds one row";
 }
 
 TEST(AutoFillTexter, GivesOneSampleParagraphWithALineBreak)

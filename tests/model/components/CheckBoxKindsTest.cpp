@@ -1,5 +1,6 @@
 #include "KindSamples.h"
 #include "KindTestSupport.h"
+#include "common/ComPlacement.h"
 
 #include "model/components/kinds/buttons/UVellComExtsCheckBox.h"
 
@@ -112,7 +113,7 @@ public:
 TEST(CheckBoxKinds, ClicksToggleAndFireCheckEvents)
 {
     TKindPage page;
-    auto* box = TVellComponent::Create<TRecordingCheckBox>(page.Root.get(), "CheckBox", &page.Layer, -1);
+    auto* box = TestSupport::CreateCom<TRecordingCheckBox>(page.Root.get(), "CheckBox", &page.Layer, -1);
     ClickInRunMode(page, *box, {5, 5});
     EXPECT_EQ(TVellComStatus::MfEnabled, box->CheckBoxStatus());
     ClickInRunMode(page, *box, {5, 5});
@@ -132,7 +133,7 @@ TEST(CheckBoxKinds, ClicksToggleAndFireCheckEvents)
     EXPECT_TRUE(events[0].IsMust);
     EXPECT_EQ("Uncheck", events[1].EventCaption);
 
-    auto* group = TVellComponent::Create<TRecordingGroup>(page.Root.get(), "CheckBoxGroup", &page.Layer, -1);
+    auto* group = TestSupport::CreateCom<TRecordingGroup>(page.Root.get(), "CheckBoxGroup", &page.Layer, -1);
     Draw(*group, 1);
     const QList<QRectF> items = group->ItemRects();
     ASSERT_EQ(3, items.size());

@@ -4,6 +4,7 @@
 // mode and the link-area reports.
 #include "ComFakeLinks.h"
 #include "GroupTestWorker.h"
+#include "common/ComPlacement.h"
 
 #include "model/components/core/UVellComEditorWorkerIntf.h"
 
@@ -141,7 +142,7 @@ protected:
 
     THalfKind* Add(const QString& id, qreal x, qreal y, qreal w, qreal h, TVellGroup* group = nullptr)
     {
-        auto* com = TVellComponent::Create<THalfKind>(group ? group : W.Root, "TestKind", &W, -1);
+        auto* com = TestSupport::CreateCom<THalfKind>(group ? group : W.Root, "TestKind", &W, -1);
         com->_ResetID_(id);
         com->SetBounds(x, y, w, h);
         group = group ? group : W.Root;

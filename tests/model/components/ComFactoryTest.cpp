@@ -579,7 +579,6 @@ TEST(ComFactory, KindQueriesCompareIdsExactly)
         EXPECT_FALSE(factory.IsInvisualInteractiveCom(id)) << id;
     EXPECT_TRUE(factory.IsContentIncludePageLinkCom("ContentPanel"));
     EXPECT_FALSE(factory.IsContentIncludePageLinkCom("contentpanel"));
-    EXPECT_EQ(factory.GetComDescription("Button"), "");
 }
 
 TEST(ComFactory, GroupDisplayNames)

@@ -29,24 +29,6 @@ protected:
     }
 };
 
-TEST_F(ComGeometryTest, CreationPlacesTheComponentByItsZOrder)
-{
-    Named("a", *root);
-    Named("b", *root);
-    TVellComponent::Create<TTestKind>(root.get(), "TestKind", &layer, 1)->SetAlias("at1");
-    TVellComponent::Create<TTestKind>(root.get(), "TestKind", &layer, 99)->SetAlias("end");
-    EXPECT_EQ(ItemIDs(*root), (QStringList{"a", "at1", "b", "end"}));
-    EXPECT_EQ(root->Items()[1]->Parent(), root.get());
-
-    // -2 leaves the component out; its maker owns it.
-    std::unique_ptr<TVellComponent> loose = TVellComponent::Construct<TTestKind>(root.get(), "TestKind", &layer, -2);
-    EXPECT_EQ(TVellComponent::PlaceInParent(loose), nullptr);
-    ASSERT_TRUE(loose);
-    EXPECT_EQ(root->Items().size(), 4);
-    EXPECT_THROW(TVellComponent::Create<TTestKind>(root.get(), "TestKind", &layer, -2), EKarvexError);
-    EXPECT_EQ(root->Items().size(), 4);
-}
-
 TEST_F(ComGeometryTest, NewComponentIdentityAndDefaults)
 {
     auto* com = NewCom<TTestKind>(*root, &layer);

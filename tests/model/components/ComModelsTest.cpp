@@ -90,17 +90,11 @@ TEST(ComModelsBuiltin, EveryKindMatchesTheExpectedTable)
         for (int p = 0; p < 6; ++p) {
             EXPECT_EQ(model.GetMeasureWidthByPlatform(Platforms[p]), want["width"][p].GetInt()) << p;
             EXPECT_EQ(model.GetMeasureHeightByPlatform(Platforms[p]), want["height"][p].GetInt()) << p;
-            EXPECT_EQ(model.GetTextSizeByPlatform(Platforms[p]), want["textSize"][p].GetInt()) << p;
         }
-        EXPECT_EQ(model.GetBackgroundColor(), want["colors"][0].GetUint());
-        EXPECT_EQ(model.GetBorderColor(), want["colors"][1].GetUint());
         EXPECT_EQ(model.GetTextColor(), want["colors"][2].GetUint());
         EXPECT_EQ(model.GetInterlaceColor(), want["colors"][3].GetUint());
-        EXPECT_DOUBLE_EQ(model.GetBackgroundAlpha(), want["alphas"][0].GetDouble());
-        EXPECT_DOUBLE_EQ(model.GetBorderAlpha(), want["alphas"][1].GetDouble());
         EXPECT_DOUBLE_EQ(model.GetTextAlpha(), want["alphas"][2].GetDouble());
         EXPECT_EQ(model.GetIsParseText(), want["flags"][0].GetBool());
-        EXPECT_EQ(model.GetIsMultilineText(), want["flags"][1].GetBool());
         EXPECT_EQ(!model.ThumbBmp2x().isNull(), want["flags"][2].GetBool());
         EXPECT_EQ(model.GetPadding(), QMarginsF());
 
@@ -213,28 +207,6 @@ TEST(ComModelsPictures, NamesIgnoreLetterCaseAndDoubleSizeDoublesThePicture)
     EXPECT_TRUE(TryLoadComPicture("components/wireframe/nosuchpicture").isNull());
     EXPECT_EQ(RemoveFileExt("iphone.png"), "iphone");
     EXPECT_EQ(RemoveFileExt("dir.x/name"), "dir.x/name");
-}
-
-TEST(ComModelsPictures, ColouredAssetSharesTheStoreKeyWithThePlainOne)
-{
-    const auto manager = Catalogue();
-    TComBitmapStore::Instance().Clear();
-    const TVellModelAssetData& gt = *manager->FindModel("IconButton")->ImageAssetData().front();
-    const QImage coloured = gt.GetResourceBitmap(0xFFFF0000);
-    const QImage plain = gt.GetResourceBitmap();
-    EXPECT_EQ(plain, coloured);
-    bool sawRed = false;
-    for (int y = 0; y < coloured.height(); ++y)
-        for (int x = 0; x < coloured.width(); ++x)
-            if (qAlpha(coloured.pixel(x, y)) == 255)
-                sawRed = sawRed || coloured.pixel(x, y) == 0xFFFF0000;
-    EXPECT_TRUE(sawRed);
-    TComBitmapStore::Instance().Clear();
-
-    EXPECT_EQ(LoadModelBitmap("myKey", "components/wireframe/gt.png").size(), QSize(16, 16));
-    EXPECT_TRUE(TComBitmapStore::Instance().Contains("myKey"));
-    EXPECT_THROW(LoadModelBitmap("other", "components/wireframe/none.png"), EPlainError);
-    TComBitmapStore::Instance().Clear();
 }
 
 // Every kind shows a thumbnail and every picture of the catalogue has ink;
@@ -381,7 +353,7 @@ TEST(ComModelsManager, HistoryKeepsTheTwelveNewest)
 
     manager->AddHistory("NoSuchKind");
     EXPECT_EQ(manager->HistoryModels().size(), ComHistoryCapacity - 1);
-    manager->AddHistory(manager->FindModel("Timer"));
+    manager->AddHistory("Timer");
     EXPECT_EQ(IdsOf(manager->HistoryModels()).front(), "Timer");
     EXPECT_FALSE(manager->FindModel("Timer")->IsAssetLoaded());
 }
@@ -470,15 +442,12 @@ TEST(ComModelsLoad, MemberNamesIgnoreCaseAndTheFirstOneCounts)
     EXPECT_EQ(model.TypeID(), "Button");
     EXPECT_EQ(model.GetMeasureWidthByPlatform(TVellPlatform::MtWeb), 5);
     EXPECT_EQ(model.GetMeasureWidthByPlatform(TVellPlatform::MtMobile), 5);
-    EXPECT_EQ(model.GetTextSizeByPlatform(TVellPlatform::MtMobile), 12);
     // The scan stops at "all", which offers the kind everywhere.
     for (const TVellPlatform platform : Platforms)
         EXPECT_TRUE(model.SupportPlatforms().Contains(platform));
     // Category names are matched as written.
     EXPECT_FALSE(model.ComClassify().has_value());
     EXPECT_EQ(model.GetTextAlpha(), 1);
-    EXPECT_EQ(model.GetBackgroundColor(), 0xFFFFFFu);
-    EXPECT_EQ(model.GetBorderColor(), 0u);
     EXPECT_EQ(model.GetPadding(), QMarginsF(3, 0, 0, 4));
 }
 

@@ -33,16 +33,6 @@ private:
     std::shared_ptr<TMemoryAppender> FAppender = std::make_shared<TMemoryAppender>();
 };
 
-class ListenerLog {
-public:
-    QStringList Calls;
-    void First(TVellComponent*, const QString& name, const QVariant& value)
-    {
-        Calls << "first:" + name + "=" + value.toString();
-    }
-    void Second(TVellComponent*, const QString& name, const QVariant&) { Calls << "second:" + name; }
-};
-
 class ComPropAccessTest : public ::testing::Test {
 protected:
     TFakePageLayer layer;
@@ -128,23 +118,6 @@ TEST_F(ComPropAccessTest, AnUnknownObjectTypeIsLoggedAndReadsEmpty)
     EXPECT_FALSE(strange->GetComponentPropValue("Strange").isValid());
     ASSERT_EQ(log.Lines().size(), 1);
     EXPECT_EQ(log.Lines()[0], "GetComponentPropValue error: TypeID = Strange PropName = Strange");
-}
-
-TEST_F(ComPropAccessTest, ListenersAreCalledNewestFirstAndOnce)
-{
-    ListenerLog listeners;
-    TVellComPropertyChangeEvent first(&listeners, &ListenerLog::First);
-    TVellComPropertyChangeEvent second(&listeners, &ListenerLog::Second);
-    com->AddPropertyChangeNotify(first);
-    com->AddPropertyChangeNotify(second);
-    com->AddPropertyChangeNotify(TVellComPropertyChangeEvent(&listeners, &ListenerLog::First));
-    com->NotifyPropertyChange("Width", 7);
-    EXPECT_EQ(listeners.Calls, (QStringList{"second:Width", "first:Width=7"}));
-
-    listeners.Calls.clear();
-    com->RemovePropertyChangeNotify(TVellComPropertyChangeEvent(&listeners, &ListenerLog::Second));
-    com->SetIsLocked(true, false);
-    EXPECT_EQ(listeners.Calls, QStringList{"first:Locked=true"});
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "base/utils/UClipboardText.h"
 #include "base/utils/UXmlHelpers.h"
-#include "model/components/core/UVellWorkerOptions.h"
+#include "base/options/UPlotvaneOptions.h"
 #include "model/components/core/UComSheetPacker.h"
 #include "model/components/core/UVellComXmlTransform.h"
 #include "model/components/core/UVellCopyPasteIntf.h"
@@ -93,16 +93,23 @@ public:
     QList<int> Cleared;
 };
 
+// The worker setting "paste components at the copied place", as the options
+// dialog stores it.
+void SetPasteAtSamePlace(bool value)
+{
+    AppOption()->Worker()->IsPasteComAtSamePlace = value;
+}
+
 class ComSheetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         CopyHelper().ResetCounter();
-        SetPasteComAtSamePlaceOption(false);
+        SetPasteAtSamePlace(false);
         worker.Group = &target;
         SetClipboardText(QString());
     }
-    void TearDown() override { SetPasteComAtSamePlaceOption(false); }
+    void TearDown() override { SetPasteAtSamePlace(false); }
 
     TTestKind* SourceCom(int x, int y, int w = 40, int h = 30)
     {
@@ -121,7 +128,7 @@ protected:
     QList<QPointF> PasteAndPositions(bool autoPlace = true, QPointF at = QPointF())
     {
         QList<TVellComponent*> created;
-        CopyHelper().Paste(worker, created, autoPlace, at);
+        CopyHelper().PasteSheet(worker, CopyHelper().GetClipboartValidXML(), created, autoPlace, at);
         QList<QPointF> points;
         for (TVellComponent* com : created)
             points << QPointF(com->X(), com->Y());
@@ -196,7 +203,7 @@ TEST_F(ComSheetTest, RepeatedPastesOntoTheSourcePageStepDownAndRight)
 TEST_F(ComSheetTest, PasteAtSamePlaceOption)
 {
     CopyComs({SourceCom(100, 50)});
-    SetPasteComAtSamePlaceOption(true);
+    SetPasteAtSamePlace(true);
     EXPECT_EQ(PasteAndPositions(), (QList<QPointF>{{100, 50}}));
     EXPECT_EQ(PasteAndPositions(false, QPointF(300, 200)), (QList<QPointF>{{100, 50}}));
 }
@@ -272,7 +279,7 @@ TEST_F(ComSheetTest, ClipboardTextThatIsNoSheetPastesNothing)
     for (const QString& text : texts) {
         SetClipboardText(text);
         QList<TVellComponent*> created;
-        EXPECT_NO_THROW(CopyHelper().Paste(worker, created, true, QPointF()));
+        EXPECT_NO_THROW(CopyHelper().PasteSheet(worker, CopyHelper().GetClipboartValidXML(), created, true, QPointF()));
         EXPECT_TRUE(created.isEmpty());
         EXPECT_TRUE(target.CreatedXml.isEmpty());
     }
@@ -315,7 +322,7 @@ TEST_F(ComSheetTest, FailedCreationStillFinishesWhatWasMade)
     CopyComs({SourceCom(100, 50), SourceCom(200, 50)});
     target.ThrowAfter = 1;
     QList<TVellComponent*> created;
-    EXPECT_THROW(CopyHelper().Paste(worker, created, true, QPointF()), std::runtime_error);
+    EXPECT_THROW(CopyHelper().PasteSheet(worker, CopyHelper().GetClipboartValidXML(), created, true, QPointF()), std::runtime_error);
     EXPECT_EQ(created.size(), 1);
     EXPECT_EQ(target.Selected.size(), 1);
     EXPECT_EQ(target.StopNotify, (QList<bool>{true, false}));

@@ -1,4 +1,5 @@
 #include "ComTestKinds.h"
+#include "common/ComPlacement.h"
 
 #include "base/core/Error.h"
 
@@ -71,7 +72,6 @@ TEST_F(ComStateTest, UpdateItemNeedsAComponentAndAState)
     } catch (const EKarvexError& e) {
         EXPECT_EQ(e.Message(), "AState can not be nil.");
     }
-    EXPECT_THROW(TVellComStateList::Load(nullptr), EKarvexError);
 }
 
 TEST_F(ComStateTest, ApplyAndRestoreFollowThePointer)
@@ -129,7 +129,7 @@ TEST_F(ComStateTest, AllStatesChecked)
 
 TEST_F(ComStateTest, CompositeKindsKeepButNeverApplyStates)
 {
-    auto* composite = TVellComponent::Create<TTestComposite>(root.get(), "IconBar", &layer, -1);
+    auto* composite = TestSupport::CreateCom<TTestComposite>(root.get(), "IconBar", &layer, -1);
     composite->SetWidth(100);
     composite->States().UpdateItem(State("Width", StateMouseOver, 150, true).get());
     composite->SaveStateOldValues();

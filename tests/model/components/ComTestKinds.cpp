@@ -1,4 +1,5 @@
 #include "ComTestKinds.h"
+#include "common/ComPlacement.h"
 
 namespace ComTest {
 
@@ -34,7 +35,7 @@ TVellComponent* TFakeGroupParts::CreateNewCom(const QString& typeID, const QPoin
     Created << typeID + "/" + alias + "/" + (Force ? "forced" : "plain");
     if (EditMode == TModeGroupEditMode::emCreateDeleteChildDeny && !Force)
         return nullptr;
-    auto* com = TVellComponent::Create<TTestKind>(&FGroup, typeID, FOwner.PageLayer(), -1);
+    auto* com = TestSupport::CreateCom<TTestKind>(&FGroup, typeID, FOwner.PageLayer(), -1);
     com->SetAlias(alias);
     com->SetPosition(pos);
     com->SetSize(NewChildSize);

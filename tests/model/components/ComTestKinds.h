@@ -8,6 +8,7 @@
 #include "model/components/core/UVellCompositeComBase.h"
 #include "model/components/core/UVellGroupIntf.h"
 #include "model/components/core/UVellPageWorkerLayer.h"
+#include "common/ComPlacement.h"
 
 #include <QList>
 #include <QStringList>
@@ -269,7 +270,7 @@ using TTestIconbar = TWithFakeGroup<TVellIconbar>;
 template <class T = TVellComponent>
 T* NewCom(TFakeGroup& group, TFakePageLayer* layer = nullptr, const QString& typeID = QStringLiteral("TestKind"))
 {
-    return TVellComponent::Create<T>(&group, typeID, layer, -1);
+    return TestSupport::CreateCom<T>(&group, typeID, layer, -1);
 }
 
 std::unique_ptr<TFakeGroup> NewRoot(TFakePageLayer* layer = nullptr);

@@ -23,6 +23,8 @@ using KindTest::ChildNames;
 
 namespace {
 
+using TEntry = TVellComDefaultDataMaps::TEntry;
+
 QString Attr(pugi::xml_node node, const char* name)
 {
     const pugi::xml_attribute attr = node.attribute(name);
@@ -83,6 +85,10 @@ TEST_F(ComXmlTest, ADefaultComponentWritesOnlyItsAttributes)
 
 TEST_F(ComXmlTest, ValuesAreWrittenInTheirStoredTextForms)
 {
+    // Rotation and shadow ranges come only from a page file.
+    com->ComXMLToProperty(Parse("<control controlID=\"c1\" controlTypeID=\"TestKind\"><rotation>45.5</rotation>"
+                                "<ShadowOffset>4</ShadowOffset><ShadowAngle>90</ShadowAngle>"
+                                "<ShadowBlur>0.3</ShadowBlur></control>"));
     com->SetIsShow(false);
     com->SetCaption("a b<c>");
     com->SetIsLocked(true, false);
@@ -97,8 +103,6 @@ TEST_F(ComXmlTest, ValuesAreWrittenInTheirStoredTextForms)
     com->SetIsCommentCom(true);
     com->SetCanMove(false);
     com->SetAlias(QString::fromUtf8("Ä/1"));
-    const TRange rotation(45.5f, -360, 360, 1);
-    com->SetRotationRange(&rotation);
     com->SetExternalURL("http://x.org/?a=1&b=2");
     com->SetRemarkText("note");
     com->SetShowVerticalScrollBar(true);
@@ -109,10 +113,6 @@ TEST_F(ComXmlTest, ValuesAreWrittenInTheirStoredTextForms)
     com->SetHScrollProgress(&hProgress);
     com->SetUseShadowEffect(true);
     com->SetShadowColor(0x80112233);
-    const TRange offset(4, 0, 10, 1), angle(90, 0, 360, 45), blur(0.3f, 0, 1, 0.1f);
-    com->SetShadowOffset(&offset);
-    com->SetShadowAngle(&angle);
-    com->SetShadowBlur(&blur);
 
     const pugi::xml_node node = com->XmlNode();
     const std::pair<const char*, const char*> expected[] = {
@@ -163,6 +163,7 @@ TEST_F(ComXmlTest, AValueBackAtItsDefaultDisappears)
 
 TEST_F(ComXmlTest, ReadingRestoresWhatWasWritten)
 {
+    com->ComXMLToProperty(Parse("<control controlID=\"c1\" controlTypeID=\"TestKind\"><rotation>-30</rotation></control>"));
     com->SetPoisition(12, 34);
     com->SetSize(QSizeF(150, 70));
     com->SetZOrder(2);
@@ -172,8 +173,6 @@ TEST_F(ComXmlTest, ReadingRestoresWhatWasWritten)
     com->SetStatus(TVellComStatus2::MsDisabled);
     const TRange opacity(0.25f, 0, 1, 0.1f);
     com->SetAlpha(&opacity);
-    const TRange rotation(-30, -360, 360, 1);
-    com->SetRotationRange(&rotation);
     com->SetAlias("alias one");
     com->SetRemarkText("remark");
     com->SetSizeLocked(true);
@@ -350,8 +349,8 @@ TEST_F(ComXmlTest, BagTextForms)
         EXPECT_EQ(bag.ReadXmlFloat("value"), c.number);
 
         // A left-out value reads as its kind's default text would.
-        const QByteArray table = R"([{"ID": "ComBase"}, {"ID": "TestKind", "value": ")" + QByteArray(c.text) + R"("}])";
-        const TVellComDefaultDataMaps maps(table);
+        const TVellComDefaultDataMaps maps(
+                QList<TEntry>{{"ComBase", {}}, {"TestKind", {{"value", QString::fromUtf8(c.text)}}}});
         const TComDefaultDataScope scope(maps);
         const pugi::xml_node empty = source.append_child("control");
         TVellComXmlReader leftOut(QStringLiteral("TestKind"));
@@ -419,9 +418,9 @@ TEST_F(ComXmlTest, StoredTextsReadAsTheirTextReadersReadThem)
 // answers of a table that has followed nothing.
 TEST_F(ComXmlTest, LookupsInAnyOrderGetTheAnswersOfTheirKindsTable)
 {
-    const QByteArray table = R"([{"ID": "ComBase", "a": "1", "b": "True", "c": "2.5", "d": "text"},
-        {"ID": "TestKind", "BaseID": "ComBase", "b": "False", "e": "5"},
-        {"ID": "OtherKind", "BaseID": "ComBase", "a": "9", "e": "6"}])";
+    const QList<TEntry> table = {{"ComBase", {{"a", "1"}, {"b", "True"}, {"c", "2.5"}, {"d", "text"}}},
+                                 {"TestKind", {{"a", "1"}, {"b", "False"}, {"c", "2.5"}, {"d", "text"}, {"e", "5"}}},
+                                 {"OtherKind", {{"a", "9"}, {"b", "True"}, {"c", "2.5"}, {"d", "text"}, {"e", "6"}}}};
     // The names as one kind's code spells them, each at one place.
     const TXmlKey names[] = {"a", "b", "c", "d", "e", "f", "font"};
     enum Op { ReadBool, ReadInt, ReadFloat, ReadText, WriteInt, Bind, Unbind };
@@ -472,7 +471,7 @@ TEST_F(ComXmlTest, LookupsInAnyOrderGetTheAnswersOfTheirKindsTable)
                     case ReadBool: answers << QString::number(bag.ReadXmlBoolean(name)); break;
                     case ReadInt: answers << QString::number(bag.ReadXmlInteger(name)); break;
                     case ReadFloat: answers << QString::number(bag.ReadXmlFloat(name)); break;
-                    case ReadText: answers << bag.ReadXmlString(name) << bag.DefaultOf(name); break;
+                    case ReadText: answers << bag.ReadXmlString(name); break;
                     case WriteInt: bag.WriteXmlInteger(name, step.name == 4 ? 5 : 1); break;
                     case Bind: bind(element.child("part")); break;
                     case Unbind: bind(element); break;
@@ -502,8 +501,9 @@ TEST_F(ComXmlTest, LookupsInAnyOrderGetTheAnswersOfTheirKindsTable)
 // same name as read and write the same bytes, however it was given.
 TEST_F(ComXmlTest, ANameMadeAtRunTimeAnswersAsTheSameNameFromTheSource)
 {
-    const TVellComDefaultDataMaps maps(
-        R"([{"ID": "ComBase"}, {"ID": "TestKind", "value": "7", "gr\u00f6\u00dfe": "3", "blank": "x"}])");
+    const TVellComDefaultDataMaps maps(QList<TEntry>{
+            {"ComBase", {}},
+            {"TestKind", {{"value", "7"}, {QString::fromUtf8("gr\xC3\xB6\xC3\x9F" "e"), "3"}, {"blank", "x"}}}});
     const TComDefaultDataScope scope(maps);
     struct Case {
         TXmlKey literal;
@@ -531,7 +531,6 @@ TEST_F(ComXmlTest, ANameMadeAtRunTimeAnswersAsTheSameNameFromTheSource)
             runtimeBag.SetComXmlNode(atRunTime);
             EXPECT_EQ(literalBag.ReadXmlString(c.literal), runtimeBag.ReadXmlString(c.text));
             EXPECT_EQ(literalBag.ReadXmlInteger(c.literal), runtimeBag.ReadXmlInteger(c.text));
-            EXPECT_EQ(literalBag.DefaultOf(c.literal), runtimeBag.DefaultOf(c.text));
             EXPECT_EQ(literalBag.HasRead(c.stored), runtimeBag.HasRead(c.stored));
             for (pugi::xml_node l = fromSource.first_child(), r = atRunTime.first_child(); l && r;
                  l = l.next_sibling(), r = r.next_sibling()) {
@@ -600,9 +599,8 @@ TEST_F(ComXmlTest, AValueIsLeftOutOnlyWhenItsTextIsTheDefaultText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.defaultText) + " / " + std::to_string(c.value));
-        const QByteArray table =
-            R"([{"ID": "ComBase"}, {"ID": "TestKind", "value": ")" + QByteArray(c.defaultText) + R"("}])";
-        const TVellComDefaultDataMaps maps(table);
+        const TVellComDefaultDataMaps maps(
+                QList<TEntry>{{"ComBase", {}}, {"TestKind", {{"value", QString::fromUtf8(c.defaultText)}}}});
         const TComDefaultDataScope scope(maps);
         const pugi::xml_node element = Parse("<control><other/></control>");
         TVellComXmlReader bag(QStringLiteral("TestKind"));

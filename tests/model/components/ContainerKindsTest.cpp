@@ -1,6 +1,7 @@
 #include "ContainerKindSamples.h"
 #include "GroupTestWorker.h"
 #include "KindTestSupport.h"
+#include "common/SliderPictures.h"
 
 #include "base/texts/UMessageID.h"
 #include "model/components/kinds/containers/UVellContentPanel.h"
@@ -393,11 +394,8 @@ TEST(ContainerKinds, LayeredKindsRoundTripAndReadStoredIndexesSafely)
     EXPECT_TRUE(carousel->Items().isEmpty());
     EXPECT_FALSE(carousel->IsSupportSetAsSource()) << "a source only once it holds an image";
 
-    QStringList files = {"a.png", "b.png", "c.png"};
-    const QList<TVellComponent*> added = slider->AppendImage(files);
+    TestSupport::FillSlider(*slider, {"a.png", "b.png", "c.png"});
     EXPECT_EQ(3, slider->Items().size()) << "the first file fills the empty panel";
-    EXPECT_EQ(3, added.size());
-    EXPECT_TRUE(files.isEmpty());
     EXPECT_EQ("c.png", slider->PictureOf(2)->GetComponentPropValue("URL").toString());
     carousel->ApplyImageList({"x.png", "y.png"});
     EXPECT_EQ(QStringList({"x.png", "y.png"}), carousel->ImageList());

@@ -1,4 +1,5 @@
 #include "GroupTestWorker.h"
+#include "common/ComPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -203,8 +204,8 @@ TEST(GroupDeleteEdges, PostponedFreeingAnnouncesItselfThroughNestedGroups)
     TFakeGroupWorker w;
     w.Load(Flat);
     int stopped = 0;
-    auto* top = TVellComponent::Create<StoppingKind>(w.Root, "Timer", &w, -1);
-    auto* nested = TVellComponent::Create<StoppingKind>(w.Group("G"), "Timer", &w, -1);
+    auto* top = TestSupport::CreateCom<StoppingKind>(w.Root, "Timer", &w, -1);
+    auto* nested = TestSupport::CreateCom<StoppingKind>(w.Group("G"), "Timer", &w, -1);
     top->Stopped = nested->Stopped = &stopped;
     w.Root->SelAll();
     w.Root->DeleteAllComs(true, true);

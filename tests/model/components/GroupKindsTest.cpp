@@ -1,4 +1,5 @@
 #include "GroupTestWorker.h"
+#include "common/ComPlacement.h"
 
 #include "model/components/core/UVellComModels.h"
 #include "model/components/kinds/mobile/UVellComRapid.h"
@@ -23,7 +24,7 @@ public:
 // An invisible interactive component with two children, as made by the user.
 TVellInvisualInteractiveCom* NewHidden(TFakeGroupWorker& w)
 {
-    auto* com = TVellComponent::Create<TVellInvisualInteractiveCom>(w.Root, "Timer", &w, -1);
+    auto* com = TestSupport::CreateCom<TVellInvisualInteractiveCom>(w.Root, "Timer", &w, -1);
     com->SetPosition(QPointF(20, 30));
     com->CreateNewCom("Button", QPointF(5, 5), false, "b1");
     com->CreateNewCom("Button", QPointF(50, 50), false, "b2");
@@ -36,19 +37,19 @@ TVellInvisualInteractiveCom* NewHidden(TFakeGroupWorker& w)
 TEST(GroupKinds, ChildableGroupsBuildTheirDefaultChildrenAndMayBeEmpty)
 {
     TFakeGroupWorker w;
-    auto* group = TVellComponent::Create<DefaultChildrenGroup>(w.Root, "__group__", &w, -1);
+    auto* group = TestSupport::CreateCom<DefaultChildrenGroup>(w.Root, "__group__", &w, -1);
     EXPECT_TRUE(group->IsAllowEmpty());
     group->CreateDefaultChildren();
     ASSERT_EQ(group->Items().size(), 1);
     EXPECT_EQ(group->Items()[0]->Alias(), "made");
-    auto* empty = TVellComponent::Create<TVellCanEmptyGroup>(w.Root, "CanEmptyGroup", &w, -1);
+    auto* empty = TestSupport::CreateCom<TVellCanEmptyGroup>(w.Root, "CanEmptyGroup", &w, -1);
     EXPECT_TRUE(empty->IsAllowEmpty());
 }
 
 TEST(GroupKinds, NewPanelDefaults)
 {
     TFakeGroupWorker w;
-    auto* panel = TVellComponent::Create<TVellPanelGroupBase>(w.Root, "TestPanel", &w, -1);
+    auto* panel = TestSupport::CreateCom<TVellPanelGroupBase>(w.Root, "TestPanel", &w, -1);
     EXPECT_EQ(panel->Size(), QSizeF(300, 300));
     EXPECT_EQ(panel->Color(), 0xFFFFFFFFu);
     EXPECT_EQ(panel->BorderColor(), 0xFF666666u);
@@ -70,7 +71,7 @@ TEST(GroupKinds, PanelPaintsItsBackgroundOnlyWithAColour)
     for (const Case& c : {Case{0xFF00FF00, true, qRgba(0, 255, 0, 255)}, Case{0xFF00FF00, false, 0},
                           Case{0, true, 0}}) {
         TFakeGroupWorker w;
-        auto* panel = TVellComponent::Create<TVellPanelGroupBase>(w.Root, "TestPanel", &w, -1);
+        auto* panel = TestSupport::CreateCom<TVellPanelGroupBase>(w.Root, "TestPanel", &w, -1);
         panel->SetSize(QSizeF(40, 40));
         panel->SetColor(c.color);
         panel->SetBackgroundVisible(c.background);
@@ -148,7 +149,7 @@ TEST(GroupKinds, HiddenComponentsDisableTheirPageProperties)
 TEST(GroupKinds, CompositeBuildsItsPartsInTheRealGroup)
 {
     TFakeGroupWorker w;
-    auto* composite = TVellComponent::Create<TVellCompositeComBase>(w.Root, "Composite", &w, -1);
+    auto* composite = TestSupport::CreateCom<TVellCompositeComBase>(w.Root, "Composite", &w, -1);
     composite->SetChildComMap({"Button", "left", "Label", "right"});
     composite->CreateDefaultChildren();
     composite->doAfterNewComCreated();
@@ -250,7 +251,7 @@ TEST(GroupKinds, ClosedIconIsTheKindsThumbnailOnAShadedTileWithTheCaptionBelow)
     const QImage open = DrawIcon(timer);
     EXPECT_EQ(qAlpha(open.pixel(50 + 23, 20)), 0);
     EXPECT_EQ(InkInRows(open, 50, 80), 0);
-    auto* stranger = TVellComponent::Create<TVellInvisualInteractiveCom>(w.Root, "NoSuchKind", &w, -1);
+    auto* stranger = TestSupport::CreateCom<TVellInvisualInteractiveCom>(w.Root, "NoSuchKind", &w, -1);
     stranger->SetCaption("Stranger");
     EXPECT_EQ(InkInRows(DrawIcon(stranger), 0, 90), 0);
 }

@@ -1,4 +1,5 @@
 #include "GroupTestWorker.h"
+#include "common/ComPlacement.h"
 
 #include "base/core/Error.h"
 
@@ -132,7 +133,7 @@ TEST_F(LookupFixture, ContentBoundsAndEditingRect)
     EXPECT_EQ(h->GetEditingRect(), W.Root->BoundsRect());
     h->SetChildrenCoordinateMode(TGroupChildCoordinateMode::cmRelative);
     EXPECT_EQ(h->GetEditingRect(), QRectF(150, 150, 100, 100));
-    auto empty = TVellComponent::Create<TVellGroup>(W.Root, "CanEmptyGroup", &W, -1);
+    auto empty = TestSupport::CreateCom<TVellGroup>(W.Root, "CanEmptyGroup", &W, -1);
     empty->SetIsAllowEmpty(true);
     EXPECT_EQ(empty->GetContentAbsoluteBounds(), QRectF(0, 0, 400, 600));
 }
@@ -159,9 +160,9 @@ TEST(GroupGeometry, SizeModesAndMinimumFollowTheChildren)
     };
     for (const Case& c : cases) {
         TFakeGroupWorker w;
-        auto* g = TVellComponent::Create<TVellGroup>(w.Root, "__group__", &w, -1);
+        auto* g = TestSupport::CreateCom<TVellGroup>(w.Root, "__group__", &w, -1);
         for (const Child& child : c.children) {
-            auto* com = TVellComponent::Create<TVellComponent>(g, "Button", &w, -1);
+            auto* com = TestSupport::CreateCom<TVellComponent>(g, "Button", &w, -1);
             com->SetComMinSize(child.min);
             com->SetSize(child.size);
             com->SetSizeModes(child.modes);

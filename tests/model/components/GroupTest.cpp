@@ -1,11 +1,11 @@
 #include "ComFakeLinks.h"
 #include "GroupTestWorker.h"
+#include "common/ComPlacement.h"
 
 #include "base/utils/UAppRes.h"
 
 #include "base/core/Error.h"
 #include "model/components/core/UVellColorsManagerIntf.h"
-#include "model/components/core/UVellMenuModel.h"
 #include "base/texts/UMessageID.h"
 
 #include <gtest/gtest.h>
@@ -120,19 +120,6 @@ TEST_F(GroupFixture, SelectionModeComparesTypeIds)
     EXPECT_EQ(g->GetComSelecionMode(), TComSelectionMode::CsMultiType);
 }
 
-TEST_F(GroupFixture, SelectionCanMoveAndSizeOnlyWhenEveryMemberCan)
-{
-    EXPECT_FALSE(W.Root->SelItemsCanMove());
-    W.Root->AddComToSelItems(W.Com("A"));
-    W.Root->AddComToSelItems(W.Com("B"));
-    EXPECT_TRUE(W.Root->SelItemsCanMove());
-    EXPECT_TRUE(W.Root->SelItemsCanSize());
-    W.Com("B")->SetCanMove(false);
-    W.Com("A")->SetSizeModes({});
-    EXPECT_FALSE(W.Root->SelItemsCanMove());
-    EXPECT_FALSE(W.Root->SelItemsCanSize());
-}
-
 TEST_F(GroupFixture, EditingSwitchesClippingOffUpToTheRootAndRestoresIt)
 {
     W.Load(Controls(Ctl("__group__", "O", 0, 300, 200, 200, 3,
@@ -210,15 +197,6 @@ TEST_F(GroupFixture, DoubleClickEndsEditingOfTheActiveGroup)
     EXPECT_EQ(W.Calls, QStringList({"EndEdit:G"}));
 }
 
-TEST_F(GroupFixture, ClickOutsideTheChildrenEndsEditing)
-{
-    W.Enter(W.Group("G"));
-    W.Root->EndEditGroupByClick(10, 10);
-    EXPECT_TRUE(W.Calls.isEmpty());
-    W.Root->EndEditGroupByClick(95, 5);
-    EXPECT_EQ(W.Calls, QStringList({"EndEdit:G"}));
-}
-
 TEST_F(GroupFixture, ChildrenAreWrittenInStackingOrderAndNested)
 {
     pugi::xml_document doc;
@@ -259,63 +237,6 @@ TEST_F(GroupFixture, ScreenshotOfTheSelectionCoversItsChildrenAndClearsTheSelect
     const QImage image = W.Root->MakeScreenShotForSelComs();
     EXPECT_EQ(image.size(), QSize(140, 20));
     EXPECT_TRUE(W.Root->SelItems().isEmpty());
-}
-
-// ---- Pop-up menu
-
-TEST(GroupMenu, RunModeHidesTheGroupsMenuAndKeepsItForLater)
-{
-    TFakeGroupWorker w;
-    TVellRootGroup& root = *w.Root;
-    EXPECT_EQ(root.PopupMenu(), nullptr);
-    // Without a menu, switching on shows none.
-    root.SetCanDisplayPopupMenu(true);
-    EXPECT_EQ(root.PopupMenu(), nullptr);
-
-    auto menu = std::make_shared<TVellMenuModel>();
-    root.SetGroupPopupMenu(menu);
-    EXPECT_EQ(root.PopupMenu(), menu);
-    root.SetCanDisplayPopupMenu(false);
-    EXPECT_EQ(root.PopupMenu(), nullptr);
-    // Switched off twice, the menu is still kept.
-    root.SetCanDisplayPopupMenu(false);
-    EXPECT_EQ(root.GroupPopupMenu(), menu);
-    root.SetCanDisplayPopupMenu(true);
-    EXPECT_EQ(root.PopupMenu(), menu);
-}
-
-TEST(GroupMenu, ItemsShowTheCurrentLanguageAndOnlyActWhenAvailable)
-{
-    MessageTexts[MessageIndex(TVellMessageID::msgPaste)] = "Paste";
-    TVellMenuModel menu;
-    int pasted = 0;
-    menu.AddSeparator();
-    menu.AddItem("paste", TVellMessageID::msgPaste, [&] { ++pasted; });
-    menu.AddSeparator();
-    menu.AddSeparator();
-    TVellMenuItem& unlock = menu.AddItem("unlock", "Unlock here", [] {});
-    menu.AddSeparator();
-    menu.OnPopup = [](TVellMenuModel& m) { m.FindItem("unlock")->Visible = false; };
-    menu.Popup();
-    // Hidden items and the separators left dangling by them are not shown.
-    const auto shown = menu.ShownItems();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]->Text(), "Paste");
-    MessageTexts[MessageIndex(TVellMessageID::msgPaste)] = "Einfuegen";
-    EXPECT_EQ(shown[0]->Text(), "Einfuegen");
-
-    EXPECT_FALSE(menu.Execute("unlock"));
-    EXPECT_FALSE(menu.Execute("nothing"));
-    menu.FindItem("paste")->Enabled = false;
-    EXPECT_FALSE(menu.Execute("paste"));
-    menu.FindItem("paste")->Enabled = true;
-    EXPECT_TRUE(menu.Execute("paste"));
-    EXPECT_EQ(pasted, 1);
-    unlock.Visible = true;
-    unlock.Checkable = true;
-    EXPECT_TRUE(menu.Execute("unlock"));
-    EXPECT_TRUE(unlock.Checked);
-    MessageTexts[MessageIndex(TVellMessageID::msgPaste)].clear();
 }
 
 TEST(GroupLayoutMode, IsKeptAsSet)
@@ -388,7 +309,7 @@ public:
 
 TEST_F(GroupFixture, LeavingRunModeCountsOneReportPerComponentOfThePage)
 {
-    auto* slow = TVellComponent::Create<SlowStopper>(W.Group("G"), "Slow", &W, -1);
+    auto* slow = TestSupport::CreateCom<SlowStopper>(W.Group("G"), "Slow", &W, -1);
     int reports = 0;
     W.Root->OnBeforeStopPreviewAllFinished = [&](TVellRootGroup* root) {
         EXPECT_EQ(root, W.Root);
@@ -442,7 +363,7 @@ TEST(GroupSkipPage, EveryChildIsAskedUntilOneRefuses)
                                                                         Ctl("Label", "G2", 50, 50, 40, 40, 1))));
         QStringList asked;
         const auto add = [&](IVellGroup* parent, const QString& id) {
-            auto* com = TVellComponent::Create<TSkipAskedKind>(parent, QStringLiteral("Button"), &w, 0);
+            auto* com = TestSupport::CreateCom<TSkipAskedKind>(parent, QStringLiteral("Button"), &w, 0);
             com->_ResetID_(id);
             com->Asked = &asked;
             com->Answer = id != c.Refusing;

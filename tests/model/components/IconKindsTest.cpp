@@ -2,6 +2,7 @@
 // and the avatar's layout. Icons come from a small finder of our own: the
 // icon libraries sit above the component model.
 #include "ComTestKinds.h"
+#include "common/ComPlacement.h"
 
 #include "model/components/kinds/mobile/UVellComExtsAvatar.h"
 #include "model/components/kinds/icons/UVellComExtsIcons.h"
@@ -67,7 +68,7 @@ protected:
     template <class T>
     T* Make(const char* typeID)
     {
-        return TVellComponent::Create<T>(root.get(), QString::fromLatin1(typeID), &layer, -1);
+        return TestSupport::CreateCom<T>(root.get(), QString::fromLatin1(typeID), &layer, -1);
     }
 
     static QImage Draw(TVellComponent& com, qreal zoom)

@@ -57,22 +57,17 @@ TEST_F(ImageCacheTest, IdenticalBytesUnderTwoPathsShareOnePictureUntilBothAreRel
 {
     const int before = Cache.Count();
     const QByteArray png = PngBytes(QSize(3, 2), Qt::green);
-    const QImage* a = Cache.GetBitmap(Write("a.png", png));
-    const QImage* b = Cache.GetBitmap(Write("copy-of-a.png", png));
+    TVellCachedPicture* a = Cache.GetPicture(Write("a.png", png));
+    TVellCachedPicture* b = Cache.GetPicture(Write("copy-of-a.png", png));
     ASSERT_TRUE(a);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(QSize(3, 2), a->size());
-    const QString key = Cache.KeyOf(a);
-    EXPECT_EQ(2, Cache.RefCount(key));
+    ASSERT_TRUE(a->Full());
+    EXPECT_EQ(QSize(3, 2), a->Full()->size());
     EXPECT_EQ(before + 1, Cache.Count());
-    EXPECT_EQ(a, Cache.GetBitmapByMD5(key));
-    EXPECT_EQ(3, Cache.RefCount(key));
 
-    Cache.DecrementReference(a);
-    Cache.DecrementReference(a);
-    EXPECT_EQ(1, Cache.RefCount(key));
-    Cache.DecrementReference(b);
-    EXPECT_EQ(0, Cache.RefCount(key));
+    Cache.Release(a);
+    EXPECT_EQ(before + 1, Cache.Count()) << "the copy still holds it";
+    Cache.Release(b);
     EXPECT_EQ(before, Cache.Count());
 }
 
@@ -92,48 +87,50 @@ TEST_F(ImageCacheTest, WhatIsNoUsablePictureGivesNoneAndLeavesTheStoreAlone)
     };
     const int before = Cache.Count();
     for (const auto& c : cases) {
-        const QString path = Write(QStringLiteral("bad.png"), c.bytes);
-        EXPECT_EQ(nullptr, Cache.GetBitmap(path)) << c.what;
+        // A header that passes is handed out; its decode then fails.
+        TVellCachedPicture* picture = Cache.GetPicture(Write(QStringLiteral("bad.png"), c.bytes));
+        EXPECT_EQ(nullptr, picture ? picture->Full() : nullptr) << c.what;
+        Cache.Release(picture);
         EXPECT_EQ(before, Cache.Count()) << c.what;
     }
-    EXPECT_EQ(nullptr, Cache.GetBitmap(Dir.filePath("missing.png")));
-    EXPECT_EQ(nullptr, Cache.GetBitmap(QString()));
+    EXPECT_EQ(nullptr, Cache.GetPicture(Dir.filePath("missing.png")));
+    EXPECT_EQ(nullptr, Cache.GetPicture(QString()));
     EXPECT_EQ(before, Cache.Count());
 
     // A good file later under the same name is decoded normally.
-    const QImage* good = Cache.GetBitmap(Write(QStringLiteral("bad.png"), png));
-    ASSERT_TRUE(good);
-    EXPECT_EQ(QSize(4, 4), good->size());
-    Cache.DecrementReference(good);
+    TVellCachedPicture* good = Cache.GetPicture(Write(QStringLiteral("bad.png"), png));
+    ASSERT_TRUE(good && good->Full());
+    EXPECT_EQ(QSize(4, 4), good->Full()->size());
+    Cache.Release(good);
 }
 
 TEST_F(ImageCacheTest, ChangedBytesGiveANewEntryWhileTheOldOneLivesOn)
 {
     const QString path = Write("p.png", PngBytes(QSize(2, 2), Qt::red));
-    const QImage* first = Cache.GetBitmap(path);
+    TVellCachedPicture* first = Cache.GetPicture(path);
     Write("p.png", PngBytes(QSize(5, 5), Qt::red));
-    const QImage* second = Cache.GetBitmap(path);
+    TVellCachedPicture* second = Cache.GetPicture(path);
     ASSERT_TRUE(first && second);
     EXPECT_NE(first, second);
-    EXPECT_EQ(QSize(2, 2), first->size());
-    EXPECT_EQ(QSize(5, 5), second->size());
-    EXPECT_NE(Cache.KeyOf(first), Cache.KeyOf(second));
-    Cache.DecrementReference(first);
-    Cache.DecrementReference(second);
+    EXPECT_EQ(QSize(2, 2), first->Size());
+    EXPECT_EQ(QSize(5, 5), second->Size());
+    EXPECT_NE(first->MD5(), second->MD5());
+    Cache.Release(first);
+    Cache.Release(second);
 }
 
 TEST_F(ImageCacheTest, ReleasingWhatTheCacheNeverGaveChangesNothing)
 {
-    const QImage* held = Cache.GetBitmap(Write("h.png", PngBytes(QSize(2, 2), Qt::cyan)));
+    const QByteArray png = PngBytes(QSize(2, 2), Qt::cyan);
+    TVellCachedPicture* held = Cache.GetPicture(Write("h.png", png));
     ASSERT_TRUE(held);
-    const QString key = Cache.KeyOf(held);
     const int count = Cache.Count();
-    const QImage stranger(*held);
-    Cache.DecrementReference(nullptr);
-    Cache.DecrementReference(&stranger);
+    const TVellCachedPicture stranger(png, held->MD5(), held->Size());
+    Cache.Release(nullptr);
+    Cache.Release(&stranger);
     EXPECT_EQ(count, Cache.Count());
-    EXPECT_EQ(1, Cache.RefCount(key));
-    Cache.DecrementReference(held);
+    Cache.Release(held);
+    EXPECT_EQ(count - 1, Cache.Count()) << "its one reference was still there";
 }
 
 // A picture handed out is read only as far as its header; each size asked
@@ -163,8 +160,8 @@ TEST_F(ImageCacheTest, APictureIsDecodedOnlyWhenAskedForAndAtTheSizeAskedFor)
         EXPECT_EQ(QSize(400, 300), got.size());
         EXPECT_EQ(noise.pixel(123, 45), got.pixel(123, 45));
     }
-    EXPECT_EQ(picture->DecodedFull(), Cache.GetBitmap(Dir.filePath("noise.png"))) << "one picture either way";
-    Cache.DecrementReference(picture->DecodedFull());
+    EXPECT_EQ(picture, Cache.GetPicture(Dir.filePath("noise.png"))) << "one picture either way";
+    Cache.Release(picture);
     Cache.Release(picture);
 
     // Cut off past its header: handed out, then found broken at its decode.

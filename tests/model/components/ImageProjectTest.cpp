@@ -93,9 +93,10 @@ TEST_F(ImageProjectTest, TheSeedProjectWithAPictureOpens)
     const QString url = UrlOf(page);
     EXPECT_TRUE(QFile::exists(url)) << url.toStdString();
     // Its picture decodes, and a page of it draws and writes back as stored.
-    const QImage* picture = TVellImageCache::Instance().GetBitmap(url);
-    EXPECT_TRUE(picture);
-    TVellImageCache::Instance().DecrementReference(picture);
+    TVellCachedPicture* picture = TVellImageCache::Instance().GetPicture(url);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->Full());
+    TVellImageCache::Instance().Release(picture);
     const QString controls = GroupTest::TFakeGroupWorker::Text(page->AbstractPageDocument()->ControlsData());
     EXPECT_EQ(controls, KindRoundTrip::DrawAndWriteBack(controls));
 }

@@ -25,6 +25,17 @@ using namespace KindTest;
 
 namespace {
 
+// The type ids, in table order, of the kinds whose class publishes the
+// property (a base's declaration counts for the kinds that show it).
+QStringList KindsPublishing(const QString& propName)
+{
+    QStringList kinds;
+    for (const TVellComKindEntry& entry : TVellFactory::KindTable())
+        if (entry.Meta && Rtl::HasPublishedProperty(*entry.Meta, propName))
+            kinds << entry.TypeID;
+    return kinds;
+}
+
 // The kinds are made with no language loaded, as the lists were.
 struct TNoLanguage {
     TVellMessageStrs Loaded = MessageTexts;
@@ -179,10 +190,10 @@ TEST(KindPublishedTable, TheKindTableTellsWhichKindsShowEachProperty)
         for (const TVellComKindEntry& entry : TVellFactory::KindTable())
             if (entry.Meta && anyCase.contains(entry.TypeID))
                 expected << entry.TypeID;
-        EXPECT_EQ(expected.join(' ').toStdString(), TVellFactory::KindsShowing(it.key()).join(' ').toStdString())
+        EXPECT_EQ(expected.join(' ').toStdString(), KindsPublishing(it.key()).join(' ').toStdString())
             << it.key().toStdString();
     }
-    EXPECT_TRUE(TVellFactory::KindsShowing(QStringLiteral("NoSuchProperty")).isEmpty());
+    EXPECT_TRUE(KindsPublishing(QStringLiteral("NoSuchProperty")).isEmpty());
 }
 
 // The page is written as it was, and reading it back (the containers add

@@ -1,4 +1,5 @@
 #include "KindTestSupport.h"
+#include "common/ComPlacement.h"
 
 #include "GroupTestWorker.h"
 
@@ -62,7 +63,7 @@ TKindPage::~TKindPage()
 TVellComponent* TKindPage::New(const QString& typeID)
 {
     std::unique_ptr<TVellComponent> com = ComFactory().CreateComponent(typeID, Root.get(), &Layer, -1);
-    return TVellComponent::PlaceInParent(com);
+    return TestSupport::Place(std::move(com));
 }
 
 TVellComponent* TKindPage::ReadBack(TVellComponent& com)

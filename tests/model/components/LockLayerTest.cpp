@@ -85,7 +85,6 @@ TEST_F(LockLayerTest, LockedLayerSwallowsClicksAndUnlockedLetsThemThrough)
 TEST_F(LockLayerTest, NewLayerIsLocked)
 {
     TVellLockLayer plain;
-    EXPECT_TRUE(plain.IsLocked());
     EXPECT_TRUE(plain.HitTest());
     EXPECT_TRUE(plain.CanFocus());
     EXPECT_EQ(TCursor::No, plain.Cursor());
@@ -116,14 +115,6 @@ TEST_F(LockLayerTest, RelockingHidesThePanel)
     Layer->SetIsLocked(false);
     Layer->SetIsLocked(true);
     EXPECT_FALSE(Layer->PanelVisible());
-}
-
-TEST_F(LockLayerTest, DragLeavingOverTheLockedPageShowsThePanel)
-{
-    Layer->DragLeave({500, 20});
-    EXPECT_FALSE(Layer->PanelVisible());
-    Layer->DragLeave({50, 20});
-    EXPECT_TRUE(Layer->PanelVisible());
 }
 
 TEST_F(LockLayerTest, CursorIsDefaultOnlyOverTheShownPanel)

@@ -138,10 +138,9 @@ TEST(PropertyTraitsTest, TraitsAnswerForWhatTheKindPublishesInAnyLetterCase)
     EXPECT_TRUE(PropertyTraits::Has(button, QStringLiteral("Width"), TTrait::PerState));
     EXPECT_FALSE(PropertyTraits::Has(button, QStringLiteral("Width"), TTrait::StyleCopy));
     EXPECT_FALSE(PropertyTraits::Has(button, QStringLiteral("NoSuchProperty"), TTrait::StyleCopy));
-    const QStringList showing = TVellFactory::KindsShowing(QStringLiteral("Color"));
     int without = 0;
     for (const TVellComKindEntry& kind : TVellFactory::KindTable())
-        if (kind.Meta && !showing.contains(kind.TypeID)) {
+        if (kind.Meta && !Rtl::HasPublishedProperty(*kind.Meta, QStringLiteral("Color"))) {
             ++without;
             EXPECT_FALSE(PropertyTraits::Has(*kind.Meta, QStringLiteral("Color"), TTrait::StyleCopy))
                 << kind.TypeID.toStdString();

@@ -1,5 +1,6 @@
 #include "GroupTestWorker.h"
 #include "model/components/kinds/mobile/UVellComExtsMobilePictures.h"
+#include "common/ComPlacement.h"
 
 #include "base/core/Error.h"
 #include "platform/rtl/TMessageManager.h"
@@ -387,7 +388,7 @@ TEST(RootGroupCreate, ImportAppendsWithFreshIdsAndSelectsThem)
 TEST(RootGroupCreate, ImportIntoARepeaterItemGivesFreshRepeatIds)
 {
     TFakeGroupWorker w;
-    TVellGroup* item = TVellComponent::Create<TVellGroup>(w.Root, "RepeaterItem", &w, -1);
+    TVellGroup* item = TestSupport::CreateCom<TVellGroup>(w.Root, "RepeaterItem", &w, -1);
     QList<TVellComponent*> list;
     item->ImportCom(Controls(Ctl("Button", "P", 0, 0, 10, 10, 0)), list, QPointF());
     ASSERT_EQ(list.size(), 1);
@@ -400,7 +401,7 @@ TEST(RootGroupCreate, PostponedChildrenAreBuiltWhenResolved)
     std::unique_ptr<TVellComponent> group = TVellComponent::Construct<TVellGroup>(w.Root, "__group__", &w, -1);
     auto* g = static_cast<TVellGroup*>(group.get());
     g->SetImmediatelyResolveChildNodes(false);
-    TVellComponent::PlaceInParent(group);
+    TestSupport::Place(std::move(group));
     pugi::xml_document doc;
     const QByteArray xml = Ctl("__group__", "G", 0, 0, 100, 100, 0, Ctl("Button", "X", 0, 0, 10, 10, 0)).toUtf8();
     doc.load_buffer(xml.constData(), size_t(xml.size()));

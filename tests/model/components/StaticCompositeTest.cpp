@@ -1,4 +1,5 @@
 #include "ComTestKinds.h"
+#include "common/ComPlacement.h"
 
 #include "base/core/Error.h"
 #include "platform/fmx/TCanvas.h"
@@ -84,7 +85,7 @@ TEST_F(StaticCompositeTest, BorderDrawsItsOutlineInsideOnlyWhenVisible)
 
 TEST_F(StaticCompositeTest, ChildMapNeedsPairs)
 {
-    auto* composite = TVellComponent::Create<TTestComposite>(root.get(), "Composite", &layer, -1);
+    auto* composite = TestSupport::CreateCom<TTestComposite>(root.get(), "Composite", &layer, -1);
     EXPECT_EQ(composite->EditMode(), TModeGroupEditMode::emCreateDeleteChildDeny);
     EXPECT_TRUE(composite->HasAllMappedChildren());
     composite->SetChildComMap({"Icon", "a"});
@@ -104,7 +105,7 @@ TEST_F(StaticCompositeTest, ChildMapNeedsPairs)
 
 TEST_F(StaticCompositeTest, PartsAreMadeByForceAndCannotBeTouched)
 {
-    auto* composite = TVellComponent::Create<TTestComposite>(root.get(), "Composite", &layer, -1);
+    auto* composite = TestSupport::CreateCom<TTestComposite>(root.get(), "Composite", &layer, -1);
     composite->SetChildComMap({"Icon", "left", "Label", "right"});
     composite->doCreateNewComChildren();
     composite->doAfterNewComCreated();
@@ -127,7 +128,7 @@ TEST_F(StaticCompositeTest, PartsAreMadeByForceAndCannotBeTouched)
 
 TEST_F(StaticCompositeTest, IconBarSpreadsItsButtons)
 {
-    auto* bar = TVellComponent::Create<TTestIconbar>(root.get(), "IconBar", &layer, -1);
+    auto* bar = TestSupport::CreateCom<TTestIconbar>(root.get(), "IconBar", &layer, -1);
     EXPECT_EQ(bar->Size(), QSizeF(300, 56));
     EXPECT_EQ(bar->ComMinSize(), QSizeF(8, 8));
     bar->doCreateNewComChildren();

@@ -1,10 +1,12 @@
 #include "ComFakeLinks.h"
 #include "ComTestKinds.h"
+#include "common/ComPlacement.h"
 
 #include "base/core/Error.h"
 #include "base/utils/UXmlHelpers.h"
 #include "model/components/core/UVellComModels.h"
 #include "model/components/core/UVellTextComponent.h"
+#include "platform/fmx/TCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +44,7 @@ protected:
         ++TextChangedCalls;
         if (!IsAutoSize())
             return;
-        const QSizeF size = ForcedSize.isValid() ? ForcedSize : MeasureTextSize(FText);
+        const QSizeF size = ForcedSize.isValid() ? ForcedSize : TextSizeOf(FText);
         SetSize(QSizeF(std::ceil(size.width()) + 2 * FTextPadding, std::ceil(size.height()) + 2 * FTextPadding));
     }
     void DoTextItemsChanged(const QString& value) override { ItemsChanged << value; }
@@ -50,6 +52,15 @@ protected:
     void DoTextHAlignChanged() override { ++HAlignChanged; }
     void DoTextColorChanged() override { ++ColorChanged; }
     void InitDefaultText() override { FText = QStringLiteral("Sample"); }
+
+public:
+    // The size the text takes on one line with the kind's font.
+    QSizeF TextSizeOf(const QString& text) const
+    {
+        return Fmx::TCanvas::MeasureText(TextFont(), QRectF(0, 0, 100000, 100000), text, false, {},
+                                         Fmx::TTextAlign::Leading, Fmx::TTextAlign::Leading)
+                .size();
+    }
 };
 
 // A kind with a multi-line text, as the text area.
@@ -88,7 +99,7 @@ protected:
     template <class T = TTestLabel>
     T* New(IPageWorkerLayer* onLayer = nullptr, const QString& typeID = QStringLiteral("Label"))
     {
-        return TVellComponent::Create<T>(root.get(), typeID, onLayer ? onLayer : &layer, -1);
+        return TestSupport::CreateCom<T>(root.get(), typeID, onLayer ? onLayer : &layer, -1);
     }
 };
 
@@ -232,37 +243,6 @@ TEST_F(TextComponentTest, KindsWithoutTheMarkerDoNotMove)
     EXPECT_EQ(QPointF(100, 50), memo->Position());
 }
 
-TEST_F(TextComponentTest, MeasuringFollowsFontSizeAndWrap)
-{
-    auto* label = New();
-    label->SetTextSize(12);
-    const QSizeF one = label->MeasureTextSize("Hello");
-    label->SetTextSize(24);
-    const QSizeF twice = label->MeasureTextSize("Hello");
-    EXPECT_NEAR(one.width() * 2, twice.width(), 1.0);
-    EXPECT_NEAR(one.height() * 2, twice.height(), 1.5);
-
-    label->SetTextSize(12);
-    const QString text = "alpha beta gamma";
-    const float narrow = float(label->MeasureTextSize("alpha beta").width()) + 1;
-    struct {
-        bool Wrap;
-        float Width;
-        int Lines;
-    } cases[] = {{true, 0, 1}, {true, 1000, 1}, {true, narrow, 2}, {false, narrow, 1}};
-    for (const auto& c : cases) {
-        label->SetTextWordwrap(c.Wrap);
-        const QSizeF size = label->MeasureTextSize(text, c.Width);
-        EXPECT_NEAR(one.height() * c.Lines, size.height(), 0.5) << c.Wrap << " " << c.Width;
-        if (c.Lines > 1) {
-            EXPECT_LE(size.width(), c.Width);
-        }
-    }
-    // Hard line breaks count without wrapping too.
-    label->SetTextWordwrap(false);
-    EXPECT_NEAR(one.height() * 3, label->MeasureTextSize("a\r\nb\r\nc").height(), 0.5);
-}
-
 TEST_F(TextComponentTest, AutoSizeFollowsTextAndFontOnTheEditingCanvas)
 {
     auto* label = New();
@@ -306,7 +286,7 @@ TEST_F(TextComponentTest, SuspendedDrawingDefersTheMeasureToTheResume)
     EXPECT_EQ(calls, label->TextChangedCalls);
     label->ResumeDrawing();
     EXPECT_EQ(calls + 1, label->TextChangedCalls);
-    EXPECT_NEAR(label->MeasureTextSize("Hello Hello").width(), label->Width(), 1);
+    EXPECT_NEAR(label->TextSizeOf("Hello Hello").width(), label->Width(), 1);
 }
 
 TEST_F(TextComponentTest, UnchangedAlignmentDoesNothingWhileColourAlwaysNotifies)

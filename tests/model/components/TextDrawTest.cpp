@@ -1,4 +1,5 @@
 #include "ComTestKinds.h"
+#include "common/ComPlacement.h"
 
 #include "common/TestSupport.h"
 #include "model/components/core/UVellTextComponent.h"
@@ -176,7 +177,7 @@ class TextItemDrawTest : public ::testing::Test {
 protected:
     TFakePageLayer layer;
     std::unique_ptr<TFakeGroup> root = NewRoot(&layer);
-    TDrawLabel* label = TVellComponent::Create<TDrawLabel>(root.get(), QStringLiteral("Label"), &layer, -1);
+    TDrawLabel* label = TestSupport::CreateCom<TDrawLabel>(root.get(), QStringLiteral("Label"), &layer, -1);
     TRange markSize{14, 0, 100, 1};
 
     void SetUp() override { label->SetTextSize(14); }

@@ -139,9 +139,6 @@ TEST(VellTypes, AlignmentsAndTextSizes)
     EXPECT_EQ(HoriAlignToTextAlign(THoriAlign::HaRight), Fmx::TTextAlign::Trailing);
     EXPECT_EQ(VertAlignToTextAlign(TVertAlign::VaMiddle), Fmx::TTextAlign::Center);
     EXPECT_EQ(VertAlignToTextAlign(TVertAlign::VaBottom), Fmx::TTextAlign::Trailing);
-    EXPECT_EQ(DefaultTextSizeForPlatform(TVellPlatform::MtWeb), 14);
-    EXPECT_EQ(DefaultTextSizeForPlatform(TVellPlatform::MtPad), 14);
-    EXPECT_EQ(DefaultTextSizeForPlatform(TVellPlatform::MtBlank), 12);
     EXPECT_EQ(StrokeDashToFmx(TVellStrokeDash::SdDashDot), Fmx::TStrokeDash::DashDot);
 }
 
@@ -237,15 +234,7 @@ TEST(VellTypes, ProjectParamsCopyCompareAndInit)
     EXPECT_EQ(dest.FProjectTitle, "Kept title");
     EXPECT_EQ(dest.FMobileType, TVellMobileType::mmtNone);
 
-    a.ScreenOrientation = TVellScreenOrientation::MoLandscape;
-    a.FDefaultFontSize = 14;
-    InitProjectParams(a, TVellPlatform::MtPad, QSizeF(800, 1100));
-    EXPECT_EQ(a.VellPlatform, TVellPlatform::MtPad);
-    EXPECT_EQ(a.PageShellSize, QSizeF(800, 1100));
-    EXPECT_EQ(a.ScreenOrientation, TVellScreenOrientation::MoPortrait);
-    EXPECT_EQ(a.FDefaultPageSize, QSize(0, 0));
-    EXPECT_EQ(a.FDefaultFontSize, 0);
-    EXPECT_EQ(a.FDefaultFontFamily, "Sans");
+    a.VellPlatform = TVellPlatform::MtPad;
     EXPECT_TRUE(IsMobileOrPadProject(a));
 }
 

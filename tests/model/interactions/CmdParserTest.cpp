@@ -2,6 +2,7 @@
 // the animations or the direct step of a normal run, and the way back that
 // the following recovery run plays.
 #include "RunTimePage.h"
+#include "common/ComPlacement.h"
 
 #include "model/components/core/UVellRunTimeTargetsIntf.h"
 #include "model/components/core/UVellTextComponent.h"
@@ -405,7 +406,7 @@ public:
 TEST(StateParser, SwitchingPanelsRefuseMissingItemsAndSkipTheShownOne)
 {
     TRunTimePage page;
-    auto* panel = TVellComponent::Create<TFakeSwitchPanel>(page.Worker.Root, "Shape", &page.Worker, -1);
+    auto* panel = TestSupport::CreateCom<TFakeSwitchPanel>(page.Worker.Root, "Shape", &page.Worker, -1);
     QStringList notices;
     page.Manager().OnNotice = [&](const QString& text) { notices << text; };
     struct TCase {
@@ -431,7 +432,7 @@ TEST(StateParser, SwitchingPanelsRefuseMissingItemsAndSkipTheShownOne)
 TEST(StateParser, ScrollPositionScrollsAtOnceAndBack)
 {
     TRunTimePage page;
-    auto* view = TVellComponent::Create<TFakeScrollView>(page.Worker.Root, "Shape", &page.Worker, -1);
+    auto* view = TestSupport::CreateCom<TFakeScrollView>(page.Worker.Root, "Shape", &page.Worker, -1);
     const std::pair<int, float> cases[] = {{0, 0}, {1, 300}, {2, 601}, {7, 0}};
     for (const auto& [scrollTo, expected] : cases) {
         view->Position = 120;

@@ -176,18 +176,17 @@ TEST_F(ComInteractionsTest, AddInteractiveCmdRefusals)
     EXPECT_TRUE(EntriesOf(source).Items.At(0)->Data->EventItems.IsEmpty());
 }
 
-TEST_F(ComInteractionsTest, HasTerminteCmdLooksAtResolvedTargets)
+TEST_F(ComInteractionsTest, ATerminateCommandCountsOnlyForItsResolvedTarget)
 {
     TInteractiveTarget& aimed = AddMove();
-    EXPECT_FALSE(source->HasTerminteCmd(target));
+    EXPECT_FALSE(EntriesOf(source).HasTerminateCmd(*target));
     auto terminate = std::make_unique<TInteractiveCommand>();
     terminate->CmdName = "Terminate";
     aimed.CommandItems.Add(std::move(terminate));
-    EXPECT_TRUE(source->HasTerminteCmd(target));
-    EXPECT_FALSE(source->HasTerminteCmd(source));
-    EXPECT_FALSE(source->HasTerminteCmd(nullptr));
+    EXPECT_TRUE(EntriesOf(source).HasTerminateCmd(*target));
+    EXPECT_FALSE(EntriesOf(source).HasTerminateCmd(*source));
     aimed.BindTargetCom(nullptr);
-    EXPECT_FALSE(source->HasTerminteCmd(target));
+    EXPECT_FALSE(EntriesOf(source).HasTerminateCmd(*target));
 }
 
 TEST_F(ComInteractionsTest, RemovingATargetForgetsTheLastPosition)

@@ -2,6 +2,7 @@
 // entry play the animation its kind names, and leaving run mode gives the
 // page back as it was, with none of those commands in it.
 #include "RunTimePage.h"
+#include "common/SliderPictures.h"
 
 #include "model/components/kinds/containers/UVellContentPanel.h"
 #include "model/components/kinds/pictures/UVellImageCarousel.h"
@@ -196,7 +197,7 @@ TEST(StackSwitchRunTime, SliderAndCarouselPlayOnTheirIntervalFromTheEndOfEachSwi
                 page.Worker.Root->CreateNewCom(QStringLiteral("ImageSlider"), {10, 300}, false, {}));
         ASSERT_TRUE(slider);
         QStringList files = {"a.png", "b.png", "c.png"};
-        slider->AppendImage(files);
+        TestSupport::FillSlider(*slider, files);
         slider->SetAniType(TStackPanelAniType::spaPush);
         SetSwitchPreview(page, true);
         EXPECT_TRUE(slider->IsPlaying());
@@ -250,7 +251,7 @@ TEST(StackSwitchRunTime, ASinglePictureNeverStartsTheTimer)
             page.Worker.Root->CreateNewCom(QStringLiteral("ImageCarousel"), {10, 500}, false, {}));
     ASSERT_TRUE(slider && carousel);
     QStringList files = {"a.png"};
-    slider->AppendImage(files);
+    TestSupport::FillSlider(*slider, files);
     carousel->ApplyImageList({"a.png"});
     SetSwitchPreview(page, true);
     EXPECT_FALSE(slider->IsPlaying());

@@ -10,6 +10,7 @@
 #include "common/TestSupport.h"
 
 #include "base/core/Error.h"
+#include "base/texts/UMessageID.h"
 #include "ui/controls/TQXSpeedButton.h"
 #include "ui/controls/TQxComboColorBox.h"
 #include "ui/controls/UVellHints.h"

@@ -7,6 +7,7 @@
 #include "common/TestSupport.h"
 #include "UndoTestInteractions.h"
 #include "model/interactions/RunTimePage.h"
+#include "common/SliderPictures.h"
 
 #include "base/core/Error.h"
 #include "model/components/kinds/tabs/UVellComExtsPageControl.h"
@@ -264,7 +265,7 @@ TEST_F(PageRunModeTest, EmptyingTheCanvasStopsAPlayingSliderAtOnce)
             dynamic_cast<TVellImageSlider*>(H.W.RootGroup()->CreateNewCom("ImageSlider", {10, 500}, false, QString()));
     ASSERT_TRUE(slider);
     QStringList files = {"a.png", "b.png", "c.png"};
-    slider->AppendImage(files);
+    TestSupport::FillSlider(*slider, files);
     RunMode().SetIsPreview(true);
     ASSERT_TRUE(slider->IsPlaying());
     // The components are freed later; the slider must not play meanwhile.

@@ -359,8 +359,8 @@ TEST_F(PageWorkerTest, ClearingTheCanvasResetsThePasteCounter)
     TCountingPasteWorker paster(*worker.RootGroup(), pageA->ID());
     QList<TVellComponent*> made;
     CopyHelper().ResetCounter();
-    CopyHelper().Paste(paster, made, true, QPointF());
-    CopyHelper().Paste(paster, made, true, QPointF());
+    CopyHelper().PasteSheet(paster, CopyHelper().GetClipboartValidXML(), made, true, QPointF());
+    CopyHelper().PasteSheet(paster, CopyHelper().GetClipboartValidXML(), made, true, QPointF());
     ASSERT_EQ(CopyHelper().PasteCount(), 2);
 
     ASSERT_TRUE(worker.Session().LoadPage(pageB, false, true));

@@ -3,6 +3,7 @@
 // and the group records turned into steps.
 #include "UndoTestInteractions.h"
 #include "UndoTestWorker.h"
+#include "common/ComPlacement.h"
 
 #include "base/core/Error.h"
 #include "ui/controls/QxComsTestSupport.h"

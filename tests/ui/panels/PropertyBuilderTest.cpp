@@ -1,6 +1,7 @@
 // Which published properties get an editor, in which order, and what the
 // builder does with properties and editors that do not fit.
 #include "PropertyPanelFixture.h"
+#include "common/ComPlacement.h"
 
 #include "base/core/Error.h"
 #include "platform/rtl/TPublished.h"
@@ -109,7 +110,7 @@ TEST_F(PropertyBuilderTest, ListsOnlyTheIncludedNamesAndNeverTheExcludedOnes)
 
 TEST_F(PropertyBuilderTest, APropertyMissingFromTheMapIsSkippedAndTheRestListed)
 {
-    auto* odd = TVellComponent::Create<TUnmappedPropKind>(H.W.RootGroup(), "OddKind", &H.W, -1);
+    auto* odd = TestSupport::CreateCom<TUnmappedPropKind>(H.W.RootGroup(), "OddKind", &H.W, -1);
     Builder.SetCurrentComList({odd});
     Builder.BuildComPropjects();
     const QStringList names = Names(Builder);
@@ -121,8 +122,8 @@ TEST_F(PropertyBuilderTest, APropertyMissingFromTheMapIsSkippedAndTheRestListed)
 
 TEST_F(PropertyBuilderTest, IncludedNamesWithoutAMapRowAreSkippedForMixedKinds)
 {
-    auto* odd = TVellComponent::Create<TUnmappedPropKind>(H.W.RootGroup(), "OddKind", &H.W, -1);
-    auto* other = TVellComponent::Create<TOtherUnmappedPropKind>(H.W.RootGroup(), "OtherOddKind", &H.W, -1);
+    auto* odd = TestSupport::CreateCom<TUnmappedPropKind>(H.W.RootGroup(), "OddKind", &H.W, -1);
+    auto* other = TestSupport::CreateCom<TOtherUnmappedPropKind>(H.W.RootGroup(), "OtherOddKind", &H.W, -1);
     Builder.IncludeOnlyPropsList() = {"Y", "AaUnmapped", "X"};
     Builder.SetCurrentComList({odd, other});
     Builder.BuildComPropjects();

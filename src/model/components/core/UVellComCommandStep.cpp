@@ -33,12 +33,6 @@ bool SameValue(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-bool TVellComCommandStep::operator==(const TVellComCommandStep& other) const
-{
-    return Kind == other.Kind && SameText(CmdName, other.CmdName) && SameText(ParamName, other.ParamName)
-        && SameText(Description, other.Description) && SameValue(Value, other.Value);
-}
-
 // The steps without a name or value keep theirs empty, as made by the
 // recorder: their kind alone tells them apart.
 bool TVellComCommandStep::IsNamed(TKind kind, const QString& cmdName) const

@@ -31,10 +31,8 @@ struct TVellComCommandStep {
     QString Description;
     QVariant Value;
 
-    // Equal as the lists the two would fill: every field equal.
-    bool operator==(const TVellComCommandStep& other) const;
-    // The same tests against the fields a step would be made of, without
-    // making it: most steps a component takes equal its kind's last ones.
+    // Whether the step is the one the fields would make, without making it:
+    // most steps a component takes equal its kind's last ones.
     bool Is(TKind kind) const { return Kind == kind; }
     bool IsNamed(TKind kind, const QString& cmdName) const;
     bool IsParam(const QString& cmdName, const QString& paramName, const QString& description,

@@ -1,14 +1,10 @@
 #include "model/components/core/UVellComDefaultData.h"
 
-#include "model/components/core/UVellComDefaultDataJson.h"
-
-#include "base/core/NumberText.h"
+#include "base/core/Error.h"
 #include "base/core/SystemUtils.h"
 #include "base/utils/UXmlHelpers.h"
-#include "base/utils/USysUtils.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include <QStringView>
 
 namespace {
 
@@ -24,7 +20,7 @@ uint32_t ComDefaultsTypeHash(QStringView id)
     return hash;
 }
 
-// Hexadecimal texts are how colours are written in the resource; the table
+// Hexadecimal texts are how kinds declare colours; the table
 // holds every colour as the decimal of its unsigned value, as the XML does.
 QString HexTextToDecimal(const QString& text)
 {
@@ -36,28 +32,6 @@ QString HexTextToDecimal(const QString& text)
 QString StoredText(const QString& text)
 {
     return text.startsWith(QLatin1String("0x")) ? HexTextToDecimal(text) : text;
-}
-
-QString MemberValueText(const rapidjson::Value& value)
-{
-    switch (value.GetType()) {
-    case rapidjson::kStringType:
-        return StoredText(ComJson::ToQString(value));
-    case rapidjson::kNumberType:
-        if (value.IsInt64())
-            return QString::number(value.GetInt64());
-        if (value.IsUint64())
-            return QString::number(value.GetUint64());
-        return FloatToTextInvariant(value.GetDouble());
-    case rapidjson::kTrueType: return QStringLiteral("True");
-    case rapidjson::kFalseType: return QStringLiteral("False");
-    default: throw EPlainError(QStringLiteral("json type not support yet."));
-    }
-}
-
-bool IsKeyMember(const rapidjson::Value& name)
-{
-    return ComJson::SameName(name, "ID") || ComJson::SameName(name, "BaseID");
 }
 
 const TVellComDefaultValue& EmptyDefaultValue()
@@ -99,23 +73,7 @@ void TVellComDefaultData::SetValue(const QString& APropName, const QString& AVal
     FSlots.Set(APropName, AValue);
 }
 
-bool TVellComDefaultData::IsDefault(const QString& APropName, const QString& APropValue) const
-{
-    return APropValue == GetDefault(APropName);
-}
-
 // ---- TVellComDefaultDataMaps ----
-
-TVellComDefaultDataMaps::TVellComDefaultDataMaps()
-{
-    const std::unique_ptr<QIODevice> stream = CreateRCDataStream(QString::fromLatin1(ComDefaultDataResourceName));
-    Load(stream->readAll());
-}
-
-TVellComDefaultDataMaps::TVellComDefaultDataMaps(const QByteArray& jsonText)
-{
-    Load(jsonText);
-}
 
 TVellComDefaultDataMaps::TVellComDefaultDataMaps(const QList<TEntry>& entries)
 {
@@ -130,41 +88,6 @@ TVellComDefaultDataMaps::TVellComDefaultDataMaps(const QList<TEntry>& entries)
 }
 
 TVellComDefaultDataMaps::~TVellComDefaultDataMaps() = default;
-
-void TVellComDefaultDataMaps::Load(const QByteArray& jsonText)
-{
-    const rapidjson::Document document = ComJson::Parse(jsonText);
-    if (!document.IsArray())
-        throw EJsonError(QStringLiteral("The default component data is no JSON array."));
-
-    for (const rapidjson::Value& element : document.GetArray()) {
-        const QString id = ComJson::Text(element, "ID");
-        AssertCondition(!id.isEmpty(), QStringLiteral("A default data entry has no ID."));
-        auto entry = std::make_unique<TVellComDefaultData>(id);
-
-        QString baseID = ComJson::Text(element, "BaseID");
-        if (baseID.isEmpty())
-            baseID = ComBaseID;
-        if (const auto base = FComMaps.find(baseID); base != FComMaps.end()) {
-            *entry = *base->second;
-        } else if (id != ComBaseID) {
-            // Inheritance is resolved in one pass; a base read later would
-            // silently leave the entry without its inherited defaults.
-            throw EPlainError(QStringLiteral("Default data of \"%1\": its base \"%2\" is not defined before it.")
-                                  .arg(id, baseID));
-        }
-
-        for (auto it = element.MemberBegin(); it != element.MemberEnd(); ++it)
-            if (!IsKeyMember(it->name))
-                entry->SetValue(ComJson::ToQString(it->name), MemberValueText(it->value));
-
-        if (FComMaps.count(id) > 0)
-            throw EPlainError(QStringLiteral("存在两个相同的Key"));
-        entry->SetComTypeID(id);
-        FComMaps.emplace(id, std::move(entry));
-    }
-    IndexByTypeID();
-}
 
 void TVellComDefaultDataMaps::IndexByTypeID()
 {
@@ -201,14 +124,6 @@ const TVellComDefaultData& TVellComDefaultDataMaps::GetComDefaultData(const QStr
     return found ? *found : EmptyDefaults();
 }
 
-bool TVellComDefaultDataMaps::IsDefault(const QString& ATypeID, const QString& APropName,
-                                        const QString& APropValue) const
-{
-    if (ATypeID.isEmpty())
-        return false;
-    return GetComDefaultData(ATypeID).IsDefault(APropName, APropValue);
-}
-
 QString TVellComDefaultDataMaps::GetDefault(const QString& ATypeID, const QString& APropName) const
 {
     if (ATypeID.isEmpty())
@@ -216,30 +131,3 @@ QString TVellComDefaultDataMaps::GetDefault(const QString& ATypeID, const QStrin
     return GetComDefaultData(ATypeID).GetDefault(APropName);
 }
 
-bool TVellComDefaultDataMaps::HasEntry(const QString& ATypeID) const
-{
-    return FComMaps.count(ATypeID) > 0;
-}
-
-QString TVellComDefaultDataMaps::AsJSON() const
-{
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.StartObject();
-    for (const auto& [id, entry] : FComMaps) {
-        const QByteArray key = id.toUtf8();
-        writer.Key(key.constData(), rapidjson::SizeType(key.size()));
-        writer.StartObject();
-        QStringList names = entry->Values().keys();
-        names.sort();
-        for (const QString& name : names) {
-            const QByteArray propName = name.toUtf8();
-            const QByteArray value = entry->GetDefault(name).toUtf8();
-            writer.Key(propName.constData(), rapidjson::SizeType(propName.size()));
-            writer.String(value.constData(), rapidjson::SizeType(value.size()));
-        }
-        writer.EndObject();
-    }
-    writer.EndObject();
-    return QString::fromUtf8(buffer.GetString(), qsizetype(buffer.GetSize()));
-}

@@ -3,14 +3,10 @@
 // They are part of the page file format: the component XML leaves out a
 // value equal to its kind's default and reads a missing one as that default,
 // so a page reads back correctly only with the same table. The program's
-// table is made of what the kinds declare (see UVellComDeclaredDefaults);
-// the built-in resource "Com_DefaultDataValue" holds the same defaults as
-// they were first shipped, and a table read from it, or from any such JSON,
-// lays each entry's members over the defaults of its "BaseID" (or "ComBase").
+// table is made of what the kinds declare (see UVellComDeclaredDefaults).
 #include "model/components/core/UVellComDefaultSlots.h"
 #include "model/components/core/UVellComLookupPlans.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -27,13 +23,9 @@ public:
     explicit TVellComDefaultData(const QString& comTypeID = QString());
 
     const QString& ComTypeID() const { return FComTypeID; }
-    void SetComTypeID(const QString& id) { FComTypeID = id; }
 
     // The default text, or an empty text when the kind has none.
     QString GetDefault(const QString& APropName) const;
-    // Exact comparison with the default; a property without a default is
-    // default exactly when its value is empty.
-    bool IsDefault(const QString& APropName, const QString& APropValue) const;
 
     // The default with its read and written forms; a property without a
     // default has the forms of the empty text.
@@ -45,7 +37,6 @@ public:
     bool Contains(const QString& APropName) const { return FValues.contains(APropName); }
     void SetValue(const QString& APropName, const QString& AValue);
     int Count() const { return int(FValues.size()); }
-    const QHash<QString, QString>& Values() const { return FValues; }
 
 private:
     QString FComTypeID;
@@ -57,14 +48,6 @@ private:
 
 class TVellComDefaultDataMaps {
 public:
-    // Loads the built-in resource; raises when it is missing or malformed.
-    TVellComDefaultDataMaps();
-    // Loads a JSON array of entries. Raises EPlainError for an entry without
-    // "ID" (EAssertionFailed), a member of an unsupported JSON type ("json
-    // type not support yet."), a repeated id ("存在两个相同的Key"), and a
-    // "BaseID" that no earlier entry defines; EJsonError for text that is no
-    // JSON array.
-    explicit TVellComDefaultDataMaps(const QByteArray& jsonText);
     // One entry per id from its (name, text) pairs, later pairs replacing
     // earlier ones; "0x" texts are colours, kept as decimals as the resource's
     // are. Raises EPlainError for a repeated id.
@@ -80,22 +63,12 @@ public:
     // The entry of the type id, or the "ComBase" entry when it has none. An
     // empty id raises EAssertionFailed.
     const TVellComDefaultData& GetComDefaultData(const QString& ATypeID) const;
-    // False for an empty type id.
-    bool IsDefault(const QString& ATypeID, const QString& APropName, const QString& APropValue) const;
     // Shorthand for GetComDefaultData(ATypeID).GetDefault(APropName); empty
     // for an empty type id.
     QString GetDefault(const QString& ATypeID, const QString& APropName) const;
-
-    // Whether the type id has an entry of its own.
-    bool HasEntry(const QString& ATypeID) const;
     int Count() const { return int(FComMaps.size()); }
 
-    // {"typeID": {"name": "text", ...}, ...}, ordered by type id.
-    QString AsJSON() const;
-
 private:
-    void Load(const QByteArray& jsonText);
-
     // The entry of the type id, or nullptr.
     const TVellComDefaultData* FindByTypeID(const QString& ATypeID) const;
     void IndexByTypeID();
@@ -118,6 +91,3 @@ private:
 // PLV_STORED_DEFAULT), made on first use; the resource holds the same
 // defaults as they were first shipped.
 const TVellComDefaultDataMaps& ComDefaultDataMaps();
-
-// Name of the built-in resource.
-inline constexpr const char* ComDefaultDataResourceName = "Com_DefaultDataValue";

@@ -100,12 +100,4 @@ const rapidjson::Value* Array(const rapidjson::Value& object, const char* name)
     return value && value->IsArray() ? value : nullptr;
 }
 
-QString Write(const rapidjson::Value& value)
-{
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return QString::fromUtf8(buffer.GetString(), qsizetype(buffer.GetSize()));
-}
-
 } // namespace ComJson

@@ -31,7 +31,4 @@ bool Bool(const rapidjson::Value& object, const char* name, bool def = false);
 const rapidjson::Value* Object(const rapidjson::Value& object, const char* name);
 const rapidjson::Value* Array(const rapidjson::Value& object, const char* name);
 
-// Compact JSON text of the value.
-QString Write(const rapidjson::Value& value);
-
 } // namespace ComJson

@@ -69,39 +69,6 @@ void TGridData::SetCell(int row, int column, const QVariant& value)
     cells.append(value);
 }
 
-const QList<QVariant>* TGridData::GetRow(int row) const
-{
-    if (row < 0 || row >= FData.size())
-        return nullptr;
-    return &FData[row];
-}
-
-std::optional<QList<QVariant>> TGridData::GetColumn(int column) const
-{
-    if (column < 0 || column >= ColumnCount())
-        return std::nullopt;
-    QList<QVariant> result;
-    for (const QList<QVariant>& cells : FData)
-        result << (column < cells.size() ? cells[column] : QVariant());
-    return result;
-}
-
-int TGridData::ColumnCount() const
-{
-    qsizetype longest = 0;
-    for (const QList<QVariant>& cells : FData)
-        longest = std::max(longest, cells.size());
-    return int(longest);
-}
-
-QString TGridData::AsJSON() const
-{
-    QJsonArray rows;
-    for (const QList<QVariant>& cells : FData)
-        rows.append(QJsonArray::fromVariantList(cells));
-    return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
-}
-
 void DrawPasswordDots(Fmx::TCanvas& canvas, const QRectF& rect, const QString& text, Fmx::TTextAlign align,
                       float opacity)
 {

@@ -64,15 +64,7 @@ public:
     // A row past the end adds one row at the end; a column past the row's
     // end pads the row with invalid variants.
     void SetCell(int row, int column, const QVariant& value);
-    // Null past the last row.
-    const QList<QVariant>* GetRow(int row) const;
-    // One entry per row (invalid where the row is shorter); nothing for a
-    // column at or past the column count.
-    std::optional<QList<QVariant>> GetColumn(int column) const;
     int RowCount() const { return int(FData.size()); }
-    // The length of the longest row.
-    int ColumnCount() const;
-    QString AsJSON() const;
 
 private:
     QList<QList<QVariant>> FData;

@@ -309,15 +309,6 @@ const QList<TVellComDeclaredDefaults>& TVellFactory::DeclaredDefaults()
     return KindTables().Defaults;
 }
 
-QStringList TVellFactory::KindsShowing(const QString& propName)
-{
-    QStringList kinds;
-    for (const TVellComKindEntry& entry : KindTable())
-        if (entry.Meta && Rtl::HasPublishedProperty(*entry.Meta, propName))
-            kinds << entry.TypeID;
-    return kinds;
-}
-
 const TVellComKindEntry* TVellFactory::FindKind(const QString& TypeID)
 {
     return FindIndexed(TypeID);
@@ -372,11 +363,6 @@ QString TVellFactory::GetGroupDisplayName(const QString& TypeID) const
     if (TypeID == QLatin1String("Master"))
         return MessageText(TVellMessageID::msgMaster);
     return MessageText(TVellMessageID::msgUnknown) + QStringLiteral("...");
-}
-
-QString TVellFactory::GetComDescription(const QString&) const
-{
-    return QString();
 }
 
 bool TVellFactory::HasMasterParent(const TVellComponent* ACom) const

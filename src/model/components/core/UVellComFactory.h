@@ -56,7 +56,6 @@ public:
     bool IsInvisualInteractiveCom(const QString& TypeID) const;
     bool IsContentIncludePageLinkCom(const QString& TypeID) const;
     QString GetGroupDisplayName(const QString& TypeID) const;
-    QString GetComDescription(const QString& TypeID) const;
 
     bool CanTranstlateToPopup(const TVellComponent* ACom) const;
     bool CanTranstlateToRepeater(const QList<TVellComponent*>& ASelComs) const;
@@ -74,10 +73,6 @@ public:
     static const TVellComKindEntry* FindKindUtf8(std::string_view TypeID);
     // Lets a kind's subsystem put its class in place of the stand-in that
     // makes it until then; false for a type id not in the table.
-    // The type ids, in table order, of the kinds whose class publishes the
-    // property: what a base declares for its kinds counts for those that
-    // show it.
-    static QStringList KindsShowing(const QString& propName);
     static bool RegisterKindClass(const QString& TypeID, TVellComCreator creator);
 
 private:

@@ -11,13 +11,6 @@ bool StartsWith(const TVellComLookupPlan& plan, TVellComLookupKind kind, const c
 
 } // namespace
 
-TVellComLookupPlans& TVellComLookupPlans::operator=(const TVellComLookupPlans& other)
-{
-    if (this != &other)
-        Clear();
-    return *this;
-}
-
 TVellComLookupPlans::~TVellComLookupPlans()
 {
     Clear();

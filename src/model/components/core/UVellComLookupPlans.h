@@ -36,13 +36,12 @@ struct TVellComLookupPlan {
 };
 
 // The plans of one defaults table, learnt once and never changed: any
-// number of threads may follow them while one offers its own. A copy of the
-// table starts without plans, its answers being its own.
+// number of threads may follow them while one offers its own.
 class TVellComLookupPlans {
 public:
     TVellComLookupPlans() = default;
-    TVellComLookupPlans(const TVellComLookupPlans&) {}
-    TVellComLookupPlans& operator=(const TVellComLookupPlans& other);
+    TVellComLookupPlans(const TVellComLookupPlans&) = delete;
+    TVellComLookupPlans& operator=(const TVellComLookupPlans&) = delete;
     ~TVellComLookupPlans();
 
     // The plan of that kind whose first step is that name, or nullptr.

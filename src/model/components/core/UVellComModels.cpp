@@ -71,29 +71,12 @@ TVellModelAssetData::TVellModelAssetData(const rapidjson::Value& element, TVellC
 
 QImage TVellModelAssetData::GetResourceBitmap() const
 {
-    return LoadBitmap(nullptr);
-}
-
-QImage TVellModelAssetData::GetResourceBitmap(Fmx::TAlphaColor color) const
-{
-    return LoadBitmap(&color);
-}
-
-QImage TVellModelAssetData::LoadBitmap(const Fmx::TAlphaColor* color) const
-{
     TComBitmapStore& store = TComBitmapStore::Instance();
     if (store.Contains(FSourceID))
         return store.Get(FSourceID);
-    QImage bitmap = LoadComPicture(ComPicturesFolder(FSkin) + QLatin1Char('/') + RemoveFileExt(FSourceID));
-    if (color)
-        bitmap = RecolorBitmap(bitmap, *color);
+    const QImage bitmap = LoadComPicture(ComPicturesFolder(FSkin) + QLatin1Char('/') + RemoveFileExt(FSourceID));
     store.Put(FSourceID, bitmap);
     return bitmap;
-}
-
-QString TVellModelAssetData::AsJSON() const
-{
-    return ComJson::Write(FData);
 }
 
 // ---- TVellComModel ----
@@ -114,8 +97,7 @@ void TVellComModel::ReadMadeValues()
 {
     for (int p = 0; p < PlatformCount; ++p) {
         const auto platform = TVellPlatform(p);
-        FPlatformValues[p] = {PlatformInt(platform, "measureWidth"), PlatformInt(platform, "measureHeight"),
-                              PlatformInt(platform, "textSize")};
+        FPlatformValues[p] = {PlatformInt(platform, "measureWidth"), PlatformInt(platform, "measureHeight")};
     }
     FPadding = QMarginsF(ComJson::Int(FData, "paddingLeft"), ComJson::Int(FData, "paddingTop"),
                          ComJson::Int(FData, "paddingRight"), ComJson::Int(FData, "paddingBottom"));
@@ -265,29 +247,12 @@ int TVellComModel::GetMeasureHeightByPlatform(TVellPlatform APlatform) const
     return p >= 0 && p < PlatformCount ? FPlatformValues[p].MeasureHeight : PlatformInt(APlatform, "measureHeight");
 }
 
-int TVellComModel::GetTextSizeByPlatform(TVellPlatform APlatform) const
-{
-    const int p = int(APlatform);
-    const int size = p >= 0 && p < PlatformCount ? FPlatformValues[p].TextSize : PlatformInt(APlatform, "textSize");
-    return size != 0 ? size : 12;
-}
-
 Fmx::TAlphaColor TVellComModel::HexColor(const char* name, Fmx::TAlphaColor def) const
 {
     const QString text = ComJson::Text(FData, name);
     bool ok = false;
     const qulonglong value = text.toULongLong(&ok, 16);
     return ok ? Fmx::TAlphaColor(value) : def;
-}
-
-Fmx::TAlphaColor TVellComModel::GetBackgroundColor() const
-{
-    return HexColor("backgroundColor", 0xFFFFFF);
-}
-
-Fmx::TAlphaColor TVellComModel::GetBorderColor() const
-{
-    return HexColor("borderColor", 0);
 }
 
 Fmx::TAlphaColor TVellComModel::GetTextColor() const
@@ -300,16 +265,6 @@ Fmx::TAlphaColor TVellComModel::GetInterlaceColor() const
     return HexColor("interlaceColor", 0);
 }
 
-double TVellComModel::GetBackgroundAlpha() const
-{
-    return ComJson::Float(FData, "backgroundAlpha");
-}
-
-double TVellComModel::GetBorderAlpha() const
-{
-    return ComJson::Float(FData, "borderAlpha");
-}
-
 double TVellComModel::GetTextAlpha() const
 {
     return FTextAlpha;
@@ -320,19 +275,9 @@ bool TVellComModel::GetIsParseText() const
     return FIsParseText;
 }
 
-bool TVellComModel::GetIsMultilineText() const
-{
-    return ComJson::Bool(FData, "isMultilineText");
-}
-
 QMarginsF TVellComModel::GetPadding() const
 {
     return FPadding;
-}
-
-QString TVellComModel::AsJSON() const
-{
-    return ComJson::Write(FData);
 }
 
 // ---- TVellComModelManager ----
@@ -370,13 +315,13 @@ void TVellComModelManager::Clear()
 
 bool TVellComModelManager::Load()
 {
+    QByteArray text;
     try {
-        const std::unique_ptr<QIODevice> stream = CreateRCDataStream(QString::fromLatin1(ComModelsResourceName));
-        ParseModels(stream->readAll());
-        return true;
+        text = CreateRCDataStream(QString::fromLatin1(ComModelsResourceName))->readAll();
     } catch (...) {
         return false;
     }
+    return LoadFromText(text);
 }
 
 bool TVellComModelManager::LoadFromText(const QByteArray& jsonText)
@@ -482,12 +427,6 @@ void TVellComModelManager::AddHistory(const QString& ID)
         FHistoryModels.removeLast();
     if (TVellComModel* model = FindModel(ID))
         FHistoryModels.prepend(model);
-}
-
-void TVellComModelManager::AddHistory(const TVellComModel* model)
-{
-    if (model)
-        AddHistory(model->TypeID());
 }
 
 QString TVellComModelManager::FontFamily() const

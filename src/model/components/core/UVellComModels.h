@@ -40,15 +40,9 @@ public:
     const rapidjson::Value& Data() const { return FData; }
 
     // The named bitmap under the source name, loaded and stored on first use.
-    // Both variants share the one name, so the first one asked for is kept.
     QImage GetResourceBitmap() const;
-    QImage GetResourceBitmap(Fmx::TAlphaColor color) const;
-
-    QString AsJSON() const;
 
 private:
-    QImage LoadBitmap(const Fmx::TAlphaColor* color) const;
-
     QString FSourceID;
     QRectF FScale9;
     rapidjson::Document FData;
@@ -98,22 +92,14 @@ public:
 
     int GetMeasureWidthByPlatform(TVellPlatform APlatform) const;
     int GetMeasureHeightByPlatform(TVellPlatform APlatform) const;
-    int GetTextSizeByPlatform(TVellPlatform APlatform) const;
-    Fmx::TAlphaColor GetBackgroundColor() const;
-    Fmx::TAlphaColor GetBorderColor() const;
     Fmx::TAlphaColor GetTextColor() const;
     Fmx::TAlphaColor GetInterlaceColor() const;
-    double GetBackgroundAlpha() const;
-    double GetBorderAlpha() const;
     double GetTextAlpha() const;
     bool GetIsParseText() const;
-    bool GetIsMultilineText() const;
     QMarginsF GetPadding() const;
     // The centre of the kind picture from the first element of the skin's
     // array when it names a "bg"; empty otherwise.
     QRectF GetScale9ContentRect() const;
-
-    QString AsJSON() const;
 
 private:
     const rapidjson::Value* SkinArray() const;
@@ -133,7 +119,6 @@ private:
     struct TPlatformValues {
         int MeasureWidth = 0;
         int MeasureHeight = 0;
-        int TextSize = 0;
     };
     static constexpr int PlatformCount = int(TVellPlatform::MtCustom) + 1;
     TPlatformValues FPlatformValues[PlatformCount];
@@ -209,7 +194,6 @@ public:
 
     // Makes the kind the newest of at most 12 recently used ones.
     void AddHistory(const QString& ID);
-    void AddHistory(const TVellComModel* model);
 
     QString FontFamily() const;
     Fmx::TAlphaColor DefaultSelectedColor() const;

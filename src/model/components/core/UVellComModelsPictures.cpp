@@ -90,13 +90,3 @@ TComBitmapStore& TComBitmapStore::Instance()
     static TComBitmapStore store;
     return store;
 }
-
-QImage LoadModelBitmap(const QString& AKey, const QString& AFileName)
-{
-    TComBitmapStore& store = TComBitmapStore::Instance();
-    if (store.Contains(AKey))
-        return store.Get(AKey);
-    const QImage bitmap = LoadComPicture(RemoveFileExt(AFileName));
-    store.Put(AKey, bitmap);
-    return bitmap;
-}

@@ -46,7 +46,3 @@ public:
 private:
     QHash<QString, QImage> FBitmaps;
 };
-
-// The store's bitmap under AKey, else the picture at the path AFileName with
-// its extension removed, stored under AKey.
-QImage LoadModelBitmap(const QString& AKey, const QString& AFileName);

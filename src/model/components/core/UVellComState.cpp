@@ -56,8 +56,3 @@ TVellComState& TVellComStateList::Add(std::unique_ptr<TVellComState> state)
     return *FItems.back();
 }
 
-void TVellComStateList::Load(TVellComponent* com)
-{
-    if (!com)
-        throw EKarvexError(NoComponentMessage);
-}

@@ -69,8 +69,6 @@ public:
     void RemoveItem(const QString& propName, const QString& stateType);
     TVellComState& Add(std::unique_ptr<TVellComState> state);
     void DisposeAll() { FItems.clear(); }
-    // Raises EKarvexError without a component; reads nothing yet.
-    static void Load(TVellComponent* com);
 
 private:
     TVellComponent* FSourceCom;

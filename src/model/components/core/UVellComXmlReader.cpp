@@ -153,11 +153,6 @@ void TVellComXmlReader::ThrowUnbound()
     throw EAssertionFailed(QStringLiteral("The property bag has no component element bound."));
 }
 
-QString TVellComXmlReader::DefaultOf(const TXmlKey& propName)
-{
-    return DefaultValueOf(propName, TVellComLookupKind::Read).Text;
-}
-
 QString TVellComXmlReader::LookUpString(const TXmlKey& propName)
 {
     const pugi::xml_node element = BoundNode();

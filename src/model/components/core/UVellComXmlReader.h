@@ -93,9 +93,6 @@ public:
     // missing one is told by the names taken, without a walk).
     pugi::xml_node FindChild(const TXmlKey& name) { return FChildNames.Find(BoundNode(), name); }
 
-    // The kind's default text of a property ("" when it has none).
-    QString DefaultOf(const TXmlKey& propName);
-
     // Whether a value of that (stored) name was read from the element since
     // the last ClearReadNames: what the component understood of it.
     bool HasRead(const char* name) const;

@@ -134,7 +134,7 @@ Fmx::TBounds ComModelSkinInsets(const TVellComModel* model)
 
 TVellComponent::TVellComponent(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                                int AZOrder)
-    : FXmlReader(AComTypeID), FPageLayer(APageLayer), FParentGroup(AParentGroup), FCreateZOrder(AZOrder)
+    : FXmlReader(AComTypeID), FPageLayer(APageLayer), FParentGroup(AParentGroup)
 {
     if (AComTypeID.isEmpty())
         throw EKarvexError(QStringLiteral("Com type ID error. "));
@@ -279,23 +279,6 @@ IVellInteractiveCommandList* TVellComponent::InteractiveCmdsSupported() const
                 step.ApplyTo(*FInteractiveCmdsSupported);
     }
     return FInteractiveCmdsSupported.get();
-}
-
-TVellComponent* TVellComponent::PlaceInParent(std::unique_ptr<TVellComponent>& com)
-{
-    if (!com || !com->FParentGroup || com->FCreateZOrder < -1)
-        return nullptr;
-    IVellGroup* group = com->FParentGroup;
-    const int count = int(group->Items().size());
-    const int index = com->FCreateZOrder == -1 ? count : std::min(com->FCreateZOrder, count);
-    return &group->InsertItem(index, std::move(com));
-}
-
-TVellComponent* TVellComponent::PlaceOrFail(std::unique_ptr<TVellComponent>& com)
-{
-    if (TVellComponent* placed = PlaceInParent(com))
-        return placed;
-    throw EKarvexError(QStringLiteral("The component was not placed in a parent group."));
 }
 
 QString TVellComponent::GetDisplayName() const
@@ -533,28 +516,6 @@ bool TVellComponent::TrySetComponentPropValue(const QString& propName, const QVa
     } catch (...) {
         return false;
     }
-}
-
-void TVellComponent::AddPropertyChangeNotify(const TVellComPropertyChangeEvent& event)
-{
-    if (std::find(FPropertyChangeEventList.begin(), FPropertyChangeEventList.end(), event)
-        == FPropertyChangeEventList.end())
-        FPropertyChangeEventList.push_back(event);
-}
-
-void TVellComponent::RemovePropertyChangeNotify(const TVellComPropertyChangeEvent& event)
-{
-    auto found = std::find(FPropertyChangeEventList.begin(), FPropertyChangeEventList.end(), event);
-    if (found != FPropertyChangeEventList.end())
-        FPropertyChangeEventList.erase(found);
-}
-
-void TVellComponent::NotifyPropertyChange(const QString& propName, const QVariant& value)
-{
-    const auto listeners = FPropertyChangeEventList;
-    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
-        if (*it)
-            (*it)(this, propName, value);
 }
 
 void TVellComponent::DispatchPropertyChange(const QString& propName, const QVariant& value)
@@ -816,35 +777,11 @@ void TVellComponent::SetAlpha100(TRange* value)
     SetAlpha(&alpha);
 }
 
-void TVellComponent::SetRotationRange(const TRange* range)
-{
-    FRotation.CopyFrom(range);
-    SetRotationAngle(FRotation.Value());
-}
-
 void TVellComponent::SetUseShadowEffect(bool value)
 {
     if (FIsUseShadowEffect == value)
         return;
     FIsUseShadowEffect = value;
-    ApplyShadow();
-}
-
-void TVellComponent::SetShadowAngle(const TRange* value)
-{
-    FShadowAngle.CopyFrom(value);
-    ApplyShadow();
-}
-
-void TVellComponent::SetShadowBlur(const TRange* value)
-{
-    FShadowBlur.CopyFrom(value);
-    ApplyShadow();
-}
-
-void TVellComponent::SetShadowOffset(const TRange* value)
-{
-    FShadowOffset.CopyFrom(value);
     ApplyShadow();
 }
 
@@ -935,9 +872,7 @@ void TVellComponent::SetIsLocked(bool value, bool isUpdateSel)
         else
             FParentGroup->SelOneItem(this);
     }
-    const QString name = QStringLiteral("Locked");
-    NotifyPropertyChange(name, value);
-    DispatchPropertyChange(name, value);
+    DispatchPropertyChange(QStringLiteral("Locked"), value);
 }
 
 void TVellComponent::UpdateShowInParent()

@@ -8,8 +8,8 @@
 // Every kind is made through the one constructor form
 //     T(IVellGroup* AParentGroup, const QString& AComTypeID,
 //       IPageWorkerLayer* APageLayer, int AZOrder)
-// by TVellComponent::Construct<T> and placed in its parent group by
-// PlaceInParent (or both at once with Create<T>).
+// by TVellComponent::Construct<T> and placed in its parent group by the
+// group's creation logic.
 #include "base/utils/UGlobalTypes.h"
 #include "model/components/core/UVellPropertyTraits.h"
 #include "base/utils/UXmlKey.h"
@@ -23,7 +23,6 @@
 #include "model/components/core/UVellDispatcherControl.h"
 #include "model/components/core/UVellInteractionIntf.h"
 #include "model/components/core/UVellInteractiveEvents.h"
-#include "model/components/core/UVellMethodEvent.h"
 #include "model/components/core/UVellTypes.h"
 
 #include <QList>
@@ -71,7 +70,6 @@ struct TTriggerRecord {
 };
 
 // Told (component, property name, value) after a property changed.
-using TVellComPropertyChangeEvent = TMethodEvent<TVellComponent*, const QString&, const QVariant&>;
 
 class TVellComponent : public TVellDispatcherControl {
     Q_GADGET
@@ -169,19 +167,6 @@ public:
         auto com = std::make_unique<T>(parentGroup, comTypeID, pageLayer, zOrder);
         static_cast<TVellComponent*>(com.get())->AfterConstruction();
         return com;
-    }
-    // Places the component in its parent group as its creation z-order says:
-    // -1 appends, >= 0 inserts at min(zOrder, number of children); the group
-    // takes it over and com is left empty. Without a parent group or with any
-    // other z-order nothing happens: com keeps it and the result is null.
-    static TVellComponent* PlaceInParent(std::unique_ptr<TVellComponent>& com);
-    // Construct and place. A component that is not placed is freed and
-    // EKarvexError raised: use Construct for components that stay outside.
-    template <class T>
-    static T* Create(IVellGroup* parentGroup, const QString& comTypeID, IPageWorkerLayer* pageLayer, int zOrder)
-    {
-        std::unique_ptr<TVellComponent> com = Construct<T>(parentGroup, comTypeID, pageLayer, zOrder);
-        return static_cast<T*>(PlaceOrFail(com));
     }
 
     bool IsCreateRuning() const { return FIsCreateRunning; }
@@ -291,10 +276,6 @@ public:
     // no published property, a value that does not convert, or a setter that
     // refused it.
     bool TrySetComponentPropValue(const QString& propName, const QVariant& value);
-    void AddPropertyChangeNotify(const TVellComPropertyChangeEvent& event);
-    void RemovePropertyChangeNotify(const TVellComPropertyChangeEvent& event);
-    // Tells the listeners, newest first.
-    void NotifyPropertyChange(const QString& propName, const QVariant& value);
     // Values interactions saved before changing them.
     QList<TPropNameValue>& InteractivePropDictionary() { return FInteractivePropDictionary; }
 
@@ -364,15 +345,11 @@ public:
     float RotateAngle() const { return float(RotationAngle()); }
     void SetRotateAngle(float value) { SetRotationAngle(value); }
     const TRange& Rotation() const { return FRotation; }
-    void SetRotationRange(const TRange* range);
     bool UseShadowEffect() const { return FIsUseShadowEffect; }
     void SetUseShadowEffect(bool value);
     const TRange& ShadowAngle() const { return FShadowAngle; }
     const TRange& ShadowBlur() const { return FShadowBlur; }
     const TRange& ShadowOffset() const { return FShadowOffset; }
-    void SetShadowAngle(const TRange* value);
-    void SetShadowBlur(const TRange* value);
-    void SetShadowOffset(const TRange* value);
     Fmx::TAlphaColor ShadowColor() const { return FShadowColor; }
     void SetShadowColor(Fmx::TAlphaColor value);
 
@@ -480,7 +457,6 @@ public:
     void SetLinkFlagVisible(bool value);
     bool InteractiveFlagVisible() const { return FInteractiveFlagVisible; }
     void SetInteractiveFlagVisible(bool value);
-    void SetIsDrawNoShowState(bool value);
     float LinkAreaOpacity() const { return FLinkAreaOpacity; }
     void SetLinkAreaOpacity(float value);
     bool IsShowLinkAreaWhenHover() const { return FIsShowLinkAreaWhenHover; }
@@ -527,8 +503,6 @@ public:
     // targetCom does not support the command.
     TInteractiveRecord AddInteractiveCmd(int entryIndex, const QString& eventType, TVellComponent* targetCom,
                                          const QString& cmdName, bool isChecked);
-    // The entries hold a "Terminate" command aimed at that component.
-    bool HasTerminteCmd(const TVellComponent* targetCom) const;
     // Brings the link and entry areas up to date the way a paint does,
     // without a paint.
     void RefreshLinkArea();
@@ -755,7 +729,6 @@ protected:
     bool FIsAutoDrawlSkin = true;
     bool FIsActualBorderVisible = true;
     bool FIsFillSelectedBackground = true;
-    bool FIsDrawNoShowState = true;
     bool FLinkFlagVisible = false;
     bool FInteractiveFlagVisible = false;
     bool FRemarkTextFlagVisible = false;
@@ -804,7 +777,6 @@ private:
     bool FSavedHitTest = true;
     bool FSavedIsShow = true;
     bool FAskedHitTest = true;
-    static TVellComponent* PlaceOrFail(std::unique_ptr<TVellComponent>& com);
     void InitRanges();
     void DispatchPropertyChange(const QString& propName, const QVariant& value);
     bool SkipsStates() const;
@@ -834,7 +806,6 @@ private:
     bool FCommentAssigned = false;
     TVellComXmlReader FXmlReader;
     IPageWorkerLayer* FPageLayer;
-    std::vector<TVellComPropertyChangeEvent> FPropertyChangeEventList;
     std::unique_ptr<pugi::xml_document> FXmlDocument;
     pugi::xml_node FXmlNode;
     TVellComXmlKeeper FKeptXml;
@@ -843,7 +814,6 @@ private:
     // place spares every such component a block of its own.
     QVarLengthArray<QString, 3> FXmlNamesUsed;
     IVellGroup* FParentGroup;
-    int FCreateZOrder;
     QSizeF FMinSize{4, 4};
     TVellComModel* FModel = nullptr;
     TComSizeModes FSizeModes{TComSizeMode::SmHori, TComSizeMode::SmVert};

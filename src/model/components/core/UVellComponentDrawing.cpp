@@ -262,7 +262,7 @@ void TVellComponent::DrawSelectedFrame(Fmx::TCanvas& canvas)
 
 void TVellComponent::DrawHiddenMarker(Fmx::TCanvas& canvas)
 {
-    if (IsLayerPreview() || !FIsDrawNoShowState)
+    if (IsLayerPreview())
         return;
     const QRectF rect = FrameRect(LocalRect());
     canvas.FillRect(rect, 0, 0, Fmx::AllCorners, 1, Fmx::TBrush(Fmx::TBrushKind::Solid, HiddenMarkerFill));
@@ -359,12 +359,6 @@ void TVellComponent::SetLinkFlagVisible(bool value)
 void TVellComponent::SetInteractiveFlagVisible(bool value)
 {
     FInteractiveFlagVisible = value;
-    RepaintCom();
-}
-
-void TVellComponent::SetIsDrawNoShowState(bool value)
-{
-    FIsDrawNoShowState = value;
     RepaintCom();
 }
 

@@ -175,11 +175,6 @@ TInteractiveRecord TVellComponent::AddInteractiveCmd(int entryIndex, const QStri
     return entries->AddInteractiveCmd(entryIndex, eventType, *targetCom, cmdName, isChecked);
 }
 
-bool TVellComponent::HasTerminteCmd(const TVellComponent* targetCom) const
-{
-    return targetCom && !FLinksPending && InteractiveEntries() && InteractiveEntries()->HasTerminateCmd(*targetCom);
-}
-
 void TVellComponent::InitSupportedCommands()
 {
     IVellInteractiveCommandList* commands = InteractiveCmdsSupported();

@@ -385,19 +385,6 @@ TComSelectionMode TVellGroup::GetComSelecionMode() const
     return TComSelectionMode::CsSameType;
 }
 
-bool TVellGroup::SelItemsCanMove() const
-{
-    return !FSelItems.isEmpty() &&
-           std::all_of(FSelItems.begin(), FSelItems.end(), [](const TVellComponent* c) { return c->CanMove(); });
-}
-
-bool TVellGroup::SelItemsCanSize() const
-{
-    return !FSelItems.isEmpty() && std::all_of(FSelItems.begin(), FSelItems.end(), [](const TVellComponent* c) {
-               return !c->SizeModes().IsEmpty();
-           });
-}
-
 // ---------------------------------------------------------------- worker hooks
 
 bool TVellGroup::IsActiveGroup() const
@@ -524,34 +511,6 @@ void TVellGroup::OnSelfDblClick()
         worker->EndEditGroup(active, true, false);
 }
 
-void TVellGroup::EndEditGroupByClick(float x, float y)
-{
-    IVellGroupPageWorker* worker = GroupWorker();
-    TVellGroup* active = worker ? worker->ActiveGroup() : nullptr;
-    if (IsPreviewing() || !active || !active->IsEditing())
-        return;
-    if (!active->GetAvailableComsRect(active->Items()).contains(QPointF(x, y)))
-        worker->EndEditGroup(active, true, false);
-}
-
-void TVellGroup::SetGroupPopupMenu(TVellMenuModelPtr menu)
-{
-    FGroupPopupMenu = std::move(menu);
-    FPopupMenu = FGroupPopupMenu;
-}
-
-void TVellGroup::SetCanDisplayPopupMenu(bool value)
-{
-    if (!value) {
-        // Kept only when there is one, so switching off twice loses nothing.
-        if (FPopupMenu)
-            FGroupPopupMenu = FPopupMenu;
-        FPopupMenu.reset();
-    } else if (FGroupPopupMenu) {
-        FPopupMenu = FGroupPopupMenu;
-    }
-}
-
 void TVellGroup::Resize()
 {
     TVellGroupBase::Resize();
@@ -571,17 +530,6 @@ void TVellGroup::DoSetIsShowInParent(bool value)
     FChildrenShownFor = value;
     for (TVellComponent* child : FItems)
         child->SetIsShow(child->IsShow());
-}
-
-void TVellGroup::SetIsDrawNoShowState(bool value)
-{
-    TVellGroupBase::SetIsDrawNoShowState(value);
-    for (TVellComponent* child : FItems) {
-        if (auto* group = AsVellGroup(child))
-            group->SetIsDrawNoShowState(value);
-        else
-            child->SetIsDrawNoShowState(value);
-    }
 }
 
 void TVellGroup::SetIsShowLinkAreaWhenHover(bool value)

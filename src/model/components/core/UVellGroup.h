@@ -9,7 +9,6 @@
 #include "model/components/core/UVellCopyPasteIntf.h"
 #include "model/components/core/UVellGroupIntf.h"
 #include "model/components/core/UVellGroupWorkerIntf.h"
-#include "model/components/core/UVellMenuModel.h"
 #include "model/components/core/UVellMethodEvent.h"
 #include "model/components/core/UVellPageWorkerLayer.h"
 
@@ -153,8 +152,6 @@ public:
     void RemoveComToSelItems(TVellComponent* com);
     TVellComponent* GetSelOneItem() const;
     TComSelectionMode GetComSelecionMode() const;
-    bool SelItemsCanMove() const;
-    bool SelItemsCanSize() const;
     QRectF GetSelComsRect() const { return GetAvailableComsRect(FSelItems); }
 
     // ---- Virtual operations of groups.
@@ -257,16 +254,6 @@ public:
 
     // ---- Edit state and input.
     void OnSelfDblClick();
-    void EndEditGroupByClick(float x, float y);
-    // The menu the canvas shows for a right click on the group; null for
-    // none.
-    const TVellMenuModelPtr& PopupMenu() const { return FPopupMenu; }
-    // The group's own menu; setting it also makes it the one shown.
-    const TVellMenuModelPtr& GroupPopupMenu() const { return FGroupPopupMenu; }
-    void SetGroupPopupMenu(TVellMenuModelPtr menu);
-    // Off (run mode) keeps the menu shown so far and shows none; on shows the
-    // kept menu again.
-    void SetCanDisplayPopupMenu(bool value);
     Fmx::TAlignLayout ChildrenLayoutMode() const { return FChildrenLayoutMode; }
     void SetChildrenLayoutMode(Fmx::TAlignLayout value) { FChildrenLayoutMode = value; }
 
@@ -324,7 +311,6 @@ public:
     void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
     void MouseMove(Fmx::TShiftState shift, qreal x, qreal y) override;
     // Apply to the whole subtree.
-    void SetIsDrawNoShowState(bool value);
     void SetIsShowLinkAreaWhenHover(bool value);
 
     // The worker services when the group lives on a page worker, else null.
@@ -434,8 +420,6 @@ private:
     // The shown state the children were last told; unset once a child is added.
     std::optional<bool> FChildrenShownFor;
     QString FMasterID;
-    TVellMenuModelPtr FGroupPopupMenu;
-    TVellMenuModelPtr FPopupMenu;
     Fmx::TAlignLayout FChildrenLayoutMode = Fmx::TAlignLayout::None;
     Fmx::TStrokeBrush FEditStroke{Fmx::TBrushKind::Solid, 0xD0808080};
 };

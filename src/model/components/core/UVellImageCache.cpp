@@ -92,31 +92,6 @@ void TVellImageCache::Release(const TVellCachedPicture* picture)
         ReleaseWhere([picture](const TCacheEntity& e) { return &e.Picture == picture; });
 }
 
-const QImage* TVellImageCache::GetBitmap(const QString& fileName)
-{
-    TVellCachedPicture* picture = GetPicture(fileName);
-    if (!picture)
-        return nullptr;
-    const QImage* full = picture->Full();
-    if (!full)
-        Release(picture);
-    return full;
-}
-
-const QImage* TVellImageCache::GetBitmapByMD5(const QString& md5)
-{
-    const auto found = FEntries.constFind(md5);
-    if (found == FEntries.constEnd() || !(*found)->Picture.Full())
-        return nullptr;
-    return Referenced(**found)->Full();
-}
-
-void TVellImageCache::DecrementReference(const QImage* bitmap)
-{
-    if (bitmap)
-        ReleaseWhere([bitmap](const TCacheEntity& e) { return e.Picture.DecodedFull() == bitmap; });
-}
-
 void TVellImageCache::ReleaseWhere(const std::function<bool(const TCacheEntity&)>& isIt)
 {
     for (auto it = FEntries.begin(); it != FEntries.end(); ++it) {
@@ -128,18 +103,4 @@ void TVellImageCache::ReleaseWhere(const std::function<bool(const TCacheEntity&)
         }
         return;
     }
-}
-
-QString TVellImageCache::KeyOf(const QImage* bitmap) const
-{
-    for (const auto& entity : FEntries)
-        if (bitmap && entity->Picture.DecodedFull() == bitmap)
-            return entity->Picture.MD5();
-    return {};
-}
-
-int TVellImageCache::RefCount(const QString& md5) const
-{
-    const auto found = FEntries.constFind(md5);
-    return found == FEntries.constEnd() ? 0 : (*found)->RefCount;
 }

@@ -30,22 +30,6 @@ public:
     // Hands back one reference; null and pictures that are not the cache's
     // are ignored.
     void Release(const TVellCachedPicture* picture);
-
-    // The shared picture of the file's content decoded at its own size, with
-    // one reference added, or null (also when it does not decode). The
-    // picture belongs to the cache: never change it, hand it back once
-    // through DecrementReference.
-    const QImage* GetBitmap(const QString& fileName);
-    // The stored picture of that content key with one reference added, or null.
-    const QImage* GetBitmapByMD5(const QString& md5);
-    // Hands back one reference; null and pictures that are not the cache's
-    // are ignored.
-    void DecrementReference(const QImage* bitmap);
-
-    // The content key (MD5 as hex text) of a picture the cache holds, or empty.
-    QString KeyOf(const QImage* bitmap) const;
-    // 0 for a key the cache does not hold.
-    int RefCount(const QString& md5) const;
     int Count() const { return int(FEntries.size()); }
 
     // Decodes the bytes as a picture within the size limits, at the given

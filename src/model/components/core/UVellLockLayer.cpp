@@ -174,12 +174,6 @@ void TVellPageWorkerLockLayer::Explain()
         ShowPanel();
 }
 
-void TVellPageWorkerLockLayer::DragLeave(const QPointF& mouse)
-{
-    if (FIsLocked && !PanelVisible() && LocalRect().contains(mouse))
-        ShowPanel();
-}
-
 void TVellPageWorkerLockLayer::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
 {
     TVellLockLayer::MouseMove(shift, x, y);

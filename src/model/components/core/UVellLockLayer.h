@@ -52,9 +52,6 @@ public:
 
     void Click() override;
     void MouseMove(Fmx::TShiftState shift, qreal x, qreal y) override;
-    // A drag that ends outside a target leaves over the page: the panel
-    // explains why nothing could be dropped. mouse is in local coordinates.
-    void DragLeave(const QPointF& mouse);
     // While locked, the panel shows and says why (an edit was refused).
     void Explain();
     // Why the page cannot be edited, as the panel says it; the general

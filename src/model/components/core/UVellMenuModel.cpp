@@ -1,17 +1,5 @@
 #include "model/components/core/UVellMenuModel.h"
 
-QString TVellMenuItem::Text() const
-{
-    return TextID ? MessageText(*TextID) : Caption;
-}
-
-TVellMenuItem& TVellMenuModel::AddItem(const QString& name, TVellMessageID textID, std::function<void()> onExecute)
-{
-    TVellMenuItem& item = AddItem(name, QString(), std::move(onExecute));
-    item.TextID = textID;
-    return item;
-}
-
 TVellMenuItem& TVellMenuModel::AddItem(const QString& name, const QString& caption, std::function<void()> onExecute)
 {
     auto item = std::make_unique<TVellMenuItem>();
@@ -38,39 +26,4 @@ TVellMenuItem* TVellMenuModel::FindItem(const QString& name) const
         if (item->Name == name)
             return item.get();
     return nullptr;
-}
-
-void TVellMenuModel::Popup()
-{
-    if (OnPopup)
-        OnPopup(*this);
-}
-
-std::vector<const TVellMenuItem*> TVellMenuModel::ShownItems() const
-{
-    std::vector<const TVellMenuItem*> shown;
-    for (const auto& item : FItems) {
-        if (!item->Visible)
-            continue;
-        if (item->IsSeparator && (shown.empty() || shown.back()->IsSeparator))
-            continue;
-        shown.push_back(item.get());
-    }
-    if (!shown.empty() && shown.back()->IsSeparator)
-        shown.pop_back();
-    return shown;
-}
-
-bool TVellMenuModel::Execute(const QString& name)
-{
-    TVellMenuItem* item = FindItem(name);
-    if (!item || item->IsSeparator || !item->Visible || !item->Enabled || !item->OnExecute)
-        return false;
-    // As a checkable menu entry does, the click toggles it first.
-    if (item->Checkable)
-        item->Checked = !item->Checked;
-    // The action may rebuild the menu: run a copy.
-    const std::function<void()> action = item->OnExecute;
-    action();
-    return true;
 }

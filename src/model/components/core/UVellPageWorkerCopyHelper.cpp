@@ -177,12 +177,6 @@ QPointF TCopyHelper::ChooseOffset(IVellCopyPasteWorker& pageWorker, const QStrin
     return offset;
 }
 
-void TCopyHelper::Paste(IVellCopyPasteWorker& pageWorker, QList<TVellComponent*>& resultList, bool isAutoLocalPoint,
-                        const QPointF& offsetPos)
-{
-    PasteSheet(pageWorker, GetClipboartValidXML(), resultList, isAutoLocalPoint, offsetPos);
-}
-
 bool TCopyHelper::IsWellFormedSheet(const QString& sheet)
 {
     pugi::xml_document check;

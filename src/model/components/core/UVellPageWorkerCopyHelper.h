@@ -25,19 +25,16 @@ public:
     // The clipboard's text when it holds a sheet, else empty.
     QString GetClipboartValidXML() const;
     void ResetCounter();
-    // Pastes the clipboard's sheet into the worker's active group; created
-    // components are appended to resultList. Text that is no sheet pastes
-    // nothing and raises nothing.
-    void Paste(IVellCopyPasteWorker& pageWorker, QList<TVellComponent*>& resultList, bool isAutoLocalPoint,
-               const QPointF& offsetPos);
-    // The sheet with its top-level components moved onto the canvas; empty
-    // when nothing can be placed.
-    // As Paste, for a sheet the caller read from the clipboard (and may have
-    // prepared for the target project).
+    // Pastes a sheet the caller read from the clipboard (and may have
+    // prepared for the target project) into the worker's active group;
+    // created components are appended to resultList. Text that is no sheet
+    // pastes nothing and raises nothing.
     void PasteSheet(IVellCopyPasteWorker& pageWorker, QString sheet, QList<TVellComponent*>& resultList,
                     bool isAutoLocalPoint, const QPointF& offsetPos);
     // Whether the text parses and its root is the copied-components envelope.
     static bool IsWellFormedSheet(const QString& sheet);
+    // The sheet with its top-level components moved onto the canvas; empty
+    // when nothing can be placed.
     QString DoAdjustComsXMLDataToWorkSpace(const QString& data, IVellCopyPasteWorker& pageWorker,
                                            bool ignorePoistionInXML, const QPoint& offsetPos, bool isSameProject);
 

@@ -17,21 +17,9 @@ TVellPanelGroupBase::TVellPanelGroupBase(IVellGroup* AParentGroup, const QString
     SetSize(QSizeF(300, 300));
 }
 
-void TVellPanelGroupBase::SetCornerRadius(float value)
-{
-    FRadius = value;
-    Repaint();
-}
-
 void TVellPanelGroupBase::SetBackgroundVisible(bool value)
 {
     FBackgroundVisible = value;
-    Repaint();
-}
-
-void TVellPanelGroupBase::SetVirtualBorderVisible(bool value)
-{
-    FVirtualBorderVisible = value;
     Repaint();
 }
 
@@ -42,7 +30,7 @@ void TVellPanelGroupBase::DrawContent(Fmx::TCanvas& canvas)
     FStroke.SetColor(BorderColor());
     if (!FBackgroundVisible || Color() == 0)
         return;
-    canvas.FillRect(LocalRect(), FRadius, FRadius, Fmx::AllCorners, float(AbsoluteOpacity()), FFill);
+    canvas.FillRect(LocalRect(), 0, 0, Fmx::AllCorners, float(AbsoluteOpacity()), FFill);
 }
 
 void TVellPanelGroupBase::DoMouseEnter()

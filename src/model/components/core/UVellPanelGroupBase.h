@@ -10,14 +10,10 @@ public:
     TVellPanelGroupBase(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer,
                         int AZOrder);
 
-    float CornerRadius() const { return FRadius; }
-    void SetCornerRadius(float value);
     const Fmx::TBrush& Fill() const { return FFill; }
     const Fmx::TStrokeBrush& Stroke() const { return FStroke; }
     bool BackgroundVisible() const { return FBackgroundVisible; }
     void SetBackgroundVisible(bool value);
-    bool VirtualBorderVisible() const { return FVirtualBorderVisible; }
-    void SetVirtualBorderVisible(bool value);
     bool IsPanelHovered() const { return FIsHovered; }
 
 protected:
@@ -27,10 +23,8 @@ protected:
     void doSetIsEditing(bool value) override;
 
 private:
-    float FRadius = 0;
     Fmx::TBrush FFill;
     Fmx::TStrokeBrush FStroke;
     bool FBackgroundVisible = true;
     bool FIsHovered = false;
-    bool FVirtualBorderVisible = true;
 };

@@ -28,24 +28,9 @@ TVellRootGroup::TVellRootGroup(IVellGroup* AParentGroup, const QString& AComType
 {
 }
 
-void TVellRootGroup::SetIsApplyColor(bool value)
-{
-    FIsApplyColor = value;
-    Repaint();
-}
-
 QString TVellRootGroup::GetDisplayName() const
 {
     return MessageText(TVellMessageID::msgRootGroup);
-}
-
-void TVellRootGroup::DrawContent(Fmx::TCanvas& canvas)
-{
-    TVellGroup::DrawContent(canvas);
-    if (!FIsApplyColor)
-        return;
-    canvas.Fill() = Fmx::TBrush(Fmx::TBrushKind::Solid, Color());
-    canvas.FillRect(LocalRect(), float(AbsoluteOpacity()));
 }
 
 void TVellRootGroup::UnLockAllComs()

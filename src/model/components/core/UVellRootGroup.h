@@ -16,8 +16,6 @@ public:
     bool IsRootGroup() const override { return true; }
     int BaseID() const { return FBaseID; }
     QPointF CenterPoint() const { return QPointF(Width() / 2, Height() / 2); }
-    bool IsApplyColor() const { return FIsApplyColor; }
-    void SetIsApplyColor(bool value);
     // Unlocks every editable locked component of the page as one undo step.
     void UnLockAllComs();
 
@@ -26,9 +24,7 @@ public:
 
 protected:
     QString GetDisplayName() const override;
-    void DrawContent(Fmx::TCanvas& canvas) override;
 
 private:
     int FBaseID = 0;
-    bool FIsApplyColor = false;
 };

@@ -27,14 +27,6 @@ TVellBorder::TVellBorder(IVellGroup* AParentGroup, const QString& AComTypeID, IP
     SetCaption(MessageText(TVellMessageID::msgBorder));
 }
 
-void TVellBorder::SetVirtualBorderVisible(bool value)
-{
-    if (FVirtualBorderVisible == value)
-        return;
-    FVirtualBorderVisible = value;
-    RepaintCom();
-}
-
 void TVellBorder::DrawContent(Fmx::TCanvas& canvas)
 {
     TVellStaticComBase::DrawContent(canvas);

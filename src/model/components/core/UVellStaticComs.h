@@ -24,18 +24,12 @@ class TVellBorder : public TVellStaticComBase {
 public:
     TVellBorder(IVellGroup* AParentGroup, const QString& AComTypeID, IPageWorkerLayer* APageLayer, int AZOrder);
 
-    // Kept for the editor, which shows hidden borders dimmed.
-    bool VirtualBorderVisible() const { return FVirtualBorderVisible; }
-    void SetVirtualBorderVisible(bool value);
 
 protected:
     void DrawContent(Fmx::TCanvas& canvas) override;
     void PropertyToXML(pugi::xml_node comNode) override;
     void XMLToProperty(pugi::xml_node comNode) override;
     QString GetDisplayName() const override { return FTypeID; }
-
-private:
-    bool FVirtualBorderVisible = false;
 };
 
 // The dash style of a stored name; any other name gives SdSolid.

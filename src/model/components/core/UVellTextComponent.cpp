@@ -660,15 +660,6 @@ void TVellTextComponent::KeepAnchorAfterAutoSize(const QSizeF& oldSize)
         SetPosition(Position() + QPointF(dx, dy));
 }
 
-QSizeF TVellTextComponent::MeasureTextSize(const QString& text, float wrapWidth) const
-{
-    const bool wrap = FTextWordWrap && wrapWidth > 0;
-    const QRectF area(0, 0, wrap ? wrapWidth : 100000, 100000);
-    const QRectF used = Fmx::TCanvas::MeasureText(TextFont(), area, text, wrap, {}, Fmx::TTextAlign::Leading,
-                                                  Fmx::TTextAlign::Leading);
-    return used.size();
-}
-
 void TVellTextComponent::ApplyCanvasFont(Fmx::TCanvas& canvas) const
 {
     canvas.Font() = TextFont();

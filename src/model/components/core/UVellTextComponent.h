@@ -266,9 +266,6 @@ public:
     void RequestMeasure(bool flag);
     bool IsMeasurePending() const { return FIsNeedMeasureSize; }
     void MeasureText();
-    // The size the text takes with the component's font; wrapped to
-    // wrapWidth when word wrap is on and wrapWidth > 0.
-    QSizeF MeasureTextSize(const QString& text, float wrapWidth = 0) const;
     // The font and text colour on the canvas.
     virtual void ApplyCanvasFont(Fmx::TCanvas& canvas) const;
     // Paints the text in rect with the component's font, colour, alignment

@@ -99,16 +99,6 @@ Fmx::TTextAlign VertAlignToTextAlign(TVertAlign align)
     }
 }
 
-int DefaultTextSizeForPlatform(TVellPlatform platform)
-{
-    switch (platform) {
-    case TVellPlatform::MtMobile:
-    case TVellPlatform::MtPad:
-    case TVellPlatform::MtWeb: return 14;
-    default: return 12;
-    }
-}
-
 bool IsExcludedFontFamily(const QString& name)
 {
     static const char* const Excluded[] = {"kxFreeIcon", "kxiconfontA", "kxFontAwesome", "kxFontCustom", "kxIcoFont",
@@ -117,17 +107,6 @@ bool IsExcludedFontFamily(const QString& name)
         if (name.compare(QLatin1String(family), Qt::CaseInsensitive) == 0)
             return true;
     return false;
-}
-
-void InitProjectParams(TVellProjectParams& params, TVellPlatform platform, const QSizeF& shellSize)
-{
-    params.VellPlatform = platform;
-    params.PageShellSize = shellSize;
-    params.ScreenOrientation = TVellScreenOrientation::MoPortrait;
-    params.FDefaultPageSize = QSize(0, 0);
-    params.FDefaultFontSize = 0;
-    params.FBackgroundColor = 0;
-    params.FIsShowIndexTitle = false;
 }
 
 void AssignProjectParams(TVellProjectParams& dest, const TVellProjectParams& source)

@@ -471,8 +471,6 @@ bool InstallShippedDemo(const QString& shipped = QString());
 Fmx::TStrokeDash StrokeDashToFmx(TVellStrokeDash dash);
 Fmx::TTextAlign HoriAlignToTextAlign(THoriAlign align);
 Fmx::TTextAlign VertAlignToTextAlign(TVertAlign align);
-// 14 on mobile, pad and web pages; 12 elsewhere.
-int DefaultTextSizeForPlatform(TVellPlatform platform);
 // The icon-font families that font lists leave out (any letter case).
 bool IsExcludedFontFamily(const QString& name);
 template <class T>
@@ -481,7 +479,6 @@ bool HasMultilineTextProp(const T& control)
     return Rtl::HasPublishedProperty(control, QStringLiteral("MultilineText"));
 }
 
-void InitProjectParams(TVellProjectParams& params, TVellPlatform platform, const QSizeF& shellSize);
 void AssignProjectParams(TVellProjectParams& dest, const TVellProjectParams& source);
 // Everything but the project title.
 bool SameProjectParams(const TVellProjectParams& a, const TVellProjectParams& b);

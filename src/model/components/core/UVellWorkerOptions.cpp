@@ -7,7 +7,3 @@ bool PasteComAtSamePlaceOption()
     return AppOption()->Worker()->IsPasteComAtSamePlace;
 }
 
-void SetPasteComAtSamePlaceOption(bool value)
-{
-    AppOption()->Worker()->IsPasteComAtSamePlace = value;
-}

@@ -4,4 +4,3 @@
 
 // "Paste components at the copied place" of the worker settings.
 bool PasteComAtSamePlaceOption();
-void SetPasteComAtSamePlaceOption(bool value);

@@ -238,12 +238,6 @@ Fmx::TControl* TVellScrollView::OfferedScrollLayer()
     return FindScrollLayer(*this);
 }
 
-TVellComponent* TVellScrollView::CreateNewContextCom(const QString& typeID, const QPointF& pos, const QString& alias,
-                                                     bool isAddUndo)
-{
-    return FContentPanel ? FContentPanel->CreateNewCom(typeID, pos, isAddUndo, alias) : nullptr;
-}
-
 void TVellScrollView::doCreateNewComChildren()
 {
     TVellPanelGroupBase::doCreateNewComChildren();

@@ -108,8 +108,6 @@ public:
     // The run's scroll layer the editor put over the view, or null.
     Fmx::TControl* OfferedScrollLayer() override;
 
-    TVellComponent* CreateNewContextCom(const QString& typeID, const QPointF& pos, const QString& alias,
-                                        bool isAddUndo);
     void doCreateNewComChildren() override;
     void doAfterNewComCreated() override;
     TVellGroup* GetChildGroupIfIgnoreSelfEdit() const override;

@@ -537,12 +537,11 @@ void TVellImage::ExecuteAssistAction(TVellComAssistActionKind kind, const QVaria
     }
 }
 
-// A quick action changes a property as the property area would: its
-// listeners and the component's message listeners (a repeater copying the
-// change into every cell) hear of it, and so does the property area.
+// A quick action changes a property as the property area would: the
+// component's message listeners (a repeater copying the change into every
+// cell) hear of it, and so does the property area.
 void TVellImage::TellQuickChange(const QString& propName, const QVariant& value)
 {
-    NotifyPropertyChange(propName, value);
     DispatchEvent(std::make_unique<TVellComPropertyChangeMessage>(propName, value, nullptr, false));
     if (IWorkerEditor* editor = PageLayer() ? PageLayer()->GetWorkerEditor() : nullptr)
         editor->NotifyPropertiesChange(this, {propName});

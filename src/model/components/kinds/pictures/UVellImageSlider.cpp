@@ -115,54 +115,6 @@ TVellScrollView* TVellImageSlider::AppendItem()
     return panel;
 }
 
-QList<TVellComponent*> TVellImageSlider::AppendImage(QStringList& files)
-{
-    QList<TVellComponent*> added;
-    for (int i = 0; i < files.size(); ++i) {
-        const auto* only = Items().size() == 1 ? dynamic_cast<TVellScrollView*>(Items().front()) : nullptr;
-        const bool fillFirst = i == 0 && only && only->ContentPanel() && only->ContentPanel()->Items().isEmpty();
-        TVellScrollView* panel = fillFirst ? const_cast<TVellScrollView*>(only) : AppendItem();
-        if (!panel)
-            continue;
-        TVellComponent* picture = panel->CreateNewContextCom(QStringLiteral("Image"), QPointF(0, 0), SliderPictureAlias,
-                                                             false);
-        if (!picture)
-            continue;
-        picture->SetComponentPropValue(QStringLiteral("URL"), files[i]);
-        picture->SetBounds(0, 0, panel->Width(), panel->Height());
-        picture->SetAlign(Fmx::TAlignLayout::Client);
-        picture->SetHitTest(false);
-        picture->SetIsSupportSetAsTarget(false);
-        picture->SetIsLocked(true, false);
-        added << (fillFirst ? picture : static_cast<TVellComponent*>(panel));
-    }
-    files.clear();
-    RecordAdded(added);
-    return added;
-}
-
-// Each addition is recorded where it lies (the first picture inside its
-// panel's content, new panels in the slider), all of them one step.
-void TVellImageSlider::RecordAdded(const QList<TVellComponent*>& added)
-{
-    IVellGroupPageWorker* worker = GroupWorker();
-    if (!worker || added.isEmpty())
-        return;
-    TGroupUndoCommand step;
-    step.Kind = TGroupUndoCommand::TKind::Array;
-    for (TVellComponent* com : added) {
-        auto* parent = dynamic_cast<TVellGroup*>(com->ParentGroup());
-        if (!parent)
-            continue;
-        TGroupUndoCommand add;
-        add.Kind = TGroupUndoCommand::TKind::Add;
-        add.GroupPath = parent->ChildGroupPath();
-        add.Coms.append({com->ID(), ElementText(com)});
-        step.Commands.push_back(std::move(add));
-    }
-    worker->AddUndoCommand(step);
-}
-
 TVellComponent* TVellImageSlider::PictureOf(int index) const
 {
     const auto* panel = index >= 0 && index < Items().size() ? dynamic_cast<TVellScrollView*>(Items()[index]) : nullptr;

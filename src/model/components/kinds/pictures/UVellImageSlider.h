@@ -44,10 +44,6 @@ public:
     void SetIndicatorDirection(TImageSliderIndicatorDirection value);
 
     TVellScrollView* AppendItem() override;
-    // A picture per file: the first into an empty single panel, the others
-    // into new panels, recorded as one step of the page's history; returns
-    // what was added (the first picture or the new panels).
-    QList<TVellComponent*> AppendImage(QStringList& files);
     // The picture of a panel, or null.
     TVellComponent* PictureOf(int index) const;
 
@@ -70,7 +66,6 @@ protected:
     void XMLToProperty(pugi::xml_node comNode) override;
 
 private:
-    void RecordAdded(const QList<TVellComponent*>& added);
 
     void Tick();
     void IndicatorAsked(int index);

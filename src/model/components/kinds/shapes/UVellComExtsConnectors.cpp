@@ -243,12 +243,6 @@ void TVellArrowBase::SetArrowPointShowModes(TVellArrowPointShowModes value)
     RepaintCom();
 }
 
-void TVellArrowBase::SetIsDrawTextAllowed(bool value)
-{
-    FIsDrawTextAllowed = value;
-    RepaintCom();
-}
-
 QString TVellArrowBase::DefaultKindText() const
 {
     if (LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese && Model())
@@ -663,7 +657,7 @@ void TVellArrowBase::WHVisibleOnInspector()
 
 bool TVellArrowBase::HasLabel() const
 {
-    return FIsDrawTextAllowed && !FText.isEmpty() && !IsDefaultText(FText) && !FIsChanging;
+    return !FText.isEmpty() && !IsDefaultText(FText) && !FIsChanging;
 }
 
 QRectF TVellArrowBase::TextBoxRect() const

@@ -73,8 +73,6 @@ public:
     void SetIsCurved(bool value);
     TVellArrowPointShowModes ArrowPointShowModes() const { return FArrowPointShowModes; }
     void SetArrowPointShowModes(TVellArrowPointShowModes value);
-    bool IsDrawTextAllowed() const { return FIsDrawTextAllowed; }
-    void SetIsDrawTextAllowed(bool value);
 
     // The points, in the component's coordinates. Each setter lays the
     // connector out again, with or without an adjuster.
@@ -167,7 +165,6 @@ private:
     QRectF FStartArrowRect, FEndArrowRect;
     TVellArrowPointShowModes FArrowPointShowModes{TVellArrowPointShowMode::maStartArrow,
                                                   TVellArrowPointShowMode::maEndArrow};
-    bool FIsDrawTextAllowed = true;
     // Set while the connector sets its own bounds, or reads its element.
     bool FIsLayingOut = false;
     bool FIsReading = false;

@@ -90,13 +90,6 @@ TTableCell* TMatrixMap::GetCell(int rowIndex, int colIndex) const
     return At(rowIndex, colIndex);
 }
 
-QRect TMatrixMap::GetCellRange(const TTableCell& cell)
-{
-    if (!cell.IsInGrid())
-        return QRect(QPoint(1000000, 1000000), QPoint(0, 0));
-    return QRect(QPoint(cell.GetColIndex(), cell.GetRowIndex()), QPoint(cell.GetColIndex(), cell.GetRowIndex()));
-}
-
 TCellList TMatrixMap::GetRowCells(int rowIndex) const
 {
     MakeDeferredCells();
@@ -104,16 +97,6 @@ TCellList TMatrixMap::GetRowCells(int rowIndex) const
     if (rowIndex >= 0 && rowIndex < FRows)
         for (int c = 0; c < FCols; ++c)
             list.append(At(rowIndex, c));
-    return list;
-}
-
-TCellList TMatrixMap::GetColCells(int colIndex) const
-{
-    MakeDeferredCells();
-    TCellList list;
-    if (colIndex >= 0 && colIndex < FCols)
-        for (int r = 0; r < FRows; ++r)
-            list.append(At(r, colIndex));
     return list;
 }
 
@@ -138,54 +121,6 @@ TCellList TMatrixMap::GetRangeCells(const QRect& range) const
             if (TTableCell* cell = GetCell(r, c))
                 list.append(cell);
     return list;
-}
-
-void TMatrixMap::GetSideCells(const QRect& range, TSideMode side, TCellList& cells) const
-{
-    MakeDeferredCells();
-    const int L = range.left(), T = range.top(), R = range.right(), B = range.bottom();
-    if (L < 0 || T < 0 || R < 0 || B < 0)
-        return;
-    auto column = [&](int c) {
-        for (int r = T; r <= B; ++r)
-            if (TTableCell* cell = GetCell(r, c))
-                cells.append(cell);
-    };
-    auto row = [&](int r) {
-        for (int c = L; c <= R; ++c)
-            if (TTableCell* cell = GetCell(r, c))
-                cells.append(cell);
-    };
-    switch (side) {
-    case TSideMode::smLeftOut:
-        if (L > 0)
-            column(L - 1);
-        break;
-    case TSideMode::smLeftInner:
-        column(L);
-        break;
-    case TSideMode::smTopOut:
-        if (T > 0)
-            row(T - 1);
-        break;
-    case TSideMode::smTopInner:
-        row(T);
-        break;
-    case TSideMode::smRightOut:
-        if (R < FGrid.ColCount() - 1)
-            column(R + 1);
-        break;
-    case TSideMode::smRightInner:
-        column(R);
-        break;
-    case TSideMode::smBottomOut:
-        if (B < FGrid.RowCount() - 1)
-            row(B + 1);
-        break;
-    case TSideMode::smBottomInner:
-        row(B);
-        break;
-    }
 }
 
 } // namespace UVellTable

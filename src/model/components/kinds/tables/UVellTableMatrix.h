@@ -15,10 +15,6 @@
 
 namespace UVellTable {
 
-// One side of an index rectangle, just outside it or along its inner edge.
-enum class TSideMode { smLeftOut, smLeftInner, smTopOut, smTopInner, smRightOut, smRightInner, smBottomOut,
-                       smBottomInner };
-
 using TCellList = QList<TTableCell*>;
 
 class TMatrixMap {
@@ -44,19 +40,13 @@ public:
 
     // Null outside the grid.
     TTableCell* GetCell(int rowIndex, int colIndex) const;
-    // Index rectangle: left/right columns, top/bottom rows; for a cell no
-    // longer in the grid left = top = 1000000, right = bottom = 0.
-    static QRect GetCellRange(const TTableCell& cell);
     // Empty outside the grid.
     TCellList GetRowCells(int rowIndex) const;
-    TCellList GetColCells(int colIndex) const;
     // Every cell, row-major.
     TCellList GetTableCells() const;
     // The cells of a range inside the grid, row-major; empty for an empty or
     // outside range.
     TCellList GetRangeCells(const QRect& range) const;
-    // Appends the cells of one side line of the range (once per position).
-    void GetSideCells(const QRect& range, TSideMode side, TCellList& cells) const;
 
     const TBraceGrid& Grid() const { return FGrid; }
 

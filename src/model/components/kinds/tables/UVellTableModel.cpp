@@ -306,12 +306,6 @@ void TTableCell::SaveToXML(pugi::xml_node cells) const
     FFontInfo.PropertyToXML(element.append_child("font"));
 }
 
-void TTableCell::ReadFromXML(pugi::xml_node cell)
-{
-    TVellComXmlReader bag(TTableHelper::CellTypeID());
-    ReadFromXML(cell, bag);
-}
-
 void TTableCell::ReadFromXML(pugi::xml_node cell, TVellComXmlReader& bag)
 {
     bag.SetComXmlNode(cell);

@@ -158,12 +158,11 @@ public:
     // Back to an empty, default-formatted cell; lines and position stay.
     void InitContentData();
 
-    // The cell's element under cells, and reading one.
+    // The cell's element under cells, and reading one through a bag of the
+    // cell kind that reads every cell of a table: a bag looks up the kind's
+    // defaults and keeps the element's names, which a bag per cell would do
+    // again for each.
     void SaveToXML(pugi::xml_node cells) const;
-    void ReadFromXML(pugi::xml_node cell);
-    // The same through a bag of the cell kind that reads every cell of a
-    // table: a bag looks up the kind's defaults and keeps the element's
-    // names, which a bag per cell would do again for each.
     void ReadFromXML(pugi::xml_node cell, TVellComXmlReader& bag);
     // A new cell of a table read whole, at that row and column: the values
     // the element leaves out are those of the cells' defaults, and only the

@@ -50,46 +50,6 @@ QVariant LineDefault(const QString& name)
     return LineValue(TTableLine(), name);
 }
 
-void SetLineValue(TTableLine& line, const QString& name, const QVariant& value)
-{
-    if (name == PropLineColor)
-        line.Color = Fmx::TAlphaColor(value.toULongLong() & 0xFFFFFFFFu);
-    else if (name == PropLineWidth)
-        line.Thickness = std::clamp(value.toFloat(), 1.0f, 5.0f);
-    else if (name == PropLineVisible)
-        line.IsShow = value.toBool();
-    else if (name == PropLineDash)
-        line.DashMode = TVellStrokeDash(std::clamp(value.toInt(), 0, int(TVellStrokeDash::SdDashDotDot)));
-}
-
-bool SameLineValue(const TTableLine* a, const TTableLine* b, const QString& name)
-{
-    if (!a || !b)
-        return false;
-    const QVariant va = LineValue(*a, name);
-    return va.isValid() && va == LineValue(*b, name);
-}
-
-// The line of a cell that faces a range from the given side.
-TTableLine* SideLine(const TTableCell& cell, TSideMode side)
-{
-    switch (side) {
-    case TSideMode::smLeftOut:
-    case TSideMode::smRightInner:
-        return cell.RightBorderLine().get();
-    case TSideMode::smLeftInner:
-    case TSideMode::smRightOut:
-        return cell.LeftBorderLine().get();
-    case TSideMode::smTopOut:
-    case TSideMode::smBottomInner:
-        return cell.BottomBorderLine().get();
-    case TSideMode::smTopInner:
-    case TSideMode::smBottomOut:
-        return cell.TopBorderLine().get();
-    }
-    return nullptr;
-}
-
 // The positions a stored table may leave without a cell of their own (they
 // get default cells) beyond as many as it stores.
 constexpr qint64 MaxUnstoredCells = 1000;
@@ -355,51 +315,6 @@ void TPropertyService::AplayVariantProperty(const TCellList& cells, const QStrin
         else
             return;
     }
-}
-
-void TPropertyService::AplayBorderProp(const QRect& range, const QString& name, const QVariant& value)
-{
-    for (TSideMode side : {TSideMode::smLeftOut, TSideMode::smTopOut, TSideMode::smRightOut, TSideMode::smBottomOut}) {
-        TCellList cells;
-        FMatrix.GetSideCells(range, side, cells);
-        for (TTableCell* cell : cells)
-            if (TTableLine* line = SideLine(*cell, side))
-                SetLineValue(*line, name, value);
-    }
-}
-
-QVariant TPropertyService::CheckBorderProp(const QRect& range, const QString& name) const
-{
-    // The side's common line: that of the first cell when every cell's side
-    // line agrees with it.
-    auto commonLine = [&](TSideMode side) -> TTableLine* {
-        TCellList cells;
-        FMatrix.GetSideCells(range, side, cells);
-        TTableLine* first = nullptr;
-        for (TTableCell* cell : cells) {
-            TTableLine* line = SideLine(*cell, side);
-            if (!first)
-                first = line;
-            else if (!SameLineValue(first, line, name))
-                return nullptr;
-        }
-        return first;
-    };
-    TTableLine* running = nullptr;
-    bool found = false;
-    for (TSideMode side :
-         {TSideMode::smLeftOut, TSideMode::smTopOut, TSideMode::smRightInner, TSideMode::smBottomInner}) {
-        TTableLine* common = commonLine(side);
-        TTableLine* next = running;
-        if (common)
-            next = !running ? common : (SameLineValue(running, common, name) ? running : nullptr);
-        if (found && !next)
-            return LineDefault(name);
-        if (!found && next)
-            found = true;
-        running = next;
-    }
-    return running ? LineValue(*running, name) : LineDefault(name);
 }
 
 QList<TTableLine*> TPropertyService::GetDiliverHoriLine() const

@@ -30,13 +30,6 @@ public:
     void AplayVariantProperty(const TCellList& cells, const QString& name, const QVariant& value);
     static bool IsCellProperty(const QString& name);
 
-    // A line property on the four lines that face the range from outside
-    // (its own borders, since neighbours share lines); the table's outer
-    // edges have no neighbour and stay.
-    void AplayBorderProp(const QRect& range, const QString& name, const QVariant& value);
-    // The common value over the range's borders, the line default when they
-    // differ.
-    QVariant CheckBorderProp(const QRect& range, const QString& name) const;
 
     // The lines between vertically (horizontally) neighbouring cells, with
     // their end points set; hidden ones too.

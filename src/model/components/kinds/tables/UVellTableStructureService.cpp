@@ -119,16 +119,6 @@ bool TStructureService::ChangeRowHeights(const QList<int>& indexes, float newHei
     return changed;
 }
 
-bool TStructureService::ChangeColWidths(const QList<int>& indexes, float newWidth)
-{
-    bool changed = false;
-    for (int index : indexes)
-        changed = SetColWidth(index, newWidth) || changed;
-    if (changed)
-        FGrid.UpdateCoords();
-    return changed;
-}
-
 bool TStructureService::ChangeColWidths(int colIndex, float newWidth)
 {
     TTableCol* col = FGrid.GetCol(colIndex);

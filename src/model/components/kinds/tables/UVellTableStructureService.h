@@ -28,7 +28,6 @@ public:
 
     // Rows whose height changes stop following their text.
     bool ChangeRowHeights(const QList<int>& indexes, float newHeight);
-    bool ChangeColWidths(const QList<int>& indexes, float newWidth);
     // A divider drag: the right neighbour gives or takes the difference, so
     // the table keeps its width (the last column changes the width).
     bool ChangeColWidths(int colIndex, float newWidth);

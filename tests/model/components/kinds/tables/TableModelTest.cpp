@@ -1,6 +1,7 @@
 // The table's model: grid layout, structure edits, shared border lines,
 // property application, selection and the stored form.
 #include "base/utils/UXmlHelpers.h"
+#include "model/components/core/UVellComXmlReader.h"
 #include "model/components/kinds/tables/UVellTablePropertyService.h"
 #include "model/components/kinds/tables/UVellTableSelectorService.h"
 #include "model/components/kinds/tables/UVellTableStructureService.h"
@@ -268,7 +269,7 @@ TEST(TableStructureTest, FitHeightFollowsTextFontAndWidth)
     cell.Text = "several words that wrap in a narrow column";
     const float wide = m.Structure.GetFitRowHeight(0);
 
-    EXPECT_TRUE(m.Structure.ChangeColWidths(QList<int>{0}, 40));
+    EXPECT_TRUE(m.Structure.ChangeColWidths(0, 40));
     const float narrow = m.Structure.GetFitRowHeight(0);
     EXPECT_GT(narrow, wide) << "a narrower column wraps into more lines";
 
@@ -310,7 +311,7 @@ TEST(TableMatrixTest, NeighboursShareOneLinePerBorder)
         EXPECT_EQ(m.Cell(r, 1)->BottomBorderLine(), m.Cell(r + 1, 1)->TopBorderLine()) << r;
 }
 
-TEST(TablePropertyTest, CellValuesAndRangeBorders)
+TEST(TablePropertyTest, CellValuesComeFromTheLastCellOrTheDefaults)
 {
     TModelFixture m;
     m.Cell(0, 0)->FontSize = 10;
@@ -319,19 +320,6 @@ TEST(TablePropertyTest, CellValuesAndRangeBorders)
     EXPECT_EQ(30, m.Service.CheckVariantProperty({m.Cell(0, 0), m.Cell(0, 1), m.Cell(0, 2)}, "TextSize").toInt());
     EXPECT_EQ(12, m.Service.CheckVariantProperty({}, "TextSize").toInt());
     EXPECT_FALSE(m.Service.CheckVariantProperty({}, "NoSuchName").isValid());
-
-    // Range (1,1)..(1,1): left neighbours red, top neighbours blue.
-    const QRect range(QPoint(1, 1), QPoint(1, 1));
-    m.Cell(1, 0)->RightBorderLine()->Color = 0xFFFF0000;
-    m.Cell(0, 1)->BottomBorderLine()->Color = 0xFF0000FF;
-    EXPECT_EQ(DefaultLineColor, m.Service.CheckBorderProp(range, "CellLineColor").toUInt());
-    m.Service.AplayBorderProp(range, "CellLineColor", QVariant::fromValue(quint32(0xFF00FF00)));
-    EXPECT_EQ(0xFF00FF00u, m.Service.CheckBorderProp(range, "CellLineColor").toUInt());
-
-    const QRect rightEdge(QPoint(2, 0), QPoint(2, 2));
-    m.Service.AplayBorderProp(rightEdge, "CellLineWidth", 3.0f);
-    EXPECT_EQ(1, m.Cell(0, 2)->RightBorderLine()->Thickness) << "no neighbour at the table's right edge";
-    EXPECT_EQ(3, m.Cell(0, 2)->LeftBorderLine()->Thickness);
 }
 
 TEST(TableXmlTest, CellsAreWrittenByPositionWithSharedBorders)
@@ -422,7 +410,8 @@ TEST(TableXmlTest, CellsOfATableReadAsACellReadAlone)
         const int c = GetXmlAttrText(element, "cols", "").left(1).toInt();
         SCOPED_TRACE(r * 10 + c);
         TTableCell alone(grid.GetRow(r), grid.GetCol(c), grid);
-        alone.ReadFromXML(element);
+        TVellComXmlReader bag(TTableHelper::CellTypeID());
+        alone.ReadFromXML(element, bag);
         ASSERT_TRUE(m.Cell(r, c));
         EXPECT_EQ(CellValues(alone), CellValues(*m.Cell(r, c)));
         // The font is written back as the cell read alone writes it.
@@ -573,7 +562,8 @@ TEST(TableXmlTest, SizesStayWhatReadingAccepts)
     TModelFixture m;
     m.Sizes({30, 30}, {100, 100});
     EXPECT_FALSE(m.Structure.ChangeRowHeights({0}, 0.5f));
-    EXPECT_FALSE(m.Structure.ChangeColWidths(QList<int>{0}, 0.5f));
+    m.Structure.ChangeColWidths(0, 0.5f);
+    EXPECT_EQ(100, m.Service.BraceGrid().ColWidths().front()) << "a divider drag stops at the narrowest column";
     EXPECT_FALSE(m.Structure.ChangeTableHeight(10)) << "the last row would be -20 high";
     EXPECT_TRUE(m.Structure.ChangeRowHeights({1}, 1));
     TModelFixture again(m.Xml().c_str());
