@@ -118,7 +118,7 @@ void BM_ShowBusyComponent(benchmark::State& state)
         floor += BenchRatios::Ms(t1, t2);
         state.SetIterationTime(BenchRatios::Ms(t0, t1) / 1000);
         state.PauseTiming();
-        panel.Clear();
+        panel.Update(nullptr, TInteractiveRecord(), true);
         DeliverPostedEvents();
         state.ResumeTiming();
     }

@@ -26,7 +26,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QDoubleSpinBox>
 #include <QScopeGuard>
 #include <QStringList>
 #include <QTest>
@@ -147,29 +146,6 @@ TEST_F(MainWindowLinkPanelTest, OnlyPhoneAndTabletPagesOfferTheTransition)
         ASSERT_TRUE(window->CloseProject(false));
         QApplication::processEvents();
     }
-}
-
-// The duration field shows how long the transition lasts: what the links
-// play with, also before the user has typed a duration, and what was typed.
-TEST_F(MainWindowLinkPanelTest, TheDurationFieldShowsWhatTheTransitionLasts)
-{
-    TVellComponent* button = ButtonOnNewPage(TVellPlatform::MtMobile);
-    ASSERT_NE(button, nullptr);
-    TPropLayout* row = Panel().LinkPropertyPanel()->FindRow(QStringLiteral("LinkAniDuration"));
-    ASSERT_TRUE(row && row->Editor());
-    auto* field = row->Editor()->findChild<QDoubleSpinBox*>();
-    if (!field)
-        field = qobject_cast<QDoubleSpinBox*>(row->Editor());
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(int(field->value()), button->Links()->AnimateDuration()) << "a new button's transition";
-
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, QStringLiteral("800"));
-    QTest::keyClick(field, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(button->Links()->AnimateDuration(), 800);
-    EXPECT_EQ(int(field->value()), 800);
 }
 
 // The back button points the button's link at the page left last. While

@@ -16,12 +16,6 @@ namespace {
 
 std::atomic<TVellProjectType> GCurrentProjectType{TVellProjectType::ptPersonalProject};
 
-bool RatiosEqual(float a, float b)
-{
-    const double tolerance = qMax(qMin(std::fabs(double(a)), std::fabs(double(b))) * 0.0001, 0.0001);
-    return std::fabs(double(a) - double(b)) <= tolerance;
-}
-
 // The shortest text that reads back as the same float ("0.1", not the digits
 // of the widened double).
 void WriteRatio(rapidjson::Writer<rapidjson::StringBuffer>& writer, float ratio)
@@ -74,30 +68,6 @@ QString MemberText(const rapidjson::Value& object, const char* name)
 }
 
 } // namespace
-
-void TColorValue::Assign(const TColorValue* source)
-{
-    if (!source)
-        return;
-    Color = source->Color;
-    FillKind = source->FillKind;
-    Gradient = source->Gradient;
-}
-
-std::unique_ptr<TColorValue> TColorValue::Clone() const
-{
-    auto copy = std::make_unique<TColorValue>();
-    copy->Assign(this);
-    return copy;
-}
-
-bool TColorValue::IsEqual(const TColorValue* other) const
-{
-    return other && Color == other->Color && FillKind == other->FillKind && Gradient.Color == other->Gradient.Color
-        && Gradient.Color1 == other->Gradient.Color1 && Gradient.Angle == other->Gradient.Angle
-        && RatiosEqual(Gradient.ColorRatio, other->Gradient.ColorRatio)
-        && RatiosEqual(Gradient.ColorRatio1, other->Gradient.ColorRatio1);
-}
 
 void TColorValue::ToValue(QVariant& value) const
 {

@@ -85,7 +85,7 @@ struct TFillGradient {
 
 // A fill: a solid colour or a gradient. UseGradient says whether the property
 // holding the value offers gradients at all; it is not part of the value, so
-// Assign, Clone, IsEqual and ParseValue leave it alone.
+// ParseValue leaves it alone.
 class TColorValue : public Rtl::TFreeNotifier, public IUndoObject {
 public:
     Fmx::TAlphaColor Color = 0;
@@ -94,12 +94,6 @@ public:
     bool UseGradient = false;
 
     TColorValue() = default;
-
-    // A null source changes nothing.
-    void Assign(const TColorValue* source);
-    std::unique_ptr<TColorValue> Clone() const;
-    // Ratios compare with a relative tolerance of 0.0001 (at least 0.0001).
-    bool IsEqual(const TColorValue* other) const;
 
     // The URL-encoded compact JSON text form.
     void ToValue(QVariant& value) const override;

@@ -535,12 +535,6 @@ QPainterPath TCanvas::RectPath(const QRectF& rect, float xRadius, float yRadius,
     return path;
 }
 
-void TCanvas::FillRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
-                       TCornerType cornerType)
-{
-    FillRect(rect, xRadius, yRadius, corners, opacity, FFill, cornerType);
-}
-
 namespace {
 
 // Whether the rectangle's outline is the one QPainter draws as a rounded

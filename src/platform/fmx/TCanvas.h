@@ -89,10 +89,7 @@ public:
 
     // ---- shapes ----
     void FillRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
-                  TCornerType cornerType = TCornerType::Round);
-    void FillRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
                   const TBrush& brush, TCornerType cornerType = TCornerType::Round);
-    void FillRect(const QRectF& rect, float opacity) { FillRect(rect, 0, 0, AllCorners, opacity); }
     void DrawRect(const QRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
                   const TStrokeBrush& stroke, TCornerType cornerType = TCornerType::Round);
     // Strokes only the chosen sides; a rounded corner is drawn when both of

@@ -598,11 +598,6 @@ void TUserManager::OpenPrivacyPolicyUrl()
     ShellOpenWindow(TURLHelper::PrivacyURL, false);
 }
 
-void TUserManager::OpenQQGroupUrl()
-{
-    ShellOpenWindow(TURLHelper::JoinChatGroupURL, false);
-}
-
 void TUserManager::OpenRegisterProtocolUrl()
 {
     ShellOpenWindow(TURLHelper::PolicyURL, false);

@@ -85,7 +85,6 @@ public:
     // The account page; the token never goes into an address a browser opens.
     void OpenPersonInfoUrl();
     void OpenPrivacyPolicyUrl();
-    void OpenQQGroupUrl();
     void OpenRegisterProtocolUrl();
 
 private:

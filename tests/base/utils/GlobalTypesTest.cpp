@@ -30,6 +30,14 @@ std::unique_ptr<TColorValue> SampleValue()
     return value;
 }
 
+// The fill itself: UseGradient belongs to the property, not the value.
+bool SameFill(const TColorValue& a, const TColorValue& b)
+{
+    return a.Color == b.Color && a.FillKind == b.FillKind && a.Gradient.Color == b.Gradient.Color
+        && a.Gradient.Color1 == b.Gradient.Color1 && a.Gradient.Angle == b.Gradient.Angle
+        && a.Gradient.ColorRatio == b.Gradient.ColorRatio && a.Gradient.ColorRatio1 == b.Gradient.ColorRatio1;
+}
+
 TEST(TColorValue, WritesTheEncodedJsonText)
 {
     QVariant stored;
@@ -47,7 +55,7 @@ TEST(TColorValue, ReadsBackEverythingButUseGradient)
     source->ToValue(stored);
     TColorValue target;
     target.ParseValue(stored);
-    EXPECT_TRUE(target.IsEqual(source.get()));
+    EXPECT_TRUE(SameFill(target, *source));
     EXPECT_EQ(target.Gradient.ColorRatio1, 0.1f);
     EXPECT_FALSE(target.UseGradient);
 }
@@ -56,7 +64,7 @@ TEST(TColorValue, NullChangesNothingAndMissingMembersReadAsZero)
 {
     auto value = SampleValue();
     value->ParseValue(QVariant());
-    EXPECT_TRUE(value->IsEqual(SampleValue().get()));
+    EXPECT_TRUE(SameFill(*value, *SampleValue()));
 
     value->ParseValue(URLEncodeSafe(QStringLiteral("{\"gradient\":{\"angle\":7}}")));
     EXPECT_EQ(value->Color, 0u);
@@ -82,32 +90,6 @@ TEST(TColorValue, TextThatIsNoJsonObjectRaises)
     TColorValue value;
     EXPECT_THROW(value.ParseValue(QStringLiteral("not json")), EJsonError);
     EXPECT_THROW(value.ParseValue(URLEncodeSafe(QStringLiteral("[1]"))), EJsonError);
-}
-
-TEST(TColorValue, EqualityAssignAndClone)
-{
-    const auto a = SampleValue();
-    auto b = SampleValue();
-    b->UseGradient = false;
-    b->Gradient.ColorRatio = 0.25f + 0.00002f;
-    EXPECT_TRUE(a->IsEqual(b.get()));
-    b->Gradient.ColorRatio = 0.2503f;
-    EXPECT_FALSE(a->IsEqual(b.get()));
-    b->Gradient.ColorRatio = 0.25f;
-    b->Gradient.Angle = 0;
-    EXPECT_FALSE(a->IsEqual(b.get()));
-    EXPECT_FALSE(a->IsEqual(nullptr));
-
-    TColorValue target;
-    target.UseGradient = true;
-    target.Assign(a.get());
-    target.Assign(nullptr);
-    EXPECT_TRUE(target.IsEqual(a.get()));
-    EXPECT_TRUE(target.UseGradient);
-
-    const auto clone = a->Clone();
-    EXPECT_TRUE(clone->IsEqual(a.get()));
-    EXPECT_FALSE(clone->UseGradient);
 }
 
 TEST(TColorValue, FillKindNames)

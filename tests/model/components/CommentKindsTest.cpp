@@ -1,9 +1,12 @@
+#include "base/texts/UMessageID.h"
 #include "KindTestSupport.h"
 #include "MarkKindSamples.h"
 
 #include "model/components/kinds/shapes/UVellComExtsComments.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace KindTest;
 
@@ -73,6 +76,11 @@ TEST(CommentKinds, CallOutTurnsFromDiscToRoundedSquare)
 
 TEST(CommentKinds, BracesPointAwayFromTheirText)
 {
+    // A new brace says what its message says, whatever ran before.
+    QString& caption = MessageTexts[MessageIndex(TVellMessageID::msgComDefaultTextHcurly)];
+    const QString before = caption;
+    caption = QStringLiteral("Content");
+    const std::shared_ptr<void> restore(nullptr, [&caption, before](void*) { caption = before; });
     TKindPage page;
     auto* brace = page.New<TVellHCurly>("HCurly");
     EXPECT_EQ("Content", brace->Text());

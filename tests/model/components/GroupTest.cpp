@@ -288,44 +288,6 @@ TEST(GroupSelection, SelNoneClosesAnOpenColourPickerEvenWithoutAPage)
     w.Root->SelNone(true);
 }
 
-// ---- Leaving run mode
-
-namespace {
-
-// Ends its run-time work later, as a closing animation does.
-class SlowStopper : public TVellComponent {
-public:
-    using TVellComponent::TVellComponent;
-    void doBeforeStopPreviewAction() override { Pending = true; }
-    void Finish()
-    {
-        Pending = false;
-        OnBeforeStopPreviewFinished(this);
-    }
-    bool Pending = false;
-};
-
-} // namespace
-
-TEST_F(GroupFixture, LeavingRunModeCountsOneReportPerComponentOfThePage)
-{
-    auto* slow = TestSupport::CreateCom<SlowStopper>(W.Group("G"), "Slow", &W, -1);
-    int reports = 0;
-    W.Root->OnBeforeStopPreviewAllFinished = [&](TVellRootGroup* root) {
-        EXPECT_EQ(root, W.Root);
-        ++reports;
-    };
-    // Asked through a nested group, the reports still reach the root.
-    W.Group("G")->BeforeStopPreviewAction();
-    EXPECT_EQ(reports, 2);
-    W.Root->BeforeStopPreviewAction();
-    // A, B, G, G1, G2 at once; the slow one when it is done.
-    EXPECT_EQ(reports, 2 + 5);
-    EXPECT_TRUE(slow->Pending);
-    slow->Finish();
-    EXPECT_EQ(reports, 2 + 6);
-}
-
 namespace {
 
 // A kind that may hold the user on the page, as a running form would.

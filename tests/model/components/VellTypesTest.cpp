@@ -212,18 +212,12 @@ TEST(VellTypes, ProjectParamsFit)
         EXPECT_EQ(ProjectParamsFit(c.a, c.b), c.fit) << c.name;
 }
 
-TEST(VellTypes, ProjectParamsCopyCompareAndInit)
+TEST(VellTypes, ProjectParamsCopyAndPlatform)
 {
     TVellProjectParams a = Params(TVellPlatform::MtWeb, 1200, 800);
     a.FProjectTitle = QStringLiteral("One");
     a.FDefaultFontFamily = QStringLiteral("Sans");
     a.FMobileType = TVellMobileType::mmtIOS;
-    TVellProjectParams b = a;
-    b.FProjectTitle = QStringLiteral("Two");
-    EXPECT_TRUE(SameProjectParams(a, b));
-    b.FDefaultFontFamily = QStringLiteral("sans");
-    EXPECT_FALSE(SameProjectParams(a, b));
-
     TVellProjectParams dest;
     dest.FDefaultFontFamily = QStringLiteral("Kept");
     dest.FProjectTitle = QStringLiteral("Kept title");

@@ -34,8 +34,8 @@ TEST(TCanvasFill, SolidFillCoversTheRectOnlyAndOpacityScalesAlpha)
 {
     const QImage image = Render(100, 60, [](TCanvas& canvas) {
         canvas.Fill().SetColor(0xFFFF0000);
-        canvas.FillRect(QRectF(10, 10, 40, 20), 1);
-        canvas.FillRect(QRectF(60, 10, 30, 20), 0.5f);
+        canvas.FillRect(QRectF(10, 10, 40, 20), 0, 0, AllCorners, 1, canvas.Fill());
+        canvas.FillRect(QRectF(60, 10, 30, 20), 0, 0, AllCorners, 0.5f, canvas.Fill());
     });
     EXPECT_EQ(image.pixel(10, 10), 0xFFFF0000);
     EXPECT_EQ(image.pixel(49, 29), 0xFFFF0000);
@@ -49,9 +49,9 @@ TEST(TCanvasFill, FillColourKeepsItsAlpha)
     // 0x00FFFFFF is a transparent white; it must not become opaque.
     const QImage image = Render(20, 20, [](TCanvas& canvas) {
         canvas.Fill().SetColor(0x00FFFFFF);
-        canvas.FillRect(QRectF(0, 0, 20, 20), 1);
+        canvas.FillRect(QRectF(0, 0, 20, 20), 0, 0, AllCorners, 1, canvas.Fill());
         canvas.Fill().SetColor(0x80000000);
-        canvas.FillRect(QRectF(10, 0, 10, 20), 1);
+        canvas.FillRect(QRectF(10, 0, 10, 20), 0, 0, AllCorners, 1, canvas.Fill());
     });
     EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);
     EXPECT_NEAR(qAlpha(image.pixel(15, 5)), 128, 1);
@@ -61,7 +61,7 @@ TEST(TCanvasFill, NoneFillAndZeroThicknessPaintNothing)
 {
     const QImage image = Render(40, 40, [](TCanvas& canvas) {
         canvas.Fill().SetKind(TBrushKind::None);
-        canvas.FillRect(QRectF(0, 0, 40, 40), 1);
+        canvas.FillRect(QRectF(0, 0, 40, 40), 0, 0, AllCorners, 1, canvas.Fill());
         canvas.FillEllipse(QRectF(0, 0, 40, 40), 1);
         canvas.Stroke().SetThickness(0);
         canvas.DrawRect(QRectF(5, 5, 30, 30), 0, 0, AllCorners, 1, canvas.Stroke());
@@ -85,7 +85,7 @@ TEST(TCanvasFill, LinearGradientFollowsItsDirectionInsideTheShape)
         const QImage image = Render(120, 80, [&](TCanvas& canvas) {
             canvas.Fill().SetKind(TBrushKind::Gradient);
             canvas.Fill().SetGradient(TGradient::Linear(0xFF000000, 0xFFFFFFFF, c.Start, c.Stop));
-            canvas.FillRect(QRectF(20, 20, 80, 40), 1);
+            canvas.FillRect(QRectF(20, 20, 80, 40), 0, 0, AllCorners, 1, canvas.Fill());
         });
         EXPECT_LT(qGray(image.pixel(c.Dark)), 40) << c.Stop.x() << "," << c.Stop.y();
         EXPECT_GT(qGray(image.pixel(c.Light)), 215) << c.Stop.x() << "," << c.Stop.y();
@@ -102,7 +102,7 @@ TEST(TCanvasFill, GradientStopsMayComeInAnyOrder)
     const QImage image = Render(100, 10, [&](TCanvas& canvas) {
         canvas.Fill().SetKind(TBrushKind::Gradient);
         canvas.Fill().SetGradient(gradient);
-        canvas.FillRect(QRectF(0, 0, 100, 10), 1);
+        canvas.FillRect(QRectF(0, 0, 100, 10), 0, 0, AllCorners, 1, canvas.Fill());
     });
     EXPECT_GT(qRed(image.pixel(1, 5)), 240);
     EXPECT_GT(qBlue(image.pixel(98, 5)), 240);
@@ -117,7 +117,7 @@ TEST(TCanvasFill, BitmapBrushWrapModes)
             canvas.Fill().SetKind(TBrushKind::Bitmap);
             canvas.Fill().SetBitmap(texture);
             canvas.Fill().SetBitmapWrap(mode);
-            canvas.FillRect(QRectF(10, 10, 20, 20), 1);
+            canvas.FillRect(QRectF(10, 10, 20, 20), 0, 0, AllCorners, 1, canvas.Fill());
         });
     };
     const QImage stretched = render(TWrapMode::TileStretch);
@@ -217,7 +217,7 @@ TEST(TCanvasRect, OnlyTheChosenCornersAreRounded)
 {
     const QImage image = Render(120, 80, [](TCanvas& canvas) {
         canvas.Fill().SetColor(0xFF000000);
-        canvas.FillRect(QRectF(10, 10, 100, 60), 20, 20, TCorner::TopLeft | TCorner::BottomRight, 1);
+        canvas.FillRect(QRectF(10, 10, 100, 60), 20, 20, TCorner::TopLeft | TCorner::BottomRight, 1, canvas.Fill());
     });
     EXPECT_FALSE(Ink(image, 12, 12));
     EXPECT_FALSE(Ink(image, 107, 67));
@@ -425,11 +425,11 @@ TEST(TCanvasState, RestoreStateBringsBackBrushesFontTransformAndClip)
         canvas.IntersectClipRect(QRectF(0, 0, 10, 10));
         canvas.SaveState();
         canvas.Fill().SetColor(0xFF0000FF);
-        canvas.FillRect(QRectF(0, 0, 20, 20), 1);
+        canvas.FillRect(QRectF(0, 0, 20, 20), 0, 0, AllCorners, 1, canvas.Fill());
         canvas.RestoreState(outer); // unwinds both levels
         EXPECT_EQ(canvas.Fill().Color(), 0xFFFF0000u);
         EXPECT_EQ(canvas.Font().Size, 20);
-        canvas.FillRect(QRectF(0, 50, 20, 20), 1);
+        canvas.FillRect(QRectF(0, 50, 20, 20), 0, 0, AllCorners, 1, canvas.Fill());
     });
     EXPECT_EQ(image.pixel(55, 5), 0xFF0000FFu);
     EXPECT_FALSE(Ink(image, 65, 15)); // clipped
@@ -443,8 +443,8 @@ TEST(TCanvasState, PrimitivesLeaveThePainterAsTheyFoundIt)
     // straight on the painter inherits them.
     const QImage bitmap = Checker2x2(0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF);
     const std::vector<std::pair<const char*, std::function<void(TCanvas&)>>> primitives = {
-        {"rounded fill", [](TCanvas& c) { c.FillRect(QRectF(5, 5, 40, 20), 6, 6, AllCorners, 0.5f); }},
-        {"square fill", [](TCanvas& c) { c.FillRect(QRectF(5, 5, 40, 20), 0.5f); }},
+        {"rounded fill", [](TCanvas& c) { c.FillRect(QRectF(5, 5, 40, 20), 6, 6, AllCorners, 0.5f, c.Fill()); }},
+        {"square fill", [](TCanvas& c) { c.FillRect(QRectF(5, 5, 40, 20), 0, 0, AllCorners, 0.5f, c.Fill()); }},
         {"rounded outline", [](TCanvas& c) { c.DrawRect(QRectF(5, 5, 40, 20), 6, 6, AllCorners, 0.5f, c.Stroke()); }},
         {"square outline", [](TCanvas& c) { c.DrawRect(QRectF(5, 5, 40, 20), 0, 0, AllCorners, 0.5f, c.Stroke()); }},
         {"ellipse", [](TCanvas& c) { c.FillEllipse(QRectF(5, 5, 40, 20), 0.5f); }},
@@ -477,7 +477,7 @@ TEST(TCanvasState, ClearRectReplacesPixelsInsideItsRectOnly)
 {
     const QImage image = Render(60, 60, [](TCanvas& canvas) {
         canvas.Fill().SetColor(0xFF00FF00);
-        canvas.FillRect(QRectF(0, 0, 60, 60), 1);
+        canvas.FillRect(QRectF(0, 0, 60, 60), 0, 0, AllCorners, 1, canvas.Fill());
         canvas.ClearRect(QRectF(0, 0, 10, 10));
         canvas.ClearRect(QRectF(20, 20, 20, 20), 0x800000FF);
     });

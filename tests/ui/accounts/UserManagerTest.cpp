@@ -276,8 +276,7 @@ TEST_F(UserManager, TheAccountPagesNeverCarryTheToken)
     manager.OpenForgotPasswordUrl();
     manager.OpenPrivacyPolicyUrl();
     manager.OpenRegisterProtocolUrl();
-    manager.OpenQQGroupUrl();
-    ASSERT_EQ(opener.Opened.size(), 5);
+    ASSERT_EQ(opener.Opened.size(), 4);
     EXPECT_EQ(opener.Opened[0].path(), QStringLiteral("/redirect/account"));
     EXPECT_TRUE(opener.Opened[1].query().startsWith(QStringLiteral("platform=")));
     for (const QUrl& url : opener.Opened)

@@ -960,13 +960,6 @@ void TVellComponent::SetLinkEvent(TPageLinkEventType value)
         links->ApplyEventType(value);
 }
 
-TRange* TVellComponent::LinkAniDuration() const
-{
-    if (const IVellComLinks* links = Links())
-        FLinkAniDuration.SetValue(links->AnimateDuration());
-    return &FLinkAniDuration;
-}
-
 void TVellComponent::SetLinkAniDuration(TRange* value)
 {
     FLinkAniDuration.CopyFrom(value);

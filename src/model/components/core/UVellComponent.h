@@ -422,8 +422,7 @@ public:
     void SetExternalURL(const QString& value);
     TPageLinkEventType LinkEvent() const;
     void SetLinkEvent(TPageLinkEventType value);
-    // The range shows the duration the links play with.
-    TRange* LinkAniDuration() const;
+    TRange* LinkAniDuration() const { return &FLinkAniDuration; }
     void SetLinkAniDuration(TRange* value);
     QString LinkContent() const;
     void SetLinkContent(const QString& value);
@@ -564,15 +563,6 @@ public:
     // it to the topmost other component under the point, or starts a rubber
     // band. Needs the worker's IVellComEditorWorker; without it nothing.
     void ForwardEditorMouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y);
-    // Run mode is about to stop: the component ends its own run-time work
-    // and reports through OnBeforeStopPreviewFinished once it is done. Kinds
-    // that need time (closing animations) report later; the base at once.
-    virtual void doBeforeStopPreviewAction()
-    {
-        if (OnBeforeStopPreviewFinished)
-            OnBeforeStopPreviewFinished(this);
-    }
-    Rtl::THandler<void(TVellComponent* sender)> OnBeforeStopPreviewFinished;
     // Told by the group that is about to free the component while it empties
     // itself; the handler may free the component.
     Rtl::THandler<void(TVellComponent* sender)> OnBeforeDestroy;

@@ -556,35 +556,6 @@ void TVellGroup::DoPreviewChanged(bool value)
     RefreshMasterVisibility();
 }
 
-void TVellGroup::BeforeStopPreviewAction()
-{
-    TVellRootGroup* root = RootGroup();
-    const std::weak_ptr<const void> rootLife = root->LifeToken();
-    // Reports may come later (closing animations); the root may be gone then.
-    const auto report = [root, rootLife](TVellComponent*) {
-        if (!rootLife.expired() && root->OnBeforeStopPreviewAllFinished)
-            root->OnBeforeStopPreviewAllFinished(root);
-    };
-    QList<TVellComponent*> all;
-    GetAllChildComs(all);
-    std::vector<std::pair<TVellComponent*, std::weak_ptr<const void>>> coms;
-    for (TVellComponent* com : all)
-        coms.emplace_back(com, com->LifeToken());
-    // One component's work may free others (a closing pop-up its content).
-    for (const auto& [com, life] : coms) {
-        if (life.expired())
-            continue;
-        // Counted once, however often a kind reports.
-        com->OnBeforeStopPreviewFinished = [report, reported = std::make_shared<bool>(false)](TVellComponent* c) {
-            if (*reported)
-                return;
-            *reported = true;
-            report(c);
-        };
-        com->doBeforeStopPreviewAction();
-    }
-}
-
 bool TVellGroup::doBeforeSkipPage()
 {
     for (TVellComponent* child : FItems)

@@ -257,11 +257,7 @@ public:
     Fmx::TAlignLayout ChildrenLayoutMode() const { return FChildrenLayoutMode; }
     void SetChildrenLayoutMode(Fmx::TAlignLayout value) { FChildrenLayoutMode = value; }
 
-    // ---- Leaving run mode.
-    // Asks every descendant to end its run-time work; each report raises the
-    // root group's OnBeforeStopPreviewAllFinished. Raises EPlainError when
-    // the group hangs below no root group.
-    void BeforeStopPreviewAction();
+    // ---- Leaving a page in run mode.
     // Whether the page may be left: every child is asked in order, the first
     // that refuses ends the walk; a child group answers for its children.
     bool doBeforeSkipPage() override;

@@ -19,9 +19,6 @@ public:
     // Unlocks every editable locked component of the page as one undo step.
     void UnLockAllComs();
 
-    std::function<void(TVellRootGroup* sender)> OnBeforeStopPreviewAllFinished;
-    int BeforeStopPreviewActionCount = 0;
-
 protected:
     QString GetDisplayName() const override;
 

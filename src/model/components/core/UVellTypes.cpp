@@ -121,15 +121,6 @@ void AssignProjectParams(TVellProjectParams& dest, const TVellProjectParams& sou
     dest.FIsShowIndexTitle = source.FIsShowIndexTitle;
 }
 
-bool SameProjectParams(const TVellProjectParams& a, const TVellProjectParams& b)
-{
-    return a.VellPlatform == b.VellPlatform && a.PageRatio == b.PageRatio && a.ScreenOrientation == b.ScreenOrientation
-        && a.PageShellSize == b.PageShellSize && a.FBackgroundColor == b.FBackgroundColor
-        && a.FDefaultFontSize == b.FDefaultFontSize && a.FDefaultFontFamily == b.FDefaultFontFamily
-        && a.FDefaultPageSize == b.FDefaultPageSize && a.FMobileType == b.FMobileType
-        && a.FIsShowIndexTitle == b.FIsShowIndexTitle;
-}
-
 bool IsMobileOrPadProject(const TVellProjectParams& params)
 {
     return params.VellPlatform == TVellPlatform::MtMobile || params.VellPlatform == TVellPlatform::MtPad;

@@ -481,7 +481,6 @@ bool HasMultilineTextProp(const T& control)
 
 void AssignProjectParams(TVellProjectParams& dest, const TVellProjectParams& source);
 // Everything but the project title.
-bool SameProjectParams(const TVellProjectParams& a, const TVellProjectParams& b);
 bool IsMobileOrPadProject(const TVellProjectParams& params);
 QSize ProjectDefaultPageSize(const TVellProjectParams& params);
 // Whether pages made for a fit a project with b.
