@@ -12,6 +12,7 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "platform/widgethost/TControlHost.h"
+#include "ui/controls/TQxSpinBox.h"
 #include "ui/props/UPageLinkPanel.h"
 #include "ui/props/UPropLayout.h"
 #include "ui/props/UVellPropPanelBase.h"
@@ -146,6 +147,26 @@ TEST_F(MainWindowLinkPanelTest, OnlyPhoneAndTabletPagesOfferTheTransition)
         ASSERT_TRUE(window->CloseProject(false));
         QApplication::processEvents();
     }
+}
+
+// The duration field shows how long the button's links play (500 for a
+// new set of links), and what is typed there is what they then play.
+TEST_F(MainWindowLinkPanelTest, TheDurationFieldShowsAndSetsWhatTheLinksPlay)
+{
+    TVellComponent* button = ButtonOnNewPage(TVellPlatform::MtMobile);
+    ASSERT_NE(button, nullptr);
+    TPropLayout* row = Panel().LinkPropertyPanel()->FindRow(QStringLiteral("LinkAniDuration"));
+    auto* field = row ? dynamic_cast<TQxSpinBox*>(row->Editor()) : nullptr;
+    ASSERT_NE(field, nullptr);
+    EXPECT_FLOAT_EQ(field->Value(), 500);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("300"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_NE(button->Links(), nullptr);
+    EXPECT_EQ(button->Links()->AnimateDuration(), 300);
+    EXPECT_FLOAT_EQ(field->Value(), 300);
 }
 
 // The back button points the button's link at the page left last. While

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -11,73 +10,24 @@
 namespace {
 
 enum TSide { sdTop = 1, sdLeft = 2, sdBottom = 4, sdRight = 8, sdAll = 15 };
-enum TCorner { cnTopLeft = 1, cnTopRight = 2, cnBottomRight = 4, cnBottomLeft = 8, cnAll = 15 };
 
 // The looks' fixed colours.
 constexpr Fmx::TAlphaColor kTabItemColor = 0xFFF0F0F0;
 constexpr Fmx::TAlphaColor kTabBorderColor = 0xFF606060;
 constexpr Fmx::TAlphaColor kTabBackgroundColor = 0xFFF0F0F0;
-// Segments and classic tabs have square corners.
-constexpr qreal kTabCornerRadius = 0;
 
-qreal CornerRadius(int corners, int corner, qreal radius)
+// Segments and classic tabs are square boxes; a segment strokes only the
+// sides it does not share with its neighbours.
+void StrokeSides(QPainter& painter, const QRectF& box, int sides)
 {
-    return (corners & corner) ? radius : 0;
-}
-
-QPainterPath RoundedBox(const QRectF& box, int corners, qreal radius)
-{
-    radius = std::min({radius, box.width() / 2, box.height() / 2});
-    const qreal tl = CornerRadius(corners, cnTopLeft, radius), tr = CornerRadius(corners, cnTopRight, radius);
-    const qreal br = CornerRadius(corners, cnBottomRight, radius), bl = CornerRadius(corners, cnBottomLeft, radius);
-    QPainterPath path;
-    path.moveTo(box.left() + tl, box.top());
-    path.lineTo(box.right() - tr, box.top());
-    path.arcTo(QRectF(box.right() - 2 * tr, box.top(), 2 * tr, 2 * tr), 90, -90);
-    path.lineTo(box.right(), box.bottom() - br);
-    path.arcTo(QRectF(box.right() - 2 * br, box.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
-    path.lineTo(box.left() + bl, box.bottom());
-    path.arcTo(QRectF(box.left(), box.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
-    path.lineTo(box.left(), box.top() + tl);
-    path.arcTo(QRectF(box.left(), box.top(), 2 * tl, 2 * tl), 180, -90);
-    path.closeSubpath();
-    return path;
-}
-
-// Strokes only the given sides, with the rounded corners next to them.
-void StrokeSides(QPainter& painter, const QRectF& box, int sides, int corners, qreal radius)
-{
-    radius = std::min({radius, box.width() / 2, box.height() / 2});
-    const qreal tl = CornerRadius(corners, cnTopLeft, radius), tr = CornerRadius(corners, cnTopRight, radius);
-    const qreal br = CornerRadius(corners, cnBottomRight, radius), bl = CornerRadius(corners, cnBottomLeft, radius);
-    QPainterPath path;
-    if (sides & sdTop) {
-        path.moveTo(box.left() + tl, box.top());
-        path.lineTo(box.right() - tr, box.top());
-    }
-    if (sides & sdRight) {
-        path.moveTo(box.right(), box.top() + tr);
-        path.lineTo(box.right(), box.bottom() - br);
-    }
-    if (sides & sdBottom) {
-        path.moveTo(box.right() - br, box.bottom());
-        path.lineTo(box.left() + bl, box.bottom());
-    }
-    if (sides & sdLeft) {
-        path.moveTo(box.left(), box.bottom() - bl);
-        path.lineTo(box.left(), box.top() + tl);
-    }
-    auto arc = [&](qreal r, int corner, int adjacent, QRectF rect, qreal start) {
-        if (r > 0 && (corners & corner) && (sides & adjacent)) {
-            path.arcMoveTo(rect, start);
-            path.arcTo(rect, start, 90);
-        }
-    };
-    arc(tl, cnTopLeft, sdTop | sdLeft, QRectF(box.left(), box.top(), 2 * tl, 2 * tl), 90);
-    arc(tr, cnTopRight, sdTop | sdRight, QRectF(box.right() - 2 * tr, box.top(), 2 * tr, 2 * tr), 0);
-    arc(br, cnBottomRight, sdBottom | sdRight, QRectF(box.right() - 2 * br, box.bottom() - 2 * br, 2 * br, 2 * br), 270);
-    arc(bl, cnBottomLeft, sdBottom | sdLeft, QRectF(box.left(), box.bottom() - 2 * bl, 2 * bl, 2 * bl), 180);
-    painter.drawPath(path);
+    if (sides & sdTop)
+        painter.drawLine(box.topLeft(), box.topRight());
+    if (sides & sdRight)
+        painter.drawLine(box.topRight(), box.bottomRight());
+    if (sides & sdBottom)
+        painter.drawLine(box.bottomRight(), box.bottomLeft());
+    if (sides & sdLeft)
+        painter.drawLine(box.bottomLeft(), box.topLeft());
 }
 
 qreal DefaultTextSize()
@@ -320,27 +270,17 @@ void TQxTabButtonBar::PaintButtonTab(const TQxTabButton* tab, QPainter& painter,
     const int n = int(FItems.size());
     const int k = Indexof(tab);
     int sides = sdTop | sdBottom;
-    int corners = 0;
-    qreal radius = kTabCornerRadius;
     const bool middle = k > 0 && k < n - 1;
-    if (n == 1) {
+    if (n == 1)
         sides = sdTop | sdBottom | sdRight;
-        corners = cnAll;
-    } else if (k == 0) {
+    else if (k == 0)
         sides = sdTop | sdLeft | sdBottom;
-        corners = cnTopLeft | cnBottomLeft;
-    } else if (middle) {
-        radius = 0;
-    } else if (n == 2) {
+    else if (n == 2)
         sides = sdAll;
-        corners = cnAll;
-    } else {
+    else if (!middle)
         sides = sdTop | sdBottom | sdRight;
-        corners = cnTopRight | cnBottomRight;
-    }
-    painter.fillPath(RoundedBox(box, corners, radius),
-                     Fmx::AlphaColorToQColor(tab->Selected() ? FSelColor : kTabItemColor));
-    StrokeSides(painter, box, sides, corners, radius);
+    painter.fillRect(box, Fmx::AlphaColorToQColor(tab->Selected() ? FSelColor : kTabItemColor));
+    StrokeSides(painter, box, sides);
     if (middle) {
         painter.drawLine(box.topLeft(), box.bottomLeft());
         if (k == n - 2)
@@ -359,13 +299,12 @@ void TQxTabButtonBar::PaintFlatTab(const TQxTabButton* tab, QPainter& painter) c
 
 void TQxTabButtonBar::PaintOldTab(const TQxTabButton* tab, QPainter& painter, const QRectF& box) const
 {
-    const int corners = cnTopLeft | cnTopRight;
     const int sides = sdTop | sdLeft | sdRight;
     Fmx::TAlphaColor fill = kTabItemColor;
     if (tab->Selected())
         fill = FSelColor;
     else if (tab->MouseState() == TQxTabButton::TMouseState::MsOver)
         fill = FItemOverColor;
-    painter.fillPath(RoundedBox(box, corners, kTabCornerRadius), Fmx::AlphaColorToQColor(fill));
-    StrokeSides(painter, box, sides, corners, kTabCornerRadius);
+    painter.fillRect(box, Fmx::AlphaColorToQColor(fill));
+    StrokeSides(painter, box, sides);
 }

@@ -22,6 +22,8 @@ public:
 
     std::vector<TFakeLink> Items;
     TPageLinkEventType Event = TPageLinkEventType::AtClick;
+    // A new set of links plays its transition for 500 ms.
+    int Duration = 500;
 
     bool HasAvailablePageLink() const override
     {
@@ -37,7 +39,8 @@ public:
     TPageLinkEventType EventType() const override { return Event; }
     void ApplyEventType(TPageLinkEventType value) override { Event = value; }
     void ApplyAnimate(TVellLinkAnimateType) override {}
-    void ApplyAnimateDuration(int) override {}
+    void ApplyAnimateDuration(int ms) override { Duration = ms; }
+    int AnimateDuration() const override { return Duration; }
 
     int Count() const override { return int(Items.size()); }
     QRectF AreaRect(int index) const override { return Items[index].Area; }

@@ -26,6 +26,7 @@ public:
     void ApplyEventType(TPageLinkEventType value) override { Event = value; }
     void ApplyAnimate(TVellLinkAnimateType value) override { Animate = value; }
     void ApplyAnimateDuration(int ms) override { Duration = ms; }
+    int AnimateDuration() const override { return Duration; }
 };
 
 class TFakeEntries : public IVellInteractiveEntries {
@@ -87,9 +88,12 @@ TEST_F(ComInteractionsTest, LinkPropertiesByName)
     EXPECT_EQ(links.Event, TPageLinkEventType::AtDoubleClick);
     EXPECT_EQ(com->GetComponentPropValue("LinkEvent").toString(), "AtDoubleClick");
 
-    EXPECT_DOUBLE_EQ(com->GetComponentPropValue("LinkAniDuration").toDouble(), 400);
+    // The duration read is the one the links play, not the range's own 400.
+    EXPECT_DOUBLE_EQ(com->GetComponentPropValue("LinkAniDuration").toDouble(), 500);
     com->SetComponentPropValue("LinkAniDuration", 1200);
     EXPECT_EQ(links.Duration, 1200);
+    links.Duration = 700;
+    EXPECT_DOUBLE_EQ(com->GetComponentPropValue("LinkAniDuration").toDouble(), 700);
 
     EXPECT_EQ(com->GetComponentPropValue("LinkContent").toString(), "<links/>");
     com->SetComponentPropValue("LinkContent", "<links a='1'/>");

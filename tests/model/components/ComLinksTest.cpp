@@ -9,24 +9,9 @@ using namespace ComTest;
 
 namespace {
 
-class TDurationLinks : public TListLinks {
-public:
-    using TListLinks::TListLinks;
-    int Duration = -1;
-    void ApplyAnimateDuration(int ms) override { Duration = ms; }
-};
-
-class TDurationInteractions : public TListInteractions {
-public:
-    std::unique_ptr<IVellComLinks> CreateLinks(TVellComponent&, const QRectF& defaultArea) override
-    {
-        return std::make_unique<TDurationLinks>(defaultArea);
-    }
-};
-
 class ComLinksTest : public ::testing::Test {
 protected:
-    TDurationInteractions interactions;
+    TListInteractions interactions;
     TFakePageLayer layer;
     std::unique_ptr<TFakeGroup> root = NewRoot(&layer);
     TTestKind* com = NewCom<TTestKind>(*root, &layer);
@@ -104,11 +89,10 @@ TEST_F(ComLinksTest, PointsFindTheirLinkAndEntry)
 
 TEST_F(ComLinksTest, LinkDurationRoundsHalvesToEven)
 {
-    auto& durationLinks = static_cast<TDurationLinks&>(links);
     for (auto [value, stored] : {std::pair{250.5f, 250}, std::pair{251.5f, 252}, std::pair{99.4f, 99}}) {
         TRange range(value, 0, 1000000, 100);
         com->SetLinkAniDuration(&range);
-        EXPECT_EQ(stored, durationLinks.Duration) << value;
+        EXPECT_EQ(stored, links.Duration) << value;
     }
 }
 

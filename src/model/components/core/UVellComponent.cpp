@@ -960,6 +960,13 @@ void TVellComponent::SetLinkEvent(TPageLinkEventType value)
         links->ApplyEventType(value);
 }
 
+TRange* TVellComponent::LinkAniDuration() const
+{
+    if (const IVellComLinks* links = Links())
+        FLinkAniDuration.SetValue(float(links->AnimateDuration()));
+    return &FLinkAniDuration;
+}
+
 void TVellComponent::SetLinkAniDuration(TRange* value)
 {
     FLinkAniDuration.CopyFrom(value);

@@ -422,7 +422,9 @@ public:
     void SetExternalURL(const QString& value);
     TPageLinkEventType LinkEvent() const;
     void SetLinkEvent(TPageLinkEventType value);
-    TRange* LinkAniDuration() const { return &FLinkAniDuration; }
+    // The range, holding the duration the links play (its own value where the
+    // kind has no links).
+    TRange* LinkAniDuration() const;
     void SetLinkAniDuration(TRange* value);
     QString LinkContent() const;
     void SetLinkContent(const QString& value);
