@@ -76,8 +76,14 @@ void TMainCloudProjects::PublishSynced()
     TCloudProjectInfo info = FSync.Manager().ProjectInfo();
     if (!project || !FSync.Manager().IsInStep() || info.ID.isEmpty() || info.Path != project->FileName())
         return;
-    FPublisher->PublishProject(info, [this](const TCloudProjectInfo& published) { FPublisher->ShowPublishCompleteForm(published); },
-                               [](const QString& message) { TToast::ShowToast(message); });
+    FPublisher->PublishProject(
+            info,
+            [this](const TCloudProjectInfo& published) {
+                // Another project may have been opened while the service worked.
+                TProjectManager* open = FDocument.ProjectManager();
+                FPublisher->ShowPublishCompleteForm(published, open && open->FileName() == published.Path ? open : nullptr);
+            },
+            [](const QString& message) { TToast::ShowToast(message); });
 }
 
 void TMainCloudProjects::ShowCloudProjectList()

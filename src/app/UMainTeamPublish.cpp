@@ -25,12 +25,20 @@ TMainTeamPublish::TMainTeamPublish(QWidget& window, IMainDocumentHost& document,
       FWindow(window)
 {
     Toast = [](const QString& text) { TToast::ShowToast(text); };
-    ShowPublished = [this](const TProjectInfo& project) { FPublisher->ShowPublished(project); };
+    ShowPublished = [this](const TProjectInfo& project) { FPublisher->ShowPublished(project, OpenProject(project.ID)); };
     if (QAction* action = commands.Action(QStringLiteral("Act_EnterpriseShare")))
         connect(action, &QAction::triggered, this, [this] { PublishAndSync(); });
 }
 
 TMainTeamPublish::~TMainTeamPublish() = default;
+
+TProjectManager* TMainTeamPublish::OpenProject(const QString& syncID) const
+{
+    // Another project may have been opened while the service worked.
+    TProjectManager* manager = FDocument.ProjectManager();
+    const bool open = manager && manager->Document() && manager->Document()->EnterpriseParams().SyncID() == syncID;
+    return open ? manager : nullptr;
+}
 
 void TMainTeamPublish::ShowOverlay(bool shown)
 {

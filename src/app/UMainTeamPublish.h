@@ -16,6 +16,7 @@ class IMainCommandHost;
 class IMainDocumentHost;
 class TFullScreenAlertWindow;
 class TMainTeamSync;
+class TProjectManager;
 class TTeamPublishManager;
 struct TProjectInfo;
 
@@ -36,6 +37,8 @@ public:
 private:
     void Publish();
     void ShowOverlay(bool shown);
+    // The open project when it is the one with that cloud id, else nullptr.
+    TProjectManager* OpenProject(const QString& syncID) const;
 
     IMainDocumentHost& FDocument;
     IMainCanvasHost& FCanvas;

@@ -16,6 +16,8 @@
 #include "model/components/core/UVellTypes.h"
 #include "model/document/UProjectDesktopManagerFactory.h"
 #include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPreviewParam.h"
 #include "model/document/UVellDocumentUpgrade.h"
 #include "ui/cloud/FormCloudProgress.h"
 #include "ui/cloud/FormCloudProjects.h"
@@ -422,12 +424,16 @@ TEST_F(MainWindowCloudPublish, ANewUnsavedProjectNeitherPublishesNorShowsAnother
     EXPECT_EQ(shown, QStringLiteral("No revision."));
 }
 
-TEST_F(MainWindowCloudPublish, SettingsOpenedAgainKeepTheSharePassword)
+// The settings of a publication show the project's own run-mode shell, which
+// may differ from the one the program used last.
+TEST_F(MainWindowCloudPublish, SettingsFollowTheProjectsShellAndKeepTheSharePassword)
 {
     TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
     TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
     NewSavedProject(*this, *window, saveDialog, Folder + QStringLiteral("/Shop"));
     FillMixedPage(4);
+    ASSERT_EQ(AppOption()->Preview()->PreviewShellOS, UPlotvaneOptionsTypes::TShellOS::SoIOS);
+    window->ProjectManager()->Document()->PreviewParam().SetShellOS(UPlotvaneOptionsTypes::TShellOS::SoAndroid);
     window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
 
     // The publish-complete dialog, then its settings, both as the user does them.
@@ -462,6 +468,17 @@ TEST_F(MainWindowCloudPublish, SettingsOpenedAgainKeepTheSharePassword)
     ASSERT_TRUE(QTest::qWaitFor([&] { return publishedShown == 1; }, 180000));
     ASSERT_FALSE(url.isEmpty());
     EXPECT_EQ(Fetch(url)->status, 401) << "the address asks for the password";
+    const httplib::Result entered = Fetch(url, std::string(), "Tulip-42");
+    ASSERT_TRUE(entered);
+    ASSERT_EQ(entered->status, 303);
+    const std::string cookie = entered->get_header_value("Set-Cookie").substr(0, entered->get_header_value("Set-Cookie").find(';'));
+    std::string config;
+    const QString configURL = url.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/js/config.js");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const httplib::Result fetched = Fetch(configURL, cookie);
+        config = fetched && fetched->status == 200 ? fetched->body : std::string();
+        return config.find("\"shell\":\"Android\"") != std::string::npos;
+    }, 180000)) << "the settings sent the project's shell: " << config;
 
     // "Publish and share" again, "Settings...", OK without touching the field.
     typed.reset();

@@ -4,9 +4,18 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class TClientRequest;
+
 class THttpService {
 public:
-    // GET of url through the given proxy (not the settings' one); the reply
-    // text, empty on any error. Waits in a local event loop.
-    static QString TestProxy(const TProxyParams& proxy, const QString& url);
+    using TProxyTestDone = std::function<void(const QString& reply)>;
+
+    // Starts a GET of url through the given proxy (not the settings' one) on
+    // the main thread. done gets the reply text, empty on any error, from the
+    // event loop and never from inside this call. Destroying the returned
+    // request stops it and nothing is reported.
+    static std::unique_ptr<TClientRequest> TestProxy(const TProxyParams& proxy, const QString& url, TProxyTestDone done);
 };

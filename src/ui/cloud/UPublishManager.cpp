@@ -147,9 +147,10 @@ TNotifyReviewProc TPublishManager::NotifyProc()
     };
 }
 
-void TPublishManager::ShowPublishCompleteForm(const TCloudProjectInfo& info)
+void TPublishManager::ShowPublishCompleteForm(const TCloudProjectInfo& info, TProjectManager* project)
 {
     TFrm_ReleaseAlert dialog(FParent);
+    dialog.ProjectManager = project;
     dialog.SubmitProc = SubmitProc();
     dialog.ContributorsProc = ContributorsProc();
     dialog.NotifyProc = NotifyProc();

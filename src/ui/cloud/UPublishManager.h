@@ -15,6 +15,7 @@
 class QDialog;
 class QWidget;
 class TJsonReply;
+class TProjectManager;
 
 namespace Rtl {
 class TFreeNotifier;
@@ -31,7 +32,8 @@ public:
     void PublishProject(const TCloudProjectInfo& info, TDone success, TFail fail);
     void UnPublishProject(const TCloudProjectInfo& info, TDone success, TFail fail);
     void SetSharePassword(const QString& cloudId, const QString& password, std::function<void()> success, TFail fail);
-    void ShowPublishCompleteForm(const TCloudProjectInfo& info);
+    // project: the published project when it is the open one, else nullptr.
+    void ShowPublishCompleteForm(const TCloudProjectInfo& info, TProjectManager* project);
     void ShowReviewForm(const TCloudProjectInfo& info);
     // downloaded: the file of a revision the user chose to open.
     // demoFile: the open project is the built-in demo installed there.

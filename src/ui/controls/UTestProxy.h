@@ -1,48 +1,34 @@
 #pragma once
-// One test of a proxy: a request through it on a worker thread, whose reply
-// text comes back on the main thread. The result goes nowhere once the window
-// that asked for it is gone.
+// One test of a proxy: a request through it, whose reply text is handed to the
+// window that asked for it. The test belongs to that window: closing the
+// window stops the request, and nothing is reported afterwards.
 #include "base/web/HttpTypes.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
-// Sends the test request; the program's tester goes through the request
-// layer. Called on a worker thread.
-class IProxyTester {
-public:
-    virtual ~IProxyTester() = default;
-    // The reply text, empty when the request failed.
-    virtual QString TestProxy(const TProxyParams& proxy, const QString& url) = 0;
-};
+class TClientRequest;
 
-IProxyTester& ProxyTester();
-// Installs a tester the caller keeps alive; nullptr restores the program's.
-void SetProxyTester(IProxyTester* tester);
-
-class TTestProxy {
+class TTestProxy : public QObject {
 public:
     using TSuccessProc = std::function<void(const QString& reply)>;
 
-    // observer: the window that waits for the reply.
+    // observer: the window that waits for the reply, and the test's owner.
     TTestProxy(QObject* observer, const TProxyParams& proxyParams, const QString& url, TSuccessProc successProc);
+    ~TTestProxy() override;
 
-    // Runs the test in the background and frees this object once the reply
-    // has been handed over (or dropped).
+    // Sends the request; the reply (empty on any failure) arrives from the
+    // event loop, and this object frees itself once it has handed it over.
     void Start();
-
-    // Blocks until every started test has finished its request (the replies
-    // still arrive through the event loop). For the end of the program.
-    static void WaitRunning();
 
 private:
     void Deliver(const QString& reply);
 
-    QPointer<QObject> FObserver;
     TProxyParams FProxyParams;
     QString FURL;
     TSuccessProc FSuccessProc;
+    std::unique_ptr<TClientRequest> FRequest;
 };

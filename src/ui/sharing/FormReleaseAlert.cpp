@@ -146,6 +146,7 @@ void TFrm_ReleaseAlert::OpenOptionSetting()
     options.ProjectID = FParam.ID;
     options.IsTeamProject = FParam.IsTeamProject;
     options.Messages = Messages;
+    options.SetProjectManager(ProjectManager);
     options.SetProjectPlatform(FParam.Platform);
     options.SetSharePassword(FSharePassword, FHasPassword);
     if (RunDialog(options) != QDialog::Accepted)

@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TProjectManager;
 class TQxQRCode;
 
 class TFrm_ReleaseAlert : public TFrm_Dialog {
@@ -20,6 +21,9 @@ public:
     TContributorsProc ContributorsProc;
     TNotifyReviewProc NotifyProc;
     QString ProjectTitle;
+    // The published project while it is open: its settings show its player
+    // shell. Without it they take the program's run-mode shell.
+    TProjectManager* ProjectManager = nullptr;
     TPublishMessages Messages = TPublishMessages::Program();
     // Opens a dialog made by this one (the options or the notice) and returns
     // its result; modal by default, replaced in tests.

@@ -115,9 +115,10 @@ TNotifyReviewProc TTeamPublishManager::NotifyProc()
     };
 }
 
-void TTeamPublishManager::ShowPublished(const TProjectInfo& project)
+void TTeamPublishManager::ShowPublished(const TProjectInfo& project, TProjectManager* manager)
 {
     TFrm_ReleaseAlert dialog(FParent);
+    dialog.ProjectManager = manager;
     dialog.SubmitProc = SubmitProc();
     dialog.ContributorsProc = ContributorsProc();
     dialog.NotifyProc = NotifyProc();

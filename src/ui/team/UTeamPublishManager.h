@@ -14,6 +14,7 @@
 
 class QDialog;
 class QWidget;
+class TProjectManager;
 
 namespace Rtl {
 class TFreeNotifier;
@@ -29,7 +30,8 @@ public:
 
     // Publishes the project, or unpublishes it when it is published.
     void TogglePublished(const TProjectInfo& project, TDone success, TFail fail);
-    void ShowPublished(const TProjectInfo& project);
+    // manager: the published project when it is the open one, else nullptr.
+    void ShowPublished(const TProjectInfo& project, TProjectManager* manager);
     void ShowReview(const TProjectInfo& project);
 
     // What the publishing dialogs call.

@@ -267,10 +267,43 @@ TEST_F(THttpRequestTest, RequestUsesTheProxyOfTheMomentItStarts)
     ASSERT_TRUE(WaitFor([&] { return outcome.Done(); }));
     EXPECT_EQ(QStringLiteral("proxied"), outcome.Success.value_or("failed"));
     EXPECT_EQ("http://localhost:1/through", target);
+}
 
-    EXPECT_EQ(QStringLiteral("proxied"), THttpService::TestProxy(params, "http://localhost:1/test/proxy"));
-    params.Port = 1;
-    EXPECT_EQ(QString(), THttpService::TestProxy(params, "http://localhost:1/test/proxy"));
+// The proxy check sends through the proxy it is given, not the settings' one,
+// and reports the reply text, or nothing when the proxy cannot be reached or
+// the address is one we never send to.
+TEST_F(THttpRequestTest, ProxyTestGoesThroughTheGivenProxy)
+{
+    TLocalHttpServer proxy;
+    std::vector<std::string> targets;
+    proxy.Server().Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+        targets.push_back(req.target);
+        res.set_content("proxied", "text/plain");
+    });
+    proxy.Start();
+    TProxyParams params;
+    params.ProxyType = TProxyType::PtHttpProxy;
+    params.IpAddress = "127.0.0.1";
+    struct TCase {
+        int Port;
+        QString Url;
+        QString Reply;
+    };
+    const TCase cases[] = {
+        {proxy.Port(), QStringLiteral("http://localhost:1/test/proxy"), QStringLiteral("proxied")},
+        {1, QStringLiteral("http://localhost:1/test/proxy"), QString()},
+        {proxy.Port(), QStringLiteral("http://example.com/test/proxy"), QString()},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Url.toStdString() + " " + std::to_string(c.Port));
+        params.Port = c.Port;
+        std::optional<QString> reply;
+        const auto request = THttpService::TestProxy(params, c.Url, [&](const QString& text) { reply = text; });
+        EXPECT_FALSE(reply) << "reported from the event loop";
+        ASSERT_TRUE(WaitFor([&] { return reply.has_value(); }));
+        EXPECT_EQ(*reply, c.Reply);
+    }
+    EXPECT_EQ(targets, std::vector<std::string>{"http://localhost:1/test/proxy"});
 }
 
 TEST(TClientRequestTest, PercentRule)

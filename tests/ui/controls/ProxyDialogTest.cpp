@@ -1,20 +1,21 @@
 #include "base/web/THttpRequestSetting.h"
+#include "base/web/UURLHelper.h"
 #include "ui/controls/FormProxy.h"
 #include "ui/controls/QxNumbers.h"
-#include "ui/controls/UTestProxy.h"
 #include "base/options/UPlotvaneOptions.h"
 
 #include "QxComsTestSupport.h"
 #include "QxModalWatch.h"
 #include "TScriptedAlertService.h"
 #include "common/TestSupport.h"
+#include "platform/net/TLocalHttpServer.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMutex>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,24 +24,79 @@ using namespace QxComsTest;
 
 namespace {
 
-// Answers test requests with a set reply; can hold a request until released.
-class TFakeProxyTester : public IProxyTester {
+const QString Succeeded = QStringLiteral("Succeed in accessing to the proxy server.");
+const QString Failed = QStringLiteral("Failed to access to the proxy server.");
+
+// An HTTP proxy on this computer. It answers every request itself with the
+// set status and body, and notes the address asked for: a request sent
+// through a proxy names the whole address, not only the path. Held, it keeps
+// each request waiting until Release. With credentials set, a request without
+// them is refused with 407, as a proxy that wants a log-in does.
+class TLocalProxy {
 public:
-    TFakeProxyTester() { SetProxyTester(this); }
-    ~TFakeProxyTester() override { SetProxyTester(nullptr); }
-
-    QString Reply;
-    bool Hold = false;
-    QSemaphore Release;
-    TProxyParams Seen;
-
-    QString TestProxy(const TProxyParams& proxy, const QString&) override
+    explicit TLocalProxy(bool held = false) : FHeld(held)
     {
-        Seen = proxy;
-        if (Hold)
-            Release.acquire();
-        return Reply;
+        FServer.Server().Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            Serve(request, response);
+        });
+        FServer.Start();
     }
+
+    int Port() const { return FServer.Port(); }
+    void SetReply(int status, const std::string& body)
+    {
+        QMutexLocker lock(&FLock);
+        FStatus = status;
+        FBody = body;
+    }
+    void SetCredentials(const std::string& user, const std::string& password)
+    {
+        QMutexLocker lock(&FLock);
+        FAuthorization = "Basic " + QByteArray::fromStdString(user + ":" + password).toBase64().toStdString();
+    }
+    void Release() { FServer.ReleaseGate(); }
+    // Stops listening: the port refuses from now on.
+    void Stop() { FServer.Stop(); }
+
+    QStringList Targets() const
+    {
+        QMutexLocker lock(&FLock);
+        return FTargets;
+    }
+    int Answered() const
+    {
+        QMutexLocker lock(&FLock);
+        return FAnswered;
+    }
+
+private:
+    void Serve(const httplib::Request& request, httplib::Response& response)
+    {
+        {
+            QMutexLocker lock(&FLock);
+            FTargets << QString::fromStdString(request.target);
+        }
+        if (FHeld)
+            FServer.WaitAtGate();
+        QMutexLocker lock(&FLock);
+        ++FAnswered;
+        if (!FAuthorization.empty() && request.get_header_value("Proxy-Authorization") != FAuthorization) {
+            response.status = 407;
+            response.set_header("Proxy-Authenticate", "Basic realm=\"proxy\"");
+            return;
+        }
+        response.status = FStatus;
+        response.set_content(FBody, "application/json");
+    }
+
+    const bool FHeld;
+    TestSupport::TLocalHttpServer FServer;
+    mutable QMutex FLock;
+    int FStatus = 200;
+    std::string FBody;
+    std::string FAuthorization;
+    QStringList FTargets;
+    int FAnswered = 0;
 };
 
 class ProxyDialogTest : public ::testing::Test {
@@ -48,23 +104,17 @@ protected:
     void SetUp() override
     {
         LoadEnglishTexts();
+        // The program builds its addresses at start; the test asks the
+        // service's proxy check address.
+        TURLHelper::BuildURLs();
         FreeAppOption();
         QFile::remove(AppOptionFileName());
         HttpRequestSetting().SetProxyParams(nullptr);
     }
     void TearDown() override
     {
-        TTestProxy::WaitRunning();
-        QCoreApplication::sendPostedEvents();
         FreeAppOption();
         HttpRequestSetting().SetProxyParams(nullptr);
-    }
-
-    // Waits for the test request and hands its reply to the dialog.
-    static void FinishTests()
-    {
-        TTestProxy::WaitRunning();
-        QCoreApplication::sendPostedEvents();
     }
 
     static void Fill(TFrmNetworkProxy* d, int type, const QString& address, const QString& port)
@@ -74,8 +124,39 @@ protected:
         d->NbEdt_Prot->setText(port);
     }
 
+    // Opens the dialog, tests an HTTP proxy on this computer at that port
+    // with the "Test" button and closes the dialog once the answer is shown.
+    // before: the dialog just before the click.
+    void TestProxyAt(int port, const std::function<void(TFrmNetworkProxy*)>& before = {})
+    {
+        Alerts.Messages.clear();
+        WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* dialog) {
+            auto* d = static_cast<TFrmNetworkProxy*>(dialog);
+            Fill(d, 1, "127.0.0.1", QString::number(port));
+            if (before)
+                before(d);
+            QTest::mouseClick(d->Btn_Test, Qt::LeftButton);
+            DisabledWhileTesting = d->IsTesting() && !d->Cmb_ProxyType->isEnabled() && !d->Btn_Test->isEnabled();
+            Answered = QTest::qWaitFor([d] { return !d->IsTesting(); }, AnswerWithinMs);
+            EnabledAfter = d->Cmb_ProxyType->isEnabled() && d->Btn_Test->isEnabled();
+            d->ButtonCancel()->click();
+        });
+        EXPECT_EQ(TFrmNetworkProxy::ShowProxyDialog(), mrCancel);
+    }
+
+    QStringList AlertTexts() const
+    {
+        QStringList texts;
+        for (const auto& message : Alerts.Messages)
+            texts << message.Text;
+        return texts;
+    }
+
+    static constexpr int AnswerWithinMs = 20000;
     TScriptedAlertService Alerts;
-    TFakeProxyTester Tester;
+    bool DisabledWhileTesting = false;
+    bool Answered = false;
+    bool EnabledAfter = false;
 };
 
 } // namespace
@@ -168,56 +249,94 @@ TEST_F(ProxyDialogTest, PortFieldTakesDigitsOnly)
     EXPECT_EQ(dialog.Edt_Password->echoMode(), QLineEdit::Password);
 }
 
-TEST_F(ProxyDialogTest, TestReportsSuccessOnlyForCodeZero)
+// The check asks the service's proxy check address through the proxy; only a
+// reply the service itself would give (code 0) passes.
+TEST_F(ProxyDialogTest, TestGoesThroughTheProxyAndSucceedsOnlyForTheServicesReply)
 {
-    struct Case {
-        QString Reply;
+    struct TCase {
+        int Status;
+        std::string Body;
         QString Expected;
     };
-    const Case cases[] = {
-        {R"({"code":0,"message":"ok"})", "Succeed in accessing to the proxy server."},
-        {R"({"code":3})", "Failed to access to the proxy server."},
-        {R"({"message":"no code"})", "Failed to access to the proxy server."},
-        {"<html>proxy error</html>", "Failed to access to the proxy server."},
-        {"", "Failed to access to the proxy server."},
+    const TCase cases[] = {
+        {200, R"({"code":0,"message":"ok"})", Succeeded},
+        {200, R"({"code":3})", Failed},
+        {200, R"({"message":"no code"})", Failed},
+        {200, "<html>proxy error</html>", Failed},
+        {200, "", Failed},
+        // The proxy's own error page, whatever it holds.
+        {502, R"({"code":0})", Failed},
     };
-    for (const Case& c : cases) {
-        Tester.Reply = c.Reply;
-        Alerts.Messages.clear();
-        bool disabledWhileTesting = false;
-        bool enabledAfter = false;
-        WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* dialog) {
-            auto* d = static_cast<TFrmNetworkProxy*>(dialog);
-            Fill(d, 1, "proxy.local", "3128");
-            d->Btn_Test->click();
-            disabledWhileTesting = !d->Cmb_ProxyType->isEnabled() && !d->Btn_Test->isEnabled();
-            FinishTests();
-            enabledAfter = d->Cmb_ProxyType->isEnabled() && d->Btn_Test->isEnabled();
-            d->ButtonCancel()->click();
+    TLocalProxy proxy;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Body + " " + std::to_string(c.Status));
+        proxy.SetReply(c.Status, c.Body);
+        TestProxyAt(proxy.Port());
+        EXPECT_TRUE(DisabledWhileTesting);
+        ASSERT_TRUE(Answered);
+        EXPECT_TRUE(EnabledAfter);
+        EXPECT_EQ(AlertTexts(), QStringList{c.Expected});
+        ASSERT_FALSE(proxy.Targets().isEmpty());
+        EXPECT_EQ(proxy.Targets().last(), TURLHelper::TestProxyURL);
+    }
+    EXPECT_EQ(proxy.Targets().size(), int(std::size(cases)));
+    EXPECT_TRUE(TURLHelper::TestProxyURL.startsWith(QStringLiteral("http://"))) << "a proxy is asked for the whole address";
+}
+
+TEST_F(ProxyDialogTest, TestFailsWhenNoProxyListensThere)
+{
+    TLocalProxy proxy;
+    proxy.SetReply(200, R"({"code":0})");
+    const int port = proxy.Port();
+    proxy.Stop();
+    TestProxyAt(port);
+    ASSERT_TRUE(Answered);
+    EXPECT_TRUE(EnabledAfter);
+    EXPECT_EQ(AlertTexts(), QStringList{Failed});
+}
+
+// The user name and password typed in the dialog log in to the proxy.
+TEST_F(ProxyDialogTest, TestLogsInToTheProxyWithTheTypedCredentials)
+{
+    TLocalProxy proxy;
+    proxy.SetReply(200, R"({"code":0})");
+    proxy.SetCredentials("ann", "s3cret");
+    struct TCase {
+        QString Password;
+        QString Expected;
+    };
+    for (const TCase& c : {TCase{QStringLiteral("s3cret"), Succeeded}, TCase{QStringLiteral("wrong"), Failed}}) {
+        SCOPED_TRACE(c.Password.toStdString());
+        TestProxyAt(proxy.Port(), [&c](TFrmNetworkProxy* d) {
+            QTest::keyClicks(d->Edt_UserName, QStringLiteral("ann"));
+            QTest::keyClicks(d->Edt_Password, c.Password);
         });
-        TFrmNetworkProxy::ShowProxyDialog();
-        EXPECT_TRUE(disabledWhileTesting) << c.Reply.toStdString();
-        EXPECT_TRUE(enabledAfter) << c.Reply.toStdString();
-        ASSERT_EQ(Alerts.Messages.size(), 1) << c.Reply.toStdString();
-        EXPECT_EQ(Alerts.Messages[0].Text, c.Expected) << c.Reply.toStdString();
-        EXPECT_EQ(Tester.Seen.IpAddress, "proxy.local");
-        EXPECT_EQ(Tester.Seen.Port, 3128);
+        ASSERT_TRUE(Answered);
+        EXPECT_EQ(AlertTexts(), QStringList{c.Expected});
     }
 }
 
 TEST_F(ProxyDialogTest, ClosingDuringATestShowsNothingLater)
 {
-    Tester.Hold = true;
-    Tester.Reply = R"({"code":0})";
+    TLocalProxy held(true);
+    held.SetReply(200, R"({"code":0})");
     WhenModalShownWithin(OpensAtOnceMs, [&](QDialog* dialog) {
         auto* d = static_cast<TFrmNetworkProxy*>(dialog);
-        Fill(d, 1, "proxy.local", "3128");
-        d->Btn_Test->click();
+        Fill(d, 1, "127.0.0.1", QString::number(held.Port()));
+        QTest::mouseClick(d->Btn_Test, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return held.Targets().size() == 1; }, AnswerWithinMs)) << "the request waits at the proxy";
         EXPECT_TRUE(d->IsTesting());
         QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
     });
     EXPECT_EQ(TFrmNetworkProxy::ShowProxyDialog(), mrCancel);
-    Tester.Release.release();
-    FinishTests();
-    EXPECT_TRUE(Alerts.Messages.isEmpty());
+    held.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Answered() == 1; }, AnswerWithinMs));
+
+    // The answer to the closed dialog goes nowhere: a test made afterwards
+    // shows its own answer only.
+    TLocalProxy proxy;
+    proxy.SetReply(200, R"({"code":3})");
+    TestProxyAt(proxy.Port());
+    ASSERT_TRUE(Answered);
+    EXPECT_EQ(AlertTexts(), QStringList{Failed});
 }
