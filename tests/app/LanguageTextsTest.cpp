@@ -29,6 +29,7 @@
 #include "ui/controls/UClickLabel.h"
 #include "ui/controls/QxModalWatch.h"
 #include "ui/controls/UDialogAlertService.h"
+#include "ui/controls/UDialogTitleButton.h"
 #include "ui/controls/UPopInfo.h"
 #include "ui/editor/FormImportImage.h"
 #include "ui/editor/FormSetLinkPrompt.h"

@@ -5,6 +5,7 @@
 #include "ui/accountviews/FormWelcome.h"
 #include "ui/accountviews/UWelcomePresenter.h"
 #include "ui/controls/UDialogForm.h"
+#include "ui/controls/UDialogTitleButton.h"
 #include "ui/controls/UFormUtils.h"
 #include "ui/controls/QxModalWatch.h"
 

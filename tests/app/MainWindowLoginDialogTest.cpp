@@ -44,9 +44,13 @@ protected:
         bool shown = false;
         QxComsTest::AnswerModal<TFormLoginRegister1>([&](TFormLoginRegister1& login) {
             shown = true;
-            if (QTest::qWaitForWindowExposed(&login))
+            if (QTest::qWaitForWindowExposed(&login)) {
+                // The pointer comes onto the dialog before it reaches a
+                // control, as a user's does: a control hears that the
+                // pointer entered it only from a move within the window.
+                PointAt(login, *login.TitleLabel());
                 act(login);
-            else
+            } else
                 ADD_FAILURE() << "the login dialog never showed";
             QTest::mouseClick(login.BtnCloseWin(), Qt::LeftButton);
         });

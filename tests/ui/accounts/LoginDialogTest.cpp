@@ -9,6 +9,7 @@
 #include "ui/controls/TScriptedAlertService.h"
 #include "ui/controls/TQxlabel.h"
 #include "ui/controls/UClickLabel.h"
+#include "ui/controls/UDialogTitleButton.h"
 #include "ui/controls/UPromptMessage.h"
 #include "ui/accountviews/FormAbnormalAccount.h"
 #include "ui/accountviews/FormLoginRegister.h"
