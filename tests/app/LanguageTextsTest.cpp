@@ -27,8 +27,9 @@
 #include "ui/accountviews/UWelcomePresenter.h"
 #include "ui/controls/TQxlabel.h"
 #include "ui/controls/UClickLabel.h"
-#include "ui/presenters/OldMvpFramework.h"
+#include "ui/controls/QxModalWatch.h"
 #include "ui/controls/UDialogAlertService.h"
+#include "ui/controls/UDialogTitleButton.h"
 #include "ui/controls/UPopInfo.h"
 #include "ui/editor/FormImportImage.h"
 #include "ui/editor/FormSetLinkPrompt.h"
@@ -255,30 +256,32 @@ TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheAccountViewsAndTheMapsMessages)
     // The login dialog on both panels, opened from the menu as a user does,
     // and the registration it opens straight onto.
     QStringList dialogTexts;
-    const OldMvp::TModalRunner previous = OldMvp::SetModalRunner([&](QDialog& dialog) {
-        dialog.show();
-        if (auto* login = dynamic_cast<TFormLoginRegister1*>(&dialog)) {
-            dialogTexts << ShownTexts(dialog);
-            if (login->Lay_Login->isVisible())
-                QTest::mouseClick(login->lbl_Register, Qt::LeftButton);
-            dialogTexts << ShownTexts(dialog);
-        } else if (auto* welcome = dynamic_cast<TFormWelcome1*>(&dialog)) {
-            dialogTexts << ShownTexts(dialog);
-            welcome->SwitchPanel(TWelcomeType::WtStartUse);
-            dialogTexts << ShownTexts(dialog);
-            dialog.close(); // nobody is logged in: asked first, and Cancel keeps it
-        }
-        dialog.done(mrCancel);
-        return dialog.result();
-    });
+    const auto readLogin = [&](TFormLoginRegister1& login) {
+        dialogTexts << ShownTexts(login);
+        if (login.Lay_Login->isVisible())
+            QTest::mouseClick(login.lbl_Register, Qt::LeftButton);
+        dialogTexts << ShownTexts(login);
+        QTest::mouseClick(login.BtnCloseWin(), Qt::LeftButton);
+    };
+    QxComsTest::AnswerModal<TFormLoginRegister1>(readLogin);
     menu.Act_Login->trigger();
+    QxComsTest::AnswerModal<TFormLoginRegister1>(readLogin);
     menu.Act_Register->trigger();
+    QxComsTest::AnswerModal<TFormWelcome1>([&](TFormWelcome1& welcome) {
+        dialogTexts << ShownTexts(welcome);
+        welcome.SwitchPanel(TWelcomeType::WtStartUse);
+        dialogTexts << ShownTexts(welcome);
+        // Nobody is logged in: closing asks first, and Cancel keeps it.
+        QTest::mouseClick(welcome.BtnCloseWin(), Qt::LeftButton);
+        EXPECT_TRUE(welcome.isVisible());
+        alerts.MessageAnswers = {mrOk};
+        QTest::mouseClick(welcome.BtnCloseWin(), Qt::LeftButton);
+    });
     {
         TWelcomePresenter welcome;
         welcome.CreateView(window.get());
         welcome.Show();
     }
-    OldMvp::SetModalRunner(previous);
     ExpectNoEnglish("account dialogs", dialogTexts);
     ExpectNoEnglish("closing the welcome", AlertTexts());
 

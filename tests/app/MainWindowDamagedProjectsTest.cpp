@@ -24,7 +24,7 @@
 #include "ui/export/FormExportHtml.h"
 #include "ui/export/FormExportImage.h"
 #include "ui/export/UExportUtils.h"
-#include "ui/export/UExportDialogRunner.h"
+#include "ui/controls/QxModalWatch.h"
 #include "ui/export/UHtmlExportFlow.h"
 #include "ui/panels/UVellTreeViewItem.h"
 #include "app/UMainEditingTools.h"
@@ -346,21 +346,14 @@ TEST_F(MainWindowDamagedProjectsTest, ADamagedPageIsNamedByTheHtmlExportAndKeptB
     const auto chooser = TFrm_ExportHtml::FolderChooser();
     TFrm_ExportHtml::FolderChooser() = [&](QWidget*, const QString&, const QString&) { return target; };
     TestSupport::TRecordingUrlOpener opener;
-    SetExportDialogRunner([&](QDialog& dialog) {
-        auto* form = dynamic_cast<TFrm_ExportHtml*>(&dialog);
-        EXPECT_NE(form, nullptr);
-        if (!form)
-            return int(QDialog::Rejected);
-        dialog.show();
-        QTest::mouseClick(form->Btn_OpenFloder, Qt::LeftButton);
-        QTest::mouseClick(form->RadioButton_AllProject, Qt::LeftButton);
-        if (!form->Chk_OpenFolderAfterExport->isChecked())
-            QTest::mouseClick(form->Chk_OpenFolderAfterExport, Qt::LeftButton);
-        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
-        return form->result();
+    QxComsTest::AnswerModal<TFrm_ExportHtml>([&](TFrm_ExportHtml& form) {
+        QTest::mouseClick(form.Btn_OpenFloder, Qt::LeftButton);
+        QTest::mouseClick(form.RadioButton_AllProject, Qt::LeftButton);
+        if (!form.Chk_OpenFolderAfterExport->isChecked())
+            QTest::mouseClick(form.Chk_OpenFolderAfterExport, Qt::LeftButton);
+        QTest::mouseClick(form.ButtonOK(), Qt::LeftButton);
     });
     window->Action(QStringLiteral("Act_ExportHtml"))->trigger();
-    SetExportDialogRunner({});
     TFrm_ExportHtml::FolderChooser() = chooser;
 
     EXPECT_EQ(opener.Opened.size(), 1) << "the package's folder is shown" << AlertTexts().join("\n").toStdString();
@@ -387,21 +380,15 @@ TEST_F(MainWindowDamagedProjectsTest, ThePictureExportNamesADamagedPageAndWrites
     TExportPictureSetting before;
     before.LoadFromHistory();
     const auto restore = qScopeGuard([&] { before.SaveToHistory(); });
-    SetExportDialogRunner([&](QDialog& dialog) {
-        auto* form = dynamic_cast<TFrm_ExportImage*>(&dialog);
-        EXPECT_NE(form, nullptr);
-        if (!form)
-            return int(QDialog::Rejected);
-        QTest::mouseClick(form->RadioButton_AllProject, Qt::LeftButton);
-        form->edt_FilePath->clear();
-        QTest::keyClicks(form->edt_FilePath, target);
-        if (form->chk_OpenFolder->isChecked())
-            QTest::mouseClick(form->chk_OpenFolder, Qt::LeftButton);
-        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
-        return form->result();
+    QxComsTest::AnswerModal<TFrm_ExportImage>([&](TFrm_ExportImage& form) {
+        QTest::mouseClick(form.RadioButton_AllProject, Qt::LeftButton);
+        form.edt_FilePath->clear();
+        QTest::keyClicks(form.edt_FilePath, target);
+        if (form.chk_OpenFolder->isChecked())
+            QTest::mouseClick(form.chk_OpenFolder, Qt::LeftButton);
+        QTest::mouseClick(form.ButtonOK(), Qt::LeftButton);
     });
     window->Action(QStringLiteral("Act_ExportImages"))->trigger();
-    SetExportDialogRunner({});
 
     QStringList files;
     QDirIterator it(target, QDir::Files, QDirIterator::Subdirectories);

@@ -5,8 +5,9 @@
 #include "ui/accountviews/FormWelcome.h"
 #include "ui/accountviews/UWelcomePresenter.h"
 #include "ui/controls/UDialogForm.h"
+#include "ui/controls/UDialogTitleButton.h"
 #include "ui/controls/UFormUtils.h"
-#include "ui/presenters/OldMvpFramework.h"
+#include "ui/controls/QxModalWatch.h"
 
 #include "MainWindowProbe.h"
 #include "ProgramWindowFixture.h"
@@ -44,20 +45,15 @@ protected:
 TEST_F(MainWindowDialogPlacementTest, TheStartDialogShowsWholeInsideTheWindow)
 {
     std::optional<QRect> shown;
-    const OldMvp::TModalRunner previous = OldMvp::SetModalRunner([&](QDialog& dialog) {
-        dialog.show();
-        QApplication::processEvents();
-        if (auto* welcome = dynamic_cast<TFormWelcome1*>(&dialog))
-            shown = ShownPanel(*welcome);
-        dialog.done(mrOk);
-        return dialog.result();
+    QxComsTest::AnswerModal<TFormWelcome1>([&](TFormWelcome1& welcome) {
+        shown = ShownPanel(welcome);
+        QTest::mouseClick(welcome.BtnCloseWin(), Qt::LeftButton);
     });
     {
         TWelcomePresenter welcome;
         welcome.CreateView(window.get());
         welcome.Show();
     }
-    OldMvp::SetModalRunner(previous);
     ASSERT_TRUE(shown.has_value()) << "the start dialog opened";
     EXPECT_TRUE(window->frameGeometry().contains(*shown)) << "dialog " << shown->x() << "," << shown->y() << " "
                                                           << shown->width() << "x" << shown->height();

@@ -7,10 +7,10 @@
 #include "ui/export/FormExportHtml.h"
 #include "ui/export/FormExportImage.h"
 #include "ui/export/FormPrinter.h"
-#include "ui/export/UExportDialogRunner.h"
 #include "ui/export/UFunctionModules.h"
 #include "ui/export/UHtmlExportFlow.h"
 #include "ui/htmloptions/FrameHtmlOptions.h"
+#include "ui/controls/QxModalWatch.h"
 
 #include "base/options/UAppRuntimeOptions.h"
 #include "base/options/UOptionSectionsGeneral.h"
@@ -36,11 +36,7 @@ namespace {
 class MainWindowExportTest : public TRealWindowTest {
 protected:
     MainWindowExportTest() : TRealWindowTest(QSize(1100, 700)) {}
-    ~MainWindowExportTest() override
-    {
-        SetExportDialogRunner({});
-        FunctionModules().SetPrintFileName(QString());
-    }
+    ~MainWindowExportTest() override { FunctionModules().SetPrintFileName(QString()); }
     // The action as the named menu of the window holds it.
     QAction* MenuAction(const char* menu, const char* name) const
     {
@@ -76,30 +72,25 @@ TEST_F(MainWindowExportTest, PicturesOfTheWholeProjectFromTheExportMenu)
     const QString target = folder + QStringLiteral("/pictures");
     QDir().mkpath(target);
     QImage shot;
-    SetExportDialogRunner([&](QDialog& dialog) {
-        auto* form = dynamic_cast<TFrm_ExportImage*>(&dialog);
-        EXPECT_NE(form, nullptr);
-        if (!form)
-            return int(QDialog::Rejected);
-        QTest::mouseClick(form->RadioButton_AllProject, Qt::LeftButton);
-        form->edt_FilePath->clear();
-        EXPECT_FALSE(form->ButtonOK()->isEnabled()) << "no folder, no export";
-        QTest::keyClicks(form->edt_FilePath, target);
+    QxComsTest::AnswerModal<TFrm_ExportImage>([&](TFrm_ExportImage& form) {
+        QTest::mouseClick(form.RadioButton_AllProject, Qt::LeftButton);
+        form.edt_FilePath->clear();
+        EXPECT_FALSE(form.ButtonOK()->isEnabled()) << "no folder, no export";
+        QTest::keyClicks(form.edt_FilePath, target);
         // Running numbers on, no folder window afterwards, whatever the
         // options held.
-        if (!form->chk_AutoSort->isChecked())
-            QTest::mouseClick(form->chk_AutoSort, Qt::LeftButton);
-        if (form->chk_OpenFolder->isChecked())
-            QTest::mouseClick(form->chk_OpenFolder, Qt::LeftButton);
-        EXPECT_TRUE(form->chk_AutoSort->isChecked());
+        if (!form.chk_AutoSort->isChecked())
+            QTest::mouseClick(form.chk_AutoSort, Qt::LeftButton);
+        if (form.chk_OpenFolder->isChecked())
+            QTest::mouseClick(form.chk_OpenFolder, Qt::LeftButton);
+        EXPECT_TRUE(form.chk_AutoSort->isChecked());
         // The new project's first page and the two added.
         // The count is of pages to export: nothing is exported yet.
-        EXPECT_TRUE(form->Title().endsWith(QStringLiteral(" - Pages to export: 3"))) << form->Title().toStdString();
-        shot = Grab(*form);
+        EXPECT_TRUE(form.Title().endsWith(QStringLiteral(" - Pages to export: 3"))) << form.Title().toStdString();
+        shot = Grab(form);
         // The preview shows the page on the canvas.
-        EXPECT_FALSE(form->Img_Preview->pixmap().isNull());
-        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
-        return form->result();
+        EXPECT_FALSE(form.Img_Preview->pixmap().isNull());
+        QTest::mouseClick(form.ButtonOK(), Qt::LeftButton);
     });
     QAction* exportImages = MenuAction("Mu_Export", "Act_ExportImages");
     ASSERT_NE(exportImages, nullptr);
@@ -147,16 +138,12 @@ TEST_F(MainWindowExportTest, PicturesEndWithTheFolderShownOrWithAMessage)
         opener.LaunchResult = c.desktopOpens;
         const QString target = folder + QStringLiteral("/pictures-") + QString::number(c.desktopOpens);
         QDir().mkpath(target);
-        SetExportDialogRunner([&](QDialog& dialog) {
-            auto* form = dynamic_cast<TFrm_ExportImage*>(&dialog);
-            if (!form)
-                return int(QDialog::Rejected);
-            form->edt_FilePath->clear();
-            QTest::keyClicks(form->edt_FilePath, target);
-            if (!form->chk_OpenFolder->isChecked())
-                QTest::mouseClick(form->chk_OpenFolder, Qt::LeftButton);
-            QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
-            return form->result();
+        QxComsTest::AnswerModal<TFrm_ExportImage>([&](TFrm_ExportImage& form) {
+            form.edt_FilePath->clear();
+            QTest::keyClicks(form.edt_FilePath, target);
+            if (!form.chk_OpenFolder->isChecked())
+                QTest::mouseClick(form.chk_OpenFolder, Qt::LeftButton);
+            QTest::mouseClick(form.ButtonOK(), Qt::LeftButton);
         });
         alerts.Messages.clear();
         MenuAction("Mu_Export", "Act_ExportImages")->trigger();
@@ -178,15 +165,10 @@ TEST_F(MainWindowExportTest, TheCurrentPagePrintsFromTheFileMenu)
     const QString pdf = folder + QStringLiteral("/page.pdf");
     FunctionModules().SetPrintFileName(pdf);
     QImage shot;
-    SetExportDialogRunner([&](QDialog& dialog) {
-        auto* form = dynamic_cast<TPrintForm*>(&dialog);
-        EXPECT_NE(form, nullptr);
-        if (!form)
-            return int(QDialog::Rejected);
-        EXPECT_TRUE(form->Rad_Scope_Page->isChecked());
-        shot = Grab(*form);
-        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
-        return form->result();
+    QxComsTest::AnswerModal<TPrintForm>([&](TPrintForm& form) {
+        EXPECT_TRUE(form.Rad_Scope_Page->isChecked());
+        shot = Grab(form);
+        QTest::mouseClick(form.ButtonOK(), Qt::LeftButton);
     });
     QAction* print = MenuAction("Mu_File", "Act_PrintCurrentPage");
     ASSERT_NE(print, nullptr);
@@ -219,16 +201,10 @@ TEST_F(MainWindowExportTest, TheWholeProjectPrintsAndTheCanvasStaysOnItsPage)
     window->ActionListUpdate();
     const QString pdf = folder + QStringLiteral("/project.pdf");
     FunctionModules().SetPrintFileName(pdf);
-    SetExportDialogRunner([&](QDialog& dialog) {
-        auto* form = dynamic_cast<TPrintForm*>(&dialog);
-        EXPECT_NE(form, nullptr);
-        if (!form)
-            return int(QDialog::Rejected);
-        form->show();
-        QTest::mouseClick(form->Rad_Scope_Project, Qt::LeftButton);
-        EXPECT_TRUE(form->Rad_Scope_Project->isChecked());
-        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
-        return form->result();
+    QxComsTest::AnswerModal<TPrintForm>([&](TPrintForm& form) {
+        QTest::mouseClick(form.Rad_Scope_Project, Qt::LeftButton);
+        EXPECT_TRUE(form.Rad_Scope_Project->isChecked());
+        QTest::mouseClick(form.ButtonOK(), Qt::LeftButton);
     });
     MenuAction("Mu_File", "Act_PrintCurrentPage")->trigger();
     ASSERT_TRUE(QFileInfo::exists(pdf));
@@ -272,35 +248,30 @@ TEST_F(MainWindowExportTest, HtmlPackageFromTheExportMenuKeepsTheProjectAsItWas)
     const bool modifiedBefore = window->ProjectManager()->VellDocument()->IsModified();
 
     QImage shot;
-    SetExportDialogRunner([&](QDialog& dialog) {
-        auto* form = dynamic_cast<TFrm_ExportHtml*>(&dialog);
-        EXPECT_NE(form, nullptr);
-        if (!form)
-            return int(QDialog::Rejected);
-        shot = Grab(*form);
+    QxComsTest::AnswerModal<TFrm_ExportHtml>([&](TFrm_ExportHtml& form) {
+        shot = Grab(form);
         // The guide is offered for phones and tablets; a package on disk
         // has no password or QR code.
         const UPlotvaneOptionsTypes::TVellPlatform platform = window->PageWorker()->ProjectParams().VellPlatform;
-        EXPECT_EQ(form->Frame_HtmlOptions->Lay_iOSGuide->isVisible(),
+        EXPECT_EQ(form.Frame_HtmlOptions->Lay_iOSGuide->isVisible(),
                   platform == UPlotvaneOptionsTypes::TVellPlatform::MtMobile ||
                       platform == UPlotvaneOptionsTypes::TVellPlatform::MtPad);
-        EXPECT_FALSE(form->Frame_HtmlOptions->Lay_QRCode->isVisible());
-        EXPECT_FALSE(form->Frame_HtmlOptions->Lay_Pwd->isVisible());
+        EXPECT_FALSE(form.Frame_HtmlOptions->Lay_QRCode->isVisible());
+        EXPECT_FALSE(form.Frame_HtmlOptions->Lay_Pwd->isVisible());
         // The folder is chosen, not typed: a click on its field asks for it
         // as the button does.
-        form->Edt_ExportFolder->clear();
-        QTest::mouseClick(form->Edt_ExportFolder, Qt::LeftButton);
+        form.Edt_ExportFolder->clear();
+        QTest::mouseClick(form.Edt_ExportFolder, Qt::LeftButton);
         EXPECT_EQ(chosen, 1);
-        EXPECT_EQ(form->Edt_ExportFolder->text(), target);
-        EXPECT_TRUE(form->Edt_ExportFolder->isReadOnly());
-        QTest::mouseClick(form->Btn_OpenFloder, Qt::LeftButton);
+        EXPECT_EQ(form.Edt_ExportFolder->text(), target);
+        EXPECT_TRUE(form.Edt_ExportFolder->isReadOnly());
+        QTest::mouseClick(form.Btn_OpenFloder, Qt::LeftButton);
         EXPECT_EQ(chosen, 2);
-        QTest::mouseClick(form->RadioButton_AllProject, Qt::LeftButton);
-        QTest::mouseClick(form->Frame_HtmlOptions->Chk_ShowControlPanel, Qt::LeftButton);
-        if (!form->Chk_OpenFolderAfterExport->isChecked())
-            QTest::mouseClick(form->Chk_OpenFolderAfterExport, Qt::LeftButton);
-        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
-        return form->result();
+        QTest::mouseClick(form.RadioButton_AllProject, Qt::LeftButton);
+        QTest::mouseClick(form.Frame_HtmlOptions->Chk_ShowControlPanel, Qt::LeftButton);
+        if (!form.Chk_OpenFolderAfterExport->isChecked())
+            QTest::mouseClick(form.Chk_OpenFolderAfterExport, Qt::LeftButton);
+        QTest::mouseClick(form.ButtonOK(), Qt::LeftButton);
     });
     QAction* exportHtml = MenuAction("Mu_Export", "Act_ExportHtml");
     ASSERT_NE(exportHtml, nullptr);

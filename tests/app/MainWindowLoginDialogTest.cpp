@@ -10,7 +10,6 @@
 #include "ui/controls/QxNumbers.h"
 #include "ui/controls/TQxlabel.h"
 #include "ui/controls/UDialogTitleButton.h"
-#include "ui/presenters/OldMvpFramework.h"
 #include "platform/rtl/TRecordingUrlOpener.h"
 
 #include "RealWindowFixture.h"
@@ -43,20 +42,19 @@ protected:
     void OpenLogin(const std::function<void(TFormLoginRegister1&)>& act)
     {
         bool shown = false;
-        const OldMvp::TModalRunner previous = OldMvp::SetModalRunner([&](QDialog& dialog) {
-            if (auto* login = dynamic_cast<TFormLoginRegister1*>(&dialog)) {
-                shown = true;
-                dialog.show();
-                if (QTest::qWaitForWindowExposed(&dialog))
-                    act(*login);
-                else
-                    ADD_FAILURE() << "the login dialog never showed";
-            }
-            dialog.done(mrCancel);
-            return dialog.result();
+        QxComsTest::AnswerModal<TFormLoginRegister1>([&](TFormLoginRegister1& login) {
+            shown = true;
+            if (QTest::qWaitForWindowExposed(&login)) {
+                // The pointer comes onto the dialog before it reaches a
+                // control, as a user's does: a control hears that the
+                // pointer entered it only from a move within the window.
+                PointAt(login, *login.TitleLabel());
+                act(login);
+            } else
+                ADD_FAILURE() << "the login dialog never showed";
+            QTest::mouseClick(login.BtnCloseWin(), Qt::LeftButton);
         });
         TMainWindowProbe::AccountMenu(*window)->Act_Login->trigger();
-        OldMvp::SetModalRunner(previous);
         EXPECT_TRUE(shown);
     }
 

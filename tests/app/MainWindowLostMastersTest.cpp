@@ -19,7 +19,7 @@
 #include "platform/rtl/TScheduler.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/export/FormExportImage.h"
-#include "ui/export/UExportDialogRunner.h"
+#include "ui/controls/QxModalWatch.h"
 #include "ui/panels/FrameMasterDisplay.h"
 #include "ui/panels/UVellTreeViewItem.h"
 #include "ui/preview/UVellPreviewController.h"
@@ -72,7 +72,6 @@ void TakeMasterOutOfFile(const QString& file, const QString& masterID)
 class MainWindowLostMastersTest : public TRealWindowTest {
 protected:
     MainWindowLostMastersTest() : TRealWindowTest(QSize(1200, 800)) {}
-    ~MainWindowLostMastersTest() override { SetExportDialogRunner({}); }
 
     TVellDocument& Document() const { return *window->ProjectManager()->VellDocument(); }
     TVellPageWorker& Worker() const { return *window->PageWorker(); }
@@ -235,18 +234,14 @@ TEST_F(MainWindowLostMastersTest, APictureExportDrawsTheMendedPage)
     const QString target = folder + QStringLiteral("/pictures");
     QDir().mkpath(target);
     int heldDuringExport = -1;
-    SetExportDialogRunner([&](QDialog& dialog) {
-        auto* form = dynamic_cast<TFrm_ExportImage*>(&dialog);
-        if (!form)
-            return int(QDialog::Rejected);
-        QTest::mouseClick(form->RadioButton_AllProject, Qt::LeftButton);
-        form->edt_FilePath->clear();
-        QTest::keyClicks(form->edt_FilePath, target);
-        if (form->chk_OpenFolder->isChecked())
-            QTest::mouseClick(form->chk_OpenFolder, Qt::LeftButton);
-        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
+    QxComsTest::AnswerModal<TFrm_ExportImage>([&](TFrm_ExportImage& form) {
+        QTest::mouseClick(form.RadioButton_AllProject, Qt::LeftButton);
+        form.edt_FilePath->clear();
+        QTest::keyClicks(form.edt_FilePath, target);
+        if (form.chk_OpenFolder->isChecked())
+            QTest::mouseClick(form.chk_OpenFolder, Qt::LeftButton);
+        QTest::mouseClick(form.ButtonOK(), Qt::LeftButton);
         heldDuringExport = Document().MasterModule()->ChildCount();
-        return form->result();
     });
     window->Action(QStringLiteral("Act_ExportImages"))->trigger();
 

@@ -3,7 +3,7 @@
 // or in the home folder when there is none, never in the folder the program
 // happened to be started from.
 #include "ui/export/FormPrinter.h"
-#include "ui/export/UExportDialogRunner.h"
+#include "ui/controls/QxModalWatch.h"
 #include "ui/export/UFunctionModules.h"
 #include "ui/mindmap/FormExportTree.h"
 
@@ -46,17 +46,11 @@ protected:
     QString PrintToPdf()
     {
         FunctionModules().SetPrintFileName(QString());
-        SetExportDialogRunner([](QDialog& dialog) {
-            auto* form = dynamic_cast<TPrintForm*>(&dialog);
-            if (!form)
-                return int(QDialog::Rejected);
-            form->show();
-            form->cmb_Printer->setFocus();
-            QTest::keyClick(form->cmb_Printer, Qt::Key_End);
-            QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
-            return form->result();
+        QxComsTest::AnswerModal<TPrintForm>([](TPrintForm& form) {
+            form.cmb_Printer->setFocus();
+            QTest::keyClick(form.cmb_Printer, Qt::Key_End);
+            QTest::mouseClick(form.ButtonOK(), Qt::LeftButton);
         });
-        const auto reset = qScopeGuard([] { SetExportDialogRunner(nullptr); });
         window->Action(QStringLiteral("Act_PrintCurrentPage"))->trigger();
         QApplication::processEvents();
         return AskedFolder();

@@ -24,7 +24,7 @@
 #include "ui/controls/UProgressIndicator.h"
 #include "ui/controls/UToast.h"
 #include "ui/export/FormPrinter.h"
-#include "ui/export/UExportDialogRunner.h"
+#include "ui/controls/QxModalWatch.h"
 #include "ui/export/UFunctionModules.h"
 
 #include <QAction>
@@ -86,7 +86,6 @@ protected:
     }
     ~MainWindowStartupServicesTest() override
     {
-        SetExportDialogRunner({});
         FunctionModules().SetPrintFileName(QString());
         TVellErrorFeedBackManager::Uninstall();
         window.reset();
@@ -223,13 +222,7 @@ TEST_F(MainWindowStartupServicesTest, AFailureIsReportedToTheServiceWithTheUsers
     OpenFixturePage(QStringLiteral("Designed"));
     window->ActionListUpdate();
     FunctionModules().SetPrintFileName(folder + QStringLiteral("/no such folder/page.pdf"));
-    SetExportDialogRunner([](QDialog& dialog) {
-        auto* form = dynamic_cast<TPrintForm*>(&dialog);
-        if (!form)
-            return int(QDialog::Rejected);
-        QTest::mouseClick(form->ButtonOK(), Qt::LeftButton);
-        return form->result();
-    });
+    QxComsTest::AnswerModal<TPrintForm>([](TPrintForm& form) { QTest::mouseClick(form.ButtonOK(), Qt::LeftButton); });
     QAction* print = MenuAction("Mu_File", "Act_PrintCurrentPage");
     ASSERT_NE(print, nullptr);
     print->trigger();

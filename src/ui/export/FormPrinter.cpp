@@ -1,6 +1,5 @@
 #include "ui/export/FormPrinter.h"
 
-#include "ui/export/UExportDialogRunner.h"
 #include "ui/export/UVellPrinter.h"
 
 #include "base/utils/UDialogTypes.h"
@@ -97,11 +96,6 @@ TPrintForm::TPrintForm(QWidget* parent, TVellPageWorker* pageWorker, TVellPrinte
 }
 
 TPrintForm::~TPrintForm() = default;
-
-int TPrintForm::Run(QDialog& dialog)
-{
-    return RunExportDialog(dialog);
-}
 
 std::unique_ptr<TVellPageCache> TPrintForm::FindPicture(TVellCacheManager& cache, TVellPage& page, float scale)
 {

@@ -47,7 +47,6 @@ public:
     // The picture printing uses for a page: opaque, content only, comments
     // included, the effective area only.
     static std::unique_ptr<TVellPageCache> FindPicture(TVellCacheManager& cache, TVellPage& page, float scale);
-    static int Run(QDialog& dialog);
 
     QComboBox* cmb_Printer = nullptr;
     QComboBox* cmb_PaperSize = nullptr;

@@ -1,7 +1,6 @@
 #include "ui/export/UFunctionModules.h"
 
 #include "ui/export/FormExportImage.h"
-#include "ui/export/UExportDialogRunner.h"
 #include "ui/export/UExportUtils.h"
 
 #include "base/core/Error.h"
@@ -119,7 +118,7 @@ void TFunctionModules::RunPictureExport(QWidget* parent)
         TFrm_ExportImage dialog(parent, worker, worker->ProjectParams().VellPlatform, selected,
                                 document->MainModule());
         AddModalForm(&dialog);
-        if (RunExportDialog(dialog) != QDialog::Accepted)
+        if (dialog.exec() != QDialog::Accepted)
             return;
         setting = dialog.Setting();
         nodes = dialog.ExportNodes();

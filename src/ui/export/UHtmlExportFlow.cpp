@@ -1,7 +1,6 @@
 #include "ui/export/UHtmlExportFlow.h"
 
 #include "ui/export/FormExportHtml.h"
-#include "ui/export/UExportDialogRunner.h"
 #include "ui/export/UFunctionModules.h"
 #include "ui/htmloptions/UVellDescriptor.h"
 #include "model/htmlexport/UHtmlExporter.h"
@@ -78,7 +77,7 @@ void THtmlExportFlow::Run(QWidget* parent, IFunctionAdapter& adapter)
     {
         TFrm_ExportHtml dialog(parent, manager, worker->ProjectParams().VellPlatform);
         FunctionModules().AddModalForm(&dialog);
-        if (RunExportDialog(dialog) != QDialog::Accepted)
+        if (dialog.exec() != QDialog::Accepted)
             return;
         choice = dialog.GetExportHtmlOptions();
     }

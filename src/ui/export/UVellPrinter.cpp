@@ -268,7 +268,7 @@ void TVellPrinter::ShowPrintForm(QWidget* parent)
         if (FPrintOption.PrintType == TPrintType::PtMultiPage)
             throw EPlainError(QStringLiteral("not support!"));
         TPrintForm form(parent, FPageWorker, *this);
-        if (TPrintForm::Run(form) != QDialog::Accepted)
+        if (form.exec() != QDialog::Accepted)
             return;
         if (ToPdf && OutputFileName.isEmpty()) {
             QString name = FileDialogService().GetSaveFileName(QDir(DocumentsFolder()).filePath(QStringLiteral("Plotvane.pdf")),

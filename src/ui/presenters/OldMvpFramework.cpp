@@ -5,33 +5,7 @@
 #include <QDialog>
 #include <QWidget>
 
-#include <utility>
-
 namespace OldMvp {
-
-namespace {
-
-TModalRunner& CurrentModalRunner()
-{
-    static TModalRunner runner;
-    return runner;
-}
-
-int RunModal(QDialog& dialog)
-{
-    if (const TModalRunner& runner = CurrentModalRunner())
-        return runner(dialog);
-    return dialog.exec();
-}
-
-} // namespace
-
-TModalRunner SetModalRunner(TModalRunner runner)
-{
-    TModalRunner previous = std::move(CurrentModalRunner());
-    CurrentModalRunner() = std::move(runner);
-    return previous;
-}
 
 TMVPPresenter::~TMVPPresenter()
 {
@@ -82,7 +56,7 @@ void TMVPPresenter::ShowView()
     if (!FViewControl)
         return;
     if (QDialog* form = FormView())
-        RunModal(*form);
+        form->exec();
     else
         FViewControl->setVisible(true);
 }

@@ -7,8 +7,6 @@
 
 #include <QMetaObject>
 
-#include <functional>
-
 class QDialog;
 class QWidget;
 
@@ -59,10 +57,5 @@ private:
     QWidget* FViewControl = nullptr;
     QMetaObject::Connection FViewFreeNotify;
 };
-
-// How dialog views run modally; tests install one that does not block.
-using TModalRunner = std::function<int(QDialog&)>;
-// Returns the runner it replaces; an empty runner restores QDialog::exec.
-TModalRunner SetModalRunner(TModalRunner runner);
 
 } // namespace OldMvp

@@ -5,9 +5,11 @@
 #include "TAccountTestSupport.h"
 
 #include "ui/controls/QxComsTestSupport.h"
+#include "ui/controls/QxModalWatch.h"
 #include "ui/controls/TScriptedAlertService.h"
 #include "ui/controls/TQxlabel.h"
 #include "ui/controls/UClickLabel.h"
+#include "ui/controls/UDialogTitleButton.h"
 #include "ui/controls/UPromptMessage.h"
 #include "ui/accountviews/FormAbnormalAccount.h"
 #include "ui/accountviews/FormLoginRegister.h"
@@ -36,17 +38,10 @@ protected:
         // The prompts come from the language table.
         FSavedTexts = MessageTexts;
         QxComsTest::LoadEnglishTexts();
-        FPreviousRunner = OldMvp::SetModalRunner([this](QDialog& dialog) {
-            Shown << &dialog;
-            if (auto* abnormal = dynamic_cast<TFormAbnormalAccount1*>(&dialog))
-                AbnormalText = abnormal->Body()->text();
-            return OnModal ? OnModal(dialog) : int(mrOk);
-        });
     }
     void TearDown() override
     {
         FPresenter.reset();
-        OldMvp::SetModalRunner(FPreviousRunner);
         MessageTexts = FSavedTexts;
         TAccountFixture::TearDown();
     }
@@ -85,13 +80,9 @@ protected:
     static bool Closed(const TFormLoginRegister1& view) { return !view.isVisible(); }
 
     QxComsTest::TScriptedAlertService Alerts;
-    QList<QDialog*> Shown;
-    QString AbnormalText;
-    std::function<int(QDialog&)> OnModal;
 
 private:
     std::unique_ptr<TLoginRegisterPresenter> FPresenter;
-    OldMvp::TModalRunner FPreviousRunner;
 };
 
 } // namespace
@@ -197,10 +188,17 @@ TEST_F(LoginDialog, RefusalsAreShownAndTheButtonComesBack)
 
     view.cbe_UserName->setEditText(QStringLiteral("odd@example.com"));
     view.edt_Password->setText(KPassword);
+    QString abnormalText;
+    QxComsTest::AnswerModal<TFormAbnormalAccount1>(
+        [&](TFormAbnormalAccount1& abnormal) {
+            abnormalText = abnormal.Body()->text();
+            QTest::mouseClick(abnormal.ButtonOK(), Qt::LeftButton);
+        },
+        KReplyWaitMs);
     QTest::mouseClick(view.btn_Login, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return view.btn_Login->isEnabled(); }));
+    ASSERT_TRUE(WaitFor([&] { return view.btn_Login->isEnabled() && !abnormalText.isEmpty(); }));
     EXPECT_EQ(Alerts.Messages.size(), 1) << "the abnormal account gets its own view, not a message box";
-    EXPECT_EQ(AbnormalText, QStringLiteral("This account has been suspended. Please contact support."));
+    EXPECT_EQ(abnormalText, QStringLiteral("This account has been suspended. Please contact support."));
     EXPECT_EQ(GetUserManager().CurrentUser(), nullptr);
 }
 
@@ -243,22 +241,26 @@ TEST_F(LoginDialog, LoggingOutFromTheUserInformationClosesIt)
     GetUserManager().AutoLoginUser();
     ASSERT_NE(GetUserManager().CurrentUser(), nullptr);
     bool sawInfo = false;
-    OnModal = [&](QDialog& dialog) {
-        auto* info = dynamic_cast<TFormUserInfo1*>(&dialog);
-        if (!info)
-            return int(mrCancel); // the login view asked afterwards: closed without logging in
+    bool askedToLogIn = false;
+    QxComsTest::AnswerModal<TFormUserInfo1>([&](TFormUserInfo1& info) {
         sawInfo = true;
-        dialog.show();
-        EXPECT_EQ(info->Lab_Email->text(), QStringLiteral("info@example.com"));
-        EXPECT_EQ(info->Lab_NickName->text(), QStringLiteral("info"));
-        info->Lab_SwitchUser->OnClick();
-        EXPECT_FALSE(dialog.isVisible()) << "logout closes the view";
-        return dialog.result();
-    };
+        EXPECT_EQ(info.Lab_Email->text(), QStringLiteral("info@example.com"));
+        EXPECT_EQ(info.Lab_NickName->text(), QStringLiteral("info"));
+        // The login view asked afterwards is closed without logging in,
+        // and the user confirms leaving.
+        QxComsTest::AnswerModal<TFormLoginRegister1>([&](TFormLoginRegister1& login) {
+            askedToLogIn = true;
+            Alerts.MessageAnswers = {mrYes};
+            QTest::mouseClick(login.BtnCloseWin(), Qt::LeftButton);
+        });
+        QTest::mouseClick(info.Lab_SwitchUser, Qt::LeftButton);
+        EXPECT_FALSE(info.isVisible()) << "logout closes the view";
+    });
     bool quit = false;
     GetUserManager().OnQuit = [&] { quit = true; };
     GetUserManager().ShowUserInfo();
     EXPECT_TRUE(sawInfo);
+    EXPECT_TRUE(askedToLogIn);
     EXPECT_EQ(GetUserManager().CurrentUser(), nullptr);
     EXPECT_TRUE(quit) << "nobody logged in again";
 }
@@ -269,25 +271,23 @@ TEST_F(LoginDialog, AFirstStartWelcomesThenRegistersAndGreets)
     StartManager();
     QString greeting;
     bool startShown = false;
-    OnModal = [&](QDialog& dialog) {
-        dialog.show();
-        if (auto* welcome = dynamic_cast<TFormWelcome1*>(&dialog)) {
-            EXPECT_TRUE(welcome->Lay_Welcome->isVisible());
-            QTest::mouseClick(welcome->Btn_Register, Qt::LeftButton);
-            startShown = welcome->Lay_Start->isVisible();
-            greeting = welcome->Lab_Greeting->text();
-            EXPECT_TRUE(dialog.isVisible()) << "the view stays open on the start panel";
-            QTest::mouseClick(welcome->Btn_Start, Qt::LeftButton);
-        } else if (auto* login = dynamic_cast<TFormLoginRegister1*>(&dialog)) {
-            EXPECT_TRUE(login->Lay_Register->isVisible());
-            EXPECT_EQ(login->btn_Back->text(), QStringLiteral("Cancel"));
-            FillRegistration(*login, QStringLiteral("first@example.com"), KPassword, KPassword);
-            login->chk_Agreement->setChecked(true);
-            QTest::mouseClick(login->btn_Register, Qt::LeftButton);
-            EXPECT_TRUE(WaitFor([&] { return !dialog.isVisible(); }));
-        }
-        return dialog.result();
-    };
+    QxComsTest::AnswerModal<TFormWelcome1>([&](TFormWelcome1& welcome) {
+        EXPECT_TRUE(welcome.Lay_Welcome->isVisible());
+        // Register opens the registration over the welcome.
+        QxComsTest::AnswerModal<TFormLoginRegister1>([&](TFormLoginRegister1& login) {
+            EXPECT_TRUE(login.Lay_Register->isVisible());
+            EXPECT_EQ(login.btn_Back->text(), QStringLiteral("Cancel"));
+            FillRegistration(login, QStringLiteral("first@example.com"), KPassword, KPassword);
+            login.chk_Agreement->setChecked(true);
+            QTest::mouseClick(login.btn_Register, Qt::LeftButton);
+            EXPECT_TRUE(WaitFor([&] { return !login.isVisible(); }));
+        });
+        QTest::mouseClick(welcome.Btn_Register, Qt::LeftButton);
+        startShown = welcome.Lay_Start->isVisible();
+        greeting = welcome.Lab_Greeting->text();
+        EXPECT_TRUE(welcome.isVisible()) << "the view stays open on the start panel";
+        QTest::mouseClick(welcome.Btn_Start, Qt::LeftButton);
+    });
     EXPECT_TRUE(GetUserManager().CheckLogin(true));
     EXPECT_TRUE(startShown);
     EXPECT_EQ(greeting, QStringLiteral("Welcome, first@example.com!"));
@@ -299,15 +299,13 @@ TEST_F(LoginDialog, ClosingTheWelcomeWithoutALoginAsksAndLeavesNobody)
     StartManager();
     Alerts.MessageAnswers = {mrCancel, mrOk};
     int asked = 0;
-    OnModal = [&](QDialog& dialog) {
-        dialog.show();
-        dialog.close();
+    QxComsTest::AnswerModal<TFormWelcome1>([&](TFormWelcome1& welcome) {
+        QTest::mouseClick(welcome.BtnCloseWin(), Qt::LeftButton);
         asked = Alerts.Messages.size();
-        EXPECT_TRUE(dialog.isVisible()) << "Cancel keeps the welcome view";
-        dialog.close();
-        EXPECT_FALSE(dialog.isVisible());
-        return dialog.result();
-    };
+        EXPECT_TRUE(welcome.isVisible()) << "Cancel keeps the welcome view";
+        QTest::mouseClick(welcome.BtnCloseWin(), Qt::LeftButton);
+        EXPECT_FALSE(welcome.isVisible());
+    });
     EXPECT_FALSE(GetUserManager().CheckLogin(true));
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(Alerts.Messages.size(), 2);

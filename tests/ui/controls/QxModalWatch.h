@@ -7,7 +7,9 @@
 // The watch lives as long as the test that set it. When no dialog shows in
 // time the test fails with a message, and a dialog that shows later in the
 // same test is rejected, so that its exec() returns and the test ends
-// instead of hanging.
+// instead of hanging. A watch for one kind of dialog leaves others alone
+// until its time is up, then closes them too: a dialog nobody answers must
+// not keep the test waiting.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,6 +27,8 @@ namespace ModalWatchDetail {
 
 struct TWatch {
     std::function<void(QDialog*)> Action;
+    // Which dialogs are the watch's own; empty: any.
+    std::function<bool(QDialog*)> Wants;
     QDeadlineTimer Deadline;
     int TimeoutMs = 0;
     const ::testing::TestInfo* Test = nullptr;
@@ -40,6 +44,13 @@ struct TWatch {
 constexpr int ActivationGraceMs = 1000;
 constexpr int PollMs = 5;
 
+// Closes the dialog whatever it would say to a close: a dialog that asks
+// before it goes would otherwise stay open.
+inline void ForceClose(QDialog* dialog)
+{
+    dialog->QDialog::done(QDialog::Rejected);
+}
+
 inline void Poll(std::shared_ptr<TWatch> watch)
 {
     QTimer::singleShot(PollMs, [watch] {
@@ -47,11 +58,13 @@ inline void Poll(std::shared_ptr<TWatch> watch)
         if (::testing::UnitTest::GetInstance()->current_test_info() != watch->Test)
             return;
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible() && watch->Late) {
+            ForceClose(dialog);
+            return;
+        }
+        if (dialog && watch->Wants && !watch->Wants(dialog))
+            dialog = nullptr;
         if (dialog && dialog->isVisible()) {
-            if (watch->Late) {
-                dialog->reject();
-                return;
-            }
             if (watch->Seen != dialog) {
                 watch->Seen = dialog;
                 watch->ActivationGrace = QDeadlineTimer(ActivationGraceMs);
@@ -61,7 +74,8 @@ inline void Poll(std::shared_ptr<TWatch> watch)
                 return;
             }
         } else if (!watch->Late && watch->Deadline.hasExpired()) {
-            ADD_FAILURE() << "no modal dialog showed within " << watch->TimeoutMs << " ms";
+            ADD_FAILURE() << (watch->Wants ? "no modal dialog of the kind awaited" : "no modal dialog")
+                          << " showed within " << watch->TimeoutMs << " ms";
             watch->Late = true;
         }
         Poll(watch);
@@ -77,14 +91,36 @@ constexpr int OpensAtOnceMs = 10000;
 
 // Runs action on the modal dialog once it is shown and active; call it
 // before the call that shows the dialog.
-inline void WhenModalShownWithin(int timeoutMs, std::function<void(QDialog*)> action)
+inline void WhenModalShownWithin(int timeoutMs, std::function<void(QDialog*)> action,
+                                 std::function<bool(QDialog*)> wants = {})
 {
     auto watch = std::make_shared<ModalWatchDetail::TWatch>();
     watch->Action = std::move(action);
+    watch->Wants = std::move(wants);
     watch->Deadline = QDeadlineTimer(timeoutMs);
     watch->TimeoutMs = timeoutMs;
     watch->Test = ::testing::UnitTest::GetInstance()->current_test_info();
     ModalWatchDetail::Poll(std::move(watch));
+}
+
+// Answers the modal dialog of type T once it shows, as a user would: the
+// action reads what it shows and answers with a click or a key. A dialog
+// still open after the action fails the test and is closed, so that the
+// call that showed it returns.
+template <class T>
+void AnswerModal(std::function<void(T&)> action, int timeoutMs = OpensAtOnceMs)
+{
+    WhenModalShownWithin(
+        timeoutMs,
+        [action = std::move(action)](QDialog* dialog) {
+            QPointer<QDialog> shown(dialog);
+            action(*dynamic_cast<T*>(dialog));
+            if (shown && shown->isVisible()) {
+                ADD_FAILURE() << "the dialog stayed open after its answer: " << shown->metaObject()->className();
+                ModalWatchDetail::ForceClose(shown);
+            }
+        },
+        [](QDialog* dialog) { return dynamic_cast<T*>(dialog) != nullptr; });
 }
 
 } // namespace QxComsTest

@@ -6,8 +6,8 @@
 #include "ExportTestSupport.h"
 
 #include "ui/export/FormPrinter.h"
-#include "ui/export/UExportDialogRunner.h"
 #include "ui/export/UVellPrinter.h"
+#include "ui/controls/QxModalWatch.h"
 
 #include "base/options/UPlotvaneOptions.h"
 
@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -210,8 +211,7 @@ TEST_F(PrintTest, TheDialogKeepsItsChoicesAndPrints)
 {
     MakeProject(2, QSize(200, 150));
     AppOption()->Print()->RestoreDefaultOption(UPlotvaneOptionsTypes::TOptions::opInitialize);
-    SetExportDialogRunner([](QDialog& dialog) {
-        auto& form = static_cast<TPrintForm&>(dialog);
+    QxComsTest::AnswerModal<TPrintForm>([](TPrintForm& form) {
         // Auto-rotation leaves the orientation to each page.
         EXPECT_FALSE(form.Rad_Portrait->isEnabled());
         EXPECT_FALSE(form.Rad_Portrait->isChecked() || form.Rad_Landscape->isChecked());
@@ -222,15 +222,13 @@ TEST_F(PrintTest, TheDialogKeepsItsChoicesAndPrints)
         form.RadioBtn_ThreeScale->setChecked(true);
         // A negative margin is refused and the old value comes back.
         form.edt_Top->setText(QStringLiteral("-1"));
-        form.done(mrOk);
-        return form.result();
+        QTest::mouseClick(form.ButtonOK(), Qt::LeftButton);
     });
     TVellPrinter printer(&P->Worker);
     printer.SetCacheManager(P->Cache.get());
     printer.Contents = {P->Doc.MainModule()};
     printer.OutputFileName = P->Folder + QStringLiteral("/dialog.pdf");
     printer.ShowPrintForm(nullptr);
-    SetExportDialogRunner({});
     const TPrintData& kept = *AppOption()->Print();
     EXPECT_FLOAT_EQ(kept.MarginLeft, 2.5f);
     EXPECT_FLOAT_EQ(kept.MarginTop, 1.0f);

@@ -1,14 +1,14 @@
 // The presenters of the account views and the mind map: one view each, a
 // dialog or a control.
 #include "ui/presenters/OldMvpFramework.h"
+#include "ui/controls/QxModalWatch.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
-
-#include <vector>
 
 namespace {
 
@@ -45,24 +45,9 @@ private:
     bool FAsForm;
 };
 
-// Runs dialogs without blocking: shows them and answers at once.
 class OldMvpTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        FPreviousRunner = OldMvp::SetModalRunner([this](QDialog& dialog) {
-            Shown.push_back(&dialog);
-            dialog.show();
-            return int(QDialog::Accepted);
-        });
-    }
-    void TearDown() override { OldMvp::SetModalRunner(FPreviousRunner); }
-
     QWidget Parent;
-    std::vector<QDialog*> Shown;
-
-private:
-    OldMvp::TModalRunner FPreviousRunner;
 };
 
 TEST_F(OldMvpTest, ControlViewIsMadeByThePresenterAndShownHiddenClosed)
@@ -78,7 +63,7 @@ TEST_F(OldMvpTest, ControlViewIsMadeByThePresenterAndShownHiddenClosed)
     view->hide();
     presenter.Show();
     EXPECT_FALSE(view->isHidden());
-    EXPECT_TRUE(Shown.empty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a control is shown, not run modally";
     presenter.CloseView();
     EXPECT_TRUE(view->isHidden());
 }
@@ -89,12 +74,14 @@ TEST_F(OldMvpTest, FormViewRunsModallyAndIsClosedByCloseView)
     presenter.CreateView(&Parent);
     auto* form = dynamic_cast<TFormView*>(presenter.View());
     ASSERT_NE(form, nullptr);
+    bool ranModally = false;
+    QxComsTest::AnswerModal<TFormView>([&](TFormView& shown) {
+        ranModally = &shown == form && QApplication::activeModalWidget() == form;
+        presenter.CloseView();
+    });
     presenter.Show();
-    ASSERT_EQ(Shown.size(), 1u);
-    EXPECT_EQ(Shown[0], form);
-    EXPECT_TRUE(form->isVisible());
-    presenter.CloseView();
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(ranModally);
+    EXPECT_FALSE(form->isVisible()) << "CloseView ended the modal run";
 }
 
 TEST_F(OldMvpTest, ViewFreedElsewhereLeavesThePresenterWithoutView)
@@ -103,9 +90,10 @@ TEST_F(OldMvpTest, ViewFreedElsewhereLeavesThePresenterWithoutView)
     presenter.CreateView(&Parent);
     delete presenter.ViewControl();
     EXPECT_EQ(presenter.View(), nullptr);
+    // Neither shows nor closes anything, nor blocks.
     presenter.Show();
     presenter.CloseView();
-    EXPECT_TRUE(Shown.empty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(OldMvpTest, PresenterFreesItsViewAndSecondViewReplacesTheFirst)
