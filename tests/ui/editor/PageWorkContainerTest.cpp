@@ -619,6 +619,8 @@ TEST_F(PageWorkContainerTest, CtrlPressOnALinkFlagFollowsTheLink)
     ASSERT_TRUE(worker.Session().LoadPage(page, false, false));
     ASSERT_NE(Com(0).Links(), nullptr);
     Com(0).Links()->SetTarget(0, "P2", QString());
+    // Shown, the component lays its own link over the whole of it.
+    Host().repaint();
     Select(Com(0));
     QStringList followed;
     worker.OnSkipToTargetPage = [&](TVellPageWorker*, const QString& comID, const QString& pageID) {
