@@ -41,7 +41,6 @@ public:
     // are copied unchanged), creating its folder; false on any error.
     bool CopyFileTo(const QString& fileName) const;
 
-    QString Folder() const { return FFolder; }
     // The picture's and the entry's file, empty for an ID that may not
     // name a file.
     QString ImageFileName() const;
