@@ -2,8 +2,7 @@
 // components each): all painted cold into an empty picture cache, then all
 // answered from the cache by a fresh manager reading its index, printed
 // beside the floor of the warm run, decoding the same stored PNG files with
-// Qt alone; "warm_over_decode" is the warm run over that floor. The same for
-// the component pictures of one page.
+// Qt alone; "warm_over_decode" is the warm run over that floor.
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
@@ -149,59 +148,6 @@ void BM_SnapshotsOf100Pages(benchmark::State& state)
     ReportTimes(state, cold, warm, decode);
 }
 BENCHMARK(BM_SnapshotsOf100Pages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The pictures of the 20 components of one page, asked of the page's cache
-// entry: painted cold (and stored beside the page picture), then read back
-// from their files by the entry a later lookup gives; beside the floor of
-// the cached run, decoding the same PNG files with Qt alone.
-void BM_ComponentSnapshotsOfAPage(benchmark::State& state)
-{
-    TProject project;
-    TVellPageWorker worker(Params());
-    TVellPage* page = project.Pages.first();
-    double cold = 0;
-    double warm = 0;
-    double decode = 0;
-    for (auto _ : state) {
-        QTemporaryDir folder;
-        const QString cacheFolder = folder.path() + QStringLiteral("/Image");
-        TVellCacheManager cache(cacheFolder, false);
-        TVellCacheAdapter adapter(cache, worker, [&](const QString& id) { return project.Find(id); });
-        cache.SetCacheAdapter(&adapter);
-        TVellPageCacheQueryParameter query(*page);
-        query.IncludeComData = true;
-        std::unique_ptr<TVellPageCache> entry = cache.FindPageCache(query, true);
-        if (!entry) {
-            state.SkipWithError("the page was not painted");
-            break;
-        }
-        auto t0 = Clock::now();
-        for (int i = 0; i < ComponentsPerPage; ++i) {
-            TVellComCache* com = entry->AddComCache(QStringLiteral("C%1").arg(i));
-            benchmark::DoNotOptimize(com->GetSnapBitmap().width());
-        }
-        cold += Seconds(t0, Clock::now());
-        cache.AddCache(*entry);
-
-        t0 = Clock::now();
-        std::unique_ptr<TVellPageCache> again = cache.FindPageCache(query, false);
-        for (const auto& com : again->ComCacheItems())
-            benchmark::DoNotOptimize(com->GetSnapBitmap().width());
-        const double seconds = Seconds(t0, Clock::now());
-        warm += seconds;
-        state.SetIterationTime(seconds);
-        cache.SetCacheAdapter(nullptr);
-
-        t0 = Clock::now();
-        for (const auto& com : again->ComCacheItems()) {
-            QImage image(cacheFolder + QLatin1Char('/') + com->ComBmpID, "PNG");
-            benchmark::DoNotOptimize(image.width());
-        }
-        decode += Seconds(t0, Clock::now());
-    }
-    ReportTimes(state, cold, warm, decode);
-}
-BENCHMARK(BM_ComponentSnapshotsOfAPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

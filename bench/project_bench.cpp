@@ -226,7 +226,8 @@ QString ProjectFile(int pages, int components = ComponentsPerPage)
         worker.Session().LoadPage(all[i], false, false);
         QList<TVellComponent*> coms;
         worker.RootGroup()->GetAllChildComs(coms);
-        coms.first()->AddLink(all[(i + 1) % pages]->ID());
+        if (IVellComLinks* links = coms.first()->Links())
+            links->SetTarget(0, all[(i + 1) % pages]->ID(), all[(i + 1) % pages]->Title());
         worker.Session().SavePageComsData(true);
     }
     worker.Session().Clear(false, false);

@@ -29,7 +29,6 @@
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "TestPaths.h"
-#include "common/KindOverride.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,33 +46,6 @@
 #include <QUrl>
 
 namespace {
-
-// Stands for the picture kind: shows the file its URL names.
-class TFakeImageCom : public TVellComponent, public IImageFit {
-    Q_GADGET
-    PLV_PUBLISHED
-    Q_PROPERTY(QString URL READ URL WRITE SetURL)
-public:
-    using TVellComponent::TVellComponent;
-    QString URL() const { return FURL; }
-    void SetURL(const QString& value)
-    {
-        FURL = value;
-        FPicture.load(value);
-    }
-    void FitToWidth() override {}
-    void FitToHeight() override {}
-    void ActualSize() override { SetSize(QSizeF(FPicture.size())); }
-    bool IsLoadImage() const override { return !FPicture.isNull(); }
-
-private:
-    QString FURL;
-    QImage FPicture;
-};
-
-struct TFakeImageKind : TKindOverride<TFakeImageCom> {
-    TFakeImageKind() : TKindOverride("Image") {}
-};
 
 class MainWindowInsertTest : public TRealWindowTest {
 protected:
@@ -119,8 +91,6 @@ protected:
         EXPECT_TRUE(picture.save(path, format));
         return path;
     }
-
-    TFakeImageKind imageKind;
 };
 
 TEST_F(MainWindowInsertTest, EveryLibraryItemInsertsByDoubleClickAndByDragAsOneUndoStep)
@@ -450,5 +420,3 @@ TEST_F(MainWindowIconPanelTest, ADoubleClickedIconGoesOntoThePage)
 }
 
 } // namespace
-
-#include "MainWindowInsertTest.moc"

@@ -118,7 +118,7 @@ TEST_F(MainWindowLinksTest, FollowingALinkToADeletedPageTellsAndClearsIt)
     Tree()->OpenPage(home);
     button = window->PageWorker()->RootGroup()->Items().first();
     const QString goneID = "no-such-page";
-    button->AddLink(goneID);
+    button->Links()->SetTarget(0, goneID, QStringLiteral("Gone"));
     TMainWindowProbe::LinkCommands(*window).SkipToLinkTargetPage(button->ID(), goneID);
     ASSERT_EQ(alerts.Messages.size(), 1);
     EXPECT_EQ(alerts.Messages.first().Text, "Target page doesn't exist. Please check if it has been deleted.");

@@ -330,7 +330,8 @@ TEST_F(MainWindowRunKindsTest, ACarouselFollowsItsLinkAndPlaysOnceShown)
     for (TVellImageCarousel* carousel : {linked, hidden})
         carousel->ApplyImageList(pictures);
     linked->SetIsAutoPlay(false);
-    ASSERT_GE(linked->AddLink(Other->ID()), 0);
+    ASSERT_GT(linked->Links()->Count(), 0);
+    linked->Links()->SetTarget(0, Other->ID(), Other->Title());
     hidden->SetSelectedIndex(0);
     hidden->SetIsShow(false);
     OnClick(*Com(QStringLiteral("Show")), *hidden, InteractiveCommands::ChangeVisibility,

@@ -1,6 +1,7 @@
 #pragma once
-// While it lives, components of a kind are made as a test class (a picture
-// kind that takes any file, say); the kind's own maker comes back after.
+// While it lives, components of a kind are made as a test class (the
+// component base alone, as a build without that kind would make it, say);
+// the kind's own maker comes back after.
 #include "model/components/core/UVellComFactory.h"
 
 #include <QString>

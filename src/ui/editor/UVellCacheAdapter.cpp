@@ -4,9 +4,7 @@
 #include "ui/editor/UVellPageWorker.h"
 #include "model/document/UVellPage.h"
 
-#include "base/core/Error.h"
 #include "base/core/Logger.h"
-#include "model/components/core/UVellRootGroup.h"
 
 TVellCacheAdapter::TVellCacheAdapter(TVellCacheManager& manager, TVellPageWorker& worker, TFindPage findPage,
                                      TOpenPage openPage)
@@ -57,7 +55,6 @@ std::unique_ptr<TVellPageCache> TVellCacheAdapter::SnapPageBitmap(const TVellPag
         entry->Title = page->Title();
         entry->BitmapOffsetRelativeContent = offset;
         entry->SetBitmap(image);
-        entry->Update();
         // A picture that cannot be stored is still the answer.
         FManager.AddCache(*entry);
         return entry;
@@ -66,18 +63,4 @@ std::unique_ptr<TVellPageCache> TVellCacheAdapter::SnapPageBitmap(const TVellPag
                                       QString::fromUtf8(error.what()));
         return nullptr;
     }
-}
-
-QImage TVellCacheAdapter::SnapComBitmap(const TVellComCache& entry)
-{
-    TVellPage* page = FFindPage ? FFindPage(entry.PageCache().PageID) : nullptr;
-    if (!page || !ShowPage(page) || !FWorker.RootGroup())
-        return QImage();
-    TVellComponent* com = FWorker.RootGroup()->GetComByID(entry.ComID, true);
-    if (!com)
-        return QImage();
-    QImage image = TExportBitmapUtil::SnapBitmap(com, entry.PageCache().Scale);
-    if (image.isNull())
-        throw EPlainError(QStringLiteral("The component %1 gave no picture.").arg(entry.ComID));
-    return image;
 }

@@ -20,8 +20,6 @@ public:
 
     TVellAbstractNode* GetPage(const QString& pageID) override;
     std::unique_ptr<TVellPageCache> SnapPageBitmap(const TVellPageCacheQueryParameter& query) override;
-    // Raises when the component is there but gives no picture.
-    QImage SnapComBitmap(const TVellComCache& entry) override;
 
 private:
     bool ShowPage(TVellPage* page);

@@ -48,7 +48,6 @@ void TVellPageCacheQueryParameter::LoadFromXml(pugi::xml_node element)
     IncludeOverBoundsCom = GetXmlAttrBool(p, QStringLiteral("includeOverBoundsCom"), false);
     IncludeOverBoundsCommentCom = GetXmlAttrBool(p, QStringLiteral("includeOverBoundsCommentCom"), false);
     IncludeComment = GetXmlAttrBool(p, QStringLiteral("includeComment"), false);
-    IncludeComData = GetXmlAttrBool(p, QStringLiteral("includeComData"), false);
     IsExportHtml = GetXmlAttrBool(p, QStringLiteral("isExportHtml"), false);
     IsEffectiveArea = GetXmlAttrBool(p, QStringLiteral("isEffectiveArea"), false);
     Margin = TextToMargin(GetXmlAttrText(p, QStringLiteral("margin"), QStringLiteral("(0,0,0,0)")));
@@ -67,7 +66,6 @@ void TVellPageCacheQueryParameter::SaveToXml(pugi::xml_node element) const
     SetXmlAttrBool(p, QStringLiteral("includeOverBoundsCom"), IncludeOverBoundsCom);
     SetXmlAttrBool(p, QStringLiteral("includeOverBoundsCommentCom"), IncludeOverBoundsCommentCom);
     SetXmlAttrBool(p, QStringLiteral("includeComment"), IncludeComment);
-    SetXmlAttrBool(p, QStringLiteral("includeComData"), IncludeComData);
     SetXmlAttrBool(p, QStringLiteral("isExportHtml"), IsExportHtml);
     SetXmlAttrBool(p, QStringLiteral("isEffectiveArea"), IsEffectiveArea);
     SetXmlAttrText(p, QStringLiteral("margin"), MarginToText(Margin));
@@ -81,7 +79,6 @@ void TVellPageCacheQueryParameter::Assign(const TVellPageCacheQueryParameter& so
     IncludeBorder = source.IncludeBorder;
     IncludeOverBoundsCom = source.IncludeOverBoundsCom;
     IncludeComment = source.IncludeComment;
-    IncludeComData = source.IncludeComData;
     IncludeOverBoundsCommentCom = source.IncludeOverBoundsCommentCom;
     Encrypt = source.Encrypt;
     IsExportHtml = source.IsExportHtml;

@@ -26,8 +26,8 @@ public:
     virtual void SaveToXml(pugi::xml_node element) const;
     // The options, not the page, its code or the shell's look.
     void Assign(const TVellPageCacheQueryParameter& source);
-    // Same page, same code and the same options; component data, the cipher
-    // flag and the shell's look do not count.
+    // Same page, same code and the same options; the cipher flag and the
+    // shell's look do not count.
     virtual bool IsEqualQuery(const TVellPageCacheQueryParameter& query) const;
 
     // Page IDs name files in the cache folder: only letters, digits and
@@ -43,7 +43,6 @@ public:
     bool IncludeOverBoundsCom = false;
     bool IncludeOverBoundsCommentCom = false;
     bool IncludeComment = false;
-    bool IncludeComData = false;
     // Pictures are stored plainly; an entry marked enciphered (left by an
     // older program) is never used.
     bool Encrypt = false;

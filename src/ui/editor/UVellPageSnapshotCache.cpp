@@ -160,9 +160,6 @@ std::unique_ptr<TVellPageCache> TVellCacheManager::NewPageEntry(const QString& p
     std::unique_ptr<TVellPageCache> entry = FPageCacheClass ? FPageCacheClass(FFolder, pageID) : nullptr;
     if (!entry)
         entry = std::make_unique<TVellPageCache>(FFolder, pageID);
-    entry->SetCacheAdapter(FCacheAdapter);
-    entry->SetDiskLock(&FDiskLock);
-    entry->SetComCacheClass(FComCacheClass);
     return entry;
 }
 
@@ -225,9 +222,8 @@ std::unique_ptr<TVellPageCache> TVellCacheManager::FindPageCache(TVellPageCacheQ
         }
         if (described)
             entry->LoadFromXml(document.document_element());
-        // Component data asked for must be there; the file may also have
-        // gone with the size check since.
-        if ((described || !entry->IncludeComData) && entry->IsEqualQuery(query))
+        // The picture may have gone with the size check since.
+        if (entry->IsEqualQuery(query))
             return entry;
     }
     if (isSnapBitmap && FCacheAdapter)

@@ -28,9 +28,6 @@ public:
     // Paints the page for the query and stores the picture through
     // AddCache; null when nothing could be painted.
     virtual std::unique_ptr<TVellPageCache> SnapPageBitmap(const TVellPageCacheQueryParameter& query) = 0;
-    // Paints the one component of a stored page entry at the entry's scale;
-    // null when the component is not found. The entry stores the picture.
-    virtual QImage SnapComBitmap(const TVellComCache& entry) { return {}; }
 };
 
 class TVellCacheManager {
@@ -56,23 +53,15 @@ public:
     // Not owned; null while no page worker can paint.
     void SetCacheAdapter(ICacheAdapter* adapter) { FCacheAdapter = adapter; }
 
-    // The classes the cache makes its page entries and their component
-    // entries of, for callers that keep more with an entry. Until one is
-    // registered (or after an empty one): TVellPageCache, and the component
-    // entry that paints through the adapter (TVellComCacheAdapter).
+    // The class the cache makes its page entries of, for callers that keep
+    // more with an entry. Until one is registered (or after an empty one):
+    // TVellPageCache.
     void RegisterPageCacheClass(TPageCacheClass create) { FPageCacheClass = std::move(create); }
-    void RegisterComCacheClass(TVellComCacheClass create) { FComCacheClass = std::move(create); }
     template <class T>
     void RegisterPageCacheClass()
     {
         RegisterPageCacheClass(
                 [](const QString& folder, const QString& pageID) { return std::make_unique<T>(folder, pageID); });
-    }
-    template <class T>
-    void RegisterComCacheClass()
-    {
-        RegisterComCacheClass(
-                [](TVellPageCache& pageCache, const QString& comID) { return std::make_unique<T>(pageCache, comID); });
     }
 
     void Clear();
@@ -116,7 +105,6 @@ private:
     std::map<QString, std::unique_ptr<TVellPageCacheQueryParameter>> FDictImage;
     ICacheAdapter* FCacheAdapter = nullptr;
     TPageCacheClass FPageCacheClass;
-    TVellComCacheClass FComCacheClass;
     // Held while any file of the folder is written, read for the index or
     // deleted.
     mutable std::mutex FDiskLock;

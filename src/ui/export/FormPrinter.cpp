@@ -107,7 +107,6 @@ std::unique_ptr<TVellPageCache> TPrintForm::FindPicture(TVellCacheManager& cache
     query.IncludeOverBoundsCom = false;
     query.IncludeOverBoundsCommentCom = false;
     query.IncludeComment = true;
-    query.IncludeComData = false;
     query.IsEffectiveArea = true;
     return cache.FindPageCache(query, true);
 }

@@ -214,11 +214,6 @@ bool TPageFlowItem::HasPicture() const
     return !FImage->Bitmap().isNull();
 }
 
-QSize TPageFlowItem::PictureSize() const
-{
-    return FImage->Bitmap().size();
-}
-
 void TPageFlowItem::StartLoadPage()
 {
     if (FState == TNodeLoadState::wsLoading || !FPage)

@@ -70,8 +70,6 @@ public:
     bool IsLoading() const { return FState == TNodeLoadState::wsLoading; }
     TNodeLoadState State() const { return FState; }
     bool HasPicture() const;
-    // The held picture's size in pixels (empty without one).
-    QSize PictureSize() const;
     // False once the chart shows the page larger than its picture was made for.
     bool PictureFitsScale() const;
 

@@ -181,50 +181,15 @@ TEST_F(ComLinksTest, PopupPanelMayBeTargetedOnlyOncePerEvent)
 
 namespace {
 
-TEST_F(ComLinksTest, AddedLinksAndEntriesCoverTheComponentOrTheirArea)
+TEST_F(ComLinksTest, AddedEntriesCoverTheComponentOrTheirArea)
 {
     com->SetBounds(0, 0, 80, 30);
     const QRectF half(0, 0, 40, 30);
-    EXPECT_EQ(1, com->AddLink("PAGE", &half));
-    EXPECT_EQ(2, com->AddLink("OTHER"));
-    EXPECT_EQ(half, links.AreaRect(1));
-    EXPECT_EQ(QRectF(0, 0, 80, 30), links.AreaRect(2));
     EXPECT_EQ(1, com->AddEntry(&half));
+    EXPECT_EQ(half, entries.AreaRect(1));
     com->ClearInteractiveDatas();
     ASSERT_EQ(1, entries.Count());
     EXPECT_EQ(QRectF(0, 0, 80, 30), entries.AreaRect(0));
-}
-
-// A kind that shows a page inside it.
-class TIncludingKind : public TTestKind {
-public:
-    using TTestKind::TTestKind;
-    QList<int> Added;
-
-protected:
-    void DoLinkAdded(int linkIndex) override
-    {
-        Added << linkIndex;
-        Links()->SetLinkType(linkIndex, TVellLinkType::ltIncludePage);
-    }
-};
-
-TEST_F(ComLinksTest, AddedLinksLeadToTheirPageUnlessTheKindIncludesIt)
-{
-    links.Items[0].IncludePage = true;
-    EXPECT_EQ(1, com->AddLink("PAGE"));
-    links.Items[1].IncludePage = true;
-    // The base makes every added link a page link; earlier links keep theirs.
-    com->AddLink("OTHER");
-    EXPECT_EQ(TVellLinkType::ltIncludePage, links.LinkType(0));
-    EXPECT_EQ(TVellLinkType::ltPageLink, links.LinkType(2));
-    EXPECT_TRUE(links.IsValidPageLink(2));
-
-    auto* including = NewCom<TIncludingKind>(*root, &layer);
-    EXPECT_EQ(1, including->AddLink("PAGE"));
-    EXPECT_EQ(QList<int>{1}, including->Added);
-    EXPECT_EQ(TVellLinkType::ltIncludePage, including->Links()->LinkType(1));
-    EXPECT_FALSE(including->Links()->IsValidPageLink(1));
 }
 
 } // namespace

@@ -430,14 +430,6 @@ TEST(RootGroupCreate, PostponedChildrenAreBuiltWhenResolved)
 
 TEST(RootGroupLoad, MasterInstancesBuildAFreshCopyOfTheirMasterDocument)
 {
-    // Masters are groups; until their class exists a plain group stands in.
-    struct Restore {
-        TVellComCreator Original = TVellFactory::FindKind("Master")->Create;
-        ~Restore() { TVellFactory::RegisterKindClass("Master", Original); }
-    } restore;
-    TVellFactory::RegisterKindClass("Master", [](IVellGroup* g, const QString& id, IPageWorkerLayer* l, int z) {
-        return std::unique_ptr<TVellComponent>(TVellComponent::Construct<TVellGroup>(g, id, l, z).release());
-    });
     TFakeGroupWorker w;
     w.Masters["M1"] = "<groupChildrenDescriptors>" + Ctl("Button", "inMaster", 3, 4, 10, 10, 0) +
                       Ctl("Label", "second", 0, 0, 10, 10, 1) + "</groupChildrenDescriptors>";
@@ -467,13 +459,6 @@ TEST(RootGroupLoad, MasterInstancesBuildAFreshCopyOfTheirMasterDocument)
 
 TEST(RootGroupLoad, MasterMembersKeepTheirStoredIdsLoadAfterLoad)
 {
-    struct Restore {
-        TVellComCreator Original = TVellFactory::FindKind("Master")->Create;
-        ~Restore() { TVellFactory::RegisterKindClass("Master", Original); }
-    } restore;
-    TVellFactory::RegisterKindClass("Master", [](IVellGroup* g, const QString& id, IPageWorkerLayer* l, int z) {
-        return std::unique_ptr<TVellComponent>(TVellComponent::Construct<TVellGroup>(g, id, l, z).release());
-    });
     // The master grew a member since the page was saved: the new one gets a
     // new id, the others keep theirs.
     const QString master = "<groupChildrenDescriptors>" + Ctl("Button", "m1", 0, 0, 10, 10, 0) +

@@ -7,7 +7,6 @@
 
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
-#include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/FrameAutoFitImage.h"
@@ -27,8 +26,6 @@
 #include <QToolButton>
 #include <QTest>
 
-#include "common/KindOverride.h"
-
 #include <gtest/gtest.h>
 
 using namespace GroupTest;
@@ -36,33 +33,6 @@ using namespace UndoTest;
 using namespace AutoFitTest;
 
 namespace {
-
-// A picture kind: it takes a file only when the file exists.
-class TAutoFitTestPicture : public TVellComponent, public IAutoFitCom {
-    Q_GADGET
-    PLV_PUBLISHED
-    Q_PROPERTY(QString URL READ URL WRITE SetURL)
-
-public:
-    using TVellComponent::TVellComponent;
-    QString URL() const { return FURL; }
-    void SetURL(const QString& value) { FURL = value; }
-    void ApplyFitValue(const QVariant& value) override
-    {
-        if (QFileInfo(value.toString()).isFile())
-            SetURL(value.toString());
-    }
-    TAutoFitType FitType() const override { return TAutoFitType::ftImage; }
-    QString FitPropName() const override { return QStringLiteral("URL"); }
-
-private:
-    QString FURL;
-};
-
-// Images are this picture kind while a test runs.
-struct TImageAsTestPicture : TKindOverride<TAutoFitTestPicture> {
-    TImageAsTestPicture() : TKindOverride("Image") {}
-};
 
 class AutoFitFillTest : public ::testing::Test {
 protected:
@@ -99,7 +69,6 @@ protected:
     }
     int Steps() { return H.Manager().CurrentPage()->Header(); }
 
-    TImageAsTestPicture Pictures;
     TRealHarness H;
     TAutoFitManager& Manager = TAutoFitManager::I();
 };
@@ -365,5 +334,3 @@ TEST_F(AutoFitPanelTest, LooksLikeAPanel)
     picture.save(QDir::tempPath() + "/plv_autofit_panel.png");
     EXPECT_EQ(picture.size(), QSize(260, 340));
 }
-
-#include "AutoFitFillTest.moc"

@@ -9,7 +9,6 @@
 #include "model/document/UVellPage.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UVellCacheAdapter.h"
-#include "ui/editor/UVellComCacheAdapter.h"
 #include "ui/editor/UVellPageSnapshotCache.h"
 #include "ui/editor/UVellPageWorker.h"
 
@@ -43,14 +42,8 @@ public:
         ++Painted;
         return Inner.SnapPageBitmap(query);
     }
-    QImage SnapComBitmap(const TVellComCache& entry) override
-    {
-        ++PaintedComs;
-        return Inner.SnapComBitmap(entry);
-    }
     TVellCacheAdapter& Inner;
     int Painted = 0;
-    int PaintedComs = 0;
 };
 
 class PageSnapshotCacheTest : public ::testing::Test {
@@ -117,14 +110,10 @@ protected:
     std::unique_ptr<TCountingAdapter> Counter;
 };
 
-// Entry classes a caller may register to keep more with an entry.
+// An entry class a caller may register to keep more with an entry.
 class TTaggedPageCache : public TVellPageCache {
 public:
     using TVellPageCache::TVellPageCache;
-};
-class TPlainComCache : public TVellComCache {
-public:
-    using TVellComCache::TVellComCache;
 };
 
 void WriteBytes(const QString& file, qint64 size)
@@ -189,11 +178,10 @@ TEST_F(PageSnapshotCacheTest, IndexSurvivesTheProgramAndIsWrittenWhole)
     EXPECT_EQ(Painted(), 0);
 }
 
-TEST_F(PageSnapshotCacheTest, ComponentDataAndCipherFlagDoNotTakePartInMatching)
+TEST_F(PageSnapshotCacheTest, CipherFlagAndShellLookDoNotTakePartInMatching)
 {
     TVellPageCacheQueryParameter stored(*Pages[0]);
     TVellPageCacheQueryParameter asked = stored;
-    asked.IncludeComData = true;
     asked.Encrypt = true;
     asked.ShellOS = TShellOS::SoIOS;
     EXPECT_TRUE(stored.IsEqualQuery(asked));
@@ -322,113 +310,24 @@ TEST_F(PageSnapshotCacheTest, AskingForAPageThatDoesNotExistGivesNothing)
     EXPECT_EQ(Painted(), 0);
 }
 
-// With component data, a page entry keeps one entry per component in its
-// description file; a component's picture is painted once, stored beside the
-// page's and read back by a later program.
-TEST_F(PageSnapshotCacheTest, ComponentEntriesAndTheirPicturesAreKept)
-{
-    TVellPageCacheQueryParameter query(Pages[0]->ID());
-    query.IncludeComData = true;
-    query.OnlyContent = true;
-    auto entry = Manager->FindPageCache(query, true);
-    ASSERT_NE(entry, nullptr);
-    TVellComCache* com = entry->AddComCache("B");
-    ASSERT_NE(com, nullptr);
-    EXPECT_EQ(entry->AddComCache(QString()), nullptr);
-    com->BoundsRect = QRectF(20, 20, 100, 60);
-    com->ZOrder = 3;
-    com->RemarkText = QStringLiteral("a remark & <more>\r\nsecond line");
-    com->ExternalURL = QStringLiteral("https://plotvane.example/b");
-    com->IsCommentCom = true;
-    const QImage picture = com->GetSnapBitmap();
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.size(), QSize(100, 60));
-    EXPECT_EQ(Counter->PaintedComs, 1);
-    const QString file = Folder + "/" + com->ComBmpID;
-    EXPECT_EQ(com->ComBmpID, Pages[0]->ID() + "-" + entry->Key + "-B.png");
-    EXPECT_TRUE(QFileInfo(file).isFile());
-    com->GetSnapBitmap();
-    EXPECT_EQ(Counter->PaintedComs, 1) << "held once painted";
-    ASSERT_TRUE(Manager->AddCache(*entry));
-    Manager->Save();
-
-    Close();
-    Open();
-    auto again = Manager->FindPageCache(query, false);
-    ASSERT_NE(again, nullptr);
-    ASSERT_EQ(again->ComCacheItems().size(), 1u);
-    TVellComCache& read = *again->ComCacheItems().front();
-    EXPECT_EQ(read.ComID, "B");
-    EXPECT_EQ(read.BoundsRect, QRectF(20, 20, 100, 60));
-    EXPECT_EQ(read.ZOrder, 3);
-    EXPECT_EQ(read.RemarkText, com->RemarkText);
-    EXPECT_EQ(read.ExternalURL, com->ExternalURL);
-    EXPECT_TRUE(read.IsCommentCom);
-    EXPECT_FALSE(read.IsOverBoundsComment);
-    EXPECT_EQ(read.GetSnapBitmap().convertToFormat(QImage::Format_ARGB32),
-              picture.convertToFormat(QImage::Format_ARGB32));
-    EXPECT_EQ(Counter->PaintedComs, 0) << "read from its file";
-
-    // Painting the page anew drops the component data and their files.
-    again->ClearComData();
-    EXPECT_TRUE(again->ComCacheItems().empty());
-    EXPECT_FALSE(QFileInfo::exists(file));
-}
-
-TEST_F(PageSnapshotCacheTest, ComponentPicturesNeedNamesThatMayNameAFile)
-{
-    auto entry = Ask(Pages[0]);
-    ASSERT_NE(entry, nullptr);
-    const QStringList before = QDir(Folder).entryList(QDir::Files);
-    for (const char* id : {"../outside", "a/b", "missing"}) {
-        SCOPED_TRACE(id);
-        TVellComCache* com = entry->AddComCache(id);
-        EXPECT_TRUE(com->GetSnapBitmap().isNull()) << "no such component on the page";
-        if (QString(id) != "missing") {
-            EXPECT_TRUE(com->ImageFileName().isEmpty());
-            EXPECT_FALSE(com->SetBitmap(QImage(4, 4, QImage::Format_ARGB32)));
-            EXPECT_TRUE(com->ComBmpID.isEmpty());
-        }
-    }
-    EXPECT_EQ(QDir(Folder).entryList(QDir::Files), before);
-    EXPECT_FALSE(QFileInfo::exists(QFileInfo(Folder).absolutePath() + "/outside.png"));
-}
-
-// The registered classes make the page entries, painted or found, and the
-// component entries they add or read back; the plain component entry only
-// holds and reads pictures, the default one also paints. An empty class
-// brings the defaults back.
-TEST_F(PageSnapshotCacheTest, EntriesAreMadeOfTheRegisteredClasses)
+// The registered class makes the page entries, painted or found; an empty
+// class brings the default back.
+TEST_F(PageSnapshotCacheTest, EntriesAreMadeOfTheRegisteredClass)
 {
     Manager->RegisterPageCacheClass<TTaggedPageCache>();
-    Manager->RegisterComCacheClass<TPlainComCache>();
     TVellPageCacheQueryParameter query(Pages[0]->ID());
-    query.IncludeComData = true;
     query.OnlyContent = true;
     auto painted = Manager->FindPageCache(query, true);
     ASSERT_NE(painted, nullptr);
     EXPECT_NE(dynamic_cast<TTaggedPageCache*>(painted.get()), nullptr);
-    TVellComCache* com = painted->AddComCache("B");
-    ASSERT_NE(dynamic_cast<TPlainComCache*>(com), nullptr);
-    EXPECT_TRUE(com->GetSnapBitmap().isNull());
-    EXPECT_EQ(Counter->PaintedComs, 0) << "the plain entry paints nothing";
-    QImage picture(4, 4, QImage::Format_ARGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(com->SetBitmap(picture));
-    ASSERT_TRUE(Manager->AddCache(*painted));
 
     auto found = Manager->FindPageCache(query, false);
     ASSERT_NE(found, nullptr);
     EXPECT_NE(dynamic_cast<TTaggedPageCache*>(found.get()), nullptr);
-    ASSERT_EQ(found->ComCacheItems().size(), 1u);
-    TVellComCache& read = *found->ComCacheItems().front();
-    EXPECT_NE(dynamic_cast<TPlainComCache*>(&read), nullptr);
-    EXPECT_EQ(read.GetSnapBitmap().convertToFormat(QImage::Format_ARGB32), picture) << "read from its file";
+    EXPECT_EQ(Painted(), 1);
 
     Manager->RegisterPageCacheClass(nullptr);
-    Manager->RegisterComCacheClass(nullptr);
     auto plain = Manager->FindPageCache(query, false);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(dynamic_cast<TTaggedPageCache*>(plain.get()), nullptr);
-    EXPECT_NE(dynamic_cast<TVellComCacheAdapter*>(plain->AddComCache("C")), nullptr);
 }

@@ -617,8 +617,10 @@ TEST_F(PageWorkContainerTest, CtrlPressOnALinkFlagFollowsTheLink)
     // Components built from here on carry real links.
     UndoTest::TInteractionsScope interactions;
     ASSERT_TRUE(worker.Session().LoadPage(page, false, false));
-    const QRectF area(0, 0, 200, 100);
-    ASSERT_GE(Com(0).AddLink("P2", &area), 0);
+    ASSERT_NE(Com(0).Links(), nullptr);
+    Com(0).Links()->SetTarget(0, "P2", QString());
+    // Shown, the component lays its own link over the whole of it.
+    Host().repaint();
     Select(Com(0));
     QStringList followed;
     worker.OnSkipToTargetPage = [&](TVellPageWorker*, const QString& comID, const QString& pageID) {

@@ -5,7 +5,6 @@
 
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellModules.h"
-#include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/interactions/UVellLinksData.h"
 
@@ -21,22 +20,8 @@ using namespace UndoTest;
 
 namespace {
 
-// Master instances are groups; until their kind's class exists a plain group
-// stands in.
-struct TMasterAsGroup {
-    TMasterAsGroup()
-    {
-        TVellFactory::RegisterKindClass("Master", [](IVellGroup* g, const QString& id, IPageWorkerLayer* l, int z) {
-            return std::unique_ptr<TVellComponent>(TVellComponent::Construct<TVellGroup>(g, id, l, z).release());
-        });
-    }
-    ~TMasterAsGroup() { TVellFactory::RegisterKindClass("Master", Original); }
-    TVellComCreator Original = TVellFactory::FindKind("Master")->Create;
-};
-
 class PageWorkerGroupsTest : public ::testing::Test {
 protected:
-    TMasterAsGroup MasterKind;
     void SetUp() override
     {
         H.Load(Controls(Ctl("Button", "A", 10, 10, 50, 20, 0) + Ctl("Button", "B", 100, 40, 50, 20, 1) +

@@ -41,38 +41,6 @@ public:
     std::function<void()> Refuse;
 };
 
-// A picture kind that takes the size of the picture file it shows.
-class TUserLibTestPicture : public TVellComponent, public IImageFit {
-    Q_GADGET
-    PLV_PUBLISHED
-    Q_PROPERTY(QString URL READ URL WRITE SetURL)
-
-public:
-    using TVellComponent::TVellComponent;
-    QString URL() const { return FURL; }
-    void SetURL(const QString& value)
-    {
-        FURL = value;
-        FImage = QImage(value);
-    }
-    void FitToWidth() override {}
-    void FitToHeight() override {}
-    void ActualSize() override
-    {
-        if (!FImage.isNull())
-            SetSize(QSizeF(FImage.size()));
-    }
-    bool IsLoadImage() const override { return !FImage.isNull(); }
-
-private:
-    QString FURL;
-    QImage FImage;
-};
-
-struct TUserLibPictureKind : TKindOverride<TUserLibTestPicture> {
-    TUserLibPictureKind() : TKindOverride("Image") {}
-};
-
 // "Image" made by the component base alone, as a build without the picture
 // kind would make it: it can show no picture.
 struct TUserLibNoPictureKind : TKindOverride<TVellComponent> {
@@ -209,7 +177,6 @@ TEST_F(PageWorkerUserLibTest, NothingSelectedAddsNothing)
 
 TEST_F(PageWorkerUserLibTest, APictureFileBecomesAnEntryNamedAfterIt)
 {
-    TUserLibPictureKind pictures;
     const QString path = WritePicture(QSize(300, 150));
     Select({"L"});
     ASSERT_TRUE(h.W.Clipboard().AddImageToUserLib(library, path));
@@ -243,11 +210,8 @@ TEST_F(PageWorkerUserLibTest, APictureThatCannotBeAddedLeavesThePageAsItWas)
         {"no picture kind", false, true, false, TVellMessageID::msgAssetAddFavError},
     };
     for (const Case& c : cases) {
-        std::optional<TUserLibPictureKind> pictures;
         std::optional<TUserLibNoPictureKind> noPictures;
-        if (c.PictureKind)
-            pictures.emplace();
-        else
+        if (!c.PictureKind)
             noPictures.emplace();
         h.AlertService.Messages.clear();
         library.Refuse = c.Refused ? std::function<void()>([] { throw std::runtime_error("no"); }) : nullptr;
@@ -263,5 +227,4 @@ TEST_F(PageWorkerUserLibTest, APictureThatCannotBeAddedLeavesThePageAsItWas)
 
 } // namespace
 
-#include "PageWorkerUserLibTest.moc"
 #include "model/history/TUndoPage.h"

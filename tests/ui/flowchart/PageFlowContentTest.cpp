@@ -5,6 +5,7 @@
 #include "FlowChartFixture.h"
 
 #include "ui/flowchart/ULinkLineDrawingboard.h"
+#include "platform/fmx/TImage.h"
 #include "common/TestSupport.h"
 
 #include <QImage>
@@ -219,6 +220,21 @@ TEST(PageFlowContentTest, EachKindOfSettingDoesOnlyItsKindOfWork)
     EXPECT_EQ(content.FindChartItemByPage(pages[3]), nullptr);
 }
 
+namespace {
+
+// The pixels of the page picture the item paints (empty without one).
+QSize PaintedPictureSize(const Fmx::TControl& control)
+{
+    if (const auto* image = dynamic_cast<const Fmx::TImage*>(&control))
+        return image->Bitmap().size();
+    for (const Fmx::TControl* child : control.Children())
+        if (const QSize size = PaintedPictureSize(*child); !size.isEmpty())
+            return size;
+    return {};
+}
+
+} // namespace
+
 // A chart of hundreds of pages holds each picture at the size it shows it,
 // not at the page's full size; a larger scale takes the pictures again.
 TEST(PageFlowContentTest, PicturesAreHeldAtTheSizeShownAndTakenAgainWhenTheChartGrows)
@@ -228,19 +244,19 @@ TEST(PageFlowContentTest, PicturesAreHeldAtTheSizeShownAndTakenAgainWhenTheChart
     chart.Settle();
     TPageFlowChartContent& content = chart.Content();
     ASSERT_TRUE(content.Item(0).HasPicture());
-    EXPECT_EQ(content.Item(0).PictureSize(), QSize(150, 250));
+    EXPECT_EQ(PaintedPictureSize(content.Item(0)), QSize(150, 250));
 
     const int hits = chart.Counts->CacheHits;
     content.Params().SetPageScale(0.3f);
     chart.Settle();
     EXPECT_EQ(chart.Counts->CacheHits, hits) << "a smaller chart keeps the pictures it holds";
-    EXPECT_EQ(content.Item(0).PictureSize(), QSize(150, 250));
+    EXPECT_EQ(PaintedPictureSize(content.Item(0)), QSize(150, 250));
 
     content.Params().SetPageScale(1.0f);
     chart.Settle();
     EXPECT_EQ(chart.Counts->CacheHits, hits + 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(content.Item(i).PictureSize(), QSize(300, 500)) << i;
+        EXPECT_EQ(PaintedPictureSize(content.Item(i)), QSize(300, 500)) << i;
     EXPECT_EQ(chart.Counts->Renders, 4) << "pictures come from the cache, never rendered again";
 }
 

@@ -110,7 +110,8 @@ protected:
         Field("Name", {20, 20, 200, 30}, QStringLiteral("Ann"))->SetPlaceHolder(QStringLiteral("Your name"));
         Field("Secret", {20, 70, 200, 30}, QStringLiteral("pw"), TEditInputModel::emPassword);
         Field("Age", {20, 120, 200, 30}, QStringLiteral("42"), TEditInputModel::emNumber);
-        Field("Go", {20, 170, 200, 30}, QStringLiteral("to other"))->AddLink(Other->ID());
+        TVellTextInput* go = Field("Go", {20, 170, 200, 30}, QStringLiteral("to other"));
+        go->Links()->SetTarget(0, Other->ID(), Other->Title());
         TVellComponent* badge = Add("Shape", "Badge", {600, 20, 60, 30});
         TVellTextInput* act = Field("Act", {20, 220, 200, 30}, QStringLiteral("acts"));
         auto& entries = dynamic_cast<TInteractiveEntries&>(*act->InteractiveEntries());

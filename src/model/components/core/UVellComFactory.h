@@ -71,8 +71,10 @@ public:
     static const TVellComKindEntry* FindKind(const QString& TypeID);
     // The same for an id as stored (UTF-8), read without making a text of it.
     static const TVellComKindEntry* FindKindUtf8(std::string_view TypeID);
-    // Lets a kind's subsystem put its class in place of the stand-in that
-    // makes it until then; false for a type id not in the table.
+    // Puts another class in place of the one that makes the kind, until the
+    // kind's own is put back; false for a type id not in the table. Tests
+    // stand classes of their own in for a kind this way: the program makes
+    // every kind of the class the table was built with.
     static bool RegisterKindClass(const QString& TypeID, TVellComCreator creator);
 
 private:

@@ -195,7 +195,8 @@ private:
 };
 
 // While alive, bags created afterwards take their defaults from these maps
-// instead of the built-in table (tests and tools that carry their own table).
+// instead of the built-in table (tests that carry a table of their own; the
+// program always reads the built-in one).
 // The maps must outlive those bags: a bag hands what it learnt of its kind's
 // order of lookups to them until it is destroyed.
 class TComDefaultDataScope {

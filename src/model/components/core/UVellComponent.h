@@ -488,9 +488,8 @@ public:
     bool HasAvailableEntry() const;
     int GetLinkIndexAtPoint(const QPointF& point) const;
     void EmptyLink(const QString& linkTargetPageID);
-    // A new link or entry over the area, or over the whole component
-    // without one; its index, or -1 without links or entries.
-    int AddLink(const QString& targetPageID, const QRectF* area = nullptr);
+    // A new entry over the area, or over the whole component without one;
+    // its index, or -1 without entries.
     int AddEntry(const QRectF* area = nullptr);
     int AddDefaultEntry() { return AddEntry(nullptr); }
     // Leaves exactly the one default entry.
@@ -670,9 +669,6 @@ protected:
     virtual void DoAfterPreviewMouseDown() {}
     virtual void DoPreviewLinkMouseDown(int linkIndex) {}
     virtual void DoBeforeStartInteraction() {}
-    // A link was added through AddLink; the base makes it a page link, kinds
-    // that show a page inside them make it an included page.
-    virtual void DoLinkAdded(int linkIndex);
     // Fills the supported commands once, when the component stands: every
     // component accepts visibility, move, scale, resize, rotate and its
     // colour. Kinds add to or replace the list.

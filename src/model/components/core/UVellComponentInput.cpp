@@ -121,22 +121,6 @@ void TVellComponent::EmptyLink(const QString& linkTargetPageID)
     RepaintCom();
 }
 
-int TVellComponent::AddLink(const QString& targetPageID, const QRectF* area)
-{
-    if (!Links())
-        return -1;
-    const int index = Links()->AddLink(targetPageID, area ? *area : LocalRect());
-    if (index >= 0)
-        DoLinkAdded(index);
-    RepaintCom();
-    return index;
-}
-
-void TVellComponent::DoLinkAdded(int linkIndex)
-{
-    Links()->SetLinkType(linkIndex, TVellLinkType::ltPageLink);
-}
-
 int TVellComponent::AddEntry(const QRectF* area)
 {
     return InteractiveEntries() ? InteractiveEntries()->AddEntry(area ? *area : LocalRect()) : -1;
