@@ -22,6 +22,7 @@
 
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
+#include "common/TeamPageLock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -347,9 +348,10 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
     record();
     AppStatusManager()->RestoreAppStatus(TVellAppStatus::asPreview);
     Select({"G1"});
-    Worker().SetIsEditLocked(true);
-    record();
-    Worker().SetIsEditLocked(false);
+    {
+        const TestSupport::TTeamPageLock team(*Worker().CurrentPage());
+        record();
+    }
 
     for (const auto& [name, states] : want)
         EXPECT_EQ(got[name], states) << name.toStdString();

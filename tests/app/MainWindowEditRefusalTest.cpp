@@ -27,6 +27,7 @@
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "common/InteractionsRegistration.h"
+#include "common/TeamPageLock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +38,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 
 using namespace TestSupport;
@@ -175,6 +177,7 @@ public:
     TVellComponent* StyleSource = nullptr;
     QHash<TVellComponent**, QString> ids;
     UPlotvaneOptionsTypes::TVellComPropPanelType savedTab;
+    std::optional<TTeamPageLock> Team;
 };
 
 TEST_P(MainWindowEditRefusalTest, ChangesNothingAndRecordsNothing)
@@ -226,8 +229,9 @@ const TRefusal exporting{
     "ExportRunning",
     [](MainWindowEditRefusalTest&) { TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, true); },
     [](MainWindowEditRefusalTest&) { TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false); }};
-const TRefusal locked{"PageLocked", [](MainWindowEditRefusalTest& t) { t.Worker().SetIsEditLocked(true); },
-                      [](MainWindowEditRefusalTest& t) { t.Worker().SetIsEditLocked(false); }};
+// Another member of the team takes the page, and gives it back.
+const TRefusal locked{"PageLocked", [](MainWindowEditRefusalTest& t) { t.Team.emplace(*t.Worker().CurrentPage()); },
+                      [](MainWindowEditRefusalTest& t) { t.Team.reset(); }, true};
 
 const TEditWay arrowKey{"ArrowKey", [](MainWindowEditRefusalTest& t) { QTest::keyClick(&t.Canvas(), Qt::Key_Right); }};
 const TEditWay deleteCommand{"Delete",

@@ -30,6 +30,7 @@
 #include "MainWindowProbe.h"
 #include "TestPaths.h"
 #include "common/KindOverride.h"
+#include "common/TeamPageLock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,10 +188,9 @@ TEST_F(MainWindowInsertTest, SingleLetterKeyInsertsAtTheMouseAsOneUndoStep)
     EXPECT_EQ(Selection(), QList<TVellComponent*>({button}));
     ExpectOneUndoStep(before, "letter key");
 
-    Worker().SetIsEditLocked(true);
+    const TestSupport::TTeamPageLock team(*Worker().CurrentPage());
     EXPECT_EQ(window->InsertComAtContentPoint("Button", QPointF(120, 80)), nullptr) << "a locked page takes nothing";
     EXPECT_EQ(Count(), before);
-    Worker().SetIsEditLocked(false);
 }
 
 // Another member takes the open page of a team project: nothing stays

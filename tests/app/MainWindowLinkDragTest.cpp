@@ -36,6 +36,7 @@
 #include "ReviewedImage.h"
 #include "common/CommandParams.h"
 #include "common/InteractionsRegistration.h"
+#include "common/TeamPageLock.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -436,7 +437,7 @@ TEST_F(MainWindowLinkDragTest, DroppingOnAModuleOrWithTheTreeHiddenSetsNothing)
 TEST_F(MainWindowLinkDragTest, APageTheUserMayNotEditKeepsItsLinksAndInteractions)
 {
     const QString links = source->LinkContent();
-    Worker().SetIsEditLocked(true);
+    const TestSupport::TTeamPageLock team(*Worker().CurrentPage());
     PressLinkPoint();
     MoveDragTo(FormPointOfTreePage(other));
     ReleaseDrag(FormPointOfTreePage(other));
@@ -445,7 +446,6 @@ TEST_F(MainWindowLinkDragTest, APageTheUserMayNotEditKeepsItsLinksAndInteraction
     MoveDragTo(FormPointOfCom(*target));
     ReleaseDrag(FormPointOfCom(*target));
     EXPECT_FALSE(EntryTargets(*target));
-    Worker().SetIsEditLocked(false);
 }
 
 TEST_F(MainWindowLinkDragTest, DroppingOnAComponentAddsAnInteractionAsOneUndoStep)

@@ -20,6 +20,7 @@
 
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
+#include "common/TeamPageLock.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -323,7 +324,7 @@ TEST_F(MainWindowStatePopupTest, ARefusedEditShowsTheHeldValueAtOnce)
     ASSERT_TRUE(Popup().IsPopup());
     const TCommandBase* lastStep = Worker().UndoManager()->LastCommand();
 
-    Worker().SetIsEditLocked(true);
+    TestSupport::TTeamPageLock team(*Worker().CurrentPage());
     typeInto(box, QStringLiteral("70"));
     EXPECT_EQ(held()->Value().toDouble(), 40);
     EXPECT_EQ(box->Value(), 40) << "the box shows the held value, not the refused one";
@@ -333,7 +334,7 @@ TEST_F(MainWindowStatePopupTest, ARefusedEditShowsTheHeldValueAtOnce)
     EXPECT_FALSE(checks[1]->isChecked());
     EXPECT_FALSE(boxOf(checks[1])->isEnabled());
     EXPECT_EQ(Worker().UndoManager()->LastCommand(), lastStep) << "nothing recorded";
-    Worker().SetIsEditLocked(false);
+    team.Unlock();
 
     // Unlocked, the same row takes the value, and a reopened pop-up agrees.
     typeInto(box, QStringLiteral("70"));
