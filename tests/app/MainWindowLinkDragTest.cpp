@@ -434,17 +434,27 @@ TEST_F(MainWindowLinkDragTest, DroppingOnAModuleOrWithTheTreeHiddenSetsNothing)
     EXPECT_EQ(Target(), before);
 }
 
+// Another member takes the page while the user drags from the link point:
+// the drop sets no link and adds no interaction.
 TEST_F(MainWindowLinkDragTest, APageTheUserMayNotEditKeepsItsLinksAndInteractions)
 {
     const QString links = source->LinkContent();
-    const TestSupport::TTeamPageLock team(*Worker().CurrentPage());
     PressLinkPoint();
-    MoveDragTo(FormPointOfTreePage(other));
-    ReleaseDrag(FormPointOfTreePage(other));
+    {
+        const TestSupport::TTeamPageLock team(*Worker().CurrentPage());
+        MoveDragTo(FormPointOfTreePage(other));
+        ReleaseDrag(FormPointOfTreePage(other));
+    }
     EXPECT_EQ(source->LinkContent(), links) << "the refused edit leaves the link as it was";
+    // Taking the page left nothing selected.
+    Worker().ActiveGroup()->AddComToSelItems(source);
+    Worker().UpdateSelection();
     PressLinkPoint();
-    MoveDragTo(FormPointOfCom(*target));
-    ReleaseDrag(FormPointOfCom(*target));
+    {
+        const TestSupport::TTeamPageLock team(*Worker().CurrentPage());
+        MoveDragTo(FormPointOfCom(*target));
+        ReleaseDrag(FormPointOfCom(*target));
+    }
     EXPECT_FALSE(EntryTargets(*target));
 }
 
