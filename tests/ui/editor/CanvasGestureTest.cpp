@@ -402,7 +402,16 @@ TEST_F(CanvasGestureTest, EscapeOrASelectionChangeDropsTheGesture)
 TEST_F(CanvasGestureTest, ALockedPageRefusesEveryEditingGesture)
 {
     Click(QPointF(140, 120));
+    // Taken by another member while a drag is under way (the team's lock
+    // refresh runs during it): the drag ends there, the frame goes back and
+    // letting go moves nothing.
+    Press(QPointF(140, 120));
+    MoveTo(QPointF(60, 60));
     TTeamPageLock team(*H.Page);
+    EXPECT_EQ(Frame().BoundsRect(), Bounds("A"));
+    Release(QPointF(50, 50));
+    EXPECT_EQ(Bounds("A").topLeft(), QPointF(100, 100));
+    EXPECT_EQ(Frame().BoundsRect(), Bounds("A"));
     Drag(QPointF(140, 120), QPointF(50, 50));
     Drag(QPointF(180, 140), QPointF(50, 50));
     Drag(QPointF(140, 120), QPointF(50, 150), Qt::AltModifier);
