@@ -178,6 +178,9 @@ TEST_F(MainWindowTableTest, ARefusedPageKeepsTheTableAsItWasWhenTheOverlayIsUsed
     };
     for (const TRefusal& refusal : refusals) {
         SCOPED_TRACE(refusal.Name);
+        // A team page another member takes keeps nothing selected.
+        if (!Overlay() || !Overlay()->Visible())
+            ASSERT_NO_FATAL_FAILURE(SelectTable());
         refusal.Refuse(true);
         Click(Overlay()->AppendRowBtnRect().center());
         Click(Overlay()->AppendColBtnRect().center());
