@@ -2,6 +2,7 @@
 // and keys, which commands can run in which situation, the shortcuts that
 // step aside while text is typed, the canvas's context menus and files
 // dropped on the window.
+#include "base/options/UAppRuntimeOptions.h"
 #include "base/options/UAppStatus.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UVellDocument.h"
@@ -270,7 +271,8 @@ TEST_F(MainWindowActionsTest, NoTwoCommandsOfTheWindowShareAKey)
 // Columns: no project, a project without a page on the canvas, a page with
 // nothing selected, the middle component (a group) selected, two buttons
 // selected, the two during a preview, and one selected on a page that may
-// not be edited. Commands not listed never run in this build.
+// not be edited now (an export is drawing it; a team page another member
+// takes keeps nothing selected). Commands not listed never run in this build.
 TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
 {
     const struct {
@@ -347,9 +349,9 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
     record();
     AppStatusManager()->RestoreAppStatus(TVellAppStatus::asPreview);
     Select({"G1"});
-    Worker().SetIsEditLocked(true);
+    TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, true);
     record();
-    Worker().SetIsEditLocked(false);
+    TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false);
 
     for (const auto& [name, states] : want)
         EXPECT_EQ(got[name], states) << name.toStdString();

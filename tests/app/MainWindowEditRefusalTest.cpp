@@ -27,6 +27,7 @@
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "common/InteractionsRegistration.h"
+#include "common/TeamPageLock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +38,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 
 using namespace TestSupport;
@@ -61,6 +63,9 @@ struct TRefusal {
     std::function<void(MainWindowEditRefusalTest&)> End;
     // The end loads the page again, as it was before: nothing is selected.
     bool EndsUnselected = false;
+    // The selection goes as the refusal begins (a team page another member
+    // takes): the user selects again once it ends.
+    bool DropsSelection = false;
 };
 
 struct TRefusedEdit {
@@ -175,6 +180,7 @@ public:
     TVellComponent* StyleSource = nullptr;
     QHash<TVellComponent**, QString> ids;
     UPlotvaneOptionsTypes::TVellComPropPanelType savedTab;
+    std::optional<TTeamPageLock> Team;
 };
 
 TEST_P(MainWindowEditRefusalTest, ChangesNothingAndRecordsNothing)
@@ -189,6 +195,8 @@ TEST_P(MainWindowEditRefusalTest, ChangesNothingAndRecordsNothing)
     const int steps = Steps();
     GetParam().Refusal.Begin(*this);
     ASSERT_TRUE(Worker().IsEditLocked());
+    if (GetParam().Refusal.DropsSelection)
+        EXPECT_TRUE(Worker().ActiveGroup()->SelItems().isEmpty());
     if (way.Offered)
         EXPECT_FALSE(way.Offered(*this)) << "shown off as the refusal begins";
 
@@ -201,8 +209,9 @@ TEST_P(MainWindowEditRefusalTest, ChangesNothingAndRecordsNothing)
         EXPECT_FALSE(way.Offered(*this)) << "still shown off after the attempt";
     GetParam().Refusal.End(*this);
     EXPECT_FALSE(Worker().IsEditLocked());
-    if (GetParam().Refusal.EndsUnselected) {
+    if (GetParam().Refusal.EndsUnselected)
         EXPECT_TRUE(Worker().ActiveGroup()->SelItems().isEmpty());
+    if (GetParam().Refusal.EndsUnselected || GetParam().Refusal.DropsSelection) {
         FindAgain();
         way.Prepare ? way.Prepare(*this) : Select(*Selected);
     }
@@ -226,8 +235,9 @@ const TRefusal exporting{
     "ExportRunning",
     [](MainWindowEditRefusalTest&) { TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, true); },
     [](MainWindowEditRefusalTest&) { TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false); }};
-const TRefusal locked{"PageLocked", [](MainWindowEditRefusalTest& t) { t.Worker().SetIsEditLocked(true); },
-                      [](MainWindowEditRefusalTest& t) { t.Worker().SetIsEditLocked(false); }};
+// Another member of the team takes the page, and gives it back.
+const TRefusal locked{"PageLocked", [](MainWindowEditRefusalTest& t) { t.Team.emplace(*t.Worker().CurrentPage()); },
+                      [](MainWindowEditRefusalTest& t) { t.Team.reset(); }, false, true};
 
 const TEditWay arrowKey{"ArrowKey", [](MainWindowEditRefusalTest& t) { QTest::keyClick(&t.Canvas(), Qt::Key_Right); }};
 const TEditWay deleteCommand{"Delete",

@@ -17,6 +17,9 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellPageWorkerContent.h"
+#include "ui/editor/UVellSelectFrame.h"
+#include "model/history/TUndoManager.h"
+#include "model/history/TUndoPage.h"
 #include "model/icons/UIconManager.h"
 #include "model/icons/UIconTags.h"
 #include "model/icons/UVellSvgAsset.h"
@@ -29,6 +32,7 @@
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "TestPaths.h"
+#include "common/TeamPageLock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -157,10 +161,9 @@ TEST_F(MainWindowInsertTest, SingleLetterKeyInsertsAtTheMouseAsOneUndoStep)
     EXPECT_EQ(Selection(), QList<TVellComponent*>({button}));
     ExpectOneUndoStep(before, "letter key");
 
-    Worker().SetIsEditLocked(true);
+    const TestSupport::TTeamPageLock team(*Worker().CurrentPage());
     EXPECT_EQ(window->InsertComAtContentPoint("Button", QPointF(120, 80)), nullptr) << "a locked page takes nothing";
     EXPECT_EQ(Count(), before);
-    Worker().SetIsEditLocked(false);
 }
 
 // Another member takes the open page of a team project: nothing stays
@@ -194,6 +197,48 @@ TEST_F(MainWindowInsertTest, ATeamPageAnotherMemberTakesKeepsNothingSelected)
     document.ProjectParam().ProjectType = TVellProjectType::ptPersonalProject;
     SetCurrentProjectType(type);
     TVellNodeEnvironment::CurrentUser().ID = user;
+}
+
+// The team's lock refresh may hand the page to another member while the user
+// drags a component on it: the drag ends there, the frame no longer follows
+// the mouse, and letting go moves nothing. Given back, the page takes the
+// same drag.
+TEST_F(MainWindowInsertTest, ADragUnderWayEndsWhenAnotherMemberTakesThePage)
+{
+    TVellComponent* button = window->InsertComAtContentPoint("Button", QPointF(120, 80));
+    ASSERT_NE(button, nullptr);
+    const QPointF place = button->Position();
+    const int steps = Worker().UndoManager()->CurrentPage()->CommandCount();
+    TVellSelectFrame* frame = Worker().SelectionFrame();
+    ASSERT_NE(frame, nullptr);
+    QWidget& canvas = *window->WorkScrollArea()->Host();
+    const QPoint from = canvas.mapFrom(window.get(), FormPointOfCom(*button));
+    auto drag = [&](const QPoint& by) {
+        QTest::mousePress(&canvas, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&canvas, from + by / 2);
+    };
+    auto release = [&](const QPoint& by) {
+        QTest::mouseMove(&canvas, from + by);
+        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, from + by);
+        QCoreApplication::processEvents();
+    };
+    drag(QPoint(60, 40));
+    ASSERT_TRUE(frame->IsDragging());
+    {
+        const TestSupport::TTeamPageLock team(*Worker().CurrentPage());
+        EXPECT_FALSE(frame->IsDragging()) << "the drag ends as the page is taken";
+        EXPECT_FALSE(frame->Visible());
+        release(QPoint(60, 40));
+        EXPECT_FALSE(frame->Visible()) << "the rest of the drag shows nothing";
+        EXPECT_EQ(button->Position(), place);
+        EXPECT_EQ(Worker().UndoManager()->CurrentPage()->CommandCount(), steps);
+    }
+    // The lock left nothing selected: a click picks the button again.
+    QTest::mouseClick(&canvas, Qt::LeftButton, {}, from);
+    drag(QPoint(60, 40));
+    release(QPoint(60, 40));
+    EXPECT_NE(button->Position(), place);
+    EXPECT_EQ(Worker().UndoManager()->CurrentPage()->CommandCount(), steps + 1);
 }
 
 TEST_F(MainWindowInsertTest, DroppedPictureFilesBecomeImagesAndOthersAreRefused)

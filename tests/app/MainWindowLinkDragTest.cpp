@@ -36,6 +36,7 @@
 #include "ReviewedImage.h"
 #include "common/CommandParams.h"
 #include "common/InteractionsRegistration.h"
+#include "common/TeamPageLock.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -433,19 +434,28 @@ TEST_F(MainWindowLinkDragTest, DroppingOnAModuleOrWithTheTreeHiddenSetsNothing)
     EXPECT_EQ(Target(), before);
 }
 
+// Another member takes the page while the user drags from the link point:
+// the drop sets no link and adds no interaction.
 TEST_F(MainWindowLinkDragTest, APageTheUserMayNotEditKeepsItsLinksAndInteractions)
 {
     const QString links = source->LinkContent();
-    Worker().SetIsEditLocked(true);
     PressLinkPoint();
-    MoveDragTo(FormPointOfTreePage(other));
-    ReleaseDrag(FormPointOfTreePage(other));
+    {
+        const TestSupport::TTeamPageLock team(*Worker().CurrentPage());
+        MoveDragTo(FormPointOfTreePage(other));
+        ReleaseDrag(FormPointOfTreePage(other));
+    }
     EXPECT_EQ(source->LinkContent(), links) << "the refused edit leaves the link as it was";
+    // Taking the page left nothing selected.
+    Worker().ActiveGroup()->AddComToSelItems(source);
+    Worker().UpdateSelection();
     PressLinkPoint();
-    MoveDragTo(FormPointOfCom(*target));
-    ReleaseDrag(FormPointOfCom(*target));
+    {
+        const TestSupport::TTeamPageLock team(*Worker().CurrentPage());
+        MoveDragTo(FormPointOfCom(*target));
+        ReleaseDrag(FormPointOfCom(*target));
+    }
     EXPECT_FALSE(EntryTargets(*target));
-    Worker().SetIsEditLocked(false);
 }
 
 TEST_F(MainWindowLinkDragTest, DroppingOnAComponentAddsAnInteractionAsOneUndoStep)

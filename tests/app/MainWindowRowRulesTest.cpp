@@ -283,8 +283,9 @@ TEST_F(MainWindowStatePopupTest, CloseAndHelpButtonsAndAPressElsewhere)
     EXPECT_FALSE(Popup().IsPopup());
 }
 
-// An edit the page worker refuses (here: the page may not be edited) leaves
+// An edit the page worker refuses (here: an export is drawing the page) leaves
 // the pop-up showing what the component holds, not what was typed or ticked.
+// (A team page another member takes closes the pop-up with the selection.)
 TEST_F(MainWindowStatePopupTest, ARefusedEditShowsTheHeldValueAtOnce)
 {
     TVellComponent* com = First("Button");
@@ -323,7 +324,7 @@ TEST_F(MainWindowStatePopupTest, ARefusedEditShowsTheHeldValueAtOnce)
     ASSERT_TRUE(Popup().IsPopup());
     const TCommandBase* lastStep = Worker().UndoManager()->LastCommand();
 
-    Worker().SetIsEditLocked(true);
+    TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, true);
     typeInto(box, QStringLiteral("70"));
     EXPECT_EQ(held()->Value().toDouble(), 40);
     EXPECT_EQ(box->Value(), 40) << "the box shows the held value, not the refused one";
@@ -333,7 +334,7 @@ TEST_F(MainWindowStatePopupTest, ARefusedEditShowsTheHeldValueAtOnce)
     EXPECT_FALSE(checks[1]->isChecked());
     EXPECT_FALSE(boxOf(checks[1])->isEnabled());
     EXPECT_EQ(Worker().UndoManager()->LastCommand(), lastStep) << "nothing recorded";
-    Worker().SetIsEditLocked(false);
+    TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false);
 
     // Unlocked, the same row takes the value, and a reopened pop-up agrees.
     typeInto(box, QStringLiteral("70"));

@@ -6,6 +6,7 @@
 #include "base/options/UAppRuntimeOptions.h"
 #include "MainWindowProbe.h"
 #include "common/TestSupport.h"
+#include "common/TeamPageLock.h"
 
 #include "model/document/UVellPageDocument.h"
 #include "platform/widgethost/TControlHost.h"
@@ -170,12 +171,16 @@ TEST_F(MainWindowTableTest, ARefusedPageKeepsTheTableAsItWasWhenTheOverlayIsUsed
         const char* Name;
         std::function<void(bool)> Refuse;
     };
+    TestSupport::TTeamPageLock team(*Worker().CurrentPage(), false);
     const TRefusal refusals[] = {
-        {"PageLocked", [this](bool on) { Worker().SetIsEditLocked(on); }},
+        {"PageLocked", [&team](bool on) { team.Set(on); }},
         {"Exporting", [](bool on) { TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, on); }},
     };
     for (const TRefusal& refusal : refusals) {
         SCOPED_TRACE(refusal.Name);
+        // A team page another member takes keeps nothing selected.
+        if (!Overlay() || !Overlay()->Visible())
+            ASSERT_NO_FATAL_FAILURE(SelectTable());
         refusal.Refuse(true);
         Click(Overlay()->AppendRowBtnRect().center());
         Click(Overlay()->AppendColBtnRect().center());

@@ -4,8 +4,9 @@
 #include "model/components/core/UVellTypes.h"
 #include "platform/rtl/TMessageManager.h"
 
-TEditRefusalWatch::TEditRefusalWatch(std::function<TEditRefusal()> refusal, TEvent<TEditRefusal>& changed)
-    : FRefusal(std::move(refusal)), FChanged(changed), FTold(FRefusal())
+TEditRefusalWatch::TEditRefusalWatch(std::function<TEditRefusal()> refusal, TEvent<TEditRefusal>& changed,
+                                     std::function<void()> refusing)
+    : FRefusal(std::move(refusal)), FRefusing(std::move(refusing)), FChanged(changed), FTold(FRefusal())
 {
     // Exports and run mode freeze every canvas through this flag.
     FOptionChanged = TAppRuntimeOptions::Changed().Subscribe([this](const QString& name) {
@@ -30,5 +31,7 @@ void TEditRefusalWatch::Follow()
         return;
     // Told first: a listener that changes the state again is heard in turn.
     FTold = now;
+    if (now != TEditRefusal::None && FRefusing)
+        FRefusing();
     FChanged.Raise(now);
 }

@@ -14,7 +14,11 @@
 class TEditRefusalWatch {
 public:
     // refusal: asks for the answer now; changed: raised with each new one.
-    TEditRefusalWatch(std::function<TEditRefusal()> refusal, TEvent<TEditRefusal>& changed);
+    // refusing: run first with each new answer that refuses edits, before
+    // anyone is told (the canvas ends a gesture under way there: its step
+    // would be dropped at the release, the change it made kept).
+    TEditRefusalWatch(std::function<TEditRefusal()> refusal, TEvent<TEditRefusal>& changed,
+                      std::function<void()> refusing);
     ~TEditRefusalWatch();
     TEditRefusalWatch(const TEditRefusalWatch&) = delete;
     TEditRefusalWatch& operator=(const TEditRefusalWatch&) = delete;
@@ -26,6 +30,7 @@ public:
 
 private:
     std::function<TEditRefusal()> FRefusal;
+    std::function<void()> FRefusing;
     TEvent<TEditRefusal>& FChanged;
     TEditRefusal FTold;
     TEvent<const QString&>::TSubscription FOptionChanged;

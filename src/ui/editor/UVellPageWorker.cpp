@@ -85,7 +85,10 @@ TVellPageWorker::TVellPageWorker(const TVellProjectParams& projectParams)
     LayoutFromShell();
     CreatePageSizeControls();
     FWorkerStatus = TPageWorkerStatus::WsNormal;
-    FRefusalWatch = std::make_unique<TEditRefusalWatch>([this] { return EditRefusal(); }, FEvents.EditRefusalChanged);
+    // A drag or sizing under way asked before it began; refused since, it
+    // ends at once rather than make a change no history records.
+    FRefusalWatch = std::make_unique<TEditRefusalWatch>([this] { return EditRefusal(); }, FEvents.EditRefusalChanged,
+                                                        [this] { FSelectFrame->CancelGesture(); });
 }
 
 void TVellPageWorker::updateAssistToolbar()

@@ -204,7 +204,6 @@ public:
     // this before it changes anything, and the edit entry asks it again.
     TEditRefusal EditRefusal() const override;
     bool IsEditLocked() const { return EditRefusal() != TEditRefusal::None; }
-    void SetIsEditLocked(bool value);
     // Asks EditRefusal again and raises Events().EditRefusalChanged when its
     // answer changed; the canvas runs it itself whenever what the answer
     // reads changes.
@@ -521,7 +520,6 @@ private:
     IPageWorkScrollView* FScrollView = nullptr;
     std::unique_ptr<TVellWorkerSnapping> FSnapping;
     bool FIsAllowOverContentBounds = true;
-    bool FIsEditLocked = false;
     bool FIsRunMode = false;
     TVellWorkerParams FWorkerParams{nullptr};
     std::unique_ptr<TVellPageRunMode> FRunModeState;

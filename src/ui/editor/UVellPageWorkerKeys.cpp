@@ -14,19 +14,9 @@ TEditRefusal TVellPageWorker::EditRefusal() const
         return TEditRefusal::RunMode;
     if (TAppRuntimeOptions::IsTrue(RuntimeOptionFreezedWorker))
         return TEditRefusal::CanvasFrozen;
-    if (FIsEditLocked || (FCurrentPage && !FCurrentPage->IsLockedEditor()))
+    if (FCurrentPage && !FCurrentPage->IsLockedEditor())
         return TEditRefusal::PageLocked;
     return TEditRefusal::None;
-}
-
-void TVellPageWorker::SetIsEditLocked(bool value)
-{
-    if (FIsEditLocked == value)
-        return;
-    FIsEditLocked = value;
-    if (value)
-        FSelectFrame->CancelGesture();
-    FollowEditRefusal();
 }
 
 void TVellPageWorker::SetRunMode(bool value)

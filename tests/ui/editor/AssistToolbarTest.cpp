@@ -8,6 +8,7 @@
 #include "common/ModifiedMarkAccess.h"
 #include "common/QtPrinters.h"
 #include "common/TestSupport.h"
+#include "common/TeamPageLock.h"
 
 #include "base/core/Error.h"
 #include "base/texts/UMessageID.h"
@@ -39,6 +40,7 @@
 
 using namespace GroupTest;
 using namespace UndoTest;
+using TestSupport::TTeamPageLock;
 using K = TVellComAssistActionKind;
 
 namespace {
@@ -269,7 +271,7 @@ TEST_F(AssistToolbarTest, AnActionThatChangesNothingRecordsNothing)
     EXPECT_EQ(Panel()->Executed, QList<K>({K::asUp}));
     EXPECT_EQ(Steps(), 0);
     // A page the user may not edit refuses the action.
-    H.W.SetIsEditLocked(true);
+    TTeamPageLock team(*H.Page);
     QTest::mouseClick(Item(K::asAdd), Qt::LeftButton);
     EXPECT_EQ(Panel()->Runs, 1);
     EXPECT_EQ(Panel()->Items().size(), 3);

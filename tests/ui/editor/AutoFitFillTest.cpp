@@ -3,6 +3,7 @@
 // through its panel.
 #include "AutoFitTestSupport.h"
 #include "common/ModifiedMarkAccess.h"
+#include "common/TeamPageLock.h"
 #include "UndoTestHarness.h"
 
 #include "base/options/UPlotvaneOptions.h"
@@ -31,6 +32,7 @@
 using namespace GroupTest;
 using namespace UndoTest;
 using namespace AutoFitTest;
+using TestSupport::TTeamPageLock;
 
 namespace {
 
@@ -206,7 +208,7 @@ TEST_F(AutoFitFillTest, LockedPagesAndUnfittingSelectionsChangeNothing)
     Manager.DoAutoFitSelComs(Request(TAutoFitTextDataType::dtEmail));
     EXPECT_EQ(Steps(), 0);
     Select({"L1"});
-    H.W.SetIsEditLocked(true);
+    TTeamPageLock team(*H.Page);
     Manager.DoAutoFitSelComs(Request(TAutoFitTextDataType::dtEmail));
     EXPECT_EQ(Value("L1"), "old L1");
     EXPECT_EQ(Steps(), 0);

@@ -6,6 +6,7 @@
 #include "UndoTestHarness.h"
 #include "ui/editor/UPageKeyEdits.h"
 #include "common/TestSupport.h"
+#include "common/TeamPageLock.h"
 
 #include "platform/widgethost/TControlHost.h"
 #include "platform/rtl/TScheduler.h"
@@ -30,6 +31,7 @@
 
 using namespace GroupTest;
 using namespace UndoTest;
+using TestSupport::TTeamPageLock;
 
 namespace {
 
@@ -400,7 +402,16 @@ TEST_F(CanvasGestureTest, EscapeOrASelectionChangeDropsTheGesture)
 TEST_F(CanvasGestureTest, ALockedPageRefusesEveryEditingGesture)
 {
     Click(QPointF(140, 120));
-    H.W.SetIsEditLocked(true);
+    // Taken by another member while a drag is under way (the team's lock
+    // refresh runs during it): the drag ends there, the frame goes back and
+    // letting go moves nothing.
+    Press(QPointF(140, 120));
+    MoveTo(QPointF(60, 60));
+    TTeamPageLock team(*H.Page);
+    EXPECT_EQ(Frame().BoundsRect(), Bounds("A"));
+    Release(QPointF(50, 50));
+    EXPECT_EQ(Bounds("A").topLeft(), QPointF(100, 100));
+    EXPECT_EQ(Frame().BoundsRect(), Bounds("A"));
     Drag(QPointF(140, 120), QPointF(50, 50));
     Drag(QPointF(180, 140), QPointF(50, 50));
     Drag(QPointF(140, 120), QPointF(50, 150), Qt::AltModifier);
@@ -408,7 +419,7 @@ TEST_F(CanvasGestureTest, ALockedPageRefusesEveryEditingGesture)
     Key(Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(Steps(), 0);
     EXPECT_EQ(SavedPage(), Saved);
-    H.W.SetIsEditLocked(false);
+    team.Unlock();
     Key(Qt::Key_Right);
     EXPECT_EQ(Bounds("A").topLeft(), QPointF(101, 100));
 }
@@ -504,10 +515,10 @@ TEST_F(CanvasGestureTest, ReturnF2AndDoubleClickOpenTheTextEditorOrTheGroup)
     // Return on a selected group enters it; a locked page opens nothing.
     Click(QPointF(390, 190));
     ASSERT_EQ(Selected(), "G");
-    H.W.SetIsEditLocked(true);
+    TTeamPageLock team(*H.Page);
     Key(Qt::Key_Return);
     EXPECT_EQ(H.Active(), H.Root());
-    H.W.SetIsEditLocked(false);
+    team.Unlock();
     Key(Qt::Key_Return);
     EXPECT_EQ(H.Active(), H.GroupOf("G"));
     EXPECT_EQ(SavedPage(), loaded);

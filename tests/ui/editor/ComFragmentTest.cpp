@@ -3,6 +3,7 @@
 // message and change nothing.
 #include "AutoFitTestSupport.h"
 #include "UndoTestHarness.h"
+#include "common/TeamPageLock.h"
 
 #include "base/utils/UFileDialogService.h"
 #include "base/texts/UMessageID.h"
@@ -26,6 +27,7 @@
 
 using namespace GroupTest;
 using namespace UndoTest;
+using TestSupport::TTeamPageLock;
 
 namespace {
 
@@ -299,7 +301,7 @@ TEST_F(ComFragmentTest, DamagedAndHostileFragmentsChangeNothing)
 // A page the user may not edit takes nothing, and is not even asked for a file.
 TEST_F(ComFragmentTest, LockedPagesImportNothing)
 {
-    Other.W.SetIsEditLocked(true);
+    TTeamPageLock team(*Other.Page);
     Dialogs.Answers.push_back(Folder + "/any.cx");
     Importer.ImportFragment(QPointF());
     EXPECT_EQ(Dialogs.Answers.size(), 1u);

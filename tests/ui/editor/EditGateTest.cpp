@@ -3,6 +3,7 @@
 // its history and its mark as they were, and tells nobody.
 #include "UndoTestHarness.h"
 #include "common/ModifiedMarkAccess.h"
+#include "common/TeamPageLock.h"
 
 #include "base/options/UAppRuntimeOptions.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -11,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace GroupTest;
 using namespace UndoTest;
+using TestSupport::TTeamPageLock;
 
 namespace {
 
@@ -63,10 +66,11 @@ TEST_F(EditGateTest, EveryRefusalChangesNothingAndRecordsNothing)
         const char* Name;
         std::function<void(TVellPageWorker&)> Begin, End;
     };
+    std::optional<TTeamPageLock> team;
     const TRefusal refusals[] = {
         {"run mode", [](TVellPageWorker& w) { w.SetRunMode(true); }, [](TVellPageWorker& w) { w.SetRunMode(false); }},
-        {"locked page", [](TVellPageWorker& w) { w.SetIsEditLocked(true); },
-         [](TVellPageWorker& w) { w.SetIsEditLocked(false); }},
+        {"locked page", [&team, this](TVellPageWorker&) { team.emplace(*H.Page); },
+         [&team](TVellPageWorker&) { team.reset(); }},
         {"export running", [](TVellPageWorker&) { TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, true); },
          [](TVellPageWorker&) { TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, false); }},
     };

@@ -5,6 +5,7 @@
 #include "PropertyPanelFixture.h"
 #include "common/TestSupport.h"
 #include "common/ModifiedMarkAccess.h"
+#include "common/TeamPageLock.h"
 
 #include "base/options/UAppRuntimeOptions.h"
 #include "base/texts/UMessageID.h"
@@ -27,6 +28,7 @@
 #include <QToolButton>
 
 using namespace PropPanelTest;
+using TestSupport::TTeamPageLock;
 
 namespace {
 
@@ -233,8 +235,9 @@ TEST_F(InteractionPanelTest, AnEditIsAskedForFirstAndMadeOnACopy)
         const char* Name;
         std::function<void(bool)> Set;
     };
+    TTeamPageLock team(*H.Page, false);
     const TRefusal refusals[] = {
-        {"page locked", [this](bool on) { H.W.SetIsEditLocked(on); }},
+        {"page locked", [&team](bool on) { team.Set(on); }},
         {"export running", [](bool on) { TAppRuntimeOptions::SetProperties(RuntimeOptionFreezedWorker, on); }},
     };
     TInteractiveEdits edits(&H.W);
@@ -297,7 +300,7 @@ TEST_F(InteractionPanelTest, ARunOfEditsOfOneParameterIsOneStep)
 
 TEST_F(InteractionPanelTest, ALockedPageShowsThePanelReadOnly)
 {
-    H.W.SetIsEditLocked(true);
+    TTeamPageLock team(*H.Page);
     Panel().Update(H.Com("A"), TInteractiveRecord(), true);
     const int steps = Steps();
     EXPECT_FALSE(Panel().TargetList()->item(0)->flags() & Qt::ItemIsUserCheckable);
@@ -307,7 +310,6 @@ TEST_F(InteractionPanelTest, ALockedPageShowsThePanelReadOnly)
     Panel().DropTarget(0, 2);
     EXPECT_EQ(Steps(), steps);
     EXPECT_EQ(TargetIDs(Click()), (QStringList{"B", "L", "A"}));
-    H.W.SetIsEditLocked(false);
 }
 
 // At the width the main window gives the tab, every command's editor fits
@@ -370,9 +372,10 @@ TEST_F(InteractionPanelTest, DraggingATargetRowOntoAnotherSwapsThemOnce)
         {"out of the list", 2, {row(0), above}, false, {"B", "L", "A"}},
         {"on a locked page", 0, {row(1), row(2)}, true, {"B", "L", "A"}},
     };
+    TTeamPageLock team(*H.Page, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        H.W.SetIsEditLocked(c.Locked);
+        team.Set(c.Locked);
         Panel().Update(H.Com("A"), TInteractiveRecord(), true);
         const int steps = Steps();
         QTest::mousePress(viewport, Qt::LeftButton, {}, row(c.From));
@@ -389,7 +392,6 @@ TEST_F(InteractionPanelTest, DraggingATargetRowOntoAnotherSwapsThemOnce)
         if (changed)
             Undo();
     }
-    H.W.SetIsEditLocked(false);
 }
 
 TEST_F(InteractionPanelTest, TheAddCommandMenuOffersTheTargetsCommands)

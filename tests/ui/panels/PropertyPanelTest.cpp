@@ -2,6 +2,7 @@
 // and several components, mixed values, edits written to the whole
 // selection as one undo step, and the open state of sections.
 #include "PropertyPanelFixture.h"
+#include "common/TeamPageLock.h"
 
 #include "ui/controls/TQxComboColorBox.h"
 #include "base/options/UOptionSectionsMaps.h"
@@ -29,6 +30,7 @@
 #include <QToolButton>
 
 using namespace PropPanelTest;
+using TestSupport::TTeamPageLock;
 
 namespace {
 
@@ -261,9 +263,10 @@ TEST_F(PropertyPanelTest, ARefusedStateValueIsNotSentAgainByTheNextToggle)
     ASSERT_NE(editor, nullptr);
 
     const int before = Steps();
-    H.W.SetIsEditLocked(true);
-    TypeInto(editor, QString::number(held > 50 ? 20 : 80));
-    H.W.SetIsEditLocked(false);
+    {
+        TTeamPageLock team(*H.Page);
+        TypeInto(editor, QString::number(held > 50 ? 20 : 80));
+    }
     EXPECT_EQ(Steps(), before) << "refused";
     EXPECT_EQ(H.Com("A")->States().Item(0)->Value().toDouble(), held);
 
