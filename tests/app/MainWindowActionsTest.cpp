@@ -585,16 +585,22 @@ TEST_F(MainWindowActionsTest, TheSelectionsMenuOffersSetAsMasterOnlyForWhatMayBe
     QWidget* viewport = window->WorkScrollArea()->viewport();
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
     const struct {
+        const char* Name;
         QStringList Selection;
         bool Offered;
-    } cases[] = {{{"B1"}, true}, {{"G1"}, true}, {{"B1", "B2"}, true}, {{timerID}, false}, {{"B1", timerID}, false}};
+    } cases[] = {{"a button", {"B1"}, true},
+                 {"a group", {"G1"}, true},
+                 {"two buttons", {"B1", "B2"}, true},
+                 {"a timer", {timerID}, false},
+                 {"a button and a timer", {"B1", timerID}, false}};
     for (const auto& c : cases) {
         Select(c.Selection);
         QCoreApplication::sendEvent(viewport, &click);
     }
     ASSERT_EQ(offered.size(), qsizetype(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(offered[qsizetype(i)], cases[i].Offered) << cases[i].Selection.join(',').toStdString();
+        EXPECT_EQ(offered[qsizetype(i)], cases[i].Offered)
+                << "\"Set as master\" enabled for " << cases[i].Name;
 }
 
 // While a connector is selected its curve adjuster lies over the page and

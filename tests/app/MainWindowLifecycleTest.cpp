@@ -14,6 +14,10 @@
 #include "base/update/UUpdateSignature.h"
 #include "common/TestReleaseKey.h"
 #include "common/TestSupport.h"
+#include "base/web/UURLHelper.h"
+#include "ui/controls/FormAlert.h"
+#include "ui/controls/QxModalWatch.h"
+#include "ui/controls/UDialogAlertService.h"
 
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
@@ -22,6 +26,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <future>
 
@@ -90,6 +96,53 @@ TEST_F(MainWindowLifecycleTest, FileNamedAtStartOpensAndAMissingOneIsIgnored)
     EXPECT_EQ(AppOption()->OpenProjectFilename, file) << "remembered until the project closes";
     TMultiInstanceManager other(records);
     EXPECT_TRUE(other.IsProjectOpened(file));
+}
+
+// A save that fails for a reason the program cannot name (here a file
+// stands where the chosen folder should be) shows the user the prompt box,
+// titled "Prompt", with the help page's link; the project keeps its
+// unsaved work and no file name.
+TEST_F(MainWindowLifecycleTest, ASaveFailingForAnUnnamedReasonShowsThePromptBoxWithTheHelpLink)
+{
+    window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
+    ASSERT_TRUE(IsModified());
+    const QString notAFolder = folder + QStringLiteral("/NotAFolder");
+    QFile blocker(notAFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    saveDialog.Answer = notAFolder + QStringLiteral("/Project.vd");
+
+    // The box itself, as the program shows it, not a record of the request.
+    TDialogAlertService boxes;
+    SetAlertService(&boxes);
+    struct TBackToScripted {
+        QxComsTest::TScriptedAlertService& Alerts;
+        ~TBackToScripted() { SetAlertService(&Alerts); }
+    } backToScripted{alerts};
+    int shown = 0;
+    QString title, text, linkText, linkURL;
+    bool linkVisible = false;
+    QxComsTest::AnswerModal<TFrmAlert>([&](TFrmAlert& box) {
+        ++shown;
+        title = box.TitleLabel()->text();
+        text = box.Lab_Content->text();
+        linkVisible = box.Layout2->isVisible();
+        linkText = box.Text_Link->text();
+        linkURL = box.LinkURL();
+        QTest::mouseClick(box.ButtonOK(), Qt::LeftButton);
+    });
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(title.toStdString(), "Prompt");
+    EXPECT_EQ(text.toStdString(), MessageText(TVellMessageID::msgProjectSaveError).toStdString());
+    EXPECT_TRUE(linkVisible) << "the box shows its link";
+    EXPECT_EQ(linkText.toStdString(), MessageText(TVellMessageID::msgScanViewHelp).toStdString());
+    EXPECT_EQ(linkURL.toStdString(), (TURLHelper::SiteURL + QStringLiteral("/support/question/28")).toStdString());
+    EXPECT_TRUE(IsModified());
+    EXPECT_TRUE(window->ProjectManager()->FileName().isEmpty()) << qPrintable(window->ProjectManager()->FileName());
 }
 
 // Yes saves then closes, No closes without saving, Cancel keeps everything.

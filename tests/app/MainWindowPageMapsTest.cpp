@@ -9,6 +9,7 @@
 #include "base/options/UAppStatus.h"
 #include "model/mindmap/UMindMapWriteBack.h"
 #include "app/UMainPageMaps.h"
+#include "base/options/UPlotvaneOptions.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,6 +19,9 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -214,6 +218,68 @@ TEST_F(MainWindowPageMapsTest, MindMapCoversTheWindowAndWritesBackOnEscape)
     EXPECT_EQ(details->Title(), "Details");
     EXPECT_TRUE(Tree()->FindTreeViewItem(details)); // the tree was reloaded
     EXPECT_TRUE(document.IsModified());
+}
+
+// The page the user clicks on the mind map, while the map has the keys, is
+// outlined in its stroke darkened by 30%: the blue theme strokes pages in
+// 0x73A1BF, so the outline is 0x73A1BF with each channel times 0.7.
+TEST_F(MainWindowPageMapsTest, TheFocusedPageIsOutlinedInItsStrokeDarkened)
+{
+    OpenFixturePage("Start");
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    document.AddPage(document.MainModule(), "About");
+    Tree()->LoadProject(true);
+    window->ActionListUpdate();
+    // Focus lives in the active window only.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QString themeBefore = AppOption()->MindMap()->Theme;
+    AppOption()->MindMap()->Theme = QStringLiteral("wtBlue");
+    QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("Btn_MindMap")), Qt::LeftButton);
+    TMindMapPresenter* map = TMainWindowProbe::PageMaps(*window)->MindMap();
+    AppOption()->MindMap()->Theme = themeBefore;
+    ASSERT_TRUE(map);
+    UMindMapContent::TMindMapCanvas& canvas = *map->Canvas();
+    QTest::mouseClick(canvas.Surface(), Qt::LeftButton, {}, NodeCentre(canvas, "About"));
+    const UMindMapContent::TMapNode* about = canvas.Model().SelNode();
+    ASSERT_TRUE(about && about->Title == "About");
+    ASSERT_TRUE(canvas.Surface()->hasFocus());
+
+    // 0x73 * 0.7 = 80.5, 0xA1 * 0.7 = 112.7, 0xBF * 0.7 = 133.7.
+    const QColor expected(80, 113, 134);
+    const QImage shot = canvas.grab().toImage();
+    TestSupport::SaveImageForReview(shot, "mind_map_focused_page");
+    const QRect node = canvas.NodeRect(about);
+    // The 2-pixel outline runs along the node's edge: the pixel nearest the
+    // expected colour in a few pixels across each side's middle.
+    const auto nearestAcross = [&](QPoint from, QPoint step) {
+        int best = 1000;
+        QColor found;
+        for (int i = -1; i <= 3; ++i) {
+            const QColor c = shot.pixelColor(from + step * i);
+            const int off = std::max({std::abs(c.red() - expected.red()), std::abs(c.green() - expected.green()),
+                                      std::abs(c.blue() - expected.blue())});
+            if (off < best) {
+                best = off;
+                found = c;
+            }
+        }
+        return found;
+    };
+    const struct {
+        const char* Side;
+        QPoint From;
+        QPoint Step;
+    } sides[] = {{"left", QPoint(node.left(), node.center().y()), QPoint(1, 0)},
+                 {"top", QPoint(node.center().x(), node.top()), QPoint(0, 1)},
+                 {"right", QPoint(node.right(), node.center().y()), QPoint(-1, 0)},
+                 {"bottom", QPoint(node.center().x(), node.bottom()), QPoint(0, -1)}};
+    for (const auto& side : sides) {
+        const QColor seen = nearestAcross(side.From, side.Step);
+        EXPECT_NEAR(seen.red(), expected.red(), 1) << side.Side << " " << qPrintable(seen.name());
+        EXPECT_NEAR(seen.green(), expected.green(), 1) << side.Side << " " << qPrintable(seen.name());
+        EXPECT_NEAR(seen.blue(), expected.blue(), 1) << side.Side << " " << qPrintable(seen.name());
+    }
 }
 
 TEST_F(MainWindowPageMapsTest, ExportTreeOpensItsDialogOnTheProject)

@@ -146,33 +146,60 @@ TEST_F(MainWindowRunOptionsTest, HighlightHotspotsWhenClickingFlashesTheLinkArea
 }
 
 // Ticked, the link area under the pointer lights up and goes out when the
-// pointer leaves; unticked, the pointer over a link changes nothing.
+// pointer leaves, on a page a link opens too and from the start of the next
+// run; unticked, the pointer over a link changes nothing.
 TEST_F(MainWindowRunOptionsTest, ShowLinksWhenHoveredLightsTheLinkUnderThePointer)
 {
-    ASSERT_NO_FATAL_FAILURE(RunLinkedAndPlain());
+    OpenPage(TVellPlatform::MtWeb, QSize(800, 600), QSize(800, 600),
+             Control("Linked", 350, 300, LinkXml(QStringLiteral("@other"))) + Control("Plain", 350, 400) + Filler(),
+             Control("Back", 350, 300, LinkXml(QStringLiteral("@first"))) + Control("PlainToo", 350, 400) + Filler());
+    StartRun();
     TVellComponent* linked = Com(QStringLiteral("Linked"));
     TVellComponent* plain = Com(QStringLiteral("Plain"));
+    ASSERT_TRUE(linked && plain);
     const auto pointAt = [&](const TVellComponent& com) {
         QTest::mouseMove(Host(), OnHost(com, QPointF(20, 20)));
         Wait(10);
     };
+    // Whether the link lights up as the pointer comes onto it from the plain one.
+    const auto lightsUp = [&](const QString& link, const QString& beside) {
+        pointAt(*Com(beside));
+        const QImage off = Look(*Com(link));
+        pointAt(*Com(link));
+        const bool lit = Look(*Com(link)) != off;
+        pointAt(*Com(beside));
+        return lit;
+    };
     pointAt(*plain);
     const QImage before = Look(*linked);
     pointAt(*linked);
-    EXPECT_EQ(Look(*linked), before) << "off by default: the pointer changes nothing";
+    EXPECT_TRUE(Look(*linked) == before) << "off by default: the pointer changes nothing";
     pointAt(*plain);
 
     Tick("Chk_ShowLinksWhenHovered");
     ASSERT_TRUE(AppOption()->Preview()->IsPreviewLinkAreaWhenHover);
     pointAt(*linked);
     TestSupport::SaveImageForReview(window->grab().toImage(), QStringLiteral("run_mode_link_under_pointer"));
-    EXPECT_NE(Look(*linked), before) << "the link area under the pointer lights up";
+    EXPECT_TRUE(Look(*linked) != before) << "the link area under the pointer lights up";
     pointAt(*plain);
-    EXPECT_EQ(Look(*linked), before) << "and goes out when the pointer leaves";
+    EXPECT_TRUE(Look(*linked) == before) << "and goes out when the pointer leaves";
 
     Tick("Chk_ShowLinksWhenHovered");
     pointAt(*linked);
-    EXPECT_EQ(Look(*linked), before) << "unticked: nothing lights up";
+    EXPECT_TRUE(Look(*linked) == before) << "unticked: nothing lights up";
+    pointAt(*plain);
+
+    // Ticked, it holds on the page a link opens and in the next run.
+    Tick("Chk_ShowLinksWhenHovered");
+    // The pointer comes onto the link before the click, as a hand moves it.
+    pointAt(*linked);
+    ClickAt(*linked, QPointF(20, 20));
+    Wait(100);
+    ASSERT_EQ(Worker().CurrentPage(), Other);
+    EXPECT_TRUE(lightsUp(QStringLiteral("Back"), QStringLiteral("PlainToo"))) << "on a page a link opens";
+    EndRun();
+    StartRun();
+    EXPECT_TRUE(lightsUp(QStringLiteral("Linked"), QStringLiteral("Plain"))) << "from the start of a run with the box ticked";
     EndRun();
 }
 
