@@ -77,7 +77,7 @@ void TMainCloudProjects::PublishSynced()
     if (!project || !FSync.Manager().IsInStep() || info.ID.isEmpty() || info.Path != project->FileName())
         return;
     FPublisher->PublishProject(
-            info,
+            info, project,
             [this](const TCloudProjectInfo& published) {
                 // Another project may have been opened while the service worked.
                 TProjectManager* open = FDocument.ProjectManager();

@@ -102,7 +102,7 @@ void TMainTeamPublish::Publish()
     ShowOverlay(true);
     QPointer<TMainTeamPublish> self(this);
     FPublisher->TogglePublished(
-        project,
+        project, manager,
         [self](const TProjectInfo& published) {
             if (!self)
                 return;

@@ -12,12 +12,20 @@ TAlertLinkRequest PageErrorHintRequest()
     // The alert breaks lines at a bare line feed.
     const QString error =
             QString(MessageText(TVellMessageID::msgLoadPageError)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    // Only the Chinese interface offers the support chat group.
-    const bool chinese = LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese;
-    const QString contact = chinese ? MessageText(TVellMessageID::msgQQGroup) + QStringLiteral(": ") : TURLHelper::SupportEmail;
     TAlertLinkRequest request;
     request.Title = MessageText(TVellMessageID::msgPrompt);
-    request.Text = error + QLatin1Char('\n') + contact;
+    // Only the Chinese interface offers the support chat group. The program
+    // knows no group number, only the address that leads to the group: the
+    // link goes there and the support address moves into the text.
+    const bool chatGroup =
+            LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese && !TURLHelper::JoinChatGroupURL.isEmpty();
+    if (chatGroup) {
+        request.Text = error + QLatin1Char('\n') + TURLHelper::SupportURL;
+        request.LinkText = MessageText(TVellMessageID::msgQQGroup);
+        request.LinkURL = TURLHelper::JoinChatGroupURL;
+        return request;
+    }
+    request.Text = error + QLatin1Char('\n') + TURLHelper::SupportEmail;
     request.LinkText = TURLHelper::SupportURL;
     request.LinkURL = TURLHelper::SupportURL;
     return request;

@@ -424,8 +424,8 @@ TEST_F(MainWindowCloudPublish, ANewUnsavedProjectNeitherPublishesNorShowsAnother
     EXPECT_EQ(shown, QStringLiteral("No revision."));
 }
 
-// The settings of a publication show the project's own run-mode shell, which
-// may differ from the one the program used last.
+// The first publication and its settings take the project's own run-mode
+// shell, which may differ from the one the program used last.
 TEST_F(MainWindowCloudPublish, SettingsFollowTheProjectsShellAndKeepTheSharePassword)
 {
     TMainCloudSync sync(*window, *window, *window, *window, *window, &Record);
@@ -440,12 +440,18 @@ TEST_F(MainWindowCloudPublish, SettingsFollowTheProjectsShellAndKeepTheSharePass
     QString url;
     std::optional<QString> typed;
     QString placeholder, field;
+    std::string firstConfig;
     int publishedShown = 0;
     std::function<int(QDialog&)> run;
     run = Acting([&](QDialog& dialog) {
         if (auto* alert = dynamic_cast<TFrm_ReleaseAlert*>(&dialog)) {
             ++publishedShown;
             url = dialog.findChild<QLineEdit*>(QStringLiteral("Edt_HtmlURL"))->text();
+            // What the publication shows before any settings are sent.
+            if (publishedShown == 1) {
+                const httplib::Result fetched = Fetch(url.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/js/config.js"));
+                firstConfig = fetched && fetched->status == 200 ? fetched->body : std::string();
+            }
             alert->Messages.Toast = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
             Click(alert->OptionSettingButton());
             return;
@@ -467,6 +473,7 @@ TEST_F(MainWindowCloudPublish, SettingsFollowTheProjectsShellAndKeepTheSharePass
     WaitForRunEnd(sync);
     ASSERT_TRUE(QTest::qWaitFor([&] { return publishedShown == 1; }, 180000));
     ASSERT_FALSE(url.isEmpty());
+    EXPECT_NE(firstConfig.find("\"shell\":\"Android\""), std::string::npos) << "the first publication took the project's shell: " << firstConfig;
     EXPECT_EQ(Fetch(url)->status, 401) << "the address asks for the password";
     const httplib::Result entered = Fetch(url, std::string(), "Tulip-42");
     ASSERT_TRUE(entered);

@@ -13,6 +13,11 @@
 #include "app/UMainLibraryButtonBar.h"
 #include "app/UMainManager.h"
 #include "app/UMainSideLayout.h"
+#include "base/texts/UVellLanguage.h"
+#include "ui/controls/FormAlert.h"
+#include "ui/controls/QxModalWatch.h"
+#include "ui/controls/UDialogAlertService.h"
+#include "platform/rtl/TRecordingUrlOpener.h"
 
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
@@ -20,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -279,6 +285,64 @@ TEST_F(MainWindowShellTest, ThePageErrorHintShowsOnlyWhileNoPageIsLoaded)
     ASSERT_EQ(alerts.Links.size(), linksBefore + 1);
     EXPECT_TRUE(alerts.Links.last().Text.startsWith("Sorry. Page data error founded.\n"));
     EXPECT_EQ(alerts.Links.last().LinkURL, TURLHelper::SupportURL);
+}
+
+// The hint's box as it shows: the support e-mail in the text and the
+// support site as the link; in Chinese the link is the chat group's, which
+// leads to the group's page, and the support site stands in the text.
+TEST_F(MainWindowShellTest, ThePageErrorHintLeadsToSupportOrInChineseToTheChatGroup)
+{
+    struct TEnglishAgain {
+        ~TEnglishAgain()
+        {
+            LanguageManager().SwitchLanguage(QStringLiteral("English"));
+            LanguageManager().SetChineseOffered(false);
+            TURLHelper::BuildURLs();
+        }
+    } englishAgain;
+    struct TCase {
+        const char* Language;
+        QString ContactLine;
+        QString LinkText;
+        QString Opened;
+    };
+    TURLHelper::BuildURLs();
+    const TCase cases[] = {
+        {"English", TURLHelper::SupportEmail, TURLHelper::SupportURL, TURLHelper::SupportURL},
+        {"Chinese", TURLHelper::SupportURL, QString::fromUtf8("QQ群"), TURLHelper::JoinChatGroupURL},
+    };
+    ASSERT_FALSE(TURLHelper::JoinChatGroupURL.isEmpty());
+    TDialogAlertService boxes;
+    SetAlertService(&boxes);
+    const auto scriptedAgain = qScopeGuard([this] { SetAlertService(&alerts); });
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Language);
+        if (QLatin1String(c.Language) == QLatin1String("Chinese")) {
+            // Languages are chosen in the File menu with no project open.
+            LanguageManager().SetChineseOffered(true);
+            ASSERT_TRUE(window->CloseProject(false));
+            window->SetLanguageManager(nullptr);
+            window->findChild<QAction*>(QStringLiteral("Mu_Language_Chinese"))->trigger();
+            ASSERT_TRUE(QTest::qWaitFor([] { return LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese; }, 30000));
+        }
+        DesignedPage();
+        Worker().Session().LoadPage(nullptr, false, false);
+        TestSupport::TRecordingUrlOpener opener;
+        QString text, link;
+        QxComsTest::AnswerModal<TFrmAlert>([&](TFrmAlert& box) {
+            text = box.Lab_Content->text();
+            link = box.Layout2->isVisible() ? box.Text_Link->text() : QString();
+            QTest::mouseClick(box.Text_Link, Qt::LeftButton);
+            QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+        });
+        TMainWindowProbe::MainManager(*window)->OnPageWorkerError("ErrLoadPage");
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.size(), 3) << text.toStdString();
+        EXPECT_EQ(lines.last().toStdString(), c.ContactLine.toStdString()) << "no contact line ends in a dangling colon";
+        EXPECT_EQ(link.toStdString(), c.LinkText.toStdString());
+        ASSERT_EQ(opener.Opened.size(), 1);
+        EXPECT_EQ(opener.Opened[0].toString().toStdString(), c.Opened.toStdString());
+    }
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
 #include "model/document/UVellNodeDocument.h"
+#include "model/document/UVellPreviewParam.h"
 #include "model/team/UTeamManager.h"
 #include "ui/panels/FrameProjectPanel.h"
 #include "ui/team/FormEnterpriseContributorsDlg.h"
@@ -1038,12 +1039,20 @@ TEST_F(MainWindowTeamProjects, AMembersSyncBringsThePublishedPreviewToHisChange)
 // made: the dialog says the preview is still being made (before, "Publish
 // completed." with an address that showed nothing yet), and the preview
 // carries the user's preview options, the phone's frame and the player's
-// tool bar (before, a team project's first publication had neither). Once
+// tool bar (before, a team project's first publication had neither); the
+// frame is of the project's own shell, not of the program's last run. Once
 // it is ready, publishing again says it is complete.
 TEST_F(MainWindowTeamProjectsGatedPreview, ATeamPublicationTellsAPreviewBeingMadeAndLooksAsTheOptionsSay)
 {
     Anna.Make();
+    ASSERT_EQ(AppOption()->Preview()->PreviewShellOS, TShellOS::SoIOS);
     UploadAnnasProject(TVellPlatform::MtMobile);
+    // The project's own shell is Android, with nothing left to upload: the
+    // shell is set without the change notice that would ask for a sync.
+    TVellPreviewParam android;
+    android.Assign(Anna.Doc().PreviewParam());
+    android.SetShellOS(TShellOS::SoAndroid);
+    Anna.Doc().PreviewParam().Assign(android);
     QStringList messages;
     Anna.Publish->Publisher().RunDialog = [&](QDialog& dialog) {
         const auto* label = dialog.findChild<QLabel*>(QStringLiteral("Lab_Message"));
@@ -1065,7 +1074,7 @@ TEST_F(MainWindowTeamProjectsGatedPreview, ATeamPublicationTellsAPreviewBeingMad
         config = FetchShared(shareURL, QStringLiteral("js/config.js"));
         return !config.empty();
     }, 300000)) << "the preview is made once the tool runs";
-    EXPECT_NE(config.find("\"shell\":\"iPhone\""), std::string::npos) << config;
+    EXPECT_NE(config.find("\"shell\":\"Android\""), std::string::npos) << config;
     EXPECT_NE(config.find("\"isShowPreviewTools\":true"), std::string::npos) << config;
 
     Anna.Action("Act_EnterpriseShare")->trigger();

@@ -233,7 +233,7 @@ void TFrm_CloudProjects::DoPublishChange()
     if (FProjects[size_t(row)].PublishedState)
         FPublisher.UnPublishProject(FProjects[size_t(row)], done, fail);
     else
-        FPublisher.PublishProject(FProjects[size_t(row)], done, fail);
+        FPublisher.PublishProject(FProjects[size_t(row)], nullptr, done, fail);
 }
 
 void TFrm_CloudProjects::OpenAddress()

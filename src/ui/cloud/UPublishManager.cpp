@@ -54,11 +54,11 @@ TPublishProjectParam TPublishManager::ParamOf(const TCloudProjectInfo& info)
     return param;
 }
 
-void TPublishManager::PublishProject(const TCloudProjectInfo& info, TDone success, TFail fail)
+void TPublishManager::PublishProject(const TCloudProjectInfo& info, const TProjectManager* project, TDone success, TFail fail)
 {
-    // A project published for the first time looks as the user's preview options say.
-    const QString defaults =
-            THtmlOptions::OnlineDefaults(AppOption()->Preview()->PreviewShellOS, PlatformValue(info.Platform)).ToJSONString();
+    // A project published for the first time looks as the user's preview
+    // options say, in the frame of its own run-mode shell.
+    const QString defaults = THtmlOptions::OnlineDefaults(project, PlatformValue(info.Platform)).ToJSONString();
     TCloudPublishRequest::Publish(FRequests.get(), info.ID, [info, success, fail](const TJsonReply& reply) {
         TCloudProjectInfo published = info;
         QString error;

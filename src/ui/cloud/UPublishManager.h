@@ -29,7 +29,8 @@ public:
     explicit TPublishManager(QWidget* parent);
     ~TPublishManager();
 
-    void PublishProject(const TCloudProjectInfo& info, TDone success, TFail fail);
+    // project: the published project when it is the open one, else nullptr.
+    void PublishProject(const TCloudProjectInfo& info, const TProjectManager* project, TDone success, TFail fail);
     void UnPublishProject(const TCloudProjectInfo& info, TDone success, TFail fail);
     void SetSharePassword(const QString& cloudId, const QString& password, std::function<void()> success, TFail fail);
     // project: the published project when it is the open one, else nullptr.

@@ -1,6 +1,9 @@
 #include "ui/htmloptions/UVellDescriptor.h"
 
 #include "base/options/UPlotvaneOptions.h"
+#include "model/document/UProjectManager.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPreviewParam.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -51,8 +54,12 @@ void THtmlOptions::Init(TShellOS shellOS, TVellPlatform platform)
     IsShowPreviewTools = e.IsAppShowPreviewTools;
 }
 
-THtmlOptions THtmlOptions::OnlineDefaults(TShellOS shellOS, TVellPlatform platform)
+THtmlOptions THtmlOptions::OnlineDefaults(const TProjectManager* project, TVellPlatform platform)
 {
+    // The project keeps the shell its runs last showed; the program's choice
+    // is only what a run of another project left.
+    const TShellOS shellOS = project && project->Document() ? project->Document()->PreviewParam().ShellOS()
+                                                            : AppOption()->Preview()->PreviewShellOS;
     THtmlOptions options;
     options.Init(shellOS, platform);
     const TExportData& e = *AppOption()->ExportData();

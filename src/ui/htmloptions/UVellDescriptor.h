@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class TProjectManager;
 
 struct THtmlOptions {
     bool ShowControlPanel = false;
@@ -32,9 +33,10 @@ struct THtmlOptions {
     // BrowserIcon and LogoURL stay as they are.
     void Init(UPlotvaneOptionsTypes::TShellOS shellOS, UPlotvaneOptionsTypes::TVellPlatform platform);
     // What the online settings dialog would send untouched for such a
-    // project: the user's options, the device frame of the run-mode shell,
-    // the QR code and iOS guide only where the project is a phone or tablet.
-    static THtmlOptions OnlineDefaults(UPlotvaneOptionsTypes::TShellOS shellOS, UPlotvaneOptionsTypes::TVellPlatform platform);
+    // project: the user's options, the device frame of the project's own
+    // run-mode shell (the program's last one when project is nullptr), the
+    // QR code and iOS guide only where the project is a phone or tablet.
+    static THtmlOptions OnlineDefaults(const TProjectManager* project, UPlotvaneOptionsTypes::TVellPlatform platform);
     // Compact standard JSON; the invitation and the icon are not part of it.
     QString ToJSONString() const;
 };

@@ -398,7 +398,7 @@ void TFormTeamProjectList::TogglePublished(int row)
             if (ShowMessage)
                 ShowMessage(message);
         },
-        TTeamPublishManager::DefaultConfig(FProjects[row].Platform));
+        TTeamPublishManager::DefaultConfig(FProjects[row].Platform, nullptr));
 }
 
 void TFormTeamProjectList::SetSharePassword(int row)

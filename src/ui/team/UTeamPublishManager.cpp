@@ -54,15 +54,15 @@ TPublishProjectParam TTeamPublishManager::ParamOf(const TProjectInfo& project)
     return param;
 }
 
-QString TTeamPublishManager::DefaultConfig(int platform)
+QString TTeamPublishManager::DefaultConfig(int platform, const TProjectManager* manager)
 {
-    return THtmlOptions::OnlineDefaults(AppOption()->Preview()->PreviewShellOS, TeamPlatform(platform)).ToJSONString();
+    return THtmlOptions::OnlineDefaults(manager, TeamPlatform(platform)).ToJSONString();
 }
 
-void TTeamPublishManager::TogglePublished(const TProjectInfo& project, TDone success, TFail fail)
+void TTeamPublishManager::TogglePublished(const TProjectInfo& project, const TProjectManager* manager, TDone success, TFail fail)
 {
     TSyncManager::PublishedProject(FRequests.get(), project, std::move(success), TeamFailWith(std::move(fail)),
-                                   DefaultConfig(project.Platform));
+                                   DefaultConfig(project.Platform, manager));
 }
 
 TShareSubmitProc TTeamPublishManager::SubmitProc()

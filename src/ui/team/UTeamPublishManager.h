@@ -29,7 +29,8 @@ public:
     ~TTeamPublishManager();
 
     // Publishes the project, or unpublishes it when it is published.
-    void TogglePublished(const TProjectInfo& project, TDone success, TFail fail);
+    // manager: the project when it is the open one, else nullptr.
+    void TogglePublished(const TProjectInfo& project, const TProjectManager* manager, TDone success, TFail fail);
     // manager: the published project when it is the open one, else nullptr.
     void ShowPublished(const TProjectInfo& project, TProjectManager* manager);
     void ShowReview(const TProjectInfo& project);
@@ -41,8 +42,9 @@ public:
 
     static TPublishProjectParam ParamOf(const TProjectInfo& project);
     // The user's preview options for a project of that platform, which a
-    // first publication takes: a phone's frame, the player's tool bar.
-    static QString DefaultConfig(int platform);
+    // first publication takes: a phone's frame (of the open project's own
+    // run-mode shell when manager is given), the player's tool bar.
+    static QString DefaultConfig(int platform, const TProjectManager* manager);
 
     // Replaced in tests; modal by default.
     std::function<int(QDialog&)> RunDialog;
