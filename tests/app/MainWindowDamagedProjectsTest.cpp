@@ -5,6 +5,7 @@
 #include "platform/rtl/TRecordingUrlOpener.h"
 #include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
+#include "PictureExportAnswer.h"
 
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/kinds/tables/UVellComExtsGrids.h"
@@ -380,14 +381,7 @@ TEST_F(MainWindowDamagedProjectsTest, ThePictureExportNamesADamagedPageAndWrites
     TExportPictureSetting before;
     before.LoadFromHistory();
     const auto restore = qScopeGuard([&] { before.SaveToHistory(); });
-    QxComsTest::AnswerModal<TFrm_ExportImage>([&](TFrm_ExportImage& form) {
-        QTest::mouseClick(form.RadioButton_AllProject, Qt::LeftButton);
-        form.edt_FilePath->clear();
-        QTest::keyClicks(form.edt_FilePath, target);
-        if (form.chk_OpenFolder->isChecked())
-            QTest::mouseClick(form.chk_OpenFolder, Qt::LeftButton);
-        QTest::mouseClick(form.ButtonOK(), Qt::LeftButton);
-    });
+    AnswerPictureExportOfAllPages(target);
     window->Action(QStringLiteral("Act_ExportImages"))->trigger();
 
     QStringList files;

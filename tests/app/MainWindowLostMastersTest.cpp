@@ -18,13 +18,12 @@
 #include "model/document/UVellPage.h"
 #include "platform/rtl/TScheduler.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
-#include "ui/export/FormExportImage.h"
-#include "ui/controls/QxModalWatch.h"
 #include "ui/panels/FrameMasterDisplay.h"
 #include "ui/panels/UVellTreeViewItem.h"
 #include "ui/preview/UVellPreviewController.h"
 
 #include "MainWindowProbe.h"
+#include "PictureExportAnswer.h"
 
 #include <pugixml.hpp>
 
@@ -234,15 +233,7 @@ TEST_F(MainWindowLostMastersTest, APictureExportDrawsTheMendedPage)
     const QString target = folder + QStringLiteral("/pictures");
     QDir().mkpath(target);
     int heldDuringExport = -1;
-    QxComsTest::AnswerModal<TFrm_ExportImage>([&](TFrm_ExportImage& form) {
-        QTest::mouseClick(form.RadioButton_AllProject, Qt::LeftButton);
-        form.edt_FilePath->clear();
-        QTest::keyClicks(form.edt_FilePath, target);
-        if (form.chk_OpenFolder->isChecked())
-            QTest::mouseClick(form.chk_OpenFolder, Qt::LeftButton);
-        QTest::mouseClick(form.ButtonOK(), Qt::LeftButton);
-        heldDuringExport = Document().MasterModule()->ChildCount();
-    });
+    AnswerPictureExportOfAllPages(target, [&] { heldDuringExport = Document().MasterModule()->ChildCount(); });
     window->Action(QStringLiteral("Act_ExportImages"))->trigger();
 
     EXPECT_EQ(heldDuringExport, 0) << "the dialog alone changed the project";
