@@ -10,6 +10,7 @@
 #include "model/document/UVellNodeDocument.h"
 #include "model/document/UVellPage.h"
 #include "platform/rtl/TPublished.h"
+#include "platform/widgethost/TControlHost.h"
 #include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellRootGroup.h"
