@@ -3,6 +3,7 @@
 #include "base/core/FileUtils.h"
 #include "model/htmlexport/UHtmlExporter.h"
 #include "ui/htmloptions/FrameHtmlOptions.h"
+#include "ui/htmloptions/UVellDescriptor.h"
 #include "base/utils/UDialogTypes.h"
 #include "base/options/UOptionSectionsGeneral.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -10,8 +11,6 @@
 #include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UProjectManager.h"
-#include "model/document/UVellAbstractDocument.h"
-#include "model/document/UVellPreviewParam.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -54,8 +53,7 @@ TFrm_ExportHtml::TFrm_ExportHtml(QWidget* parent, TProjectManager* projectManage
 {
     setObjectName(QStringLiteral("Frm_ExportHtml"));
     BuildControls();
-    if (FProjectManager && FProjectManager->Document())
-        Frame_HtmlOptions->SetPreviewShellOS(FProjectManager->Document()->PreviewParam().ShellOS());
+    Frame_HtmlOptions->SetPreviewShellOS(ProjectShellOS(FProjectManager));
     Frame_HtmlOptions->SetProjectPlatform(platform);
     Frame_HtmlOptions->SetIsOnline(false);
     DoCreateInitia({TDialogButtonType::BtOk, TDialogButtonType::BtCancel},

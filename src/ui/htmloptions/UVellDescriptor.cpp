@@ -33,6 +33,14 @@ QString HtmlShellName(TShellOS shellOS, TVellPlatform platform, bool namesWebAnd
     }
 }
 
+TShellOS ProjectShellOS(const TProjectManager* project)
+{
+    // The program's choice is only what a run of another project left.
+    if (project && project->Document())
+        return project->Document()->PreviewParam().ShellOS();
+    return AppOption()->Preview()->PreviewShellOS;
+}
+
 void THtmlOptions::Init(TShellOS shellOS, TVellPlatform platform)
 {
     const TExportData& e = *AppOption()->ExportData();
@@ -56,10 +64,7 @@ void THtmlOptions::Init(TShellOS shellOS, TVellPlatform platform)
 
 THtmlOptions THtmlOptions::OnlineDefaults(const TProjectManager* project, TVellPlatform platform)
 {
-    // The project keeps the shell its runs last showed; the program's choice
-    // is only what a run of another project left.
-    const TShellOS shellOS = project && project->Document() ? project->Document()->PreviewParam().ShellOS()
-                                                            : AppOption()->Preview()->PreviewShellOS;
+    const TShellOS shellOS = ProjectShellOS(project);
     THtmlOptions options;
     options.Init(shellOS, platform);
     const TExportData& e = *AppOption()->ExportData();

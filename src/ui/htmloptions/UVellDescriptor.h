@@ -58,3 +58,6 @@ QString AlphaColorToHtml(Fmx::TAlphaColor color);
 // namesWebAndDesktop, else none like every other platform.
 QString HtmlShellName(UPlotvaneOptionsTypes::TShellOS shellOS, UPlotvaneOptionsTypes::TVellPlatform platform,
                       bool namesWebAndDesktop = false);
+// The shell a project's runs show: the project keeps the one its runs last
+// showed; with no project open, the program's last choice.
+UPlotvaneOptionsTypes::TShellOS ProjectShellOS(const TProjectManager* project);

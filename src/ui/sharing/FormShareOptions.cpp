@@ -2,14 +2,11 @@
 
 #include "base/utils/UDialogTypes.h"
 #include "base/utils/UCloudTypes.h"
-#include "base/options/UOptionSectionsEditor.h"
-#include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UProjectManager.h"
-#include "model/document/UVellAbstractDocument.h"
-#include "model/document/UVellPreviewParam.h"
 #include "model/sharing/USharingTexts.h"
 #include "ui/htmloptions/FrameHtmlOptions.h"
+#include "ui/htmloptions/UVellDescriptor.h"
 
 #include <QVBoxLayout>
 #include <QLabel>
@@ -36,7 +33,7 @@ TForm_ShareOptions::TForm_ShareOptions(QWidget* parent) : TFrm_Dialog(parent)
     auto* column = new QVBoxLayout(ClientArea());
     column->setContentsMargins(20, 20, 20, 20);
     FOptionFrame = new TFrm_HtmlOptions(ClientArea());
-    FOptionFrame->SetPreviewShellOS(AppOption()->Preview()->PreviewShellOS);
+    FOptionFrame->SetPreviewShellOS(ProjectShellOS(nullptr));
     FOptionFrame->SetIsOnline(true);
     column->addWidget(FOptionFrame, 1);
     Rect_Indicator = new QLabel(QStringLiteral("…"), ClientArea());
@@ -71,8 +68,7 @@ QLineEdit* TForm_ShareOptions::PasswordEdit() const
 
 void TForm_ShareOptions::SetProjectManager(TProjectManager* projectManager)
 {
-    if (projectManager && projectManager->Document())
-        FOptionFrame->SetPreviewShellOS(projectManager->Document()->PreviewParam().ShellOS());
+    FOptionFrame->SetPreviewShellOS(ProjectShellOS(projectManager));
 }
 
 void TForm_ShareOptions::SetProjectPlatform(UPlotvaneOptionsTypes::TVellPlatform platform)
