@@ -8,6 +8,7 @@
 #include "model/document/UVellPage.h"
 #include "model/document/UVellPageDocument.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
+#include "model/interactions/UAnimate.h"
 #include "model/interactions/UVellLinksData.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
@@ -20,6 +21,7 @@
 #include "app/FormNewPageWithLink.h"
 
 #include "MainWindowProbe.h"
+#include "ShellTestSupport.h"
 #include "ProgramWindowFixture.h"
 
 #include <QApplication>
@@ -147,6 +149,35 @@ TEST_F(MainWindowLinkPanelTest, OnlyPhoneAndTabletPagesOfferTheTransition)
         ASSERT_TRUE(window->CloseProject(false));
         QApplication::processEvents();
     }
+}
+
+// The transition icons wrap to the width the panel gives them, in as few
+// rows as fit, and the picker is as tall as its rows, from the first showing
+// on and after the right panel is dragged narrower.
+TEST_F(MainWindowLinkPanelTest, TheTransitionIconsWrapToThePanelsWidth)
+{
+    ASSERT_NE(ButtonOnNewPage(TVellPlatform::MtMobile), nullptr);
+    const auto expectRowsFit = [this] {
+        const Fmx::TControlHost& host = *Panel().AniSelectorHost();
+        const std::vector<TAniSelectorItem*>& items = Panel().AniSelector()->Items();
+        ASSERT_EQ(items.size(), 10u);
+        const int side = TAniSelector::ItemSide;
+        const int perRow = (host.width() + TAniSelector::Gap) / (side + TAniSelector::Gap);
+        const int rows = (int(items.size()) + perRow - 1) / perRow;
+        for (size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(items[i]->Position().x(), int(i) % perRow * (side + TAniSelector::Gap));
+            EXPECT_EQ(items[i]->Position().y(), int(i) / perRow * (side + TAniSelector::Gap));
+        }
+        EXPECT_EQ(host.height(), rows * side + (rows - 1) * TAniSelector::Gap + 2);
+    };
+    const int wide = Panel().AniSelectorHost()->width();
+    // Room for nine in a row, so that two rows of six would be wrong.
+    ASSERT_GE(wide, 8 * (TAniSelector::ItemSide + TAniSelector::Gap) + TAniSelector::ItemSide);
+    expectRowsFit();
+    DragSideSplitter(*window, false, 120);
+    ASSERT_LT(Panel().AniSelectorHost()->width(), wide);
+    expectRowsFit();
 }
 
 // The duration field shows how long the button's links play (500 for a

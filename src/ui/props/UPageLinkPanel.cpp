@@ -19,6 +19,7 @@
 #include "ui/props/UVellPropPanelBase.h"
 
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -84,6 +85,7 @@ TPageLinkPanel::TPageLinkPanel(QWidget* parent) : QWidget(parent)
         if (FCurrentCom && OnLinkAnimateSelected)
             OnLinkAnimateSelected(FCurrentCom, item->AniType());
     };
+    FAniHost->installEventFilter(this);
     editColumn->addWidget(FAniHost);
     FLinkPropPanel = TVellPropPanelBase::CreateLinkPanel(FLinkEditArea);
     FLinkPropPanel->Initia();
@@ -324,6 +326,26 @@ bool TPageLinkPanel::IsMobilePlatform() const
     return platform == TVellPlatform::MtMobile || platform == TVellPlatform::MtPad;
 }
 
+void TPageLinkPanel::FitAniSelector()
+{
+    // Before its first layout the host has no width of its own yet; the
+    // layout's first width then comes as a resize.
+    const int width = FAniHost->testAttribute(Qt::WA_Resized) ? std::max(FAniHost->width(), TAniSelector::ItemSide) : 180;
+    FAniSelector->SetSize(QSizeF(width, TAniSelector::ItemSide));
+    FAniHost->setFixedHeight(int(FAniSelector->NeededHeight()) + 2);
+    FAniSelector->SetSize(QSizeF(width, FAniHost->height()));
+}
+
+bool TPageLinkPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // The icons wrap to the width the panel gives them, so a new width may
+    // need another number of rows.
+    if (watched == FAniHost && event->type() == QEvent::Resize
+        && static_cast<QResizeEvent*>(event)->oldSize().width() != FAniHost->width())
+        FitAniSelector();
+    return QWidget::eventFilter(watched, event);
+}
+
 void TPageLinkPanel::LoadAniSelector()
 {
     const bool moves = IsMobilePlatform();
@@ -331,10 +353,7 @@ void TPageLinkPanel::LoadAniSelector()
     const TVellLinkAnimateTypes offer = TVellLinkAnimateTypes::FromBits(moves ? 2047 : 1);
     if (FAniSelector->Data() != offer || FAniSelector->Items().empty())
         FAniSelector->SetData(offer);
-    const int width = std::max(FLinkEditArea->width(), 180);
-    FAniSelector->SetSize(QSizeF(width, TAniSelector::ItemSide));
-    FAniHost->setFixedHeight(int(FAniSelector->NeededHeight()) + 2);
-    FAniSelector->SetSize(QSizeF(width, FAniHost->height()));
+    FitAniSelector();
     const IVellComLinks* links = FCurrentCom ? FCurrentCom->Links() : nullptr;
     const TVellLinkAnimateType type = links ? links->Animate() : TVellLinkAnimateType::AmNone;
     // Showing the component's transition is no pick of the user's.

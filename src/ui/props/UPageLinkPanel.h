@@ -83,6 +83,9 @@ public:
     // The list's current row changed (also by a fill).
     std::function<void(int row)> OnCurrentLinkChanged;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void UpdateTarget();
     TVellPage* FindPage(const QString& id) const;
@@ -104,6 +107,9 @@ private:
     Fmx::TControlHost* FAniHost = nullptr;
     TAniSelector* FAniSelector = nullptr;
     void LoadAniSelector();
+    // Wraps the transition icons to the host's width and gives the host the
+    // height of their rows.
+    void FitAniSelector();
     // Pages of phone and tablet projects change with a transition.
     bool IsMobilePlatform() const;
 };
