@@ -147,6 +147,9 @@ TEST_F(StartPageTest, OpenDemoOpensTheDemoTheProgramShips)
             if (page == products && words && com->TypeID() == QLatin1String("Button") &&
                 words->MultiLineText() == QLatin1String("Order"))
                 orderShowsPopup = com->InteractiveEntries() && com->InteractiveEntries()->HasAvailableEntry();
+            const QString where = com->TypeID() + QStringLiteral(" on ") + page->Title();
+            EXPECT_GE(com->X(), 0) << qPrintable(where) << " starts on the phone";
+            EXPECT_GE(com->Y(), 0) << qPrintable(where) << " starts on the phone";
             if (com->TypeID() != QLatin1String("PopupPanel"))
                 EXPECT_LE(com->X() + com->Width(), phone.width())
                     << qPrintable(com->TypeID()) << " on " << qPrintable(page->Title()) << " stays on the phone";

@@ -65,6 +65,10 @@ public:
         TVellComponent* com = group.CreateNewCom(typeID, at, false, QString());
         if (!com)
             throw std::runtime_error("cannot make a " + typeID.toStdString());
+        // A new component is kept in the canvas's view, which here is no
+        // wider than the page: a wide one (a new table) would start left of
+        // the page. It goes where the demo wants it, as typed into X and Y.
+        com->SetPoisition(float(at.x()), float(at.y()));
         // The text the user types in place, which every text kind shows
         // (a button has no property named "Text" of its own).
         if (!text.isEmpty()) {
@@ -128,7 +132,7 @@ void MakePages(TVellDocument& document, TDemoMaker& maker)
     maker.Add(QStringLiteral("Label"), {24, 40}, QStringLiteral("Products"));
     TVellComponent* table = maker.Add(QStringLiteral("Table"), {24, 90});
     maker.Size(table, 327, 200);
-    auto* popup = dynamic_cast<TVellPopupPanelBase*>(maker.Add(QStringLiteral("PopupPanel"), {60, 320}));
+    auto* popup = dynamic_cast<TVellPopupPanelBase*>(maker.Add(QStringLiteral("PopupPanel"), {24, 390}));
     if (!popup || !AsVellGroup(popup->Content()))
         throw std::runtime_error("cannot make the pop-up panel");
     TVellGroup& content = *AsVellGroup(popup->Content());
