@@ -330,7 +330,8 @@ void TPageLinkPanel::FitAniSelector()
 {
     // Before its first layout the host has no width of its own yet; the
     // layout's first width then comes as a resize.
-    const int width = FAniHost->testAttribute(Qt::WA_Resized) ? std::max(FAniHost->width(), TAniSelector::ItemSide) : 180;
+    const bool laidOut = FAniHost->testAttribute(Qt::WA_Resized);
+    const int width = laidOut ? std::max(FAniHost->width(), TAniSelector::ItemSide) : 180;
     FAniSelector->SetSize(QSizeF(width, TAniSelector::ItemSide));
     FAniHost->setFixedHeight(int(FAniSelector->NeededHeight()) + 2);
     FAniSelector->SetSize(QSizeF(width, FAniHost->height()));
