@@ -2,9 +2,11 @@
 // opens projects, and its news box keeps the last article it was sent.
 #include "base/options/UAppFolders.h"
 #include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "model/components/core/UVellTypes.h"
+#include "model/components/kinds/containers/UVellPopupPanelBase.h"
 #include "model/document/UVellDocument.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "model/document/UVellPage.h"
@@ -160,6 +162,18 @@ TEST_F(StartPageTest, OpenDemoOpensTheDemoTheProgramShips)
                 here << com->TypeID();
             EXPECT_TRUE(here.contains("Table"));
             EXPECT_TRUE(here.contains("PopupPanel"));
+            // The pop-up's content is clear of itself: its text sits on a card
+            // as large as the pop-up, so that it reads over the table.
+            for (TVellComponent* com : window->PageWorker()->RootGroup()->Items()) {
+                auto* popup = dynamic_cast<TVellPopupPanelBase*>(com);
+                const TVellGroup* content = popup ? AsVellGroup(popup->Content()) : nullptr;
+                if (!content)
+                    continue;
+                ASSERT_EQ(content->Items().size(), 2);
+                EXPECT_EQ(content->Items().front()->TypeID(), QStringLiteral("Shape"));
+                EXPECT_EQ(content->Items().front()->Size(), popup->Content()->Size());
+                EXPECT_EQ(content->Items().back()->TypeID(), QStringLiteral("Label"));
+            }
         }
     }
     EXPECT_GE(links, 4) << "every page leads to another";

@@ -136,6 +136,10 @@ void MakePages(TVellDocument& document, TDemoMaker& maker)
     if (!popup || !AsVellGroup(popup->Content()))
         throw std::runtime_error("cannot make the pop-up panel");
     TVellGroup& content = *AsVellGroup(popup->Content());
+    // The pop-up's own content is clear: a card under the text keeps it
+    // readable over the table.
+    TVellComponent* card = maker.Add(content, QStringLiteral("Shape"), {0, 0});
+    maker.Size(card, popup->Content()->Width(), popup->Content()->Height());
     maker.Add(content, QStringLiteral("Label"), {16, 16}, QStringLiteral("Thank you for your order."));
     TVellComponent* order = maker.Add(QStringLiteral("Button"), {24, 320}, QStringLiteral("Order"));
     maker.Size(order, 327, 44);
