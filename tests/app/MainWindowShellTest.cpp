@@ -9,6 +9,7 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UVellPageWorkContainer.h"
 #include "ui/editor/UVellPageWorker.h"
+#include "ui/panels/UVellTreeViewItem.h"
 #include "base/web/UURLHelper.h"
 #include "app/UMainLibraryButtonBar.h"
 #include "app/UMainManager.h"
@@ -326,7 +327,21 @@ TEST_F(MainWindowShellTest, ThePageErrorHintLeadsToSupportOrInChineseToTheChatGr
             ASSERT_TRUE(QTest::qWaitFor([] { return LanguageManager().CurrentLocale() == TVellLanguageLocale::mslChinese; }, 30000));
         }
         DesignedPage();
-        Worker().Session().LoadPage(nullptr, false, false);
+        // A page whose component has no kind cannot be built: the user
+        // opens it from the page tree.
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        TVellPage* damaged = document.AddPage(document.MainModule(), "Damaged");
+        QFile fixture(TestSupport::FixturePath("shell/buttons_and_label_page.xml"));
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        QBuffer bytes;
+        bytes.setData(fixture.readAll().replace(R"(controlID="LB1" controlTypeID="Label")",
+                                                R"(controlID="LB1" controlTypeID="")"));
+        bytes.open(QIODevice::ReadOnly);
+        damaged->PageDocument()->LoadFromStream(bytes);
+        Tree()->LoadProject(true);
+        QApplication::processEvents();
+        TVellTreeViewItem* item = Tree()->FindTreeViewItem(damaged);
+        ASSERT_NE(item, nullptr);
         TestSupport::TRecordingUrlOpener opener;
         QString text, link;
         QxComsTest::AnswerModal<TFrmAlert>([&](TFrmAlert& box) {
@@ -335,7 +350,8 @@ TEST_F(MainWindowShellTest, ThePageErrorHintLeadsToSupportOrInChineseToTheChatGr
             QTest::mouseClick(box.Text_Link, Qt::LeftButton);
             QTest::keyClick(box.windowHandle(), Qt::Key_Return);
         });
-        TMainWindowProbe::MainManager(*window)->OnPageWorkerError("ErrLoadPage");
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(item).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 10000)) << "no hint for the damaged page";
         const QStringList lines = text.split(QLatin1Char('\n'));
         EXPECT_EQ(lines.size(), 3) << text.toStdString();
         EXPECT_EQ(lines.last().toStdString(), c.ContactLine.toStdString()) << "no contact line ends in a dangling colon";
