@@ -386,6 +386,45 @@ TEST_F(MainWindowUpdateTest, AnUnverifiedReplyIsToldApartFromANetworkFailure)
     EXPECT_TRUE(QDir(updateFolder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing was downloaded";
 }
 
+// A reply signed over its canonical form is read again to rebuild that form,
+// numbers and all: a number with a long mantissa and a far exponent is read
+// safely. A forged signature is told as unverified; one made over the
+// number's value (a tiny number is zero) holds, and the offer's reader then
+// tells the number apart as damaged.
+TEST_F(MainWindowUpdateTest, HostileNumbersInASignedReplyAreReadSafely)
+{
+    const QByteArray tiny = "1.00000000000000000000000000000000000000000000000000000000000001E-350";
+    const QString canonicalOfTiny = QStringLiteral(R"({"code":0,"level":0.0,"message":"No newer version"})");
+    const QString honest = "c1:" + TMD5Signature::Signature(canonicalOfTiny, TSignature().Secret());
+    const QString forged = QStringLiteral("c1:0123456789ABCDEF0123456789ABCDEF");
+    const struct {
+        QByteArray Number;
+        QString Sign;
+        QString Told;
+    } cases[] = {
+        {tiny, forged, MessageText(TVellMessageID::msgUpdateReplyUnverified)},
+        {tiny, honest, MessageText(TVellMessageID::msgUpdateReplyInvalid)},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Number.toStdString() + " " + each.Sign.toStdString());
+        const std::string body = R"({"code":0,"message":"No newer version","level":)" + each.Number.toStdString() +
+                                 R"(,"sign":")" + each.Sign.toStdString() + R"("})";
+        TestSupport::TLocalHttpServer fake;
+        fake.Server().Get(".*", [&body](const httplib::Request&, httplib::Response& res) {
+            res.set_content(body, "application/json");
+        });
+        fake.Start();
+        SetServiceBaseURL(fake.Url(QString()));
+        TURLHelper::BuildURLs();
+        alerts.Messages.clear();
+        window->Action("Act_CheckForUpdate")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.Messages.isEmpty(); }, KWaitMs));
+        EXPECT_EQ(alerts.Messages.first().Text, each.Told);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Updates().IsChecking(); }, KWaitMs));
+    }
+    EXPECT_TRUE(QDir(updateFolder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing was downloaded";
+}
+
 // A minor release found by the quiet check is fetched and checked without a
 // word, then offered in the corner bar; "Update now" hands the verified file
 // to the install step. An important one asks before it is ignored, and an

@@ -91,6 +91,9 @@ TEST(SignatureAgreement, TheCanonicalFormMatchesTheProgramAndTellsFieldsApart)
     const char* const replies[] = {
         R"({"value":{"z":[1,[2,3],{"y":"q\"uote","x":-7}],"a":"\u00e9\n\t\u0001 \u00e9"},"code":0,"message":"OK"})",
         R"({"b":1234567890123,"a":"1","c":true,"d":null,"e":1.5,"f":[]})",
+        // Numbers the service writes from doubles and wide integers read back
+        // to the same value, so their text comes out as written.
+        R"({"a":0.1,"b":1e-7,"c":5e-324,"d":1.7976931348623157e308,"e":-0.0,"f":18446744073709551615,"g":-9223372036854775808,"h":123456.789})",
     };
     for (const char* text : replies) {
         rapidjson::Document document;

@@ -1,4 +1,5 @@
 #include "base/web/HttpUtils.h"
+#include "base/core/CheckedJsonParse.h"
 #include "base/core/NestingLimits.h"
 
 #include "base/core/Error.h"
@@ -176,15 +177,15 @@ void SortMembers(rapidjson::Value& value)
 
 } // namespace
 
-// Empty for text that is no JSON object. Numbers are read at full precision
-// so that they are written back as the service wrote them.
+// Empty for text that is no JSON object, or that holds a number no double
+// holds. Numbers are read by the checked reader, correctly rounded, so that a
+// number the service wrote from a double is written back as it wrote it.
 QString TSignature::CanonicalSource(const QString& jsonText)
 {
     const QByteArray utf8 = jsonText.toUtf8();
     CheckJsonNesting(utf8.constData(), size_t(utf8.size()));
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseFullPrecisionFlag>(utf8.constData(), size_t(utf8.size()));
-    if (doc.HasParseError() || !doc.IsObject())
+    if (ParseJsonChecked(doc, utf8.constData(), size_t(utf8.size())).IsError() || !doc.IsObject())
         return QString();
     doc.RemoveMember(HttpRequestSetting().SignatureKey().toUtf8().constData());
     SortMembers(doc);
