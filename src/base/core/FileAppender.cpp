@@ -27,8 +27,11 @@ void TFileAppender::DoAppend(const TLoggingEvent& event)
     if (!format)
         return;
     PrintWriter().Println(format->Format(&event));
-    // The program may be about to end without an orderly exit.
-    if (event.Level()->IsGreaterOrEqual(*TLevel::Fatal()))
+    // A warning or an error may be the last thing the program says before
+    // it ends without an orderly exit: it is in the file, with every line
+    // before it, when the call returns. Lower lines wait for the writer's
+    // thread, the end of the program or a crash (TLogCrashGuard).
+    if (event.Level()->IsGreaterOrEqual(*TLevel::Warn()))
         PrintWriter().Flush();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Writes formatted events as lines of a text file, off the caller's thread;
-// a fatal line is in the file before Append returns, with every line before it.
+// a warning, an error or a fatal line is in the file before Append returns,
+// with every line before it.
 #include "base/core/Appender.h"
 #include "base/core/PrintWriter.h"
 

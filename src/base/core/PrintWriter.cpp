@@ -1,16 +1,23 @@
 #include "base/core/PrintWriter.h"
 
+#include "base/core/LogCrashGuard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <pthread.h>
+#include <time.h>
+
 TQueuePrintWriter::TQueuePrintWriter(const QString& filename)
     : FFilename(filename)
 {
+    TLogCrashGuard::Register(this);
 }
 
 TQueuePrintWriter::~TQueuePrintWriter()
 {
+    TLogCrashGuard::Unregister(this);
     {
         std::lock_guard<std::mutex> lock(FLock);
         FStopping = true;
@@ -28,6 +35,23 @@ void TQueuePrintWriter::Flush()
     FWritten.wait(lock, [&] { return FDoneCount >= target; });
 }
 
+void TQueuePrintWriter::WaitWrittenFromSignal(int64_t deadlineNs) const
+{
+    if (uint64_t(pthread_self()) == FWriterThreadId.load())
+        return;
+    const uint64_t target = FQueuedCount.load();
+    for (;;) {
+        if (FDoneCount.load() >= target)
+            return;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (int64_t(now.tv_sec) * 1000000000 + now.tv_nsec >= deadlineNs)
+            return;
+        const timespec pause{0, 1000000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
 void TQueuePrintWriter::PrintText(const QString& text)
 {
     {
@@ -42,6 +66,7 @@ void TQueuePrintWriter::PrintText(const QString& text)
 
 void TQueuePrintWriter::Run()
 {
+    FWriterThreadId = uint64_t(pthread_self());
     std::unique_lock<std::mutex> lock(FLock);
     for (;;) {
         FWake.wait(lock, [&] { return FStopping || !FQueue.empty(); });

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -209,9 +212,10 @@ TEST_F(LoggerFileTest, LinesOfManyThreadsStayWhole)
 }
 
 // Lines queued for the writer thread are all written, in the order they were
-// logged, when the loggers end without a flush (the program's exit) and when a
-// fatal line is logged (the program may end at once).
-TEST_F(LoggerFileTest, QueuedLinesReachTheFileInOrderAtTheEndAndBeforeAFatalLine)
+// logged, when the loggers end without a flush (the program's exit), and
+// before a warning, an error or a fatal line returns (the program may end at
+// once, and these are the lines that tell why).
+TEST_F(LoggerFileTest, QueuedLinesReachTheFileInOrderAtTheEndAndBeforeAWarningReturns)
 {
     const int count = 2000;
     TLogger* logger = TLogger::GetInstance();
@@ -223,17 +227,63 @@ TEST_F(LoggerFileTest, QueuedLinesReachTheFileInOrderAtTheEndAndBeforeAFatalLine
     for (int i = 0; i < count; ++i)
         ASSERT_EQ(QString("line %1").arg(i), lines[i]);
 
-    QFile::remove(RootFile());
-    logger = TLogger::GetInstance();
-    for (int i = 0; i < 100; ++i)
-        logger->Info(QString("before %1").arg(i));
-    logger->Fatal("the end");
-    // Read without a flush: the fatal line waited for the file.
-    QString text = QString::fromUtf8(TestSupport::ReadAll(RootFile()));
-    lines = text.split("\r\n", Qt::SkipEmptyParts);
-    ASSERT_EQ(101, lines.size());
-    EXPECT_TRUE(lines[99].endsWith("Info: before 99"));
-    EXPECT_TRUE(lines[100].endsWith("Fatal: the end"));
+    const struct {
+        const TLevel* Level;
+        const char* Name;
+    } levels[] = {{TLevel::Warn(), "Warn"}, {TLevel::Error(), "Error"}, {TLevel::Fatal(), "Fatal"}};
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.Name);
+        // Several rounds, so that a writer thread that happens to keep up
+        // once cannot hide a line that did not wait.
+        for (int round = 0; round < 20; ++round) {
+            FreeAllLoggers();
+            QFile::remove(RootFile());
+            logger = TLogger::GetInstance();
+            for (int i = 0; i < 100; ++i)
+                logger->Info(QString("before %1").arg(i));
+            logger->Log(level.Level, "the end");
+            // Read without a flush.
+            lines = QString::fromUtf8(TestSupport::ReadAll(RootFile())).split("\r\n", Qt::SkipEmptyParts);
+            ASSERT_EQ(101, lines.size()) << "round " << round;
+            EXPECT_TRUE(lines[99].endsWith("Info: before 99"));
+            EXPECT_TRUE(lines[100].endsWith(QString(level.Name) + ": the end"));
+        }
+    }
+}
+
+// A crash ends the program before the writer's thread has caught up (here
+// before it has even started): the lines logged before it still reach the
+// file, and the crash goes on to end the program. An abort is what a failed
+// assertion and an escaped exception end in.
+TEST_F(LoggerFileTest, LinesLoggedJustBeforeACrashReachTheFile)
+{
+    const struct {
+        const char* Name;
+        void (*Crash)();
+    } crashes[] = {
+        {"abort", [] { std::abort(); }},
+        {"segmentation fault", [] { std::raise(SIGSEGV); }},
+    };
+    for (const auto& crash : crashes) {
+        // Rounds, so that a writer that happens to be quick once hides nothing.
+        for (int round = 0; round < 5; ++round) {
+            SCOPED_TRACE(std::string(crash.Name) + " round " + std::to_string(round));
+            FreeAllLoggers();
+            QFile::remove(RootFile());
+            EXPECT_DEATH(
+                    {
+                        TLogger* logger = TLogger::GetInstance();
+                        logger->Info("the first line");
+                        logger->Info("the last line");
+                        crash.Crash();
+                    },
+                    "");
+            const QStringList lines = QString::fromUtf8(TestSupport::ReadAll(RootFile())).split("\r\n", Qt::SkipEmptyParts);
+            ASSERT_EQ(2, lines.size());
+            EXPECT_TRUE(lines[0].endsWith("Info: the first line"));
+            EXPECT_TRUE(lines[1].endsWith("Info: the last line"));
+        }
+    }
 }
 
 } // namespace
