@@ -245,3 +245,15 @@ QString DecryptTextHex(const QString& hex, const QString& key)
     const QString paired = hex.left(hex.size() - hex.size() % 2);
     return QString::fromUtf8(TDesUtil::Decrypt(QByteArray::fromHex(paired.toLatin1()), key));
 }
+
+bool IsEncryptedTextHex(const QString& text)
+{
+    const qsizetype smallest = 2 * (kMagicSize + kIvSize + kBlockSize + kMacSize);
+    if (text.size() < smallest || text.size() % 2 != 0)
+        return false;
+    for (const QChar c : text) {
+        if (!IsHexDigit(c))
+            return false;
+    }
+    return QByteArray::fromHex(text.left(2 * kMagicSize).toLatin1()) == QByteArray(kMagic, kMagicSize);
+}

@@ -51,3 +51,7 @@ public:
 // a wrong key or damaged text.
 QString EncryptTextHex(const QString& text, const QString& key);
 QString DecryptTextHex(const QString& hex, const QString& key);
+// Whether the text has the form EncryptTextHex gives (the hexadecimal digits
+// of a whole encrypted block, with its mark), whatever key it was made with:
+// a text without it was never encrypted here.
+bool IsEncryptedTextHex(const QString& text);

@@ -24,9 +24,18 @@ QString TProxyData::EncodePassword(const QString& password)
 
 QString TProxyData::DecodePassword(const QString& stored)
 {
+    // Older options files hold the password as typed. It is kept, so that
+    // requests through the proxy go on working, and the next save of the
+    // options stores it encrypted.
+    if (!stored.isEmpty() && !IsEncryptedTextHex(stored)) {
+        TLogger::GetInstance()->Info(
+            QStringLiteral("The proxy password of an older options file is read as written and stored encrypted from the next save."));
+        return stored;
+    }
     try {
         return DecryptTextHex(stored, kProxyPasswordKey);
     } catch (const EPlainError& e) {
+        // Encrypted under another install's key, or damaged: nothing to read.
         TLogger::GetInstance()->Warn(
             QStringLiteral("The stored proxy password cannot be read and is dropped: %1").arg(e.Message()));
         return QString();

@@ -31,7 +31,9 @@ public:
 
     // The stored form of a password: hexadecimal cipher text, "" for "".
     static QString EncodePassword(const QString& password);
-    // The password of a stored form; "" (logged) when it cannot be decrypted.
+    // The password of a stored form; a text that was never encrypted (an
+    // older file's clear password) as it is; "" (logged) when it cannot be
+    // decrypted.
     static QString DecodePassword(const QString& stored);
 
 private:

@@ -255,11 +255,26 @@ TEST(AppOptionsTest, ProxyPasswordIsNeverStoredInClear)
     EXPECT_FALSE(bytes.contains("pa55"));
     EXPECT_EQ(LoadAppOptionFile(file)->Proxy()->ProxyPassword, QStringLiteral("pa55-word"));
 
-    // A password in clear, or one encrypted under another install's key, is dropped, not misread.
-    for (const QByteArray& stored : {QByteArray("plain"), QByteArray("0A1B2C3D4E5F")}) {
-        const auto loaded = LoadText("{\"proxy\":{\"ProxyUsername\":\"me\",\"ProxyPassword\":\"" + stored + "\"}}");
+    // A text that was never encrypted (an older file's password, hexadecimal
+    // digits or not) is the password; an encrypted one that does not hold
+    // (another install's key, a changed digit) is dropped, never misread.
+    const QString cipher = QString::fromLatin1(bytes).section(QStringLiteral("\"ProxyPassword\":\""), 1).section('"', 0, 0);
+    ASSERT_TRUE(cipher.startsWith(QStringLiteral("50565831"))) << cipher.toStdString();
+    QString damaged = cipher;
+    damaged[damaged.size() - 1] = damaged.back() == u'0' ? u'1' : u'0';
+    const struct {
+        QString Stored;
+        QString Read;
+    } cases[] = {
+        {QStringLiteral("plain"), QStringLiteral("plain")},
+        {QStringLiteral("0A1B2C3D4E5F"), QStringLiteral("0A1B2C3D4E5F")},
+        {damaged, QString()},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Stored.toStdString());
+        const auto loaded = LoadText("{\"proxy\":{\"ProxyUsername\":\"me\",\"ProxyPassword\":\"" + each.Stored.toLatin1() + "\"}}");
         EXPECT_EQ(loaded->Proxy()->ProxyUsername, QStringLiteral("me"));
-        EXPECT_EQ(loaded->Proxy()->ProxyPassword, QString());
+        EXPECT_EQ(loaded->Proxy()->ProxyPassword, each.Read);
     }
 }
 
@@ -453,6 +468,24 @@ TEST_F(AppOptionAccessorTest, BuildsOnceFromTheDataRootAndSavesThere)
     ASSERT_TRUE(option->Save());
     FreeAppOption();
     EXPECT_EQ(AppOption()->Worker()->GridSize, 25);
+}
+
+// An options file of an older version holds the proxy password as the user
+// typed it: requests through the proxy go on with it, and the next save of
+// the options stores it encrypted, never again in clear.
+TEST_F(AppOptionAccessorTest, AnOlderFilesClearProxyPasswordIsKeptAndStoredEncryptedAtTheNextSave)
+{
+    const QByteArray older = ReadAll(FixturePath(QStringLiteral("options/older-clear-proxy-password-options2.vko")));
+    ASSERT_TRUE(older.contains("\"ProxyPassword\": \"Tr0ub4dor&3\""));
+    WriteAll(AppOptionFileName(), older);
+    EXPECT_EQ(AppOption()->Proxy()->ProxyPassword, QStringLiteral("Tr0ub4dor&3"));
+    EXPECT_EQ(AppOption()->Proxy()->ProxyUsername, QStringLiteral("alice"));
+    EXPECT_EQ(AppOption()->Proxy()->ProxyPort, 3128);
+
+    ASSERT_TRUE(AppOption()->Save());
+    EXPECT_FALSE(ReadAll(AppOptionFileName()).contains("Tr0ub4dor")) << "stored encrypted";
+    FreeAppOption();
+    EXPECT_EQ(AppOption()->Proxy()->ProxyPassword, QStringLiteral("Tr0ub4dor&3")) << "and read back";
 }
 
 TEST_F(AppOptionAccessorTest, MigratesTheOldFileOnFirstUse)
