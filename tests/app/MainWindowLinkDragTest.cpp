@@ -39,9 +39,12 @@
 #include "common/TeamPageLock.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sstream>
@@ -196,6 +199,36 @@ TEST_F(MainWindowLinkDragTest, TheSelectedComponentShowsOneLinkPointPerLink)
     Worker().ActiveGroup()->SelNone(true);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Worker().LinkBars().LinkDragButtonbarList().isEmpty()) << "no selection, no link points";
+}
+
+// A component pasted from elsewhere may be wider than an int counts: its link
+// point still sits at its right end, not thrown billions of units to its left.
+TEST_F(MainWindowLinkDragTest, APastedComponentBillionsOfUnitsWideKeepsItsLinkPointAtItsRightEnd)
+{
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(Worker().ActiveGroup()->SelItems(), QList<TVellComponent*>{source});
+    CanvasHost().setFocus();
+    QTest::keyClick(&CanvasHost(), Qt::Key_C, Qt::ControlModifier);
+    QString copied = QApplication::clipboard()->text();
+    const QRegularExpression width(QStringLiteral(R"( w="\d+")"));
+    ASSERT_TRUE(copied.contains(width)) << copied.toStdString();
+    copied.replace(copied.indexOf(width), width.match(copied).capturedLength(), QStringLiteral(R"( w="3000000000")"));
+    QApplication::clipboard()->setText(copied);
+    QTest::keyClick(&CanvasHost(), Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+
+    const QList<TVellComponent*> pasted = Worker().ActiveGroup()->SelItems();
+    ASSERT_EQ(pasted.size(), 1);
+    TVellComponent* wide = pasted.first();
+    ASSERT_NE(wide, source);
+    ASSERT_GT(wide->Width(), 2.9e9);
+    const auto& bars = Worker().LinkBars().LinkDragButtonbarList();
+    ASSERT_EQ(bars.size(), 1);
+    const QPointF point = wide->AbsoluteToLocal(bars.first()->LocalToAbsolute(bars.first()->LocalRect().center()));
+    EXPECT_GT(point.x(), wide->Width() * 0.99) << "at the right end, not " << point.x();
+    EXPECT_LT(point.x(), wide->Width() * 1.01);
+    EXPECT_LT(point.y(), 0) << "above the component";
+    QApplication::clipboard()->clear();
 }
 
 TEST_F(MainWindowLinkDragTest, TabsInOneRowGetTheirPointsSideBySideAboveThem)

@@ -6,6 +6,7 @@
 #include "ui/editor/UPageLinkBars.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/editor/UVellPageWorker.h"
 
@@ -158,7 +159,9 @@ void TPageLinkBars::PlaceLinkDragButtonbars()
                 x = area.right() + LinkBarGap / z;
             }
         }
-        const QPointF local(qRound(x * z) / z, qRound(y * z) / z);
+        // On whole screen pixels, rounded in floating point: a component
+        // from elsewhere may lie further out than an int counts.
+        const QPointF local(std::round(x * z) / z, std::round(y * z) / z);
         bar->SetPosition(FW.FSelectFrame->AbsoluteToLocal(com->LocalToAbsolute(local)));
         const qreal barBottom = local.y() + bh / z;
         const qreal barRight = local.x() + bw / z;

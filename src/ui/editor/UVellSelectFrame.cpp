@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -888,8 +889,11 @@ void TVellSelectFrame::Paint(Fmx::TCanvas& canvas)
         return;
     QPainter& painter = canvas.Painter();
     const QRectF mapped = painter.transform().mapRect(LocalRect());
-    const QRect px(QPoint(int(std::round(mapped.left())), int(std::round(mapped.top()))),
-                   QPoint(int(std::round(mapped.right())) - 1, int(std::round(mapped.bottom())) - 1));
+    // A component from elsewhere may reach further than an int counts; far
+    // past the device an edge is never seen, so it stops there.
+    const auto pixel = [](qreal at) { return int(std::round(std::clamp(at, -qreal(1 << 30), qreal(1 << 30)))); };
+    const QRect px(QPoint(pixel(mapped.left()), pixel(mapped.top())),
+                   QPoint(pixel(mapped.right()) - 1, pixel(mapped.bottom()) - 1));
     painter.save();
     painter.resetTransform();
     const TVellComponent* single = Single();

@@ -37,6 +37,28 @@ QByteArray PngDeclaring(QSize declared)
     return bytes;
 }
 
+// A real GIF of one 1 x 1 frame on a logical screen of the given size: its
+// reader reports the frame's size, its decoder paints on the screen's.
+QByteArray GifOnScreen(QSize screen)
+{
+    QByteArray bytes("GIF89a");
+    const auto word = [&bytes](int value) {
+        bytes.append(char(value & 0xff));
+        bytes.append(char(value >> 8 & 0xff));
+    };
+    word(screen.width());
+    word(screen.height());
+    bytes.append("\x80\x00\x00", 3);             // a colour table of two, background 0
+    bytes.append("\xff\x00\x00\x00\x00\xff", 6); // red, blue
+    bytes.append('\x2c');                        // the frame at 0,0, 1 x 1
+    word(0);
+    word(0);
+    word(1);
+    word(1);
+    bytes.append("\x00\x02\x02\x44\x01\x00\x3b", 7);
+    return bytes;
+}
+
 class ImageCacheTest : public ::testing::Test {
 protected:
     QString Write(const QString& name, const QByteArray& bytes)
@@ -84,6 +106,7 @@ TEST_F(ImageCacheTest, WhatIsNoUsablePictureGivesNoneAndLeavesTheStoreAlone)
         {"20000 px on a side", PngDeclaring(QSize(20000, 10))},
         {"just over the side limit", PngDeclaring(QSize(10, TVellImageCache::MaxPictureSide + 1))},
         {"too many decoded bytes", PngDeclaring(QSize(9000, 9000))},
+        {"a GIF screen past the side limit", GifOnScreen(QSize(TVellImageCache::MaxPictureSide + 3616, 2))},
     };
     const int before = Cache.Count();
     for (const auto& c : cases) {
@@ -96,6 +119,13 @@ TEST_F(ImageCacheTest, WhatIsNoUsablePictureGivesNoneAndLeavesTheStoreAlone)
     EXPECT_EQ(nullptr, Cache.GetPicture(Dir.filePath("missing.png")));
     EXPECT_EQ(nullptr, Cache.GetPicture(QString()));
     EXPECT_EQ(before, Cache.Count());
+
+    // A GIF frame on a screen within the limits is drawn on that screen.
+    TVellCachedPicture* gif = Cache.GetPicture(Write(QStringLiteral("small.gif"), GifOnScreen(QSize(3, 2))));
+    ASSERT_TRUE(gif && gif->Full());
+    EXPECT_EQ(QSize(3, 2), gif->Full()->size());
+    EXPECT_EQ(QColor(Qt::red), gif->Full()->pixelColor(0, 0));
+    Cache.Release(gif);
 
     // A good file later under the same name is decoded normally.
     TVellCachedPicture* good = Cache.GetPicture(Write(QStringLiteral("bad.png"), png));

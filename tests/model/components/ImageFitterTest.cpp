@@ -251,6 +251,43 @@ TEST(ImageFitter, APartIsBuiltAsThatPartOfTheWhole)
     }
 }
 
+// A component from a file may be larger than any pixel count: the part of
+// it that shows is still built where it lies, with the picture's part there,
+// mirrored or not, clipped or not; so is the size its picture is decoded at.
+TEST(ImageFitter, APartOfAComponentOfBillionsOfUnitsShowsThePictureThere)
+{
+    const struct {
+        const char* What;
+        TImageFitInput Input;
+        const char* Left;
+        const char* Right;
+    } cases[] = {
+        {"stretch", {.FitMode = TImageFitMode::fmStretch, .Size = {3e9, 100}, .Scale = 2, .Part = {3e9 - 200, 0, 200, 100}},
+         "yellow", "yellow"},
+        {"flipped", {.FitMode = TImageFitMode::fmStretch, .FlipHorizontal = true, .Size = {3e9, 100},
+                     .Part = {3e9 - 200, 0, 200, 100}},
+         "blue", "blue"},
+        {"ellipse", {.FitMode = TImageFitMode::fmStretch, .ClipShape = TShapeType::SbEllipse, .Size = {3e9, 100},
+                     .Part = {2.2e9, 0, 200, 100}},
+         "yellow", "yellow"},
+        {"tall", {.FitMode = TImageFitMode::fmStretch, .Size = {100, 5e9}, .Part = {0, 5e9 - 200, 100, 200}},
+         "blue", "yellow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TImageFitResult part = BuildDrawingBitmap(Quarters(), c.Input);
+        ASSERT_FALSE(part.Bitmap.isNull());
+        EXPECT_NEAR(part.Part.center().x(), c.Input.Part.center().x(), 20);
+        EXPECT_NEAR(part.Part.center().y(), c.Input.Part.center().y(), 20);
+        const int y = part.Bitmap.height() * 3 / 4;
+        EXPECT_EQ(c.Left, ColourAt(part.Bitmap, {2, y}));
+        EXPECT_EQ(c.Right, ColourAt(part.Bitmap, {part.Bitmap.width() - 3, y}));
+        const QSize decoded = ShownPictureSize(QSize(50, 50), c.Input);
+        EXPECT_GT(decoded.width(), 0);
+        EXPECT_GT(decoded.height(), 0);
+    }
+}
+
 // A picture larger than the largest bitmap, even at a scale of 1, gets a
 // bitmap within it, drawn scaled over the component.
 TEST(ImageFitter, APictureBeyondTheLargestBitmapIsBuiltSmallerWhole)

@@ -25,6 +25,25 @@ bool IsWithinLimits(QSize declared)
            qint64(declared.width()) * declared.height() * 4 <= TVellImageCache::MaxDecodedBytes;
 }
 
+// A GIF's reader reports the size of its first frame when the logical
+// screen is far larger, yet decodes every frame onto a bitmap of the
+// screen's size: the screen, from the header, must pass the limits too.
+bool GifScreenWithinLimits(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("GIF8") || bytes.size() < 10)
+        return true;
+    const auto word = [&bytes](int at) { return int(quint8(bytes[at])) | int(quint8(bytes[at + 1])) << 8; };
+    const QSize screen(word(6), word(8));
+    // A screen of zero takes the frame's size.
+    return screen.isEmpty() || IsWithinLimits(screen);
+}
+
+QSize DeclaredSize(QImageReader& reader, const QByteArray& bytes)
+{
+    const QSize declared = reader.size();
+    return IsWithinLimits(declared) && GifScreenWithinLimits(bytes) ? declared : QSize();
+}
+
 } // namespace
 
 QSize TVellImageCache::DeclaredSizeWithinLimits(const QByteArray& bytes)
@@ -33,8 +52,7 @@ QSize TVellImageCache::DeclaredSizeWithinLimits(const QByteArray& bytes)
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QSize declared = reader.size();
-    return IsWithinLimits(declared) ? declared : QSize();
+    return DeclaredSize(reader, bytes);
 }
 
 QImage TVellImageCache::DecodeWithinLimits(const QByteArray& bytes, QSize scaledTo)
@@ -45,12 +63,16 @@ QImage TVellImageCache::DecodeWithinLimits(const QByteArray& bytes, QSize scaled
     QImageReader reader(&buffer);
     // The declared size is read from the header alone, so a crafted file
     // with a huge size is refused before the decoder allocates anything.
-    if (!IsWithinLimits(reader.size()))
+    if (!DeclaredSize(reader, bytes).isValid())
         return {};
     if (!scaledTo.isEmpty())
         reader.setScaledSize(scaledTo);
     QImage image;
     if (!reader.read(&image) || image.isNull())
+        return {};
+    // A format whose decoder makes a larger bitmap than its header says is
+    // held to the limits all the same.
+    if (!IsWithinLimits(image.size()))
         return {};
     return image;
 }

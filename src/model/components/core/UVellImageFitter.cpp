@@ -5,6 +5,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <exception>
 
@@ -26,6 +27,12 @@ qreal WholeBitmapBudget(QPainter& painter)
                                           device->devicePixelRatioF()
                                 : 0;
     return std::max(4 * screen, qreal(4096) * 4096);
+}
+
+// A size from a file may be anything; only a finite, non-empty one is built.
+bool IsBuildableSize(QSizeF size)
+{
+    return std::isfinite(size.width()) && std::isfinite(size.height()) && !size.isEmpty();
 }
 
 } // namespace
@@ -168,6 +175,9 @@ void FillTiles(QPainter& painter, const QImage& picture, QRectF source, QSizeF t
 
 QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target, float scale, QSize ownSize, QRect window)
 {
+    // A target no bitmap's pixels can count holds nothing to build.
+    if (!IsBuildableSize(target) || std::max(target.width(), target.height()) > qreal(INT_MAX))
+        return {};
     const int width = int(std::trunc(target.width()));
     const int height = int(std::trunc(target.height()));
     if (width <= 0 || height <= 0)
@@ -204,12 +214,21 @@ QImage FitPicture(const QImage& picture, TImageFitMode mode, QSizeF target, floa
 
 namespace {
 
+// Pixels of the target are counted in int, with room to add a window's size.
+constexpr qreal MaxTargetSide = qreal(1 << 30);
+
 // The scale the build uses and the target it fills, turned for a quarter turn.
 QSizeF BuildTarget(const TImageFitInput& input, float& scale)
 {
     // A part is all the bitmap holds, so only the part must fit the limit.
     const QSizeF built = input.Part.isEmpty() ? input.Size : input.Part.size();
     scale = LoweredScale(built, input.Scale > 0 ? input.Scale : 1, input.MaxBitmapSide);
+    // A component of more than a billion pixels (a file from elsewhere) is
+    // built at the scale that brings it within the count: its shown part a
+    // little softer, never placed by numbers out of range.
+    const qreal longer = std::max(input.Size.width(), input.Size.height());
+    if (longer * scale > MaxTargetSide)
+        scale = float(MaxTargetSide / longer);
     QSizeF target = input.Size * scale;
     if (input.Rotation == TRotationAngle::TdNinety || input.Rotation == TRotationAngle::TdTwoHundredSeventy)
         target.transpose();
@@ -220,7 +239,7 @@ QSizeF BuildTarget(const TImageFitInput& input, float& scale)
 
 QSize ShownPictureSize(QSize ownSize, const TImageFitInput& input)
 {
-    if (ownSize.isEmpty() || input.Size.isEmpty())
+    if (ownSize.isEmpty() || !IsBuildableSize(input.Size))
         return ownSize;
     float scale = 1;
     const QSizeF target = BuildTarget(input, scale);
@@ -242,7 +261,9 @@ QSize ShownPictureSize(QSize ownSize, const TImageFitInput& input)
         shown = own * scale;
         break;
     }
-    return QSize(int(std::ceil(shown.width() - 0.01)), int(std::ceil(shown.height() - 0.01)));
+    // Never past the target's pixel count, which fill may pass many times over.
+    const auto side = [](qreal length) { return int(std::min(std::ceil(length - 0.01), MaxTargetSide)); };
+    return QSize(side(shown.width()), side(shown.height()));
 }
 
 namespace {
@@ -301,7 +322,7 @@ QRect Mirrored(QRect window, QSizeF target, bool horizontal, bool vertical)
 TImageFitResult Build(const QImage& source, const TImageFitInput& input)
 {
     TImageFitResult result;
-    if (source.isNull() || input.Size.isEmpty())
+    if (source.isNull() || !IsBuildableSize(input.Size))
         return result;
     const bool plain = IsPlainRectangleClip(input.ClipShape, input.Radius);
     float scale = 1;
