@@ -101,7 +101,8 @@ private:
 
 int FailStart(TMultiInstanceManager& instances, const QString& reason)
 {
-    Log()->Error(QStringLiteral("Plotvane cannot start: %1").arg(reason));
+    // The program ends here: the last line it writes is a fatal one.
+    Log()->Fatal(QStringLiteral("Plotvane cannot start: %1").arg(reason));
     instances.Leave();
     return TProgramBody::ExitStartFailed;
 }
