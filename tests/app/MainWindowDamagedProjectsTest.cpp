@@ -10,7 +10,10 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/kinds/tables/UVellComExtsGrids.h"
 #include "model/document/UProjectDesktopManagerFactory.h"
+#include "model/document/UVellComLinkSources.h"
+#include "base/texts/UMessageID.h"
 #include "model/document/UVellDocument.h"
+#include "model/document/UVellMasterPage.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UZipFileEx.h"
 #include "platform/widgethost/TControlHost.h"
@@ -29,6 +32,10 @@
 #include "ui/export/UHtmlExportFlow.h"
 #include "ui/panels/UVellTreeViewItem.h"
 #include "app/UMainEditingTools.h"
+#include "app/UMainRunMode.h"
+#include "platform/rtl/TScheduler.h"
+#include "app/UPageErrorHint.h"
+#include "ui/controls/UReportingApplication.h"
 
 #include <pugixml.hpp>
 
@@ -148,16 +155,29 @@ protected:
     }
     int Steps() const { return Worker().UndoManager()->CurrentPage()->CommandCount(); }
 
-    enum class TDamagedPart { Content, Thumbnail };
+    static void LoadContent(TVellAbstractPage& page, const QString& xml)
+    {
+        QBuffer bytes;
+        bytes.setData(xml.toUtf8());
+        bytes.open(QIODevice::ReadOnly);
+        page.AbstractPageDocument()->LoadFromStream(bytes);
+    }
+
+    enum class TDamagedPart { Content, Thumbnail, Master };
+    enum class TWriter { Plotvane, ZipTool };
     // A new project of "Home", "Second" and "Third", saved, whose "Second"
     // then has its stored bytes (or those of its thumbnail) fail their
     // check, opened through File, Open: it opens lazily, so only what reads
     // that page meets the damage. A damaged thumbnail's page holds the
     // widget fixture page's components, and the thumbnail the tree drew of it.
-    TZipRawEntry OpenWithDamagedSecondPage(QString& entry, TDamagedPart part = TDamagedPart::Content)
+    // A file another zip tool wrote holds a folder entry, as "zip -r" makes,
+    // and its "Third" the widget fixture page's components.
+    TZipRawEntry OpenWithDamagedSecondPage(QString& entry, TDamagedPart part = TDamagedPart::Content,
+                                           TWriter writer = TWriter::Plotvane)
     {
         window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellDocument& made = *window->ProjectManager()->VellDocument();
+
         TVellPage* second = made.AddPage(made.MainModule(), QStringLiteral("Second"));
         if (part == TDamagedPart::Thumbnail) {
             LoadFixturePage(*second, QStringLiteral("editor/widget_kinds_page.xml"));
@@ -166,7 +186,19 @@ protected:
             second->SetThumb(drawn);
         }
         entry = part == TDamagedPart::Content ? "VBX/" + second->ID() + ".vbx" : second->GetThumbPath();
-        made.AddPage(made.MainModule(), QStringLiteral("Third"));
+        if (part == TDamagedPart::Master) {
+            TVellMasterPage* footer = made.AddMaster(QStringLiteral("Footer"));
+            LoadContent(*footer, QStringLiteral(R"(<master><controls><control controlID="F1" controlTypeID="Border" )"
+                                                R"(x="0" y="0" w="100" h="40" zOrder="0"/></controls></master>)"));
+            LoadContent(*second, QStringLiteral(R"(<vellup version="5.0" minAllowVersion="5.0"><controls>)"
+                                                R"(<control controlID="MS" controlTypeID="Master" masterID="%1" )"
+                                                R"(x="0" y="0" w="100" h="40" zOrder="0"/></controls></vellup>)")
+                                     .arg(footer->ID()));
+            entry = footer->GetPath();
+        }
+        TVellPage* third = made.AddPage(made.MainModule(), QStringLiteral("Third"));
+        if (writer == TWriter::ZipTool)
+            LoadFixturePage(*third, QStringLiteral("editor/widget_kinds_page.xml"));
         saveDialog.Answer = folder + QStringLiteral("/Lazy.vd");
         window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
         window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
@@ -178,6 +210,8 @@ protected:
             zip.Open(saveDialog.Answer, TZipMode::zmReadWrite);
             zip.Delete(entry);
             zip.AddRaw(damaged, entry);
+            if (writer == TWriter::ZipTool)
+                zip.Add(QByteArray(), QStringLiteral("VBX/"), zcStored);
             zip.Close();
         }
         openDialog.Answer = saveDialog.Answer;
@@ -315,18 +349,12 @@ TEST_F(MainWindowDamagedProjectsTest, ARefusedTableRefusesEditsAndSaveAsKeepsThe
 
 } // namespace
 
-// One page whose stored bytes fail their check, in a project that opens
-// lazily: the HTML export from the Export menu packs the rest and names the
-// page it left out, and File, Save As writes the whole project with that
-// page as it was stored.
+// One page whose stored bytes fail their check, or that shows a master
+// whose stored bytes do, in a project that opens lazily: the HTML export
+// from the Export menu packs the rest and names the page it left out, and
+// File, Save As writes the whole project with that entry as it was stored.
 TEST_F(MainWindowDamagedProjectsTest, ADamagedPageIsNamedByTheHtmlExportAndKeptBySaveAs)
 {
-    QString entry;
-    const TZipRawEntry damaged = OpenWithDamagedSecondPage(entry);
-    ASSERT_NE(window->ProjectManager(), nullptr);
-
-    const QString target = folder + QStringLiteral("/html");
-    QDir().mkpath(target);
     // The export keeps the choices made in its dialog for the next one:
     // they go back as they were, for the tests after this one.
     TExportData& options = *AppOption()->ExportData();
@@ -345,56 +373,78 @@ TEST_F(MainWindowDamagedProjectsTest, ADamagedPageIsNamedByTheHtmlExportAndKeptB
     } keptChoices{options, options.IsHtmlShowControllerPanel, options.IsHtmlAfterOpenFolder, options.IsHtmlScopeAll,
                   options.HtmlTargetDir, options.HtmlBrowserIcon};
     const auto chooser = TFrm_ExportHtml::FolderChooser();
-    TFrm_ExportHtml::FolderChooser() = [&](QWidget*, const QString&, const QString&) { return target; };
-    TestSupport::TRecordingUrlOpener opener;
-    QxComsTest::AnswerModal<TFrm_ExportHtml>([&](TFrm_ExportHtml& form) {
-        QTest::mouseClick(form.Btn_OpenFloder, Qt::LeftButton);
-        QTest::mouseClick(form.RadioButton_AllProject, Qt::LeftButton);
-        if (!form.Chk_OpenFolderAfterExport->isChecked())
-            QTest::mouseClick(form.Chk_OpenFolderAfterExport, Qt::LeftButton);
-        QTest::mouseClick(form.ButtonOK(), Qt::LeftButton);
-    });
-    window->Action(QStringLiteral("Act_ExportHtml"))->trigger();
-    TFrm_ExportHtml::FolderChooser() = chooser;
+    const auto chooserAgain = qScopeGuard([&] { TFrm_ExportHtml::FolderChooser() = chooser; });
+    for (const TDamagedPart part : {TDamagedPart::Content, TDamagedPart::Master}) {
+        SCOPED_TRACE(part == TDamagedPart::Master ? "a damaged master" : "a damaged page");
+        if (window->ProjectManager())
+            window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
+        folder = TestSupport::NewTempFolder();
+        QString entry;
+        const TZipRawEntry damaged = OpenWithDamagedSecondPage(entry, part);
+        ASSERT_NE(window->ProjectManager(), nullptr);
 
-    EXPECT_EQ(opener.Opened.size(), 1) << "the package's folder is shown" << AlertTexts().join("\n").toStdString();
-    ASSERT_EQ(AlertTexts().size(), 1) << AlertTexts().join("\n").toStdString();
-    EXPECT_TRUE(AlertTexts().first().contains(QStringLiteral("\"Second\""))) << AlertTexts().first().toStdString();
+        const QString target = folder + QStringLiteral("/html");
+        QDir().mkpath(target);
+        TFrm_ExportHtml::FolderChooser() = [&](QWidget*, const QString&, const QString&) { return target; };
+        TestSupport::TRecordingUrlOpener opener;
+        QxComsTest::AnswerModal<TFrm_ExportHtml>([&](TFrm_ExportHtml& form) {
+            QTest::mouseClick(form.Btn_OpenFloder, Qt::LeftButton);
+            QTest::mouseClick(form.RadioButton_AllProject, Qt::LeftButton);
+            if (!form.Chk_OpenFolderAfterExport->isChecked())
+                QTest::mouseClick(form.Chk_OpenFolderAfterExport, Qt::LeftButton);
+            QTest::mouseClick(form.ButtonOK(), Qt::LeftButton);
+        });
+        window->Action(QStringLiteral("Act_ExportHtml"))->trigger();
 
-    const QString saved = SaveAsThroughFileMenu(QStringLiteral("Rescued.vd"));
-    EXPECT_EQ(StoredEntry(saved, entry).Data, damaged.Data);
-    EXPECT_FALSE(window->ProjectManager()->Document()->IsModified());
+        EXPECT_EQ(opener.Opened.size(), 1) << "the package's folder is shown" << AlertTexts().join("\n").toStdString();
+        ASSERT_EQ(AlertTexts().size(), 1) << AlertTexts().join("\n").toStdString();
+        EXPECT_TRUE(AlertTexts().first().contains(QStringLiteral("\"Second\""))) << AlertTexts().first().toStdString();
+
+        const QString saved = SaveAsThroughFileMenu(QStringLiteral("Rescued.vd"));
+        EXPECT_EQ(StoredEntry(saved, entry).Data, damaged.Data);
+        EXPECT_FALSE(window->ProjectManager()->Document()->IsModified());
+        alerts.Messages.clear();
+    }
 }
 
-// The same damaged page in the picture export of the whole project from the
-// Export menu: the pages before and after it are written, and the user is
-// told which page was left out instead of the export stopping at it.
+// The same damaged page, or master, in the picture export of the whole
+// project from the Export menu: the pages before and after it are written,
+// and the user is told which page was left out instead of the export
+// stopping at it.
 TEST_F(MainWindowDamagedProjectsTest, ThePictureExportNamesADamagedPageAndWritesTheRest)
 {
-    QString entry;
-    OpenWithDamagedSecondPage(entry);
-    ASSERT_NE(window->ProjectManager(), nullptr);
-    const QString target = folder + QStringLiteral("/pictures");
-    QDir().mkpath(target);
     // The dialog keeps its choices for the next export: they go back as they
     // were, for the tests after this one.
     TExportPictureSetting before;
     before.LoadFromHistory();
     const auto restore = qScopeGuard([&] { before.SaveToHistory(); });
-    AnswerPictureExportOfAllPages(target);
-    window->Action(QStringLiteral("Act_ExportImages"))->trigger();
+    for (const TDamagedPart part : {TDamagedPart::Content, TDamagedPart::Master}) {
+        SCOPED_TRACE(part == TDamagedPart::Master ? "a damaged master" : "a damaged page");
+        if (window->ProjectManager())
+            window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
+        folder = TestSupport::NewTempFolder();
+        QString entry;
+        OpenWithDamagedSecondPage(entry, part);
+        ASSERT_NE(window->ProjectManager(), nullptr);
+        const QString target = folder + QStringLiteral("/pictures");
+        QDir().mkpath(target);
+        AnswerPictureExportOfAllPages(target);
+        window->Action(QStringLiteral("Act_ExportImages"))->trigger();
 
-    QStringList files;
-    QDirIterator it(target, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QFileInfo(it.next()).completeBaseName();
-    files.sort();
-    ASSERT_EQ(files.size(), 2) << files.join('|').toStdString() << AlertTexts().join("\n").toStdString();
-    EXPECT_TRUE(files[0].endsWith(QStringLiteral("Home")) && files[1].endsWith(QStringLiteral("Third")))
-        << files.join('|').toStdString();
-    ASSERT_EQ(AlertTexts(QStringLiteral("left out")).size(), 1) << AlertTexts().join("\n").toStdString();
-    EXPECT_TRUE(AlertTexts(QStringLiteral("left out")).first().contains(QStringLiteral("\"Second\"")));
-    EXPECT_EQ(AlertTexts(QStringLiteral("Image exporting is done.")).size(), 1) << AlertTexts().join("\n").toStdString();
+        QStringList files;
+        QDirIterator it(target, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QFileInfo(it.next()).completeBaseName();
+        files.sort();
+        ASSERT_EQ(files.size(), 2) << files.join('|').toStdString() << AlertTexts().join("\n").toStdString();
+        EXPECT_TRUE(files[0].endsWith(QStringLiteral("Home")) && files[1].endsWith(QStringLiteral("Third")))
+            << files.join('|').toStdString();
+        ASSERT_EQ(AlertTexts(QStringLiteral("left out")).size(), 1) << AlertTexts().join("\n").toStdString();
+        EXPECT_TRUE(AlertTexts(QStringLiteral("left out")).first().contains(QStringLiteral("\"Second\"")));
+        EXPECT_EQ(AlertTexts(QStringLiteral("Image exporting is done.")).size(), 1)
+            << AlertTexts().join("\n").toStdString();
+        alerts.Messages.clear();
+    }
 }
 
 // The thumbnail of "Second" fails its check. After an edit of that page
@@ -452,4 +502,225 @@ TEST_F(MainWindowDamagedProjectsTest, SaveDrawsAgainAThumbnailThatCannotBeRead)
                 drawn += thumb.pixel(x, y) != qRgb(255, 255, 255);
         EXPECT_GT(drawn, 0) << "the thumbnail shows the page's components, not the blank one stored";
     }
+}
+
+// The same damaged page in a file another zip tool wrote: after "Third" is
+// edited with a click and arrow keys, File, Save writes the edit and keeps
+// "Second" as it was stored, as Save As does, instead of failing on every
+// save; the file then opens again with the edit.
+TEST_F(MainWindowDamagedProjectsTest, SaveOfAFileWrittenElsewhereKeepsADamagedPageAndTheEdit)
+{
+    QString entry;
+    const TZipRawEntry damaged = OpenWithDamagedSecondPage(entry, TDamagedPart::Content, TWriter::ZipTool);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    const QString edited = document.MainModule()->NodeItems().at(2)->ID();
+    ShowPage(edited);
+    TVellComponent* bar = Worker().RootGroup()->GetComByID(QStringLiteral("PB"), true);
+    ASSERT_NE(bar, nullptr);
+    const QPoint at = bar->LocalToScreen(bar->LocalRect().center()).toPoint() - Host().mapToGlobal(QPoint());
+    QTest::mouseClick(&Host(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(Worker().RootGroup()->SelItems(), QList<TVellComponent*>{bar});
+    const float x = bar->Position().x();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&Host(), Qt::Key_Right);
+    const float moved = bar->Position().x();
+    ASSERT_GT(moved, x);
+
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    EXPECT_TRUE(AlertTexts().isEmpty()) << AlertTexts().join("\n").toStdString();
+    EXPECT_FALSE(document.IsModified());
+    const QString saved = window->ProjectManager()->FileName();
+    EXPECT_EQ(StoredEntry(saved, entry).Data, damaged.Data) << "the damaged page is kept as it was stored";
+
+    window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
+    openDialog.Answer = saved;
+    window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
+    ASSERT_NE(window->ProjectManager(), nullptr) << AlertTexts().join("\n").toStdString();
+    ShowPage(edited);
+    TVellComponent* reopened = Worker().RootGroup()->GetComByID(QStringLiteral("PB"), true);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->Position().x(), moved) << "the edit was written";
+}
+
+// "Links" links to "Detail", and the file's link index is then damaged: cut
+// off in the middle of its XML, or with bytes that fail their check. The
+// project opens through File, Open, the user is told once that the index
+// was rebuilt, "Detail" still lists the component that links to it, and
+// File, Save writes the index whole again.
+TEST_F(MainWindowDamagedProjectsTest, ADamagedLinkIndexIsRebuiltAndTold)
+{
+    const QString indexEntry = QStringLiteral("Config/ComLinkSource.xml");
+    const QString rebuilt = MessageText(TVellMessageID::msgLinkIndexRebuilt);
+    for (const bool failsCheck : {false, true}) {
+        SCOPED_TRACE(failsCheck ? "the entry fails its check" : "the entry is cut off");
+        if (window->ProjectManager())
+            window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+        TVellDocument& made = *window->ProjectManager()->VellDocument();
+        // Not the page the canvas shows, whose components the save writes.
+        TVellPage* linking = made.AddPage(made.MainModule(), QStringLiteral("Links"));
+        const QString detailID = made.AddPage(made.MainModule(), QStringLiteral("Detail"))->ID();
+        QBuffer page;
+        page.setData(QStringLiteral(R"(<vellup version="5.0" minAllowVersion="5.0" measureW="400" measureH="300">
+  <controls controlCount="1">
+    <control controlID="B1" controlTypeID="Border" x="20" y="20" w="160" h="90" zOrder="1">
+      <links><link targetPageID="%1"/></links>
+    </control>
+  </controls>
+</vellup>)").arg(detailID).toUtf8());
+        page.open(QIODevice::ReadOnly);
+        linking->PageDocument()->LoadFromStream(page);
+        saveDialog.Answer = folder + (failsCheck ? QStringLiteral("/Crc.vd") : QStringLiteral("/Cut.vd"));
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+        window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
+        const QByteArray stored = EntryBytes(saveDialog.Answer, indexEntry);
+        ASSERT_FALSE(stored.isEmpty());
+        {
+            TZipFileEx zip;
+            zip.Open(saveDialog.Answer, TZipMode::zmReadWrite);
+            TZipRawEntry entry = zip.ReadRaw(zip.IndexOf(indexEntry));
+            zip.Delete(indexEntry);
+            if (failsCheck) {
+                entry.Data[entry.Data.size() / 2] = char(entry.Data[entry.Data.size() / 2] ^ 0x5A);
+                zip.AddRaw(entry, indexEntry);
+            } else {
+                zip.Add(stored.left(stored.size() / 2), indexEntry);
+            }
+            zip.Close();
+        }
+        alerts.Messages.clear();
+        openDialog.Answer = saveDialog.Answer;
+        window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
+        ASSERT_NE(window->ProjectManager(), nullptr) << AlertTexts().join("\n").toStdString();
+        EXPECT_EQ(AlertTexts(), QStringList{rebuilt});
+        EXPECT_TRUE(window->ProjectManager()->Document()->IsModified()) << "the file still holds the damage";
+        TVellDocument& opened = *window->ProjectManager()->VellDocument();
+        const TVellComLinkSources* sources = opened.FindLinkSources(opened.FindPageByID(detailID));
+        ASSERT_TRUE(sources && sources->Count() == 1);
+        EXPECT_EQ(sources->Item(0)->ComID(), QStringLiteral("B1"));
+
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+        EXPECT_EQ(AlertTexts(), QStringList{rebuilt}) << "the save tells nothing new";
+        EXPECT_FALSE(window->ProjectManager()->Document()->IsModified());
+        const QByteArray written = EntryBytes(saveDialog.Answer, indexEntry);
+        EXPECT_TRUE(written.contains(R"(comID="B1")")) << written.toStdString();
+    }
+}
+
+// A click on "Second", whose stored bytes fail their check, in the page
+// tree while "Home" is shown: the user gets the page-error hint and nothing
+// escapes to the error report; the tree marks "Second" open and the canvas
+// no longer shows "Home", which opens again with another click.
+TEST_F(MainWindowDamagedProjectsTest, ClickingADamagedPageInTheTreeGivesThePageErrorHint)
+{
+    QString entry;
+    OpenWithDamagedSecondPage(entry);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    auto* home = static_cast<TVellPage*>(document.MainModule()->NodeItems().at(0));
+    auto* second = static_cast<TVellPage*>(document.MainModule()->NodeItems().at(1));
+    ASSERT_EQ(second->Title(), QStringLiteral("Second"));
+    ShowPage(home->ID());
+    QStringList reported;
+    TReportingApplication::SetUnhandledErrorHandler([&reported](const QString& message) { reported << message; });
+    const auto unhandled = qScopeGuard([] { TReportingApplication::SetUnhandledErrorHandler(nullptr); });
+    alerts.Links.clear();
+
+    TVellTreeViewItem* item = Tree()->FindTreeViewItem(second);
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(item).center());
+    QApplication::processEvents();
+
+    EXPECT_TRUE(reported.isEmpty()) << reported.join("\n").toStdString();
+    ASSERT_EQ(alerts.Links.size(), 1) << "the page-error hint";
+    EXPECT_EQ(alerts.Links.first().Text, PageErrorHintRequest().Text);
+    EXPECT_EQ(Worker().CurrentPage(), nullptr) << "the canvas no longer shows Home";
+    EXPECT_EQ(Tree()->OpenItem(), item);
+
+    ShowPage(home->ID());
+}
+
+// "Second" shows a red picture and is not read yet when the image cache
+// folder goes away (it is a temporary folder). The picture export, then
+// the canvas and then run mode, each after the folder went away again,
+// draw the picture from the project's file, not the broken-image stand-in.
+TEST_F(MainWindowDamagedProjectsTest, PicturesWhoseCacheFolderWentAwayAreDrawnFromTheProject)
+{
+    const QString picture = folder + QStringLiteral("/red.png");
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture));
+    const QString cached = TVellDocument::ImageCachePath(TVellDocument::ImageKeyOfFile(picture));
+    QFile::remove(cached);
+    ASSERT_TRUE(QFile::copy(picture, cached));
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    TVellDocument& made = *window->ProjectManager()->VellDocument();
+    TVellPage* second = made.AddPage(made.MainModule(), QStringLiteral("Second"));
+    const QString secondID = second->ID();
+    LoadContent(*second, QStringLiteral(R"(<vellup version="5.0" minAllowVersion="5.0"><controls>)"
+                                        R"(<control controlID="IMG" controlTypeID="Image" x="20" y="20" w="120" )"
+                                        R"(h="90" zOrder="0"><URL>%1</URL></control></controls></vellup>)")
+                             .arg(cached));
+    saveDialog.Answer = folder + QStringLiteral("/Pictures.vd");
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
+    openDialog.Answer = saveDialog.Answer;
+    window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
+    ASSERT_NE(window->ProjectManager(), nullptr) << AlertTexts().join("\n").toStdString();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    ASSERT_FALSE(document.FindPageByID(secondID)->IsLoaded());
+    const auto cacheGoesAway = [] { ASSERT_TRUE(QDir(TVellDocument::ImageCacheFolder()).removeRecursively()); };
+    const auto redShare = [](const QImage& image, const QRect& area) {
+        int reds = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                reds += image.valid(x, y) && image.pixel(x, y) == qRgb(255, 0, 0);
+        return double(reds) / double(area.width() * area.height());
+    };
+
+    cacheGoesAway();
+    const QString target = folder + QStringLiteral("/pictures");
+    QDir().mkpath(target);
+    TExportPictureSetting before;
+    before.LoadFromHistory();
+    const auto restore = qScopeGuard([&] { before.SaveToHistory(); });
+    AnswerPictureExportOfAllPages(target);
+    window->Action(QStringLiteral("Act_ExportImages"))->trigger();
+    QString exported;
+    for (QDirIterator it(target, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        if (const QString file = it.next(); QFileInfo(file).completeBaseName().endsWith(QStringLiteral("Second")))
+            exported = file;
+    const QImage page(exported);
+    ASSERT_FALSE(page.isNull()) << AlertTexts().join("\n").toStdString();
+    EXPECT_NEAR(redShare(page, page.rect()) * page.width() * page.height(), 120.0 * 90.0, 120.0 * 90.0 * 0.03)
+        << "the exported page shows the picture, its area red";
+
+    const auto shownShare = [&] {
+        TVellComponent* image = Worker().RootGroup()->GetComByID(QStringLiteral("IMG"), true);
+        if (!image)
+            return 0.0;
+        const QRect area = QRectF(image->LocalToScreen(QPointF(2, 2)) - Host().mapToGlobal(QPoint()),
+                                  image->LocalToScreen(QPointF(118, 88)) - Host().mapToGlobal(QPoint()))
+                               .toRect();
+        return redShare(Host().grab().toImage(), area);
+    };
+    cacheGoesAway();
+    ShowPage(secondID);
+    EXPECT_GT(shownShare(), 0.97) << "the canvas shows the picture";
+
+    cacheGoesAway();
+    Rtl::TManualClockScope clock;
+    window->ActionListUpdate();
+    ASSERT_TRUE(window->Action(QStringLiteral("Act_Preview"))->isEnabled());
+    auto* run = window->findChild<QWidget*>(QStringLiteral("Btn_Run"));
+    ASSERT_NE(run, nullptr);
+    QTest::mouseClick(run, Qt::LeftButton);
+    clock.Advance(TMainRunMode::StartDelayMs);
+    QApplication::processEvents();
+    ASSERT_TRUE(Worker().GetIsPreview());
+    EXPECT_GT(shownShare(), 0.97) << "run mode shows the picture";
+    QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_Escape);
+    clock.Advance(TMainRunMode::FreeDelayMs);
+    QApplication::processEvents();
 }

@@ -436,3 +436,64 @@ TEST_F(MainWindowUserLibsTest, ACellIsRenamedInPlaceAndAPressReadiesTheCanvasFor
 }
 
 } // namespace
+
+// The libraries go by name until the user moves one with the manager's
+// arrows; from then on the order chosen stays: through a rename, a new
+// library (which goes at the end), the panel and a restart of the program.
+TEST_F(MainWindowUserLibsTest, TheOrderChosenWithTheManagersArrowsStays)
+{
+    ShowLibrariesTab();
+    ASSERT_NE(Panel(), nullptr);
+    QString nextName;
+    onInfo = [&nextName](TFrm_AddLibDlg& dialog) {
+        dialog.Edt_Name->selectAll();
+        QTest::keyClicks(dialog.Edt_Name, nextName);
+    };
+    const auto rowNames = [](const TFrm_UserLibManagerDlg& dialog) {
+        QStringList names;
+        for (const TFrame_UserLibItem* row : dialog.Rows())
+            names << row->Lab_Name->text();
+        return names;
+    };
+    const QStringList chosen{"Gamma", "Zeta", "Beta", "Delta"};
+    onManager = [&](TFrm_UserLibManagerDlg& dialog) {
+        for (const char* name : {"Gamma", "Alpha", "Beta"}) {
+            nextName = QString::fromLatin1(name);
+            QTest::mouseClick(dialog.Btn_New, Qt::LeftButton);
+        }
+        ASSERT_EQ(rowNames(dialog), (QStringList{"Alpha", "Beta", "Gamma"})) << "by name before any move";
+        QTest::mouseClick(dialog.Rows()[2]->Btn_MoveUp, Qt::LeftButton);
+        QTest::mouseClick(dialog.Rows()[1]->Btn_MoveUp, Qt::LeftButton);
+        ASSERT_EQ(rowNames(dialog), (QStringList{"Gamma", "Alpha", "Beta"}));
+        nextName = QStringLiteral("Zeta");
+        QTest::mouseClick(dialog.Rows()[1]->Btn_Edit, Qt::LeftButton);
+        EXPECT_EQ(rowNames(dialog), (QStringList{"Gamma", "Zeta", "Beta"})) << "a rename keeps the place";
+        nextName = QStringLiteral("Delta");
+        QTest::mouseClick(dialog.Btn_New, Qt::LeftButton);
+        EXPECT_EQ(rowNames(dialog), chosen) << "a new library goes at the end";
+        dialog.done(mrCancel);
+    };
+    QTest::mouseClick(Panel()->Btn_Manager, Qt::LeftButton);
+    const auto panelNames = [this] {
+        QStringList names;
+        for (QToolButton* title : Panel()->Titles())
+            names << title->text();
+        return names;
+    };
+    EXPECT_EQ(panelNames(), chosen);
+
+    // The program starts again on the same data folder.
+    window.reset();
+    GetUserLibManager().Clear();
+    window = std::make_unique<TFrm_Main>(std::make_shared<TMainPanelFactory>());
+    AnswerDialogsWithOk(*window);
+    window->SetDialogRunner([this](QDialog& dialog) { return Answer(dialog); });
+    window->show();
+    ShowLibrariesTab();
+    EXPECT_EQ(panelNames(), chosen) << "after a restart";
+    onManager = [&](TFrm_UserLibManagerDlg& dialog) {
+        EXPECT_EQ(rowNames(dialog), chosen) << "in the manager after a restart";
+        dialog.done(mrCancel);
+    };
+    QTest::mouseClick(Panel()->Btn_Manager, Qt::LeftButton);
+}

@@ -1,5 +1,7 @@
 #include "model/document/UProjectFragment.h"
 
+#include "model/document/UDrawablePage.h"
+
 #include "base/core/FileUtils.h"
 #include "base/core/Error.h"
 #include "base/core/SystemUtils.h"
@@ -327,7 +329,7 @@ QStringList TProjectFragment::FindUnreadablePages(const TVellNodeList& sources)
     for (TVellAbstractNode* node : sources)
         for (TVellAbstractNode* page : node->GetAllNodes(true, {TNodeDataType::ndtPageData})) {
             try {
-                static_cast<TVellAbstractPage*>(page)->AbstractPageDocument();
+                DrawablePage::Check(*static_cast<TVellAbstractPage*>(page));
             } catch (const EPlainError& e) {
                 TLogger::GetInstance()->Warn("Left out of the export: " + page->ID() + ": " + e.Message());
                 FLeftOut.insert(page);

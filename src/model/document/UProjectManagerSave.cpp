@@ -464,12 +464,16 @@ QByteArray TProjectManager::WriteDocumentImage(bool incremental)
         QBuffer buffer(&image);
         buffer.open(QIODevice::ReadWrite);
         if (ValidateFileFormat(&buffer)) {
-            if (!IsWrittenAsOurs(buffer)) {
-                buffer.close();
-                image = AsWrittenByUs(image, UnreadImageEntries(*FDocument));
-                buffer.open(QIODevice::ReadWrite);
-            }
+            // A file another tool wrote is rewritten entry by entry, each
+            // checked on the way; one damaged page must not make every save
+            // fail. Like Save As, the whole write below then keeps that page
+            // as it was stored and writes the rest anew.
             try {
+                if (!IsWrittenAsOurs(buffer)) {
+                    buffer.close();
+                    image = AsWrittenByUs(image, UnreadImageEntries(*FDocument));
+                    buffer.open(QIODevice::ReadWrite);
+                }
                 FDocument->Write(buffer, false, true);
                 return image;
             } catch (const std::exception& e) {

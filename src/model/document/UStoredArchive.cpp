@@ -1,13 +1,87 @@
 #include "model/document/UStoredArchive.h"
 
 #include "base/core/Logger.h"
+#include "model/components/core/UVellImageCache.h"
+#include "model/document/UVellDocument.h"
+#include "platform/rtl/TSafeFile.h"
+
+#include <QCryptographicHash>
+#include <QList>
+
+#include <mutex>
+
+namespace {
+
+// The archives of the documents alive, newest last: a picture is put back
+// from any of them, since its key is the digest of its bytes.
+std::mutex& LiveLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+QList<TStoredArchive*>& Live()
+{
+    static QList<TStoredArchive*> live;
+    return live;
+}
+
+} // namespace
 
 TStoredArchive::TStoredArchive(const QByteArray& image) : FImage(image)
 {
     FBuffer.setData(FImage);
+    const std::lock_guard<std::mutex> hold(LiveLock());
+    if (Live().isEmpty())
+        TVellImageCache::SetFileRestorer(&TStoredArchive::RestoreCachedPicture);
+    Live() << this;
 }
 
-TStoredArchive::~TStoredArchive() = default;
+TStoredArchive::~TStoredArchive()
+{
+    const std::lock_guard<std::mutex> hold(LiveLock());
+    Live().removeOne(this);
+}
+
+bool TStoredArchive::RestoreCachedPicture(const QString& fileName)
+{
+    const QString key = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!TVellDocument::IsValidImageKey(key) || fileName != TVellDocument::ImageCachePath(key))
+        return false;
+    const QString entry = TVellDocument::ImageFolder + QLatin1Char('/') + key;
+    const std::lock_guard<std::mutex> hold(LiveLock());
+    for (qsizetype i = Live().size() - 1; i >= 0; --i) {
+        QByteArray bytes;
+        if (!Live().at(i)->Read(entry, bytes))
+            continue;
+        const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+        if (key.left(32).compare(QString::fromLatin1(digest), Qt::CaseInsensitive) != 0)
+            continue;
+        QString error;
+        if (Rtl::WriteFileSafely(fileName, bytes, &error)) {
+            TLogger::GetInstance()->Info("Image cache file put back from the project: " + key);
+            return true;
+        }
+        TLogger::GetInstance()->Error("Cannot put back the image cache file " + fileName + ": " + error);
+        return false;
+    }
+    return false;
+}
+
+bool TStoredArchive::Read(const QString& name, QByteArray& bytes)
+{
+    TZipFileEx* zip = Zip();
+    const int index = zip ? zip->IndexOf(name) : -1;
+    if (index < 0)
+        return false;
+    try {
+        bytes = zip->Read(index);
+        return true;
+    } catch (const std::exception& e) {
+        TLogger::GetInstance()->Warn("The stored entry " + name + " cannot be read: " + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
 
 TZipFileEx* TStoredArchive::Zip()
 {

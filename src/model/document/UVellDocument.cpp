@@ -25,6 +25,8 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <utility>
+
 namespace {
 
 const QString IndexVersion = QStringLiteral("2.9");
@@ -90,6 +92,24 @@ QByteArray LoadIndexBytes(IDocumentStrategy& strategy, const QString& name)
         throw EIngoreInfoError(MessageFormat(TVellMessageID::msgProjectIndexTooLarge,
                                              {QString::number(TZipEntryLimits::IndexCap / (1024 * 1024))}) +
                                QStringLiteral("\r\n") + e.Message());
+    }
+}
+
+// The link index is only a record of what the pages hold: an entry that
+// fails its check or is no well-formed XML is rebuilt from the pages, as a
+// missing one is, and the user hears that it was. The project then counts
+// as changed, so that a save, or the question on closing, mends the file.
+// Returns whether it was rebuilt.
+bool ReadLinkSourceEntry(IDocumentStrategy& strategy, TVellComLinkSourceWrapper& links, QStringList& notices)
+{
+    try {
+        links.ReadBytes(strategy.LoadResource(LinkSourceEntry));
+        return false;
+    } catch (const EPlainError& e) {
+        TLogger::GetInstance()->Warn("Link index rebuilt: " + e.Message());
+        links.RebuildLinkSources();
+        notices << MessageText(TVellMessageID::msgLinkIndexRebuilt);
+        return true;
     }
 }
 
@@ -241,6 +261,8 @@ void TVellDocument::Open(QIODevice& stream, TDocumentOpenMode openMode, const QS
     SetDocumentStatus(TDocumentStatus::dsNormal);
     ResetAllNodeModified();
     MarkEmptiedPages();
+    if (std::exchange(FLinkIndexRebuilt, false))
+        NoteUnrecordedChange(FMainModule.get());
     if (FDocumentType == TDocumentType::dtNormal) {
         FLostMasters = std::make_unique<TLostMasterRepair>(*this);
         FLostMasters->Start();
@@ -421,7 +443,7 @@ void TVellDocument::ReadConfigEntries()
         return;
     TVellComLinkSourceWrapper links(this);
     if (FDocumentStrategy->IsExist(LinkSourceEntry))
-        links.ReadBytes(FDocumentStrategy->LoadResource(LinkSourceEntry));
+        FLinkIndexRebuilt = ReadLinkSourceEntry(*FDocumentStrategy, links, FOpenNotices);
     else
         links.ReadParams(nullptr);
     if (links.UnreadPages().isEmpty())

@@ -211,6 +211,8 @@ private:
     std::shared_ptr<TStoredArchive> FStoredArchive;
     // Pages the last open gave empty content, their entry being missing.
     QSet<QString> FEmptiedPageIDs;
+    // The last open rebuilt a link index it could not read.
+    bool FLinkIndexRebuilt = false;
     // Pages are checked for lost masters when first read; none for a
     // backup or a fragment.
     std::unique_ptr<TLostMasterRepair> FLostMasters;

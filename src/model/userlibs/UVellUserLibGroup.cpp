@@ -19,6 +19,9 @@
 
 namespace {
 
+// On the group index's root: the libraries stand in the order the user gave
+// them, not by name.
+const char* const UserOrderAttr = "userorder";
 
 void WriteNewEntry(pugi::xml_node node, const QString& guid, const QString& name, const QString& description,
                    const TUserLibOwner& owner)
@@ -78,6 +81,7 @@ bool TVellUserLibGroup::EnsureIndex()
 void TVellUserLibGroup::Clear()
 {
     FLibs.clear();
+    FUserOrder = false;
 }
 
 bool TVellUserLibGroup::Load()
@@ -97,6 +101,7 @@ bool TVellUserLibGroup::Load()
         TLogger::GetInstance()->Warn(QStringLiteral("User library index unreadable; kept as %1").arg(backup));
         return true;
     }
+    FUserOrder = TUserLibFormat::ParseBool(doc.document_element().attribute(UserOrderAttr));
     for (pugi::xml_node node : doc.document_element().children("lib")) {
         const QString id = TUserLibFormat::Attr(node, "id");
         if (!TUserLibFormat::IsSafeId(id) || FindLib(id))
@@ -108,8 +113,17 @@ bool TVellUserLibGroup::Load()
             lib->Load();
         FLibs.push_back(std::move(lib));
     }
-    SortByName();
+    PlaceInOrder();
     return true;
+}
+
+// Once the user moved a library with the manager's arrows, the index's
+// order is the one chosen and stays: a new library goes at its end and a
+// renamed one keeps its place. Until then the libraries go by name.
+void TVellUserLibGroup::PlaceInOrder()
+{
+    if (!FUserOrder)
+        SortByName();
 }
 
 // The panel and the manager list libraries by name, compared code unit by
@@ -194,7 +208,7 @@ TVellUserLib* TVellUserLibGroup::AdoptFolder(const QString& builtFolder, const Q
     lib->Load();
     TVellUserLib* adopted = lib.get();
     FLibs.push_back(std::move(lib));
-    SortByName();
+    PlaceInOrder();
     return adopted;
 }
 
@@ -313,7 +327,7 @@ bool TVellUserLibGroup::EditLibInfo(const QString& libGuid, const QString& name,
     lib->Info.Name = name;
     lib->Info.Description = description;
     lib->Info.IsMotified = true;
-    SortByName();
+    PlaceInOrder();
     lib->Info.IsThumbMotified = lib->Info.IsThumbMotified || isThumbMotified;
     return true;
 }
@@ -657,7 +671,11 @@ bool TVellUserLibGroup::MoveLib(const QString& libGuid, int newIndex)
     } else {
         root.append_move(moving);
     }
-    return TUserLibFormat::SaveXml(doc, IndexPath());
+    TUserLibFormat::SetAttr(root, UserOrderAttr, TUserLibFormat::BoolText(true));
+    if (!TUserLibFormat::SaveXml(doc, IndexPath()))
+        return false;
+    FUserOrder = true;
+    return true;
 }
 
 bool TVellUserLibGroup::ExportLib(const QString& libGuid, const QString& fileName) const

@@ -90,7 +90,8 @@ public:
     // only again.
     bool RecordUnpublished(const QString& libGuid);
     // Moves a library to another place of the list; the order is kept in
-    // the group index.
+    // the group index, which from then on holds the user's order: loading,
+    // a new library (at the end) and a rename keep it.
     bool MoveLib(const QString& libGuid, int newIndex);
 
     bool ExportLib(const QString& libGuid, const QString& fileName) const;
@@ -120,6 +121,7 @@ public:
 private:
     bool EnsureIndex();
     void SortByName();
+    void PlaceInOrder();
     TVellUserLib* ImportOldLib(const QString& fileName, QString& error);
     bool AddCloudLib(const TUserLibCloudEntry& cloud);
     void Resubscribe(const QString& cloudId);
@@ -133,4 +135,6 @@ private:
     QString FPath;
     TUserLibOwner FOwner;
     std::vector<std::unique_ptr<TVellUserLib>> FLibs;
+    // The user ordered the libraries by hand (the index says so).
+    bool FUserOrder = false;
 };

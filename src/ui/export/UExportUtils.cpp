@@ -10,6 +10,7 @@
 #include "ui/controls/UInputBlock.h"
 #include "base/options/UAppStatus.h"
 #include "base/options/UPlotvaneOptions.h"
+#include "model/document/UDrawablePage.h"
 #include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UVellPageDocument.h"
@@ -394,12 +395,13 @@ void TExportPicture::WritePage(TVellPage& page, const QString& folder, int index
     FWritten << fileName;
 }
 
-// One page whose stored content is damaged must not cost the user the
-// pictures of all the pages after it: it is left out and named at the end.
+// One page whose stored content, or that of a master it shows, is damaged
+// must not cost the user the pictures of all the pages after it: it is left
+// out and named at the end.
 bool TExportPicture::IsReadable(TVellPage& page)
 {
     try {
-        page.AbstractPageDocument();
+        DrawablePage::Check(page);
         return true;
     } catch (const EPlainError& e) {
         TLogger::GetInstance()->Warn("Left out of the picture export: " + page.ID() + ": " + e.Message());

@@ -1,6 +1,7 @@
 #include "ui/panels/UVellSimpleProjectTree.h"
 
 #include "base/core/Error.h"
+#include "base/core/Logger.h"
 #include "base/web/UVellLoggers.h"
 #include "base/utils/UGlobalTypes.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -49,6 +50,20 @@ public:
 private:
     TVellAbstractDocument* FDocument;
 };
+
+// Whether the page is big enough to tell the user to wait. A page whose
+// stored content cannot be read counts as small: reading it belongs to the
+// page worker, which tells the user what is wrong with it.
+bool IsSlowPage(TVellPage& page)
+{
+    try {
+        const TVellPageDocument* content = page.PageDocument();
+        return content && content->ComponentCount() > TVellSimpleProjectTree::SlowPageComponentCount;
+    } catch (const EPlainError& e) {
+        TLogger::GetInstance()->Warn("Page " + page.ID() + " not read for its size: " + e.Message());
+        return false;
+    }
+}
 
 int CountPages(const TVellNodeList& nodes)
 {
@@ -290,8 +305,7 @@ void TVellSimpleProjectTree::DoOpenPage()
     auto* page = static_cast<TVellPage*>(open->DataSource());
     // A big page takes a moment to reach the canvas: the user is told.
     const bool tellWait = FIsAssociationManagerStatus && page && FProjectStatus != TProjectStatus::psSuspended &&
-                          FProjectManager->WorkerStatus() == TWorkerStatus::psNormal && page->PageDocument() &&
-                          page->PageDocument()->ComponentCount() > SlowPageComponentCount;
+                          FProjectManager->WorkerStatus() == TWorkerStatus::psNormal && IsSlowPage(*page);
     if (tellWait)
         TPopInfo::ShowPopInfo(window(), MessageText(TVellMessageID::msgProjectOpeningPageWait), QString());
     const auto release = qScopeGuard([tellWait] {

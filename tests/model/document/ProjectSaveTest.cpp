@@ -485,9 +485,11 @@ QByteArray StoredForeignProject()
 } // namespace
 
 // Writing a foreign archive anew for its names copies the entries that did
-// not change as they are stored; a damaged one fails the save and the file
-// stays as it was.
-TEST_F(TProjectSaveTest, RewrittenArchiveCopiesUnchangedEntriesAndRefusesDamagedOnes)
+// not change as they are stored. A damaged one does not make the save fail:
+// the project is then written whole, as Save As writes it, so the picture
+// whose entry is damaged is written from its cache file (named by the
+// digest of its bytes) and the change is saved.
+TEST_F(TProjectSaveTest, RewrittenArchiveCopiesUnchangedEntriesAndSavesPastADamagedOne)
 {
     const QString file = Path("Foreign.vd");
     const QByteArray original = StoredForeignProject();
@@ -497,34 +499,39 @@ TEST_F(TProjectSaveTest, RewrittenArchiveCopiesUnchangedEntriesAndRefusesDamaged
 
     ASSERT_TRUE(Manager->Save());
 
+    const QString picture = QStringLiteral("0EDCD3EB-42DB-412B-9411-E5DD751EB4BA/41FA08C7B5145371066DEB9E899E34E9.png");
     const auto before = StoredEntries(original);
     const auto after = StoredEntries(Bytes(file));
-    for (const char* unchanged : {"0EDCD3EB-42DB-412B-9411-E5DD751EB4BA/41FA08C7B5145371066DEB9E899E34E9.png",
-                                  "Master/44444444-4444-4444-4444-444444444444.vbx",
-                                  "VBX/22222222-2222-2222-2222-222222222222.vbx",
-                                  "VBX/55555555-5555-5555-5555-555555555555.vbx"}) {
-        ASSERT_EQ(before.count(unchanged), 1u) << unchanged;
-        EXPECT_EQ(after.count(unchanged) ? after.at(unchanged) : QByteArray(), before.at(unchanged)) << unchanged;
+    for (const QString& unchanged : {picture, QStringLiteral("Master/44444444-4444-4444-4444-444444444444.vbx"),
+                                     QStringLiteral("VBX/22222222-2222-2222-2222-222222222222.vbx"),
+                                     QStringLiteral("VBX/55555555-5555-5555-5555-555555555555.vbx")}) {
+        ASSERT_EQ(before.count(unchanged), 1u) << unchanged.toStdString();
+        EXPECT_EQ(after.count(unchanged) ? after.at(unchanged) : QByteArray(), before.at(unchanged))
+            << unchanged.toStdString();
     }
 
     // The image is not read when the project opens, so only the save meets it.
     Manager->CloseProject();
     QByteArray damaged = original;
-    const QByteArray image = before.at("0EDCD3EB-42DB-412B-9411-E5DD751EB4BA/41FA08C7B5145371066DEB9E899E34E9.png");
+    const QByteArray image = before.at(picture);
     const qsizetype at = damaged.indexOf(image) + image.size() / 2;
     damaged[at] = char(damaged[at] ^ 0x5A);
     TestSupport::WriteAll(file, damaged);
     ASSERT_TRUE(Open(file)) << AlertLog().Alerts.join("|").toStdString();
-    Doc().GetFirstPage()->SetTitle(QStringLiteral("Changed"));
+    Doc().GetFirstPage()->SetTitle(QStringLiteral("Changed again"));
     AlertBoxes.Links.clear();
     AlertLog().Alerts.clear();
 
-    EXPECT_FALSE(Manager->Save());
+    EXPECT_TRUE(Manager->Save()) << AlertLog().Alerts.join("|").toStdString();
 
-    EXPECT_EQ(Bytes(file), damaged);
     EXPECT_EQ(FolderEntries(), QStringList{"Foreign.vd"});
-    EXPECT_TRUE(Doc().GetFirstPage()->IsModified());
-    EXPECT_FALSE(AlertBoxes.Links.isEmpty() && AlertLog().Alerts.isEmpty()) << "the failure is reported";
+    EXPECT_FALSE(Doc().GetFirstPage()->IsModified());
+    TZipFileEx saved;
+    saved.Open(file, TZipMode::zmRead);
+    EXPECT_EQ(saved.Read(picture), image) << "the picture is written whole";
+    saved.Close();
+    ASSERT_TRUE(Open(file));
+    EXPECT_EQ(Doc().GetFirstPage()->Title(), QStringLiteral("Changed again"));
 }
 
 // A real write failure, not a hook: the file-size limit makes write fail

@@ -53,9 +53,9 @@ TEST(UserLibGroupTest, LibrariesAreCreatedRenamedReorderedAndDeletedOnDisk)
     EXPECT_EQ(Names(group), (QStringList{QStringLiteral("Forms 2"), QStringLiteral("Buttons & <tabs>")}))
         << "a move holds while the group stays loaded";
     auto again = Reopen(group);
-    EXPECT_EQ(Names(*again), (QStringList{QStringLiteral("Buttons & <tabs>"), QStringLiteral("Forms 2")}))
-        << "loaded again, the libraries are in name order";
-    EXPECT_EQ(again->UserLibList()[1]->Info.Description, QStringLiteral("input + output"));
+    EXPECT_EQ(Names(*again), (QStringList{QStringLiteral("Forms 2"), QStringLiteral("Buttons & <tabs>")}))
+        << "loaded again, the libraries keep the order the move gave them";
+    EXPECT_EQ(again->UserLibList()[0]->Info.Description, QStringLiteral("input + output"));
 
     const QString folder = buttons->GetPath();
     ASSERT_TRUE(group.RemoveLib(buttons));

@@ -18,6 +18,12 @@ TVellImageCache& TVellImageCache::Instance()
 
 namespace {
 
+TVellImageCache::TFileRestorer& Restorer()
+{
+    static TVellImageCache::TFileRestorer restorer;
+    return restorer;
+}
+
 bool IsWithinLimits(QSize declared)
 {
     return declared.isValid() && !declared.isEmpty() && declared.width() <= TVellImageCache::MaxPictureSide &&
@@ -45,6 +51,20 @@ QSize DeclaredSize(QImageReader& reader, const QByteArray& bytes)
 }
 
 } // namespace
+
+void TVellImageCache::SetFileRestorer(TFileRestorer restorer)
+{
+    Restorer() = std::move(restorer);
+}
+
+bool TVellImageCache::EnsureFile(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    if (QFileInfo(fileName).isFile())
+        return true;
+    return Restorer() && Restorer()(fileName) && QFileInfo(fileName).isFile();
+}
 
 QSize TVellImageCache::DeclaredSizeWithinLimits(const QByteArray& bytes)
 {
@@ -79,7 +99,7 @@ QImage TVellImageCache::DecodeWithinLimits(const QByteArray& bytes, QSize scaled
 
 TVellCachedPicture* TVellImageCache::GetPicture(const QString& fileName)
 {
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+    if (!EnsureFile(fileName))
         return nullptr;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))

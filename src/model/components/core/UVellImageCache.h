@@ -23,6 +23,15 @@ public:
 
     static TVellImageCache& Instance();
 
+    // The pictures of an open project are files of a temporary folder, which
+    // may go while the project is open. The side that knows where a project
+    // keeps its pictures registers a restorer that puts such a file back;
+    // every reader of a picture file asks for it through EnsureFile first.
+    using TFileRestorer = std::function<bool(const QString& fileName)>;
+    static void SetFileRestorer(TFileRestorer restorer);
+    // Whether the file is there, after the restorer was asked for a missing one.
+    static bool EnsureFile(const QString& fileName);
+
     // The shared picture of the file's content with one reference added, or
     // null, read only as far as its header: nothing is decoded yet. It
     // belongs to the cache; hand it back once through Release.

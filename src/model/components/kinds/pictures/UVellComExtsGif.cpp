@@ -2,6 +2,7 @@
 
 #include "model/components/core/UVellComExts.h"
 #include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellImageCache.h"
 #include "model/components/core/UVellImagePickerIntf.h"
 #include "platform/fmx/TCanvas.h"
 
@@ -16,9 +17,9 @@
 
 TGIFState ValidateGIF(const QString& fileName, QSize& size)
 {
-    const QFileInfo info(fileName);
-    if (fileName.isEmpty() || !info.isFile())
+    if (!TVellImageCache::EnsureFile(fileName))
         return TGIFState::gsNoFile;
+    const QFileInfo info(fileName);
     if (info.size() > TVellGif::MaxFileSize)
         return TGIFState::gsFileSizeOut;
     // The frames are counted from the file's blocks and the screen is read
