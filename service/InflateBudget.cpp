@@ -29,7 +29,11 @@ TInflateBudget::TLease TInflateBudget::Take(qint64 unpacked)
                               QStringLiteral("The service is busy unpacking other uploads. Please try again in a minute."));
     }
     FHeld += share;
+    const qint64 held = FHeld;
     FChanged.notify_all();
+    hold.unlock();
+    if (FOnTaken)
+        FOnTaken(held, FMaxBytes);
     return TLease(this, share);
 }
 

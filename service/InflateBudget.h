@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <mutex>
 
@@ -54,6 +55,12 @@ public:
     // cannot have it within the wait raises EServiceRefusal with ServiceBusy.
     TLease Take(qint64 unpacked);
 
+    // Told each time a share is taken, with what the shares then held come
+    // to and the room: the service's log shows how full its room is. Set
+    // before the first request.
+    using TOnTaken = std::function<void(qint64 held, qint64 room)>;
+    void SetOnTaken(TOnTaken told) { FOnTaken = std::move(told); }
+
 private:
     void Give(qint64 bytes);
 
@@ -63,6 +70,7 @@ private:
     std::condition_variable FChanged;
     qint64 FHeld = 0;
     std::list<qint64> FQueue; // the shares still waiting, first come first
+    TOnTaken FOnTaken;
 };
 
 } // namespace PlvService

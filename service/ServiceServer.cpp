@@ -90,14 +90,24 @@ std::string Printable(const std::string& text)
 // Method, path (never the query, which holds tokens and signatures) and outcome.
 // Workers log at once: each line is built first and written whole, so that
 // the lines of concurrent requests never run into each other.
-void LogRequest(const httplib::Request& request, const TRouteResult& result)
+void LogLine(const std::string& line)
 {
-    const std::string line = Printable(request.method) + ' ' + Printable(request.path) + " -> "
-        + std::to_string(result.HttpStatus) + " code " + std::to_string(result.Code) + '\n';
     static std::mutex logLock;
     const std::lock_guard<std::mutex> hold(logLock);
     std::cerr.write(line.data(), std::streamsize(line.size()));
     std::cerr.flush();
+}
+
+void LogRequest(const httplib::Request& request, const TRouteResult& result)
+{
+    LogLine(Printable(request.method) + ' ' + Printable(request.path) + " -> " + std::to_string(result.HttpStatus) + " code "
+            + std::to_string(result.Code) + '\n');
+}
+
+// How full the room for unpacking uploads is once an upload took its share.
+void LogUnpackingRoom(qint64 held, qint64 room)
+{
+    LogLine("unpacking room: " + std::to_string(held) + " of " + std::to_string(room) + " bytes held\n");
 }
 
 QString PrepareDataFolder(const QString& folder)
@@ -154,6 +164,7 @@ struct TServiceServer::TImpl {
         Sync.Open();
         Teams.Open();
         TeamMembers.Open();
+        Inflate.SetOnTaken(&LogUnpackingRoom);
         AddRoutes();
         ConfigureServer();
     }

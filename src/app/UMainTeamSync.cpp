@@ -27,7 +27,12 @@ public:
 
     void ProjectShown() { Refresh(); }
     void DoProjectPageChangeEvent(TVellAbstractPage*, TPageChangeMode) override {}
-    void DoProjectReloadEvent(TProjectReloadEvent) override { Refresh(); }
+    // Once the document is read again: what was asked before is dropped.
+    void DoProjectReloadEvent(TProjectReloadEvent event) override
+    {
+        if (event == TProjectReloadEvent::evtAfterReload)
+            Refresh();
+    }
     // Another project replaces this one in the same manager.
     void DoProjectCloseEvent() override { FOwner.ProjectClosing(); }
     bool DoProjectBeforeSaveAs(const QString&) override { return true; }
@@ -135,8 +140,9 @@ void TMainTeamSync::Attach(TProjectManager& manager)
     FManager = &manager;
     // The window makes itself the manager's first listener right after this
     // setup, which drops the others: this one joins once the project is open.
-    QTimer::singleShot(0, this, [this, managerSeen = &manager] {
-        if (FManager != managerSeen || FDocument.ProjectManager() != managerSeen)
+    // A manager freed meanwhile may leave its address to the next one.
+    QTimer::singleShot(0, this, [this, managerSeen = &manager, life = manager.LifeToken()] {
+        if (life.expired() || FManager != managerSeen || FDocument.ProjectManager() != managerSeen)
             return;
         managerSeen->Events()->AddEvents(FListener.get());
         FListener->ProjectShown();
@@ -242,7 +248,8 @@ void TMainTeamSync::RefreshLocksNow()
 TTeamProjectSync* TMainTeamSync::ProjectSync() const
 {
     TProjectManager* manager = FDocument.ProjectManager();
-    if (!FSync || manager != FManager || !manager->Document() || !manager->IsTeamProject())
+    // A synchronisation whose manager died is closed: nothing may start from it.
+    if (!FSync || FSync->IsClosed() || manager != FManager || !manager->Document() || !manager->IsTeamProject())
         return nullptr;
     return FSync.get();
 }

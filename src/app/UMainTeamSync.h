@@ -9,6 +9,7 @@
 #include "model/team/UTeamProjectSync.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -73,6 +74,10 @@ private:
     TMainMergedPreviews* FPreviews; // a child
     std::vector<std::unique_ptr<TTeamProjectSync>> FReleasing;
     QString FClosingSyncID;
-    QObject* FWatchedTree = nullptr;
+    // Followed with a guard, never by its address: the tree a reload makes
+    // may take the freed one's place in memory, and would then be taken for
+    // the one already watched (neither its close heard nor its lock marks
+    // served).
+    QPointer<QObject> FWatchedTree;
     QTimer* FLockRefresh; // a child
 };

@@ -195,8 +195,9 @@ TEST_F(MainWindowCanvasViewTest, ChoosingARowInTheOutlineScrollsTheCanvasToIt)
     bar->setValue(int(middle.y()) - rows->height() / 2);
     QTest::mouseClick(rows, Qt::LeftButton, {}, (middle - QPointF(0, bar->value())).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return bool(Worker().ActiveGroup()->SelItems() == QList<TVellComponent*>{last}); }));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(shown.contains(onView())) << "the chosen component is brought into view";
+    // The group tells its listeners, the canvas among them, a moment after
+    // the click: the canvas scrolls then, not with the selection.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.contains(onView()); }, 5000)) << "the chosen component is brought into view";
 }
 
 // A press on the grey beside the page, in the canvas's own margin or

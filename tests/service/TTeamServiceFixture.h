@@ -112,6 +112,8 @@ public:
     const TAccount& Ben() const { return FAccounts[1]; }
     const TAccount& Carl() const { return FAccounts[2]; }
     const TServiceProcess& Process() const { return *FService; }
+    // The same, to read its log.
+    TServiceProcess& Process() { return *FService; }
     void StopService() { FService->Stop(); }
 
     // Anna uploads the project; Ben joins it (as the next issue's invitation would).

@@ -69,6 +69,7 @@ TProjectManager::TProjectManager(std::shared_ptr<IProjectPanelFactory> panelFact
 
 TProjectManager::~TProjectManager()
 {
+    NotifyFreeing();
     SetBackupTimerEnabled(false);
     ClearProject();
 }
@@ -269,6 +270,7 @@ void TProjectManager::NewDocument()
     FDocumentNotify.reset();
     FDocumentUpdateNotify.reset();
     FDocument = std::make_unique<TVellDocument>();
+    ++FDocumentSerial;
     FDocument->ProjectParam().ID = NewGUIDText();
     FDocument->MainModule()->SetTitle(GetDefaultProjectName());
     FDocument->ProjectParam().Title = GetDefaultProjectName();

@@ -118,7 +118,9 @@ private:
     int FSystemError;
 };
 
-class TProjectManager : public IProjectEventHost {
+// Its death can be watched (Rtl::TFreeNotifier): what outlives it, such as
+// the team synchronisation's requests, lets go of it first.
+class TProjectManager : public IProjectEventHost, public Rtl::TFreeNotifier {
 public:
     using TSyncStateChangeEvent = std::function<void(TEnterpriseProjectSyncState)>;
     using TCloseProc = std::function<void()>;
@@ -140,6 +142,10 @@ public:
     void SetWorkerStatus(TWorkerStatus value);
     TVellAbstractDocument* Document() const override;
     TVellDocument* VellDocument() const { return FDocument.get(); }
+    // A number of its own for each document the manager makes: an answer
+    // asked for about one document is stale once the project was closed,
+    // read again or replaced, however alike the next document looks.
+    quint64 DocumentSerial() const { return FDocumentSerial; }
     bool IsUseBackup() const override { return FIsUseBackup; }
     void SetIsUseBackup(bool value) { FIsUseBackup = value; }
     bool IsReadOnly() const { return FReadonly; }
@@ -266,6 +272,7 @@ private:
     std::unique_ptr<TDocumentNotify> FDocumentNotify;
     std::unique_ptr<TDocumentUpdateNotify> FDocumentUpdateNotify;
     std::unique_ptr<TVellDocument> FDocument;
+    quint64 FDocumentSerial = 0;
     std::unique_ptr<IProjectBackupManager> FBackupManager;
     std::function<std::unique_ptr<IProjectBackupManager>(TProjectManager&)> FBackupManagerFactory;
     std::shared_ptr<IProjectPanelFactory> FPanelFactory;

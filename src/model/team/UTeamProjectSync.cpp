@@ -94,9 +94,35 @@ struct TTeamProjectSync::TRun {
 TTeamProjectSync::TTeamProjectSync(TProjectManager& manager, std::shared_ptr<ITeamSyncUI> ui)
     : FManager(manager), FUI(std::move(ui)), FOwner(std::make_unique<Rtl::TFreeNotifier>())
 {
+    FManagerDeath = manager.AddFreeNotify([this](Rtl::TFreeNotifier*) { ManagerGone(); });
 }
 
-TTeamProjectSync::~TTeamProjectSync() = default;
+TTeamProjectSync::~TTeamProjectSync()
+{
+    if (FManagerAlive)
+        FManager.RemoveFreeNotify(FManagerDeath);
+}
+
+// The manager is dying (it is still whole): the requests that would reach
+// into it go now, and nothing of the synchronisation touches it afterwards.
+// A close that waits for a running synchronisation hears that it ended.
+void TTeamProjectSync::ManagerGone()
+{
+    FManagerAlive = false;
+    FClosed = true;
+    FOwner.reset();
+    if (FOperation != TEnterpriseProjectSyncOperation::psoSync)
+        return;
+    FOperation = TEnterpriseProjectSyncOperation::psoNone;
+    FUI->HideProgress();
+    if (OnFinished)
+        OnFinished();
+}
+
+bool TTeamProjectSync::IsAnswerFor(quint64 serial) const
+{
+    return !FClosed && FManager.Document() && FManager.DocumentSerial() == serial;
+}
 
 QString TTeamProjectSync::SyncID() const
 {
@@ -110,7 +136,7 @@ QString TTeamProjectSync::ProjectName() const
 
 TEnterpriseProjectSyncState TTeamProjectSync::SyncState() const
 {
-    if (FManager.Document() && FManager.Document()->EnterpriseParams().IsModified())
+    if (FManagerAlive && FManager.Document() && FManager.Document()->EnterpriseParams().IsModified())
         return TEnterpriseProjectSyncState::psNeedSync;
     return FSyncState;
 }
@@ -446,9 +472,11 @@ void TTeamProjectSync::EnterpriseCheckProjectSyncState()
     }
     try {
         const QString indexFile = WriteTempFile(TTeamArchive::UploadIndex(ReadFile(FManager.FileName())), QStringLiteral(".vdk"));
-        TVellEnterpriseSync::Check(FOwner.get(), indexFile, SyncID(), [this, indexFile](const TJsonReply&, const TEnterpriseCallBackInfo& info) {
+        const quint64 serial = FManager.DocumentSerial();
+        TVellEnterpriseSync::Check(FOwner.get(), indexFile, SyncID(), [this, indexFile, serial](const TJsonReply&, const TEnterpriseCallBackInfo& info) {
             QFile::remove(indexFile);
-            SetSyncState(info.Code == 2 ? TEnterpriseProjectSyncState::psNone : TEnterpriseProjectSyncState::psNeedSync);
+            if (IsAnswerFor(serial))
+                SetSyncState(info.Code == 2 ? TEnterpriseProjectSyncState::psNone : TEnterpriseProjectSyncState::psNeedSync);
         });
     } catch (const std::exception&) {
         SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
@@ -460,10 +488,11 @@ void TTeamProjectSync::RefreshMembers()
     const QString asked = FClosed ? QString() : SyncID();
     if (asked.isEmpty())
         return;
+    const quint64 serial = FManager.DocumentSerial();
     TSyncManager::GetContributorsInfo(
         FOwner.get(), asked,
-        [this, asked](const TTeamList<TEnterpriseMemberInfo>& members) {
-            if (SyncID() == asked && FManager.VellDocument())
+        [this, serial](const TTeamList<TEnterpriseMemberInfo>& members) {
+            if (IsAnswerFor(serial) && FManager.VellDocument())
                 FManager.VellDocument()->EnterpriseParams().MemberList() = members.Items;
         },
         {});
@@ -489,14 +518,15 @@ void TTeamProjectSync::EnterpriseGetPagesLockInfo(TLocksProc done)
         MarkMine(VisibleNodeIDs().join(QLatin1Char(',')));
         return;
     }
-    const QString asked = SyncID();
-    TVellEnterpriseSync::GetPagesLockInfo(FOwner.get(), asked, [this, asked, done](const auto& locks, const TEnterpriseCallBackInfo& info) {
+    const quint64 serial = FManager.DocumentSerial();
+    TVellEnterpriseSync::GetPagesLockInfo(FOwner.get(), SyncID(), [this, serial, done](const auto& locks, const TEnterpriseCallBackInfo& info) {
         if (done) {
             done(locks, info);
             return;
         }
-        // An answer about another project (the user switched meanwhile) is dropped.
-        if (SyncID() != asked)
+        // An answer about a document closed, read again or replaced meanwhile
+        // is dropped: the new one asks for its own.
+        if (!IsAnswerFor(serial))
             return;
         ApplyLocks(info.Code == 0 && locks ? *locks : QList<TEnterprisePageLockInfo>{});
     });
@@ -509,8 +539,9 @@ void TTeamProjectSync::RefreshLocks(std::function<void(bool ok)> done)
         done(false);
         return;
     }
-    TVellEnterpriseSync::GetPagesLockInfo(FOwner.get(), asked, [this, asked, done](const auto& locks, const TEnterpriseCallBackInfo& info) {
-        const bool ok = info.Code == 0 && locks && SyncID() == asked;
+    const quint64 serial = FManager.DocumentSerial();
+    TVellEnterpriseSync::GetPagesLockInfo(FOwner.get(), asked, [this, serial, done](const auto& locks, const TEnterpriseCallBackInfo& info) {
+        const bool ok = info.Code == 0 && locks && IsAnswerFor(serial);
         if (ok)
             ApplyLocks(*locks);
         done(ok);
@@ -635,6 +666,7 @@ void TTeamProjectSync::ReleaseOnClose(const QString& syncID, std::function<void(
     // Nothing but the lock requests may still reach the closed project.
     FOwner.reset();
     FClosed = true;
+    FReleaseAsked = true;
     FClosedSyncID = syncID;
     FOnReleased = std::move(released);
     ReleaseWhenIdle();
@@ -645,7 +677,7 @@ void TTeamProjectSync::ReleaseOnClose(const QString& syncID, std::function<void(
 // first, and only then are the user's locks given back.
 void TTeamProjectSync::ReleaseWhenIdle()
 {
-    if (!FClosed || FLocksInFlight > 0 || FReleaseSent)
+    if (!FReleaseAsked || FLocksInFlight > 0 || FReleaseSent)
         return;
     SendRelease();
 }
@@ -671,7 +703,7 @@ void TTeamProjectSync::EndRelease()
 // the locks are asked for again, which costs nothing when they are free.
 void TTeamProjectSync::RetryRelease()
 {
-    if (!FClosed)
+    if (!FReleaseAsked)
         return;
     FLocksInFlight = 0;
     FReleased = false;

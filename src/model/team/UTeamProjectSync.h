@@ -8,6 +8,11 @@
 // merged into a new archive and that archive reads back as a project: a
 // failure anywhere leaves the file and the open project as they were. Every
 // way out of a synchronisation, exceptions included, ends the running state.
+//
+// An answer about the open document (its locks, members and sync state) that
+// arrives after the project was closed, read again or replaced is dropped;
+// when the project manager dies, every request of the synchronisation goes
+// with it and nothing of it touches the project any more.
 #include "model/document/UProjectManager.h"
 #include "model/team/UTeamSyncLists.h"
 #include "model/team/UTeamTypes.h"
@@ -85,6 +90,8 @@ public:
     // request has been answered the user's locks in the project (syncID)
     // are given back, then released runs. The object must live until then.
     void ReleaseOnClose(const QString& syncID, std::function<void()> released);
+    // True once the project closed or its manager died: nothing starts then.
+    bool IsClosed() const { return FClosed; }
     bool IsReleased() const { return FReleased; }
     // The locks asked back again now, whatever is still on its way: the
     // program ends, and its requests may have been stopped.
@@ -125,6 +132,10 @@ private:
     void SetLockRequest(const QString& pageIDs, bool value);
     // Runs step, ending the synchronisation with a message if it throws.
     void Guarded(const std::function<void()>& step);
+    // Whether an answer asked for while the document of that serial was
+    // open may still be applied to the open document.
+    bool IsAnswerFor(quint64 serial) const;
+    void ManagerGone();
     void ReleaseWhenIdle();
     void SendRelease();
     void EndRelease();
@@ -134,11 +145,15 @@ private:
     TEnterpriseProjectSyncOperation FOperation = TEnterpriseProjectSyncOperation::psoNone;
     TEnterpriseProjectSyncState FSyncState = TEnterpriseProjectSyncState::psNone;
     // Owners of the requests: they are cancelled with their owner. The
-    // synchronisation's go when the project closes; the locks' answer first.
+    // synchronisation's go when the project closes or its manager dies; the
+    // locks' answer first.
     std::unique_ptr<Rtl::TFreeNotifier> FOwner;
     Rtl::TFreeNotifier FLockOwner;
+    Rtl::TFreeNotifier::TNotifyId FManagerDeath = 0;
     int FLocksInFlight = 0;
     bool FClosed = false;
+    bool FManagerAlive = true;
+    bool FReleaseAsked = false;
     bool FReleaseSent = false;
     bool FReleased = false;
     QString FClosedSyncID;

@@ -20,7 +20,9 @@
 #include <QImage>
 
 #include <map>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace TestSupport {
 
@@ -180,9 +182,13 @@ private:
         };
         svr.Get("/v5/echo", echo);
         // A reply that never ends, 64 KiB at a time (of bytes that do not
-        // compress, so that they arrive as they are sent).
+        // compress, so that they arrive as they are sent), a millisecond
+        // apart: sent back to back over the loopback, the chunks are always
+        // waiting on the socket, and the client's network thread keeps
+        // reading them without ever handing one on.
         svr.Get("/v5/endless", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 static const std::string chunk = [] {
                     std::string bytes(64 << 10, '\0');
                     uint32_t state = 12345;

@@ -1,14 +1,15 @@
 // Two members, two project files, one running service: the first upload, a
 // change and a new page that reach the other member, conflicts resolved each way, a
 // refused merge that leaves the file alone, a cancelled dialog that keeps the
-// unsent edits marked, a second sync refused while one runs, and which locks
-// the user is told about.
+// unsent edits marked, a second sync refused while one runs, which locks
+// the user is told about, and lock answers that come too late.
 #include "model/document/TProjectManagerFixture.h"
 #include "service/TTeamServiceFixture.h"
 
 #include "common/ModifiedMarkAccess.h"
 #include "base/web/HttpHooks.h"
 #include "base/web/ServiceSettings.h"
+#include "base/web/TNetworkServiceGroup.h"
 #include "base/web/UURLHelper.h"
 #include "model/document/UVellNodeDocument.h"
 #include "model/team/UTeamProjectSync.h"
@@ -17,6 +18,9 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -396,4 +400,98 @@ TEST_F(TeamProjectSync, AnOverlargeProjectAsksBeforeItsMerge)
     SyncAs(Anna);
     EXPECT_EQ(Anna.UI->Questions.size(), 2);
     EXPECT_EQ(Anna.Doc().EnterpriseParams().SyncVersion(), 3);
+}
+
+namespace {
+
+// A lock service whose one answer, that Anna holds a page, waits until the
+// test lets it go.
+class TLateLockService {
+public:
+    TLateLockService(const QString& pageID, qint64 holder)
+    {
+        const std::string reply = QStringLiteral(R"({"code":0,"message":"","locks":[{"pageID":"%1","userID":%2,"name":"anna",)"
+                                                 R"("email":"anna@example.org","lockTime":"2026-01-02T03:04:05Z"}]})")
+                                      .arg(pageID)
+                                      .arg(holder)
+                                      .toStdString();
+        FServer.Get(".*", [this, reply](const httplib::Request&, httplib::Response& r) {
+            std::unique_lock<std::mutex> hold(FLock);
+            ++FAsked;
+            FChanged.wait_for(hold, std::chrono::seconds(30), [this] { return FLetGo; });
+            r.set_content(reply, "application/json");
+        });
+        FPort = FServer.bind_to_any_port("127.0.0.1");
+        FThread = std::thread([this] { FServer.listen_after_bind(); });
+    }
+    ~TLateLockService()
+    {
+        LetGo();
+        FServer.stop();
+        FThread.join();
+    }
+    QString Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(FPort); }
+    int Asked()
+    {
+        const std::lock_guard<std::mutex> hold(FLock);
+        return FAsked;
+    }
+    void LetGo()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(FLock);
+            FLetGo = true;
+        }
+        FChanged.notify_all();
+    }
+
+private:
+    httplib::Server FServer;
+    int FPort = 0;
+    std::thread FThread;
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    int FAsked = 0;
+    bool FLetGo = false;
+};
+
+} // namespace
+
+// Ben asks for the locks; before the answer comes his project is read again,
+// or closed with its manager. The late answer is dropped: it marks no page
+// of the document read since, and nothing waits for an answer about a
+// project that is gone (nor reaches into it).
+TEST_F(TeamProjectSync, ALockAnswerThatComesAfterItsProjectWasReadAgainOrClosedIsDropped)
+{
+    StartShared();
+    struct TCase {
+        const char* Name;
+        bool Closes;
+    };
+    for (const TCase& step : {TCase{"read again", false}, TCase{"closed", true}}) {
+        SCOPED_TRACE(step.Name);
+        if (!Ben.Manager)
+            Ben.Open(Path(QStringLiteral("ben.vd")));
+        As(Ben);
+        TLateLockService late(Ben.Page(QStringLiteral("Cart"))->ID(), Anna.Account.ID);
+        SetServiceBaseURL(late.Address());
+        TURLHelper::BuildURLs();
+        Ben.Sync->EnterpriseGetPagesLockInfo();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return late.Asked() == 1; }, 20000));
+        if (step.Closes) {
+            Ben.Manager.reset();
+            EXPECT_TRUE(QTest::qWaitFor([] { return NetworkServiceGroup().Count() == 0; }, 5000)) << "the request went with the project";
+        } else {
+            Ben.Manager->ReloadProjectThrowException(false);
+        }
+        const int heldBefore = Ben.Manager ? Ben.Page(QStringLiteral("Cart"))->LockEidtorInfo().UserID : 0;
+        ASSERT_NE(heldBefore, Anna.Account.ID);
+        late.LetGo();
+        ASSERT_TRUE(QTest::qWaitFor([] { return NetworkServiceGroup().Count() == 0; }, 20000));
+        QCoreApplication::processEvents();
+        if (Ben.Manager)
+            EXPECT_EQ(Ben.Page(QStringLiteral("Cart"))->LockEidtorInfo().UserID, heldBefore);
+        SetServiceBaseURL(Service.Process().Address());
+        TURLHelper::BuildURLs();
+    }
 }

@@ -1,0 +1,223 @@
+// What the local service holds in memory, each figure beside its floor, read
+// from /proc of the running service. Resident memory depends on the
+// allocator and the build (the tests assert what the service itself counts):
+// - six personal-cloud pushes sent at once, each of a few KiB that unpack
+//   to 8 MiB, with the room for unpacking at 40 MiB: the peak resident
+//   growth, beside one such push alone;
+// - download links of a library of 8 MiB: the resident growth while five
+//   links are made, beside one; and the peak while five are fetched, beside
+//   fetching one.
+#include "AccountStore.h"
+#include "LibraryIndex.h"
+#include "SqliteDatabase.h"
+#include "SyncArchive.h"
+
+#include "BenchPaths.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <httplib.h>
+#include <rapidjson/document.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+constexpr qint64 Unpacked = 8 * MiB;
+constexpr int AtOnce = 6;
+constexpr int Links = 5;
+
+QString Register(const QString& data)
+{
+    PlvService::TSqliteDatabase db(data + QStringLiteral("/service.sqlite"));
+    PlvService::TAccountStore accounts(db);
+    accounts.Open();
+    PlvService::TAccountRecord account;
+    account.Email = QStringLiteral("bench@example.com");
+    const auto record = accounts.Register(account, QStringLiteral("password"));
+    return record ? accounts.IssueToken(record->ID) : QString();
+}
+
+class TService {
+public:
+    explicit TService(const QString& data)
+    {
+        FProcess.start(QStringLiteral(PLV_SERVICE_BIN),
+                       {QStringLiteral("--data"), data, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--upload-quota"),
+                        QString::number(1024 * MiB), QStringLiteral("--inflate-memory"), QString::number(40 * MiB),
+                        QStringLiteral("--inflate-wait"), QStringLiteral("120000")});
+        FProcess.waitForStarted(10000);
+        const QDeadlineTimer deadline(20000);
+        while (!FProcess.canReadLine() && FProcess.state() == QProcess::Running && !deadline.hasExpired())
+            FProcess.waitForReadyRead(500);
+        FPort = QUrl(QString::fromUtf8(FProcess.readLine()).trimmed()).port();
+    }
+    ~TService()
+    {
+        FProcess.terminate();
+        FProcess.waitForFinished(10000);
+    }
+    int Port() const { return FPort; }
+    // "VmRSS" resident now, "VmHWM" its peak, in bytes.
+    qint64 Bytes(const char* field) const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(FProcess.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray key = QByteArray(field) + ':';
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(key))
+                return line.mid(key.size()).simplified().split(' ').first().toLongLong() * 1024;
+        return -1;
+    }
+    void ResetPeak() const
+    {
+        QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(FProcess.processId()));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+    }
+    // The peak resident growth while work runs.
+    template <class TWork>
+    double PeakMiB(TWork work) const
+    {
+        ResetPeak();
+        const qint64 before = Bytes("VmRSS");
+        work();
+        return double(Bytes("VmHWM") - before) / double(MiB);
+    }
+
+private:
+    QProcess FProcess;
+    int FPort = 0;
+};
+
+std::string Zip(const QString& name, const std::string& bytes)
+{
+    return PlvService::TSyncArchive::WritePacked({{name, PlvService::TSyncArchive::Pack(bytes)}});
+}
+
+// A push of project i whose one entry unpacks to `size` bytes; true when stored.
+bool Push(int port, const std::string& token, int i, qint64 size)
+{
+    const std::string bytes(size_t(size), 'x');
+    const std::string md5 = QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Md5).toHex().toUpper().toStdString();
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(300);
+    const auto reply = client.Post("/v5/sync/push?Token=" + token,
+                                   httplib::MultipartFormDataItems{{"id", "project-" + std::to_string(i), "", ""},
+                                                                   {"version", "0", "", ""},
+                                                                   {"diff", R"({"index":{"added":[{"name":"Main.vdk","MD5":")" + md5 + R"("}]}})", "", ""},
+                                                                   {"patch", Zip(QStringLiteral("Main.vdk"), bytes), "p.zip", "application/zip"}});
+    return reply && reply->body.find("\"code\":0") != std::string::npos;
+}
+
+bool PushAtOnce(int port, const std::string& token, int first, int count)
+{
+    std::atomic<int> stored{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back([&, i] { stored += Push(port, token, first + i, Unpacked) ? 1 : 0; });
+    for (std::thread& thread : threads)
+        thread.join();
+    return stored == count;
+}
+
+// A library of one component of 8 MiB of noise; its id.
+std::string UploadLibrary(httplib::Client& client, const std::string& token)
+{
+    std::string noise(size_t(Unpacked), '\0');
+    quint32 state = 5;
+    for (char& c : noise)
+        c = char((state = state * 1103515245u + 12345u) >> 24);
+    PlvService::TLibraryIndex index;
+    index.LibGuid = QStringLiteral("g1");
+    index.Name = QStringLiteral("Library1");
+    index.Components.insert(QStringLiteral("c1"), PlvService::TLibComponent{QStringLiteral("c1"), false, QString(), QString()});
+    const std::string archive = PlvService::TSyncArchive::Write(
+        {{QStringLiteral("index.xml"), index.Write(0).toStdString()}, {QStringLiteral("c1.xml"), noise}});
+    client.Post("/v5/lib/upload?Token=" + token, httplib::MultipartFormDataItems{{"file", archive, "lib.zip", "application/zip"}});
+    const auto list = client.Get("/v5/lib/list?Token=" + token);
+    rapidjson::Document json;
+    json.Parse(list ? list->body.c_str() : "{}");
+    if (!json.IsObject() || !json.HasMember("libs") || !json["libs"].IsArray() || json["libs"].Empty())
+        return {};
+    return json["libs"][0]["id"].GetString();
+}
+
+// The path of a new download link of the library.
+std::string Link(httplib::Client& client, const std::string& token, const std::string& id)
+{
+    const auto reply = client.Get("/v5/lib/download?Token=" + token + "&id=" + id);
+    rapidjson::Document json;
+    json.Parse(reply ? reply->body.c_str() : "{}");
+    if (!json.IsObject() || !json.HasMember("URL") || !json["URL"].IsString())
+        return {};
+    return QUrl(QString::fromUtf8(json["URL"].GetString())).path().toStdString();
+}
+
+bool Fetch(int port, const std::vector<std::string>& links)
+{
+    std::atomic<int> whole{0};
+    std::vector<std::thread> threads;
+    for (const std::string& link : links)
+        threads.emplace_back([&, link] {
+            httplib::Client client("127.0.0.1", port);
+            const auto reply = client.Get(link);
+            whole += reply && qint64(reply->body.size()) > Unpacked ? 1 : 0;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    return whole == int(links.size());
+}
+
+void Print(const char* measure, double figure, const char* floorName, double floor)
+{
+    std::printf("%-52s %8.1f MiB   floor (%s) %8.1f MiB   ratio %6.2f x\n", measure, figure, floorName, floor,
+                floor > 0 ? figure / floor : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    const std::string token = Register(folder.path()).toStdString();
+    TService service(folder.path());
+    const int port = service.Port();
+    bool ok = !token.empty() && port > 0;
+
+    // The first requests set up the service's workers.
+    ok = ok && PushAtOnce(port, token, 0, AtOnce);
+    double alone = 0, together = 0;
+    alone = service.PeakMiB([&] { ok = ok && PushAtOnce(port, token, 100, 1); });
+    together = service.PeakMiB([&] { ok = ok && PushAtOnce(port, token, 200, AtOnce); });
+    Print("six pushes unpacking 8 MiB each at once, peak", together, "one alone", alone);
+
+    httplib::Client client("127.0.0.1", port);
+    const std::string id = UploadLibrary(client, token);
+    ok = ok && !id.empty() && Fetch(port, {Link(client, token, id)});
+    std::vector<std::string> one, five;
+    const double oneLink = service.PeakMiB([&] { one.push_back(Link(client, token, id)); });
+    const double fiveLinks = service.PeakMiB([&] {
+        for (int i = 0; i < Links; ++i)
+            five.push_back(Link(client, token, id));
+    });
+    Print("five download links of an 8 MiB library, peak", fiveLinks, "one link", oneLink);
+    const double fetchOne = service.PeakMiB([&] { ok = ok && Fetch(port, one); });
+    const double fetchFive = service.PeakMiB([&] { ok = ok && Fetch(port, five); });
+    Print("fetching five links at once, peak", fetchFive, "fetching one", fetchOne);
+    std::fflush(stdout);
+    return ok ? 0 : 1;
+}
