@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 #include <QWidget>
 
@@ -129,9 +130,11 @@ QString TMainManager::PageStatusText(const TVellProjectParams& params, const QSt
     case TVellPlatform::MtPad:
         if (params.FDefaultPageSize.width() > 0) {
             // A page turned to landscape is as wide as the device is tall.
-            const QSize size = params.ScreenOrientation == TVellScreenOrientation::MoLandscape
-                                       ? params.FDefaultPageSize.transposed()
-                                       : params.FDefaultPageSize;
+            QSize size = params.ScreenOrientation == TVellScreenOrientation::MoLandscape
+                                 ? params.FDefaultPageSize.transposed()
+                                 : params.FDefaultPageSize;
+            // A page made taller than its screen says how tall it is.
+            size.setHeight(std::max(size.height(), RoundEven(contentSize.height())));
             return head + QStringLiteral(" [ %1 × %2 ]").arg(size.width()).arg(size.height());
         }
         return head + QLatin1Char(' ') + MessageText(TVellMessageID::msgNewProjectCustom);

@@ -12,6 +12,7 @@
 #include "platform/widgethost/TControlHost.h"
 #include "model/components/core/UVellComponent.h"
 #include "ui/editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellPageWorkerContent.h"
 #include "model/interactions/UVellInteractiveManager.h"
@@ -89,6 +90,12 @@ void TMainRunMode::StartPreview()
     controller.OnStartPreviewvBefore = [this](TVellPreviewController*) { OnPreviewStartBefore(); };
     controller.OnEndPreviewAfter = [this](TVellPreviewController*) { OnPreviewControllerEndAfter(); };
     CreatePanels();
+    // The run's notes ("No previous step") show in the middle of the page's
+    // room, beside the run's panels.
+    if (TVellPageWorkContainer* container = FHost.Container())
+        controller.ShowToast = [view = QPointer<QWidget>(container->ScrollArea())](const QString& text) {
+            TToast::ShowToastOn(view, text);
+        };
     if (OnControllerCreated)
         OnControllerCreated(controller);
     if (TVellAbstractDocument* document = FHost.Document())
@@ -148,6 +155,9 @@ void TMainRunMode::OnPreviewStartBefore()
             status.HiddenChrome << widget;
             widget->hide();
         }
+    // The keys are the run's: the page takes the focus from a panel just hidden.
+    if (TVellPageWorkContainer* view = FHost.Container())
+        view->ScrollArea()->setFocus(Qt::OtherFocusReason);
     ShowLoadingNotice();
 }
 
@@ -275,6 +285,10 @@ bool TMainRunMode::HandlesKey(int key) const
     case Qt::Key_Escape: case Qt::Key_F11: case Qt::Key_Home: case Qt::Key_Left: case Qt::Key_Right:
     case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_C: case Qt::Key_W: case Qt::Key_P:
         return true;
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        // Only a page scrolling inside its screen takes them; elsewhere they
+        // scroll the view as in the editor.
+        return FPreviewController && FPreviewController->Overlays().ClipArea();
     default:
         return false;
     }

@@ -9,6 +9,7 @@
 #include "model/document/UProjectFragment.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPreviewParam.h"
 #include "app/UMainDocumentHost.h"
 #include "app/UMainCommandHost.h"
 
@@ -66,6 +67,15 @@ void TMainSharingCommands::ExportApp()
         AskOptions(QFileInfo(TPlayerPackageWriter::PackagePath(source)).fileName());
     if (!options)
         return;
+    // The player shows what the user chose: the choices travel in the
+    // project's preview settings, saved into the file that is packed.
+    TVellPreviewParam& preview = project->Document()->PreviewParam();
+    preview.SetIsShowControllerPanel(options->IsShowControllerPanel);
+    preview.SetIsShowPreviewTools(options->IsShowPreviewTools);
+    if (!SaveProject()) {
+        Alert(MessageText(TVellMessageID::msgExportAppBeforeSave));
+        return;
+    }
     source.SavePath = options->FilePath;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -6,6 +6,7 @@
 #include "model/document/UCarriedFiles.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellDocument.h"
+#include "model/document/UVellPreviewParam.h"
 #include "model/sharing/UPlayerPayload.h"
 #include "model/sharing/UPlayerTrailer.h"
 #include "app/FormExportApp.h"
@@ -147,6 +148,48 @@ TEST_F(MainWindowPlayerTest, ExportedPlayerOpensItsProjectInRunMode)
     EXPECT_FALSE(QFileInfo::exists(params.ProjectPath));
     EXPECT_EQ(QDir(params.PreviewDir).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
     EXPECT_EQ(ReadAll(player), playerBytes);
+}
+
+// The export's two choices travel in the project's preview settings: the
+// player's run shows the control panel and the toolbar as they were ticked
+// (here the panel off, the toolbar on), and the project keeps them.
+TEST_F(MainWindowPlayerTest, ThePlayerShowsThePanelsTheExportChose)
+{
+    const QString folder = NewTempFolder();
+    const QString project = folder + QStringLiteral("/Shop.vd");
+    ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("archives/python-zipfile.vd")), project));
+    QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
+    window->OpenProjectFromFile(project, true);
+    QApplication::processEvents();
+    ASSERT_NE(window->ProjectManager(), nullptr);
+
+    TMainSharingCommands sharing(*window, *window, *window);
+    FakePlayerSources(sharing, folder);
+    QStringList told;
+    sharing.Alert = [&](const QString& text) { told << text; };
+    sharing.AskOptions = [&](const QString&) -> std::optional<TExportAppOptions> {
+        return TExportAppOptions{folder + QStringLiteral("/out"), false, false, true, false};
+    };
+    window->Action(QStringLiteral("Act_ExportApp"))->trigger();
+    ASSERT_EQ(told, QStringList{MessageText(TVellMessageID::msgExportAppSuccess)});
+    const TVellPreviewParam& kept = window->ProjectManager()->Document()->PreviewParam();
+    EXPECT_FALSE(kept.IsShowControllerPanel());
+    EXPECT_TRUE(kept.IsShowPreviewTools());
+    EXPECT_FALSE(window->ProjectManager()->Document()->IsModified()) << "saved into the file that was packed";
+    QDir().mkpath(folder + QStringLiteral("/untarred"));
+    const QString player = Untar(sharing.LastPackage(), folder + QStringLiteral("/untarred"));
+
+    StartPlayer(player, folder + QStringLiteral("/preview"));
+    ASSERT_TRUE(IsStandalonePlayer());
+    window->ProjectManager()->CloseProject();
+    window->StartUp(QString());
+    QApplication::processEvents();
+    ASSERT_TRUE(window->PageWorker()->GetIsPreview());
+    QWidget* panel = window->findChild<QWidget*>(QStringLiteral("PreviewControllerPanel"));
+    QWidget* bar = window->findChild<QWidget*>(QStringLiteral("NavigateBar"));
+    ASSERT_TRUE(panel && bar);
+    EXPECT_FALSE(panel->isVisible()) << "the control panel was not ticked";
+    EXPECT_TRUE(bar->isVisible()) << "the toolbar was";
 }
 
 // The program itself as the player: exported with a phone project whose

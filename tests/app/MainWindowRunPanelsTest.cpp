@@ -12,6 +12,7 @@
 #include "ui/editor/UPageRotateButton.h"
 #include "ui/editor/UVellShellFrame.h"
 #include "ui/panels/UPercentComboEdit.h"
+#include "ui/controls/UToast.h"
 #include "model/interactions/UVellInteractiveManager.h"
 #include "ui/preview/PreviewFixture.h"
 #include "ui/preview/UVellPreviewController.h"
@@ -391,5 +392,62 @@ TEST_F(MainWindowRunPanelsTest, WAndPToggleThePanelAndTheRemark)
     Key(Qt::Key_P);
     Wait(300);
     EXPECT_FALSE(remark.IsShow());
+    Stop();
+}
+
+// The keys belong to the run: after a click in the page tree, F5 and a typed
+// "2" leave the zoom box as it was, and the next click on the page zooms
+// nothing. Once clicked, the box takes what is typed.
+TEST_F(MainWindowRunPanelsTest, TheZoomBoxTakesKeysOnlyOnceClicked)
+{
+    OpenPrototype();
+    TVellTreeViewItem* row = Tree()->FindTreeViewItem(A);
+    ASSERT_NE(row, nullptr);
+    window->activateWindow();
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(row).center());
+    ASSERT_EQ(QApplication::focusWidget(), Tree());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    Wait(TMainRunMode::StartDelayMs);
+    ASSERT_NE(RunMode().Panels(), nullptr);
+    TPercentComboEdit& zoom = *Panel().ZoomComboEdit();
+    ASSERT_TRUE(zoom.isVisible());
+    const QString shown = zoom.currentText();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_FALSE(focused == &zoom || focused == zoom.lineEdit()) << "the zoom box has the keys";
+    QTest::keyClick(focused, Qt::Key_2);
+    ClickCom("F11");
+    EXPECT_EQ(zoom.currentText(), shown);
+    EXPECT_FLOAT_EQ(window->WorkScrollArea()->ScaleValue(), zoom.Value() / 100.0f);
+
+    QTest::mouseClick(zoom.lineEdit(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget() == &zoom || QApplication::focusWidget() == zoom.lineEdit());
+    zoom.lineEdit()->selectAll();
+    QTest::keyClicks(zoom.lineEdit(), QStringLiteral("50"));
+    QTest::keyClick(zoom.lineEdit(), Qt::Key_Return);
+    EXPECT_FLOAT_EQ(window->WorkScrollArea()->ScaleValue(), 0.5f) << "a clicked box takes what is typed";
+    Stop();
+}
+
+// "No previous step" shows in the middle of the page's room, beside the
+// control panel, not in the middle of the whole window.
+TEST_F(MainWindowRunPanelsTest, NoPreviousStepShowsInTheMiddleOfTheRunView)
+{
+    OpenPrototype();
+    Start();
+    ASSERT_TRUE(Panel().isVisible());
+    Key(Qt::Key_Left);
+    Wait(50);
+    TToast* toast = nullptr;
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<TToast*>(child); found && found->isVisible())
+            toast = found;
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->Text(), MessageText(TVellMessageID::msgPreviewNoPreviousStep));
+    QWidget* view = window->WorkScrollArea();
+    const QPoint middle = view->mapTo(window.get(), view->rect().center());
+    const QPoint shown = toast->mapTo(window.get(), toast->rect().center());
+    EXPECT_LE((shown - middle).manhattanLength(), 4) << "centred on the run view";
     Stop();
 }

@@ -234,7 +234,9 @@ TEST_F(MainWindowShellTest, TheStatusBarNamesProjectPageAndSize)
     EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home", QSizeF(6000, 6000)), "Shop - Home");
     params.VellPlatform = TVellPlatform::MtMobile;
     params.FDefaultPageSize = QSize(375, 667);
-    EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home", QSizeF(375, 900)), "Shop - Home [ 375 × 667 ]");
+    EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home", QSizeF(375, 667)), "Shop - Home [ 375 × 667 ]");
+    EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home", QSizeF(375, 900)), "Shop - Home [ 375 × 900 ]")
+        << "a page made taller than its screen";
     params.ScreenOrientation = TVellScreenOrientation::MoLandscape;
     EXPECT_EQ(TMainManager::PageStatusText(params, "Shop", "Home", QSizeF(667, 375)), "Shop - Home [ 667 × 375 ]");
     params.ScreenOrientation = TVellScreenOrientation::MoPortrait;

@@ -4,6 +4,7 @@
 #include "base/core/Logger.h"
 #include "base/texts/UMessageID.h"
 #include "base/utils/UAlertService.h"
+#include "model/components/core/UVellComXmlTransform.h"
 #include "model/components/core/UVellPageWorkerCopyHelper.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/document/UVellAbstractDocument.h"
@@ -19,6 +20,8 @@
 #include "ui/editor/UVellSelectFrame.h"
 #include "ui/editor/UVellShellFrame.h"
 #include "ui/editor/UVellStoredControls.h"
+
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <utility>
@@ -149,9 +152,21 @@ void TPageSession::FailLoad(const QString& reason)
 
 void TPageSession::BuildComponents(TVellPageDocument& document)
 {
+    FBuiltForScreen = false;
     pugi::xml_node controls = document.ControlsData();
     if (!controls)
         return;
+    // A run shows a tall page as its screen does, its clip area scrolling
+    // inside the screen. That layout is made from a copy: the page keeps the
+    // one the editor shows.
+    pugi::xml_document screenLayout;
+    const TVellScreenOrientation orientation = FW.FProjectParams.ScreenOrientation;
+    FBuiltForScreen = FW.GetIsPreview() && HasScrollingClipArea(document.RootNode(), orientation);
+    if (FBuiltForScreen) {
+        pugi::xml_node root = screenLayout.append_copy(document.RootNode());
+        ConvertClipAreaToScrollView(root, orientation);
+        controls = root.child("controls");
+    }
     TVellStoredControls stored(controls);
     TVellRootGroupPageComponents(*FW.FRootGroup)
         .CreateComsFromCountedControls(stored.BuildFrom(), stored.GroupLevels());
@@ -285,7 +300,8 @@ void TPageSession::ClearComponents(bool delayFreeCom, bool needSave)
 
 void TPageSession::SavePageComsData(bool endGroupEdit)
 {
-    if (!FW.FCurrentPage)
+    // Components laid out for the screen are not the page's own.
+    if (!FW.FCurrentPage || FBuiltForScreen)
         return;
     if (endGroupEdit)
         FW.EndEditAllGroup();

@@ -25,6 +25,9 @@ public:
     bool LoadPage(TVellPage* page, bool delayFreeCom, bool needSave);
     // Reads the page shown again, dropping what the canvas holds.
     bool Reload();
+    // Whether the canvas holds a tall page laid out for its screen (in run
+    // mode only): such components are never written into the page.
+    bool IsBuiltForScreen() const { return FBuiltForScreen; }
     // Writes the components back first when needSave; the canvas then
     // holds no page.
     void Clear(bool delayFreeCom, bool needSave);
@@ -54,4 +57,5 @@ private:
     TVellPageWorker& FW;
     QSet<QString> FToldUnreadStatePages;
     QStringList FHeldNotices;
+    bool FBuiltForScreen = false;
 };

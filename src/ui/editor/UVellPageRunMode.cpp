@@ -5,9 +5,12 @@
 
 #include "base/core/Error.h"
 #include "platform/rtl/TScheduler.h"
+#include "model/components/core/UVellComXmlTransform.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/kinds/containers/UVellScrollView.h"
+#include "model/document/UVellPageDocument.h"
+#include "ui/editor/UPageSession.h"
 #include "ui/editor/UAssistToolbarIntf.h"
 #include "ui/editor/UExportBitmapUtil.h"
 #include "ui/editor/UScrollViewController.h"
@@ -204,6 +207,15 @@ void TVellPageRunMode::RunShownPage(std::function<void()> afterProc, int afterPr
     if (!FIsPreview)
         throw EKarvexError(QStringLiteral("Can not use this method in no-preview state."));
     GetInteractiveManager().Reset();
+    // A tall page is built again as its screen shows it. The editor wrote
+    // its components into the page before the run began.
+    TVellPageDocument* document = FWorker.CurrentPageDocument();
+    if (document && !FWorker.Session().IsBuiltForScreen() &&
+        HasScrollingClipArea(document->RootNode(), FWorker.ProjectParams().ScreenOrientation)) {
+        if (!FWorker.Session().LoadPage(FWorker.CurrentPage(), false, false))
+            return;
+        PassPreviewToComponents(true);
+    }
     if (FAutoStartOnLoad)
         StartOnLoadInteraction(nullptr);
     if (afterProc)

@@ -24,6 +24,9 @@ TPercentComboEdit::TPercentComboEdit(QWidget* parent) : QComboBox(parent)
     setObjectName(QStringLiteral("Cmb_Zoom"));
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // Typing belongs to the canvas or the run until the user clicks the box:
+    // moving the focus on (a panel hidden, a project opened) never lands here.
+    setFocusPolicy(Qt::ClickFocus);
     lineEdit()->setMaxLength(4);
     lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9%]{0,4}")), this));
     SetItems(DefaultPercentSteps);

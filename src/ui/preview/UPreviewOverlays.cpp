@@ -23,6 +23,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 // Control characters and spaces at either end are no part of a remark.
@@ -217,6 +219,25 @@ TVellScrollView* TPreviewOverlays::ClipArea() const
 {
     TVellRootGroup* root = FWorker ? FWorker->RootGroup() : nullptr;
     return root ? dynamic_cast<TVellScrollView*>(root->GetComByAlias(TVellPageRunMode::ClipAreaAlias)) : nullptr;
+}
+
+bool TPreviewOverlays::ScrollClipAreaByKey(int key)
+{
+    TVellScrollView* area = ClipArea();
+    if (!area || !area->ContentPanel())
+        return false;
+    constexpr float Line = 40;
+    const float page = std::max(Line, area->Height() - Line);
+    float by = 0;
+    switch (key) {
+    case Qt::Key_Down: by = Line; break;
+    case Qt::Key_Up: by = -Line; break;
+    case Qt::Key_PageDown: by = page; break;
+    case Qt::Key_PageUp: by = -page; break;
+    default: return false;
+    }
+    area->SetVertPosition(float(area->ContentPanel()->ScrollPosition().y()) + by);
+    return true;
 }
 
 void TPreviewOverlays::HookClipArea(bool on)

@@ -63,6 +63,12 @@ public:
     // one under it, or its nearest group with a remark when it has none.
     TVellComponent* RemarkComAt(const QPointF& absolute) const;
 
+    // The page's scrolling clip area, when it has one.
+    TVellScrollView* ClipArea() const;
+    // Up and Down scroll it by a line, PageUp and PageDown by its height less
+    // a line; true when the key was one of them and there is a clip area.
+    bool ScrollClipAreaByKey(int key);
+
     TPreviewHotspots& Hotspots() { return FHotspots; }
     TRemarkLayer& RemarkLayer() const { return *FRemarkLayer; }
     TSelectLayer& SelectLayer() const { return *FSelectLayer; }
@@ -84,8 +90,6 @@ protected:
 
 private:
     void ApplyRemarkFlags();
-    // The page's scrolling clip area, when it has one.
-    TVellScrollView* ClipArea() const;
     void HookClipArea(bool on);
     // Over the page, moved up by the clip area's scroll when the markup rolls.
     void PlaceMarkup();

@@ -231,6 +231,8 @@ bool TVellPreviewController::KeyDown(int key)
     case Qt::Key_Right: doNavigate(TNavigateType::stForward); return true;
     case Qt::Key_Return: case Qt::Key_Enter: doNavigate(TNavigateType::stPlayback); return true;
     case Qt::Key_C: CopyAllText(); return true;
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        return FOverlays.ScrollClipAreaByKey(key);
     default: return false;
     }
 }

@@ -89,7 +89,8 @@ public:
         SkipPage(page);
     }
     // Home, Left, Right and Enter move through the history, C copies the
-    // page's text; true when the key was one of them.
+    // page's text, the arrows up and down and the page keys scroll a tall
+    // page inside its screen; true when the key was one of them.
     bool KeyDown(int key);
     // The navigation bar's copy buttons: all the page's text, or the text
     // inside a box the user draws next.

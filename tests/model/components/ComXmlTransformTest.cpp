@@ -342,12 +342,21 @@ QString ClipPage(int measureH, const QString& extraControls = QString())
 
 } // namespace
 
+// The page as run mode lays it out for its screen.
+std::unique_ptr<pugi::xml_document> ScreenLayout(const QString& xml)
+{
+    auto doc = std::make_unique<pugi::xml_document>();
+    EXPECT_TRUE(LoadXmlText(*doc, xml));
+    ConvertClipAreaToScrollView(doc->document_element(), TVellScreenOrientation::MoPortrait);
+    return doc;
+}
+
 TEST(ComXmlTransform, ClipAreaOfATallMobilePageBecomesAScrollView)
 {
-    TFakeProject project;
-    auto& page = project.AddPage("P", ClipPage(900));
-    std::unique_ptr<pugi::xml_document> doc = BuildExpandedPageDocument(page);
-    ASSERT_TRUE(doc);
+    std::unique_ptr<pugi::xml_document> doc = ScreenLayout(ClipPage(900));
+    pugi::xml_document stored;
+    ASSERT_TRUE(LoadXmlText(stored, ClipPage(900)));
+    EXPECT_TRUE(HasScrollingClipArea(stored.document_element(), TVellScreenOrientation::MoPortrait));
     const pugi::xml_node controls = doc->document_element().child("controls");
     // C = (-3, 61, 378, 803): 381 wide, 742 high; S.height 667, P.height 900.
     const pugi::xml_node view = controls.find_child_by_attribute("control", "controlTypeID", "ScrollView");
@@ -383,10 +392,8 @@ TEST(ComXmlTransform, ClipAreaOfATallMobilePageBecomesAScrollView)
 
 TEST(ComXmlTransform, PageOnlySlightlyTallerIsNotConverted)
 {
-    TFakeProject project;
-    auto& page = project.AddPage("P", ClipPage(687));
-    std::unique_ptr<pugi::xml_document> doc = BuildExpandedPageDocument(page);
-    ASSERT_TRUE(doc);
+    std::unique_ptr<pugi::xml_document> doc = ScreenLayout(ClipPage(687));
+    EXPECT_FALSE(HasScrollingClipArea(doc->document_element(), TVellScreenOrientation::MoPortrait));
     EXPECT_FALSE(doc->document_element().child("controls").find_child_by_attribute("control", "controlTypeID",
                                                                                     "ScrollView"));
     EXPECT_TRUE(ControlByAlias(doc->document_element(), "inside").parent() == doc->document_element().child("controls"));

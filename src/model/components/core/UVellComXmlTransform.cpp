@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -353,12 +354,19 @@ bool MovesIntoClipArea(const QRectF& clip, const QRectF& r)
     return clip.intersects(r) && clip.top() - r.top() <= 3 && r.bottom() - clip.bottom() <= 3;
 }
 
-void ConvertClipAreaToScrollView(pugi::xml_node root, TVellScreenOrientation projectOrientation)
+// The screen and the page of a phone or tablet page that scrolls a clip
+// area inside its screen; nothing for any other page.
+struct TClipAreaPage {
+    QSizeF Screen;
+    QSizeF Page;
+};
+
+std::optional<TClipAreaPage> ClipAreaPageOf(pugi::xml_node root, TVellScreenOrientation projectOrientation)
 {
     const QString platform = GetXmlAttrText(root, QStringLiteral("platform"), QString());
-    pugi::xml_node controls = FindXmlChild(root, QStringLiteral("controls"));
-    if ((platform != QLatin1String("MtMobile") && platform != QLatin1String("MtPad")) || !controls)
-        return;
+    if ((platform != QLatin1String("MtMobile") && platform != QLatin1String("MtPad")) ||
+        !FindXmlChild(root, QStringLiteral("controls")))
+        return std::nullopt;
     const bool landscape = GetXmlAttrText(root, QStringLiteral("screenOrientation"), QString()) ==
                            QLatin1String("MoLandscape");
     const bool projectLandscape = projectOrientation == TVellScreenOrientation::MoLandscape;
@@ -369,7 +377,25 @@ void ConvertClipAreaToScrollView(pugi::xml_node root, TVellScreenOrientation pro
                       GetXmlAttrFloat(root, QStringLiteral("measureH"), 0));
     if ((screen.width() == 0 && screen.height() == 0) || screen == page || page.height() - screen.height() <= 20 ||
         !root.attribute("clipArea"))
+        return std::nullopt;
+    return TClipAreaPage{screen, page};
+}
+
+} // namespace
+
+bool HasScrollingClipArea(pugi::xml_node root, TVellScreenOrientation projectOrientation)
+{
+    return ClipAreaPageOf(root, projectOrientation).has_value();
+}
+
+void ConvertClipAreaToScrollView(pugi::xml_node root, TVellScreenOrientation projectOrientation)
+{
+    const std::optional<TClipAreaPage> sizes = ClipAreaPageOf(root, projectOrientation);
+    if (!sizes)
         return;
+    const QSizeF screen = sizes->Screen;
+    const QSizeF page = sizes->Page;
+    pugi::xml_node controls = FindXmlChild(root, QStringLiteral("controls"));
     const QRectF clip = ReadClipArea(GetXmlAttrText(root, QStringLiteral("clipArea"), QStringLiteral("(0,0,0,0)")))
                             .adjusted(-3, -3, 3, 3);
 
@@ -418,6 +444,8 @@ void ConvertClipAreaToScrollView(pugi::xml_node root, TVellScreenOrientation pro
     for (pugi::xml_node child : ChildElements(controls))
         SetXmlAttrInt(child, ZOrderAttr, position++);
 }
+
+namespace {
 
 void CopyRootAttributes(pugi::xml_node target, pugi::xml_node source)
 {
@@ -568,9 +596,6 @@ std::unique_ptr<pugi::xml_document> BuildExpandedPageDocument(IVellPageNode& pag
         pugi::xml_node controls = root.append_child("controls");
         TPageBuild build{page.Document(), TCopyMode::Expanded, controls, {}};
         CopyTopLevel(build, FindXmlChild(source, QStringLiteral("controls")), controls);
-        const TVellScreenOrientation orientation =
-            page.Document() ? page.Document()->ProjectScreenOrientation() : TVellScreenOrientation::MoPortrait;
-        ConvertClipAreaToScrollView(root, orientation);
         RenumberZOrders(controls);
         ExpandMasters(root, page.Document());
         return doc;

@@ -58,9 +58,18 @@ enum class TIncludeResult { Included, Refused, LimitReached };
 TIncludeResult IncludePageInto(IVellProjectDocument* document, const QString& hostPageID, const QString& pageID,
                                pugi::xml_node control, int& includedComs);
 
-// The page made self-contained for the editing canvas (masters and included
-// pages expanded, an older clip area turned into a scroll view); null when
-// it cannot be built.
+// Whether the page (its root element) is a phone or tablet page taller
+// than its screen that keeps a clip area: the part of the page that scrolls
+// inside the screen.
+bool HasScrollingClipArea(pugi::xml_node root, TVellScreenOrientation projectOrientation);
+// Lays such a page out as its screen shows it: the clip area becomes a
+// scroll view holding the components inside it, and what lies below it moves
+// up to the screen's bottom. Other pages stay as they are.
+void ConvertClipAreaToScrollView(pugi::xml_node root, TVellScreenOrientation projectOrientation);
+
+// The page made self-contained (masters and included pages expanded), the
+// whole page as the editor shows it, a tall page's clip area included: the
+// HTML export shows it so. Null when it cannot be built.
 std::unique_ptr<pugi::xml_document> BuildExpandedPageDocument(IVellPageNode& page);
 // The page flattened for the page-flow view: only the shown panel of content
 // panels, no invisible interactive components. Raises on failure.

@@ -1,0 +1,190 @@
+// A phone page made taller than its screen with the page sizer. It runs
+// inside the screen: the part its clip area marks scrolls by the wheel (over
+// components and over empty places), by a drag upwards and by Down and
+// PageDown, with the phone frame and without, until a button near the page's
+// bottom can be reached and clicked; the run writes nothing of this into the
+// page. The HTML package shows the whole page, not the part one screen holds.
+#include "base/options/UOptionSectionsGeneral.h"
+#include "base/options/UPlotvaneOptions.h"
+#include "platform/rtl/TRecordingUrlOpener.h"
+#include "ui/controls/QxModalWatch.h"
+#include "ui/export/FormExportHtml.h"
+#include "model/components/kinds/containers/UVellScrollView.h"
+#include "ui/editor/UVellPageRunMode.h"
+#include "ui/editor/UVellShellFrame.h"
+
+#include "ReviewedImage.h"
+#include "RunWindowFixture.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QWindow>
+
+#include <tuple>
+
+namespace {
+
+using PreviewTest::Control;
+using UPlotvaneOptionsTypes::TShellDrawMode;
+
+class MainWindowTallPhonePageTest : public TRunWindowTest {
+protected:
+    static constexpr int PageH = 1178;
+
+    // The page as the page sizer leaves it: 1178 high on a 375 x 667
+    // screen, the whole page as its clip area.
+    TVellPage* OpenTallPage(const QString& background = {})
+    {
+        TVellPage* page = OpenPage(TVellPlatform::MtMobile, QSize(375, 667), QSize(375, 667), QString());
+        Tree()->OpenPage(Other);
+        const QString controls = background + Control("Top", 20, 40) + Control("Middle", 20, 500) +
+                                 Control("Deep", 20, 1121, PreviewTest::LinkXml(Other->ID()));
+        QBuffer buffer;
+        buffer.setData(QStringLiteral(R"X(<vellup version="5.0" minAllowVersion="5.0" platform="MtMobile" )X"
+                                      R"X(measureW="375" measureH="%1" defaultW="375" defaultH="667" )X"
+                                      R"X(clipArea="(0,0,375,%1)"><controls>%2</controls></vellup>)X")
+                               .arg(PageH)
+                               .arg(controls)
+                               .toUtf8());
+        buffer.open(QIODevice::ReadOnly);
+        page->PageDocument()->LoadFromStream(buffer);
+        Tree()->OpenPage(page);
+        return page;
+    }
+    QWindow* Screen() const { return window->windowHandle(); }
+    QPoint At(const TVellComponent& com, QPointF local) const { return FormPointOfCom(com, local); }
+    // The device screen on the window.
+    QRect ScreenArea() const
+    {
+        const TVellComponent& root = *Worker().RootGroup();
+        const QPoint topLeft = At(root, {0, 0});
+        const qreal scale = root.LocalToScreen({1, 0}).x() - root.LocalToScreen({0, 0}).x();
+        return QRect(topLeft, QSize(qRound(375 * scale), qRound(667 * scale)));
+    }
+    // How far the page is scrolled, read from where its top component shows.
+    int Scrolled() const
+    {
+        return ScreenArea().top() + 40 - At(*Com(QStringLiteral("Top")), {0, 0}).y();
+    }
+    void KeyPress(int key) { QTest::keyClick(Screen(), Qt::Key(key)); }
+    static QByteArray Stored(TVellPage& page)
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        page.PageDocument()->SaveToStream(buffer);
+        return buffer.data();
+    }
+};
+
+TEST_F(MainWindowTallPhonePageTest, TheClipAreaScrollsByWheelDragAndKeysUntilTheLastButtonIsClicked)
+{
+    const struct {
+        const char* Name;
+        TShellDrawMode Shell;
+    } cases[] = {{"phone frame", TShellDrawMode::SmNormal}, {"no frame", TShellDrawMode::SmNone}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AppOption()->Preview()->PreviewShellDrawMode = c.Shell;
+        TVellPage* page = OpenTallPage();
+        StartRun();
+        // The editor wrote its components into the page as the run began.
+        const QByteArray before = Stored(*page);
+        ASSERT_EQ(Worker().CurrentPage(), page);
+        const QRect screen = ScreenArea();
+        ASSERT_EQ(Scrolled(), 0);
+        EXPECT_GT(At(*Com(QStringLiteral("Deep")), {0, 0}).y(), screen.bottom()) << "the button starts below";
+
+        WheelAt(At(*Com(QStringLiteral("Middle")), {50, 20}), -120);
+        const int afterComWheel = Scrolled();
+        EXPECT_GT(afterComWheel, 0) << "the wheel over a component";
+        WheelAt(screen.center() + QPoint(120, 0), -120);
+        const int afterEmptyWheel = Scrolled();
+        EXPECT_GT(afterEmptyWheel, afterComWheel) << "the wheel over an empty place";
+        Drag(screen.center() + QPoint(120, 100), screen.center() + QPoint(120, 0));
+        const int afterDrag = Scrolled();
+        EXPECT_NEAR(afterDrag, afterEmptyWheel + 100, 2) << "a drag upwards";
+        KeyPress(Qt::Key_Down);
+        const int afterDown = Scrolled();
+        EXPECT_GT(afterDown, afterDrag) << "Down";
+        KeyPress(Qt::Key_PageDown);
+        const int afterPageDown = Scrolled();
+        EXPECT_GT(afterPageDown, afterDown + 250) << "PageDown scrolls about a screen";
+        for (int i = 0; i < 6; ++i)
+            KeyPress(Qt::Key_PageDown);
+        EXPECT_NEAR(Scrolled(), PageH - 667, 8) << "never beyond the page's bottom";
+
+        const QRect deep(At(*Com(QStringLiteral("Deep")), {0, 0}), At(*Com(QStringLiteral("Deep")), {100, 40}));
+        EXPECT_TRUE(screen.contains(deep)) << "the last button shows inside the screen";
+        if (std::string(c.Name) == "phone frame")
+            TestSupport::SaveImageForReview(window->grab().toImage(), "run_mode_tall_page_scrolled_to_end");
+        QTest::mouseClick(Screen(), Qt::LeftButton, {}, deep.center());
+        Wait(600);
+        EXPECT_EQ(Worker().CurrentPage(), Other) << "its link is followed";
+        EndRun();
+        EXPECT_EQ(Stored(*page), before) << "the run wrote nothing into the page";
+    }
+}
+
+// The status bar names the page's height, not only its screen's.
+TEST_F(MainWindowTallPhonePageTest, TheStatusBarNamesTheHeightOfTheTallPage)
+{
+    OpenTallPage();
+    const QString status = window->findChild<QLabel*>(QStringLiteral("Lab_PageWokeStatus"))->text();
+    EXPECT_TRUE(status.endsWith(QStringLiteral("[ 375 × %1 ]").arg(PageH))) << status.toStdString();
+}
+
+// The package holds the page's background, as high as the page, in one
+// picture: before, the package laid the page out for its screen and cut that
+// picture at the screen's height.
+TEST_F(MainWindowTallPhonePageTest, TheHtmlPackageHoldsTheWholePage)
+{
+    OpenTallPage(QStringLiteral(R"(<control controlID="Back" controlTypeID="Shape" x="0" y="0" )"
+                                                  R"(w="375" h="%1" zOrder="0"/>)")
+                                           .arg(PageH));
+    const QString target = folder + QStringLiteral("/html");
+    QDir().mkpath(target);
+    TExportData& options = *AppOption()->ExportData();
+    const auto restore = qScopeGuard([&, saved = std::make_tuple(options.IsHtmlAfterOpenFolder, options.IsHtmlScopeAll,
+                                                                 options.HtmlTargetDir)] {
+        std::tie(options.IsHtmlAfterOpenFolder, options.IsHtmlScopeAll, options.HtmlTargetDir) = saved;
+    });
+    const auto chooser = TFrm_ExportHtml::FolderChooser();
+    TFrm_ExportHtml::FolderChooser() = [&](QWidget*, const QString&, const QString&) { return target; };
+    TestSupport::TRecordingUrlOpener opener;
+    QxComsTest::AnswerModal<TFrm_ExportHtml>([&](TFrm_ExportHtml& form) {
+        QTest::mouseClick(form.Btn_OpenFloder, Qt::LeftButton);
+        QTest::mouseClick(form.RadioButton_AllProject, Qt::LeftButton);
+        QTest::mouseClick(form.ButtonOK(), Qt::LeftButton);
+    });
+    window->ActionListUpdate();
+    window->Action(QStringLiteral("Act_ExportHtml"))->trigger();
+    TFrm_ExportHtml::FolderChooser() = chooser;
+
+    const QStringList packages = QDir(target).entryList({QStringLiteral("*.zip")}, QDir::Files);
+    ASSERT_EQ(packages.size(), 1);
+    const QString package = target + u'/' + packages.first();
+    const auto unzip = [&](const QStringList& arguments) {
+        QProcess process;
+        process.start(QStringLiteral("unzip"), arguments);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return process.readAllStandardOutput();
+    };
+    // Only the tall page has components: the one picture of a first component.
+    const QStringList firsts = QString::fromUtf8(unzip({QStringLiteral("-Z1"), package}))
+                                       .split(u'\n')
+                                       .filter(QRegularExpression(QStringLiteral("^pics/[^/]+/0\\.png$")));
+    ASSERT_EQ(firsts.size(), 1);
+    const QImage background = QImage::fromData(unzip({QStringLiteral("-p"), package, firsts.first()}), "PNG");
+    ASSERT_FALSE(background.isNull());
+    EXPECT_EQ(background.size(), QSize(375, PageH));
+}
+
+} // namespace
