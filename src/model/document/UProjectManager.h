@@ -144,6 +144,10 @@ public:
     void SetIsUseBackup(bool value) { FIsUseBackup = value; }
     bool IsReadOnly() const { return FReadonly; }
     void SetIsReadOnly(bool value) { FReadonly = value; }
+    // The project's file is there but the user may not write it (its write
+    // permission is off and could not be given back, or the system refuses
+    // writing): saving goes to another file.
+    bool IsFileWriteProtected() const;
     IProjectBackupManager* BackupManager() const { return FBackupManager.get(); }
     IProjectDisplay* Display() const override { return FProjectDisplay.Intf; }
     IMasterDisplay* Masters() const override { return FMasterDisplay.Intf; }

@@ -500,7 +500,9 @@ bool TProjectManager::SaveAs()
 bool TProjectManager::DoSave(TProjectSaveStorageType storageType)
 {
     LogSaveInfo("project Save. Filename: " + FFileName);
-    if (CanSaveAs())
+    // A personal project whose file may not be written is saved elsewhere;
+    // a team project's file has its one place and reports the refusal.
+    if (CanSaveAs() || (IsFileWriteProtected() && !IsTeamProject()))
         return DoSaveAs(storageType);
     if (!CanSaveNow())
         return false;
