@@ -334,6 +334,7 @@ void TProjectManager::DropPanels()
 
 void TProjectManager::ClearProject()
 {
+    FOpenedWriteProtected = false;
     SetBackupTimerEnabled(false);
     DropPanels();
     FRootsMarkedByChildren.clear();
@@ -451,7 +452,8 @@ void TProjectManager::DoOpenProject(QObject* parent, QObject* masterParent, bool
     // Once, after the project shows: what opened in part, and what is kept.
     if (FDocument && !FDocument->OpenNotices().isEmpty())
         FPromptAlert->Alert(FDocument->OpenNotices().join(QStringLiteral("\n\n")));
-    if (!FReadonly && !IsDemoProject(FFileName) && IsFileWriteProtected())
+    FOpenedWriteProtected = !FReadonly && !IsDemoProject(FFileName) && IsFileWriteProtected();
+    if (FOpenedWriteProtected)
         FPromptAlert->Alert(MessageText(TVellMessageID::msgProjectOpenedWriteProtected));
 }
 

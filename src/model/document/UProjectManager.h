@@ -286,6 +286,9 @@ private:
     bool FIsUseBackup = true;
     std::unique_ptr<TProjectEventAdapter> FEventsAdapter;
     bool FReadonly = false;
+    // The file could not be written when it was opened: Save asks for
+    // another file (a file made read-only later reports the refusal).
+    bool FOpenedWriteProtected = false;
     std::shared_ptr<IProjectTeamService> FTeamService;
     TSyncStateChangeEvent FOnSyncStateChange;
     TCloseProc FCloseProc;
