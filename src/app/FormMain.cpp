@@ -170,12 +170,17 @@ void TFrm_Main::ApplyCanvasOptions()
     Lay_WorkContainer->SetRulerMode(options.RulerMode);
     Lay_WorkContainer->SetGuideLineColor(options.GuideLineColor);
     Lay_WorkContainer->SetIsShowGuideLines(options.IsShowGuideLines);
+    Lay_WorkContainer->SetIsLastShowGuideLines(options.IsLastShowGuideLines);
     Lay_WorkContainer->OnIsShowGuideLineChanged = [this](bool on) {
         AppOption()->Worker()->IsShowGuideLines = on;
-        Act_ShowGuideLines->setChecked(on);
+        AppOption()->Worker()->IsLastShowGuideLines = Lay_WorkContainer->IsLastShowGuideLines();
+        UpdateRulerCaptions();
     };
-    Act_ShowRuler->setChecked(options.IsShowRuler);
-    Act_ShowGuideLines->setChecked(options.IsShowGuideLines);
+    Lay_WorkContainer->OnIsShowRulerChanged = [this](bool on) {
+        AppOption()->Worker()->IsShowRuler = on;
+        UpdateRulerCaptions();
+    };
+    UpdateRulerCaptions();
     (options.RulerMode == UPlotvaneOptionsTypes::TVellRulerMode::rmPercent ? Act_RulerPercent : Act_RulerPixel)
         ->setChecked(true);
 }
@@ -488,6 +493,7 @@ void TFrm_Main::ApplyLanguageTexts()
     Mu_Help->setTitle(MessageText(TVellMessageID::msgHelp));
     ApplySnapshotTexts();
     ApplyActionTexts();
+    UpdateRulerCaptions();
     Mu_Language->setTitle(MessageText(TVellMessageID::msgLanguage));
     InitLanguageMenu();
     ApplyTreeMenuTexts();

@@ -511,6 +511,7 @@ private:
     void CreateAutoFitTools();
     void UpdateAutoFitAction();
     void ApplyCanvasOptions();
+    void UpdateRulerCaptions();
     void UndoStep(bool undo);
     // Runs a canvas command when a page is on the canvas; a failure is told.
     void RunCanvasCommand(const std::function<void(TVellPageWorker&)>& command);

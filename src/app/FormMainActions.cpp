@@ -29,6 +29,7 @@
 #include "ui/editor/UVellImageConversion.h"
 #include "ui/editor/UVellSelectFrame.h"
 #include "ui/editor/UVellSelectionTransforms.h"
+#include "ui/editor/UVellTextInputer.h"
 #include "app/UAccountMenu.h"
 #include "app/UMainActionTable.h"
 
@@ -315,14 +316,13 @@ void TFrm_Main::BindPageWorkerActions()
         AppOption()->Worker()->IsSnapToGrid = on;
     });
     OnCanvasAction("Act_DisplayTextinputer", [](TVellPageWorker& w) { w.KeyEdits().ShowTextInputer(); });
-    Act_ShowRuler->setCheckable(true);
     OnAction("Act_ShowRuler", [this] {
-        const bool on = Act_ShowRuler->isChecked();
-        Lay_WorkContainer->SetIsShowRuler(on);
-        AppOption()->Worker()->IsShowRuler = on;
+        if (PageWorker())
+            PageWorker()->KeyEdits().HideTextInputer(TVellTextInputer::CommitResult);
+        Lay_WorkContainer->ShowRulerCommand(!Lay_WorkContainer->IsShowRuler());
     });
-    Act_ShowGuideLines->setCheckable(true);
-    OnAction("Act_ShowGuideLines", [this] { Lay_WorkContainer->SetIsShowGuideLines(Act_ShowGuideLines->isChecked()); });
+    OnAction("Act_ShowGuideLines",
+             [this] { Lay_WorkContainer->ShowGuideLinesCommand(!Lay_WorkContainer->IsShowGuideLines()); });
     auto mode = [this](UPlotvaneOptionsTypes::TVellRulerMode value) {
         Lay_WorkContainer->SetRulerMode(value);
         AppOption()->Worker()->RulerMode = value;
@@ -422,4 +422,14 @@ void TFrm_Main::BindDialogActions()
     OnAction("Act_Replace", [this] { ShowSearchReplace(true); });
     OnAction("Act_UserFeedback", [this] { ShowFeedbackDialog(); });
     OnAction("Act_ShowPropWindow", [this] { ShowPropWindow(); });
+}
+
+// The two commands say what they will do: show or hide.
+void TFrm_Main::UpdateRulerCaptions()
+{
+    Act_ShowRuler->setText(MessageText(Lay_WorkContainer->IsShowRuler() ? TVellMessageID::msgMainHideRuler
+                                                                         : TVellMessageID::msgMainDisplayRuler));
+    Act_ShowGuideLines->setText(MessageText(Lay_WorkContainer->IsShowGuideLines()
+                                                ? TVellMessageID::msgMainHideAllGuideLine
+                                                : TVellMessageID::msgMainDisplayGuideLines));
 }

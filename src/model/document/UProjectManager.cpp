@@ -26,6 +26,8 @@
 
 #include <pugixml.hpp>
 
+#include <unistd.h>
+
 namespace {
 
 class TNullTeamService : public IProjectTeamService {
@@ -42,6 +44,18 @@ const QString IndexEntry = QStringLiteral("Main.vdk");
 bool IsReadOnlyFile(const QString& fileName)
 {
     return !(QFileInfo(fileName).permissions() & QFileDevice::WriteOwner);
+}
+
+// The user's own file with its write permission off gets it back, so that
+// the project opens and saves as usual. Another user's file is left as its
+// owner set it, even where the system would let us change it.
+void MakeOwnFileWritable(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists() || !IsReadOnlyFile(fileName) || info.ownerId() != ::geteuid())
+        return;
+    if (!QFile::setPermissions(fileName, info.permissions() | QFileDevice::WriteOwner))
+        TLogger::GetInstance()->Warn("Cannot make the project file writable: " + fileName);
 }
 
 void LogInfo(const QString& text)
@@ -140,6 +154,12 @@ bool TProjectManager::CanSave() const
 bool TProjectManager::CanSaveAs() const
 {
     return FFileName.isEmpty() || !QFileInfo::exists(FFileName);
+}
+
+bool TProjectManager::IsFileWriteProtected() const
+{
+    const QFileInfo info(FFileName);
+    return !FFileName.isEmpty() && info.exists() && (IsReadOnlyFile(FFileName) || !info.isWritable());
 }
 
 bool TProjectManager::CanWork() const
@@ -242,10 +262,10 @@ bool TProjectManager::ValidateEnterpriseFileFormat(QIODevice* stream)
 void TProjectManager::LoadFileToMemory(const QString& fileName)
 {
     FMemoryStream.reset();
-    // The read-only flag is the user's decision; we say so instead of
-    // clearing it behind their back.
-    if (!FReadonly && !IsDemoProject(fileName) && QFileInfo::exists(fileName) && IsReadOnlyFile(fileName))
-        throw EIngoreInfoError(MessageText(TVellMessageID::msgProjectReadErrorByReadonly));
+    // Nothing that can be read is refused: a file that stays write-protected
+    // opens all the same, and its changes are saved elsewhere.
+    if (!FReadonly && !IsDemoProject(fileName))
+        MakeOwnFileWritable(fileName);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         if (file.error() == QFileDevice::PermissionsError)
@@ -316,6 +336,7 @@ void TProjectManager::DropPanels()
 
 void TProjectManager::ClearProject()
 {
+    FOpenedWriteProtected = false;
     SetBackupTimerEnabled(false);
     DropPanels();
     FRootsMarkedByChildren.clear();
@@ -365,7 +386,9 @@ void TProjectManager::ReadProjectFile(const QString& fileName)
     }
     FDocument->KeepStoredArchive(*FMemoryStream);
     FBackupManager->LoadBackups();
-    if (FDocument->IsNeedUpgradePageData() || FDocument->IsNeedUpdateIndexData()) {
+    // A write-protected file keeps its old version on disk; the upgraded
+    // project goes wherever the user saves it.
+    if ((FDocument->IsNeedUpgradePageData() || FDocument->IsNeedUpdateIndexData()) && !IsFileWriteProtected()) {
         // The content is current now; the file written must say so, or
         // every later open would upgrade it again.
         StampCurrentVersions();
@@ -431,6 +454,9 @@ void TProjectManager::DoOpenProject(QObject* parent, QObject* masterParent, bool
     // Once, after the project shows: what opened in part, and what is kept.
     if (FDocument && !FDocument->OpenNotices().isEmpty())
         FPromptAlert->Alert(FDocument->OpenNotices().join(QStringLiteral("\n\n")));
+    FOpenedWriteProtected = !FReadonly && !IsDemoProject(FFileName) && IsFileWriteProtected();
+    if (FOpenedWriteProtected)
+        FPromptAlert->Alert(MessageText(TVellMessageID::msgProjectOpenedWriteProtected));
 }
 
 bool TProjectManager::OpenProject(QObject* parent, QObject* masterParent, const QString& fileName, bool isAddHistory)

@@ -150,6 +150,10 @@ public:
     void SetIsUseBackup(bool value) { FIsUseBackup = value; }
     bool IsReadOnly() const { return FReadonly; }
     void SetIsReadOnly(bool value) { FReadonly = value; }
+    // The project's file is there but the user may not write it (its write
+    // permission is off and could not be given back, or the system refuses
+    // writing): saving goes to another file.
+    bool IsFileWriteProtected() const;
     IProjectBackupManager* BackupManager() const { return FBackupManager.get(); }
     IProjectDisplay* Display() const override { return FProjectDisplay.Intf; }
     IMasterDisplay* Masters() const override { return FMasterDisplay.Intf; }
@@ -289,6 +293,9 @@ private:
     bool FIsUseBackup = true;
     std::unique_ptr<TProjectEventAdapter> FEventsAdapter;
     bool FReadonly = false;
+    // The file could not be written when it was opened: Save asks for
+    // another file (a file made read-only later reports the refusal).
+    bool FOpenedWriteProtected = false;
     std::shared_ptr<IProjectTeamService> FTeamService;
     TSyncStateChangeEvent FOnSyncStateChange;
     TCloseProc FCloseProc;

@@ -506,6 +506,14 @@ bool TProjectManager::DoSave(TProjectSaveStorageType storageType)
     LogSaveInfo("project Save. Filename: " + FFileName);
     if (CanSaveAs())
         return DoSaveAs(storageType);
+    // A personal project whose file could not be written when it was opened
+    // is saved elsewhere; a team project's file has its one place.
+    if (FOpenedWriteProtected && IsFileWriteProtected() && !IsTeamProject()) {
+        if (!DoSaveAs(storageType))
+            return false;
+        FOpenedWriteProtected = false;
+        return true;
+    }
     if (!CanSaveNow())
         return false;
     try {

@@ -437,6 +437,12 @@ TMapNode* TMindMapModel::DropTrashEntry(TMapNode* target, const QString& pageID,
     return node;
 }
 
+bool TMindMapModel::DropOn(TMapNode* node, TMapNode* target)
+{
+    ClearClipboard();
+    return MoveNode(node, target);
+}
+
 bool TMindMapModel::ClickReleased(TMapNode* node, qint64 nowMs)
 {
     const qint64 elapsed = nowMs - FLastClickTime;

@@ -112,9 +112,15 @@ public:
     TMapNode* NodeAt(const QPointF& point) const;
     // A trash entry dropped on target comes back as its last child.
     TMapNode* DropTrashEntry(TMapNode* target, const QString& pageID, const QString& title, TNodeDataType type);
+    // A dragged node dropped on target: the clipboard is given up, as for
+    // every move of the pointer, then MoveNode.
+    bool DropOn(TMapNode* node, TMapNode* target);
     // A release on a node at nowMs: true when it was the slow second click
     // that opens the title editor.
     bool ClickReleased(TMapNode* node, qint64 nowMs);
+    // The dragged node moved at nowMs: a drag is no click, so a release
+    // right after it does not count as the slow second click.
+    void DragMoved(qint64 nowMs) { FLastClickTime = nowMs; }
 
     // ---- Titles.
     TTitleCheck CommitTitle(TMapNode* node, const QString& text);

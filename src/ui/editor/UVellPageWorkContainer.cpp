@@ -90,7 +90,7 @@ void TVellPageWorkContainer::BuildMenu()
     });
     QAction* hide = FGuideLineMenu->addAction(MessageText(TVellMessageID::msgMainHideAllGuideLine));
     hide->setObjectName(QStringLiteral("Act_HideGuideLines"));
-    connect(hide, &QAction::triggered, this, [this] { SetIsShowGuideLines(false); });
+    connect(hide, &QAction::triggered, this, [this] { ShowGuideLinesCommand(false); });
 }
 
 void TVellPageWorkContainer::SetWorker(TVellPageWorker* worker)
@@ -265,6 +265,35 @@ void TVellPageWorkContainer::SetIsShowGuideLines(bool value)
     RepaintGuides();
     if (OnIsShowGuideLineChanged)
         OnIsShowGuideLineChanged(value);
+}
+
+void TVellPageWorkContainer::ShowGuideLinesCommand(bool value)
+{
+    FIsLastShowGuideLines = FIsShowGuideLines;
+    const bool changed = FIsShowGuideLines != value;
+    SetIsShowGuideLines(value);
+    // What is remembered changed even where the lines did not.
+    if (!changed && OnIsShowGuideLineChanged)
+        OnIsShowGuideLineChanged(value);
+    // Lines are placed from the ruler: shown without it they could not be.
+    if (value && !FIsShowRuler)
+        ShowRuler(true);
+}
+
+void TVellPageWorkContainer::ShowRulerCommand(bool value)
+{
+    ShowRuler(value);
+    if (!value)
+        ShowGuideLinesCommand(false);
+    else if (FIsLastShowGuideLines)
+        ShowGuideLinesCommand(true);
+}
+
+void TVellPageWorkContainer::ShowRuler(bool value)
+{
+    SetIsShowRuler(value);
+    if (OnIsShowRulerChanged)
+        OnIsShowRulerChanged(value);
 }
 
 void TVellPageWorkContainer::SetGuideLineColor(Fmx::TAlphaColor value)

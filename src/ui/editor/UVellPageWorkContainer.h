@@ -88,6 +88,17 @@ public:
 
     std::function<void(bool)> OnIsShowGuideLineChanged;
 
+    // ---- The user's commands on the two, kept together: hiding the ruler
+    // hides the guide lines and showing it brings them back when they were
+    // shown before; showing the guide lines shows a hidden ruler. Each
+    // command first remembers whether the guide lines were shown.
+    void ShowRulerCommand(bool value);
+    void ShowGuideLinesCommand(bool value);
+    bool IsLastShowGuideLines() const { return FIsLastShowGuideLines; }
+    void SetIsLastShowGuideLines(bool value) { FIsLastShowGuideLines = value; }
+    // The ruler shown or hidden by a command (not by run mode).
+    std::function<void(bool)> OnIsShowRulerChanged;
+
     // ---- Run mode: the view's background, and room at its sides left to
     // the panels laid over it (the page centres in the rest). No colour
     // gives the editor's background back.
@@ -101,6 +112,7 @@ private:
     void Relayout();
     void PlaceDefaultButtons();
     void RepaintGuides();
+    void ShowRuler(bool value);
     void StoreGuideLines();
     void UpdateValueShower();
     void BuildMenu();
@@ -123,6 +135,7 @@ private:
     float FDragStartValue = 0;
     bool FIsShowRuler = false;
     bool FIsShowGuideLines = false;
+    bool FIsLastShowGuideLines = false;
     bool FIsLocked = false;
     Fmx::TAlphaColor FGuideLineColor = 0xFF41C7D6;
     UPlotvaneOptionsTypes::TVellRulerMode FRulerMode = UPlotvaneOptionsTypes::TVellRulerMode::rmPixel;

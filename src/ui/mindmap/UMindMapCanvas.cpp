@@ -296,22 +296,32 @@ void TMindMapCanvas::CloseTitleEditor(bool commit)
 bool TMindMapCanvas::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FEditor && FEditing) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            // The release would otherwise reach the map and make a node.
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                CloseTitleEditor(!FEditor->text().isEmpty());
-                return true;
-            }
-            if (key->key() == Qt::Key_Escape) {
-                CloseTitleEditor(false);
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            return EditorKey(static_cast<QKeyEvent*>(event));
+        }
+        if (event->type() == QEvent::FocusOut) {
             CloseTitleEditor(true);
         }
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+bool TMindMapCanvas::EditorKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Escape) {
+        return false; // the editor's own keys
+    }
+    // The editor acts on the release, so that the release is spent here
+    // while the editor still has the keys: acting on the press would hand
+    // the focus to the map, which would then take the release as its own
+    // Enter (a new page) or Escape (closing the map). The press is eaten
+    // too, lest it reach the map through the editor's parent.
+    if (event->type() == QEvent::KeyRelease && !event->isAutoRepeat()) {
+        CloseTitleEditor(enter && !FEditor->text().isEmpty());
+    }
+    return true;
 }
 
 void TMindMapCanvas::ShowRenameBubble(TMapNode* node)
@@ -391,6 +401,7 @@ void TMindMapCanvas::MouseMove(QMouseEvent* event)
         FDragShown = true;
     }
     if (FDragShown) {
+        FModel.DragMoved(Now());
         FDragThumb->move(event->position().toPoint());
         FDragThumb->show();
         FDragThumb->raise();
@@ -442,7 +453,7 @@ void TMindMapCanvas::MouseRelease(QMouseEvent* event)
     FPressed = nullptr;
     if (node != FModel.RootNode()) {
         if (FDropTarget && FDragShown) {
-            FModel.MoveNode(node, FDropTarget);
+            FModel.DropOn(node, FDropTarget);
         } else if (FDragShown) {
             FModel.ReorderByDrop(node, ContentPoint(event->position().toPoint()).y());
         }

@@ -80,6 +80,8 @@ private:
     void AutoScrollTick();
     void OpenTitleEditor(TMapNode* node);
     void CloseTitleEditor(bool commit);
+    // Enter and Escape in the title editor; true when the event is spent.
+    bool EditorKey(QKeyEvent* event);
     void ShowRenameBubble(TMapNode* node);
     void ScrollIntoView(const TMapNode* node);
     QPointF ContentPoint(const QPoint& surfacePoint) const;

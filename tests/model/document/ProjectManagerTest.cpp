@@ -255,18 +255,24 @@ TEST_F(TProjectManagerTest, CarriedProjectOpensWhereItStandsReadOnly)
     EXPECT_EQ(Bytes(container), whole);
 }
 
-TEST_F(TProjectManagerTest, ReadOnlyFileIsReportedNotMadeWritable)
+// The user's own file without write permission gets it back and opens as
+// any other; a read-only session leaves the file as it is.
+TEST_F(TProjectManagerTest, OwnReadOnlyFileIsMadeWritableAndOpens)
 {
     const QString file = MakeProjectFile("Locked.vd");
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-
-    EXPECT_FALSE(Open(file));
-    EXPECT_EQ(AlertLog().Alerts.value(0), Text(TVellMessageID::msgProjectReadErrorByReadonly));
-    EXPECT_FALSE(QFileInfo(file).permissions() & QFileDevice::WriteOwner);
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
+    QFile::setPermissions(file, readOnly);
 
     Manager->SetIsReadOnly(true);
-    EXPECT_TRUE(Open(file)) << "a read-only session may open it";
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(Open(file));
+    EXPECT_FALSE(QFileInfo(file).permissions() & QFileDevice::WriteOwner);
+
+    Manager->SetIsReadOnly(false);
+    AlertLog().Alerts.clear();
+    EXPECT_TRUE(Open(file));
+    EXPECT_TRUE(AlertLog().Alerts.isEmpty()) << AlertLog().Alerts.join("\n").toStdString();
+    EXPECT_TRUE(QFileInfo(file).permissions() & QFileDevice::WriteOwner);
+    EXPECT_FALSE(Manager->IsFileWriteProtected());
 }
 
 TEST_F(TProjectManagerTest, DemoProjectOpensReadOnlyInTheTree)
