@@ -5,6 +5,8 @@
 // in the first, the cloud state is offered and taken; closing with local
 // changes offers the upload.
 #include "app/UMainCloudSync.h"
+#include "base/web/UURLHelper.h"
+#include "base/web/UVellLoggers.h"
 #include "base/utils/UAppRes.h"
 #include "ui/panels/USyncButton.h"
 #include "model/cloud/UCloudStateManager.h"
@@ -16,6 +18,8 @@
 #include "RealWindowFixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -222,6 +226,43 @@ TEST_F(MainWindowCloudSync, TwoDataFoldersSyncThroughTheWindow)
         WaitForRunEnd(sync);
         EXPECT_EQ(ReadProject(first.Project()), ReadProject(second.Project())) << "the edit saved before closing reached the cloud";
     }
+}
+
+// A sync is routine: its start goes to the log, and the service keeps no
+// error report of it (each would count against the user's report quota).
+// A report made after the sync shows the reports reach the service.
+TEST_F(MainWindowCloudSync, ASyncSendsNoErrorReport)
+{
+    ASSERT_TRUE(Cloud.Service->IsRunning());
+    const QString reportURLBefore = TVellLogger::ReportURL();
+    TVellLogger::SetURL(TURLHelper::FeedbackErrorURL);
+    TDataFolder first;
+    {
+        TMainCloudSync sync(*window, *window, *window, *window, *window, &first.Record);
+        window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
+        QApplication::processEvents();
+        FillMixedPage(4);
+        saveDialog.Answer = first.Folder + QStringLiteral("/Trip");
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+        WhenProgressShown("Btn_Upload", "no-report");
+        PressCtrlF5();
+        WaitForRunEnd(sync);
+        EXPECT_EQ(Steps(), PushSteps());
+    }
+    TVellLogger::Submit(QStringLiteral("Test.Marker"), QStringLiteral("after the sync"));
+    const QString reports = Cloud.Service->DataFolder() + QStringLiteral("/reports");
+    const auto stored = [&] { return QDir(reports).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+    const bool markerArrived = QTest::qWaitFor([&] {
+        // A report's folder comes before its summary file.
+        for (const QString& id : stored())
+            if (const QString summary = reports + "/" + id + "/report.json";
+                QFile::exists(summary) && TestSupport::ReadAll(summary).contains("Test.Marker"))
+                return true;
+        return false;
+    }, 30000);
+    TVellLogger::SetURL(reportURLBefore);
+    ASSERT_TRUE(markerArrived);
+    EXPECT_EQ(stored().size(), 1) << "only the marker is a report";
 }
 
 // Both sides edited: the dialog offers both ways, and either way both

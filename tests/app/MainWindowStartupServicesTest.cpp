@@ -12,7 +12,9 @@
 #include "app/UMainCloudProjects.h"
 #include "app/UMainCloudSync.h"
 #include "base/options/UOptionSectionsGeneral.h"
+#include "base/web/THTTP.h"
 #include "base/web/THttpRequestSetting.h"
+#include "base/web/UURLHelper.h"
 #include "base/web/UVellLoggers.h"
 #include "model/cloud/TCloudTestSupport.h"
 #include "model/cloud/UCloudStateManager.h"
@@ -213,6 +215,43 @@ TEST_F(MainWindowStartupServicesTest, TheBusyIndicatorTurnsOnTheDialogWhileItsLi
         << "its coloured arc shows in the dialog";
     EXPECT_TRUE(gone) << "the spinner goes with the reply";
     EXPECT_TRUE(listed) << "the list came, no failure shown";
+}
+
+// Two calls overlap: the list the dialog waits for, and a shorter one. The
+// shorter one ending leaves the spinner turning for the list; it goes only
+// with the list's reply.
+TEST_F(MainWindowStartupServicesTest, TheSpinnerStaysUntilTheLastCallEnds)
+{
+    const QString dataFolder = TestSupport::NewTempFolder();
+    TCloudStateManager record{dataFolder + QStringLiteral("/sync/syncRecord.xml")};
+    TMainCloudSync sync(*window, *window, *window, *window, *window, &record);
+    TMainCloudProjects projects(*window, *window, *window, *window, *window, sync);
+    bool waited = false, shown = false, shorterEnded = false, stayed = false, gone = false;
+    projects.Publisher().RunDialog = [&](QDialog& dialog) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        waited = QTest::qWaitFor([&] { return Proxy.Waiting() == 1; }, KStartupWaitMs);
+        shown = QTest::qWaitFor([&] { return SpinnerOn(dialog) != nullptr; }, KStartupWaitMs);
+        // A call of the program's kind, with the indicator, answered at once.
+        auto* shorter = new THTTP(nullptr, TURLHelper::CheckNewerVersionURL);
+        shorter->SetOnSuccess([&](const TJsonReply&) { shorterEnded = true; });
+        shorter->SetOnFail([&](const QString&) { shorterEnded = true; });
+        shorter->Get();
+        shorterEnded = QTest::qWaitFor([&] { return shorterEnded; }, KStartupWaitMs);
+        QTest::qWait(50);
+        stayed = SpinnerOn(dialog) != nullptr && SpinnerOn(dialog)->isVisible();
+        Proxy.Release();
+        gone = QTest::qWaitFor([&] { return SpinnerOn(dialog) == nullptr; }, KStartupWaitMs);
+        dialog.hide();
+        return int(QDialog::Rejected);
+    };
+    window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
+    ASSERT_TRUE(waited) << "the list request waited in the proxy";
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shorterEnded);
+    EXPECT_TRUE(stayed) << "the spinner turns while the list is still on its way";
+    EXPECT_TRUE(gone) << "and goes with the list";
 }
 
 // A print that fails (its file cannot be written) is reported to the

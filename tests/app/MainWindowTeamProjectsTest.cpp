@@ -335,6 +335,10 @@ TEST_F(MainWindowTeamProjects, ANewUserSharesAPersonalProjectWithATeam)
     Ben.Projects->RunProjectList = [&] {
         TFormTeamProjectList list(Ben.Window.get());
         list.show();
+        // The list's panel (the dialog less its shadow) fits the window it
+        // opens over, so its close button stays on that window.
+        const int shadow = list.testAttribute(Qt::WA_TranslucentBackground) ? TFrm_Dialog::BackMarginLeft + TFrm_Dialog::BackMarginRight : 0;
+        EXPECT_LE(list.width() - shadow, Ben.Window->width());
         EXPECT_TRUE(QTest::qWaitFor([&] { return list.Projects().size() == 1; }, 120000));
         if (list.Projects().size() != 1)
             return QString();
@@ -444,6 +448,24 @@ TEST_F(MainWindowTeamProjects, AMemberPublishesAfterSyncingAndIsRefusedOnceRemov
     EXPECT_TRUE(Ben.Action("Act_EnterpriseExportVD")->isEnabled()) << "the local project can still become a personal file";
     EXPECT_TRUE(QFileInfo::exists(benFile));
     EXPECT_EQ(Ben.Doc().EnterpriseParams().SyncID(), syncID);
+
+    // Anna's history names no removed member: his revision's creator is
+    // unknown, as the page's last editor is, never blank. (Both members run
+    // in this one process, which now holds Ben's refusal for the project:
+    // Anna's history is opened as her revisions command opens it.)
+    As(Anna);
+    QStringList creators;
+    {
+        TFormTeamProjectRevisions dialog(Anna.Window.get());
+        dialog.SetProjectID(syncID);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.RevisionList()->topLevelItemCount() >= 2; }, 120000));
+        for (int i = 0; i < dialog.RevisionList()->topLevelItemCount(); ++i)
+            creators << dialog.RevisionList()->topLevelItem(i)->text(2);
+    }
+    ASSERT_GE(creators.size(), 2);
+    EXPECT_FALSE(creators.contains(QString())) << creators.join('|').toStdString();
+    EXPECT_TRUE(creators.contains(MessageText(TVellMessageID::msgPageZoomerUnknownEditor))) << creators.join('|').toStdString();
 }
 
 // On a phone project the note shown before the phone preview offers

@@ -14,11 +14,15 @@
 #include "ui/panels/UVellOutlineView.h"
 #include "ui/panels/UVellProjectTree.h"
 #include "ui/panels/UVellTreeViewItem.h"
+#include "ui/controls/UToast.h"
+
+#include "common/TeamPageLock.h"
 
 #include "ProgramWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -140,6 +144,53 @@ TEST_F(MainWindowTreeDragTest, PagesPickedTogetherAreDraggedTogetherUnderTheirPi
     EXPECT_EQ(Thumb(), nullptr) << "gone with the release";
     EXPECT_TRUE(PageOrder().endsWith(QStringLiteral("Order,Shop,Cart,Help"))) << qPrintable(PageOrder());
     EXPECT_EQ(Tree()->MultiSelectedDataSource().size(), 2) << "both stay picked";
+}
+
+// In a team project a page moves only with the editing permission of it
+// and of the module it is in: a drag that cannot start says which is
+// missing, and nothing moves.
+TEST_F(MainWindowTreeDragTest, ATeamPageDragWithoutPermissionSaysWhy)
+{
+    const QList<TVellPage*> pages = ProjectWithPages({"Cart", "Help"});
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellModule* shop = document.AddModule(document.MainModule(), QStringLiteral("Shop"));
+    TVellPage* order = document.AddPage(shop, QStringLiteral("Order"));
+    Tree()->LoadProject(true);
+    Tree()->expandAll();
+    QApplication::processEvents();
+    TestSupport::TTeamPageLock kimHoldsCart(*pages[0]);
+    TestSupport::TTeamPageLock helpIsMine(*pages[1], false);
+    TestSupport::TTeamPageLock orderIsMine(*order, false);
+    shop->SetLockEidtorInfo({shop->ID(), TestSupport::TTeamPageLock::OtherMemberID, QStringLiteral("Kim"),
+                             QStringLiteral("kim@example.com"), QDateTime::currentDateTime()});
+    const QString before = PageOrder();
+
+    const struct {
+        TVellPage* Page;
+        const char* Told;
+    } cases[] = {
+        {pages[0], "Unable to move this page. Please get the editing permission of it first."},
+        {order, "Unable to move this page. Please get the editing permission of it's parent first."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Page->Title().toStdString());
+        QTest::mouseClick(TreeRows(), Qt::LeftButton, {}, RowOf(c.Page).center());
+        const QList<TToast*> shownBefore = window->findChildren<TToast*>();
+        const QPoint press = RowOf(c.Page).center();
+        QTest::mousePress(TreeRows(), Qt::LeftButton, {}, press);
+        QTest::mouseMove(TreeRows(), press + QPoint(0, 8));
+        QTest::mouseMove(TreeRows(), RowOf(pages[1]).center() + QPoint(0, 4));
+        QTest::mouseRelease(TreeRows(), Qt::LeftButton, {}, RowOf(pages[1]).center() + QPoint(0, 4));
+        QStringList told;
+        for (TToast* toast : window->findChildren<TToast*>())
+            if (!shownBefore.contains(toast))
+                told << toast->Text();
+        EXPECT_EQ(told, QStringList{QString::fromUtf8(c.Told)});
+        EXPECT_EQ(Thumb(), nullptr) << "no drag started";
+        EXPECT_EQ(PageOrder(), before);
+        EXPECT_EQ(order->ParentNode(), shop);
+    }
+    shop->SetLockEidtorInfo({});
 }
 
 // While a dragged page rests near the bottom edge of the tree, the tree

@@ -497,6 +497,48 @@ TEST_F(MainWindowUserLibCloud, ASubscriptionTellsAFailedDownloadAndThePanelFollo
     });
 }
 
+// A public library's name reads as its owner typed it, spaces and other
+// scripts included, and the picture the service sends for it, arriving
+// after the row, becomes the thumbnail of the subscriber's copy too.
+TEST_F(MainWindowUserLibCloud, APublicLibraryShowsItsNameAndTakesTheServicesPicture)
+{
+    ASSERT_TRUE(Service.IsRunning());
+    const QString name = QStringLiteral("My buttons \u6309\u94ae");
+    UseDataFolder(First);
+    SignInAsAnna();
+    TVellUserLib* buttons = GetUserLibManager().Group().CreateLib(name, QString());
+    ASSERT_NE(buttons, nullptr);
+    AddComponent(*buttons, QStringLiteral("OK"));
+    QImage red(40, 40, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(buttons->GetThumbFile(), "PNG"));
+    GetUserLibManager().BuildLibrary(true, QString());
+    EXPECT_EQ(ClickSync(), MessageText(TVellMessageID::msgUserLibSyncSucceedHint));
+    {
+        PlvService::TSqliteDatabase db(Service.Process().DataFolder() + QStringLiteral("/service.sqlite"));
+        PlvService::TSqliteStatement(db, "UPDATE lib_libraries SET is_public = 1").Step();
+    }
+
+    UseDataFolder(Second);
+    SignInAsBen();
+    OnPublicRow([&](TFrame_PublicLibItem& row) {
+        EXPECT_EQ(row.Lab_Name->text(), name);
+        EXPECT_EQ(ClickSubscribeLink(row), MessageText(TVellMessageID::msgUserLibSubscribeSucceed));
+    });
+    TVellUserLib* copy = Lib(name);
+    ASSERT_NE(copy, nullptr);
+    // Ben's copy has another picture, and the service's is not here yet.
+    QImage blue(40, 40, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(copy->GetThumbFile(), "PNG"));
+    QDir(GetUserLibManager().UserLibSync().PublicThumbFolder()).removeRecursively();
+    OnPublicRow([&](TFrame_PublicLibItem& row) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !row.Timer_LoadThumb->isActive(); }, KLibCloudWaitMs)) << "the picture arrived";
+        EXPECT_EQ(row.Img_Thumb->pixmap().toImage().pixelColor(50, 50), QColor(Qt::red)) << "the row shows the service's picture";
+    });
+    EXPECT_EQ(QImage(copy->GetThumbFile()).pixelColor(20, 20), QColor(Qt::red)) << "the copy here takes it as its thumbnail";
+}
+
 // Collections an older version left become libraries of the account that
 // signs in, not of the signed-out "local" group, and the option that asks
 // for the upgrade is cleared only once it ran.

@@ -1,5 +1,6 @@
 #include "model/cloud/UCloudProjectSyncManager.h"
 
+#include "base/core/Logger.h"
 #include "base/core/TextCoding.h"
 #include "base/texts/UMessageID.h"
 #include "base/web/THTTP.h"
@@ -89,7 +90,9 @@ void TCloudProjectSyncManager::StartRun(TSyncTrigger trigger)
         FDisplay.ShowWait(true);
     PrepareProjectInfo();
     SetRunning(true);
-    TVellLogger::Submit(QStringLiteral("TCloudProjectSyncManager"), QStringLiteral("Start GetSyncInfo"));
+    // A sync start is routine: it goes to the log, never to an error report,
+    // which would count against the user's report quota at every sync.
+    TLogger::GetInstance()->Info(QStringLiteral("TCloudProjectSyncManager.Start GetSyncInfo"));
     TCloudRequest::TPreSync info{FProjectInfo.Name, FProjectInfo.IndexJson, FProjectID, FProjectInfo.Path,
                                  FRecord.VersionOf(FProjectID, FProjectInfo.Name)};
     TCloudRequest::GetSyncInfo(NewTransferOwner(), info, [this](const TJsonReply& reply) { OnPreSync(reply); },

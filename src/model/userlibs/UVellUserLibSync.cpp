@@ -453,7 +453,9 @@ void TVellUserLibSync::GetAllPublicLibInfo(TOnPublicList done)
                 const TJsonReply item = libs.At(i);
                 TPublicLib lib;
                 lib.ID = item.S(QStringLiteral("id"));
-                lib.Name = item.S(QStringLiteral("name"));
+                // The service keeps name and description as the library's uploads
+                // coded them.
+                lib.Name = URLDecodeSafe(item.S(QStringLiteral("name")));
                 lib.Description = URLDecodeSafe(item.S(QStringLiteral("description")));
                 lib.ShareCount = int(qBound(qint64(0), item.I(QStringLiteral("SharedCount")), qint64(1) << 30));
                 lib.OwnerName = item.S(QStringLiteral("userName"));

@@ -16,11 +16,17 @@ QWidget* TWidgetBusyIndicator::TargetWindow()
     return QApplication::activeWindow();
 }
 
+TWidgetBusyIndicator::~TWidgetBusyIndicator()
+{
+    if (FRunning > 0)
+        GetProgressIndicator().Hide();
+}
+
 void TWidgetBusyIndicator::ShowOn(Rtl::TFreeNotifier*)
 {
-    FWanted = true;
+    ++FRunning;
     QTimer::singleShot(0, &FPlacement, [this] {
-        if (!FWanted)
+        if (FRunning == 0)
             return;
         if (QWidget* target = TargetWindow())
             GetProgressIndicator().Show(target);
@@ -29,6 +35,7 @@ void TWidgetBusyIndicator::ShowOn(Rtl::TFreeNotifier*)
 
 void TWidgetBusyIndicator::Hide()
 {
-    FWanted = false;
+    if (FRunning > 0 && --FRunning > 0)
+        return;
     GetProgressIndicator().Hide();
 }

@@ -4,6 +4,7 @@
 // moving among siblings. Menus, the command facade and the project panel
 // drive it through CanExecuteAction and ExecuteAction; every action is
 // refused while another one runs (the project status is not psNormal).
+#include "base/texts/UMessageID.h"
 #include "ui/panels/ITreeTeamLocks.h"
 #include "ui/panels/UPageZoomer.h"
 #include "ui/panels/UVellSimpleProjectTree.h"
@@ -156,6 +157,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // Tells why a drag cannot start; always false.
+    bool DragRefused(TVellMessageID reason);
     void CloneNodesInto(TVellAbstractNode* parentNode, const QList<TVellTreeViewItem*>& items, bool isDeep,
                         QList<TVellAbstractNode*>& copies);
     // Closed items for the copies under parentItem from index on (-1: at the

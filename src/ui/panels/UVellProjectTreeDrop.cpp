@@ -40,7 +40,23 @@ bool TVellProjectTree::CanStartDrag()
         TAlert::Ok(MessageFormat(TVellMessageID::msgProjectDragTooManyNodes, {QString::number(MaxDragItems)}));
         return false;
     }
-    return !IsTeamProject() || (HasEditableParent(snapshot.first()->DataSource()) && AllSelectedEditable());
+    if (!IsTeamProject())
+        return true;
+    // A refused drag in a team project says which editing permission is
+    // missing, rather than the page simply not moving.
+    if (!HasEditableParent(snapshot.first()->DataSource()))
+        return DragRefused(TVellMessageID::msgProjectDragNeedsParentEditing);
+    if (!AllSelectedEditable())
+        return DragRefused(TVellMessageID::msgProjectDragNeedsPageEditing);
+    return true;
+}
+
+bool TVellProjectTree::DragRefused(TVellMessageID reason)
+{
+    auto* toast = new TToast(window(), MessageText(reason), true, 0);
+    toast->show();
+    toast->raise();
+    return false;
 }
 
 const void* TVellProjectTree::NodeDragSource(const QString& id)

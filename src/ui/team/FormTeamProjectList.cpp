@@ -8,6 +8,7 @@
 #include "model/team/USyncManager.h"
 #include "model/team/UTeamProjectEvents.h"
 #include "model/team/UTeamManager.h"
+#include "ui/controls/UFormUtils.h"
 #include "ui/controls/UToast.h"
 #include "ui/team/FormEnterpriseContributorsDlg.h"
 #include "ui/team/FormTeamProjectRevisions.h"
@@ -94,8 +95,17 @@ TFormTeamProjectList::TFormTeamProjectList(QWidget* parent) : TFrm_Dialog(parent
     RunDialog = [](QDialog& dialog) { return dialog.exec(); };
     CreateParts();
     DoCreateInitia({}, {TDialogShortKeyType::StEscape}, false);
-    SetClientSize(1220, 560);
+    SetClientSize(FittedWidth(), 560);
     LoadLanguageTexts();
+}
+
+// As wide as the columns want, but within the window it is opened over, so
+// that its close button stays on that window; the last column gives way.
+int TFormTeamProjectList::FittedWidth() const
+{
+    constexpr int Wanted = 1220, Least = 900, Margin = 40;
+    const QWidget* over = parentWidget() ? parentWidget()->window() : MainForm();
+    return over ? qBound(Least, over->width() - Margin, Wanted) : Wanted;
 }
 
 void TFormTeamProjectList::CreateParts()

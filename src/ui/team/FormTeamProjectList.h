@@ -72,6 +72,7 @@ protected:
 
 private:
     void CreateParts();
+    int FittedWidth() const;
     void Fill(const QList<TProjectInfo>& projects);
     void AddRow(const TProjectInfo& project);
     void Unfollow();

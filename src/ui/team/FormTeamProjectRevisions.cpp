@@ -138,7 +138,10 @@ void TFormTeamProjectRevisions::Fill(const TTeamList<TProjectHistoryVersionInfo>
     Lst_Version->clear();
     for (const TProjectHistoryVersionInfo& revision : FRevisions) {
         // Items show their texts as plain text.
-        auto* item = new QTreeWidgetItem(Lst_Version, {QString::number(revision.Version), RevisionTime(revision.SyncTime), revision.Owner,
+        // The service names no member it no longer has: shown as unknown,
+        // as the page tree shows such a page's last editor.
+        const QString creator = revision.Owner.isEmpty() ? MessageText(TVellMessageID::msgPageZoomerUnknownEditor) : revision.Owner;
+        auto* item = new QTreeWidgetItem(Lst_Version, {QString::number(revision.Version), RevisionTime(revision.SyncTime), creator,
                                                        revision.Comments});
         item->setToolTip(3, revision.Comments.toHtmlEscaped());
     }

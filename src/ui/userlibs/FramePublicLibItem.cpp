@@ -4,10 +4,12 @@
 #include "model/userlibs/UVellUserLib.h"
 #include "model/userlibs/UVellUserLibGroup.h"
 #include "model/userlibs/UVellUserLibManager.h"
+#include "platform/rtl/TSafeFile.h"
 #include "ui/controls/UToast.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -102,8 +104,9 @@ TFrame_PublicLibItem::TFrame_PublicLibItem(TVellUserLibManager& manager, const T
     connect(Lab_Preview, &QToolButton::clicked, this, [this] { Lab_PreviewClick(); });
     UpdateInfo();
     UpdateState();
-    if (!FHasThumb)
-        Timer_LoadThumb->start();
+    // The service's picture is the newest: it replaces what shows, and the
+    // thumbnail of a copy here, once it has arrived.
+    Timer_LoadThumb->start();
 }
 
 QToolButton* TFrame_PublicLibItem::Link(const char* name, const QString& text)
@@ -210,10 +213,17 @@ void TFrame_PublicLibItem::Lab_PreviewClick()
 
 void TFrame_PublicLibItem::Timer_LoadThumbTimer()
 {
-    const QImage cloud(QDir(FManager.UserLibSync().PublicThumbFolder()).filePath(FUserLib.ID + QStringLiteral(".png")));
+    const QString file = QDir(FManager.UserLibSync().PublicThumbFolder()).filePath(FUserLib.ID + QStringLiteral(".png"));
+    QFile source(file);
+    const QByteArray bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    const QImage cloud = QImage::fromData(bytes);
     if (cloud.isNull())
         return;
     Img_Thumb->setPixmap(Fitted(cloud));
+    // A library already here takes the picture as its own thumbnail, so the
+    // side panel shows it too; a failed write leaves the old one whole.
+    if (const TVellUserLib* local = FManager.UserLibSync().FindByCloudId(FUserLib.ID); local && QDir(local->GetPath()).exists())
+        Rtl::WriteFileSafely(local->GetThumbFile(), bytes);
     FHasThumb = true;
     Timer_LoadThumb->stop();
 }
