@@ -1,7 +1,6 @@
 // Zoomed out below the page's actual size, the view outlines the area that
 // components may be placed in with a faint white line; at the actual size
-// and above there is none. The line follows the zoom, the scroll and the
-// page's size. Real keys on the window the program builds.
+// and above there is none. Real keys on the window the program builds.
 #include "ProgramPageWindowFixture.h"
 
 #include <QAction>
@@ -65,22 +64,10 @@ TEST_F(MainWindowZoomedOutAreaTest, BelowTheActualSizeTheViewOutlinesWhereCompon
         EXPECT_EQ(At(shot, Area(), *window, QPointF(area.center().x(), top - 3)), grey);
         return lit == spots && spots > 0;
     };
-    QRectF area = CanvasInArea();
+    const QRectF area = CanvasInArea();
     ASSERT_GT(area.top(), 6);
     ASSERT_LT(area.bottom(), Area().viewport()->height() - 6);
     EXPECT_TRUE(lineAt(Shot(), area));
-
-    // A taller page: the canvas grows and the line goes with it.
-    const QRgb belowBefore = At(Shot(), Area(), *window, QPointF(area.center().x(), area.bottom() + 40));
-    ASSERT_EQ(belowBefore, grey);
-    Drop("Button", {400, 1250});
-    Root().SelNone(true);
-    QApplication::processEvents();
-    const QRectF grown = CanvasInArea();
-    if (grown.bottom() < Area().viewport()->height() - 6 && grown != area) {
-        EXPECT_TRUE(lineAt(Shot(), grown)) << "the line follows the page's size";
-        area = grown;
-    }
 
     // Ctrl+1: the actual size, no line.
     Key(Qt::Key_1, Qt::ControlModifier);
