@@ -341,7 +341,7 @@ void TFrm_Main::CreatePageWorker(const TVellProjectParams& params, bool keepPhon
     if (FComLibrary)
         FComLibrary->SetPlatform(params.VellPlatform);
     if (FViewToggles)
-        FViewToggles->SyncWithOptions();
+        FViewToggles->AttachWorker(*FPageWorker);
     FMainManager->AttachWorker(*FPageWorker);
     FContentChanged = FPageWorker->Events().ContentChanged.Subscribe(
         [this](TPageContentChangedType kind) { OnPageWorkerContentChanged(kind); });

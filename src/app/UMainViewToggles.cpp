@@ -1,6 +1,7 @@
 #include "app/UMainViewToggles.h"
 
 #include "base/options/UPlotvaneOptions.h"
+#include "ui/editor/UPageSelection.h"
 #include "ui/editor/UVellPageRunMode.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellWorkerParams.h"
@@ -89,4 +90,18 @@ void TMainViewToggles::SyncWithOptions()
     if (Btn_ShowComLinksFlag->isChecked() != marks)
         Btn_ShowComLinksFlag->setChecked(marks);
     SetCheckedQuietly(*Btn_ShowEditGroupBackground, OutsideShown());
+}
+
+void TMainViewToggles::AttachWorker(TVellPageWorker& worker)
+{
+    SyncWithOptions();
+    FGroupChainChanged = worker.Events().GroupChainChanged.Subscribe([this, &worker] { FollowGroupChain(worker); });
+    FollowGroupChain(worker);
+}
+
+// Outside a group nothing lies behind one: the switch has nothing to show
+// or hide.
+void TMainViewToggles::FollowGroupChain(TVellPageWorker& worker)
+{
+    Btn_ShowEditGroupBackground->setEnabled(worker.Selection().IsInsideGroup());
 }

@@ -4,6 +4,8 @@
 // group being edited stay visible behind it. Each is remembered in the
 // options and reaches the open canvas at once; a canvas made later reads
 // the options.
+#include "base/core/TEvent.h"
+
 #include <functional>
 
 class QHBoxLayout;
@@ -27,6 +29,9 @@ public:
     // The buttons show the options again after they changed elsewhere (the
     // options dialog), and the canvas follows a changed mark setting.
     void SyncWithOptions();
+    // A new canvas: the switches follow its options, and the background
+    // switch is offered only while a group is being edited.
+    void AttachWorker(TVellPageWorker& worker);
 
     QToolButton* LinksFlagButton() const { return Btn_ShowComLinksFlag; }
     QToolButton* GroupBackgroundButton() const { return Btn_ShowEditGroupBackground; }
@@ -35,7 +40,10 @@ private:
     void ShowComLinksFlag(bool shown);
     void ShowEditGroupBackground(bool shown);
 
+    void FollowGroupChain(TVellPageWorker& worker);
+
     THost FHost;
+    TEvent<>::TSubscription FGroupChainChanged;
     QToolButton* Btn_ShowComLinksFlag = nullptr;
     QToolButton* Btn_ShowEditGroupBackground = nullptr;
 };

@@ -23,6 +23,8 @@ struct TPageEvents {
     TEvent<> ContentSizeChanged;
     // The selection of the edited group; null when nothing is selected.
     TEvent<const QList<TVellComponent*>*> SelectionChanged;
+    // A group was entered or left: the edited group is another one.
+    TEvent<> GroupChainChanged;
     // Properties of the selection changed by the canvas (a drag, a clamp).
     TEvent<const QStringList&> PropertiesChanged;
     // A component's page link fired in run mode (index of the link); run

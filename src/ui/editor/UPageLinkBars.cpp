@@ -11,6 +11,7 @@
 #include "ui/editor/UVellPageWorker.h"
 
 #include "platform/rtl/TScheduler.h"
+#include "model/components/core/UAssistToolbarComIntf.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellGroup.h"
 #include "ui/editor/UVellLinkDragButtonBar.h"
@@ -115,9 +116,9 @@ void TPageLinkBars::PlaceLinkDragButtonbars()
     const int linkCount = links->Count();
     const bool oneLink = linkCount == 1;
     // Above or below the hot spots when they share a row (or there is one),
-    // unless the component shows its own toolbar above itself; no kind
-    // carries such a toolbar yet.
-    const bool hasAssistBar = false;
+    // unless the component shows the assist toolbar: that strip above it
+    // would cover the points, so they go beside its right edge instead.
+    const bool hasAssistBar = dynamic_cast<const IAssistToolbarCom*>(com) != nullptr;
     const bool vertical = ((FIsAllLinkItemsHoriLayout || oneLink) && !hasAssistBar) ||
                           com->TypeID() == QLatin1String("Top ActionBar");
     const auto* overTop = dynamic_cast<const IInvalidDragButtonOverTopRule*>(com);

@@ -31,7 +31,8 @@ void ShowPanningHand(const char* name, const QPointF& screenPos)
 } // namespace
 
 // Only a view that can scroll pans, and never under a gesture already
-// running on the page.
+// running on the page: the frame's move, size or clone, the rubber band, or
+// a connector's handle being dragged (the page would slide away under it).
 bool TPagePanning::CanStartPanning() const
 {
     if (!FW.FScrollView || !FW.FCurrentPage)
@@ -41,6 +42,8 @@ bool TPagePanning::CanStartPanning() const
     if (FW.Width() * scale <= view.width() && FW.Height() * scale <= view.height())
         return false;
     if (FW.FSelectFrame && (FW.FSelectFrame->IsMouseDown() || FW.FSelectFrame->Cloning()))
+        return false;
+    if (FW.FCurveAdjuster && FW.FCurveAdjuster->DragType() != TDragType::DgNone)
         return false;
     return !(FW.FTopLayer && FW.FTopLayer->IsSelecting());
 }

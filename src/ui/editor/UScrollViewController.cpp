@@ -17,8 +17,11 @@ namespace {
 constexpr float ScrollCtlDesktopBar = 10;
 constexpr float ScrollCtlMobileBar = 5;
 constexpr float ScrollCtlMinThumb = 16;
-// One wheel notch scrolls this far, on screen.
-constexpr float ScrollCtlWheelStep = 40;
+// The wheel scrolls the bars by this share of its turn on screen (a notch
+// of 120 is 36 pixels); with Ctrl by the whole turn, to cross long content
+// quickly.
+constexpr float ScrollCtlWheelShare = 0.3f;
+constexpr float ScrollCtlCtrlWheelShare = 1;
 constexpr float ScrollCtlButton = 14;
 // A held button steps by one page unit, by ten with Ctrl.
 constexpr int ScrollCtlStep = 1;
@@ -496,7 +499,8 @@ QRectF TScrollViewController::GetUpdateRect() const
 
 void TScrollViewController::MouseWheel(Fmx::TShiftState shift, int wheelDelta, bool& handled)
 {
-    const float step = -float(wheelDelta) / 120.f * ScrollCtlWheelStep / FScaleValue;
+    const float share = shift.testFlag(Fmx::TShiftStateFlag::Ctrl) ? ScrollCtlCtrlWheelShare : ScrollCtlWheelShare;
+    const float step = -float(wheelDelta) * share / FScaleValue;
     // Shift turns the wheel sideways, as in the scroll area around the page.
     if (shift.testFlag(Fmx::TShiftStateFlag::Shift) || !HasVScrollBar())
         ScrollBy(step, 0);

@@ -59,6 +59,15 @@ float TCurvedLineAdujster::HandleRadius() const
     return 7 / Scale();
 }
 
+bool TCurvedLineAdujster::IsOverHandle(const QPointF& absolute) const
+{
+    if (!Visible() || !Arrow())
+        return false;
+    const QPointF local = AbsoluteToLocal(absolute);
+    return (FIsControlPointVisible && HitSquare(FControlPoint).contains(local)) ||
+           HitSquare(FStartPoint).contains(local) || HitSquare(FEndPoint).contains(local);
+}
+
 QRectF TCurvedLineAdujster::HitSquare(const QPointF& point) const
 {
     const qreal r = HandleRadius();
@@ -141,6 +150,15 @@ void TCurvedLineAdujster::MouseDown(Fmx::TMouseButton button, Fmx::TShiftState s
     TVellComponent* arrow = Arrow();
     if (!Visible() || !arrow)
         return;
+    // Another button pressed while a handle is dragged ends the drag where
+    // the handle is, as its release would: the release of the first button
+    // may never come back here once the second one's release ended the
+    // capture, and a handle left dragging would follow the bare pointer.
+    if (FDragType != TDragType::DgNone) {
+        if (button != Fmx::TMouseButton::Left)
+            EndHandleDrag();
+        return;
+    }
     FMousePoint = QPointF(x, y);
     const bool onArrow = IsOnArrow(FMousePoint);
     // The control handle wins where handles overlap, then the start.
@@ -283,10 +301,18 @@ void TCurvedLineAdujster::HoverComponents(const QPointF& local)
 
 void TCurvedLineAdujster::MouseUp(Fmx::TMouseButton, Fmx::TShiftState, qreal, qreal)
 {
+    EndHandleDrag();
+}
+
+// The connector records the whole drag as one step.
+void TCurvedLineAdujster::EndHandleDrag()
+{
     if (FDragType == TDragType::DgNone)
         return;
     FDragType = TDragType::DgNone;
     SetAutoCapture(false);
+    if (IsCaptured())
+        ReleaseCapture();
     Repaint();
     if (const TAdjusterEvent handler = FOnChanged; handler && Arrow())
         handler(this);

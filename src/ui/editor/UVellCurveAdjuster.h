@@ -57,6 +57,9 @@ public:
     void CloseSelf();
     // The handle radius, 7 screen units at every zoom.
     float HandleRadius() const;
+    // Whether a press at that absolute point would take one of the shown
+    // handles.
+    bool IsOverHandle(const QPointF& absolute) const;
 
     // IVellCurveAdjuster.
     Fmx::TControl& AdjusterControl() override { return *this; }
@@ -92,6 +95,7 @@ private:
     bool IsOnArrow(const QPointF& local) const;
     bool ArrowIsStraight() const;
     void DragTo(const QPointF& mouse);
+    void EndHandleDrag();
     void MissedPress(Fmx::TMouseButton button, Fmx::TShiftState shift, const QPointF& local);
     void HoverComponents(const QPointF& local);
 

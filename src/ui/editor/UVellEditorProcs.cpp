@@ -7,7 +7,9 @@
 #include "model/document/UVellPage.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkerContent.h"
 #include "model/interactions/UVellLinksData.h"
 
 #include <QDir>
@@ -104,4 +106,15 @@ bool IsDemoProject(TVellAbstractDocument* document, const QString& fileName)
     if (!QDir::cleanPath(fileName).startsWith(folder))
         return false;
     return document->GetAllPageCount() <= DemoPageLimit;
+}
+
+void UpdateComAvailableArea(TVellPageWorker& worker, TVellPageWorkScrollArea& area)
+{
+    QRectF shown;
+    if (worker.GetScaleValue() < 1 && worker.Status() != TPageWorkerStatus::WsPreview && worker.CurrentPage()) {
+        // The host's pixels are the zoomed ones already.
+        const QRectF onHost = worker.Content()->LocalToAbsolute(worker.ComsAvailableArea());
+        shown = QRectF(area.HostToArea(onHost.topLeft()), onHost.size());
+    }
+    area.SetComAvailableArea(shown);
 }

@@ -10,6 +10,7 @@ class TVellAbstractDocument;
 class TVellAbstractPage;
 class TVellComponent;
 class TVellPageWorker;
+class TVellPageWorkScrollArea;
 
 // Keeps the link-source index of the pages the component links to in step
 // (add or remove the entries "component of page links here"). A link to a
@@ -19,6 +20,10 @@ void UpdateComLinkSources(TProjectManager* manager, TVellAbstractPage* page, TVe
 // Empties, on the page being edited, every link to that page; the page being
 // edited itself is left alone. True when a link was emptied.
 bool ClearLinksToPage(TVellPageWorker* worker, const QString& pageID);
+// Below the page's actual size, the view outlines where components may be
+// placed (the canvas's area, as it shows zoomed out); at the actual size and
+// above, and while the page runs, nothing.
+void UpdateComAvailableArea(TVellPageWorker& worker, TVellPageWorkScrollArea& area);
 // One of the built-in demo projects, opened from the demo folder and not
 // grown beyond its pages.
 bool IsDemoProject(TVellAbstractDocument* document, const QString& fileName);

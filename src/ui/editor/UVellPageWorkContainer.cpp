@@ -7,6 +7,7 @@
 #include "model/document/UVellPageDocument.h"
 #include "platform/widgethost/TControlHost.h"
 #include "ui/editor/UGuideLineDefaultButton.h"
+#include "ui/editor/UVellEditorProcs.h"
 #include "ui/editor/UVellGuideLineLayer.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
@@ -137,6 +138,9 @@ void TVellPageWorkContainer::PlaceDefaultButtons()
 // and stays above what the worker added since, the rulers follow.
 void TVellPageWorkContainer::Relayout()
 {
+    // Every change of the page's size, zoom or scroll passes here.
+    if (FWorker)
+        UpdateComAvailableArea(*FWorker, *FScrollArea);
     if (FWorker && FGuideLayer) {
         FGuideLayer->SetBounds(0, 0, FWorker->Width(), FWorker->Height());
         if (FGuideLayer->Index() != FWorker->ChildrenCount() - 1)

@@ -9,6 +9,7 @@
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UAssistToolbar.h"
+#include "ui/editor/UComAreaOutline.h"
 #include "ui/editor/UScrollViewWheel.h"
 #include "ui/editor/UVellPageWorkLockOverlay.h"
 #include "ui/editor/UVellSelectFrame.h"
@@ -51,6 +52,8 @@ TVellPageWorkScrollArea::TVellPageWorkScrollArea(QWidget* parent) : QScrollArea(
     FHost->resize(0, 0);
     setWidget(FHost);
     FHost->installEventFilter(this);
+    FAreaOutline = new TComAreaOutline(viewport());
+    FAreaOutline->setGeometry(viewport()->rect());
     // A sibling of the page on the viewport: it stays where the view is
     // while the page scrolls under it.
     FLockOverlay = new TVellPageWorkLockOverlay(viewport());
@@ -166,6 +169,11 @@ bool TVellPageWorkScrollArea::HasVertScroll() const
     return verticalScrollBar()->maximum() > 0;
 }
 
+void TVellPageWorkScrollArea::SetComAvailableArea(const QRectF& area)
+{
+    FAreaOutline->SetArea(area.isEmpty() ? QRectF() : area.translated(-QPointF(viewport()->pos())));
+}
+
 QPointF TVellPageWorkScrollArea::HostToArea(const QPointF& point) const
 {
     return point + QPointF(FHost->pos()) + QPointF(viewport()->pos());
@@ -192,8 +200,10 @@ void TVellPageWorkScrollArea::resizeEvent(QResizeEvent* event)
 // The viewport also shrinks and grows when a scroll bar comes or goes.
 bool TVellPageWorkScrollArea::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Resize && FLockOverlay)
+    if (event->type() == QEvent::Resize && FLockOverlay) {
         FLockOverlay->setGeometry(viewport()->rect());
+        FAreaOutline->setGeometry(viewport()->rect());
+    }
     if (event->type() == QEvent::Resize)
         PlaceAssistToolbar();
     if (MarginBandEvent(event))

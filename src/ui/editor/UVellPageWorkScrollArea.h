@@ -7,6 +7,7 @@
 #include "platform/rtl/TScheduler.h"
 #include "ui/editor/UVellPageWorker.h"
 
+#include <QRectF>
 #include <QScrollArea>
 #include <QStringList>
 
@@ -17,6 +18,7 @@ class TControlHost;
 }
 class TVellPageWorkLockOverlay;
 class TAssistToolbar;
+class TComAreaOutline;
 
 class TVellPageWorkScrollArea : public QScrollArea, public IPageWorkScrollView {
 public:
@@ -68,6 +70,10 @@ public:
     void StopAutoScroll() override;
     bool IsAutoScrolling() const { return FIsAutoScrolling; }
 
+    // Where components may be placed, in this widget's coordinates, outlined
+    // over the view; empty: no outline (the page at its size or larger).
+    void SetComAvailableArea(const QRectF& area);
+
     // A point of the host (absolute control coordinates) in this widget's
     // coordinates, and back.
     QPointF HostToArea(const QPointF& point) const;
@@ -97,6 +103,7 @@ private:
     TVellPageWorker* FWorker = nullptr;
     Fmx::TControlHost* FHost = nullptr;
     TVellPageWorkLockOverlay* FLockOverlay = nullptr;
+    TComAreaOutline* FAreaOutline = nullptr;
     TAssistToolbar* FAssistToolbar = nullptr;
     void PlaceAssistToolbar();
     QStringList FScaleList;

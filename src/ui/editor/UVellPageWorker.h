@@ -471,6 +471,7 @@ private:
     void DissolveInto(TVellGroup& parent, TVellGroup& group, bool isSel, QList<TVellComponent*>* moved);
     void MakeMasterPage(TVellGroup& master, const QString& newID);
     void SetEditChildrenHitTest(TVellGroup& group, bool editing);
+    TVellGroup* OuterLeftWith(TVellGroup* group) const;
     // The Width and Height rows enabled as the component may be sized.
     void SizeRowsFollowSizeModes(const TVellComponent& com);
     // Entering a group makes everything around it inert and dimmed, level by

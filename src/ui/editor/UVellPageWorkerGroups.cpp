@@ -485,6 +485,21 @@ void TVellPageWorker::EditGroup(TVellGroup* group, bool isAddUndo, TVellGroup* c
     // enters the group, and so the groups above it.
     if (isAddUndo && outer)
         RecordEditGroup(group, TEditGroupType::egtEditGroup, outer);
+    FEvents.GroupChainChanged.Raise();
+}
+
+// A group that is no stop of its own (a scroll view's content, a stack
+// panel's panel, a pop-up's content) is left together with the container
+// that was entered for it: one Esc gives the page back.
+TVellGroup* TVellPageWorker::OuterLeftWith(TVellGroup* group) const
+{
+    while (group && group->IsIgnoreParentGroupEdit()) {
+        auto* parent = dynamic_cast<TVellGroup*>(group->ParentGroup());
+        if (!parent || !FSelection.IsEntered(parent))
+            break;
+        group = parent;
+    }
+    return group;
 }
 
 void TVellPageWorker::EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGroup)
@@ -492,6 +507,7 @@ void TVellPageWorker::EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGro
     Q_UNUSED(unGroup);
     if (!FSelection.IsEntered(group))
         return;
+    group = OuterLeftWith(group);
     // Groups entered inside it end with it. Each the user leaves is fitted
     // to its children within the step that records the leaving; taking the
     // step back and making it again replays the fit from the record.
@@ -520,4 +536,5 @@ void TVellPageWorker::EndEditGroup(TVellGroup* group, bool isAddUndo, bool unGro
     // over: whoever called this may still hold components of the page.
     if (editing && !writtenMaster.isEmpty())
         CallByTimeOut(1, [this, page = FCurrentPage, writtenMaster] { ShowWrittenMaster(page, writtenMaster); }, this);
+    FEvents.GroupChainChanged.Raise();
 }

@@ -16,6 +16,7 @@
 #include "model/components/kinds/shapes/UVellComExtsConnectors.h"
 #include "ui/editor/TPropertyCmd.h"
 #include "model/history/TUndoManager.h"
+#include "ui/editor/UVellCurveAdjuster.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellRepeaterAids.h"
 
@@ -388,6 +389,11 @@ bool TVellSelectFrame::HitAvailable(Fmx::TShiftState shift) const
 bool TVellSelectFrame::PointInObjectLocal(qreal x, qreal y) const
 {
     const QPointF point(x, y);
+    // A connector's handles lie on its box: a press there drags the handle
+    // from the curve adjuster below, not the connector.
+    if (FWorker && dynamic_cast<const IVellCurveAdjustable*>(Single()) &&
+        FWorker->CurveAdjuster()->IsOverHandle(LocalToAbsolute(point)))
+        return false;
     if (LocalRect().contains(point))
         return true;
     for (const QRectF& grip : GripRects())

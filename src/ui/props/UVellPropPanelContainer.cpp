@@ -7,6 +7,7 @@
 #include "base/core/Logger.h"
 #include "model/document/UVellPage.h"
 #include "model/components/core/UVellComponent.h"
+#include "ui/editor/UPageSelection.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
@@ -63,6 +64,9 @@ TVellPropPanelContainer::TVellPropPanelContainer(QWidget* parent) : QWidget(pare
     BuildComponentArea();
     FPagePropertyFrame = new TFrame_PageProperty(FStack);
     FStack->addWidget(FPagePropertyFrame);
+    FEmptyArea = new QWidget(FStack);
+    FEmptyArea->setObjectName(QStringLiteral("PropEmptyArea"));
+    FStack->addWidget(FEmptyArea);
     FPropPanelList = {FPositionPanel, FSizePanel, FTextFontNamePanel, FTextPanel2, FCommonPropPanel};
     FStateManager = std::make_unique<TVellPropStateManager>();
     const TPropValueChangeEvent report = [this](const QList<TVellComponent*>& coms, const QString& name,
@@ -270,6 +274,10 @@ void TVellPropPanelContainer::SetPageWorker(TVellPageWorker* worker)
         FSelectionChanged = worker ? worker->Events().SelectionChanged.Subscribe(
                                          [this](const QList<TVellComponent*>*) { ShowWorkerSelection(); })
                                    : TEvent<const QList<TVellComponent*>*>::TSubscription();
+        // Entering or leaving a group may leave nothing selected in another
+        // group: the area shows what that calls for.
+        FGroupChainChanged = worker ? worker->Events().GroupChainChanged.Subscribe([this] { ShowWorkerSelection(); })
+                                    : TEvent<>::TSubscription();
         FRefusalChanged = worker ? worker->Events().EditRefusalChanged.Subscribe(
                                        [this](TEditRefusal refusal) { SetRefused(refusal != TEditRefusal::None); })
                                  : TEvent<TEditRefusal>::TSubscription();
@@ -529,7 +537,12 @@ void TVellPropPanelContainer::FillComProperties(TVellPage* page, const QList<TVe
 {
     const QScopedValueRollback busy(FBusy, FBusy + 1);
     if (coms.isEmpty()) {
-        ShowPageProperties(page);
+        // The page's properties are no business of a group being edited:
+        // with nothing selected in it the area stays empty.
+        if (FPageWorker && FPageWorker->Selection().IsInsideGroup())
+            ShowNothing(page);
+        else
+            ShowPageProperties(page);
         return;
     }
     FollowPageLock(page);
@@ -588,6 +601,13 @@ void TVellPropPanelContainer::ShowPageProperties(TVellPage* page)
     FPagePropertyFrame->SetProjectManager(FProjectManager);
     FPagePropertyFrame->SetPage(page);
     FStack->setCurrentWidget(FPagePropertyFrame);
+}
+
+void TVellPropPanelContainer::ShowNothing(TVellPage* page)
+{
+    FollowPageLock(page);
+    ClearBuilderComListAfterSelComsDelete();
+    FStack->setCurrentWidget(FEmptyArea);
 }
 
 void TVellPropPanelContainer::ApplyEdit(const QList<TVellComponent*>& coms, const QString& propName,

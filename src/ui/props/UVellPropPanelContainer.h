@@ -130,6 +130,8 @@ private:
     void FollowPageLock(const TVellPage* page);
     void FillComProperties(TVellPage* page, const QList<TVellComponent*>& coms);
     void ShowPageProperties(TVellPage* page);
+    // While a group is edited with nothing selected in it.
+    void ShowNothing(TVellPage* page);
     // The page worker's page and selection.
     void ShowWorkerSelection();
     // The rows are filled only when nothing is filling them or handing an
@@ -146,6 +148,7 @@ private:
     TEvent<const QStringList&>::TSubscription FPropertiesChanged;
     TEvent<const QList<TVellComponent*>*>::TSubscription FSelectionChanged;
     TEvent<TEditRefusal>::TSubscription FRefusalChanged;
+    TEvent<>::TSubscription FGroupChainChanged;
     TProjectManager* FProjectManager = nullptr;
     QStackedWidget* FStack = nullptr;
     QWidget* FLayout_Prop = nullptr;
@@ -178,6 +181,7 @@ private:
     TVellPropPanelBase* FTextPanel2 = nullptr;
     QList<TVellPropPanelBase*> FPropPanelList;
     TFrame_PageProperty* FPagePropertyFrame = nullptr;
+    QWidget* FEmptyArea = nullptr;
     QList<TVellComponent*> FCurrentComList;
     std::unique_ptr<TVellPropStateManager> FStateManager;
 };

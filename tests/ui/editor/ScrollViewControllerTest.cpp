@@ -128,15 +128,16 @@ TEST_F(ScrollViewControllerTest, TrackClicksPageAndTheWheelSteps)
     EXPECT_EQ(c.HScrollValue(), 200); // one view's width
 
     bool handled = false;
+    // A notch scrolls 0.3 of its turn, the whole turn with Ctrl.
     c.MouseWheel(TShiftState(), -120, handled);
     EXPECT_TRUE(handled);
-    EXPECT_EQ(c.VScrollValue(), 40);
+    EXPECT_EQ(c.VScrollValue(), 36);
     c.MouseWheel(Fmx::TShiftStateFlag::Shift, 120, handled);
-    EXPECT_EQ(c.HScrollValue(), 160);
+    EXPECT_EQ(c.HScrollValue(), 164);
     // At twice the zoom a notch covers half the content distance.
     c.SetScaleValue(2);
     c.MouseWheel(TShiftState(), -120, handled);
-    EXPECT_EQ(c.VScrollValue(), 60);
+    EXPECT_EQ(c.VScrollValue(), 54);
     EXPECT_EQ(rec.Scrolls.size(), 4);
 }
 
@@ -439,7 +440,7 @@ TEST_F(ScrollViewEditingTest, ScrollingMovesTheContentThroughTheView)
     EXPECT_EQ(panel->Position(), QPointF(100, 100 - bottom));
     bool handled = false;
     c.MouseWheel(TShiftState(), 120, handled);
-    EXPECT_EQ(panel->ScrollPosition(), QPointF(0, bottom - 40));
+    EXPECT_EQ(panel->ScrollPosition(), QPointF(0, bottom - 36));
 }
 
 TEST_F(ScrollViewEditingTest, ResizingTheContentKeepsTheViewFilledAndMarksThePage)

@@ -1,0 +1,95 @@
+#pragma once
+// The program's window for a signed-in user (cloud and team glue) on a new
+// project whose pages have a chosen platform and size, filled as a user
+// fills a page; real mouse, wheel and keys on the canvas's host widget.
+#include "model/components/core/UVellRootGroup.h"
+#include "platform/widgethost/TControlHost.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+
+#include "ProgramWindowFixture.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWheelEvent>
+
+class TProgramPageWindowTest : public TProgramWindowTest {
+protected:
+    TProgramPageWindowTest(QSize windowSize, QSize pageSize, TVellPlatform platform = TVellPlatform::MtDesktop)
+        : TProgramWindowTest(windowSize)
+    {
+        TVellProjectParams params;
+        params.VellPlatform = platform;
+        params.FDefaultPageSize = pageSize;
+        window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+        window->activateWindow();
+        QApplication::processEvents();
+    }
+
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    TVellRootGroup& Root() const { return *Worker().RootGroup(); }
+    TVellPageWorkScrollArea& Area() const { return *window->WorkScrollArea(); }
+    QWidget& Host() const { return *Area().Host(); }
+
+    // A kind dropped from the library at a point of the page.
+    TVellComponent* Drop(const char* kind, QPointF at)
+    {
+        TVellComponent* com = window->InsertComAtContentPoint(QString::fromLatin1(kind), at);
+        EXPECT_NE(com, nullptr) << kind;
+        return com;
+    }
+    // Thirty components of ten kinds in rows from a point of the page.
+    void FillRows(QPointF from, int count = 30)
+    {
+        static const char* const kinds[] = {"Button", "Label",    "TextArea",    "Shape", "Image",
+                                            "TextInput", "CheckBox", "RadioButton", "Icon", "Circle"};
+        for (int i = 0; i < count; ++i)
+            Drop(kinds[i % 10], from + QPointF((i % 5) * 130, (i / 5) * 80));
+        Root().SelNone(true);
+        QApplication::processEvents();
+    }
+    // A point of a canvas control in the host's pixels.
+    static QPoint OnHost(const Fmx::TControl& control, QPointF local)
+    {
+        return control.LocalToAbsolute(local).toPoint();
+    }
+    QPoint OnHost(const TVellComponent& com) const { return OnHost(com, com.LocalRect().center()); }
+    void Click(QPoint at, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mouseClick(&Host(), Qt::LeftButton, keys, at);
+        QApplication::processEvents();
+    }
+    void DoubleClick(QPoint at)
+    {
+        QTest::mouseClick(&Host(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(&Host(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+    // A turn of the wheel over a point of the canvas (host pixels), passed
+    // up the widgets until one takes it, as Qt does with the desktop's own
+    // wheel events (a synthetic one would stop at the first widget).
+    void Wheel(QPoint at, int delta, Qt::KeyboardModifiers keys = {})
+    {
+        const QPoint global = Host().mapToGlobal(at);
+        for (QWidget* w = &Host(); w; w = w->parentWidget()) {
+            QWheelEvent wheel(w->mapFromGlobal(global), global, QPoint(), QPoint(0, delta), Qt::NoButton, keys,
+                              Qt::NoScrollPhase, false);
+            wheel.setAccepted(false);
+            QApplication::sendEvent(w, &wheel);
+            if (wheel.isAccepted())
+                return;
+        }
+    }
+    QImage Shot() const
+    {
+        QApplication::processEvents();
+        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // A rectangle of the canvas (host pixels) in the window's shot.
+    QRect InShot(const QRectF& onHost) const
+    {
+        const QPoint origin = Host().mapTo(window.get(), QPoint());
+        return onHost.toAlignedRect().translated(origin);
+    }
+};
