@@ -156,6 +156,56 @@ void ClearModifiedMarks(pugi::xml_node root)
         hit.node().attribute("ismodified").set_value("False");
 }
 
+// The page elements below root in document order, walked without recursion.
+std::vector<pugi::xml_node> PagesInOrder(const pugi::xml_node& root)
+{
+    std::vector<pugi::xml_node> pages;
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element && NameIs(n.name(), "page"))
+            pages.push_back(n);
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != root && !n.next_sibling())
+            n = n.parent();
+        if (!n || n == root)
+            break;
+        n = n.next_sibling();
+    }
+    return pages;
+}
+
+bool IsPageElement(const pugi::xml_node& n)
+{
+    return n.type() == pugi::node_element && NameIs(n.name(), "page");
+}
+
+// A committed page stands among its siblings where the client put it: after
+// the nearest page before it in the client's index that stands under the
+// same parent here, else first. A page the client did not commit keeps its
+// place.
+void PlaceAsClient(const pugi::xml_node& source, pugi::xml_node target, const TElementsByID& targets)
+{
+    pugi::xml_node parent = target.parent();
+    for (pugi::xml_node prev = source.previous_sibling(); prev; prev = prev.previous_sibling()) {
+        if (!IsPageElement(prev))
+            continue;
+        const pugi::xml_node before = targets.value(QByteArray(Attr(prev, "ID").value()));
+        if (before && before != target && before.parent() == parent) {
+            if (target.previous_sibling() != before)
+                parent.insert_move_after(target, before);
+            return;
+        }
+    }
+    pugi::xml_node first = parent.first_child();
+    while (first && !IsPageElement(first))
+        first = first.next_sibling();
+    if (first && first != target)
+        parent.insert_move_before(target, first);
+}
+
 } // namespace
 
 QString TTeamNode::State() const
@@ -344,6 +394,13 @@ TTeamIndex TTeamIndex::Committed(const TTeamIndex& client, const QStringList& ch
     TElementsByID targets = ElementsByID(root);
     for (const QString& id : ordered)
         result.CommitNode(sources, targets, *client.Find(id), version);
+    // In the client's order, so that pages the client reordered together
+    // come out in that order.
+    for (const pugi::xml_node& source : PagesInOrder(client.FXml->document_element())) {
+        const QByteArray id(Attr(source, "ID").value());
+        if (pugi::xml_node target = targets.value(id); target && changing.contains(QString::fromUtf8(id)))
+            PlaceAsClient(source, target, targets);
+    }
     for (const QString& id : removed) {
         pugi::xml_node element = targets.value(id.toUtf8());
         if (element) {

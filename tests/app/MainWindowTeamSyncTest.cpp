@@ -11,8 +11,10 @@
 #include "common/ModifiedMarkAccess.h"
 #include "service/TTeamServiceFixture.h"
 
+#include "app/FormProjectBackup.h"
 #include "app/UMainMergedPreviews.h"
 #include "app/UMainTeamSync.h"
+#include "base/options/UAppFolders.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/options/UPlotvaneOptionsFile.h"
 #include "base/texts/UMessageFormat.h"
@@ -20,7 +22,9 @@
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
 #include "base/utils/UGlobalTypes.h"
+#include "model/document/UBackupManager.h"
 #include "model/document/UVellNodeDocument.h"
+#include "model/team/UTeamArchive.h"
 #include "ui/editor/UVellPageWorkLockOverlay.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "base/utils/UAlertService.h"
@@ -43,6 +47,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -162,6 +167,7 @@ struct TMemberWindow {
     std::unique_ptr<TFrm_Main> Window;
     std::unique_ptr<TMainTeamSync> Team;
     int ConflictDialogs = 0;
+    bool RealBackups = false; // the program's backups in the data folder, else none
 
     void Make()
     {
@@ -169,7 +175,8 @@ struct TMemberWindow {
         AnswerDialogsWithOk(*Window);
         Team = std::make_unique<TMainTeamSync>(*Window, *Window, *Window, *Window);
         Window->SetManagerSetup([this](TProjectManager& manager) {
-            manager.SetBackupManagerFactory([](TProjectManager&) { return std::make_unique<TYesBackups>(); });
+            if (!RealBackups)
+                manager.SetBackupManagerFactory([](TProjectManager&) { return std::make_unique<TYesBackups>(); });
             Team->Attach(manager);
         });
         Window->resize(1200, 800);
@@ -1052,4 +1059,185 @@ TEST_F(MainWindowTeamSync, TheSyncDialogHasTheKeyboardBackAfterTheTypedWordIsRef
     EXPECT_TRUE(keysBack) << "the sync dialog has the keyboard again";
     EXPECT_TRUE(closedByKey) << "Escape cancels the sync dialog";
     EXPECT_EQ(Ben.Doc().EnterpriseParams().SyncVersion(), 1) << "a cancelled sync sends nothing";
+}
+
+namespace {
+
+// The IDs of the main module's pages as the document holds them.
+QStringList DocumentOrder(const TMemberWindow& member)
+{
+    QStringList ids;
+    for (TVellAbstractNode* node : member.Doc().MainModule()->NodeItems())
+        ids << node->ID();
+    return ids;
+}
+
+// The IDs of the rows under the main module's row, top to bottom, each
+// checked against the outline number its caption shows.
+QStringList RowOrder(const TMemberWindow& member)
+{
+    QStringList ids;
+    TVellTreeViewItem* main = member.Tree()->MainModuleItem();
+    for (int i = 0; i < main->childCount(); ++i) {
+        TVellTreeViewItem* row = main->ChildItem(i);
+        if (row->isHidden())
+            continue;
+        ids << row->DataSource()->ID();
+        EXPECT_EQ(row->DataSource()->IndexTitle(), QString::number(ids.size())) << row->Caption().toStdString();
+        if (member.Doc().ProjectParam().Params.FIsShowIndexTitle)
+            EXPECT_TRUE(row->Caption().startsWith(QString::number(ids.size()) + QLatin1Char(' '))) << row->Caption().toStdString();
+    }
+    return ids;
+}
+
+QPoint RowCentre(TMemberWindow& member, TVellAbstractNode* node)
+{
+    TVellProjectTree* tree = member.Tree();
+    TVellTreeViewItem* item = tree->FindTreeViewItem(node);
+    EXPECT_TRUE(item);
+    tree->scrollToItem(item);
+    return item ? tree->visualItemRect(item).center() : QPoint();
+}
+
+} // namespace
+
+// Anna changes the page order of the shared project in her tree: Ctrl+Up,
+// a drag with the mouse, "Insert page" above a page and a clone. Her
+// document takes each order the tree shows, with outline numbers that agree
+// with the rows; her sync sends it and keeps it, Ben's sync brings it, and
+// his file opened again keeps it. Before, the tree showed the new order
+// while the document, the file and Ben kept the old one.
+TEST_F(MainWindowTeamSync, PagesReorderedInTheTreeKeepTheirOrderThroughSyncAndReopen)
+{
+    OpenShared();
+    AppOption()->IsPromptLockPage = false;
+    As(Anna);
+    Anna.Doc().ProjectParam().Params.FIsShowIndexTitle = true;
+    QList<TVellAbstractNode*> pages = Anna.Doc().MainModule()->NodeItems();
+    ASSERT_EQ(pages.size(), 3);
+    TVellAbstractNode* home = pages[0];
+    TVellAbstractNode* one = pages[1];
+    TVellAbstractNode* two = pages[2];
+    Anna.Team->ProjectSync()->EnterpriseGetPagesLockInfo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return two->LockEidtorInfo().UserID == 0; }, 120000));
+    for (TVellAbstractNode* page : {home, one, two}) {
+        ClickLockMark(Anna, static_cast<TVellPage*>(page));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->LockEidtorInfo().UserID == Anna.Account.ID && !page->IsLockRequest(); }, 120000))
+            << TakeToasts(*Anna.Window).join('|').toStdString();
+    }
+    TVellProjectTree* tree = Anna.Tree();
+    Anna.Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Anna.Window.get()));
+
+    // Ctrl+Up on page 2.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, RowCentre(Anna, two));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Up, Qt::ControlModifier);
+    const QStringList afterKey{home->ID(), two->ID(), one->ID()};
+    EXPECT_EQ(RowOrder(Anna), afterKey);
+    EXPECT_EQ(DocumentOrder(Anna), afterKey);
+
+    // Home dragged onto the lower half of page 1: after it.
+    const QPoint press = RowCentre(Anna, home);
+    const QPoint drop(tree->visualItemRect(tree->FindTreeViewItem(one)).left() + 8, RowCentre(Anna, one).y() + 4);
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, press);
+    QTest::mouseMove(tree->viewport(), press + QPoint(0, 8));
+    QTest::mouseMove(tree->viewport(), drop);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, drop);
+    const QStringList afterDrag{two->ID(), one->ID(), home->ID()};
+    EXPECT_EQ(RowOrder(Anna), afterDrag);
+    EXPECT_EQ(DocumentOrder(Anna), afterDrag);
+
+    // "Insert page" from the tree's menu on page 1 puts a new page above it.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, RowCentre(Anna, one));
+    Anna.Window->Pop_ProjectsPopup();
+    QAction* insert = TreeMenuItem(*Anna.Window, "Mu_InsertPage");
+    ASSERT_TRUE(insert && insert->isEnabled());
+    insert->trigger();
+    if (QWidget* editor = QApplication::focusWidget(); editor && editor != tree)
+        QTest::keyClick(editor, Qt::Key_Escape);
+    QStringList rows = RowOrder(Anna);
+    ASSERT_EQ(rows.size(), 4);
+    const QString inserted = rows[1];
+    EXPECT_EQ(rows, (QStringList{two->ID(), inserted, one->ID(), home->ID()}));
+    EXPECT_EQ(DocumentOrder(Anna), rows);
+
+    // "Clone" from the menu on page 2: its copy follows it.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, RowCentre(Anna, two));
+    Anna.Window->Pop_ProjectsPopup();
+    QAction* clone = TreeMenuItem(*Anna.Window, "Mu_ProjectClone");
+    ASSERT_TRUE(clone && clone->isEnabled());
+    clone->trigger();
+    if (QWidget* editor = QApplication::focusWidget(); editor && editor != tree)
+        QTest::keyClick(editor, Qt::Key_Escape);
+    rows = RowOrder(Anna);
+    ASSERT_EQ(rows.size(), 5);
+    const QStringList expected{two->ID(), rows[1], inserted, one->ID(), home->ID()};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(DocumentOrder(Anna), expected);
+
+    // Her sync sends the order and keeps it; Ben's brings it; his file
+    // opened again keeps it.
+    Sync(Anna, TSyncAnswer::Sync);
+    EXPECT_EQ(Anna.Doc().EnterpriseParams().SyncVersion(), 2) << TakeToasts(*Anna.Window).join('|').toStdString();
+    EXPECT_EQ(DocumentOrder(Anna), expected) << "after her reload";
+    EXPECT_EQ(RowOrder(Anna), expected);
+    Sync(Ben, TSyncAnswer::NoDialog);
+    EXPECT_EQ(DocumentOrder(Ben), expected);
+    EXPECT_EQ(RowOrder(Ben), expected);
+    const QString benFile = Ben.Window->ProjectManager()->FileName();
+    ASSERT_TRUE(Ben.Window->CloseProject(false));
+    Ben.Window->DoOpenProjectFromFile(benFile, false);
+    ASSERT_TRUE(Ben.Window->ProjectManager());
+    EXPECT_EQ(DocumentOrder(Ben), expected) << "reopened";
+    EXPECT_EQ(RowOrder(Ben), expected);
+}
+
+// Both change page 2; Ben takes Anna's version in the sync dialog. His own
+// version went into a backup just before the merge: his backup list shows
+// it as a synchronisation backup, and it holds his page 2. Before, the merge
+// wrote over his page with no backup at all.
+TEST_F(MainWindowTeamSync, TakingTheirsKeepsMyVersionInABackupTheBackupListShows)
+{
+    QDir(GetBackupFolder()).removeRecursively();
+    const auto cleanUp = qScopeGuard([] { QDir(GetBackupFolder()).removeRecursively(); });
+    Ben.RealBackups = true;
+    OpenShared();
+    Edit(Anna, QStringLiteral("Page 2"));
+    Edit(Ben, QStringLiteral("Page 2"));
+    const QString annaCode = Anna.Page(QStringLiteral("Page 2"))->RandomCode();
+    const QString benCode = Ben.Page(QStringLiteral("Page 2"))->RandomCode();
+    Sync(Anna, TSyncAnswer::Sync);
+    Sync(Ben, TSyncAnswer::TakeTheirs);
+    ASSERT_EQ(Ben.Page(QStringLiteral("Page 2"))->RandomCode(), annaCode) << "theirs taken";
+
+    As(Ben);
+    int rows = -1;
+    QString type;
+    Ben.Window->SetDialogRunner([&](QDialog& dialog) {
+        auto* history = dynamic_cast<TFrmProjectHistory*>(&dialog);
+        if (!history) {
+            ADD_FAILURE() << "another dialog: " << dialog.windowTitle().toStdString();
+            return int(mrCancel);
+        }
+        history->show();
+        QTest::qWaitFor([&] { return history->Lst_Records->count() > 0; }, 20000);
+        rows = history->Lst_Records->count();
+        type = history->Lab_BackupProperites->text();
+        history->grab().save(ShotFolder() + QStringLiteral("/ben_backups_after_theirs.png"));
+        history->done(mrCancel);
+        return history->result();
+    });
+    Ben.Window->Action(QStringLiteral("Act_ProjectHistory"))->trigger();
+    EXPECT_EQ(rows, 1) << "one backup, made by the merge";
+    EXPECT_EQ(type, QStringLiteral("Backup type: Synchronize backup"));
+
+    auto& backups = dynamic_cast<TBackupManager&>(*Ben.Window->ProjectManager()->BackupManager());
+    const QList<TBackupEntry*> list = backups.BackupList();
+    ASSERT_EQ(list.size(), 1);
+    QFile file(list.first()->BackupFilename());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray index = TTeamArchive::UploadIndex(file.readAll());
+    EXPECT_TRUE(index.contains(benCode.toUtf8())) << "his page 2 as he had it";
+    EXPECT_FALSE(index.contains(annaCode.toUtf8()));
 }

@@ -6,6 +6,7 @@
 #include "SqliteDatabase.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <map>
 #include <thread>
@@ -147,6 +148,50 @@ TEST(TeamSyncEndpoint, AMergedPageReachesTheOtherMemberAndBothEndInStep)
     EXPECT_EQ(patch.count(QStringLiteral("Main.vdk")), 1u);
     EXPECT_EQ(patch.count(QStringLiteral("VBX/") + P2 + QStringLiteral(".vbx")), 1u);
     EXPECT_EQ(s.Check(s.Anna(), id, ben, 2).Code(), 2) << "with Ben's page and version 2 Anna is in step";
+}
+
+// The pages a member commits stand in the new revision where his index puts
+// them among their siblings: one page moved up, or all of them reversed and
+// sent in either order.
+TEST(TeamSyncEndpoint, CommittedPagesStandWhereTheMembersIndexPutsThem)
+{
+    TTeamService s;
+    ASSERT_TRUE(s.IsRunning());
+    const std::vector<TNode> start{{P1, QStringLiteral("Home"), QStringLiteral("a"), {}},
+                                   {P2, QStringLiteral("Cart"), QStringLiteral("a"), {}},
+                                   {P3, QStringLiteral("Pay"), QStringLiteral("a"), {}}};
+    const auto node = [&](const QString& id, const QString& code) {
+        for (TNode n : start)
+            if (n.ID == id) {
+                n.Code = code;
+                return n;
+            }
+        return TNode{};
+    };
+    struct TCase {
+        const char* Name;
+        std::vector<TNode> Ben;
+        QStringList Sent;
+        const char* Expected; // the pages of the new index in order
+    };
+    const std::vector<TCase> cases{
+        {"one page moved up", {node(P1, "a"), node(P3, "b"), node(P2, "a")}, {P3}, "1 3 2"},
+        {"all reversed", {node(P3, "b"), node(P2, "b"), node(P1, "b")}, {P1, P2, P3}, "3 2 1"},
+        {"reversed, sent backwards", {node(P3, "b"), node(P2, "b"), node(P1, "b")}, {P3, P2, P1}, "3 2 1"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string id = s.Push(start);
+        const TRawReply merged = s.Merge(s.Ben(), id, 1, DiffJson({}, c.Sent), Archive(c.Ben, 1, c.Sent));
+        ASSERT_EQ(merged.Code(), 0) << merged.Body;
+        const std::string index = s.FetchRaw(merged.Json["payload"]["index"]);
+        pugi::xml_document xml;
+        ASSERT_TRUE(xml.load_string(index.c_str()));
+        QStringList order;
+        for (pugi::xpath_node hit : xml.select_nodes("//page"))
+            order << Short(QString::fromUtf8(hit.node().attribute("ID").value()));
+        EXPECT_EQ(order.join(' ').toStdString(), c.Expected);
+    }
 }
 
 TEST(TeamSyncEndpoint, RefusesBadRequestsWithTheirCodesAndStoresNothing)

@@ -260,6 +260,7 @@ private:
     void MoveTeamFileIfRenamed();
     // Writes bytes as the project's file at the new name, then drops the old file.
     void MoveFileTo(const QString& newFileName, const QByteArray& bytes);
+    void DropOutdatedProject();
     void DoReopenProject();
     void ReportSaveError(const std::exception_ptr& error, const QString& module);
     void StageReached(TProjectSaveStage stage) const;

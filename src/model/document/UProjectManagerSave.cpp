@@ -758,7 +758,16 @@ void TProjectManager::ReloadProjectThrowException(bool forceBackup)
     FEventsAdapter->DoProjectPageChangeEvent(Display() ? Display()->GetCurrentOpenPage() : nullptr,
                                              TPageChangeMode::PmOnlySave);
     if (!forceBackup) {
-        DoReopenProject();
+        // Without a backup the file was replaced underneath the project (a
+        // merge, a restored backup): the pages in memory are out of date and
+        // must neither stay open nor be saved over the file when the reload
+        // fails.
+        try {
+            DoReopenProject();
+        } catch (...) {
+            DropOutdatedProject();
+            throw;
+        }
         return;
     }
     if (!FBackupManager || !FBackupManager->BackupNow()) {
@@ -776,6 +785,14 @@ void TProjectManager::ReloadProjectThrowException(bool forceBackup)
         if (!safety->RestoreProject())
             throw;
     }
+}
+
+void TProjectManager::DropOutdatedProject()
+{
+    if (!FDocument)
+        return;
+    FEventsAdapter->DoProjectClearCurrentPageEvent();
+    ClearProject();
 }
 
 void TProjectManager::DoReopenProject()

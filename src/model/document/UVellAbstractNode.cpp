@@ -336,6 +336,28 @@ void TVellAbstractNode::InsertNode(int index, TVellAbstractNode* child, bool aut
     InsertNode(target, std::move(owned), false, isNotify);
 }
 
+void TVellAbstractNode::ArrangeChildren(const TVellNodeList& order)
+{
+    std::vector<std::unique_ptr<TVellAbstractNode>> arranged;
+    arranged.reserve(FNodeItems.size() + size_t(order.size()));
+    for (TVellAbstractNode* node : order) {
+        // A node above this one cannot become its child.
+        bool isAncestor = false;
+        for (const TVellAbstractNode* up = this; up && !isAncestor; up = up->FParentNode)
+            isAncestor = up == node;
+        if (!node || isAncestor || !node->FParentNode)
+            continue;
+        std::unique_ptr<TVellAbstractNode> owned = node->FParentNode->Detach(node);
+        if (!owned)
+            continue; // listed twice: already taken
+        owned->FParentNode = this;
+        arranged.push_back(std::move(owned));
+    }
+    for (auto& rest : FNodeItems)
+        arranged.push_back(std::move(rest));
+    FNodeItems = std::move(arranged);
+}
+
 void TVellAbstractNode::NotifyTitleChangeUpwards()
 {
     IVellNodeDocument* doc = Document();

@@ -138,6 +138,11 @@ public:
     virtual void InsertNode(int index, std::unique_ptr<TVellAbstractNode> node, bool autoRename, bool isNotify);
     // Re-inserts a node that is already a child of this node.
     void InsertNode(int index, TVellAbstractNode* child, bool autoRename, bool isNotify);
+    // Puts the listed nodes first among the children, in the list's order,
+    // in a team project too; a listed node of another parent comes over.
+    // Children not listed keep their order after them. Nothing is marked or
+    // announced: the callers mark what the user changed.
+    void ArrangeChildren(const TVellNodeList& order);
     // Nothing (null) when node is not a child. With isNeedFree the node and
     // its subtree are recorded as removed and freed (null returned);
     // otherwise the detached node is handed back.

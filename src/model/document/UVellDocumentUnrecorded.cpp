@@ -32,15 +32,20 @@ TVellAbstractNode* NextChild(TVellAbstractNode& parent, TVellAbstractNode* child
     return at >= 0 && at + 1 < children.size() ? children.at(at + 1) : nullptr;
 }
 
-// Where `node` goes so that it stands before `before`, counted once it has
-// left its own place (the end when `before` is null).
-int IndexBefore(TVellAbstractNode& parent, TVellAbstractNode* node, TVellAbstractNode* before)
+// The parent's children with the block standing, in its own order, right
+// before `before` (at the end when `before` is null or no child).
+TVellNodeList OrderWithBlockBefore(const TVellAbstractNode& parent, const TVellNodeList& block, TVellAbstractNode* before)
 {
-    const TVellNodeList children = parent.AllNodeItems();
+    TVellNodeList order;
+    for (TVellAbstractNode* child : parent.AllNodeItems()) {
+        if (child == before)
+            order << block;
+        if (!block.contains(child))
+            order << child;
+    }
     if (!before || before->ParentNode() != &parent)
-        return int(children.size());
-    const int at = int(children.indexOf(before));
-    return children.indexOf(node) < at ? at - 1 : at;
+        order << block;
+    return order;
 }
 
 } // namespace
@@ -77,9 +82,12 @@ bool TVellAbstractDocument::MovePages(const TVellNodeList& nodes, TVellAbstractN
             NoteUnrecordedChange(oldParent);
             node->MoveToParent(parent);
         }
-        parent->InsertNode(IndexBefore(*parent, node, before), node, false, false);
-        NoteUnrecordedChange(node);
     }
+    // The whole order is set at once: a team child re-inserted alone would
+    // keep its old place.
+    parent->ArrangeChildren(OrderWithBlockBefore(*parent, nodes, before));
+    for (TVellAbstractNode* node : nodes)
+        NoteUnrecordedChange(node);
     NoteUnrecordedChange(parent);
     return true;
 }

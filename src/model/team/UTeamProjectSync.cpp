@@ -363,6 +363,8 @@ void TTeamProjectSync::StartMerge(const TSyncCheckInfo& info, bool keepMine, con
         return;
     }
     FUI->ShowProgress(Text(TVellMessageID::msgEnterpriseProjectSyncHint));
+    if (!BackupBeforeMerge())
+        return;
     FUI->OfferCancel([this] { CancelSync(); });
     FManager.SetBackupTimerEnabled(false);
     auto run = std::make_shared<TRun>();
@@ -391,6 +393,21 @@ void TTeamProjectSync::StartMerge(const TSyncCheckInfo& info, bool keepMine, con
                                           SendMerge(run);
                                       });
                                   });
+}
+
+// The merge may put other members' pages over the user's ("theirs", or
+// their changes taken in): the project as it stands goes into a backup
+// first, the one a cloud pull makes before it replaces a personal project.
+// Without that backup nothing is merged.
+bool TTeamProjectSync::BackupBeforeMerge()
+{
+    IProjectBackupManager* backups = FManager.BackupManager();
+    if (backups && backups->BackupNow())
+        return true;
+    SetSyncState(TEnterpriseProjectSyncState::psNeedSync);
+    Finish();
+    FUI->Alert(Text(TVellMessageID::msgTeamSyncBackupFailed));
+    return false;
 }
 
 void TTeamProjectSync::CancelSync()

@@ -122,6 +122,7 @@ private:
     void AfterCheck(const TJsonReply& payload, const TEnterpriseCallBackInfo& info);
     bool IsOverlarge() const;
     void StartMerge(const TSyncCheckInfo& info, bool keepMine, const QString& comments);
+    bool BackupBeforeMerge();
     void SendMerge(const std::shared_ptr<TRun>& run);
     void AfterMerge(const std::shared_ptr<TRun>& run, const QByteArray& data, bool isIndex, const TEnterpriseCallBackInfo& info);
     // The project file replaced by the merged archive, checked first.

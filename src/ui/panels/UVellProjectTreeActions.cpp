@@ -112,7 +112,7 @@ TVellPage* TVellProjectTree::DoCreateNewPage(TCreatePositionType position, TCrea
             const int index = target->Index();
             item = CreatePageItem(page, parent, index, {}, true, false);
             // The document follows the tree: the page stands before the target.
-            parent->DataSource()->InsertNode(index, page, false, false);
+            Document()->MovePages({page}, parent->DataSource(), target->DataSource());
         } else {
             item = CreatePageItem(page, parent, true, false);
         }

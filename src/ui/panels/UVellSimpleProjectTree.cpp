@@ -78,22 +78,6 @@ int CountPages(const TVellNodeList& nodes)
     return count;
 }
 
-// Moves child to index among parent's children, taking it from another
-// parent when needed; nothing happens when it already stands there.
-void PlaceChild(TVellAbstractNode* parent, TVellAbstractNode* child, int index)
-{
-    if (child->ParentNode() == parent) {
-        if (parent->AllNodeItems().indexOf(child) != index)
-            parent->InsertNode(index, child, false, false);
-        return;
-    }
-    if (TVellAbstractNode* oldParent = child->ParentNode()) {
-        std::unique_ptr<TVellAbstractNode> owned = oldParent->RemoveNode(child, false);
-        if (owned)
-            parent->InsertNode(index, std::move(owned), false, false);
-    }
-}
-
 } // namespace
 
 TVellSimpleProjectTree::TVellSimpleProjectTree(QWidget* owner, TProjectManager* manager)
@@ -402,11 +386,14 @@ void TVellSimpleProjectTree::WriteItemOrder(TVellTreeViewItem* item)
 {
     TVellAbstractNode* node = item->DataSource();
     node->SetIsExpanded(item->isExpanded());
+    // The children are listed again in the rows' order, in a team project
+    // too: re-inserting a team child one by one would keep its old place.
+    TVellNodeList order;
     for (int i = 0; i < item->childCount(); ++i) {
-        TVellTreeViewItem* childItem = item->ChildItem(i);
-        if (childItem->DataSource())
-            PlaceChild(node, childItem->DataSource(), i);
+        if (TVellAbstractNode* child = item->ChildItem(i)->DataSource())
+            order << child;
     }
+    node->ArrangeChildren(order);
     node->SetTitleIndex();
     for (int i = 0; i < item->childCount(); ++i) {
         if (item->ChildItem(i)->DataSource())

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <csignal>
@@ -675,6 +676,45 @@ TEST_F(TProjectSaveTest, FailedReloadWithoutABackupToRestoreIsShown)
     EXPECT_EQ(script->Restores, 1);
     ASSERT_FALSE(AlertLog().Alerts.isEmpty());
     EXPECT_EQ(AlertLog().Alerts.last(), Text(TVellMessageID::msgProjectReloadError));
+}
+
+// A member renamed the team project: its file goes by another name, and the
+// move to it fails.
+class TUnmovableTeamFiles : public IProjectTeamService {
+public:
+    explicit TUnmovableTeamFiles(QString path) : FPath(std::move(path)) {}
+    QString MakeFilePath(const QString&, const QString&, const QString&) override { return FPath; }
+    QString GetFileTitleName(const QString& fileName) override { return QFileInfo(fileName).completeBaseName(); }
+    void ConvertToTeamFile(const QString&) override {}
+
+private:
+    QString FPath;
+};
+
+// A synchronisation wrote the merged project over the file, and the reload
+// after it fails before the file is read: the pages in memory are the old
+// ones. They neither stay open nor go back over the merged file with the
+// next save.
+TEST_F(TProjectSaveTest, AFailedReloadOfAReplacedFileLeavesNoOldPagesToSaveOverIt)
+{
+    const QByteArray merged = Bytes(MakeProjectFile("Merged.vd", QStringLiteral("Theirs")));
+    ASSERT_TRUE(Create());
+    Doc().ProjectParam().ProjectType = TVellProjectType::ptTeamProject;
+    const QString file = Path("Team.vd");
+    Manager->SaveProjectToFile(file, TProjectSaveStorageType::sstNormal);
+    ASSERT_TRUE(Open(file));
+    const auto personal = qScopeGuard([] { SetCurrentProjectType(TVellProjectType::ptPersonalProject); });
+    ASSERT_EQ(CurrentProjectType(), TVellProjectType::ptTeamProject);
+    Doc().GetFirstPage()->SetTitle(QStringLiteral("Mine"));
+    TestSupport::WriteAll(Path("blocker"), "a file where the team folder would be");
+    Manager->SetTeamService(std::make_shared<TUnmovableTeamFiles>(Path("blocker/Team.vd")));
+    TestSupport::WriteAll(file, merged);
+
+    EXPECT_ANY_THROW(Manager->ReloadProjectThrowException(false));
+
+    EXPECT_EQ(Manager->Document(), nullptr) << "the old pages are not left open";
+    EXPECT_FALSE(Manager->Save());
+    EXPECT_EQ(Bytes(file), merged) << "the merged file stays as written";
 }
 
 } // namespace
