@@ -34,6 +34,10 @@
 #include "ui/editor/FormImportImage.h"
 #include "ui/editor/FormSetLinkPrompt.h"
 #include "ui/editor/UImageImportPicker.h"
+#include "ui/editor/UCropFrame.h"
+#include "ui/editor/UCropToolbars.h"
+#include "ui/editor/UImageCropManager.h"
+#include "app/UMainEditingTools.h"
 #include "ui/editor/UVellLinkDragButtonBar.h"
 #include "ui/editor/UVellLinkDragManager.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
@@ -574,6 +578,47 @@ TEST_F(LanguageTextsTest, ThePropertyAreasChoicesFollowTheLanguageThereAndBack)
     ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("English")));
     ASSERT_EQ(MessageText(TVellMessageID::msgOK), "OK");
     EXPECT_EQ(FitModeChoices(), english);
+}
+
+// The crop and slice tools' bars, made with the window, give their hints in
+// the language chosen since.
+TEST_F(LanguageTextsTest, NoEnglishIsLeftInTheCropAndSliceBars)
+{
+    ASSERT_NO_FATAL_FAILURE(SwitchToPseudoLanguage());
+    window->resize(1400, 900);
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    TVellImage* image = nullptr;
+    for (TVellComponent* com : FillMixedPage(20))
+        if (!image)
+            image = dynamic_cast<TVellImage*>(com);
+    ASSERT_NE(image, nullptr);
+    QImage picture(80, 60, QImage::Format_ARGB32);
+    picture.fill(0xFF3060C0);
+    const QString path = folder + QStringLiteral("/picture.png");
+    ASSERT_TRUE(picture.save(path));
+    image->SetURL(path);
+    QWidget& host = *window->WorkScrollArea()->Host();
+    window->PageWorker()->ActiveGroup()->SelNone(true);
+    QTest::mouseClick(&host, Qt::LeftButton, {}, host.mapFrom(window.get(), FormPointOfCom(*image)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->PageWorker()->ActiveGroup()->SelItems(), QList<TVellComponent*>{image});
+    TImageCropManager& crop = *TMainWindowProbe::EditingTools(*window)->CropManager();
+    const struct {
+        const char* Action;
+        QWidget* Bar;
+    } tools[] = {{"Act_CropImage", crop.CropBar()}, {"Act_BreakImage", crop.BreakBar()}};
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.Action);
+        window->ActionListUpdate();
+        window->Action(QString::fromLatin1(tool.Action))->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(crop.IsRuning());
+        ASSERT_TRUE(tool.Bar->isVisible());
+        ExpectNoEnglish(QString::fromLatin1(tool.Action), ShownTexts(*tool.Bar));
+        QTest::keyClick(crop.CropLayer(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(crop.IsRuning());
+    }
 }
 
 } // namespace

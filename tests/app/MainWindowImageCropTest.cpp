@@ -6,6 +6,7 @@
 #include "KindPageWindowTest.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"
+#include "ProgramWindowFixture.h"
 
 
 #include "base/options/UPlotvaneOptions.h"
@@ -248,6 +249,93 @@ TEST_F(MainWindowImageCropTest, SpaceDragPansAndAResizeKeepsTheFrameOnThePicture
     EXPECT_EQ(image->BoundsRect(), QRectF(445, 155, 100, 100));
     EXPECT_EQ(image->SourceBitmap()->size(), QSize(50, 50));
     EXPECT_FALSE(window->WorkScrollArea()->ViewportSize().isEmpty());
+}
+
+// ---- The readout while a handle is held, for a signed-in user.
+
+class MainWindowCropReadoutTest : public TProgramWindowTest {
+protected:
+    MainWindowCropReadoutTest() : TProgramWindowTest(QSize(1400, 1000))
+    {
+        AppOption()->CropSize = QSize(100, 100);
+        TVellProjectParams params;
+        params.VellPlatform = TVellPlatform::MtDesktop;
+        params.FDefaultPageSize = QSize(900, 700);
+        window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+        QApplication::processEvents();
+        FillMixedPage(20);
+        image = dynamic_cast<TVellImage*>(window->InsertComAtContentPoint(QStringLiteral("Image"), QPointF(440, 150)));
+        EXPECT_NE(image, nullptr);
+        QImage picture(80, 60, QImage::Format_ARGB32);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x)
+                picture.setPixel(x, y, CropQuarter[(y >= 30 ? 2 : 0) + (x >= 40 ? 1 : 0)]);
+        const QString path = folder + QStringLiteral("/quarters.png");
+        picture.save(path);
+        image->SetURL(path);
+        image->SetBounds(440, 150, 160, 120);
+        QApplication::processEvents();
+    }
+    TImageCropManager& Crop() const { return *TMainWindowProbe::EditingTools(*window)->CropManager(); }
+    TCropFrame& Layer() const { return *Crop().CropLayer(); }
+    QPoint InWindow(QPointF local) const
+    {
+        return window->mapFromGlobal(image->LocalToScreen(local)).toPoint();
+    }
+    // White letters in a part of the window (the picture has none).
+    int WhitePixels(const QRect& area) const
+    {
+        const QImage shot = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                count += std::min({qRed(shot.pixel(x, y)), qGreen(shot.pixel(x, y)), qBlue(shot.pixel(x, y))}) > 230 ? 1 : 0;
+        return count;
+    }
+
+    TVellImage* image = nullptr;
+};
+
+// While the user holds a handle, the crop rectangle's place and size in the
+// picture's own pixels show in a box at its bottom-right corner, or right
+// of a rectangle too narrow for it; released, the box goes.
+TEST_F(MainWindowCropReadoutTest, AHeldHandleShowsThePlaceAndSizeInThePicturesPixels)
+{
+    const QPoint click = window->mapFromGlobal(image->LocalToScreen(QPointF(20, 20))).toPoint();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, click);
+    QApplication::processEvents();
+    ASSERT_EQ(window->PageWorker()->RootGroup()->SelItems(), QList<TVellComponent*>{image});
+    TAssistToolbar* bar = window->WorkScrollArea()->AssistToolbar();
+    ASSERT_TRUE(bar && TestSupport::AssistItem(*bar, TVellComAssistActionKind::asCrop));
+    QTest::mouseClick(TestSupport::AssistItem(*bar, TVellComAssistActionKind::asCrop), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(Layer().isVisible());
+    const QPoint corner = InWindow({0, 0});
+    ASSERT_EQ(Layer().CropRect(), QRectF(corner, QSizeF(100, 100)));
+    // Where the box goes in a 150 x 110 rectangle: inside its bottom-right
+    // corner, over the picture.
+    const QRect inside(corner + QPoint(50, 60), QSize(90, 40));
+    QTest::mousePress(&Layer(), Qt::LeftButton, {}, corner + QPoint(103, 103));
+    QTest::mouseMove(&Layer(), corner + QPoint(150, 110));
+    QApplication::processEvents();
+    ASSERT_EQ(Layer().CropRect(), QRectF(corner, QSizeF(150, 110)));
+    TestSupport::SaveImageForReview(window->grab(QRect(corner - QPoint(20, 20), QSize(260, 170))).toImage(),
+                                    QStringLiteral("crop_readout"));
+    EXPECT_GT(WhitePixels(inside), 20) << "the readout's letters";
+    EXPECT_EQ(Layer().Info(), QStringLiteral("x: 0\ty: 0\r\nw: 150\th: 110"));
+
+    // Narrower than the box and its margins: it moves out to the right.
+    QTest::mouseMove(&Layer(), corner + QPoint(70, 110));
+    QApplication::processEvents();
+    ASSERT_EQ(Layer().CropRect(), QRectF(corner, QSizeF(70, 110)));
+    const QRect beside(corner + QPoint(75, 60), QSize(85, 40));
+    EXPECT_EQ(WhitePixels(QRect(corner + QPoint(0, 60), QSize(70, 40))), 0) << "not over the narrow rectangle";
+    EXPECT_GT(WhitePixels(beside), 20) << "beside it";
+
+    QTest::mouseRelease(&Layer(), Qt::LeftButton, {}, corner + QPoint(70, 110));
+    QApplication::processEvents();
+    EXPECT_EQ(WhitePixels(beside), 0) << "released, the box goes";
+    QTest::keyClick(&Layer(), Qt::Key_Escape);
 }
 
 } // namespace

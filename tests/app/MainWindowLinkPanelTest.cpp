@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStringList>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -237,6 +238,68 @@ TEST_F(MainWindowLinkPanelTest, TheBackButtonAsksFirstWhileTheOptionSaysSo)
     EXPECT_EQ(target(), BackCommandPageID);
     EXPECT_EQ(Boxes.Texts.size(), 2) << "not asked again";
     EXPECT_TRUE(Boxes.Unexpected.isEmpty()) << Boxes.Unexpected.join('|').toStdString();
+}
+
+// A content panel shows the pages its layers include, and run mode follows
+// those: on a page of many kinds, picking one (alone or with a button)
+// leaves the page links tab without a target to choose, while a button
+// picked next offers it again.
+TEST_F(MainWindowLinkPanelTest, AContentPanelOffersNoLinkTarget)
+{
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtMobile;
+    params.FDefaultPageSize = QSize(900, 900);
+    window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+    QApplication::processEvents();
+    FillMixedPage(30);
+    TVellComponent* content = window->InsertComAtContentPoint(QStringLiteral("ContentPanel"), QPointF(420, 20));
+    TVellComponent* button = window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(420, 560));
+    ASSERT_TRUE(content && button);
+    QWidget* host = window->WorkScrollArea()->Host();
+    const auto pick = [&](TVellComponent& com, Qt::KeyboardModifiers modifiers = {}) {
+        const QPoint corner = FormPointOfCom(com, com.LocalRect().topLeft() + QPointF(6, 6));
+        QTest::mouseClick(host, Qt::LeftButton, modifiers, host->mapFrom(window.get(), corner));
+        QApplication::processEvents();
+    };
+    pick(*button);
+    auto* tabs = TMainWindowProbe::PropWindow(*window)->findChild<QTabBar*>(QStringLiteral("PropSwitchBar"));
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(int(TVellComPropPanelType::PtLink)).center());
+    QApplication::processEvents();
+    auto* field = Panel().findChild<QPushButton*>(QStringLiteral("LinkTarget"));
+    ASSERT_NE(field, nullptr);
+    const QStringList tools = {"Btn_LinkBack", "Btn_LinkSkip", "Btn_LinkNewPage", "Btn_LinkRemove"};
+    const auto expectOffered = [&](bool offered) {
+        EXPECT_TRUE(field->isVisible());
+        EXPECT_EQ(field->isEnabled(), offered);
+        for (const QString& name : tools)
+            EXPECT_EQ(Panel().findChild<QPushButton*>(name)->isEnabled(), offered) << qPrintable(name);
+        EXPECT_EQ(Panel().LinkPropertyPanel()->isVisible(), offered);
+        EXPECT_EQ(Panel().AniSelectorHost()->isVisible(), offered);
+    };
+    {
+        SCOPED_TRACE("a button");
+        ASSERT_EQ(window->PageWorker()->ActiveGroup()->SelItems(), QList<TVellComponent*>{button});
+        ASSERT_TRUE(Panel().isVisible());
+        expectOffered(true);
+    }
+    {
+        SCOPED_TRACE("the content panel");
+        pick(*content);
+        ASSERT_EQ(window->PageWorker()->ActiveGroup()->SelItems(), QList<TVellComponent*>{content});
+        ASSERT_TRUE(Panel().isVisible()) << "the tab stays: its list still shows the panel's link";
+        expectOffered(false);
+        const QString links = content->GetComponentPropValue(QStringLiteral("LinkContent")).toString();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no page chooser opens";
+        EXPECT_EQ(content->GetComponentPropValue(QStringLiteral("LinkContent")).toString(), links);
+    }
+    {
+        SCOPED_TRACE("the button again");
+        pick(*button);
+        expectOffered(true);
+    }
 }
 
 } // namespace

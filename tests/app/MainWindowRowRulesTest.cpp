@@ -39,6 +39,9 @@ class MainWindowRowRulesTest : public TRealWindowTest {
 protected:
     MainWindowRowRulesTest() : TRealWindowTest(QSize(1280, 860))
     {
+        // As in the program: components carry their links, which decide
+        // where state values may be set.
+        RegisterInteractions();
         savedTab = AppOption()->Properties()->ComPropertiesShow;
         AppOption()->Properties()->ComPropertiesShow = TVellComPropPanelType::PtProperty;
         window->Action(QStringLiteral("Act_ProjectNew"))->trigger();

@@ -2,6 +2,8 @@
 
 #include "base/options/UPlotvaneOptions.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +20,10 @@ constexpr QRgb CropOutlineLight = 0xAAFFFFFF;
 constexpr QRgb CropOutlineDark = 0xAA000000;
 constexpr QRgb CropHandleFill = 0x88FFFFFF;
 constexpr QRgb CropSplitLineColor = 0x66000000;
+constexpr QRgb CropReadoutFill = 0x66000000;
+constexpr QRgb CropReadoutOutline = 0x44FFFFFF;
+constexpr qreal CropReadoutRadius = 6;
+constexpr QSizeF CropReadoutSize(90, 40);
 
 // Left and top edges inside, right and bottom outside, as for pixels.
 bool CropHolds(const QRectF& r, const QPointF& p)
@@ -474,4 +480,41 @@ void TCropFrame::paintEvent(QPaintEvent*)
     painter.setBrush(QColor::fromRgba(CropHandleFill));
     for (const QRectF& handle : std::as_const(FCtrPoints))
         painter.drawRect(handle.adjusted(2.5, 2.5, -2.5, -2.5));
+    if (FIsButtonDown)
+        PaintReadout(painter);
+}
+
+// The position and size in the picture's own pixels, in a box at the
+// rectangle's bottom-right corner, or beside or below a rectangle too small
+// to hold it, so that the drag never hides it under the pointer's handle.
+void TCropFrame::PaintReadout(QPainter& painter) const
+{
+    QString text = FInfo;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\t'), QLatin1String("  "));
+    const QRectF box = ReadoutBox(FCropRect, CropReadoutSize);
+    // Large numbers in a large system font still fit the box.
+    QFont small = font();
+    for (;;) {
+        const QRect needed = QFontMetrics(small).boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignCenter, text);
+        if ((needed.width() <= box.width() - 6 && needed.height() <= box.height() - 2) || small.pointSizeF() <= 6)
+            break;
+        small.setPointSizeF(small.pointSizeF() - 0.5);
+    }
+    painter.setFont(small);
+    painter.setPen(QPen(QColor::fromRgba(CropReadoutOutline), 1));
+    painter.setBrush(QColor::fromRgba(CropReadoutFill));
+    painter.drawRoundedRect(box, CropReadoutRadius, CropReadoutRadius);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, text);
+}
+
+QRectF TCropFrame::ReadoutBox(const QRectF& crop, const QSizeF& size)
+{
+    const qreal inset = 10;
+    QPointF at(crop.right() - inset - size.width(), crop.bottom() - inset - size.height());
+    if (crop.width() < size.width() + 2 * inset)
+        at.setX(crop.right() + 5);
+    if (crop.height() < size.height() + 2 * inset)
+        at.setY(crop.bottom() + 5);
+    return QRectF(at, size);
 }

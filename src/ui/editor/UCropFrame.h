@@ -17,6 +17,8 @@
 
 #include <functional>
 
+class QPainter;
+
 class TCropFrame : public QWidget {
 public:
     using TCropType = UImageCropGeometry::TCropType;
@@ -84,6 +86,9 @@ protected:
 private:
     void RebuildCtrPoints();
     void UpdateCropInfo();
+    void PaintReadout(QPainter& painter) const;
+    // Where the readout of a size goes for a crop rectangle.
+    static QRectF ReadoutBox(const QRectF& crop, const QSizeF& size);
     void DragTo(QPointF point, bool square);
     void UpdateHoverCursor(const QPointF& point);
     void NotifyCropChanged();

@@ -75,13 +75,12 @@ QIcon BreakIcon(TBreakMode mode)
     });
 }
 
-QToolButton* MakeCropButton(QWidget* bar, QHBoxLayout* row, const QIcon& icon, const QString& hint, const QString& name)
+QToolButton* MakeCropButton(QWidget* bar, QHBoxLayout* row, const QIcon& icon, const QString& name)
 {
     auto* button = new QToolButton(bar);
     button->setObjectName(name);
     button->setIcon(icon);
     button->setIconSize(QSize(CropIconSide, CropIconSide));
-    button->setToolTip(hint);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     row->addWidget(button);
@@ -98,6 +97,12 @@ void StyleCropBar(QWidget* bar)
 
 } // namespace
 
+void TCropBarHints::Apply() const
+{
+    for (const auto& [button, hint] : FHints)
+        button->setToolTip(MessageText(hint));
+}
+
 TFrmCropToolbar::TFrmCropToolbar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CropToolbar"));
@@ -107,15 +112,15 @@ TFrmCropToolbar::TFrmCropToolbar(QWidget* parent) : QWidget(parent)
     row->setSpacing(2);
     const struct {
         TCropMode Mode;
-        const char* Hint;
+        TVellMessageID Hint;
         const char* Name;
-    } items[] = {{TCropMode::cmCrop, "Crop", "Btn_Crop"},
-                 {TCropMode::cmClone, "Crop as a new image", "Btn_CropClone"},
-                 {TCropMode::cmCopy, "Copy the cut to the clipboard", "Btn_CropCopy"},
-                 {TCropMode::cmCancel, "Cancel", "Btn_CropCancel"}};
+    } items[] = {{TCropMode::cmCrop, TVellMessageID::msgCropImage, "Btn_Crop"},
+                 {TCropMode::cmClone, TVellMessageID::msgCropAsNewImage, "Btn_CropClone"},
+                 {TCropMode::cmCopy, TVellMessageID::msgCropCopyToClipboard, "Btn_CropCopy"},
+                 {TCropMode::cmCancel, TVellMessageID::msgCancel, "Btn_CropCancel"}};
     for (const auto& item : items) {
-        QToolButton* button =
-            MakeCropButton(this, row, CropIcon(item.Mode), QString::fromLatin1(item.Hint), QString::fromLatin1(item.Name));
+        QToolButton* button = MakeCropButton(this, row, CropIcon(item.Mode), QString::fromLatin1(item.Name));
+        FHints.Add(button, item.Hint);
         const TCropMode mode = item.Mode;
         connect(button, &QToolButton::clicked, this, [this, mode] {
             if (OnCropModeChanged)
@@ -135,15 +140,15 @@ TFrmBreakToolBar::TFrmBreakToolBar(QWidget* parent) : QWidget(parent)
     row->setSpacing(2);
     const struct {
         TBreakMode Mode;
-        const char* Hint;
+        TVellMessageID Hint;
         const char* Name;
-    } items[] = {{TBreakMode::BmVH, "Slice into four", "Btn_BreakVH"},
-                 {TBreakMode::BmV, "Slice into top and bottom", "Btn_BreakV"},
-                 {TBreakMode::BmH, "Slice into left and right", "Btn_BreakH"},
-                 {TBreakMode::BmCancel, "Cancel", "Btn_BreakCancel"}};
+    } items[] = {{TBreakMode::BmVH, TVellMessageID::msgSliceIntoFour, "Btn_BreakVH"},
+                 {TBreakMode::BmV, TVellMessageID::msgSliceIntoTopAndBottom, "Btn_BreakV"},
+                 {TBreakMode::BmH, TVellMessageID::msgSliceIntoLeftAndRight, "Btn_BreakH"},
+                 {TBreakMode::BmCancel, TVellMessageID::msgCancel, "Btn_BreakCancel"}};
     for (const auto& item : items) {
-        QToolButton* button =
-            MakeCropButton(this, row, BreakIcon(item.Mode), QString::fromLatin1(item.Hint), QString::fromLatin1(item.Name));
+        QToolButton* button = MakeCropButton(this, row, BreakIcon(item.Mode), QString::fromLatin1(item.Name));
+        FHints.Add(button, item.Hint);
         button->setCheckable(item.Mode != TBreakMode::BmCancel);
         FButtons[int(item.Mode)] = button;
         const TBreakMode mode = item.Mode;
@@ -156,6 +161,18 @@ TFrmBreakToolBar::TFrmBreakToolBar(QWidget* parent) : QWidget(parent)
     }
     adjustSize();
     hide();
+}
+
+void TFrmCropToolbar::showEvent(QShowEvent* event)
+{
+    FHints.Apply();
+    QWidget::showEvent(event);
+}
+
+void TFrmBreakToolBar::showEvent(QShowEvent* event)
+{
+    FHints.Apply();
+    QWidget::showEvent(event);
 }
 
 void TFrmBreakToolBar::SetBreakMode(TBreakMode mode)

@@ -10,6 +10,7 @@
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellInteractionIntf.h"
 #include "model/components/core/UVellTextComponent.h"
+#include "model/components/kinds/containers/UVellContentPanel.h"
 #include "platform/widgethost/TControlHost.h"
 #include "model/interactions/UAnimate.h"
 #include "ui/props/ULinkListBox.h"
@@ -156,10 +157,11 @@ void TPageLinkPanel::LoadProperties(TVellPage* page, const QList<TVellComponent*
     FCurrentPage = page;
     FCurrentCom = nullptr;
     const bool single = page && coms.size() == 1 && coms.first()->IsSupportSetAsSource() && coms.first()->Links();
+    const bool editable = IsLinkEditable(coms);
     FLinkList->setVisible(single);
-    EnableLinkTools(single);
-    FLinkPropPanel->setVisible(!coms.isEmpty());
-    if (!coms.isEmpty()) {
+    EnableLinkTools(single && editable);
+    FLinkPropPanel->setVisible(editable);
+    if (editable) {
         try {
             FLinkPropPanel->LoadProperties(coms);
         } catch (const EPlainError& error) {
@@ -172,7 +174,7 @@ void TPageLinkPanel::LoadProperties(TVellPage* page, const QList<TVellComponent*
     for (const char* timing : {"LinkAniAutoDelay", "LinkAniDuration"})
         if (TPropLayout* row = FLinkPropPanel->FindRow(QLatin1String(timing)); row && row->Editor())
             row->Editor()->setEnabled(moves);
-    FAniHost->setVisible(moves);
+    FAniHost->setVisible(moves && editable);
     if (!single) {
         UpdateTarget();
         return;
@@ -195,6 +197,16 @@ void TPageLinkPanel::LoadProperties(TVellPage* page, const QList<TVellComponent*
     LoadAniSelector();
     FLinkList->setCurrentRow(count > 0 ? 0 : -1);
     UpdateTarget();
+}
+
+// A content panel shows the pages its layers include; run mode follows
+// those, never a link of the panel itself, so a target set here would lead
+// nowhere.
+bool TPageLinkPanel::IsLinkEditable(const QList<TVellComponent*>& coms)
+{
+    return !coms.isEmpty() && std::all_of(coms.begin(), coms.end(), [](TVellComponent* com) {
+        return com->IsSupportSetAsSource() && !dynamic_cast<TVellContentPanel*>(com);
+    });
 }
 
 int TPageLinkPanel::LinkCount() const

@@ -90,6 +90,8 @@ private:
     void UpdateTarget();
     TVellPage* FindPage(const QString& id) const;
     void EnableLinkTools(bool enabled);
+    // Every component may take a target here, and none is a content panel.
+    static bool IsLinkEditable(const QList<TVellComponent*>& coms);
 
     TVellPage* FCurrentPage = nullptr;
     TVellComponent* FCurrentCom = nullptr;

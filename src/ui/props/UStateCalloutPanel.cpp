@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -129,6 +130,13 @@ void TStateCalloutPanel::paintEvent(QPaintEvent*)
 
 bool TStateCalloutPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (IsEscapeKey(*event) && isVisible() && OnEscape) {
+        // Claimed before any shortcut takes it, then eaten where it lands.
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            OnEscape();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && isVisible()) {
         const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
         const bool onPanel = QRect(mapToGlobal(QPoint()), size()).contains(at);
@@ -136,6 +144,14 @@ bool TStateCalloutPanel::eventFilter(QObject* watched, QEvent* event)
             OnPressOutside();
     }
     return QFrame::eventFilter(watched, event);
+}
+
+bool TStateCalloutPanel::IsEscapeKey(const QEvent& event)
+{
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::ShortcutOverride)
+        return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    return key.key() == Qt::Key_Escape && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 void TStateCalloutPanel::showEvent(QShowEvent* event)

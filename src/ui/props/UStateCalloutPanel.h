@@ -43,10 +43,14 @@ public:
     void SetKeepRect(const QRect& globalRect) { FKeepRect = globalRect; }
     // A press anywhere else while the panel shows.
     std::function<void()> OnPressOutside;
+    // Escape pressed anywhere while the panel shows: it closes the panel
+    // alone, and no other part of the window hears the key.
+    std::function<void()> OnEscape;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    static bool IsEscapeKey(const QEvent& event);
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -254,8 +254,9 @@ void TVellPropPanelBase::ClearSelection()
 bool TVellPropPanelBase::SelectionTakesStates() const
 {
     const QList<TVellComponent*>& coms = FBuilder.ComList();
-    return std::none_of(coms.begin(), coms.end(),
-                        [](TVellComponent* com) { return dynamic_cast<ICompositeCom*>(com) != nullptr; });
+    return std::all_of(coms.begin(), coms.end(), [](TVellComponent* com) {
+        return dynamic_cast<ICompositeCom*>(com) == nullptr && com->LinkCount() == 1;
+    });
 }
 
 void TVellPropPanelBase::ShowStateButton(TPropLayout* row, bool allowed)

@@ -80,7 +80,10 @@ private:
     // them: Tab goes through the rows in the panel's order again.
     void ChainFocusInRowOrder();
     void EnableSizeRow(TPropLayout* row);
-    // Composite components take no state values.
+    // State values apply to a component as a whole, on the hover and press
+    // of its one link: composite components and those of several links (a
+    // list's rows, a menu's items) take none, since run mode would never
+    // show them.
     bool SelectionTakesStates() const;
     void ShowStateButton(TPropLayout* row, bool allowed);
     void SizePropLayout(TPropLayout* row);

@@ -89,6 +89,7 @@ void TVellPropStateManager::BuildStatePanel(QWidget* window)
     auto* panel = new TStateCalloutPanel(window);
     FMainPanel = panel;
     panel->OnPressOutside = [this] { Close(); };
+    panel->OnEscape = [this] { Close(); };
     QObject::connect(panel->CloseButton(), &QAbstractButton::clicked, panel, [this] { Close(); });
     panel->HelpButton()->setToolTip(MessageText(TVellMessageID::msgPropStateHelpHint));
     QObject::connect(panel->HelpButton(), &QAbstractButton::clicked, panel, [this] {

@@ -78,6 +78,15 @@ void TVellDataGrid::ResetTextToTypeID()
     FText = MessageText(TVellMessageID::msgComDefaultTextDataGrid);
 }
 
+void TVellDataGrid::DoAutoSizeChanged(bool value)
+{
+    TVellMultiLinksTextComponent::DoAutoSizeChanged(value);
+    if (value)
+        SetSizeModes({});
+    else if (!SizeLocked())
+        SetSizeModes({TComSizeMode::SmHori, TComSizeMode::SmVert});
+}
+
 int TVellDataGrid::Padding() const
 {
     const TVellComModel* model = const_cast<TVellDataGrid*>(this)->Model();

@@ -57,6 +57,8 @@ protected:
     void ResetTextToTypeID() override;
     void DoTextItemsChanged(const QString& value) override;
     void DoTextChanged() override;
+    // An auto-sized grid takes the size of its cells: no grips to drag.
+    void DoAutoSizeChanged(bool value) override;
     void DrawContent(Fmx::TCanvas& canvas) override;
     void SyncDefaultLinkArea(Fmx::TCanvas&) override {}
     void PropertyToXML(pugi::xml_node comNode) override;
