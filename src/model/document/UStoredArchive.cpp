@@ -13,17 +13,19 @@
 namespace {
 
 // The archives of the documents alive, newest last: a picture is put back
-// from any of them, since its key is the digest of its bytes.
+// from any of them, since its key is the digest of its bytes. Never freed:
+// documents kept for undoing a close are freed at exit, after statics made
+// later than theirs, and each archive leaves this list as it goes.
 std::mutex& LiveLock()
 {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 QList<TStoredArchive*>& Live()
 {
-    static QList<TStoredArchive*> live;
-    return live;
+    static auto* live = new QList<TStoredArchive*>;
+    return *live;
 }
 
 } // namespace
