@@ -2,6 +2,7 @@
 // Ctrl+H: the two go together, as the canvas shows them.
 #include "base/options/UPlotvaneOptions.h"
 #include "ui/editor/UVellPageWorkContainer.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellRuler.h"
 
 #include "ProgramWindowFixture.h"

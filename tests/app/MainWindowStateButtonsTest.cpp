@@ -8,6 +8,7 @@
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
+#include "platform/widgethost/TControlHost.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/props/UPropLayout.h"
