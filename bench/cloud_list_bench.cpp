@@ -6,14 +6,12 @@
 #include "SqliteDatabase.h"
 #include "SyncStore.h"
 
-#include "BenchPaths.h"
+#include "BenchService.h"
 #include "BenchRatios.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <httplib.h>
 
@@ -34,9 +32,7 @@ QString Fill(const QString& data)
     PlvService::TSqliteDatabase db(data + QStringLiteral("/service.sqlite"));
     PlvService::TAccountStore accounts(db);
     accounts.Open();
-    PlvService::TAccountRecord account;
-    account.Email = QStringLiteral("bench@example.com");
-    const auto record = accounts.Register(account, QStringLiteral("password"));
+    const auto record = BenchService::Register(accounts);
     PlvService::TSyncStore sync(db);
     sync.Open();
     for (int i = 0; i < Projects; ++i) {
@@ -62,13 +58,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const QString token = Fill(folder.path());
     QProcess service;
-    service.start(QStringLiteral(PLV_SERVICE_BIN), {QStringLiteral("--data"), folder.path(), QStringLiteral("--port"), QStringLiteral("0")});
-    service.waitForStarted(10000);
-    const QDeadlineTimer deadline(20000);
-    while (!service.canReadLine() && service.state() == QProcess::Running && !deadline.hasExpired())
-        service.waitForReadyRead(500);
-    const QUrl address(QString::fromUtf8(service.readLine()).trimmed());
-    httplib::Client client("127.0.0.1", address.port());
+    httplib::Client client("127.0.0.1", BenchService::PortOf(BenchService::Start(service, folder.path())));
     const std::string list = "/v5/sync/list?Token=" + token.toStdString();
     std::vector<double> figures, floors;
     size_t bytes = 0;

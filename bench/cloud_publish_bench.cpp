@@ -18,13 +18,12 @@
 #include "SyncArchive.h"
 #include "SyncStore.h"
 
-#include "BenchPaths.h"
+#include "BenchService.h"
 #include "BenchRatios.h"
 #include "RealisticPage.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,9 +90,7 @@ TStored Fill(const QString& data, const QString& project)
     PlvService::TSqliteDatabase db(data + QStringLiteral("/service.sqlite"));
     PlvService::TAccountStore accounts(db);
     accounts.Open();
-    PlvService::TAccountRecord account;
-    account.Email = QStringLiteral("bench@example.com");
-    const auto record = accounts.Register(account, QStringLiteral("password"));
+    const auto record = BenchService::Register(accounts);
     PlvService::TSyncStore sync(db);
     sync.Open();
     QFile file(project);
@@ -196,13 +193,7 @@ int main(int argc, char** argv)
     const TStored stored = Fill(data, project);
 
     QProcess service;
-    service.start(QStringLiteral(PLV_SERVICE_BIN), {QStringLiteral("--data"), data, QStringLiteral("--port"), QStringLiteral("0")});
-    service.waitForStarted(10000);
-    const QDeadlineTimer deadline(20000);
-    while (!service.canReadLine() && service.state() == QProcess::Running && !deadline.hasExpired())
-        service.waitForReadyRead(500);
-    const QUrl address(QString::fromUtf8(service.readLine()).trimmed());
-    httplib::Client client("127.0.0.1", address.port());
+    httplib::Client client("127.0.0.1", BenchService::PortOf(BenchService::Start(service, data)));
     client.set_read_timeout(600);
     const QString tool = QFileInfo(QStringLiteral(PLV_SERVICE_BIN)).absolutePath() + QStringLiteral("/plotvane-export-html");
 

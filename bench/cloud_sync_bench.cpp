@@ -18,11 +18,10 @@
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
 
-#include "BenchPaths.h"
+#include "BenchService.h"
 #include "BenchRatios.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -168,16 +167,9 @@ QString StartService(QProcess& process, const QString& data)
         PlvService::TSqliteDatabase db(data + QStringLiteral("/service.sqlite"));
         PlvService::TAccountStore store(db);
         store.Open();
-        PlvService::TAccountRecord account;
-        account.Email = QStringLiteral("bench@example.com");
-        token = store.IssueToken(store.Register(account, QStringLiteral("password"))->ID);
+        token = store.IssueToken(BenchService::Register(store)->ID);
     }
-    process.start(QStringLiteral(PLV_SERVICE_BIN), {QStringLiteral("--data"), data, QStringLiteral("--port"), QStringLiteral("0")});
-    process.waitForStarted(10000);
-    const QDeadlineTimer deadline(20000);
-    while (!process.canReadLine() && process.state() == QProcess::Running && !deadline.hasExpired())
-        process.waitForReadyRead(500);
-    SetServiceBaseURL(QString::fromUtf8(process.readLine()).trimmed());
+    SetServiceBaseURL(BenchService::Start(process, data));
     TURLHelper::BuildURLs();
     return token;
 }

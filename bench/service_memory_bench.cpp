@@ -12,12 +12,10 @@
 #include "SqliteDatabase.h"
 #include "SyncArchive.h"
 
-#include "BenchPaths.h"
+#include "BenchService.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -43,25 +41,18 @@ QString Register(const QString& data)
     PlvService::TSqliteDatabase db(data + QStringLiteral("/service.sqlite"));
     PlvService::TAccountStore accounts(db);
     accounts.Open();
-    PlvService::TAccountRecord account;
-    account.Email = QStringLiteral("bench@example.com");
-    const auto record = accounts.Register(account, QStringLiteral("password"));
+    const auto record = BenchService::Register(accounts);
     return record ? accounts.IssueToken(record->ID) : QString();
 }
 
 class TService {
 public:
     explicit TService(const QString& data)
+        : FPort(BenchService::PortOf(BenchService::Start(
+                  FProcess, data,
+                  {QStringLiteral("--upload-quota"), QString::number(1024 * MiB), QStringLiteral("--inflate-memory"),
+                   QString::number(40 * MiB), QStringLiteral("--inflate-wait"), QStringLiteral("120000")})))
     {
-        FProcess.start(QStringLiteral(PLV_SERVICE_BIN),
-                       {QStringLiteral("--data"), data, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--upload-quota"),
-                        QString::number(1024 * MiB), QStringLiteral("--inflate-memory"), QString::number(40 * MiB),
-                        QStringLiteral("--inflate-wait"), QStringLiteral("120000")});
-        FProcess.waitForStarted(10000);
-        const QDeadlineTimer deadline(20000);
-        while (!FProcess.canReadLine() && FProcess.state() == QProcess::Running && !deadline.hasExpired())
-            FProcess.waitForReadyRead(500);
-        FPort = QUrl(QString::fromUtf8(FProcess.readLine()).trimmed()).port();
     }
     ~TService()
     {
@@ -69,29 +60,12 @@ public:
         FProcess.waitForFinished(10000);
     }
     int Port() const { return FPort; }
-    // "VmRSS" resident now, "VmHWM" its peak, in bytes.
-    qint64 Bytes(const char* field) const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(FProcess.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return -1;
-        const QByteArray key = QByteArray(field) + ':';
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith(key))
-                return line.mid(key.size()).simplified().split(' ').first().toLongLong() * 1024;
-        return -1;
-    }
-    void ResetPeak() const
-    {
-        QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(FProcess.processId()));
-        if (clear.open(QIODevice::WriteOnly))
-            clear.write("5");
-    }
+    qint64 Bytes(const char* field) const { return BenchService::StatusBytes(FProcess.processId(), field); }
     // The peak resident growth while work runs.
     template <class TWork>
     double PeakMiB(TWork work) const
     {
-        ResetPeak();
+        BenchService::ResetPeak(FProcess.processId());
         const qint64 before = Bytes("VmRSS");
         work();
         return double(Bytes("VmHWM") - before) / double(MiB);

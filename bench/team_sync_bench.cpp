@@ -31,7 +31,7 @@
 #include "base/web/ServiceSettings.h"
 #include "base/web/UURLHelper.h"
 
-#include "BenchPaths.h"
+#include "BenchService.h"
 #include "BenchProjectPanels.h"
 #include "BenchRatios.h"
 #include "RealisticPage.h"
@@ -199,19 +199,12 @@ std::vector<TAccount> StartService(QProcess& process, const QString& data)
         PlvService::TAccountStore store(db);
         store.Open();
         for (const char* nick : {"anna", "ben"}) {
-            PlvService::TAccountRecord account;
-            account.Email = QString::fromLatin1(nick) + QStringLiteral("@example.org");
-            account.Name = QString::fromLatin1(nick);
-            const auto stored = store.Register(account, QStringLiteral("password"));
+            const auto stored = BenchService::Register(store, QString::fromLatin1(nick) + QStringLiteral("@example.org"),
+                                                       QString::fromLatin1(nick));
             accounts.push_back({stored->ID, store.IssueToken(stored->ID), QString::fromLatin1(nick)});
         }
     }
-    process.start(QStringLiteral(PLV_SERVICE_BIN), {QStringLiteral("--data"), data, QStringLiteral("--port"), QStringLiteral("0")});
-    process.waitForStarted(10000);
-    const QDeadlineTimer deadline(20000);
-    while (!process.canReadLine() && process.state() == QProcess::Running && !deadline.hasExpired())
-        process.waitForReadyRead(500);
-    SetServiceBaseURL(QString::fromUtf8(process.readLine()).trimmed());
+    SetServiceBaseURL(BenchService::Start(process, data));
     TURLHelper::BuildURLs();
     return accounts;
 }

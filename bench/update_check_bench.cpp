@@ -9,14 +9,13 @@
 
 #include "SqliteDatabase.h"
 
-#include "BenchPaths.h"
+#include "BenchService.h"
 #include "BenchRatios.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QProcess>
@@ -38,13 +37,7 @@ struct TService {
 
     TService()
     {
-        Process.start(QStringLiteral(PLV_SERVICE_BIN),
-                      {QStringLiteral("--data"), Data.path(), QStringLiteral("--port"), QStringLiteral("0")});
-        Process.waitForStarted(10000);
-        const QDeadlineTimer deadline(20000);
-        while (!Process.canReadLine() && Process.state() == QProcess::Running && !deadline.hasExpired())
-            Process.waitForReadyRead(int(deadline.remainingTime()));
-        Address = QString::fromUtf8(Process.readLine()).trimmed();
+        Address = BenchService::Start(Process, Data.path());
         // Twenty releases above the running one, as after a long pause.
         PlvService::TSqliteDatabase db(Data.path() + QStringLiteral("/service.sqlite"));
         // The service only reads the table; whoever runs it fills it with SQL.

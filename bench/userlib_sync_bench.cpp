@@ -18,11 +18,10 @@
 #include "base/web/UURLHelper.h"
 #include "platform/rtl/TSafeFile.h"
 
-#include "BenchPaths.h"
+#include "BenchService.h"
 #include "BenchRatios.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -115,19 +114,12 @@ QString StartService(QProcess& process, const QString& data)
         PlvService::TSqliteDatabase db(data + QStringLiteral("/service.sqlite"));
         PlvService::TAccountStore store(db);
         store.Open();
-        PlvService::TAccountRecord account;
-        account.Email = QStringLiteral("bench@example.com");
-        token = store.IssueToken(store.Register(account, QStringLiteral("password"))->ID);
+        token = store.IssueToken(BenchService::Register(store)->ID);
     }
-    process.start(QStringLiteral(PLV_SERVICE_BIN), {QStringLiteral("--data"), data, QStringLiteral("--port"), QStringLiteral("0"),
-                                                    QStringLiteral("--upload-quota"), QStringLiteral("4000000000"),
-                                                    // A busy machine may take longer than the default deadline to send a big library.
-                                                    QStringLiteral("--request-deadline"), QStringLiteral("120000")});
-    process.waitForStarted(10000);
-    const QDeadlineTimer deadline(20000);
-    while (!process.canReadLine() && process.state() == QProcess::Running && !deadline.hasExpired())
-        process.waitForReadyRead(500);
-    SetServiceBaseURL(QString::fromUtf8(process.readLine()).trimmed());
+    SetServiceBaseURL(BenchService::Start(process, data,
+                                          {QStringLiteral("--upload-quota"), QStringLiteral("4000000000"),
+                                           // A busy machine may take longer than the default deadline to send a big library.
+                                           QStringLiteral("--request-deadline"), QStringLiteral("120000")}));
     TURLHelper::BuildURLs();
     return token;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The real main window on a new desktop project with pages of a chosen size:
-// the fixture of the tests that drop kinds onto a page and look at them
-// through the window.
+// The real main window on a new project with pages of a chosen platform and
+// size: the fixture of the tests that drop kinds onto a page and look at them
+// through the window. The window base says how the window is built: bare
+// (TRealWindowTest) or as the program builds it, signed in with its cloud and
+// team glue (TProgramWindowTest).
 #include "RealWindowFixture.h"
 
 #include "model/components/core/UVellRootGroup.h"
@@ -10,26 +12,27 @@
 
 #include <QApplication>
 
-class TKindPageWindowTest : public TRealWindowTest {
+template <class TWindowBase>
+class TPageWindowTestOn : public TWindowBase {
 protected:
-    TKindPageWindowTest(QSize windowSize, QSize pageSize, TVellPlatform platform = TVellPlatform::MtDesktop)
-        : TRealWindowTest(windowSize)
+    TPageWindowTestOn(QSize windowSize, QSize pageSize, TVellPlatform platform = TVellPlatform::MtDesktop)
+        : TWindowBase(windowSize)
     {
         TVellProjectParams params;
         params.VellPlatform = platform;
         params.FDefaultPageSize = pageSize;
-        window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
-        window->activateWindow();
+        this->window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+        this->window->activateWindow();
         QApplication::processEvents();
     }
 
-    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    TVellPageWorker& Worker() const { return *this->window->PageWorker(); }
     TVellRootGroup& Root() const { return *Worker().RootGroup(); }
 
     // A kind dropped from the library at a point of the page.
     TVellComponent* Drop(const char* kind, QPointF at)
     {
-        TVellComponent* com = window->InsertComAtContentPoint(QString::fromLatin1(kind), at);
+        TVellComponent* com = this->window->InsertComAtContentPoint(QString::fromLatin1(kind), at);
         EXPECT_NE(com, nullptr) << kind;
         return com;
     }
@@ -37,6 +40,9 @@ protected:
     QPoint InWindow(TVellComponent& com, QPointF local) const
     {
         const QPointF host = com.LocalToAbsolute(local);
-        return window->WorkScrollArea()->mapTo(window.get(), window->WorkScrollArea()->HostToArea(host).toPoint());
+        auto* area = this->window->WorkScrollArea();
+        return area->mapTo(this->window.get(), area->HostToArea(host).toPoint());
     }
 };
+
+using TKindPageWindowTest = TPageWindowTestOn<TRealWindowTest>;

@@ -2,11 +2,10 @@
 // The program's window for a signed-in user (cloud and team glue) on a new
 // project whose pages have a chosen platform and size, filled as a user
 // fills a page; real mouse, wheel and keys on the canvas's host widget.
-#include "model/components/core/UVellRootGroup.h"
 #include "platform/widgethost/TControlHost.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
-#include "ui/editor/UVellPageWorker.h"
 
+#include "KindPageWindowTest.h"
 #include "ProgramWindowFixture.h"
 
 #include <QApplication>
@@ -14,31 +13,13 @@
 #include <QTest>
 #include <QWheelEvent>
 
-class TProgramPageWindowTest : public TProgramWindowTest {
+class TProgramPageWindowTest : public TPageWindowTestOn<TProgramWindowTest> {
 protected:
-    TProgramPageWindowTest(QSize windowSize, QSize pageSize, TVellPlatform platform = TVellPlatform::MtDesktop)
-        : TProgramWindowTest(windowSize)
-    {
-        TVellProjectParams params;
-        params.VellPlatform = platform;
-        params.FDefaultPageSize = pageSize;
-        window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
-        window->activateWindow();
-        QApplication::processEvents();
-    }
+    using TPageWindowTestOn::TPageWindowTestOn;
 
-    TVellPageWorker& Worker() const { return *window->PageWorker(); }
-    TVellRootGroup& Root() const { return *Worker().RootGroup(); }
     TVellPageWorkScrollArea& Area() const { return *window->WorkScrollArea(); }
     QWidget& Host() const { return *Area().Host(); }
 
-    // A kind dropped from the library at a point of the page.
-    TVellComponent* Drop(const char* kind, QPointF at)
-    {
-        TVellComponent* com = window->InsertComAtContentPoint(QString::fromLatin1(kind), at);
-        EXPECT_NE(com, nullptr) << kind;
-        return com;
-    }
     // Thirty components of ten kinds in rows from a point of the page.
     void FillRows(QPointF from, int count = 30)
     {
