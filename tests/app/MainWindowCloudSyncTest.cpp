@@ -91,14 +91,7 @@ protected:
     {
         {
             TMainCloudSync sync(*window, *window, *window, *window, *window, &first.Record);
-            window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
-            QApplication::processEvents();
-            FillMixedPage(4);
-            saveDialog.Answer = first.Folder + QStringLiteral("/Trip");
-            window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
-            WhenProgressShown("Btn_Upload", "share");
-            PressCtrlF5();
-            WaitForRunEnd(sync);
+            ShareNewProject(sync, first, "share");
             ASSERT_TRUE(window->CloseProject(true));
         }
         ASSERT_TRUE(QFile::copy(first.Project(), second.Project()));
@@ -111,6 +104,21 @@ protected:
         WaitForRunEnd(sync);
         ASSERT_EQ(Steps(), PushSteps());
         ASSERT_TRUE(window->CloseProject(true));
+    }
+
+    // A new project of a few components, saved in the folder and uploaded
+    // with Ctrl+F5 as a new cloud project; it stays open.
+    void ShareNewProject(TMainCloudSync& sync, const TDataFolder& folder, const char* shot)
+    {
+        window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
+        QApplication::processEvents();
+        FillMixedPage(4);
+        saveDialog.Answer = folder.Folder + QStringLiteral("/Trip");
+        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+        WhenProgressShown("Btn_Upload", shot);
+        PressCtrlF5();
+        WaitForRunEnd(sync);
+        ASSERT_EQ(Steps(), PushSteps());
     }
 
     void WaitForRunEnd(TMainCloudSync& sync)
@@ -239,15 +247,7 @@ TEST_F(MainWindowCloudSync, ASyncSendsNoErrorReport)
     TDataFolder first;
     {
         TMainCloudSync sync(*window, *window, *window, *window, *window, &first.Record);
-        window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
-        QApplication::processEvents();
-        FillMixedPage(4);
-        saveDialog.Answer = first.Folder + QStringLiteral("/Trip");
-        window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
-        WhenProgressShown("Btn_Upload", "no-report");
-        PressCtrlF5();
-        WaitForRunEnd(sync);
-        EXPECT_EQ(Steps(), PushSteps());
+        ShareNewProject(sync, first, "no-report");
     }
     TVellLogger::Submit(QStringLiteral("Test.Marker"), QStringLiteral("after the sync"));
     const QString reports = Cloud.Service->DataFolder() + QStringLiteral("/reports");
