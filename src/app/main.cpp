@@ -1,6 +1,7 @@
 // The program's entry: the application object and the services through
 // which the layers below the widgets ask the user, then the program body.
 #include <QApplication>
+#include <QThreadPool>
 
 #include "base/core/Logger.h"
 #include "ui/controls/UDialogAlertService.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv)
 
     const int result = TProgramBody(QCoreApplication::arguments()).Run();
 
+    // Work handed to the pool (listing backups, measuring their folder) may
+    // still read the options and write to the log: it ends before they go.
+    QThreadPool::globalInstance()->waitForDone();
     // The last project closed has no event loop left to free it.
     TClosedDocuments::Instance().FreeAll();
     FreeAppOption();

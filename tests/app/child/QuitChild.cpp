@@ -32,6 +32,7 @@
 #include "app/UStandalonePlayer.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QImage>
@@ -164,6 +165,9 @@ int main(int argc, char** argv)
 
     const int result = TProgramBody({QCoreApplication::applicationFilePath()}).Run();
 
+    // Work handed to the pool (listing backups, measuring their folder) may
+    // still read the options and write to the log: it ends before they go.
+    QThreadPool::globalInstance()->waitForDone();
     FreeAppOption();
     FreeAllLoggers();
     SetFileDialogService(nullptr);
