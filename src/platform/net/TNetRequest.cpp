@@ -1,5 +1,6 @@
 #include "platform/net/TNetRequest.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +39,29 @@ QByteArray CharsetOf(const QByteArray& contentType)
     }
     return QByteArray();
 }
+
+// A form's body device that rewinds only before its first byte went out.
+// Qt sends a request again on a new connection when the server closed the
+// old one before any reply, a POST too, which the server may already have
+// carried out (a push, a merge); a form with one such part ends as an error
+// instead. A GET has no body and is still sent again.
+template <class TDevice>
+class TRewindsUnread : public TDevice {
+public:
+    using TDevice::TDevice;
+    bool reset() override { return !FRead && TDevice::reset(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = TDevice::readData(data, maxSize);
+        FRead = FRead || n > 0;
+        return n;
+    }
+
+private:
+    bool FRead = false;
+};
 
 TNetError ErrorKind(QNetworkReply::NetworkError error)
 {
@@ -179,14 +203,22 @@ struct TNetRequest::TImpl {
     QHttpMultiPart* BuildMultiPart()
     {
         auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        bool first = true;
         for (const TNetFormField& field : FormFields) {
             QHttpPart part;
             QByteArray disposition = "form-data; name=" + QuotedHeaderValue(field.Name);
             if (!field.IsFile) {
                 part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
-                part.setBody(field.Value.toUtf8());
+                if (!first) {
+                    part.setBody(field.Value.toUtf8());
+                } else {
+                    auto* body = new TRewindsUnread<QBuffer>(multiPart);
+                    body->setData(field.Value.toUtf8());
+                    body->open(QIODevice::ReadOnly);
+                    part.setBodyDevice(body);
+                }
             } else {
-                auto* file = new QFile(field.Value, multiPart);
+                auto* file = new TRewindsUnread<QFile>(field.Value, multiPart);
                 if (!file->open(QIODevice::ReadOnly)) {
                     PendingError = TNetError::File;
                     PendingErrorText = QStringLiteral("Cannot read the file %1: %2").arg(field.Value, file->errorString());
@@ -199,6 +231,7 @@ struct TNetRequest::TImpl {
                 part.setBodyDevice(file);
             }
             multiPart->append(part);
+            first = false;
         }
         return multiPart;
     }
@@ -441,7 +474,8 @@ void TNetRequest::Finished()
         response.Error = TNetError::HttpStatus;
         response.ErrorText = QStringLiteral("HTTP status %1").arg(response.Status);
     } else if (error != QNetworkReply::NoError && d.UploadTotal > 0 && d.UploadSent < d.UploadTotal
-               && (error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::UnknownNetworkError)) {
+               && (error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::UnknownNetworkError
+                   || error == QNetworkReply::ContentReSendError)) {
         // The server stops reading a request it gave up on (too slow, too
         // large); its answer is lost with the connection while we still send.
         response.Error = TNetError::CutWhileSending;
