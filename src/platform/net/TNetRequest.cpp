@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace Net {
 
 namespace {
@@ -122,6 +124,8 @@ struct TNetRequest::TImpl {
     int TransferTimeoutMs = DefaultTransferTimeoutMs;
     int DeadlineMs = 0;
     qint64 MaxReplyBytes = 0;
+    qint64 ProgressBytes = 0;
+    int ProgressWindowMs = 0;
     QIODevice* Sink = nullptr;
     qint64 SinkBytes = 0;
     TRedirectFilter RedirectFilter;
@@ -135,6 +139,12 @@ struct TNetRequest::TImpl {
     QNetworkReply* Reply = nullptr;
     QTimer* ConnectTimer = nullptr;
     QTimer* DeadlineTimer = nullptr;
+    QTimer* ProgressTimer = nullptr;
+    // The reply's bytes so far, of how many (-1: unknown), and at the
+    // start of the current progress window.
+    qint64 Received = 0;
+    qint64 ReceivedTotal = -1;
+    qint64 WindowStart = 0;
     bool Started = false;
     bool Running = false;
     bool Cancelled = false;
@@ -173,6 +183,12 @@ struct TNetRequest::TImpl {
             DeadlineTimer->deleteLater();
             DeadlineTimer = nullptr;
         }
+        if (ProgressTimer) {
+            ProgressTimer->disconnect();
+            ProgressTimer->stop();
+            ProgressTimer->deleteLater();
+            ProgressTimer = nullptr;
+        }
         if (Reply) {
             Reply->disconnect();
             if (Reply->isRunning())
@@ -197,6 +213,30 @@ struct TNetRequest::TImpl {
                              RedirectFilter ? QNetworkRequest::UserVerifiedRedirectPolicy
                                             : QNetworkRequest::NoLessSafeRedirectPolicy);
         return request;
+    }
+
+    // At the end of each window: what the reply brought in it.
+    void CheckProgress()
+    {
+        const qint64 owed = ReceivedTotal >= 0 ? std::min(ProgressBytes, ReceivedTotal - WindowStart) : ProgressBytes;
+        if (Received - WindowStart < owed) {
+            Fail(TNetError::Network, QStringLiteral("The reply stalled: %1 bytes in %2 ms, fewer than %3")
+                                         .arg(Received - WindowStart).arg(ProgressWindowMs).arg(owed));
+            return;
+        }
+        WindowStart = Received;
+    }
+
+    void WatchProgress(QNetworkReply* reply)
+    {
+        ProgressTimer = new QTimer();
+        QObject::connect(ProgressTimer, &QTimer::timeout, reply, [this] { CheckProgress(); });
+        // The reply's headers start the first window: the server may take
+        // its time to prepare a reply (the transfer time-out waits for that).
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] {
+            if (ProgressTimer && !ProgressTimer->isActive())
+                ProgressTimer->start(ProgressWindowMs);
+        });
     }
 
     // nullptr with PendingError set when a file cannot be read.
@@ -261,6 +301,11 @@ void TNetRequest::SetConnectTimeoutMs(int ms) { FImpl->ConnectTimeoutMs = ms; }
 void TNetRequest::SetTransferTimeoutMs(int ms) { FImpl->TransferTimeoutMs = ms; }
 void TNetRequest::SetDeadlineMs(int ms) { FImpl->DeadlineMs = ms; }
 void TNetRequest::SetMaxReplyBytes(qint64 bytes) { FImpl->MaxReplyBytes = bytes; }
+void TNetRequest::SetMinReplyProgress(qint64 bytes, int windowMs)
+{
+    FImpl->ProgressBytes = bytes;
+    FImpl->ProgressWindowMs = windowMs;
+}
 void TNetRequest::SetSink(QIODevice* sink) { FImpl->Sink = sink; }
 void TNetRequest::SetRedirectFilter(TRedirectFilter filter) { FImpl->RedirectFilter = std::move(filter); }
 void TNetRequest::SetOnDownloadProgress(TProgress handler) { FImpl->OnDownloadProgress = std::move(handler); }
@@ -382,6 +427,8 @@ void TNetRequest::Start()
                 replyBegins();
         });
     }
+    if (d.ProgressBytes > 0 && d.ProgressWindowMs > 0)
+        d.WatchProgress(reply);
     if (d.RedirectFilter) {
         QObject::connect(reply, &QNetworkReply::redirected, reply, [this](const QUrl& target) {
             const QUrl next = FImpl->Reply ? FImpl->Reply->url().resolved(target) : target;
@@ -424,6 +471,8 @@ void TNetRequest::Start()
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this](qint64 received, qint64 total) {
         if (FImpl->ConnectTimer)
             FImpl->ConnectTimer->stop();
+        FImpl->Received = received;
+        FImpl->ReceivedTotal = total;
         // Checked as the bytes come, before the body is read or written:
         // a reply must not fill the memory or the disk first.
         const qint64 most = FImpl->MaxReplyBytes;
@@ -491,6 +540,8 @@ void TNetRequest::Finished()
         d.ConnectTimer->stop();
     if (d.DeadlineTimer)
         d.DeadlineTimer->stop();
+    if (d.ProgressTimer)
+        d.ProgressTimer->stop();
     TFinished handler = d.OnFinished;
     // The handler may destroy this request; nothing is touched afterwards.
     Report(std::move(handler), response);
