@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -195,25 +197,36 @@ private:
 
 } // namespace
 
-// Each connection sends a byte or a request line and waits: they used to
-// hold every worker for the whole request deadline, and a normal request
-// waited behind them for it.
-TEST(SlowClients, HundredsThatSendABeginningAndWaitLeaveANormalRequestAnsweredSoon)
+// More slow connections than workers: each sends a byte or a request line
+// and waits, or sends its head and trickles its body. They used to hold
+// every worker for the whole request deadline, and a normal request waited
+// behind them for it.
+TEST(SlowClients, HundredsMoreThanTheWorkersLeaveANormalRequestAnsweredSoon)
 {
     constexpr qint64 deadlineMs = 30000;
-    TServiceProcess service(TestSupport::NewTempFolder(),
-                            {QStringLiteral("--request-deadline"), QString::number(deadlineMs)});
-    ASSERT_TRUE(service.IsRunning());
-    THalfRequests slow(service.Port(), 400);
-    ASSERT_EQ(slow.Count(), 400u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the first of them hold their workers
-    TServiceClient client(service, 60);
-    QElapsedTimer timer;
-    timer.start();
-    const TRawReply reply = client.Get("/test/proxy");
-    const qint64 answerMs = timer.elapsed();
-    EXPECT_EQ(reply.Status, 200);
-    EXPECT_LT(answerMs, deadlineMs / 4) << "answered after " << answerMs << " ms";
+    struct TRow {
+        const char* Name;
+        std::function<std::shared_ptr<void>(int port)> Open;
+    };
+    const TRow rows[] = {
+        {"a byte or a request line, then nothing", [](int port) { return std::make_shared<THalfRequests>(port, 400); }},
+        {"a head, then a body byte every 200 ms", [](int port) { return std::make_shared<TSlowClients>(port, 400); }},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TServiceProcess service(TestSupport::NewTempFolder(),
+                                {QStringLiteral("--request-deadline"), QString::number(deadlineMs)});
+        ASSERT_TRUE(service.IsRunning());
+        const std::shared_ptr<void> slow = row.Open(service.Port());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the first of them hold their workers
+        TServiceClient client(service, 60);
+        QElapsedTimer timer;
+        timer.start();
+        const TRawReply reply = client.Get("/test/proxy");
+        const qint64 answerMs = timer.elapsed();
+        EXPECT_EQ(reply.Status, 200);
+        EXPECT_LT(answerMs, deadlineMs / 4) << "answered after " << answerMs << " ms";
+    }
 }
 
 TEST(SlowClients, LogLinesOfConcurrentRequestsStayWhole)
