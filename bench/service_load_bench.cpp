@@ -4,9 +4,10 @@
 // preview rebuilds. Every request's wall-clock time is kept; the figures are
 // the slowest, the 99th percentile and how many took over 2 s (the aim is
 // none), then the database's own integrity check after the service stopped.
-// Then the slow-client attack: 1,500 connections that each send one byte or
-// a request line and wait, and how long an honest request waits meanwhile,
-// beside the same request with no attack (the floor) and their ratio.
+// Then two slow-client attacks, 1,500 connections each: ones that send one
+// byte or a request line and wait, and ones that send a head and trickle
+// its body; how long an honest request waits meanwhile, beside the same
+// request with no attack (the floor) and their ratio.
 #include "AccountStore.h"
 #include "LibraryIndex.h"
 #include "SqliteDatabase.h"
@@ -298,8 +299,10 @@ double HonestRequestMs(int port)
     return result && result->status == 200 ? ms : -ms;
 }
 
-// Connections that each send the beginning of a request and then nothing.
-std::vector<int> OpenHalfRequests(int port, int count)
+// Connections that each send the beginning of a request: a byte or a
+// request line and then nothing, or (trickle) a whole head announcing a
+// large body, of which a byte follows every 200 ms.
+std::vector<int> OpenSlowRequests(int port, int count, bool trickle)
 {
     std::vector<int> sockets;
     for (int i = 0; i < count; ++i) {
@@ -313,15 +316,39 @@ std::vector<int> OpenHalfRequests(int port, int count)
                 ::close(sock);
             continue;
         }
-        const std::string start = i % 2 ? "G" : "GET /v5/test/proxy HTTP/1.1\r\n";
+        const std::string start = trickle ? "POST /v5/test/proxy HTTP/1.1\r\nContent-Type: application/octet-stream\r\n"
+                                            "Content-Length: 100000\r\n\r\n"
+                                  : i % 2 ? "G"
+                                          : "GET /v5/test/proxy HTTP/1.1\r\n";
         ::send(sock, start.data(), start.size(), MSG_NOSIGNAL);
         sockets.push_back(sock);
     }
     return sockets;
 }
 
-// The honest request with no attack (the median of five), then while the
-// slow connections hang on; the lines to print.
+// How long an honest request waits while the slow connections hang on.
+double AttackedRequestMs(int port, bool trickle)
+{
+    const std::vector<int> slow = OpenSlowRequests(port, AttackConnections, trickle);
+    std::atomic<bool> stop{false};
+    std::thread trickler([&] {
+        while (trickle && !stop) {
+            for (const int sock : slow)
+                ::send(sock, "a", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the first of them hold their workers
+    const double ms = HonestRequestMs(port);
+    stop = true;
+    trickler.join();
+    for (const int sock : slow)
+        ::close(sock);
+    return ms;
+}
+
+// The honest request with no attack (the median of five), then under each
+// attack; the lines to print.
 std::string SlowClientAttack(int port)
 {
     std::vector<double> floors;
@@ -329,17 +356,17 @@ std::string SlowClientAttack(int port)
         floors.push_back(HonestRequestMs(port));
     std::sort(floors.begin(), floors.end());
     const double floor = floors[floors.size() / 2];
-    const std::vector<int> slow = OpenHalfRequests(port, AttackConnections);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the first of them hold their workers
-    const double attacked = HonestRequestMs(port);
-    for (const int sock : slow)
-        ::close(sock);
-    char lines[512];
-    std::snprintf(lines, sizeof lines,
-                  "slow-client attack: %zu connections each send a byte or a request line and wait\n"
-                  "  an honest request waits %.1f ms%s; floor (no attack, same run) %.1f ms; ratio %.1f\n",
-                  slow.size(), std::abs(attacked), attacked < 0 ? " and gets no reply" : "", floor,
-                  floor > 0 ? std::abs(attacked) / floor : 0.0);
+    std::string lines;
+    for (const bool trickle : {false, true}) {
+        const double attacked = AttackedRequestMs(port, trickle);
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "slow-client attack: %d connections each %s\n"
+                      "  an honest request waits %.1f ms%s; floor (no attack, same run) %.1f ms; ratio %.1f\n",
+                      AttackConnections, trickle ? "send a head and a body byte every 200 ms" : "send a byte or a request line and wait",
+                      std::abs(attacked), attacked < 0 ? " and gets no reply" : "", floor, floor > 0 ? std::abs(attacked) / floor : 0.0);
+        lines += line;
+    }
     return lines;
 }
 
