@@ -1,5 +1,6 @@
 #include "platform/net/TNetRequest.h"
 
+#include <QAuthenticator>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace Net {
 
@@ -42,16 +44,30 @@ QByteArray CharsetOf(const QByteArray& contentType)
     return QByteArray();
 }
 
-// A form's body device that rewinds only before its first byte went out.
-// Qt sends a request again on a new connection when the server closed the
-// old one before any reply, a POST too, which the server may already have
-// carried out (a push, a merge); a form with one such part ends as an error
-// instead. A GET has no body and is still sent again.
+// The first part of a form: it rewinds only before its first byte went
+// out, or as often as a proxy asked for its log-in (the request is then sent
+// again with it). Qt sends a request again on a new connection when the
+// server closed the old one before any reply, a POST too, which the server
+// may already have carried out (a push, a merge); such a form ends as an
+// error instead. A GET has no body and is still sent again.
 template <class TDevice>
 class TRewindsUnread : public TDevice {
 public:
-    using TDevice::TDevice;
-    bool reset() override { return !FRead && TDevice::reset(); }
+    template <class... TArgs>
+    explicit TRewindsUnread(std::shared_ptr<int> proxyLogins, TArgs&&... args)
+        : TDevice(std::forward<TArgs>(args)...), FProxyLogins(std::move(proxyLogins))
+    {
+    }
+    bool reset() override
+    {
+        if (FRead && *FProxyLogins == FLoginsSeen)
+            return false;
+        if (!TDevice::reset())
+            return false;
+        FRead = false;
+        FLoginsSeen = *FProxyLogins;
+        return true;
+    }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override
@@ -62,6 +78,8 @@ protected:
     }
 
 private:
+    std::shared_ptr<int> FProxyLogins;
+    int FLoginsSeen = 0;
     bool FRead = false;
 };
 
@@ -149,6 +167,10 @@ struct TNetRequest::TImpl {
     bool Running = false;
     bool Cancelled = false;
     bool ConnectTimedOut = false;
+    // How many log-ins the proxy asked for: each lets the form's body be
+    // sent once more.
+    std::shared_ptr<int> ProxyLogins = std::make_shared<int>(0);
+    bool ProxyLoginGiven = false;
     TNetError PendingError = TNetError::None;
     // The body's progress as last reported: a connection closed before the
     // end was cut by the server while we were still sending.
@@ -215,6 +237,28 @@ struct TNetRequest::TImpl {
         return request;
     }
 
+    // An HTTP proxy's log-in is given when the proxy asks for it, not from
+    // the proxy's settings, so that the form's body knows it is sent again
+    // for that reason. A second question means the log-in was refused.
+    void AnswerProxyLogin()
+    {
+        if (Proxy.Kind != TNetProxy::TKind::Http || Proxy.UserName.isEmpty())
+            return;
+        QNetworkProxy bare = Manager->proxy();
+        bare.setUser(QString());
+        bare.setPassword(QString());
+        Manager->setProxy(bare);
+        QObject::connect(Manager, &QNetworkAccessManager::proxyAuthenticationRequired, Manager,
+                         [this](const QNetworkProxy&, QAuthenticator* authenticator) {
+                             if (ProxyLoginGiven)
+                                 return;
+                             ProxyLoginGiven = true;
+                             ++*ProxyLogins;
+                             authenticator->setUser(Proxy.UserName);
+                             authenticator->setPassword(Proxy.Password);
+                         });
+    }
+
     // At the end of each window: what the reply brought in it.
     void CheckProgress()
     {
@@ -252,13 +296,13 @@ struct TNetRequest::TImpl {
                 if (!first) {
                     part.setBody(field.Value.toUtf8());
                 } else {
-                    auto* body = new TRewindsUnread<QBuffer>(multiPart);
+                    auto* body = new TRewindsUnread<QBuffer>(ProxyLogins, multiPart);
                     body->setData(field.Value.toUtf8());
                     body->open(QIODevice::ReadOnly);
                     part.setBodyDevice(body);
                 }
             } else {
-                auto* file = new TRewindsUnread<QFile>(field.Value, multiPart);
+                QFile* file = first ? new TRewindsUnread<QFile>(ProxyLogins, field.Value, multiPart) : new QFile(field.Value, multiPart);
                 if (!file->open(QIODevice::ReadOnly)) {
                     PendingError = TNetError::File;
                     PendingErrorText = QStringLiteral("Cannot read the file %1: %2").arg(field.Value, file->errorString());
@@ -343,6 +387,7 @@ void TNetRequest::Start()
 
     d.Manager = new QNetworkAccessManager();
     d.Manager->setProxy(ToQNetworkProxy(d.Proxy));
+    d.AnswerProxyLogin();
     // Certificates and host names are checked by default; we never connect
     // sslErrors to anything that would ignore them.
 
