@@ -4,6 +4,10 @@
 // preview rebuilds. Every request's wall-clock time is kept; the figures are
 // the slowest, the 99th percentile and how many took over 2 s (the aim is
 // none), then the database's own integrity check after the service stopped.
+// Then two slow-client attacks, 1,500 connections each: ones that send one
+// byte or a request line and wait, and ones that send a head and trickle
+// its body; how long an honest request waits meanwhile, beside the same
+// request with no attack (the floor) and their ratio.
 #include "AccountStore.h"
 #include "LibraryIndex.h"
 #include "SqliteDatabase.h"
@@ -24,9 +28,16 @@
 #include <httplib.h>
 #include <rapidjson/document.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -275,6 +286,90 @@ void Publisher(int port, TTimings& timings, const std::string& token)
         asker.join();
 }
 
+constexpr int AttackConnections = 1500;
+
+// One honest request on a new connection, in ms; negative when unanswered.
+double HonestRequestMs(int port)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(120);
+    const auto start = Clock::now();
+    const httplib::Result result = client.Get("/v5/test/proxy");
+    const double ms = Ms(start, Clock::now());
+    return result && result->status == 200 ? ms : -ms;
+}
+
+// Connections that each send the beginning of a request: a byte or a
+// request line and then nothing, or (trickle) a whole head announcing a
+// large body, of which a byte follows every 200 ms.
+std::vector<int> OpenSlowRequests(int port, int count, bool trickle)
+{
+    std::vector<int> sockets;
+    for (int i = 0; i < count; ++i) {
+        const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (sock < 0 || ::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            if (sock >= 0)
+                ::close(sock);
+            continue;
+        }
+        const std::string start = trickle ? "POST /v5/test/proxy HTTP/1.1\r\nContent-Type: application/octet-stream\r\n"
+                                            "Content-Length: 100000\r\n\r\n"
+                                  : i % 2 ? "G"
+                                          : "GET /v5/test/proxy HTTP/1.1\r\n";
+        ::send(sock, start.data(), start.size(), MSG_NOSIGNAL);
+        sockets.push_back(sock);
+    }
+    return sockets;
+}
+
+// How long an honest request waits while the slow connections hang on.
+double AttackedRequestMs(int port, bool trickle)
+{
+    const std::vector<int> slow = OpenSlowRequests(port, AttackConnections, trickle);
+    std::atomic<bool> stop{false};
+    std::thread trickler([&] {
+        while (trickle && !stop) {
+            for (const int sock : slow)
+                ::send(sock, "a", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the first of them hold their workers
+    const double ms = HonestRequestMs(port);
+    stop = true;
+    trickler.join();
+    for (const int sock : slow)
+        ::close(sock);
+    return ms;
+}
+
+// The honest request with no attack (the median of five), then under each
+// attack; the lines to print.
+std::string SlowClientAttack(int port)
+{
+    std::vector<double> floors;
+    for (int i = 0; i < 5; ++i)
+        floors.push_back(HonestRequestMs(port));
+    std::sort(floors.begin(), floors.end());
+    const double floor = floors[floors.size() / 2];
+    std::string lines;
+    for (const bool trickle : {false, true}) {
+        const double attacked = AttackedRequestMs(port, trickle);
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "slow-client attack: %d connections each %s\n"
+                      "  an honest request waits %.1f ms%s; floor (no attack, same run) %.1f ms; ratio %.1f\n",
+                      AttackConnections, trickle ? "send a head and a body byte every 200 ms" : "send a byte or a request line and wait",
+                      std::abs(attacked), attacked < 0 ? " and gets no reply" : "", floor, floor > 0 ? std::abs(attacked) / floor : 0.0);
+        lines += line;
+    }
+    return lines;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -327,6 +422,7 @@ int main(int argc, char** argv)
     for (std::thread& thread : threads)
         thread.join();
     const double wall = Ms(start, Clock::now());
+    const std::string attack = SlowClientAttack(port);
 
     service.terminate();
     service.waitForFinished(30000);
@@ -358,5 +454,6 @@ int main(int argc, char** argv)
     for (const auto& [path, count] : unanswered)
         std::printf("  no reply: %d x %s\n", count, path.c_str());
     std::printf("  integrity_check: %s\n", qPrintable(integrity));
+    std::printf("%s", attack.c_str());
     return over == 0 && timings.Failed == 0 && integrity == QLatin1String("ok") ? 0 : 1;
 }

@@ -20,8 +20,9 @@ struct TServiceOptions {
     // arriving at this many bytes a second on average (a large upload on a
     // slow link), never silent for longer than the deadline.
     qint64 MinUploadRate = 16 * 1024;
-    // How long a new connection may stay silent, counted from its accept
-    // (its wait for a worker included), before it is closed.
+    // How long a new connection has to send its request's line and headers,
+    // counted from its accept (its wait for a worker included), before it is
+    // closed; a later request on the connection, from its first byte.
     int FirstByteDeadlineMs = 2000;
     // The stored uploads one account may hold in all.
     qint64 UploadQuotaBytes = 256ll * 1024 * 1024;

@@ -54,6 +54,9 @@ constexpr size_t KWorkers = 256;
 // first, and the kernel then resets what is still queued, so a long queue
 // does not delay it.
 constexpr int KListenQueue = 1024;
+// Accepted connections that wait for a worker: a flood beyond them sheds
+// the ones that waited longest instead of growing without bound.
+constexpr size_t KMaxWaiting = 1024;
 
 // The program's other endpoints, answered with "not available yet" until the
 // service grows them.
@@ -335,7 +338,7 @@ struct TServiceServer::TImpl {
         // Every connection holds a worker while its request arrives (at most
         // the request deadline); with as few workers as cores, a handful of
         // slow clients kept every other request waiting for their deadlines.
-        Server.UseWorkers(KWorkers);
+        Server.UseWorkers(KWorkers, KMaxWaiting);
         // Connections that send nothing would each hold a worker for the
         // keep-alive time while the ones behind them wait their turn.
         Server.SetFirstByteDeadline(std::chrono::milliseconds(Options.FirstByteDeadlineMs));

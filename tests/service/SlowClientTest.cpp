@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -23,8 +25,9 @@
 
 namespace {
 
-// Connections that send a request line and then one header byte every
-// 200 ms, from one thread, until the test ends or the service closes them.
+// Connections that send a request's head and then one byte of its body
+// every 200 ms, from one thread, until the test ends or the service closes
+// them.
 class TSlowClients {
 public:
     TSlowClients(int port, int count)
@@ -39,7 +42,8 @@ public:
                 ::close(sock);
                 continue;
             }
-            const char start[] = "GET /v5/test/proxy HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+            const char start[] = "POST /v5/test/proxy HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
+                                 "Content-Length: 100000\r\n\r\n";
             ::send(sock, start, sizeof start - 1, MSG_NOSIGNAL);
             FSockets.push_back(sock);
         }
@@ -155,6 +159,74 @@ TEST(SlowClients, EightyOfThemLeaveWorkersForANormalRequest)
     TServiceClient client(service, 50);
     const TRawReply reply = client.Get("/test/proxy");
     EXPECT_EQ(reply.Status, 200) << "no answer while the slow clients hang on";
+}
+
+namespace {
+
+// Connections that each send the start of a request (one byte, or a whole
+// request line) and then nothing more, as long as the test holds them.
+class THalfRequests {
+public:
+    THalfRequests(int port, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(uint16_t(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                ::close(sock);
+                continue;
+            }
+            const std::string start = i % 2 ? "G" : "GET /v5/test/proxy HTTP/1.1\r\n";
+            ::send(sock, start.data(), start.size(), MSG_NOSIGNAL);
+            FSockets.push_back(sock);
+        }
+    }
+    ~THalfRequests()
+    {
+        for (const int sock : FSockets)
+            ::close(sock);
+    }
+    size_t Count() const { return FSockets.size(); }
+
+private:
+    std::vector<int> FSockets;
+};
+
+} // namespace
+
+// More slow connections than workers: each sends a byte or a request line
+// and waits, or sends its head and trickles its body. They used to hold
+// every worker for the whole request deadline, and a normal request waited
+// behind them for it.
+TEST(SlowClients, HundredsMoreThanTheWorkersLeaveANormalRequestAnsweredSoon)
+{
+    constexpr qint64 deadlineMs = 30000;
+    struct TRow {
+        const char* Name;
+        std::function<std::shared_ptr<void>(int port)> Open;
+    };
+    const TRow rows[] = {
+        {"a byte or a request line, then nothing", [](int port) { return std::make_shared<THalfRequests>(port, 400); }},
+        {"a head, then a body byte every 200 ms", [](int port) { return std::make_shared<TSlowClients>(port, 400); }},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TServiceProcess service(TestSupport::NewTempFolder(),
+                                {QStringLiteral("--request-deadline"), QString::number(deadlineMs)});
+        ASSERT_TRUE(service.IsRunning());
+        const std::shared_ptr<void> slow = row.Open(service.Port());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the first of them hold their workers
+        TServiceClient client(service, 60);
+        QElapsedTimer timer;
+        timer.start();
+        const TRawReply reply = client.Get("/test/proxy");
+        const qint64 answerMs = timer.elapsed();
+        EXPECT_EQ(reply.Status, 200);
+        EXPECT_LT(answerMs, deadlineMs / 4) << "answered after " << answerMs << " ms";
+    }
 }
 
 TEST(SlowClients, LogLinesOfConcurrentRequestsStayWhole)

@@ -52,6 +52,11 @@ void TClientRequest::SetLimits(int deadlineMs, qint64 maxReplyBytes)
     FRequest->SetMaxReplyBytes(maxReplyBytes);
 }
 
+void TClientRequest::SetMinReplyProgress(qint64 bytes, int windowMs)
+{
+    FRequest->SetMinReplyProgress(bytes, windowMs);
+}
+
 void TClientRequest::SetSink(QIODevice* sink)
 {
     FRequest->SetSink(sink);

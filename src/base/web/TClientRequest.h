@@ -33,6 +33,8 @@ public:
     void SetTimeouts(int connectMs, int transferMs);
     // The whole reply's time and its largest body (0: none); see TNetRequest.
     void SetLimits(int deadlineMs, qint64 maxReplyBytes);
+    // The least the reply must bring in every window; see TNetRequest.
+    void SetMinReplyProgress(qint64 bytes, int windowMs);
     void SetSink(QIODevice* sink);
     void SetRedirectFilter(Net::TNetRequest::TRedirectFilter filter);
     // Percent of the transfer in the work mode's direction (downloading for

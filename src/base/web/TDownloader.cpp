@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 template <typename Fn>
@@ -91,6 +93,8 @@ void TDownloader::BuildTransport()
     FRequest->MakeRequest(RequestUrl(), Header(), FormHeader());
     FRequest->SetTimeouts(ConnectTimeoutMs(), TransferTimeoutMs());
     FRequest->SetLimits(DeadlineMs(), MaxReplyBytes());
+    if (FWorkMode == TServiceWorkMode::wmRead)
+        FRequest->SetMinReplyProgress(StallBytes, TransferTimeoutMs() > 0 ? std::min(TransferTimeoutMs(), StallMs) : StallMs);
     if (!AllowPlainHttp())
         FRequest->SetRedirectFilter([](const QUrl& target) { return IsAllowedRequestURL(target); });
     FRequest->SetReceiveDataCallBack([this](int percent) { ReportProgress(percent); });

@@ -22,6 +22,14 @@ public:
     using TDownloadProgress = std::function<void(int percent)>;
     using TProc = std::function<void()>;
 
+    // Once its reply began, a download must bring at least StallBytes in
+    // every window of its transfer time-out, at most StallMs: a service that
+    // stalls, or trickles a byte now and then, is given up as a network
+    // failure within half a minute instead of holding the user until the
+    // deadline of the whole reply.
+    static constexpr int StallMs = 30000;
+    static constexpr qint64 StallBytes = 1024;
+
     explicit TDownloader(const QString& url = QString());
     ~TDownloader() override;
 

@@ -5,10 +5,11 @@ namespace Net {
 namespace {
 
 thread_local TAcceptQueue::TTime GAcceptedAt{};
+thread_local bool GShedding = false;
 
 } // namespace
 
-TAcceptQueue::TAcceptQueue(size_t workers)
+TAcceptQueue::TAcceptQueue(size_t workers, size_t maxWaiting) : FMaxWaiting(maxWaiting)
 {
     FWorkers.reserve(workers);
     for (size_t i = 0; i < workers; ++i)
@@ -22,12 +23,23 @@ TAcceptQueue::~TAcceptQueue()
 
 void TAcceptQueue::enqueue(std::function<void()> fn)
 {
+    TJob shed;
     {
         std::lock_guard<std::mutex> hold(FLock);
+        if (FMaxWaiting > 0 && FJobs.size() >= FMaxWaiting) {
+            shed = std::move(FJobs.front());
+            FJobs.pop_front();
+        }
         FJobs.push_back({std::move(fn), std::chrono::steady_clock::now()});
         FWaiting = FJobs.size();
     }
     FReady.notify_one();
+    if (shed.Run) {
+        // The job owns its connection: it runs, told to close it at once.
+        GShedding = true;
+        shed.Run();
+        GShedding = false;
+    }
 }
 
 void TAcceptQueue::shutdown()
@@ -46,6 +58,11 @@ void TAcceptQueue::shutdown()
 TAcceptQueue::TTime TAcceptQueue::AcceptedAt()
 {
     return GAcceptedAt;
+}
+
+bool TAcceptQueue::Shedding()
+{
+    return GShedding;
 }
 
 void TAcceptQueue::Work()

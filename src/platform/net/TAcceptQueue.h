@@ -21,7 +21,11 @@ class TAcceptQueue : public httplib::TaskQueue {
 public:
     using TTime = std::chrono::steady_clock::time_point;
 
-    explicit TAcceptQueue(size_t workers);
+    // maxWaiting: the most connections that wait for a worker (0: no
+    // bound). One beyond them sheds the one that waited longest: a flood of
+    // connections must not grow the queue, and the oldest is the likeliest
+    // to have given up or to be one of the flood.
+    explicit TAcceptQueue(size_t workers, size_t maxWaiting = 0);
     ~TAcceptQueue() override;
     TAcceptQueue(const TAcceptQueue&) = delete;
     TAcceptQueue& operator=(const TAcceptQueue&) = delete;
@@ -35,6 +39,9 @@ public:
     // On a worker of any queue: when the connection it serves was accepted;
     // nothing (the epoch) on other threads.
     static TTime AcceptedAt();
+    // On the thread running a job: the job's connection is shed, and is to
+    // be closed at once without reading it.
+    static bool Shedding();
 
 private:
     struct TJob {
@@ -49,6 +56,7 @@ private:
     std::atomic<size_t> FWaiting{0};
     bool FShutdown = false;
     std::vector<std::thread> FWorkers;
+    size_t FMaxWaiting = 0;
 };
 
 } // namespace Net

@@ -30,11 +30,16 @@ public:
     // Serves with this many workers on a TAcceptQueue, so that a new
     // connection's wait for a worker counts against its first-byte deadline
     // and a kept-alive connection gives its worker up while others wait.
-    void UseWorkers(size_t count);
-    // How long a new connection may stay silent, counted from its accept,
-    // before it is closed (zero: the keep-alive time, from when a worker
-    // takes it up). Bytes that came meanwhile are served however late the
-    // worker comes.
+    // At most maxWaiting connections wait for a worker (0: no bound); a new
+    // one beyond them sheds the one that waited longest.
+    void UseWorkers(size_t count, size_t maxWaiting = 0);
+    // How long a new connection has, counted from its accept, to send the
+    // head of its request (its line and headers), and a later request on a
+    // kept-alive connection from its first byte; past it the connection is
+    // closed (zero: a silent new connection has the keep-alive time, from
+    // when a worker takes it up). Bytes that came meanwhile are served
+    // however late the worker comes. While others wait for a worker, a head
+    // has only a short patience.
     void SetFirstByteDeadline(std::chrono::milliseconds deadline) { FFirstByte = deadline; }
 
     // Whether the current thread's last request ran out of time; the error
@@ -45,6 +50,9 @@ private:
     // Waits for a request's first byte: the first one of a connection
     // under the first-byte deadline, the next ones for the keep-alive time.
     bool AwaitRequest(TDeadlineStream& stream, bool first) const;
+    bool AwaitFirstRequest(TDeadlineStream& stream, TDeadlineStream::TTime accepted) const;
+    // Starts the rules of a request whose first byte came.
+    void StartRequest(TDeadlineStream& stream, TDeadlineStream::TTime headStart) const;
     bool OthersWaiting() const;
 
     // Replaces the library's connection loop (its time-outs are per read).

@@ -59,13 +59,45 @@ void TDeadlineStream::StartRequest(const TProgressRule& rule)
     FDeadlinePassed = false;
 }
 
+void TDeadlineStream::StartHead(TTime start, std::chrono::milliseconds limit)
+{
+    FHeadActive = true;
+    FHeadStart = start;
+    FHeadLimit = limit;
+    FHeadLineLength = 0;
+}
+
+void TDeadlineStream::SetCrowding(std::function<bool()> crowded, std::chrono::milliseconds patience)
+{
+    FCrowded = std::move(crowded);
+    FPatience = patience;
+}
+
 TDeadlineStream::TTime TDeadlineStream::ReadDeadline() const
 {
-    if (!FProgress)
-        return FReadDeadline;
-    const auto earned = std::chrono::duration_cast<TTime::duration>(
-        std::chrono::duration<double>(FRule.MinBytesPerSecond > 0 ? FBytes / FRule.MinBytesPerSecond : 0));
-    return std::min(FLastByte + FRule.Idle, FStart + FRule.Grace + earned);
+    const bool crowded = (FHeadActive || FProgress) && Crowded();
+    TTime deadline = FReadDeadline;
+    if (FProgress) {
+        const auto earned = std::chrono::duration_cast<TTime::duration>(
+            std::chrono::duration<double>(FRule.MinBytesPerSecond > 0 ? FBytes / FRule.MinBytesPerSecond : 0));
+        const auto grace = crowded ? std::min(FRule.Grace, FPatience) : FRule.Grace;
+        deadline = std::min(FLastByte + FRule.Idle, FStart + grace + earned);
+    }
+    if (FHeadActive)
+        deadline = std::min(deadline, FHeadStart + (crowded ? std::min(FHeadLimit, FPatience) : FHeadLimit));
+    return deadline;
+}
+
+void TDeadlineStream::TrackHead(const char* bytes, size_t size)
+{
+    for (size_t i = 0; i < size && FHeadActive; ++i) {
+        if (bytes[i] == '\n') {
+            FHeadActive = FHeadLineLength > 0;
+            FHeadLineLength = 0;
+        } else if (bytes[i] != '\r') {
+            ++FHeadLineLength;
+        }
+    }
 }
 
 bool TDeadlineStream::Wait(short events, TTime deadline) const
@@ -88,14 +120,41 @@ bool TDeadlineStream::Wait(short events, TTime deadline) const
     }
 }
 
+bool TDeadlineStream::WaitToRead() const
+{
+    for (;;) {
+        const TTime now = FClock();
+        const TTime deadline = ReadDeadline();
+        if (now >= deadline) {
+            if (FHeadActive && Glance())
+                return true;
+            FDeadlinePassed = true;
+            return false;
+        }
+        if (Wait(POLLIN, std::min(deadline, now + WaitSlice)))
+            return true;
+        if (!FDeadlinePassed)
+            return false;
+        FDeadlinePassed = false;
+    }
+}
+
 bool TDeadlineStream::WaitForRequest()
 {
-    return FBufferPos < FBuffer.size() || Wait(POLLIN, ReadDeadline());
+    return FBufferPos < FBuffer.size() || WaitToRead();
+}
+
+bool TDeadlineStream::Glance() const
+{
+    if (FBufferPos < FBuffer.size())
+        return true;
+    pollfd entry{FSocket, POLLIN, 0};
+    return ::poll(&entry, 1, 0) > 0;
 }
 
 bool TDeadlineStream::is_readable() const
 {
-    return FBufferPos < FBuffer.size() || Wait(POLLIN, ReadDeadline());
+    return FBufferPos < FBuffer.size() || WaitToRead();
 }
 
 bool TDeadlineStream::is_writable() const
@@ -105,8 +164,9 @@ bool TDeadlineStream::is_writable() const
 
 bool TDeadlineStream::FillBuffer()
 {
-    // A deadline that has passed ends the request even while bytes keep coming.
-    if (!Wait(POLLIN, ReadDeadline()))
+    // A deadline that has passed ends the request even while bytes keep
+    // coming (a head only once what had arrived is read: it is short).
+    if (!WaitToRead())
         return false;
     FBuffer.resize(4096);
     ssize_t n = -1;
@@ -129,6 +189,7 @@ ssize_t TDeadlineStream::read(char* ptr, size_t size)
     const size_t n = std::min(size, FBuffer.size() - FBufferPos);
     std::memcpy(ptr, FBuffer.data() + FBufferPos, n);
     FBufferPos += n;
+    TrackHead(ptr, n);
     return ssize_t(n);
 }
 

@@ -35,10 +35,21 @@ public:
     // upload on a slow link may take as long as it keeps coming, a client
     // that trickles a byte now and then is cut off as with a fixed deadline.
     void StartRequest(const TProgressRule& rule);
+    // From start, the head of the request (its line and headers) has limit
+    // to arrive whole, whatever the rule for its body: a client that sends a
+    // byte or a request line and then waits holds its worker no longer.
+    void StartHead(TTime start, std::chrono::milliseconds limit);
+    // While crowded() says that other connections wait for a worker, a head
+    // has only patience from its start, and a body under a progress rule
+    // only patience of grace: what a slow client holds is then short, what
+    // an honest one sends at once is read.
+    void SetCrowding(std::function<bool()> crowded, std::chrono::milliseconds patience);
     TTime Now() const { return FClock(); }
     // Waits until the next request's first byte arrives; false when the
     // deadline passed, the client left or the server stops.
     bool WaitForRequest();
+    // Without waiting: whether bytes of a request wait to be read.
+    bool Glance() const;
     // Whether a read failed because the deadline passed.
     bool DeadlinePassed() const { return FDeadlinePassed; }
 
@@ -52,7 +63,13 @@ public:
 
 private:
     bool Wait(short events, TTime deadline) const;
+    // Waits to read under ReadDeadline, asked again on every slice since
+    // crowding comes and goes; a head whose time is up still gets what
+    // already arrived.
+    bool WaitToRead() const;
+    bool Crowded() const { return FCrowded && FCrowded(); }
     bool FillBuffer();
+    void TrackHead(const char* bytes, size_t size);
 
     socket_t FSocket;
     std::chrono::milliseconds FWriteTimeout;
@@ -68,6 +85,14 @@ private:
     TTime FStart;
     TTime FLastByte;
     double FBytes = 0;
+    // The head being read: its deadline, and the length of its current line
+    // (an empty line ends it).
+    bool FHeadActive = false;
+    TTime FHeadStart;
+    std::chrono::milliseconds FHeadLimit{0};
+    size_t FHeadLineLength = 0;
+    std::function<bool()> FCrowded;
+    std::chrono::milliseconds FPatience{0};
     mutable bool FDeadlinePassed = false;
     std::string FBuffer;
     size_t FBufferPos = 0;

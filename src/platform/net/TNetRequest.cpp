@@ -1,5 +1,7 @@
 #include "platform/net/TNetRequest.h"
 
+#include <QAuthenticator>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,9 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 namespace Net {
 
@@ -38,6 +43,45 @@ QByteArray CharsetOf(const QByteArray& contentType)
     }
     return QByteArray();
 }
+
+// The first part of a form: it rewinds only before its first byte went
+// out, or as often as a proxy asked for its log-in (the request is then sent
+// again with it). Qt sends a request again on a new connection when the
+// server closed the old one before any reply, a POST too, which the server
+// may already have carried out (a push, a merge); such a form ends as an
+// error instead. A GET has no body and is still sent again.
+template <class TDevice>
+class TRewindsUnread : public TDevice {
+public:
+    template <class... TArgs>
+    explicit TRewindsUnread(std::shared_ptr<int> proxyLogins, TArgs&&... args)
+        : TDevice(std::forward<TArgs>(args)...), FProxyLogins(std::move(proxyLogins))
+    {
+    }
+    bool reset() override
+    {
+        if (FRead && *FProxyLogins == FLoginsSeen)
+            return false;
+        if (!TDevice::reset())
+            return false;
+        FRead = false;
+        FLoginsSeen = *FProxyLogins;
+        return true;
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = TDevice::readData(data, maxSize);
+        FRead = FRead || n > 0;
+        return n;
+    }
+
+private:
+    std::shared_ptr<int> FProxyLogins;
+    int FLoginsSeen = 0;
+    bool FRead = false;
+};
 
 TNetError ErrorKind(QNetworkReply::NetworkError error)
 {
@@ -98,6 +142,8 @@ struct TNetRequest::TImpl {
     int TransferTimeoutMs = DefaultTransferTimeoutMs;
     int DeadlineMs = 0;
     qint64 MaxReplyBytes = 0;
+    qint64 ProgressBytes = 0;
+    int ProgressWindowMs = 0;
     QIODevice* Sink = nullptr;
     qint64 SinkBytes = 0;
     TRedirectFilter RedirectFilter;
@@ -111,10 +157,20 @@ struct TNetRequest::TImpl {
     QNetworkReply* Reply = nullptr;
     QTimer* ConnectTimer = nullptr;
     QTimer* DeadlineTimer = nullptr;
+    QTimer* ProgressTimer = nullptr;
+    // The reply's bytes so far, of how many (-1: unknown), and at the
+    // start of the current progress window.
+    qint64 Received = 0;
+    qint64 ReceivedTotal = -1;
+    qint64 WindowStart = 0;
     bool Started = false;
     bool Running = false;
     bool Cancelled = false;
     bool ConnectTimedOut = false;
+    // How many log-ins the proxy asked for: each lets the form's body be
+    // sent once more.
+    std::shared_ptr<int> ProxyLogins = std::make_shared<int>(0);
+    bool ProxyLoginGiven = false;
     TNetError PendingError = TNetError::None;
     // The body's progress as last reported: a connection closed before the
     // end was cut by the server while we were still sending.
@@ -149,6 +205,12 @@ struct TNetRequest::TImpl {
             DeadlineTimer->deleteLater();
             DeadlineTimer = nullptr;
         }
+        if (ProgressTimer) {
+            ProgressTimer->disconnect();
+            ProgressTimer->stop();
+            ProgressTimer->deleteLater();
+            ProgressTimer = nullptr;
+        }
         if (Reply) {
             Reply->disconnect();
             if (Reply->isRunning())
@@ -175,18 +237,72 @@ struct TNetRequest::TImpl {
         return request;
     }
 
+    // An HTTP proxy's log-in is given when the proxy asks for it, not from
+    // the proxy's settings, so that the form's body knows it is sent again
+    // for that reason. A second question means the log-in was refused.
+    void AnswerProxyLogin()
+    {
+        if (Proxy.Kind != TNetProxy::TKind::Http || Proxy.UserName.isEmpty())
+            return;
+        QNetworkProxy bare = Manager->proxy();
+        bare.setUser(QString());
+        bare.setPassword(QString());
+        Manager->setProxy(bare);
+        QObject::connect(Manager, &QNetworkAccessManager::proxyAuthenticationRequired, Manager,
+                         [this](const QNetworkProxy&, QAuthenticator* authenticator) {
+                             if (ProxyLoginGiven)
+                                 return;
+                             ProxyLoginGiven = true;
+                             ++*ProxyLogins;
+                             authenticator->setUser(Proxy.UserName);
+                             authenticator->setPassword(Proxy.Password);
+                         });
+    }
+
+    // At the end of each window: what the reply brought in it.
+    void CheckProgress()
+    {
+        const qint64 owed = ReceivedTotal >= 0 ? std::min(ProgressBytes, ReceivedTotal - WindowStart) : ProgressBytes;
+        if (Received - WindowStart < owed) {
+            Fail(TNetError::Network, QStringLiteral("The reply stalled: %1 bytes in %2 ms, fewer than %3")
+                                         .arg(Received - WindowStart).arg(ProgressWindowMs).arg(owed));
+            return;
+        }
+        WindowStart = Received;
+    }
+
+    void WatchProgress(QNetworkReply* reply)
+    {
+        ProgressTimer = new QTimer();
+        QObject::connect(ProgressTimer, &QTimer::timeout, reply, [this] { CheckProgress(); });
+        // The reply's headers start the first window: the server may take
+        // its time to prepare a reply (the transfer time-out waits for that).
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] {
+            if (ProgressTimer && !ProgressTimer->isActive())
+                ProgressTimer->start(ProgressWindowMs);
+        });
+    }
+
     // nullptr with PendingError set when a file cannot be read.
     QHttpMultiPart* BuildMultiPart()
     {
         auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        bool first = true;
         for (const TNetFormField& field : FormFields) {
             QHttpPart part;
             QByteArray disposition = "form-data; name=" + QuotedHeaderValue(field.Name);
             if (!field.IsFile) {
                 part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
-                part.setBody(field.Value.toUtf8());
+                if (!first) {
+                    part.setBody(field.Value.toUtf8());
+                } else {
+                    auto* body = new TRewindsUnread<QBuffer>(ProxyLogins, multiPart);
+                    body->setData(field.Value.toUtf8());
+                    body->open(QIODevice::ReadOnly);
+                    part.setBodyDevice(body);
+                }
             } else {
-                auto* file = new QFile(field.Value, multiPart);
+                QFile* file = first ? new TRewindsUnread<QFile>(ProxyLogins, field.Value, multiPart) : new QFile(field.Value, multiPart);
                 if (!file->open(QIODevice::ReadOnly)) {
                     PendingError = TNetError::File;
                     PendingErrorText = QStringLiteral("Cannot read the file %1: %2").arg(field.Value, file->errorString());
@@ -199,6 +315,7 @@ struct TNetRequest::TImpl {
                 part.setBodyDevice(file);
             }
             multiPart->append(part);
+            first = false;
         }
         return multiPart;
     }
@@ -228,6 +345,11 @@ void TNetRequest::SetConnectTimeoutMs(int ms) { FImpl->ConnectTimeoutMs = ms; }
 void TNetRequest::SetTransferTimeoutMs(int ms) { FImpl->TransferTimeoutMs = ms; }
 void TNetRequest::SetDeadlineMs(int ms) { FImpl->DeadlineMs = ms; }
 void TNetRequest::SetMaxReplyBytes(qint64 bytes) { FImpl->MaxReplyBytes = bytes; }
+void TNetRequest::SetMinReplyProgress(qint64 bytes, int windowMs)
+{
+    FImpl->ProgressBytes = bytes;
+    FImpl->ProgressWindowMs = windowMs;
+}
 void TNetRequest::SetSink(QIODevice* sink) { FImpl->Sink = sink; }
 void TNetRequest::SetRedirectFilter(TRedirectFilter filter) { FImpl->RedirectFilter = std::move(filter); }
 void TNetRequest::SetOnDownloadProgress(TProgress handler) { FImpl->OnDownloadProgress = std::move(handler); }
@@ -265,6 +387,7 @@ void TNetRequest::Start()
 
     d.Manager = new QNetworkAccessManager();
     d.Manager->setProxy(ToQNetworkProxy(d.Proxy));
+    d.AnswerProxyLogin();
     // Certificates and host names are checked by default; we never connect
     // sslErrors to anything that would ignore them.
 
@@ -349,6 +472,8 @@ void TNetRequest::Start()
                 replyBegins();
         });
     }
+    if (d.ProgressBytes > 0 && d.ProgressWindowMs > 0)
+        d.WatchProgress(reply);
     if (d.RedirectFilter) {
         QObject::connect(reply, &QNetworkReply::redirected, reply, [this](const QUrl& target) {
             const QUrl next = FImpl->Reply ? FImpl->Reply->url().resolved(target) : target;
@@ -391,6 +516,8 @@ void TNetRequest::Start()
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this](qint64 received, qint64 total) {
         if (FImpl->ConnectTimer)
             FImpl->ConnectTimer->stop();
+        FImpl->Received = received;
+        FImpl->ReceivedTotal = total;
         // Checked as the bytes come, before the body is read or written:
         // a reply must not fill the memory or the disk first.
         const qint64 most = FImpl->MaxReplyBytes;
@@ -441,7 +568,8 @@ void TNetRequest::Finished()
         response.Error = TNetError::HttpStatus;
         response.ErrorText = QStringLiteral("HTTP status %1").arg(response.Status);
     } else if (error != QNetworkReply::NoError && d.UploadTotal > 0 && d.UploadSent < d.UploadTotal
-               && (error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::UnknownNetworkError)) {
+               && (error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::UnknownNetworkError
+                   || error == QNetworkReply::ContentReSendError)) {
         // The server stops reading a request it gave up on (too slow, too
         // large); its answer is lost with the connection while we still send.
         response.Error = TNetError::CutWhileSending;
@@ -457,6 +585,8 @@ void TNetRequest::Finished()
         d.ConnectTimer->stop();
     if (d.DeadlineTimer)
         d.DeadlineTimer->stop();
+    if (d.ProgressTimer)
+        d.ProgressTimer->stop();
     TFinished handler = d.OnFinished;
     // The handler may destroy this request; nothing is touched afterwards.
     Report(std::move(handler), response);

@@ -104,6 +104,11 @@ public:
     // The most bytes the reply body may have: a reply that announces more
     // or brings more is stopped at once (TooLarge); 0 or less: no bound.
     void SetMaxReplyBytes(qint64 bytes);
+    // From the reply's first byte on, every windowMs must bring at least
+    // bytes (or the rest of the reply), or the request fails as a network
+    // error: a server that stalls or trickles a byte now and then is given
+    // up in one window, not at the deadline. 0 or less: no rule.
+    void SetMinReplyProgress(qint64 bytes, int windowMs);
     // The body goes to this device as it arrives instead of into Body; the
     // caller keeps it open and alive until the request ends.
     void SetSink(QIODevice* sink);

@@ -6,7 +6,19 @@
 
 #include "THttpTestSupport.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
 #include <optional>
+#include <string>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace TestSupport;
 
@@ -46,6 +58,117 @@ protected:
         return outcome;
     }
 };
+
+// A server that reads each request's head and closes the connection of the
+// first `dropped` requests without a byte of reply, as a server does that
+// closes a kept-alive connection just as the next request comes; later
+// requests are answered "ok".
+class TDroppingServer {
+public:
+    explicit TDroppingServer(int dropped) : FDropped(dropped)
+    {
+        FListen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(FListen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(FListen, 8);
+        socklen_t length = sizeof address;
+        ::getsockname(FListen, reinterpret_cast<sockaddr*>(&address), &length);
+        FPort = ntohs(address.sin_port);
+        FThread = std::thread([this] { Serve(); });
+    }
+    ~TDroppingServer()
+    {
+        FStop = true;
+        FThread.join();
+        ::close(FListen);
+    }
+    QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(FPort).arg(path); }
+    int Requests() const { return FRequests; }
+
+private:
+    void Serve()
+    {
+        while (!FStop) {
+            pollfd entry{FListen, POLLIN, 0};
+            if (::poll(&entry, 1, 50) <= 0)
+                continue;
+            const int sock = ::accept(FListen, nullptr, nullptr);
+            if (sock < 0)
+                continue;
+            std::string head;
+            char buffer[4096];
+            while (head.find("\r\n\r\n") == std::string::npos) {
+                pollfd in{sock, POLLIN, 0};
+                if (::poll(&in, 1, 5000) <= 0)
+                    break;
+                const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                head.append(buffer, size_t(n));
+            }
+            const bool request = head.find("\r\n\r\n") != std::string::npos;
+            if (request && ++FRequests > FDropped) {
+                const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+                ::send(sock, reply, sizeof reply - 1, MSG_NOSIGNAL);
+            }
+            ::shutdown(sock, SHUT_RDWR);
+            ::close(sock);
+        }
+    }
+
+    int FDropped;
+    int FListen = -1;
+    int FPort = 0;
+    std::atomic<int> FRequests{0};
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+};
+
+// A GET whose connection was closed before any reply byte is asked again,
+// once; a POST (a push, a merge) may have been carried out already and is
+// never sent twice, whether its form begins with a field or a file.
+TEST_F(THttpRequestTest, AGetCutBeforeItsReplyIsSentOnceMoreAPostIsNot)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("patch.zip"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(16 << 20, 'z')); // more than the sockets buffer: still going out when cut
+    out.close();
+    struct TRow {
+        const char* Name;
+        THttpMethod Method;
+        TFormHeaderType FirstField;
+        int Dropped;
+        std::optional<THttpError> Error; // none: answered
+        int Requests;
+    };
+    const TRow rows[] = {
+        {"a GET dropped once", THttpMethod::HmGET, TFormHeaderType::FhText, 1, std::nullopt, 2},
+        {"a GET dropped twice", THttpMethod::HmGET, TFormHeaderType::FhText, 2, THttpError::hENetwork, 2},
+        {"a POST of fields dropped once", THttpMethod::HmPOST, TFormHeaderType::FhText, 1, THttpError::hENetwork, 1},
+        // Cut while its body still went out: the service gave up on it.
+        {"a POST of a file dropped once", THttpMethod::HmPOST, TFormHeaderType::FhFile, 1, THttpError::hECutWhileSending, 1},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TDroppingServer server(row.Dropped);
+        auto* request = new THttpRequest(server.Url("/v5/echo"));
+        request->SetMethod(row.Method);
+        if (row.Method == THttpMethod::HmPOST) {
+            request->AddFormHeader("first", row.FirstField == TFormHeaderType::FhFile ? file : QStringLiteral("1"), row.FirstField);
+            request->AddFormHeader("second", "2", TFormHeaderType::FhText);
+        }
+        const TOutcome outcome = Run(request);
+        EXPECT_EQ(outcome.Failure, row.Error);
+        if (!row.Error)
+            EXPECT_EQ(outcome.Success, std::optional<QString>(QStringLiteral("ok")));
+        RunPendingEvents();
+        EXPECT_EQ(row.Requests, server.Requests());
+    }
+}
 
 TEST_F(THttpRequestTest, GetReportsTheBodyAndFreesItself)
 {

@@ -6,7 +6,12 @@
 #include "common/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <chrono>
+#include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -204,3 +209,65 @@ TEST_F(TransferTest, UploadSendsFieldsAndFilesAndKeepsTheReply)
 }
 
 } // namespace
+
+namespace {
+
+// Serves /slow as `chunks` pieces of `bytes`, one every `stepMs`; a step
+// of 0 sends the first piece and then holds the rest back.
+void ServeSlowly(TLocalHttpServer& server, int chunks, int bytes, int stepMs)
+{
+    server.Server().Get("/slow", [&server, chunks, bytes, stepMs](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(size_t(chunks) * size_t(bytes), "application/octet-stream",
+                                 [&server, bytes, stepMs](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset > 0) {
+                                         if (stepMs == 0) {
+                                             server.WaitAtGate();
+                                             return false;
+                                         }
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
+                                     }
+                                     const std::string piece(size_t(bytes), 'd');
+                                     return sink.write(piece.data(), piece.size());
+                                 });
+    });
+}
+
+} // namespace
+
+// A service that stops sending, or sends a byte now and then, loses the
+// download within one window of the transfer time-out (shortened here);
+// one that sends steadily, however slowly, keeps it.
+TEST_F(TransferTest, ADownloadThatStallsOrTricklesIsGivenUpWithinAWindow)
+{
+    HttpRequestSetting().SetTransferTimeoutMs(800);
+    struct TRow {
+        const char* Name;
+        int Chunks;
+        int Bytes;
+        int StepMs;
+        bool Completed;
+    };
+    const TRow rows[] = {
+        {"ten bytes, then nothing", 2, 10, 0, false},
+        {"a byte every 50 ms", 200, 1, 50, false},
+        {"2 KiB every 200 ms", 10, 2048, 200, true},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TLocalHttpServer server;
+        ServeSlowly(server, row.Chunks, row.Bytes, row.StepMs);
+        server.Start();
+        auto* download = new TMemoryDownload(server.Url("/slow"));
+        QString error;
+        download->SetOnFailed([&error](TDownloader& sender) { error = sender.ErrorText(); });
+        QElapsedTimer timer;
+        timer.start();
+        const TOutcome outcome = Run(download);
+        EXPECT_EQ(outcome.Completed, row.Completed) << timer.elapsed() << " ms";
+        if (!row.Completed) {
+            EXPECT_LT(timer.elapsed(), 5000);
+            EXPECT_TRUE(error.contains(QStringLiteral("stalled"))) << error.toStdString();
+        }
+        server.Stop();
+    }
+}

@@ -120,3 +120,77 @@ TEST(DeadlineStream, AProgressRuleKeepsAStreamingRequestAndCutsATrickleOrAPause)
         ::close(pair[1]);
     }
 }
+
+// The line and headers of a request have a deadline of their own from the
+// first byte, shorter while others wait for a worker; once they are whole
+// the body has its progress rule. A read that is still allowed ends here by
+// the stop flag, so a wait shows whether the deadline passed.
+TEST(DeadlineStream, AHeadHasItsOwnDeadlineShortWhileOthersWait)
+{
+    using namespace std::chrono_literals;
+    const TDeadlineStream::TProgressRule rule{10s, 10s, 1000};
+    struct TRow {
+        const char* Name;
+        const char* Sent;
+        std::chrono::milliseconds Pause;
+        bool Crowded;
+        bool Cut;
+    };
+    const TRow rows[] = {
+        {"a byte, then 3 s", "G", 3s, false, true},
+        {"a request line, then 3 s", "GET / HTTP/1.1\r\n", 3s, false, true},
+        {"a request line, then 1 s", "GET / HTTP/1.1\r\n", 1s, false, false},
+        {"a request line, then 1 s while others wait", "GET / HTTP/1.1\r\n", 1s, true, true},
+        {"a request line, then 0.3 s while others wait", "GET / HTTP/1.1\r\n", 300ms, true, false},
+        {"a whole head, then 5 s of its body's grace", "POST / HTTP/1.1\r\nA: b\r\n\r\n", 5s, false, false},
+        {"a head ended by bare line feeds, then 5 s", "POST / HTTP/1.1\nA: b\n\n", 5s, false, false},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        int pair[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        TDeadlineStream::TTime now{};
+        int asks = 0;
+        TDeadlineStream stream(pair[0], std::chrono::seconds(1), [&asks] { return ++asks > 3; },
+                               [&now] { return now; });
+        stream.SetCrowding([&row] { return row.Crowded; }, 500ms);
+        stream.StartRequest(rule);
+        stream.StartHead(now, 2s);
+        const std::string sent = row.Sent;
+        ASSERT_EQ(::write(pair[1], sent.data(), sent.size()), ssize_t(sent.size()));
+        std::string buffer(sent.size(), '\0');
+        for (size_t got = 0; got < sent.size();) {
+            const ssize_t n = stream.read(buffer.data() + got, sent.size() - got);
+            ASSERT_GT(n, 0);
+            got += size_t(n);
+        }
+        now += row.Pause;
+        asks = 0;
+        char more[4];
+        EXPECT_EQ(stream.read(more, sizeof more), -1);
+        EXPECT_EQ(stream.DeadlinePassed(), row.Cut);
+        ::close(pair[0]);
+        ::close(pair[1]);
+    }
+}
+
+// What had arrived when a head's time ran out (a connection that waited for
+// a worker) is still read; nothing more is waited for.
+TEST(DeadlineStream, AHeadPastItsDeadlineIsReadAsFarAsItArrived)
+{
+    using namespace std::chrono_literals;
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    TDeadlineStream::TTime now{};
+    TDeadlineStream stream(pair[0], std::chrono::seconds(1), [] { return false; }, [&now] { return now; });
+    stream.StartRequest({10s, 10s, 1000});
+    stream.StartHead(now, 2s);
+    ASSERT_EQ(::write(pair[1], "GET", 3), 3);
+    now += 5s;
+    char buffer[8];
+    EXPECT_EQ(stream.read(buffer, sizeof buffer), 3);
+    EXPECT_EQ(stream.read(buffer, sizeof buffer), -1);
+    EXPECT_TRUE(stream.DeadlinePassed());
+    ::close(pair[0]);
+    ::close(pair[1]);
+}

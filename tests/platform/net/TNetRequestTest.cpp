@@ -331,3 +331,38 @@ TEST_F(TNetRequestTest, AReplyBeyondItsBoundIsStopped)
     within.SetMaxReplyBytes(300000);
     EXPECT_TRUE(Run(within).Ok()) << "a reply of exactly the bound arrives";
 }
+
+// A form that goes through a proxy asking for a log-in is sent once more,
+// with the log-in: the form refuses to be sent twice only when the server
+// closed its connection, never for the proxy's question.
+TEST_F(TNetRequestTest, AFormIsSentAgainWithTheLogInAProxyAsksFor)
+{
+    TLocalHttpServer proxy;
+    std::atomic<int> asked{0};
+    proxy.Server().Post(".*", [&asked](const httplib::Request& request, httplib::Response& response) {
+        ++asked;
+        if (request.get_header_value("Proxy-Authorization") != "Basic " + QByteArray("anna:secret").toBase64().toStdString()) {
+            response.status = 407;
+            response.set_header("Proxy-Authenticate", "Basic realm=\"proxy\"");
+            return;
+        }
+        response.set_content(request.get_file_value("a").content, "text/plain");
+    });
+    proxy.Start();
+    TNetRequest request;
+    request.SetUrl(QUrl(QStringLiteral("http://plotvane.invalid/v5/push")));
+    request.SetMethod(TNetMethod::Post);
+    request.SetFormFields({{QStringLiteral("a"), QStringLiteral("first"), false}, {QStringLiteral("b"), QStringLiteral("2"), false}});
+    TNetProxy login;
+    login.Kind = TNetProxy::TKind::Http;
+    login.Host = QStringLiteral("127.0.0.1");
+    login.Port = quint16(proxy.Port());
+    login.UserName = QStringLiteral("anna");
+    login.Password = QStringLiteral("secret");
+    request.SetProxy(login);
+    const TNetResponse response = Run(request);
+    EXPECT_TRUE(response.Ok()) << response.ErrorText.toStdString();
+    EXPECT_EQ(QByteArray("first"), response.Body);
+    EXPECT_EQ(2, asked.load());
+    proxy.Stop();
+}
