@@ -39,7 +39,7 @@ QString TVellDrawerGroup::ItemTitle(int index) const
 
 void TVellDrawerGroup::SetItemTitle(int index, const QString& title)
 {
-    if (index >= 0 && index < Count() && FItems.at(index).Title->text() != title) {
+    if (index >= 0 && index < Count() && ItemTitle(index) != title) {
         FItems.at(index).Title->setText(title);
         FItems.at(index).Title->updateGeometry();
     }
@@ -48,11 +48,6 @@ void TVellDrawerGroup::SetItemTitle(int index, const QString& title)
 QWidget* TVellDrawerGroup::Content(int index) const
 {
     return index >= 0 && index < Count() ? FItems.at(index).Content : nullptr;
-}
-
-TVellDrawerTitle* TVellDrawerGroup::Title(int index) const
-{
-    return index >= 0 && index < Count() ? FItems.at(index).Title : nullptr;
 }
 
 int TVellDrawerGroup::OpenItemIndex() const

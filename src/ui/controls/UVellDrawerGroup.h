@@ -24,7 +24,6 @@ public:
     QString ItemTitle(int index) const;
     void SetItemTitle(int index, const QString& title);
     QWidget* Content(int index) const;
-    TVellDrawerTitle* Title(int index) const;
 
     // The open drawer, -1 when none is.
     int OpenItemIndex() const;
