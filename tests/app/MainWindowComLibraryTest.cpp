@@ -5,6 +5,7 @@
 // their titles.
 #include "base/texts/LanguageTestSupport.h"
 #include "base/texts/UVellLanguage.h"
+#include "base/options/UPlotvaneOptions.h"
 #include "model/components/core/UVellComModels.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "platform/rtl/TScheduler.h"

@@ -18,8 +18,7 @@
 #include "MainWindowProbe.h"
 #include "common/InteractionsRegistration.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
-#include "model/history/TUndoManager.h"
-#include "model/history/TUndoPage.h"
+#include "base/utils/UDialogTypes.h"
 #include "ui/controls/TScriptedAlertService.h"
 #include "ProgramWindowFixture.h"
 
