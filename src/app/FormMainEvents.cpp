@@ -36,11 +36,10 @@ void TFrm_Main::DoProjectPageChangeEvent(TVellAbstractPage* page, TPageChangeMod
         if (FPageWorker && vellPage && vellPage == FPageWorker->CurrentPage()) {
             FPageWorker->Session().LoadPage(nullptr, false, false);
             ShowWorkArea(false);
-        } else if (vellPage && ClearLinksToPage(FPageWorker.get(), vellPage->ID())) {
+        } else if (vellPage) {
             // Links into the removed page would lead nowhere: the open page
-            // loses them now, and keeps that when saved.
-            FPageWorker->NoteUnrecordedChange();
-            FPageWorker->UpdateSelection();
+            // loses them now, as a step of its history.
+            ClearLinksToPage(FPageWorker.get(), vellPage->ID());
         }
         break;
     case TPageChangeMode::PmRename:

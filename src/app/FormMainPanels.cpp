@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QToolBox>
 #include <QVBoxLayout>
 
 #include <cmath>

@@ -6,6 +6,7 @@
 
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
+#include "ui/controls/UVellDrawerGroup.h"
 #include "ui/controls/UVellHints.h"
 #include "app/UMainEventHook.h"
 #include "app/UMainSideLayout.h"
@@ -13,7 +14,6 @@
 
 #include <QListWidget>
 #include <QSplitter>
-#include <QToolBox>
 #include <QToolButton>
 
 #include <cmath>
@@ -122,8 +122,8 @@ void TFrm_Main::ConnectLibraryLists()
         });
     }
     // A group opened in the drawer starts without a chosen component.
-    if (auto* drawer = Pnl_Coms->findChild<QToolBox*>(QStringLiteral("VellComDrawer")))
-        connect(drawer, &QToolBox::currentChanged, this, [lists] {
+    if (auto* drawer = Pnl_Coms->findChild<TVellDrawerGroup*>(QStringLiteral("VellComDrawer")))
+        connect(drawer, &TVellDrawerGroup::ItemOpened, this, [lists] {
             for (QListWidget* list : lists)
                 list->clearSelection();
         });

@@ -1,9 +1,10 @@
 #include "app/UComLibraryScroll.h"
 
+#include "ui/controls/UVellDrawerGroup.h"
+
 #include <QFrame>
 #include <QListView>
 #include <QScrollArea>
-#include <QToolBox>
 #include <QVBoxLayout>
 
 
@@ -13,23 +14,19 @@ constexpr int OpenGroupRows = 2;
 
 // Each group of the drawer keeps two rows of its grid: the drawer then asks
 // for its tabs and that much of the open group, whatever its tabs' style.
-void KeepOpenGroupRows(QToolBox& drawer)
+void KeepOpenGroupRows(TVellDrawerGroup& drawer)
 {
-    for (int i = 0; i < drawer.count(); ++i) {
-        QWidget* group = drawer.widget(i);
+    for (int i = 0; i < drawer.Count(); ++i) {
+        QWidget* group = drawer.Content(i);
         const auto* list = qobject_cast<const QListView*>(group);
         const int row = list && list->gridSize().isValid() ? list->gridSize().height() : 74;
-        // The drawer shows each group inside a frame of its own.
-        QWidget* frame = group;
-        while (frame->parentWidget() && frame->parentWidget() != &drawer)
-            frame = frame->parentWidget();
-        frame->setMinimumHeight(OpenGroupRows * row + 4);
+        group->setMinimumHeight(OpenGroupRows * row + 4);
     }
 }
 
 } // namespace
 
-void MakeComLibraryScroll(QWidget& panel, QToolBox& drawer)
+void MakeComLibraryScroll(QWidget& panel, TVellDrawerGroup& drawer)
 {
     auto* column = qobject_cast<QVBoxLayout*>(panel.layout());
     if (!column)

@@ -1,6 +1,7 @@
 #include "app/UMainComLibrary.h"
 
 #include "app/UComLibraryScroll.h"
+#include "ui/controls/UVellDrawerGroup.h"
 #include "app/UContentHeightList.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
@@ -11,7 +12,6 @@
 #include <QIcon>
 #include <QListWidget>
 #include <QPixmap>
-#include <QToolBox>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -119,21 +119,20 @@ void TMainComLibrary::Build()
     auto* basic = new TContentHeightList(body);
     ComList(body, QStringLiteral("Lst_BasicComs"), basic);
     column->addWidget(basic);
-    FDrawer = new QToolBox(body);
+    FDrawer = new TVellDrawerGroup(body);
     FDrawer->setObjectName(QStringLiteral("VellComDrawer"));
-    FDrawer->setStyleSheet(QStringLiteral("QToolBox::tab { background: #EFEFEF; border-top: 1px solid #B9B9B9; "
-                                          "color: #333333; padding-left: 8px; }"));
     FLists = {basic};
     for (int group = 1; group < int(std::size(ClassifyTexts)); ++group) {
         auto* list = ComList(FDrawer, QStringLiteral("Lst_Coms%1").arg(group));
-        FDrawer->addItem(list, MessageText(ClassifyTexts[group]));
+        FDrawer->AddItem(MessageText(ClassifyTexts[group]), list);
         FLists.append(list);
     }
+    // -1: the user closed every group.
     int& opened = AppOption()->ComClassifyOpenedIndex;
-    if (opened < 0 || opened >= FDrawer->count())
+    if (opened < -1 || opened >= FDrawer->Count())
         opened = 0;
-    FDrawer->setCurrentIndex(opened);
-    QObject::connect(FDrawer, &QToolBox::currentChanged, FDrawer,
+    FDrawer->SetOpenItemIndex(opened);
+    QObject::connect(FDrawer, &TVellDrawerGroup::ItemOpened, FDrawer,
                      [](int index) { AppOption()->ComClassifyOpenedIndex = index; });
     column->addWidget(FDrawer, 1);
     MakeComLibraryScroll(*body, *FDrawer);
@@ -174,8 +173,8 @@ void TMainComLibrary::LanguageChanged()
     // The search matches the names of the language it was made in.
     catalogue.LoadQuickSearchEntry();
     FSearch->SetPromptText(MessageText(TVellMessageID::msgSearch));
-    for (int group = 1; group < int(std::size(ClassifyTexts)) && group - 1 < FDrawer->count(); ++group)
-        FDrawer->setItemText(group - 1, MessageText(ClassifyTexts[group]));
+    for (int group = 1; group < int(std::size(ClassifyTexts)) && group - 1 < FDrawer->Count(); ++group)
+        FDrawer->SetItemTitle(group - 1, MessageText(ClassifyTexts[group]));
     Fill();
 }
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 class QListWidget;
-class QToolBox;
+class TVellDrawerGroup;
 class QWidget;
 class TQxSearchEdit;
 
@@ -43,7 +43,7 @@ private:
     QWidget& FPanel;
     TInsert FInsert;
     TQxSearchEdit* FSearch = nullptr;
-    QToolBox* FDrawer = nullptr;
+    TVellDrawerGroup* FDrawer = nullptr;
     // The basic list first, then one list for each drawer group.
     QList<QListWidget*> FLists;
 };

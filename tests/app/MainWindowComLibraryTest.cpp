@@ -1,25 +1,33 @@
 // The component library of the signed-in user's window: "/" takes the
 // keyboard to its search box and a kind found there goes onto the page; the
 // library offers only the kinds of the project's platform and speaks the
-// language chosen in the File menu.
+// language chosen in the File menu; its categories open and close from
+// their titles.
 #include "base/texts/LanguageTestSupport.h"
 #include "base/texts/UVellLanguage.h"
+#include "base/options/UPlotvaneOptions.h"
 #include "model/components/core/UVellComModels.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "platform/rtl/TScheduler.h"
 #include "ui/controls/QxSearchEdit.h"
 #include "ui/controls/TSearchListView.h"
+#include "ui/controls/UVellDrawerGroup.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 
 #include "ProgramWindowFixture.h"
+#include "common/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QAbstractButton>
 #include <QTest>
-#include <QToolBox>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -175,13 +183,79 @@ TEST_F(MainWindowComLibraryTest, TheLibraryTakesTheNamesOfTheLanguageChosen)
     QApplication::processEvents();
 
     EXPECT_EQ(buttonText(), QStringLiteral("Bouton"));
-    auto* drawer = window->findChild<QToolBox*>(QStringLiteral("VellComDrawer"));
+    auto* drawer = window->findChild<TVellDrawerGroup*>(QStringLiteral("VellComDrawer"));
     QStringList titles;
-    for (int i = 0; i < drawer->count(); ++i)
-        titles << drawer->itemText(i);
+    for (int i = 0; i < drawer->Count(); ++i)
+        titles << drawer->ItemTitle(i);
     EXPECT_TRUE(titles.contains(QStringLiteral("Graphiques"))) << qPrintable(titles.join(','));
     NewProject(TVellPlatform::MtMobile);
     EXPECT_TRUE(Found(QStringLiteral("bouto")).contains(QStringLiteral("Button")));
+}
+
+// The library's categories below the basic kinds open one at a time: a click
+// on a closed one's title opens it and closes the other, a click on the open
+// one's title closes it, and with all closed their titles stand one under
+// the other from the top, the room below them empty. The next window starts
+// as the user left it.
+TEST_F(MainWindowComLibraryTest, TheOpenCategoryClosesWithAClickOnItsTitle)
+{
+    const std::shared_ptr<void> restore(nullptr, [opened = AppOption()->ComClassifyOpenedIndex](void*) {
+        AppOption()->ComClassifyOpenedIndex = opened;
+    });
+    NewProject(TVellPlatform::MtDesktop);
+    QWidget* drawer = window->findChild<QWidget*>(QStringLiteral("VellComDrawer"));
+    ASSERT_NE(drawer, nullptr);
+    // The titles, top to bottom, and the lists they open.
+    QList<QAbstractButton*> titles = drawer->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    std::sort(titles.begin(), titles.end(), [](QAbstractButton* a, QAbstractButton* b) { return a->y() < b->y(); });
+    ASSERT_EQ(titles.size(), 7);
+    const auto click = [](QAbstractButton* title) {
+        QTest::mouseClick(title, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const auto shown = [&] {
+        QList<int> open;
+        for (int group = 1; group <= 7; ++group)
+            if (List(QStringLiteral("Lst_Coms%1").arg(group).toLatin1().constData())->isVisible())
+                open << group - 1;
+        return open;
+    };
+    if (shown() != QList<int>{2})
+        click(titles[2]);
+    ASSERT_EQ(shown(), QList<int>{2});
+    click(titles[4]);
+    EXPECT_EQ(shown(), QList<int>{4}) << "another opens, the first closes";
+    EXPECT_EQ(AppOption()->ComClassifyOpenedIndex, 4);
+    EXPECT_GT(titles[6]->y(), titles[4]->y() + 2 * titles[4]->height()) << "the list opens between the titles";
+
+    click(titles[4]);
+    EXPECT_EQ(shown(), QList<int>()) << "the open one closes";
+    EXPECT_EQ(AppOption()->ComClassifyOpenedIndex, -1);
+    // Closed, the titles lie one under the other from the drawer's top, as
+    // close as the bars lie in the column of closed ones above an open list.
+    const int pitch = titles[1]->y() - titles[0]->y();
+    EXPECT_EQ(titles[0]->y(), 0);
+    EXPECT_LT(pitch, 2 * titles[0]->height());
+    for (int i = 1; i < titles.size(); ++i) {
+        SCOPED_TRACE(titles[i]->text().toStdString());
+        EXPECT_EQ(titles[i]->y(), i * pitch);
+    }
+    // Below the last title the user sees the panel and no kinds.
+    const QImage shot = window->grab().toImage();
+    const QPoint below = titles.last()->mapTo(window.get(), QPoint(0, titles.last()->height() + 1));
+    const int bottom = drawer->mapTo(window.get(), QPoint(0, drawer->height())).y();
+    const QRect empty(below, QPoint(below.x() + titles.last()->width() - 1, bottom - 1));
+    ASSERT_GT(empty.height(), 100);
+    const QRgb panel = shot.pixel(empty.topLeft() + QPoint(empty.width() / 2, 2));
+    EXPECT_EQ(TestSupport::MatchingCount(shot, empty, [panel](QRgb pixel) { return pixel != panel; }), 0);
+
+    TFrm_Main other(std::make_shared<TMainPanelFactory>());
+    int open = 0;
+    for (QListWidget* list : other.findChild<QWidget*>(QStringLiteral("VellComDrawer"))->findChildren<QListWidget*>())
+        open += list->isVisibleTo(&other) ? 1 : 0;
+    EXPECT_EQ(open, 0) << "the next window starts with all closed, as left";
+    click(titles[1]);
+    EXPECT_EQ(shown(), QList<int>{1}) << "and one opens again";
 }
 
 } // namespace

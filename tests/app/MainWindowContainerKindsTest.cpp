@@ -21,12 +21,16 @@
 #include "ui/editor/UVellPageRunMode.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "common/SliderPictures.h"
+#include "common/TestSupport.h"
 
 #include "KindPageWindowTest.h"
 #include "ReviewedImage.h"
 #include "model/history/TUndoPage.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <functional>
@@ -273,6 +277,55 @@ TEST_F(MainWindowContainerKindsTest, WhatIsDroppedIntoAnImageSlidersPanelIsPlace
     EXPECT_EQ(panel->ContentPanel()->SelItems(), QList<TVellComponent*>{button});
     QApplication::processEvents();
     TestSupport::SaveImageForReview(Shot(), "image_slider_panel_added");
+}
+
+// Pop-up containers come from the Insert menu and, closed, stand on the page
+// as their kind's icon on a tile with their name below, selected or not.
+// The hover panel is inserted among other kinds and a pop-up panel beside it
+// shows the same look.
+TEST_F(MainWindowContainerKindsTest, AClosedHoverPanelShowsItsIconAndNameAsAPopUpPanelDoes)
+{
+    FillMixedPage(20);
+    QMenuBar& bar = *window->menuBar();
+    auto* insert = window->findChild<QMenu*>(QStringLiteral("Mu_Insert"));
+    ASSERT_NE(insert, nullptr);
+    const auto insertFromMenu = [&](const QString& typeID) -> TVellComponent* {
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(insert->menuAction()).center());
+        QApplication::processEvents();
+        EXPECT_TRUE(insert->isVisible());
+        QAction* action = window->findChild<QAction*>(QStringLiteral("Act_Insert") + typeID);
+        QTest::mouseClick(insert, Qt::LeftButton, {}, insert->actionGeometry(action).center());
+        QApplication::processEvents();
+        const QList<TVellComponent*> selected = Root().SelItems();
+        return selected.size() == 1 && selected.first()->TypeID() == typeID ? selected.first() : nullptr;
+    };
+    TVellComponent* hover = insertFromMenu(QStringLiteral("HoverPanel"));
+    ASSERT_NE(hover, nullptr);
+    TVellComponent* popup = insertFromMenu(QStringLiteral("PopupPanel"));
+    ASSERT_NE(popup, nullptr);
+    // Apart, on a free part of the page, so that each shows alone.
+    hover->SetPoisition(700, 600);
+    popup->SetPoisition(860, 600);
+    // A click on the empty page lets go of the selection.
+    QWidget& host = *window->WorkScrollArea()->Host();
+    QTest::mouseClick(&host, Qt::LeftButton, {}, host.mapFrom(window.get(), InWindow(Root(), {1000, 760})));
+    QApplication::processEvents();
+    ASSERT_TRUE(Root().SelItems().isEmpty());
+
+    const QImage shot = Shot();
+    TestSupport::SaveImageForReview(shot, "closed_hover_panel");
+    const auto dark = [](QRgb pixel) { return qGray(pixel) < 110; };
+    const auto tinted = [](QRgb pixel) { return qBlue(pixel) > qRed(pixel) + 60; };
+    for (TVellComponent* com : {hover, popup}) {
+        SCOPED_TRACE(com->TypeID().toStdString());
+        const QRect tile(InWindow(*com, {0, 0}), InWindow(*com, {45, 45}));
+        // The tile's outline all round and the kind's icon in its accent colour.
+        EXPECT_GT(TestSupport::MatchingCount(shot, tile, dark), 4 * 30);
+        EXPECT_GT(TestSupport::MatchingCount(shot, tile.adjusted(6, 6, -6, -6), tinted), 10);
+        // The name below the tile.
+        const QRect caption(InWindow(*com, {-20, 48}), InWindow(*com, {66, 66}));
+        EXPECT_GT(TestSupport::MatchingCount(shot, caption, dark), 30);
+    }
 }
 
 } // namespace

@@ -16,17 +16,24 @@
 #include "ui/panels/UVellTreeViewItem.h"
 
 #include "MainWindowProbe.h"
+#include "common/InteractionsRegistration.h"
+#include "model/interactions/UVellInteractionsRegistry.h"
+#include "base/utils/UDialogTypes.h"
+#include "ui/controls/TScriptedAlertService.h"
 #include "ProgramWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QTest>
 #include <QBuffer>
+#include <QRectF>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -170,6 +177,74 @@ TEST_F(MainWindowPageTreeTest, CopyToTakesATargetChosenWithTheKeys)
         carts += page->Title().startsWith(QLatin1String("Cart"));
     EXPECT_EQ(carts, 2) << "the copy of Cart went to the page chosen";
     EXPECT_EQ(AppOption()->Project()->LastMoveToPageID, target->ID());
+}
+
+// A page deleted from the tree takes the links into it off the open page,
+// as a step of that page's history: the page counts as changed and Undo
+// brings the link back, as it does after any other edit of the page.
+TEST_F(MainWindowPageTreeTest, LinksIntoADeletedPageLeaveTheOpenPageAsAStepOfItsHistory)
+{
+    // Links exist once the program has registered the interactions.
+    RegisterInteractions();
+    const std::shared_ptr<void> unregister(nullptr, [](void*) { UnregisterInteractions(); });
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* cart = document.AddPage(document.MainModule(), QStringLiteral("Cart"));
+    TVellPage* help = document.AddPage(document.MainModule(), QStringLiteral("Help"));
+    QString xml = QStringLiteral("<vellup version=\"5.0\" minAllowVersion=\"5.0\"><controls controlCount=\"31\">");
+    for (int i = 0; i < 30; ++i)
+        xml += QStringLiteral("<control controlID=\"S%1\" controlTypeID=\"Shape\" x=\"%2\" y=\"%3\" w=\"20\" h=\"20\" zOrder=\"%1\"/>")
+                   .arg(i).arg((i % 10) * 24).arg(60 + (i / 10) * 24);
+    xml += QStringLiteral("<control controlID=\"Go\" controlTypeID=\"Button\" x=\"0\" y=\"0\" w=\"80\" h=\"30\" zOrder=\"30\"/>");
+    xml += QStringLiteral("</controls></vellup>");
+    QBuffer buffer;
+    buffer.setData(xml.toUtf8());
+    buffer.open(QIODevice::ReadOnly);
+    cart->PageDocument()->LoadFromStream(buffer);
+    Tree()->LoadProject(true);
+    ClickPage(cart);
+    TVellPageWorker& worker = *window->PageWorker();
+    ASSERT_EQ(worker.CurrentPage(), cart);
+    const auto button = [&]() -> TVellComponent* {
+        for (TVellComponent* com : worker.RootGroup()->Items())
+            if (com->TypeID() == QLatin1String("Button"))
+                return com;
+        return nullptr;
+    };
+    TVellComponent* go = button();
+    ASSERT_TRUE(go && go->Links());
+    go->Links()->AddLink(help->ID(), QRectF(0, 0, 80, 30));
+    const QString linked = go->LinkContent();
+    ASSERT_TRUE(linked.contains(help->ID()));
+    QAction* undo = window->Action(QStringLiteral("Act_Undo"));
+    ASSERT_FALSE(undo->isEnabled());
+
+    // Help picked alone with Ctrl, Cart staying open, and deleted from the
+    // tree with the Delete key, the confirm box answered Yes.
+    ClickPage(help, Qt::ControlModifier);
+    ClickPage(cart, Qt::ControlModifier);
+    ClickPage(help, Qt::ControlModifier);
+    ASSERT_EQ(Tree()->MultiSelectedDataSource().size(), 1);
+    ASSERT_EQ(worker.CurrentPage(), cart);
+    const QString helpID = help->ID();
+    QxComsTest::TScriptedAlertService alerts;
+    alerts.MessageAnswers = {mrYes};
+    Tree()->setFocus();
+    QTest::keyClick(Tree(), Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_FALSE(document.GetAllPages().contains(help)) << "in the recycle bin";
+    ASSERT_EQ(worker.CurrentPage(), cart);
+
+    go = button();
+    ASSERT_NE(go, nullptr);
+    EXPECT_FALSE(go->LinkContent().contains(helpID)) << "the link leads nowhere now";
+    EXPECT_TRUE(cart->IsModified());
+    ASSERT_TRUE(undo->isEnabled()) << "the change is a step of the page's history";
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    go = button();
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->LinkContent(), linked);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "model/components/kinds/pictures/UVellImageCarousel.h"
 #include "model/components/kinds/pictures/UVellImageSlider.h"
 #include "model/components/kinds/texts/UVellComExtsLabels.h"
+#include "model/components/core/UVellPageWorkerMessages.h"
+#include "platform/rtl/TMessageManager.h"
 #include "model/interactions/UVellInteractiveCommandFactory.h"
 #include "model/interactions/UVellInteractiveTypes.h"
 #include "ui/controls/TQXSpeedButton.h"
@@ -29,6 +31,9 @@
 #include <QImage>
 #include <QWheelEvent>
 #include <QWindow>
+
+#include <memory>
+#include <optional>
 
 using namespace PreviewTest;
 
@@ -367,6 +372,49 @@ TEST_F(MainWindowRunKindsTest, ACarouselHasAColourRow)
     TPropLayout* colour = Row(QStringLiteral("Color"));
     ASSERT_NE(colour, nullptr);
     EXPECT_FALSE(colour->isHidden());
+}
+
+// A link followed in run mode empties the canvas at once and frees what it
+// held a moment later: a carousel playing there stops with the emptying, so
+// that its next picture never comes on a page on its way out.
+TEST_F(MainWindowRunKindsTest, ACarouselStopsWithThePageALinkLeaves)
+{
+    OpenDesktopPage(Control("Go", 450, 20));
+    auto* carousel = dynamic_cast<TVellImageCarousel*>(Drop("ImageCarousel", {20, 20}));
+    ASSERT_NE(carousel, nullptr);
+    carousel->ApplyImageList({Picture("green", 0xFF20A020), Picture("blue", 0xFF2020C0)});
+    TVellComponent* go = Com(QStringLiteral("Go"));
+    ASSERT_TRUE(go && go->Links() && go->Links()->Count() > 0);
+    go->Links()->SetTarget(0, Other->ID(), Other->Title());
+    const QString carouselID = carousel->ID();
+    const int interval = int(carousel->PlayInterval()->Value());
+
+    Run();
+    auto* playing = dynamic_cast<TVellImageCarousel*>(Com(carouselID));
+    ASSERT_NE(playing, nullptr);
+    ASSERT_TRUE(playing->IsPlaying());
+    const std::weak_ptr<const void> alive = playing->LifeToken();
+    // What the carousel has pending at the moment the canvas empties.
+    std::optional<bool> playingWhenEmptied;
+    Rtl::TMessageManager& messages = Rtl::TMessageManager::DefaultManager();
+    const auto watch = messages.SubscribeToMessage<TClearPageWorkerMessage>(
+        [&](const TClearPageWorkerMessage&, const void*) {
+            if (!alive.expired() && !playingWhenEmptied)
+                playingWhenEmptied = playing->IsPlaying();
+        });
+    const std::shared_ptr<void> unsubscribe(nullptr, [&](void*) { messages.Unsubscribe(watch); });
+    // The next picture is due in a few milliseconds when the link is followed.
+    Wait(interval - 4);
+    Press(At(*Com(QStringLiteral("Go")), QPointF(10, 10)));
+    for (int i = 0; i < 50 && Worker().CurrentPage() != Other; ++i)
+        Wait(1);
+    ASSERT_EQ(Worker().CurrentPage(), Other);
+    ASSERT_TRUE(playingWhenEmptied.has_value()) << "the canvas was emptied with the carousel on it";
+    EXPECT_FALSE(*playingWhenEmptied) << "no next picture is due on the page being left";
+    Wait(interval);
+    EXPECT_TRUE(alive.expired()) << "freed once the change is over";
+    EXPECT_EQ(Worker().CurrentPage(), Other);
+    EndRun();
 }
 
 } // namespace

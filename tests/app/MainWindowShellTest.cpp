@@ -1,6 +1,7 @@
 // The main window's panels and its answers to the canvas: the library bar
 // and panels, the right panel's parts, the selection's name, the status
 // text and the page error hint.
+#include "ui/controls/UVellDrawerGroup.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "app/UMainWindowRules.h"
 #include "model/document/UVellDocument.h"
@@ -34,7 +35,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
-#include <QToolBox>
 
 namespace {
 
@@ -118,7 +118,7 @@ TEST_F(MainWindowShellTest, TheLibraryBarShowsExactlyOneLibraryPanel)
     auto* basic = window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<QListWidget*>("Lst_BasicComs");
     ASSERT_NE(basic, nullptr);
     EXPECT_GT(basic->count(), 0);
-    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<QToolBox*>()->count(), 7);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<TVellDrawerGroup*>()->Count(), 7);
 }
 
 TEST(LibButtonBar, AnnouncesEveryWriteToOneHandlerAndTogglesTheLargestArea)
@@ -200,7 +200,7 @@ TEST_F(MainWindowShellTest, AnOpenedDrawerGroupOutOfRangeFallsBackToTheFirst)
 {
     AppOption()->ComClassifyOpenedIndex = 9;
     TFrm_Main other(std::make_shared<TMainPanelFactory>());
-    EXPECT_EQ(other.findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<QToolBox*>()->currentIndex(), 0);
+    EXPECT_EQ(other.findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<TVellDrawerGroup*>()->OpenItemIndex(), 0);
     EXPECT_EQ(AppOption()->ComClassifyOpenedIndex, 0);
 }
 

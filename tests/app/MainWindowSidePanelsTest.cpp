@@ -2,6 +2,7 @@
 // the side-bar button and the splitters that size, fold and unfold the
 // panels, the left panel's width kept in the options, and the component lists that let
 // go of their selection when another one is pressed.
+#include "ui/controls/UVellDrawerGroup.h"
 #include "ui/controls/UVellHints.h"
 #include "app/UMainWindowRules.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -33,7 +34,6 @@
 #include <QAbstractButton>
 #include <QListWidget>
 #include <QScrollArea>
-#include <QToolBox>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QWindow>
@@ -499,19 +499,20 @@ TEST_F(MainWindowSidePanelsTest, TheOpenLibraryGroupKeepsTwoRowsOnAShortWindow)
     window->resize(1200, 700);
     OpenProject();
     QCoreApplication::processEvents();
-    auto* drawer = window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<QToolBox*>(QStringLiteral("VellComDrawer"));
+    auto* drawer = window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<TVellDrawerGroup*>(QStringLiteral("VellComDrawer"));
     ASSERT_NE(drawer, nullptr);
     QAbstractButton* tab = nullptr;
     for (QAbstractButton* button : drawer->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
         if (button->text() == QStringLiteral("Extension"))
             tab = button;
     ASSERT_NE(tab, nullptr);
-    QTest::mouseClick(tab, Qt::LeftButton);
+    if (drawer->ItemTitle(drawer->OpenItemIndex()) != QStringLiteral("Extension"))
+        QTest::mouseClick(tab, Qt::LeftButton);
     QCoreApplication::processEvents();
-    auto* group = dynamic_cast<QListWidget*>(drawer->currentWidget());
+    auto* group = dynamic_cast<QListWidget*>(drawer->Content(drawer->OpenItemIndex()));
     ASSERT_NE(group, nullptr);
     ASSERT_GT(group->count(), 2);
-    EXPECT_EQ(drawer->itemText(drawer->currentIndex()), QStringLiteral("Extension"));
+    EXPECT_EQ(drawer->ItemTitle(drawer->OpenItemIndex()), QStringLiteral("Extension"));
     EXPECT_GE(group->height(), 2 * group->gridSize().height());
 
     // Scrolled to it, the group's first row shows whole on the screen.

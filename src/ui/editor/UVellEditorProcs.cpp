@@ -7,6 +7,7 @@
 #include "model/document/UVellPage.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "model/components/core/UVellTypes.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellPageWorkerContent.h"
@@ -27,22 +28,23 @@ void EmptyLinkAt(IVellComLinks& links, int index)
     links.EmptyLink(links.TargetPageID(index));
 }
 
-bool ClearLinksIn(TVellGroup& group, const QString& pageID)
+// The components of the group, at any depth, with a link to the page.
+void FindLinksTo(TVellGroup& group, const QString& pageID, QList<TVellComponent*>& found)
 {
-    bool cleared = false;
     for (TVellComponent* com : group.Items()) {
         // Links not made yet lead nowhere; making them here would make them
         // for every component of the project.
         if (com->IsSupportSetAsSource() && com->HasLinks()) {
-            IVellComLinks& links = *com->Links();
-            for (int i = 0; i < links.Count() && !cleared; ++i)
-                cleared = links.TargetPageID(i) == pageID;
-            links.EmptyLink(pageID);
+            const IVellComLinks& links = *com->Links();
+            for (int i = 0; i < links.Count(); ++i)
+                if (links.TargetPageID(i) == pageID) {
+                    found.append(com);
+                    break;
+                }
         }
         if (auto* child = dynamic_cast<TVellGroup*>(com))
-            cleared |= ClearLinksIn(*child, pageID);
+            FindLinksTo(*child, pageID, found);
     }
-    return cleared;
 }
 
 } // namespace
@@ -84,7 +86,27 @@ bool ClearLinksToPage(TVellPageWorker* worker, const QString& pageID)
 {
     if (!worker || !worker->CurrentPage() || worker->CurrentPage()->ID() == pageID || pageID.isEmpty())
         return false;
-    return ClearLinksIn(*worker->RootGroup(), pageID);
+    // A page the user may not edit keeps its links as they are.
+    if (worker->IsEditLocked())
+        return false;
+    QList<TVellComponent*> coms;
+    FindLinksTo(*worker->RootGroup(), pageID, coms);
+    if (coms.isEmpty())
+        return false;
+    // The links are emptied here and recorded by the worker against their
+    // old text, as one step, as the link editor's edits are.
+    TUndoValueImpl before;
+    before.SetPropName(QStringLiteral("LinkContent"));
+    for (TVellComponent* com : coms) {
+        before.AddValue(com->GetComponentPropValue(QStringLiteral("LinkContent")));
+        com->Links()->EmptyLink(pageID);
+    }
+    if (worker->AssignComPropValue(coms, QStringLiteral("LinkContent"), QVariant(), &before, true))
+        return true;
+    // Refused after all: the links stay as they were.
+    for (int i = 0; i < coms.size(); ++i)
+        coms.at(i)->SetComponentPropValue(QStringLiteral("LinkContent"), before.GetValues().at(i));
+    return false;
 }
 
 bool IsDemoProject(TProjectManager* manager)

@@ -17,8 +17,9 @@ class TVellPageWorkScrollArea;
 // page that no longer exists is emptied; the "back" command is no page.
 void UpdateComLinkSources(TVellAbstractDocument* document, TVellAbstractPage* page, TVellComponent* com, bool add);
 void UpdateComLinkSources(TProjectManager* manager, TVellAbstractPage* page, TVellComponent* com, bool add);
-// Empties, on the page being edited, every link to that page; the page being
-// edited itself is left alone. True when a link was emptied.
+// Empties, on the page being edited, every link to that page, as one step
+// of the page's history; the page being edited itself is left alone. True
+// when a link was emptied.
 bool ClearLinksToPage(TVellPageWorker* worker, const QString& pageID);
 // Below the page's actual size, the view outlines where components may be
 // placed (the canvas's area, as it shows zoomed out); at the actual size and

@@ -6,6 +6,7 @@
 #include "model/components/core/UVellImagePickerIntf.h"
 #include "model/components/core/UVellInteractionIntf.h"
 #include "model/components/core/UVellPageWorkerLayer.h"
+#include "model/components/core/UVellPageWorkerMessages.h"
 
 #include "base/texts/UMessageID.h"
 #include "platform/fmx/TCanvas.h"
@@ -141,10 +142,19 @@ TVellImageCarousel::TVellImageCarousel(IVellGroup* AParentGroup, const QString& 
     SetIsSupportSetAsTarget(true);
     SetIsSupportSetAsSource(false);
     SetSize(QSizeF(400, 100));
+    // A run that changes page empties the canvas but frees the components a
+    // moment later: the play stops with the emptying, so that no tick lands
+    // on a page on its way out.
+    FClearSubscription = Rtl::TMessageManager::DefaultManager().SubscribeToMessage<TClearPageWorkerMessage>(
+        [this](const TClearPageWorkerMessage&, const void* sender) {
+            if (IVellPageWorker* worker = PageWorker(); worker && dynamic_cast<const void*>(worker) == sender)
+                Stop();
+        });
 }
 
 TVellImageCarousel::~TVellImageCarousel()
 {
+    Rtl::TMessageManager::DefaultManager().Unsubscribe(FClearSubscription);
     ShutDown();
 }
 

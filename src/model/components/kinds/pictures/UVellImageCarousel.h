@@ -9,6 +9,7 @@
 #include "model/components/kinds/containers/UVellContentPanel.h"
 #include "model/components/core/UVellPaintedProperty.h"
 #include "model/components/kinds/pictures/UVellSlideIndicators.h"
+#include "platform/rtl/TMessageManager.h"
 #include "platform/rtl/TScheduler.h"
 
 #include <QImage>
@@ -125,6 +126,7 @@ private:
     void PassClickToShownImage(const QPointF& point);
 
     Rtl::TScheduler::TCallId FAutoPlayCall = 0;
+    Rtl::TMessageManager::TSubscriptionId FClearSubscription = 0;
     bool FIsAutoPlay = true;
     bool FIsShowIndicator = true;
     TImageSliderIndicatorDirection FIndicatorDirection = TImageSliderIndicatorDirection::sidBottom;
