@@ -19,6 +19,7 @@
 #include "platform/widgethost/TControlHost.h"
 #include "ui/editor/FormImportImage.h"
 #include "ui/editor/TComponentCommandBase.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UImageImportPicker.h"
 #include "ui/editor/UPageRotateButton.h"
 #include "ui/panels/FrameMasterDisplay.h"
