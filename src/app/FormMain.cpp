@@ -42,6 +42,7 @@
 #include "ui/editor/UAutoFitManager.h"
 #include "ui/editor/UVellPageWorkContainer.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
+#include "platform/widgethost/TControlHost.h"
 #include "ui/editor/UMain.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/panels/UVellOutlineView.h"
@@ -471,6 +472,9 @@ void TFrm_Main::StartProjectCanvas()
     CreatePageWorker(document->ProjectParam().Params);
     IProjectDisplay* display = FProjectManager->Display();
     LoadPageInWorker(display ? display->GetCurrentOpenPage() : nullptr);
+    // The keys belong to the page just opened, not to the first control of
+    // the window (the account button), which took them while none was open.
+    Sc_Work->Host()->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrm_Main::ApplyLanguageTexts()

@@ -179,12 +179,16 @@ void TFrm_Main::ShowComPopupMenu(const QPoint& screenPoint)
     FComPopupMenuMousePos = screenPoint;
     const TVellGroup* group = FPageWorker ? FPageWorker->ActiveGroup() : nullptr;
     const QList<TVellComponent*> selected = group ? group->SelItems() : QList<TVellComponent*>();
-    Action(QStringLiteral("Act_Remark"))->setVisible(selected.size() == 1);
+    // Hidden only while this menu shows: a hidden action loses its key and
+    // its entry in the Edit menu.
+    QAction* remark = Action(QStringLiteral("Act_Remark"));
+    remark->setVisible(selected.size() == 1);
     const bool mayBecomeMaster = !selected.isEmpty() && std::all_of(selected.begin(), selected.end(), [](auto* com) {
         return ComFactory().CanTranstlateToMaster(com);
     });
     Act_SetMaster->setEnabled(Act_SetMaster->isEnabled() && mayBecomeMaster);
     ExecPopupMenu(*Pop_coms, screenPoint);
+    remark->setVisible(true);
 }
 
 // Unlock is offered for the locked component under the point, and paste

@@ -8,9 +8,7 @@
 #include "model/document/UProjectFragment.h"
 #include "ui/panels/FrameProjectPanel.h"
 #include "ui/panels/UVellProjectTree.h"
-#include "app/UMainEventHook.h"
 
-#include <QAbstractScrollArea>
 #include <QAction>
 #include <QMenu>
 
@@ -183,23 +181,14 @@ void TFrm_Main::Pop_ProjectsPopup()
 }
 
 // The tree shows the menu's entries as its own pop-up menu; their states are
-// set just before it opens.
+// set once the right-click has made the page under the pointer the one the
+// entries act on.
 void TFrm_Main::AttachTreeMenu()
 {
-    IProjectDisplay* tree = FProjectManager ? FProjectManager->Display() : nullptr;
-    auto* control = qobject_cast<QWidget*>(tree ? tree->GetControl() : nullptr);
-    if (!control || control->property("treeMenuAttached").toBool())
+    auto* tree = dynamic_cast<TVellProjectTree*>(FProjectManager ? FProjectManager->Display() : nullptr);
+    if (!tree || tree->property("treeMenuAttached").toBool())
         return;
-    control->setProperty("treeMenuAttached", true);
-    control->addActions(FTreeMenuItems);
-    const auto refresh = [this](QEvent&) {
-        Pop_ProjectsPopup();
-        return false;
-    };
-    new TMainEventHook(*control, QEvent::ContextMenu, refresh);
-    // A click's menu event reaches a scrolling tree through its viewport,
-    // and from there goes straight to the tree's handler, past the tree's
-    // own event filters.
-    if (auto* scrolling = qobject_cast<QAbstractScrollArea*>(control))
-        new TMainEventHook(*scrolling->viewport(), QEvent::ContextMenu, refresh);
+    tree->setProperty("treeMenuAttached", true);
+    tree->addActions(FTreeMenuItems);
+    tree->SetMenuPreparer([this] { Pop_ProjectsPopup(); });
 }

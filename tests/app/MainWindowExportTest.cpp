@@ -9,6 +9,8 @@
 #include "ui/export/FormPrinter.h"
 #include "ui/export/UFunctionModules.h"
 #include "ui/export/UHtmlExportFlow.h"
+#include "model/components/core/UVellTypes.h"
+#include "ui/editor/UVellPageWorker.h"
 #include "ui/htmloptions/FrameHtmlOptions.h"
 #include "ui/controls/QxModalWatch.h"
 
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +33,11 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QVariant>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -178,7 +186,8 @@ TEST_F(MainWindowExportTest, TheCurrentPagePrintsFromTheFileMenu)
     // before it was kept: printer, paper, the orientation greyed out while
     // wide pages turn by themselves, zoom, scale, scope, four margins and
     // copies with "1 page" under them, and the sheet with its dashed
-    // printable area and the page centred in it.
+    // printable area and the page centred in it, every thin frame of the
+    // page's components drawn whole.
     ExpectLooksAsReviewed(shot, QStringLiteral("print_dialog"));
     ASSERT_TRUE(QFileInfo::exists(pdf));
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
@@ -187,6 +196,59 @@ TEST_F(MainWindowExportTest, TheCurrentPagePrintsFromTheFileMenu)
     info.start(QStringLiteral("pdfinfo"), {pdf});
     info.waitForFinished(20000);
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))));
+}
+
+// A wireframe's lines one pixel wide print, so the preview of the sheet
+// shows each of them too, however much it shrinks the page: ten white boxes
+// framed in red, at uneven distances, are twenty red streaks across the
+// previewed picture.
+TEST_F(MainWindowExportTest, ThePrintPreviewShowsEveryThinLine)
+{
+    // A wide desktop page, shrunk about five times onto the preview's sheet.
+    TVellProjectParams params;
+    params.VellPlatform = TVellPlatform::MtDesktop;
+    params.FDefaultPageSize = QSize(1400, 900);
+    window->DoCreateNewProject(params, false, TVellProjectType::ptPersonalProject);
+    const int xs[] = {20, 157, 293, 431, 568, 702, 841, 977, 1114, 1253};
+    for (const int x : xs) {
+        TVellComponent* box = window->InsertComAtContentPoint(QStringLiteral("Shape"), QPointF(x, 60));
+        ASSERT_NE(box, nullptr);
+        TVellPageWorker& worker = *window->PageWorker();
+        const QVariant white = QVariant::fromValue(quint32(0xFFFFFFFF));
+        const QVariant red = QVariant::fromValue(quint32(0xFFFF0000));
+        const std::pair<const char*, QVariant> looks[] = {{"Width", 41.0}, {"Height", 500.0},  {"X", double(x)},
+                                                          {"Y", 60.0},     {"Color", white},   {"BorderColor", red}};
+        for (const auto& [name, value] : looks)
+            ASSERT_TRUE(worker.AssignComPropValue({box}, QString::fromLatin1(name), value)) << name;
+    }
+    window->ActionListUpdate();
+    ASSERT_TRUE(MenuAction("Mu_File", "Act_PrintCurrentPage")->isEnabled());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QImage preview;
+    QxComsTest::AnswerModal<TPrintForm>([&](TPrintForm& form) {
+        preview = form.FPrintPreview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QTest::mouseClick(form.ButtonCancel(), Qt::LeftButton);
+    });
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_FALSE(preview.isNull());
+    TestSupport::SaveImageForReview(preview, QStringLiteral("print_preview_thin_lines"));
+    const auto isRed = [](QRgb c) { return qRed(c) - std::max(qGreen(c), qBlue(c)) > 10; };
+    // The wide page may be turned on the sheet: the streaks are counted
+    // across the rows and across the columns.
+    int most = 0;
+    for (const bool turned : {false, true}) {
+        const int lines = turned ? preview.width() : preview.height();
+        const int length = turned ? preview.height() : preview.width();
+        for (int i = 0; i < lines; ++i) {
+            const auto at = [&](int j) { return preview.pixel(turned ? i : j, turned ? j : i); };
+            int streaks = 0;
+            for (int j = 0; j < length; ++j)
+                streaks += isRed(at(j)) && (j == 0 || !isRed(at(j - 1)));
+            most = std::max(most, streaks);
+        }
+    }
+    EXPECT_EQ(most, 2 * int(std::size(xs))) << "lines lost in a preview " << preview.width() << " wide";
 }
 
 // Printing the whole project paints the pages not in view on the canvas;

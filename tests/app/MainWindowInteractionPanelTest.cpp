@@ -7,6 +7,7 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UInteractiveEdits.h"
 #include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "model/interactions/UVellInteractiveCommandFactory.h"
 #include "model/interactions/UVellInteractiveData.h"
@@ -41,6 +42,7 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace {
@@ -466,6 +468,52 @@ TEST_F(MainWindowInteractionPanelTest, SameNamedTargetsAreToldApartAndCancelChan
     EXPECT_NE(targets->item(0)->text(), targets->item(1)->text());
     EXPECT_EQ(targets->item(0)->text(), firstRow);
     EXPECT_EQ(targets->item(1)->text(), secondRow);
+}
+
+// After a target is picked and the "Select" dialog is answered with its OK
+// button, the keyboard focus is back where the pick began, on the panel's
+// "+", not on the window's first control (the account button).
+TEST_F(MainWindowInteractionPanelTest, TheFocusReturnsWhereThePickBeganAfterTheSelectDialog)
+{
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    const QList<TVellComponent*> page = FillMixedPage(8);
+    TVellComponent* source = page.at(0);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->PageWorker()->RootGroup()->SelNone(false);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, FormPointOfCom(*source, QPointF(8, 8)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->PageWorker()->RootGroup()->SelItems(), QList<TVellComponent*>({source}));
+
+    // The dialog shows as a window of its own and is closed with a click on OK.
+    window->SetDialogRunner([&](QDialog& dialog) {
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        EXPECT_NE(ok, nullptr);
+        if (ok)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            dialog.reject();
+        return dialog.result();
+    });
+    QToolButton* plus = Panel().findChild<QToolButton*>(QStringLiteral("Btn_Add_Target"));
+    ASSERT_TRUE(plus && plus->isVisible());
+    QTest::mouseClick(plus, Qt::LeftButton);
+    TInteractiveComSelector* picker = Panel().TargetPicker();
+    ASSERT_TRUE(picker && picker->isVisible());
+    TComponentTreeView* tree = picker->Tree();
+    QTreeWidgetItem* row = TestSupport::ComponentRow(*tree, page.at(3));
+    ASSERT_NE(row, nullptr);
+    tree->scrollToItem(row);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Panel().TargetList()->count(), 1) << "the target was added";
+    QWidget* after = QApplication::focusWidget();
+    EXPECT_EQ(after, plus) << (after ? after->objectName().toStdString() + " " + after->metaObject()->className()
+                                     : std::string("nothing"));
 }
 
 // A component chosen on the canvas while the Page links tab shows, then the

@@ -11,6 +11,10 @@
 
 #include "app/FormMain.h"
 #include "app/UMainPanelFactory.h"
+#include "model/document/UVellPage.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/panels/UPercentComboEdit.h"
 
 #include "base/texts/UAlert.h"
 #include "ui/controls/UDialogAlertService.h"
@@ -30,6 +34,7 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -64,6 +69,34 @@ private:
 };
 
 } // namespace
+
+// A project opened from its file, the first time and again after it was
+// closed, has the keyboard on its canvas; the zoom box in the status bar
+// shows no sign of taking the keys (no focus, no text selected for typing).
+TEST_F(MainWindowKeyboardReturn, AnOpenedProjectHasTheKeyboardOnItsCanvas)
+{
+    ActivateWindow();
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    saveDialog.Answer = folder + QStringLiteral("/Focus");
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    ASSERT_TRUE(window->CloseProject(false));
+    auto* zoom = window->findChild<TPercentComboEdit*>(QStringLiteral("Cmb_Zoom"));
+    ASSERT_NE(zoom, nullptr);
+    for (const char* round : {"opened", "reopened"}) {
+        SCOPED_TRACE(round);
+        openDialog.Answer = folder + QStringLiteral("/Focus.vd");
+        QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_NE(window->PageWorker()->CurrentPage(), nullptr);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(window->WorkScrollArea()->isAncestorOf(focused))
+                << focused->objectName().toStdString() << " " << focused->metaObject()->className();
+        EXPECT_FALSE(zoom->hasFocus() || zoom->lineEdit()->hasFocus());
+        EXPECT_FALSE(zoom->lineEdit()->hasSelectedText()) << "the zoom box looks as if typed into";
+        ASSERT_TRUE(window->CloseProject(false));
+    }
+}
 
 TEST_F(MainWindowKeyboardReturn, ABoxClosedWithAClickLeavesTheWindowsKeysWorking)
 {

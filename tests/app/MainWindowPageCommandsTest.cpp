@@ -19,6 +19,7 @@
 #include "platform/widgethost/TControlHost.h"
 #include "ui/editor/FormImportImage.h"
 #include "ui/editor/TComponentCommandBase.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UImageImportPicker.h"
 #include "ui/editor/UPageRotateButton.h"
 #include "ui/panels/FrameMasterDisplay.h"
@@ -31,7 +32,9 @@
 #include "ui/controls/QxAction.h"
 #include "model/history/TUndoPage.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -203,6 +206,44 @@ TEST_F(MainWindowPageCommandsTest, TheRemarkBoxAsksOnlyForOneComponent)
     Key(Qt::Key_M);
     EXPECT_TRUE(alerts.Inputs.isEmpty());
     EXPECT_FALSE(History().CanUndo());
+}
+
+// The component menu of two leaves "Remark" out, but only that menu: once
+// one component is selected again, the Edit menu offers it and Ctrl+M opens
+// the box.
+TEST_F(MainWindowPageCommandsTest, TheMenuOfSeveralLeavesTheRemarkKeyAlive)
+{
+    const QList<TVellComponent*> coms = FillMixedPage(10);
+    const QString id = coms.at(0)->ID();
+    Click(*coms.at(0));
+    QTest::mouseClick(&Host(), Qt::LeftButton, Qt::ShiftModifier, Host().mapFrom(window.get(), FormPointOfCom(*coms.at(1))));
+    QApplication::processEvents();
+    ASSERT_EQ(Root().SelItems().size(), 2);
+    QAction* remark = window->Action(QStringLiteral("Act_Remark"));
+    QStringList shown;
+    bool offered = true;
+    window->SetPopupRunner([&](QMenu& menu, const QPoint&) {
+        shown << menu.objectName();
+        offered = remark->isVisible();
+    });
+    // The menu key over the canvas: Qt hands the focused canvas a menu
+    // event (a right press would first pick one of the two).
+    QWidget* viewport = window->WorkScrollArea()->viewport();
+    const QPoint at = viewport->mapFrom(window.get(), FormPointOfCom(*coms.at(1)));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &menuEvent);
+    ASSERT_EQ(shown, QStringList({"Pop_coms"}));
+    EXPECT_FALSE(offered) << "one remark box cannot serve two components";
+
+    Key(Qt::Key_Escape, Qt::NoModifier);
+    Click(*coms.at(0));
+    ASSERT_EQ(Root().SelItems().size(), 1);
+    EXPECT_TRUE(remark->isVisible()) << "the Edit menu offers it again";
+    EXPECT_TRUE(remark->isEnabled());
+    alerts.InputAnswers.push_back({mrOk, QStringLiteral("Checked by the team.")});
+    Key(Qt::Key_M);
+    EXPECT_EQ(alerts.Inputs.size(), 1) << "Ctrl+M opens the box";
+    EXPECT_EQ(Find(id)->RemarkText(), QStringLiteral("Checked by the team."));
 }
 
 TEST_F(MainWindowPageCommandsTest, FittingAPictureIsOneStepAndShowsOnTheCanvas)

@@ -8,10 +8,12 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/controls/UPopInfo.h"
 #include "ui/editor/UVellPageWorker.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 #include "model/document/UVellPageDocument.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "ui/panels/FormProjectPaste.h"
 #include "ui/panels/FrameProjectPanel.h"
+#include "ui/panels/UPageZoomer.h"
 #include "ui/panels/UVellProjectTree.h"
 #include "ui/panels/UVellTreeViewItem.h"
 
@@ -26,8 +28,10 @@
 #include <QApplication>
 #include <QTest>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QRectF>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -50,6 +54,117 @@ protected:
         QApplication::processEvents();
     }
 };
+
+// A right click on a page makes it the page the menu speaks for: the
+// entries for a page with children, and "Move to", follow the page under
+// the pointer, not the one clicked before.
+TEST_F(MainWindowPageTreeTest, TheTreeMenuSpeaksForThePageRightClicked)
+{
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* cart = document.AddPage(document.MainModule(), QStringLiteral("Cart"));
+    document.AddPage(cart, QStringLiteral("Cart detail"));
+    TVellPage* help = document.AddPage(document.MainModule(), QStringLiteral("Help"));
+    Tree()->LoadProject(true);
+    struct TShown {
+        bool CloneSingle = false;
+        bool CopySingle = false;
+        bool MoveTo = false;
+    };
+    // The real menu opens; what it offers is read, then it is closed.
+    const auto rightClick = [&](TVellTreeViewItem* item) {
+        TShown shown;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* entry : menu->actions()) {
+                if (entry->objectName() == QLatin1String("Mu_ProjectCloneSingle"))
+                    shown.CloneSingle = entry->isVisible();
+                if (entry->objectName() == QLatin1String("Mu_ProjectCopySingle"))
+                    shown.CopySingle = entry->isVisible();
+                if (entry->objectName() == QLatin1String("Mu_ProjectMoveTo"))
+                    shown.MoveTo = entry->isVisible() && entry->isEnabled();
+            }
+            menu->close();
+        });
+        QWidget* viewport = Tree()->viewport();
+        const QPoint at = Tree()->visualItemRect(item).center();
+        QTest::mousePress(viewport, Qt::RightButton, {}, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+        QApplication::processEvents();
+        return shown;
+    };
+    TVellTreeViewItem* main = Tree()->FindTreeViewItem(document.MainModule());
+    ASSERT_NE(main, nullptr);
+    const struct {
+        const char* Name;
+        TVellPage* Before;
+        TVellTreeViewItem* Clicked;
+        TShown Offered;
+    } cases[] = {
+            {"a page with children after a plain page", help, Tree()->FindTreeViewItem(cart), {true, true, true}},
+            {"a plain page after a page with children", cart, Tree()->FindTreeViewItem(help), {false, false, true}},
+            {"the main module after a page", help, main, {false, false, false}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Name);
+        ClickPage(each.Before);
+        const TShown shown = rightClick(each.Clicked);
+        EXPECT_EQ(Tree()->MultiSelected(), QList<TVellTreeViewItem*>{each.Clicked});
+        EXPECT_EQ(shown.CloneSingle, each.Offered.CloneSingle) << "clone this page only";
+        EXPECT_EQ(shown.CopySingle, each.Offered.CopySingle) << "copy this page only";
+        EXPECT_EQ(shown.MoveTo, each.Offered.MoveTo) << "move to";
+    }
+}
+
+// The thumbnail pop-up of the page under the pointer follows that page
+// while the pointer rests: renamed with F2 it shows the new title, deleted
+// with Del it goes.
+TEST_F(MainWindowPageTreeTest, TheHoverThumbnailFollowsARenameAndADelete)
+{
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* cart = document.AddPage(document.MainModule(), QStringLiteral("Cart"));
+    document.AddPage(document.MainModule(), QStringLiteral("Help"));
+    Tree()->LoadProject(true);
+    ClickPage(cart);
+    ASSERT_EQ(window->PageWorker()->CurrentPage(), cart);
+    ASSERT_NE(window->InsertComAtContentPoint(QStringLiteral("Shape"), QPointF(40, 40)), nullptr);
+    // The pointer comes from the canvas onto the page's row and rests there.
+    const QPoint onCanvas = window->WorkScrollArea()->mapTo(window.get(), QPoint(200, 200));
+    const QPoint onCart =
+            Tree()->viewport()->mapTo(window.get(), Tree()->visualItemRect(Tree()->FindTreeViewItem(cart)).center());
+    QTest::mouseMove(window->windowHandle(), onCanvas);
+    QTest::mouseMove(window->windowHandle(), onCart);
+    QApplication::processEvents();
+    TPageZoomer* zoomer = Tree()->PageZoomer();
+    ASSERT_NE(zoomer, nullptr);
+    ASSERT_TRUE(zoomer->isVisible());
+    ASSERT_EQ(zoomer->Title(), QStringLiteral("Cart"));
+
+    Tree()->setFocus();
+    QTest::keyClick(Tree(), Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, Tree());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Checkout"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(cart->Title(), QStringLiteral("Checkout"));
+    EXPECT_TRUE(zoomer->isVisible());
+    EXPECT_EQ(zoomer->Title(), QStringLiteral("Checkout")) << "the new title, without leaving the row";
+
+    Boxes.Answer({TBoxAnswer::Yes});
+    Tree()->setFocus();
+    QTest::keyClick(Tree(), Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(Tree()->FindTreeViewItem(cart), nullptr) << "the page went to the recycle bin";
+    EXPECT_TRUE(Boxes.Unexpected.isEmpty());
+    EXPECT_FALSE(zoomer->isVisible()) << "no thumbnail of a deleted page";
+}
 
 // A hidden page chosen alone offers "Show"; a shown page picked beside it
 // with Ctrl offers "Hide" for the two, and Ctrl taking the shown page away

@@ -73,12 +73,34 @@ void TPrintPreview::paintEvent(QPaintEvent*)
     p.drawRect(area.adjusted(-1, -1, 1, 1));
     if (FBitmap.isNull())
         return;
-    QImage bitmap = FBitmap;
-    if (FPrintOption.AutoRotate && TPrintGeometry::GetOrientationByBitmap(bitmap, 1) == QPageLayout::Landscape)
-        bitmap = bitmap.transformed(QTransform().rotate(90));
+    const bool turned =
+            FPrintOption.AutoRotate && TPrintGeometry::GetOrientationByBitmap(FBitmap, 1) == QPageLayout::Landscape;
+    const QSize turnedSize = turned ? FBitmap.size().transposed() : FBitmap.size();
+    const QRect target = TPrintGeometry::TargetRect(area, turnedSize, FPrintOption.PositionCenter, FPrintOption.ZoomScale);
+    if (target.isEmpty())
+        return;
+    // The painter samples a picture it shrinks, and a line one pixel wide
+    // falls between the samples; shrunk beforehand, each pixel of the
+    // picture keeps its share of the one it lands in, as on paper.
+    const QRectF onScreen = p.transform().mapRect(QRectF(target));
+    p.resetTransform();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(TPrintGeometry::TargetRect(area, bitmap.size(), FPrintOption.PositionCenter, FPrintOption.ZoomScale),
-                bitmap);
+    const QSize pixels = (onScreen.size() * devicePixelRatioF()).toSize().expandedTo(QSize(1, 1));
+    p.drawImage(onScreen, ShownBitmap(pixels));
+}
+
+const QImage& TPrintPreview::ShownBitmap(QSize pixels)
+{
+    const bool turned =
+            FPrintOption.AutoRotate && TPrintGeometry::GetOrientationByBitmap(FBitmap, 1) == QPageLayout::Landscape;
+    if (!FShown.isNull() && FShownKey == FBitmap.cacheKey() && FShownTurned == turned && FShown.size() == pixels)
+        return FShown;
+    const QImage upright = turned ? FBitmap.transformed(QTransform().rotate(90)) : FBitmap;
+    // Smooth scaling of a QImage averages the pixels it merges.
+    FShown = upright.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    FShownKey = FBitmap.cacheKey();
+    FShownTurned = turned;
+    return FShown;
 }
 
 // ---- Dialog.

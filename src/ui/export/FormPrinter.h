@@ -33,10 +33,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The picture, turned as it prints, shrunk to the device pixels it
+    // covers; kept until the picture or that size changes.
+    const QImage& ShownBitmap(QSize pixels);
+
     const TPrintOption& FPrintOption;
     QSize FSheet;
     double FDpi;
     QImage FBitmap;
+    QImage FShown;
+    qint64 FShownKey = 0;
+    bool FShownTurned = false;
 };
 
 class TPrintForm : public TFrm_Dialog {

@@ -13,6 +13,7 @@
 #include "ui/panels/UPageZoomer.h"
 #include "ui/panels/UTreeIcons.h"
 
+#include <QAbstractItemModel>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -40,10 +41,17 @@ TVellProjectTree::TVellProjectTree(QWidget* owner, TProjectManager* manager)
     SetIsUseRepeatClickRename(true);
     SetRenameMaxLength(MaxTitleLength);
     RegisterTreeLockIcons(*this);
+    // Items leave and titles change without the pointer moving (a key, a
+    // menu, a dialog): the thumbnail pop-up checks its page each time.
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { FollowZoomerPage(); });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { FollowZoomerPage(); });
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this] { FollowZoomerPage(); });
 }
 
 TVellProjectTree::~TVellProjectTree()
 {
+    // The items go after this part of the tree: their removal must not reach it.
+    disconnect(model(), nullptr, this, nullptr);
     delete FPageZoomer.data();
 }
 
@@ -649,7 +657,7 @@ void TVellProjectTree::keyReleaseEvent(QKeyEvent* event)
 
 // The item under the pointer becomes the click item and, unless it is one of
 // the selected items, the only selected one; the owner's actions then show
-// with their guards' answers.
+// with their guards' answers for that item.
 void TVellProjectTree::contextMenuEvent(QContextMenuEvent* event)
 {
     TVellTreeViewItem* item = ItemAtPoint(event->pos());
@@ -660,6 +668,8 @@ void TVellProjectTree::contextMenuEvent(QContextMenuEvent* event)
     }
     if (actions().isEmpty())
         return;
+    if (FMenuPreparer)
+        FMenuPreparer();
     QMenu menu(this);
     for (QAction* action : actions()) {
         const QVariant kind = action->property("projectAction");

@@ -107,6 +107,10 @@ public:
     // The default shows the paste-target dialog; tests put their own.
     using TPasteTargetChooser = std::function<QString(TVellProjectTree& tree, TClipboardType type)>;
     void SetPasteTargetChooser(TPasteTargetChooser chooser) { FPasteTargetChooser = std::move(chooser); }
+    // Called when the pop-up menu is about to open, once the item under the
+    // pointer is the click item: the owner sets its entries from there.
+    using TMenuPreparer = std::function<void()>;
+    void SetMenuPreparer(TMenuPreparer preparer) { FMenuPreparer = std::move(preparer); }
 
     // ---- Dragging and dropping.
     bool CanAutoExpandItem(TVellTreeViewItem* item) override;
@@ -144,6 +148,9 @@ public:
     TPageZoomer* PageZoomer() const { return FPageZoomer.data(); }
     // The pop-up lives on the main form, above the panels.
     void SetPageZoomerParent(QWidget* parent);
+    // The pop-up keeps to the page it shows: gone with the page's item, and
+    // titled anew when the page is renamed.
+    void FollowZoomerPage();
 
 protected:
     void DoLockImageClick(TVellTreeViewItem* item) override;
@@ -214,8 +221,10 @@ private:
 
     bool FIsFunctionEnabled = true;
     TPasteTargetChooser FPasteTargetChooser;
+    TMenuPreparer FMenuPreparer;
     TTeamLocksProvider FTeamLocks;
     const quint64 FClipboardSerial;
     // Owned by the tree though it sits on the form, which may go first.
     QPointer<TPageZoomer> FPageZoomer;
+    QString FZoomerPageID;
 };

@@ -67,6 +67,7 @@ void TVellProjectTree::DisplayThumbInZoomer(TVellAbstractNode* node, const QRect
     // A pop-up over the component a link starts from would hide it.
     if (!denyRect.isNull() && place.intersects(denyRect))
         return;
+    FZoomerPageID = page->ID();
     FPageZoomer->SetIsTeamLayout(IsTeamProject());
     FPageZoomer->SetBitmap(thumb);
     FPageZoomer->SetTitle(page->Title());
@@ -79,8 +80,23 @@ void TVellProjectTree::DisplayThumbInZoomer(TVellAbstractNode* node, const QRect
 
 void TVellProjectTree::CloseZoomer()
 {
+    FZoomerPageID.clear();
     if (FPageZoomer)
         FPageZoomer->SetBitmap({});
+}
+
+void TVellProjectTree::FollowZoomerPage()
+{
+    if (FZoomerPageID.isEmpty() || !FPageZoomer || !FPageZoomer->isVisible())
+        return;
+    TVellDocument* document = ProjectManager() ? ProjectManager()->VellDocument() : nullptr;
+    TVellPage* page = document ? document->FindPageByID(FZoomerPageID) : nullptr;
+    if (!page || !FindTreeViewItem(page)) {
+        CloseZoomer();
+        return;
+    }
+    if (FPageZoomer->Title() != page->Title())
+        FPageZoomer->SetTitle(page->Title());
 }
 
 void TVellProjectTree::mouseMoveEvent(QMouseEvent* event)

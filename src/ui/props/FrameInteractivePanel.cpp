@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollArea>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -803,17 +804,24 @@ void TFrame_InteractivePanel::DoAddTarget()
 {
     if (!CurrentCom() || IsReadOnly() || !FPageWorker)
         return;
-    if (QWidget* focused = window()->focusWidget())
+    // An edit in progress elsewhere ends before the pick; the focus comes
+    // back there afterwards rather than to the window's first control.
+    const QPointer<QWidget> focused = window()->focusWidget();
+    if (focused)
         focused->clearFocus();
     ReleasePicker();
     FPicker = new TInteractiveComSelector(this);
-    FPicker->OnSelected = [this](TVellComponent* picked) {
+    FPicker->OnSelected = [this, focused](TVellComponent* picked) {
         // The pop-up closes first; it is freed only once this returns.
         FPicker->ClosePopup();
         TargetComSelected(picked);
         // The keys go back to the main window: a closed pop-up window would
         // otherwise keep them, and F5 or Ctrl+S would do nothing.
         window()->activateWindow();
+        if (focused && focused->isVisible())
+            focused->setFocus(Qt::OtherFocusReason);
+        else
+            Lst_Targets->setFocus(Qt::OtherFocusReason);
     };
     FPicker->Popup(Btn_Add_Target, FPageWorker);
 }
