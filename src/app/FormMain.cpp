@@ -13,6 +13,8 @@
 #include "app/UMainPageMaps.h"
 #include "app/UMainPageCommands.h"
 #include "app/UMainAttentionMenu.h"
+#include "app/UMainNewWindow.h"
+#include "app/UMainTextAutoFill.h"
 #include "app/UMainKeyboardReturn.h"
 #include "ui/editor/UVellLinkDragManager.h"
 #include "ui/panels/UVellOutlineLinkDrag.h"
@@ -90,6 +92,7 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     ConnectSidePanels();
     ConnectLibraryLists();
     CreateAutoFitTools();
+    FTextAutoFill = new TMainTextAutoFill(*this, *this, *this);
     // The help menu's update check and the logged-in user's notices are
     // concerns of their own.
     (new TMainUpdates(*this, *this, *this))->OnInstallNotify = [this](const QString& package) {
@@ -98,6 +101,7 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     new TMainNotices(*this, [this](const TCustomNotices& notices) { OnNoticesChanged(notices); });
     new TMainPageCommands(*this, *this, *this, *this);
     new TMainAttentionMenu(*this, *this);
+    new TMainNewWindow(*this, *this);
     new TMainKeyboardReturn(*this);
     // The window's mouse and wheel reach the program-wide fan-out before its
     // widgets: run mode's scroll layers scroll by them.

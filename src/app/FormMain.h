@@ -46,6 +46,7 @@ class TFrame_LibButtonBar;
 class TFrame_ProjectPanel;
 class TMainManager;
 class TMainIdleTimer;
+class TMainTextAutoFill;
 class QCloseEvent;
 class QLabel;
 class QMenu;
@@ -661,6 +662,8 @@ private:
     QPointF FComPopupMenuMousePos;
     TVellComponent* FLockComInCurrentPos = nullptr;
     std::unique_ptr<TMainEditingTools> FEditingTools;
+    // A child of the window; the update pass tells it the selection.
+    TMainTextAutoFill* FTextAutoFill = nullptr;
     std::unique_ptr<TMainExportCommands> FExportCommands;
     std::unique_ptr<TMainPageMaps> FPageMaps;
     // The File menu's lists, the hints, the side panels and the tree menu

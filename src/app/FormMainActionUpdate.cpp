@@ -17,10 +17,12 @@
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellMaster.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "ui/editor/UVellImageConversion.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "app/UMainActionTable.h"
 #include "app/UMainEditingTools.h"
 #include "app/UMainPhonePreview.h"
+#include "app/UMainTextAutoFill.h"
 #include "model/team/UTeamManager.h"
 
 #include <QAction>
@@ -157,6 +159,10 @@ void TFrm_Main::ActionListUpdate()
     for (const TActionGuard& guard : FActionGuards)
         if (QAction* action = Action(guard.Name); action && action->isEnabled() && !guard.Allowed())
             action->setEnabled(false);
+    Action(QStringLiteral("Act_TransToImg"))
+            ->setVisible(s.Selection.size() == 1 && TVellImageConversion::IsOffered(*s.Selection.first()));
+    if (FTextAutoFill)
+        FTextAutoFill->Update(s.Selection);
     // Its button is Btn_ExportFlowChart, which follows the action.
     Action(QStringLiteral("Act_ShowFlowChart"))->setVisible(s.Phone);
     Act_ProjectReload->setEnabled(!suspended && s.Project && !FProjectManager->CanSaveAs());

@@ -24,6 +24,7 @@
 #include "model/icons/UVellIconAsset.h"
 #include "model/icons/UVellSvgAsset.h"
 #include "ui/iconpanel/UIconPickerBase.h"
+#include "app/UMainEditingTools.h"
 #include "app/UMainLibraryDrop.h"
 #include "app/UMainManager.h"
 
@@ -108,6 +109,10 @@ TVellComponent* TFrm_Main::CreateComponentAt(const QString& typeID, const QPoint
 
 TVellComponent* TFrm_Main::AddComponentFromLibrary(const QString& typeID, bool atDefaultPlace, const QPointF& point)
 {
+    // The crop tool works on the picture it holds selected: the library
+    // adds nothing until the tool closes.
+    if (FEditingTools && FEditingTools->IsCropToolRunning())
+        return nullptr;
     TVellPageWorker* worker = FPageWorker.get();
     if (!worker || !worker->CurrentPage()) {
         FMainManager->ShowPageErrorHint();

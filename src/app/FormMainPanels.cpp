@@ -2,6 +2,7 @@
 // libraries, and the right panel with the properties (or help) above the
 // outline.
 #include "app/FormMain.h"
+#include "ui/panels/UVellOutlineView.h"
 
 #include "model/icons/UIconManager.h"
 
@@ -204,7 +205,10 @@ void TFrm_Main::InitiaRightPanel(QWidget* parent)
 void TFrm_Main::ApplyOutlineExpandState(TLibsExpandState state)
 {
     const int total = Splitter_Outline->height();
-    const int outline = qMin(total, MainWindowRules::OutlineHeight(state, total));
+    // Minimised, the outline keeps its title row, where a click restores it.
+    const int outline = state == TLibsExpandState::esMin && FOutline
+                                ? FOutline->HeaderHeight()
+                                : qMin(total, MainWindowRules::OutlineHeight(state, total));
     Splitter_Outline->setSizes({total - outline, outline});
     FOutlineExpandState = state;
     AppOption()->MainView()->OutlinePanelExpandState = state;

@@ -23,6 +23,7 @@
 #include "app/UMainCloudProjects.h"
 #include "app/UMainCloudSync.h"
 #include "app/UMainSharingCommands.h"
+#include "app/UMainStartFailure.h"
 #include "app/UMainTeamProjects.h"
 #include "app/UMainTeamPublish.h"
 #include "app/UMainTeamSync.h"
@@ -145,6 +146,8 @@ int TProgramBody::Run()
     }
 
     int result = ExitOk;
+    // Until the window and its glue stand, a failure is a failed start.
+    bool built = false;
     try {
         TFrm_Main window(std::make_shared<TMainPanelFactory>());
         SetMainForm(&window);
@@ -159,11 +162,14 @@ int TProgramBody::Run()
         window.ConnectUserManager();
         // The last user is back at once, and confirmed with the service meanwhile.
         GetUserManager().AutoLoginUser();
+        built = true;
         window.StartUp(file);
         result = QApplication::exec();
         SetMainForm(nullptr);
     } catch (const std::exception& e) {
         SetMainForm(nullptr);
+        if (!built)
+            TMainStartFailure::Tell(e);
         return FailStart(instances, QString::fromUtf8(e.what()));
     }
     // The last instance to end clears what the instances shared.

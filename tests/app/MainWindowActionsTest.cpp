@@ -306,10 +306,12 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
               "Act_SizeComByOnePixelUp", "Act_SizeComByOnePixelDown", "Act_LockCom", "Act_LockComSizeSwitch",
               "Act_Master", "Act_UnMaster", "Act_DisplayTextinputer", "Act_Group", "Act_TextComBold",
               "Act_TextComItalic", "Act_TextComUnderline", "Act_TranstoRepeater", "Act_TranstoPopupPanel",
-              "Act_TransToImg", "Act_ImageComInsertPicture"}},
-            // A remark and a picture's fit concern one component.
+              "Act_ImageComInsertPicture"}},
+            // A remark, a picture's fit and a conversion to a picture concern
+            // one component.
             {"0001000",
-             {"Act_Remark", "Act_ImageComFitToWidth", "Act_ImageComFitToHeight", "Act_ImageComFitToActualSize"}},
+             {"Act_Remark", "Act_ImageComFitToWidth", "Act_ImageComFitToHeight", "Act_ImageComFitToActualSize",
+              "Act_TransToImg"}},
             {"0000100",
              {"Act_ComLeftAlign", "Act_ComHoriCenterAlign", "Act_ComRightAlign", "Act_ComTopAlign",
               "Act_ComVertCenterAlign", "Act_ComBottomAlign", "Act_ComSpaceHori", "Act_ComSpaceVert"}},

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -357,4 +358,34 @@ TEST_F(MainWindowImageCropTest, AQuarterTurnNearTheEdgeKeepsThePictureInThePageA
     EXPECT_TRUE(area.contains(image->BoundsRect()))
             << image->X() << "," << image->Y() << " in " << area.bottom();
     EXPECT_EQ(image->X(), area.left() + 200) << "it turned about its centre's column";
+}
+
+// While the crop tool runs, a double click on a component of the library
+// adds nothing and the tool goes on; once it is closed the same double click
+// adds the component.
+TEST_F(MainWindowImageCropTest, TheLibraryAddsNothingWhileTheCropToolRuns)
+{
+    ClickImage();
+    window->Action(QStringLiteral("Act_CropImage"))->trigger();
+    ASSERT_TRUE(Crop().IsRuning());
+    auto* basic = window->findChild<QWidget*>(QStringLiteral("Pnl_Coms"))->findChild<QListWidget*>(QStringLiteral("Lst_BasicComs"));
+    ASSERT_NE(basic, nullptr);
+    QListWidgetItem* button = nullptr;
+    for (int i = 0; i < basic->count() && !button; ++i)
+        if (basic->item(i)->data(Qt::UserRole).toString() == QLatin1String("Button"))
+            button = basic->item(i);
+    ASSERT_NE(button, nullptr);
+    const qsizetype before = Root().Items().size();
+    QTest::mouseDClick(basic->viewport(), Qt::LeftButton, {}, basic->visualItemRect(button).center());
+    QApplication::processEvents();
+    EXPECT_EQ(Root().Items().size(), before);
+    EXPECT_TRUE(Crop().IsRuning()) << "the tool goes on";
+    EXPECT_TRUE(Layer().isVisible());
+
+    QTest::keyClick(&Layer(), Qt::Key_Escape);
+    ASSERT_FALSE(Crop().IsRuning());
+    QTest::mouseDClick(basic->viewport(), Qt::LeftButton, {}, basic->visualItemRect(button).center());
+    QApplication::processEvents();
+    ASSERT_EQ(Root().Items().size(), before + 1);
+    EXPECT_EQ(Root().Items().last()->TypeID(), "Button");
 }

@@ -1,4 +1,5 @@
 // The outline in the main window follows the page on the canvas.
+#include "base/options/UPlotvaneOptions.h"
 #include "model/document/UVellDocument.h"
 #include "ui/editor/UPageComponentEdits.h"
 #include "ui/editor/UPageKeyEdits.h"
@@ -23,9 +24,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -147,4 +150,44 @@ TEST_F(MainWindowOutlineTest, APopupsRowsNameWhatTheyHold)
     EXPECT_EQ(Outline()->RowOf(popup->Content())->DisplayText(), popup->DisplayName()) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.filter(QStringLiteral("Unknown")).isEmpty()) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Shape"))) << texts.join('|').toStdString();
+}
+
+// A click on the outline's title row folds it down to that row, giving the
+// property panel the room; a second click brings its rows back as they were.
+// The maximise button beside the title keeps its own meaning.
+TEST_F(MainWindowOutlineTest, AClickOnTheTitleRowMinimisesAndRestoresTheOutline)
+{
+    struct TKeptState {
+        TLibsExpandState Saved = AppOption()->MainView()->OutlinePanelExpandState;
+        ~TKeptState() { AppOption()->MainView()->OutlinePanelExpandState = Saved; }
+    } kept;
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    FillMixedPage(12);
+    QApplication::processEvents();
+    TOutlineTreeView& outline = *Outline();
+    auto* title = outline.findChild<QLabel*>(QStringLiteral("Lab_Title"));
+    auto* properties = window->findChild<QWidget*>(QStringLiteral("Pnl_Right"));
+    ASSERT_NE(title, nullptr);
+    const int rowsBefore = outline.ScrollBox()->height();
+    const int propertiesBefore = properties->height();
+    ASSERT_GT(rowsBefore, 100) << "the rows show";
+
+    QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(AppOption()->MainView()->OutlinePanelExpandState, TLibsExpandState::esMin);
+    EXPECT_TRUE(outline.ScrollBox()->visibleRegion().isEmpty()) << "no rows show";
+    EXPECT_EQ(title->visibleRegion().boundingRect(), title->rect()) << "the title row stays, to be clicked again";
+    EXPECT_GE(properties->height(), propertiesBefore + rowsBefore - 2) << "the properties take the room";
+
+    QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(AppOption()->MainView()->OutlinePanelExpandState, TLibsExpandState::esNormal);
+    EXPECT_EQ(outline.ScrollBox()->height(), rowsBefore);
+    EXPECT_EQ(properties->height(), propertiesBefore);
+
+    auto* maximise = outline.findChild<QToolButton*>(QStringLiteral("Rect_Layout"));
+    ASSERT_NE(maximise, nullptr);
+    QTest::mouseClick(maximise, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(AppOption()->MainView()->OutlinePanelExpandState, TLibsExpandState::esMax);
 }

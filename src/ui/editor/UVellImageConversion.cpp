@@ -5,6 +5,10 @@
 #include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 #include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellGroupIntf.h"
+#include "model/components/core/UVellInvisualInteractiveCom.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
+#include "model/components/kinds/pictures/UVellComExtsImage.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/TAddCmd.h"
 #include "model/history/TCmdArray.h"
@@ -268,10 +272,28 @@ TVellComponent* TVellImageConversion::Convert(TVellComponent& com)
     return replacement;
 }
 
+bool TVellImageConversion::IsOffered(const TVellComponent& com)
+{
+    if (!com.IsCanTransToOtherCom() || dynamic_cast<const TVellImage*>(&com) ||
+        dynamic_cast<const TVellInvisualInteractiveCom*>(&com))
+        return false;
+    const IVellGroup* parent = com.ParentGroup();
+    if (!parent)
+        return false;
+    static const QStringList selfLayingOut = {QStringLiteral("AlertWindow"), QStringLiteral("SlidingDrawer"),
+                                              QStringLiteral("PopupMenu"), QStringLiteral("CompositeComboBox")};
+    if (selfLayingOut.contains(parent->GroupCom().TypeID()))
+        return false;
+    for (const TVellComponent* at = &com; at; at = at->ParentGroup() ? &at->ParentGroup()->GroupCom() : nullptr)
+        if (!at->RepeatID().isEmpty() || (at != &com && dynamic_cast<const TVellRepeater*>(at)))
+            return false;
+    return true;
+}
+
 void TVellImageConversion::Command(TVellPageWorker& worker)
 {
     TVellGroup* active = worker.ActiveGroup();
-    if (worker.IsEditLocked() || !active || active->SelItems().isEmpty())
+    if (worker.IsEditLocked() || !active || active->SelItems().size() != 1 || !IsOffered(*active->SelItems().first()))
         return;
     TVellImageConversion conversion(
             worker, [](const QString& question) { return TAlert::YesNo(question) == mrYes; });

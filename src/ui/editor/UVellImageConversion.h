@@ -31,7 +31,14 @@ public:
     TVellComponent* Convert(TVellComponent& com);
     const QString& LastError() const { return FLastError; }
 
-    // The menu command: the first selected component of the active group.
+    // Whether the menu offers to convert the component: not a picture
+    // already, not a kind that cannot become another (a pop-up's own
+    // content), not an invisible interaction, nothing inside a repeater's
+    // cells (every cell shares it) and no child of a container that lays
+    // out its children itself (alert window, sliding drawer, pop-up menu,
+    // combo box).
+    static bool IsOffered(const TVellComponent& com);
+    // The menu command: the only selected component of the active group.
     static void Command(TVellPageWorker& worker);
 
     // The commands of other components dropped for a converted one.

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -90,6 +91,35 @@ void TOutlineTreeView::BuildToolbar()
     });
     row->addWidget(Rect_Layout);
     layout()->addWidget(toolbar);
+    FHeader = toolbar;
+    // The title and the empty part of the row answer a click; the
+    // maximise button keeps its own.
+    toolbar->installEventFilter(this);
+    Lab_Title->installEventFilter(this);
+}
+
+int TOutlineTreeView::HeaderHeight() const
+{
+    return FHeader->height();
+}
+
+void TOutlineTreeView::ToggleMinimised()
+{
+    EndNameEdit();
+    SetExpandState(FExpandState == TLibsExpandState::esMin ? TLibsExpandState::esNormal : TLibsExpandState::esMin);
+}
+
+bool TOutlineTreeView::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == FHeader || watched == Lab_Title) && event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (release->button() == Qt::LeftButton && widget->rect().contains(release->position().toPoint())) {
+            ToggleMinimised();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TOutlineTreeView::ResetStringResource()
@@ -108,6 +138,11 @@ void TOutlineTreeView::ResetStringResource()
 void TOutlineTreeView::SetExpandState(TLibsExpandState value)
 {
     FExpandState = value;
+    // Minimised, only the title row shows; the host sizes the outline from
+    // its new minimum right away.
+    FScrollBox->setVisible(value != TLibsExpandState::esMin);
+    layout()->activate();
+    updateGeometry();
     // Restore shows while the outline fills the panel, maximise otherwise.
     Rect_Layout->setText(value == TLibsExpandState::esMax ? QStringLiteral("-") : QStringLiteral("+"));
     if (OnExpandChanged)

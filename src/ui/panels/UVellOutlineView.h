@@ -174,11 +174,17 @@ public:
     QRectF HighlightRectOf(const TOutlineTreeItem& row) const;
     QRectF LockRectOf(const TOutlineTreeItem& row) const;
 
+    // The title row's height: all a minimised outline shows.
+    int HeaderHeight() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A click on the title row minimises the outline, or restores it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildToolbar();
+    void ToggleMinimised();
     void BuildMenu();
     void DoLoad(TVellGroup* rootGroup);
     void DetachPageWorker();
@@ -234,6 +240,7 @@ private:
 
     QLabel* Lab_Title = nullptr;
     QToolButton* Rect_Layout = nullptr;
+    QWidget* FHeader = nullptr;
     TOutlineTreeScrollBox* FScrollBox = nullptr;
     QLineEdit* FEdit = nullptr;
     QMenu* FItemPopupMenu = nullptr;

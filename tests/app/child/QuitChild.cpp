@@ -10,6 +10,11 @@
 // to end by itself then. With
 // --prepare-profile it only stores a logged-in user in the profile of the
 // folders the environment names, so that no sign-in dialog stands open.
+// With --without-catalogue the component catalogue it reads is damaged, and
+// with --without-component-data the catalogue and the pictures the
+// components draw with are missing altogether, so that the main window
+// cannot be built: each message box that shows says
+// "box: " and its text, and is answered with Return as a user does.
 #include "base/core/EncryptUtils.h"
 #include "base/core/Logger.h"
 #include "ui/controls/UDialogAlertService.h"
@@ -32,6 +37,8 @@
 #include "app/UStandalonePlayer.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QThreadPool>
 #include <QEnterEvent>
 #include <QEvent>
@@ -55,6 +62,10 @@ public:
         if (FDone || event->type() != QEvent::Expose)
             return false;
         auto* window = qobject_cast<QWindow*>(watched);
+        if (QDialog* box = window && window->isExposed() ? DialogOf(*window) : nullptr) {
+            QTimer::singleShot(0, box, [box] { AnswerBox(*box); });
+            return false;
+        }
         QWidget* main = window && window->isExposed() ? MainWindowOf(*window) : nullptr;
         if (!main)
             return false;
@@ -73,6 +84,26 @@ private:
             if (top->windowHandle() == &window && top->objectName() == QLatin1String("Frm_Main"))
                 return top;
         return nullptr;
+    }
+
+    static QDialog* DialogOf(const QWindow& window)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == &window && top->isVisible())
+                if (auto* dialog = qobject_cast<QDialog*>(top))
+                    return dialog;
+        return nullptr;
+    }
+
+    static void AnswerBox(QDialog& box)
+    {
+        const auto* text = box.findChild<QLabel*>(QStringLiteral("Label1"));
+        std::printf("box: %s\n", text ? qPrintable(text->text()) : "");
+        std::fflush(stdout);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(&box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(&box, &release);
     }
 
     static void HoverThenClose(QWidget& main)
@@ -162,6 +193,17 @@ int main(int argc, char** argv)
     TDialogFileService fileDialogs;
     SetFileDialogService(&fileDialogs);
     TQuitProbe probe;
+    // The damaged catalogue is found first only when asked for: resources
+    // are searched in the order they were registered.
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "--without-catalogue") {
+        Q_CLEANUP_RESOURCE(component_data);
+        Q_INIT_RESOURCE(component_data);
+    } else {
+        Q_CLEANUP_RESOURCE(unreadable_catalogue);
+    }
+    if (mode == "--without-component-data")
+        Q_CLEANUP_RESOURCE(component_data);
 
     const int result = TProgramBody({QCoreApplication::applicationFilePath()}).Run();
 

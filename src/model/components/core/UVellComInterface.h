@@ -141,6 +141,9 @@ public:
     virtual ~ITextAutoFill() = default;
     virtual void AutoFill() = 0;
     virtual void ClearFill() = 0;
+    // Every property a fill or a clear may change, so that the step
+    // recording it gives all of them back.
+    virtual QStringList FillChangedPropNames() const = 0;
 };
 
 // Where the editor must not place an item's link-drag button.

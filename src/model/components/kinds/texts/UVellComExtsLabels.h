@@ -107,6 +107,7 @@ public:
     bool NeedMultiText() const override { return true; }
     void AutoFill() override;
     void ClearFill() override { SetMultiLineText(QString()); }
+    QStringList FillChangedPropNames() const override { return FitChangedPropNames(); }
 
     // Where the text is drawn: the component less the border and the bars.
     QRectF TextRect() const;
