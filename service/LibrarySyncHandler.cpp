@@ -217,9 +217,9 @@ TServiceReply TLibrarySyncHandler::Sync(const TRequestFields& fields)
 
 // Read once, holding its share of the service's unpacking room in
 // `unpacking` for as long as the caller keeps what it unpacked.
-TLibPatchContent TLibrarySyncHandler::Unpack(const std::string& archive, qint64 room, TInflateBudget::TLease& unpacking)
+TLibPatchContent TLibrarySyncHandler::Unpack(qint64 account, const std::string& archive, qint64 room, TInflateBudget::TLease& unpacking)
 {
-    unpacking = FInflate.Take(qMin(TSyncArchive::DeclaredSize(archive), qMax<qint64>(0, room) + 1));
+    unpacking = FInflate.Take(account, qMin(TSyncArchive::DeclaredSize(archive), qMax<qint64>(0, room) + 1));
     return TLibraryPatch::Read(archive, room);
 }
 
@@ -266,7 +266,7 @@ TServiceReply TLibrarySyncHandler::Patch(const TRequestFields& fields)
             throw TLibRefusal{LibCode::Stale, QStringLiteral("The library changed meanwhile. Please sync again.")};
         const qint64 room = Room(library.Owner);
         TInflateBudget::TLease unpacking;
-        const TLibPatchContent content = Unpack(archive, room, unpacking);
+        const TLibPatchContent content = Unpack(call.Account.ID, archive, room, unpacking);
         const TLibraryIndex sent = LibPatchIndex(content.Index);
         TLibraryIndex merged = StoredIndex(library, library.Version);
         for (auto it = sent.Components.cbegin(); it != sent.Components.cend(); ++it)
@@ -318,7 +318,7 @@ TServiceReply TLibrarySyncHandler::Upload(const TRequestFields& fields)
         const std::string& archive = TLibraryAccess::File(fields, "file").Content;
         const qint64 room = Room(call.Account.ID);
         TInflateBudget::TLease unpacking;
-        const TLibPatchContent content = Unpack(archive, room, unpacking);
+        const TLibPatchContent content = Unpack(call.Account.ID, archive, room, unpacking);
         if (!content.Index)
             throw TLibRefusal{LibCode::BadIndex, QStringLiteral("The library archive holds no index.xml")};
         const TLibraryIndex index = LibClientIndex(*content.Index);

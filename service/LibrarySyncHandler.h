@@ -47,7 +47,7 @@ private:
     // The link to what the client lacks; empty when it lacks nothing.
     QString PatchLink(const TLibRecord& library, const TLibMerge& merge, qint64 version, qint64 clientVersion);
     TLibRecord CommitWithoutFiles(const TLibRecord& library, const TLibraryIndex& stored, const TLibMerge& merge);
-    TLibPatchContent Unpack(const std::string& archive, qint64 room, TInflateBudget::TLease& unpacking);
+    TLibPatchContent Unpack(qint64 account, const std::string& archive, qint64 room, TInflateBudget::TLease& unpacking);
     std::vector<TLibFile> StoreFiles(const TLibPatchContent& content, qint64 room, const QStringList& announced, bool& pictureChanged);
     qint64 Room(qint64 account);
     // Raises the refusal a commit's outcome other than Ok stands for.

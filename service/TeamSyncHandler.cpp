@@ -169,9 +169,9 @@ qint64 TTeamSyncHandler::InflateLimit(qint64 owner)
 }
 
 // Held until the reply: the unpacked entries live as long as the call.
-TInflateBudget::TLease TTeamSyncHandler::Unpacking(const std::string& archive, qint64 owner)
+TInflateBudget::TLease TTeamSyncHandler::Unpacking(const std::string& archive, qint64 uploader, qint64 owner)
 {
-    return FInflate.Take(qMin(TSyncArchive::DeclaredSize(archive), InflateLimit(owner)));
+    return FInflate.Take(uploader, qMin(TSyncArchive::DeclaredSize(archive), InflateLimit(owner)));
 }
 
 bool TTeamSyncHandler::FitsQuota(qint64 owner, qint64 project, const TTeamCommit& commit)
@@ -293,7 +293,7 @@ TServiceReply TTeamSyncHandler::Merge(const TRequestFields& fields)
         const qint64 base = call.BaseVersion;
         const TClientDiff& diff = call.Diff;
         std::vector<TSyncArchiveEntry> patch;
-        const TInflateBudget::TLease unpacking = Unpacking(call.File->Content, project.Owner);
+        const TInflateBudget::TLease unpacking = Unpacking(call.File->Content, call.Access.Account.ID, project.Owner);
         try {
             patch = TSyncArchive::Read(call.File->Content, InflateLimit(project.Owner));
         } catch (const ESyncArchiveError& e) {
@@ -401,7 +401,7 @@ TServiceReply TTeamSyncHandler::Push(const TRequestFields& fields)
     return Serve(fields, TScope::Account, "file", [&](const TCall& call) {
         const qint64 owner = call.Access.Account.ID;
         std::vector<TSyncArchiveEntry> archive;
-        const TInflateBudget::TLease unpacking = Unpacking(call.File->Content, owner);
+        const TInflateBudget::TLease unpacking = Unpacking(call.File->Content, owner, owner);
         try {
             archive = TSyncArchive::Read(call.File->Content, InflateLimit(owner));
         } catch (const ESyncArchiveError& e) {

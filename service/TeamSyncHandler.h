@@ -71,7 +71,7 @@ private:
     // owner's room, at most MaxInflatedBytes.
     qint64 InflateLimit(qint64 owner);
     // The share of the service's unpacking room an upload of the owner holds.
-    TInflateBudget::TLease Unpacking(const std::string& archive, qint64 owner);
+    TInflateBudget::TLease Unpacking(const std::string& archive, qint64 uploader, qint64 owner);
     // Whether the owner's team projects, `project` (0: a new one) in the
     // commit's state, still fit the quota, or take no more than now.
     bool FitsQuota(qint64 owner, qint64 project, const TTeamCommit& commit);

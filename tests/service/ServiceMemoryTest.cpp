@@ -12,13 +12,17 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -119,4 +123,57 @@ TEST(ServiceMemory, LibraryDownloadLinksKeepTheirArchivesOnDiskNotInMemory)
         ASSERT_EQ(reply.Code(), 0) << reply.Body;
         EXPECT_TRUE(fetched(reply.Json["URL"]));
     }
+}
+
+// Sixteen threads of one account upload archives that each unpack to the
+// whole room, again and again, while another account uploads small ones:
+// the small ones waited behind every large one that came before and were
+// refused as busy (three of five). Now the room goes round the accounts
+// that wait, the one served longest ago first, so each small one waits for
+// at most the large upload being unpacked, and the room stays within its
+// bound.
+TEST(ServiceMemory, AnotherAccountsUploadsGetRoomBesideOneAccountsFlood)
+{
+    constexpr qint64 Bound = 144 * MiB;
+    constexpr int Flooders = 16;
+    constexpr int SmallUploads = 5;
+    TeamFixture::TTeamService s({QStringLiteral("--upload-quota"), QString::number(1024LL * 1024 * MiB), QStringLiteral("--inflate-memory"),
+                                 QString::number(Bound), QStringLiteral("--inflate-wait"), QStringLiteral("4000")});
+    ASSERT_TRUE(s.IsRunning());
+    // Each large archive unpacks to a third of the room, so its share takes
+    // all of it. Made once: deflating it is the client's slow part.
+    PlvService::TLibraryIndex index;
+    index.LibGuid = QStringLiteral("flood");
+    index.Name = QStringLiteral("Flood");
+    index.Components.insert(QStringLiteral("c1"), PlvService::TLibComponent{QStringLiteral("c1"), false, QString(), QString()});
+    const std::string large = UploadKinds::ClientZip(
+        {{QStringLiteral("index.xml"), index.Write(0).toStdString()}, {QStringLiteral("c1.xml"), std::string(size_t(Bound / 3), 'x')}}, true);
+    std::atomic<bool> done{false};
+    std::atomic<int> floodStored{0};
+    std::vector<std::thread> flood;
+    for (int t = 0; t < Flooders; ++t)
+        flood.emplace_back([&] {
+            TServiceClient client(s.Process());
+            while (!done)
+                if (client.Post("/lib/upload?Token=" + s.Anna().Token, {TServiceClient::File("file", large, "lib.zip")}).Code() == 0)
+                    ++floodStored;
+        });
+    // The flood is under way: its first uploads were stored.
+    QElapsedTimer started;
+    started.start();
+    while (floodStored < 2 && started.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<int> codes;
+    for (int i = 0; i < SmallUploads; ++i)
+        codes.push_back(UploadKinds::LibraryUpload(s.Client(), s.Ben().Token, i, {std::string(size_t(64 * 1024), char('a' + i)), true}));
+    done = true;
+    for (std::thread& t : flood)
+        t.join();
+    EXPECT_EQ(codes, std::vector<int>(SmallUploads, 0)) << "1018: refused as busy";
+    s.StopService();
+    const std::vector<TRoomLine> lines = RoomLines(s.Process().ErrorOutput());
+    const auto smallTurns = std::ranges::count_if(lines, [](const TRoomLine& line) { return line.Held < MiB; });
+    EXPECT_GE(smallTurns, SmallUploads) << "each small upload took its share while the flood went on";
+    for (const TRoomLine& line : lines)
+        EXPECT_LE(line.Held, Bound) << line.Held / MiB << " MiB held at once";
 }

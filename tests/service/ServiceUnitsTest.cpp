@@ -137,14 +137,18 @@ TEST(ServiceSecret, ReadsTheKeyOnlyInItsSection)
 
 // The room uploads unpack in: a share is held until its lease ends; one that
 // finds no room within the wait is refused with the busy code the program
-// shows; an upload larger than the whole room runs alone.
+// shows; an upload larger than the whole room runs alone; an account that
+// holds some of the room cannot take more than half of it, and the rest
+// stays for the others.
 TEST(InflateBudget, HoldsSharesUntilTheyEndAndRefusesAsBusyWhenFull)
 {
+    constexpr qint64 Ann = 1;
+    constexpr qint64 Ben = 2;
     // Room for 30 unpacked bytes, whatever an unpacked byte holds.
     TInflateBudget budget(30 * TInflateBudget::HeldPerUnpackedByte, std::chrono::milliseconds(50));
-    const auto refused = [&](qint64 unpacked) {
+    const auto refused = [&](qint64 account, qint64 unpacked) {
         try {
-            budget.Take(unpacked);
+            budget.Take(account, unpacked);
         } catch (const EServiceRefusal& refusal) {
             EXPECT_EQ(refusal.Code(), TReplyCode::ServiceBusy);
             EXPECT_TRUE(refusal.Message().contains(QStringLiteral("try again"))) << refusal.Message().toStdString();
@@ -153,16 +157,23 @@ TEST(InflateBudget, HoldsSharesUntilTheyEndAndRefusesAsBusyWhenFull)
         return false;
     };
     {
-        const TInflateBudget::TLease first = budget.Take(20);
-        EXPECT_TRUE(refused(20));
-        const TInflateBudget::TLease second = budget.Take(10);
-        EXPECT_TRUE(refused(1));
+        const TInflateBudget::TLease first = budget.Take(Ann, 20);
+        EXPECT_TRUE(refused(Ben, 20));
+        EXPECT_TRUE(refused(Ann, 5)) << "one account's uploads hold at most half of the room";
+        const TInflateBudget::TLease second = budget.Take(Ben, 10);
+        EXPECT_TRUE(refused(Ben, 1));
     }
     {
-        const TInflateBudget::TLease whole = budget.Take(1000);
-        EXPECT_TRUE(refused(1)) << "an upload beyond the room holds all of it";
+        const TInflateBudget::TLease whole = budget.Take(Ann, 1000);
+        EXPECT_TRUE(refused(Ben, 1)) << "an upload beyond the room holds all of it";
     }
-    EXPECT_FALSE(refused(30)) << "every share was given back";
+    {
+        const TInflateBudget::TLease first = budget.Take(Ann, 7);
+        const TInflateBudget::TLease second = budget.Take(Ann, 8);
+        EXPECT_TRUE(refused(Ann, 1)) << "half of the room is Ann's";
+        EXPECT_FALSE(refused(Ben, 15)) << "the other half is left for Ben";
+    }
+    EXPECT_FALSE(refused(Ann, 30)) << "every share was given back";
 }
 
 // A handler that finds the service busy deep inside its work raises the
