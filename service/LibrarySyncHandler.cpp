@@ -91,6 +91,26 @@ QString TLibrarySyncHandler::Link(const std::function<void(TZipWriter& zip)>& wr
     return FServiceBase() + QStringLiteral("/lib/file/") + FLinks.Keep(write) + QStringLiteral(".zip");
 }
 
+// A version's state never changes: its archive is named by the library and
+// the version, and written to the link's file one stored file at a time.
+QString TLibrarySyncHandler::StateLink(const TLibCurrent& state)
+{
+    const QString content = QStringLiteral("lib-%1-v%2").arg(state.Library.CloudID).arg(state.Library.Version);
+    const QString key = FLinks.Keep(content, [&](TZipWriter& zip) {
+        const TLibraryIndex index = TLibraryIndex::Parse(state.Index);
+        zip.AddStored(QStringLiteral("index.xml"), state.Index.toStdString());
+        for (const TLibFile& file : state.Files) {
+            if (!file.Component.isEmpty() && !(index.Components.contains(file.Component) && index.Components[file.Component].IsLive()))
+                continue;
+            const std::optional<std::string> bytes = FStore.BlobBytes(file.Blob);
+            if (!bytes)
+                throw std::runtime_error("a stored library file is missing");
+            zip.AddStored(file.Path, *bytes);
+        }
+    });
+    return FServiceBase() + QStringLiteral("/lib/file/") + key + QStringLiteral(".zip");
+}
+
 std::shared_ptr<QFile> TLibrarySyncHandler::LinkedFile(const QString& key)
 {
     return FLinks.Open(key);
@@ -290,19 +310,7 @@ TServiceReply TLibrarySyncHandler::Download(const TRequestFields& fields)
         if (!state)
             throw std::runtime_error("an opened library is missing");
         const TLibRecord& library = state->Library;
-        const TLibraryIndex index = TLibraryIndex::Parse(state->Index);
-        // Written to the link's file one stored file at a time.
-        const QString url = Link([&](TZipWriter& zip) {
-            zip.AddStored(QStringLiteral("index.xml"), state->Index.toStdString());
-            for (const TLibFile& file : state->Files) {
-                if (!file.Component.isEmpty() && !(index.Components.contains(file.Component) && index.Components[file.Component].IsLive()))
-                    continue;
-                const std::optional<std::string> bytes = FStore.BlobBytes(file.Blob);
-                if (!bytes)
-                    throw std::runtime_error("a stored library file is missing");
-                zip.AddStored(file.Path, *bytes);
-            }
-        });
+        const QString url = StateLink(*state);
         TServiceReply reply = TServiceReply::Success();
         reply.AddText("URL", url);
         reply.Add("version", rapidjson::Value(int64_t(library.Version)));

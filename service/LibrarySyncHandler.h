@@ -44,6 +44,9 @@ private:
     TLibraryIndex StoredIndex(const TLibRecord& library, qint64 version);
     // The address of an archive written by `write` to a file of its own.
     QString Link(const std::function<void(TZipWriter& zip)>& write);
+    // A link to the archive of the library's whole state at its version,
+    // written once for every download of that version.
+    QString StateLink(const TLibCurrent& state);
     // The link to what the client lacks; empty when it lacks nothing.
     QString PatchLink(const TLibRecord& library, const TLibMerge& merge, qint64 version, qint64 clientVersion);
     TLibRecord CommitWithoutFiles(const TLibRecord& library, const TLibraryIndex& stored, const TLibMerge& merge);

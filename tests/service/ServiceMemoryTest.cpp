@@ -91,9 +91,11 @@ TEST(ServiceMemory, UploadsThatInflateTogetherStayWithinTheServicesBound)
 
 // Five downloads of a library of 8 MiB: each link kept its whole archive
 // in memory for ten minutes (five downloads: 40 MiB more), and each fetch
-// copied it twice more. Now a link's archive is written to a file of the
-// service's data, one for each link, and sent from it whole.
-TEST(ServiceMemory, LibraryDownloadLinksKeepTheirArchivesOnDiskNotInMemory)
+// copied it twice more. Then each link's archive was written to a file of
+// its own, so twenty downloads of a large library wrote twenty copies. Now
+// the archive of a library's version is written to a file once and every
+// link to that version sends it whole; a new version gets a file of its own.
+TEST(ServiceMemory, LibraryDownloadLinksShareOneArchiveFilePerVersion)
 {
     constexpr qint64 Size = 8 * MiB;
     TeamFixture::TTeamService s({QStringLiteral("--upload-quota"), QString::number(1024 * MiB)});
@@ -102,7 +104,8 @@ TEST(ServiceMemory, LibraryDownloadLinksKeepTheirArchivesOnDiskNotInMemory)
     ASSERT_EQ(UploadKinds::LibraryUpload(s.Client(), s.Anna().Token, 1, {data}), 0);
     const TRawReply libraries = s.Client().Get("/lib/list?Token=" + s.Anna().Token);
     ASSERT_EQ(libraries.Json["libs"].Size(), 1u) << libraries.Body;
-    const std::string download = "/lib/download?Token=" + s.Anna().Token + "&id=" + libraries.Json["libs"][0]["id"].GetString();
+    const std::string id = libraries.Json["libs"][0]["id"].GetString();
+    const std::string download = "/lib/download?Token=" + s.Anna().Token + "&id=" + id;
     const auto fetched = [&](const rapidjson::Value& url) {
         for (const PlvService::TSyncArchiveEntry& entry : PlvService::TSyncArchive::Read(s.FetchRaw(url), 2 * Size))
             if (entry.Name == QLatin1String("c1.xml"))
@@ -116,13 +119,29 @@ TEST(ServiceMemory, LibraryDownloadLinksKeepTheirArchivesOnDiskNotInMemory)
     for (int i = 0; i < 5; ++i)
         replies.push_back(s.Client().Get(download));
     const QFileInfoList files = links.entryInfoList(QDir::Files);
-    EXPECT_EQ(files.size(), linksBefore + 5) << "each link's archive is a file of its own";
+    EXPECT_EQ(files.size(), linksBefore + 1) << "one file for the version, whatever the number of links";
     for (const QFileInfo& file : files)
         EXPECT_GT(file.size(), Size) << "the whole archive, in the file: " << file.fileName().toStdString();
     for (const TRawReply& reply : replies) {
         ASSERT_EQ(reply.Code(), 0) << reply.Body;
         EXPECT_TRUE(fetched(reply.Json["URL"]));
     }
+    EXPECT_STRNE(replies[0].Json["URL"].GetString(), replies[1].Json["URL"].GetString()) << "each call has a link of its own";
+
+    // A rename makes a new version, whose archive is a new file.
+    PlvService::TLibraryIndex index;
+    index.LibGuid = QStringLiteral("g1");
+    index.Name = QStringLiteral("Renamed");
+    index.Components.insert(QStringLiteral("c1"), PlvService::TLibComponent{QStringLiteral("c1"), false, QString(), QString()});
+    const TRawReply synced = s.Client().Post("/lib/sync?Token=" + s.Anna().Token,
+                                             {TServiceClient::Field("id", id), TServiceClient::Field("version", "1"),
+                                              TServiceClient::File("file", index.Write(1).toStdString(), "index.xml")});
+    ASSERT_EQ(synced.Code(), 0) << synced.Body;
+    const TRawReply renamed = s.Client().Get(download);
+    ASSERT_EQ(renamed.Code(), 0) << renamed.Body;
+    EXPECT_EQ(renamed.Json["version"].GetInt64(), 2);
+    EXPECT_EQ(links.entryList(QDir::Files).size(), linksBefore + 2);
+    EXPECT_TRUE(fetched(renamed.Json["URL"]));
 }
 
 // Sixteen threads of one account upload archives that each unpack to the

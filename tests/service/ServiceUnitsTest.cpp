@@ -224,3 +224,36 @@ TEST(LinkedFiles, KeepsEachArchiveInAFileUntilItsLinkExpires)
     ASSERT_EQ(entries.size(), 2u) << "a fetch begun in time reads to the end";
     EXPECT_EQ(entries[1].Bytes, big);
 }
+
+// Links to one named content share its file, written once; the file stays
+// while any of them lives, and dropping the content ends every link to it.
+TEST(LinkedFiles, LinksToOneContentShareItsFileUntilTheLastExpiresOrItIsDropped)
+{
+    const QString folder = TestSupport::NewTempFolder() + QStringLiteral("/links");
+    TLinkedFiles links(folder, std::chrono::milliseconds(600));
+    int written = 0;
+    const auto write = [&](TZipWriter& zip) {
+        ++written;
+        zip.AddStored(QStringLiteral("index.xml"), "<index/>");
+    };
+    const QString first = links.Keep(QStringLiteral("lib-a-v1"), write);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const QString second = links.Keep(QStringLiteral("lib-a-v1"), write);
+    const QString other = links.Keep(QStringLiteral("lib-b-v1"), write);
+    EXPECT_EQ(written, 2) << "the second link to lib-a-v1 wrote nothing";
+    EXPECT_NE(first, second);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+    ASSERT_TRUE(links.Open(first));
+    ASSERT_TRUE(links.Open(second));
+
+    const QDeadlineTimer firstGone(10000);
+    while (links.Open(first) && !firstGone.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(links.Open(second)) << "the file stays while the later link lives";
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/lib-a-v1.zip")));
+
+    links.Drop(QStringLiteral("lib-a-"));
+    EXPECT_FALSE(links.Open(second));
+    EXPECT_TRUE(links.Open(other));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("lib-b-v1.zip")});
+}
