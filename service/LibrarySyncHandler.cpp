@@ -111,6 +111,11 @@ QString TLibrarySyncHandler::StateLink(const TLibCurrent& state)
     return FServiceBase() + QStringLiteral("/lib/file/") + key + QStringLiteral(".zip");
 }
 
+void TLibrarySyncHandler::DropLinks(const QString& cloudId)
+{
+    FLinks.Drop(QStringLiteral("lib-%1-").arg(cloudId));
+}
+
 std::shared_ptr<QFile> TLibrarySyncHandler::LinkedFile(const QString& key)
 {
     return FLinks.Open(key);

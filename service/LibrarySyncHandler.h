@@ -39,6 +39,9 @@ public:
     // A public library's picture.
     std::optional<std::string> PublicPicture(const QString& cloudId);
 
+    // Ends the download links of a removed library and removes their files.
+    void DropLinks(const QString& cloudId);
+
 private:
     std::shared_ptr<std::mutex> LibraryLock(qint64 row);
     TLibraryIndex StoredIndex(const TLibRecord& library, qint64 version);
@@ -47,6 +50,7 @@ private:
     // A link to the archive of the library's whole state at its version,
     // written once for every download of that version.
     QString StateLink(const TLibCurrent& state);
+
     // The link to what the client lacks; empty when it lacks nothing.
     QString PatchLink(const TLibRecord& library, const TLibMerge& merge, qint64 version, qint64 clientVersion);
     TLibRecord CommitWithoutFiles(const TLibRecord& library, const TLibraryIndex& stored, const TLibMerge& merge);
