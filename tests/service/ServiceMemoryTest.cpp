@@ -147,17 +147,18 @@ TEST(ServiceMemory, LibraryDownloadLinksShareOneArchiveFilePerVersion)
 // Sixteen threads of one account upload archives that each unpack to the
 // whole room, again and again, while another account uploads small ones:
 // the small ones waited behind every large one that came before and were
-// refused as busy (three of five). Now the room goes round the accounts
+// refused as busy (two or three of five). Now the room goes round the accounts
 // that wait, the one served longest ago first, so each small one waits for
 // at most the large upload being unpacked, and the room stays within its
-// bound.
+// bound. The wait is long enough for one large upload under load, and
+// far shorter than all of them.
 TEST(ServiceMemory, AnotherAccountsUploadsGetRoomBesideOneAccountsFlood)
 {
     constexpr qint64 Bound = 144 * MiB;
     constexpr int Flooders = 16;
     constexpr int SmallUploads = 5;
     TeamFixture::TTeamService s({QStringLiteral("--upload-quota"), QString::number(1024LL * 1024 * MiB), QStringLiteral("--inflate-memory"),
-                                 QString::number(Bound), QStringLiteral("--inflate-wait"), QStringLiteral("4000")});
+                                 QString::number(Bound), QStringLiteral("--inflate-wait"), QStringLiteral("15000")});
     ASSERT_TRUE(s.IsRunning());
     // Each large archive unpacks to a third of the room, so its share takes
     // all of it. Made once: deflating it is the client's slow part.
