@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <chrono>
 
 namespace PlvService {
 
@@ -138,9 +139,16 @@ TLoginOutcome TAccountStore::Login(const QString& email, const QString& password
         retryAfter = wait;
         return TLoginOutcome::Throttled;
     }
-    if (!TPasswordHash::SameDigest(TPasswordHash::Derive(password, stored->Salt, stored->Iterations), stored->Digest))
+    bool right = false;
+    try {
+        right = TPasswordHash::SameDigest(TPasswordHash::Derive(password, stored->Salt, stored->Iterations), stored->Digest);
+    } catch (...) {
+        ReleaseTry(stored->ID);
+        throw;
+    }
+    EndTry(stored->ID, right);
+    if (!right)
         return TLoginOutcome::WrongCredentials;
-    ClearFailures(stored->ID);
     // Only someone who knows the password learns that the account is refused.
     if (stored->Abnormal)
         return TLoginOutcome::Abnormal;
@@ -150,23 +158,72 @@ TLoginOutcome TAccountStore::Login(const QString& email, const QString& password
 
 qint64 TAccountStore::ClaimTry(qint64 id)
 {
-    TSqliteTransaction transaction(FDb);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(LongestTryWaitSeconds);
+    std::unique_lock<std::mutex> tries(FTryLock);
+    for (;;) {
+        qint64 lockedFor = 0;
+        const int room = RoomForTries(id, lockedFor);
+        if (lockedFor > 0)
+            return lockedFor;
+        if (FTriesInFlight.value(id) < room) {
+            ++FTriesInFlight[id];
+            return 0;
+        }
+        if (FTryEnded.wait_until(tries, giveUp) == std::cv_status::timeout)
+            return 1;
+    }
+}
+
+int TAccountStore::RoomForTries(qint64 id, qint64& lockedFor)
+{
+    const TSqliteSnapshot snapshot(FDb);
     TSqliteStatement current(FDb, "SELECT failures, locked_until FROM accounts WHERE id = ?1");
     if (!current.Bind(1, int64_t(id)).Step())
-        return 0;
+        return 1;
     const qint64 now = Now();
-    if (current.ColumnInt(1) > now)
-        return current.ColumnInt(1) - now;
+    if (current.ColumnInt(1) > now) {
+        lockedFor = current.ColumnInt(1) - now;
+        return 0;
+    }
+    // Once its wait is over the account gets one try at a time: the next
+    // failure locks it again for longer.
+    return std::max(1, FreeFailures - int(current.ColumnInt(0)));
+}
+
+void TAccountStore::EndTry(qint64 id, bool right)
+{
+    if (right)
+        ClearFailures(id);
+    else
+        RecordFailure(id);
+    ReleaseTry(id);
+}
+
+void TAccountStore::ReleaseTry(qint64 id)
+{
+    {
+        const std::lock_guard<std::mutex> tries(FTryLock);
+        if (--FTriesInFlight[id] <= 0)
+            FTriesInFlight.remove(id);
+    }
+    FTryEnded.notify_all();
+}
+
+void TAccountStore::RecordFailure(qint64 id)
+{
+    TSqliteTransaction transaction(FDb);
+    TSqliteStatement current(FDb, "SELECT failures FROM accounts WHERE id = ?1");
+    if (!current.Bind(1, int64_t(id)).Step())
+        return;
     const int failures = int(current.ColumnInt(0)) + 1;
     qint64 lockedUntil = 0;
     if (failures >= FreeFailures) {
         const int doublings = std::min(failures - FreeFailures, 10);
-        lockedUntil = now + std::min(LongestLockSeconds, FirstLockSeconds << doublings);
+        lockedUntil = Now() + std::min(LongestLockSeconds, FirstLockSeconds << doublings);
     }
     TSqliteStatement update(FDb, "UPDATE accounts SET failures = ?1, locked_until = ?2 WHERE id = ?3");
     update.Bind(1, int64_t(failures)).Bind(2, int64_t(lockedUntil)).Bind(3, int64_t(id)).Execute();
     transaction.Commit();
-    return 0;
 }
 
 bool TAccountStore::HasFailures(const QString& email)

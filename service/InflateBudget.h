@@ -4,9 +4,12 @@
 // upload; this bounds them all together, so that uploads sent at once cannot
 // take the service's memory many times over. A request holds its share for
 // as long as it keeps the unpacked bytes; one that finds no room waits its
-// turn for a while and is then refused as busy.
+// turn for a while and is then refused as busy. Turns go round the accounts
+// that wait, the one served longest ago first, so that one account's stream
+// of uploads never makes another's wait behind all of it.
 #include "ServiceReply.h"
 
+#include <QHash>
 #include <QtGlobal>
 
 #include <chrono>
@@ -36,10 +39,11 @@ public:
 
     private:
         friend class TInflateBudget;
-        TLease(TInflateBudget* budget, qint64 bytes) : FBudget(budget), FBytes(bytes) {}
+        TLease(TInflateBudget* budget, qint64 account, qint64 bytes) : FBudget(budget), FAccount(account), FBytes(bytes) {}
         void Release();
 
         TInflateBudget* FBudget = nullptr;
+        qint64 FAccount = 0;
         qint64 FBytes = 0;
     };
 
@@ -49,11 +53,18 @@ public:
     // some 23 MiB in a sanitized build).
     static constexpr qint64 HeldPerUnpackedByte = 3;
 
-    // Holds the share of an upload that unpacks to `unpacked` bytes (a
-    // request larger than the whole room holds all of it, and so runs
-    // alone). Requests get their share in the order they asked; one that
-    // cannot have it within the wait raises EServiceRefusal with ServiceBusy.
-    TLease Take(qint64 unpacked);
+    // Holds the share of the account's upload that unpacks to `unpacked`
+    // bytes (a request larger than the whole room holds all of it, and so
+    // runs alone). Of the accounts waiting, the next share goes to the one
+    // served longest ago, and an account's own requests get theirs in the
+    // order they asked; an account that already holds some of the
+    // room may not take more than half of it, so another account's upload
+    // finds room beside it. A request that cannot have its share within the
+    // wait raises EServiceRefusal with ServiceBusy.
+    TLease Take(qint64 account, qint64 unpacked);
+
+    // The most of the room an account holds by more than one upload.
+    qint64 AccountRoom() const { return FMaxBytes / 2; }
 
     // Told each time a share is taken, with what the shares then held come
     // to and the room: the service's log shows how full its room is. Set
@@ -62,14 +73,28 @@ public:
     void SetOnTaken(TOnTaken told) { FOnTaken = std::move(told); }
 
 private:
-    void Give(qint64 bytes);
+    struct TWaiter {
+        qint64 Account = 0;
+        qint64 Share = 0;
+    };
+    using TQueue = std::list<TWaiter>;
+
+    void Give(qint64 account, qint64 bytes);
+    // The waiter whose turn it is; end() when none waits. Under FLock.
+    TQueue::const_iterator NextInTurn() const;
+    bool Fits(const TWaiter& waiter) const;
+    // Forgets the turns of accounts that neither wait nor hold anything.
+    void ForgetIdleTurns();
 
     const qint64 FMaxBytes;
     const std::chrono::milliseconds FWait;
     std::mutex FLock;
     std::condition_variable FChanged;
     qint64 FHeld = 0;
-    std::list<qint64> FQueue; // the shares still waiting, first come first
+    QHash<qint64, qint64> FHeldBy; // account -> what its shares hold now
+    QHash<qint64, quint64> FLastTurn; // account -> when it last took a share
+    quint64 FTurns = 0;
+    TQueue FQueue;                 // the shares still waiting, first come first
     TOnTaken FOnTaken;
 };
 

@@ -59,6 +59,7 @@ TLibraryService::TLibraryService(TSqliteDatabase& db, TAccountStore& accounts, c
 void TLibraryService::Install(TServiceRouter& router, httplib::Server& server)
 {
     FStore.Open();
+    FShare.OnRemoved = [this](const QString& cloudId) { FSync.DropLinks(cloudId); };
     const QString get = QStringLiteral("GET");
     const QString post = QStringLiteral("POST");
     router.Add(get, QStringLiteral("/lib/check"), [this](const TRequestFields& f) { return FSync.Check(f); });

@@ -48,6 +48,8 @@ TServiceReply TLibraryShareHandler::Remove(const TRequestFields& fields)
     return TLibraryAccess::Run([&] {
         const TLibCall call = FAccess.Open(fields, true);
         FStore.Remove(call.Library.Row);
+        if (OnRemoved)
+            OnRemoved(call.Library.CloudID);
         return TServiceReply::Success();
     });
 }

@@ -20,6 +20,9 @@ public:
     TServiceReply AddPublicLib(const TRequestFields& fields);
     TServiceReply RemovePublicLib(const TRequestFields& fields);
 
+    // Told the cloud id of each library removed, after its files went.
+    std::function<void(const QString& cloudId)> OnRemoved;
+
 private:
     TLibRecord PublicLibrary(const TRequestFields& fields);
     TServiceReply ShareWithIds(const TLibCall& call, const QString& ids);

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <stdexcept>
@@ -250,16 +251,25 @@ std::vector<TLibFile> TLibraryStore::StoreBlobs(const std::vector<TBlobInput>& i
     std::vector<TLibFile> files;
     files.reserve(inputs.size());
     QMap<QString, QString> pending; // target -> temporary name
-    const auto dropPending = [&pending] {
+    const auto dropPending = [&] {
         for (const QString& temp : std::as_const(pending))
             QFile::remove(temp);
+        ReleaseBlobs(files);
     };
     for (const TBlobInput& input : inputs) {
         const QByteArray data = QByteArray::fromRawData(input.Bytes->data(), qsizetype(input.Bytes->size()));
         const QString blob = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
         const QString target = FFolder + QLatin1Char('/') + blob;
         files.push_back(TLibFile{input.Component, input.Path, blob, qint64(input.Bytes->size())});
-        if (pending.contains(target) || QFile::exists(target))
+        bool stored = false;
+        {
+            // Claimed as it is found: a removal either took it before (and
+            // it is written again here) or leaves it.
+            const std::lock_guard<std::mutex> claims(FClaimLock);
+            ++FClaimedBlobs[blob];
+            stored = QFile::exists(target);
+        }
+        if (pending.contains(target) || stored)
             continue;
         const QString temp = FFolder + QStringLiteral("/.part-") + blob + QLatin1Char('-') +
                              QString::number(QRandomGenerator::global()->generate64(), 16);
@@ -282,9 +292,21 @@ std::vector<TLibFile> TLibraryStore::StoreBlobs(const std::vector<TBlobInput>& i
             throw std::runtime_error("cannot name a library file");
         }
     }
-    if (!Rtl::SyncFolder(FFolder))
+    if (!Rtl::SyncFolder(FFolder)) {
+        ReleaseBlobs(files);
         throw std::runtime_error("cannot flush the library folder");
+    }
     return files;
+}
+
+void TLibraryStore::ReleaseBlobs(const std::vector<TLibFile>& files)
+{
+    const std::lock_guard<std::mutex> claims(FClaimLock);
+    for (const TLibFile& file : files) {
+        const auto found = FClaimedBlobs.find(file.Blob);
+        if (found != FClaimedBlobs.end() && --*found <= 0)
+            FClaimedBlobs.erase(found);
+    }
 }
 
 qint64 TLibraryStore::StoredBytes(qint64 account)
@@ -342,6 +364,7 @@ bool TLibraryStore::StillFits(qint64 owner, qint64 before, qint64 quota)
 
 std::optional<TLibRecord> TLibraryStore::Create(qint64 owner, const TLibraryIndex& index, const std::vector<TLibFile>& files, qint64 quota)
 {
+    const auto release = qScopeGuard([&] { ReleaseBlobs(files); });
     TSqliteTransaction transaction(FDb);
     const qint64 before = StoredBytes(owner);
     TSqliteStatement insert(FDb, "INSERT INTO lib_libraries (cloud_id, owner, name, description, version, thumb_version)"
@@ -363,6 +386,7 @@ std::optional<TLibRecord> TLibraryStore::Create(qint64 owner, const TLibraryInde
 TLibCommitOutcome TLibraryStore::Commit(qint64 row, qint64 base, const TLibraryIndex& merged, const std::vector<TLibFile>& files,
                                         bool pictureChanged, TLibRecord& stored, qint64 quota)
 {
+    const auto release = qScopeGuard([&] { ReleaseBlobs(files); });
     TSqliteTransaction transaction(FDb);
     TSqliteStatement current(FDb, (std::string(LibKSelectLib) + "WHERE id = ?1").c_str());
     current.Bind(1, row);
@@ -391,10 +415,27 @@ TLibCommitOutcome TLibraryStore::Commit(qint64 row, qint64 base, const TLibraryI
 
 void TLibraryStore::Remove(qint64 row)
 {
-    std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
+    TSqliteTransaction transaction(FDb);
     TSqliteStatement update(FDb, "UPDATE lib_libraries SET removed = 1 WHERE id = ?1");
     update.Bind(1, row);
     update.Execute();
+    QStringList only;
+    TSqliteStatement blobs(FDb, "SELECT DISTINCT blob FROM lib_files WHERE library = ?1 "
+                                "AND blob NOT IN (SELECT blob FROM lib_files WHERE library <> ?1)");
+    blobs.Bind(1, row);
+    while (blobs.Step())
+        only << blobs.ColumnText(0);
+    TSqliteStatement rows(FDb, "DELETE FROM lib_files WHERE library = ?1");
+    rows.Bind(1, row);
+    rows.Execute();
+    {
+        // Inside the transaction: no commit can name one of them meanwhile.
+        const std::lock_guard<std::mutex> claims(FClaimLock);
+        for (const QString& blob : std::as_const(only))
+            if (!FClaimedBlobs.contains(blob))
+                QFile::remove(FFolder + QLatin1Char('/') + blob);
+    }
+    transaction.Commit();
 }
 
 std::optional<TLibAccount> TLibraryStore::AccountByEmail(const QString& email)

@@ -8,9 +8,11 @@
 #include "LibraryIndex.h"
 #include "SqliteDatabase.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -101,6 +103,8 @@ public:
     // Stale when the library is no longer at version base; OverQuota as above.
     TLibCommitOutcome Commit(qint64 row, qint64 base, const TLibraryIndex& merged, const std::vector<TLibFile>& files,
                              bool pictureChanged, TLibRecord& stored, qint64 quota);
+    // Marks the library removed and removes the files only it named (a
+    // file an upload is about to name stays).
     void Remove(qint64 row);
 
     std::optional<TLibAccount> AccountByEmail(const QString& email);
@@ -121,9 +125,15 @@ private:
     bool StillFits(qint64 owner, qint64 before, qint64 quota);
     void WriteVersion(qint64 row, qint64 version, const TLibraryIndex& index);
     std::vector<TLibRecord> Select(const char* sql, qint64 account);
+    // The files an upload stored or found stored are claimed until its
+    // commit (or its failure) ends, so that a removal never takes a file
+    // an upload is about to name.
+    void ReleaseBlobs(const std::vector<TLibFile>& files);
 
     TSqliteDatabase& FDb;
     QString FFolder;
+    std::mutex FClaimLock;
+    QHash<QString, int> FClaimedBlobs; // blob -> uploads that will name it
 };
 
 } // namespace PlvService

@@ -91,6 +91,31 @@ QString TLibrarySyncHandler::Link(const std::function<void(TZipWriter& zip)>& wr
     return FServiceBase() + QStringLiteral("/lib/file/") + FLinks.Keep(write) + QStringLiteral(".zip");
 }
 
+// A version's state never changes: its archive is named by the library and
+// the version, and written to the link's file one stored file at a time.
+QString TLibrarySyncHandler::StateLink(const TLibCurrent& state)
+{
+    const QString content = QStringLiteral("lib-%1-v%2").arg(state.Library.CloudID).arg(state.Library.Version);
+    const QString key = FLinks.Keep(content, [&](TZipWriter& zip) {
+        const TLibraryIndex index = TLibraryIndex::Parse(state.Index);
+        zip.AddStored(QStringLiteral("index.xml"), state.Index.toStdString());
+        for (const TLibFile& file : state.Files) {
+            if (!file.Component.isEmpty() && !(index.Components.contains(file.Component) && index.Components[file.Component].IsLive()))
+                continue;
+            const std::optional<std::string> bytes = FStore.BlobBytes(file.Blob);
+            if (!bytes)
+                throw std::runtime_error("a stored library file is missing");
+            zip.AddStored(file.Path, *bytes);
+        }
+    });
+    return FServiceBase() + QStringLiteral("/lib/file/") + key + QStringLiteral(".zip");
+}
+
+void TLibrarySyncHandler::DropLinks(const QString& cloudId)
+{
+    FLinks.Drop(QStringLiteral("lib-%1-").arg(cloudId));
+}
+
 std::shared_ptr<QFile> TLibrarySyncHandler::LinkedFile(const QString& key)
 {
     return FLinks.Open(key);
@@ -217,9 +242,9 @@ TServiceReply TLibrarySyncHandler::Sync(const TRequestFields& fields)
 
 // Read once, holding its share of the service's unpacking room in
 // `unpacking` for as long as the caller keeps what it unpacked.
-TLibPatchContent TLibrarySyncHandler::Unpack(const std::string& archive, qint64 room, TInflateBudget::TLease& unpacking)
+TLibPatchContent TLibrarySyncHandler::Unpack(qint64 account, const std::string& archive, qint64 room, TInflateBudget::TLease& unpacking)
 {
-    unpacking = FInflate.Take(qMin(TSyncArchive::DeclaredSize(archive), qMax<qint64>(0, room) + 1));
+    unpacking = FInflate.Take(account, qMin(TSyncArchive::DeclaredSize(archive), qMax<qint64>(0, room) + 1));
     return TLibraryPatch::Read(archive, room);
 }
 
@@ -266,7 +291,7 @@ TServiceReply TLibrarySyncHandler::Patch(const TRequestFields& fields)
             throw TLibRefusal{LibCode::Stale, QStringLiteral("The library changed meanwhile. Please sync again.")};
         const qint64 room = Room(library.Owner);
         TInflateBudget::TLease unpacking;
-        const TLibPatchContent content = Unpack(archive, room, unpacking);
+        const TLibPatchContent content = Unpack(call.Account.ID, archive, room, unpacking);
         const TLibraryIndex sent = LibPatchIndex(content.Index);
         TLibraryIndex merged = StoredIndex(library, library.Version);
         for (auto it = sent.Components.cbegin(); it != sent.Components.cend(); ++it)
@@ -290,19 +315,7 @@ TServiceReply TLibrarySyncHandler::Download(const TRequestFields& fields)
         if (!state)
             throw std::runtime_error("an opened library is missing");
         const TLibRecord& library = state->Library;
-        const TLibraryIndex index = TLibraryIndex::Parse(state->Index);
-        // Written to the link's file one stored file at a time.
-        const QString url = Link([&](TZipWriter& zip) {
-            zip.AddStored(QStringLiteral("index.xml"), state->Index.toStdString());
-            for (const TLibFile& file : state->Files) {
-                if (!file.Component.isEmpty() && !(index.Components.contains(file.Component) && index.Components[file.Component].IsLive()))
-                    continue;
-                const std::optional<std::string> bytes = FStore.BlobBytes(file.Blob);
-                if (!bytes)
-                    throw std::runtime_error("a stored library file is missing");
-                zip.AddStored(file.Path, *bytes);
-            }
-        });
+        const QString url = StateLink(*state);
         TServiceReply reply = TServiceReply::Success();
         reply.AddText("URL", url);
         reply.Add("version", rapidjson::Value(int64_t(library.Version)));
@@ -318,7 +331,7 @@ TServiceReply TLibrarySyncHandler::Upload(const TRequestFields& fields)
         const std::string& archive = TLibraryAccess::File(fields, "file").Content;
         const qint64 room = Room(call.Account.ID);
         TInflateBudget::TLease unpacking;
-        const TLibPatchContent content = Unpack(archive, room, unpacking);
+        const TLibPatchContent content = Unpack(call.Account.ID, archive, room, unpacking);
         if (!content.Index)
             throw TLibRefusal{LibCode::BadIndex, QStringLiteral("The library archive holds no index.xml")};
         const TLibraryIndex index = LibClientIndex(*content.Index);

@@ -39,15 +39,22 @@ public:
     // A public library's picture.
     std::optional<std::string> PublicPicture(const QString& cloudId);
 
+    // Ends the download links of a removed library and removes their files.
+    void DropLinks(const QString& cloudId);
+
 private:
     std::shared_ptr<std::mutex> LibraryLock(qint64 row);
     TLibraryIndex StoredIndex(const TLibRecord& library, qint64 version);
     // The address of an archive written by `write` to a file of its own.
     QString Link(const std::function<void(TZipWriter& zip)>& write);
+    // A link to the archive of the library's whole state at its version,
+    // written once for every download of that version.
+    QString StateLink(const TLibCurrent& state);
+
     // The link to what the client lacks; empty when it lacks nothing.
     QString PatchLink(const TLibRecord& library, const TLibMerge& merge, qint64 version, qint64 clientVersion);
     TLibRecord CommitWithoutFiles(const TLibRecord& library, const TLibraryIndex& stored, const TLibMerge& merge);
-    TLibPatchContent Unpack(const std::string& archive, qint64 room, TInflateBudget::TLease& unpacking);
+    TLibPatchContent Unpack(qint64 account, const std::string& archive, qint64 room, TInflateBudget::TLease& unpacking);
     std::vector<TLibFile> StoreFiles(const TLibPatchContent& content, qint64 room, const QStringList& announced, bool& pictureChanged);
     qint64 Room(qint64 account);
     // Raises the refusal a commit's outcome other than Ok stands for.

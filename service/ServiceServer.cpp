@@ -32,12 +32,14 @@
 #include <QFileInfo>
 
 #include <httplib.h>
+#include <rapidjson/document.h>
 
 #include <chrono>
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace PlvService {
 
@@ -101,10 +103,41 @@ void LogLine(const std::string& line)
     std::cerr.flush();
 }
 
+// Whether the handler of this worker's request logged it; the server's
+// logger writes the line of every other request once it is answered.
+thread_local bool tRequestLogged = false;
+
+void LogOutcome(const httplib::Request& request, int httpStatus, int code)
+{
+    LogLine(Printable(request.method) + ' ' + Printable(request.path) + " -> " + std::to_string(httpStatus) + " code "
+            + std::to_string(code) + '\n');
+}
+
 void LogRequest(const httplib::Request& request, const TRouteResult& result)
 {
-    LogLine(Printable(request.method) + ' ' + Printable(request.path) + " -> " + std::to_string(result.HttpStatus) + " code "
-            + std::to_string(result.Code) + '\n');
+    LogOutcome(request, result.HttpStatus, result.Code);
+    tRequestLogged = true;
+}
+
+// The code of a reply no handler logged: 0 for the bytes of a file, else
+// the code its JSON refusal carries.
+int ReplyCodeOf(const httplib::Response& response)
+{
+    if (response.status < 400)
+        return 0;
+    rapidjson::Document reply;
+    reply.Parse(response.body.c_str());
+    return reply.IsObject() && reply.HasMember("code") && reply["code"].IsInt() ? reply["code"].GetInt() : 0;
+}
+
+// Files sent as bytes (pictures, archives, packages) are logged here, once
+// answered; a page view of a published preview fetches dozens of files,
+// which are left out.
+void LogAnswered(const httplib::Request& request, const httplib::Response& response)
+{
+    if (std::exchange(tRequestLogged, false) || request.path.rfind("/v5/share/", 0) == 0)
+        return;
+    LogOutcome(request, response.status, ReplyCodeOf(response));
 }
 
 // How full the room for unpacking uploads is once an upload took its share.
@@ -345,6 +378,11 @@ struct TServiceServer::TImpl {
         Server.set_payload_max_length(Options.MaxBodyBytes);
         Server.set_write_timeout(5, 0);
         const auto serve = [this](const httplib::Request& q, httplib::Response& r) { Serve(q, r); };
+        Server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+            tRequestLogged = false;
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        Server.set_logger(&LogAnswered);
         // Avatars are pictures, not JSON replies; registered first so that they win over ".*".
         Server.Get(R"(/v5/user/avatar/(\d{1,18})\.png)", [](const httplib::Request& q, httplib::Response& r) {
             const QByteArray png = TAccountHandler::AvatarPng(std::stoll(q.matches[1].str()));

@@ -279,7 +279,7 @@ TServiceReply TSyncHandler::Push(const TRequestFields& fields)
         std::vector<TSyncArchiveEntry> entries;
         std::vector<std::optional<TSyncPacked>> packed;
         // Held until the reply: the unpacked entries live as long as this call.
-        const TInflateBudget::TLease unpacking = FInflate.Take(qMin(TSyncArchive::DeclaredSize(patchFile->Content), qMax(0LL, room) + 1));
+        const TInflateBudget::TLease unpacking = FInflate.Take(account.ID, qMin(TSyncArchive::DeclaredSize(patchFile->Content), qMax(0LL, room) + 1));
         try {
             entries = TSyncArchive::Read(patchFile->Content, qMax(0LL, room) + 1, &packed);
         } catch (const ESyncArchiveError& error) {

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 #include <sstream>
 
@@ -79,55 +80,54 @@ bool IsNodeElement(const pugi::xml_node& n)
     return n.type() == pugi::node_element && (NameIs(n.name(), "page") || NameIs(n.name(), "master"));
 }
 
-// The page and master elements below root, at any depth, by ID; the first
-// in document order wins. Made in one walk (without recursion, whatever the
-// nesting): a commit looks up every node it takes, and a walk per lookup
-// made the first upload of a big project quadratic.
-TElementsByID ElementsByID(const pugi::xml_node& root)
+// Visits every node below root in document order with its level (root
+// itself is level 1), in a loop rather than a call per level: the nesting
+// is the client's to choose.
+void WalkBelow(const pugi::xml_node& root, const std::function<void(const pugi::xml_node& node, int level)>& visit)
 {
-    TElementsByID elements;
+    int level = 2;
     pugi::xml_node n = root.first_child();
     while (n) {
-        if (IsNodeElement(n)) {
-            const QByteArray id(Attr(n, "ID").value());
-            if (!elements.contains(id))
-                elements.insert(id, n);
-        }
+        visit(n, level);
         if (n.first_child()) {
             n = n.first_child();
-            continue;
-        }
-        while (n && n != root && !n.next_sibling())
-            n = n.parent();
-        if (!n || n == root)
-            break;
-        n = n.next_sibling();
-    }
-    return elements;
-}
-
-// The deepest nesting of elements below root (root itself is level 1),
-// found in one walk without recursion.
-int ElementDepth(const pugi::xml_node& root)
-{
-    int deepest = 0;
-    int depth = 1;
-    pugi::xml_node n = root;
-    while (n) {
-        deepest = std::max(deepest, depth);
-        if (n.first_child()) {
-            n = n.first_child();
-            ++depth;
+            ++level;
             continue;
         }
         while (n && n != root && !n.next_sibling()) {
             n = n.parent();
-            --depth;
+            --level;
         }
         if (!n || n == root)
             break;
         n = n.next_sibling();
     }
+}
+
+// The page and master elements below root, at any depth, by ID; the first
+// in document order wins. Made in one walk: a commit looks up every node it
+// takes, and a walk per lookup made the first upload of a big project
+// quadratic.
+TElementsByID ElementsByID(const pugi::xml_node& root)
+{
+    TElementsByID elements;
+    WalkBelow(root, [&elements](const pugi::xml_node& n, int) {
+        if (!IsNodeElement(n))
+            return;
+        const QByteArray id(Attr(n, "ID").value());
+        if (!elements.contains(id))
+            elements.insert(id, n);
+    });
+    return elements;
+}
+
+// The deepest nesting of elements below root (root itself is level 1).
+int ElementDepth(const pugi::xml_node& root)
+{
+    if (!root)
+        return 0;
+    int deepest = 1;
+    WalkBelow(root, [&deepest](const pugi::xml_node&, int level) { deepest = std::max(deepest, level); });
     return deepest;
 }
 
@@ -156,30 +156,20 @@ void ClearModifiedMarks(pugi::xml_node root)
         hit.node().attribute("ismodified").set_value("False");
 }
 
-// The page elements below root in document order, walked without recursion.
-std::vector<pugi::xml_node> PagesInOrder(const pugi::xml_node& root)
-{
-    std::vector<pugi::xml_node> pages;
-    pugi::xml_node n = root.first_child();
-    while (n) {
-        if (n.type() == pugi::node_element && NameIs(n.name(), "page"))
-            pages.push_back(n);
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != root && !n.next_sibling())
-            n = n.parent();
-        if (!n || n == root)
-            break;
-        n = n.next_sibling();
-    }
-    return pages;
-}
-
 bool IsPageElement(const pugi::xml_node& n)
 {
     return n.type() == pugi::node_element && NameIs(n.name(), "page");
+}
+
+// The page elements below root in document order.
+std::vector<pugi::xml_node> PagesInOrder(const pugi::xml_node& root)
+{
+    std::vector<pugi::xml_node> pages;
+    WalkBelow(root, [&pages](const pugi::xml_node& n, int) {
+        if (IsPageElement(n))
+            pages.push_back(n);
+    });
+    return pages;
 }
 
 // A committed page stands among its siblings where the client put it: after

@@ -29,7 +29,8 @@ CREATE TABLE IF NOT EXISTS team_revision_links (
     link_key TEXT PRIMARY KEY,
     project_id INTEGER NOT NULL,
     version INTEGER NOT NULL,
-    created INTEGER NOT NULL);
+    created INTEGER NOT NULL,
+    account_id INTEGER NOT NULL DEFAULT 0);
 )sql";
 
 // One account per e-mail in any letter case, as the account store keeps them.
@@ -56,6 +57,11 @@ void TTeamMemberStore::Open()
 {
     std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     FDb.ExecuteScript(KMemberSchema);
+    // Links of a data folder from before links named their member: such a
+    // link names none, so it no longer opens.
+    TSqliteStatement columns(FDb, "SELECT 1 FROM pragma_table_info('team_revision_links') WHERE name = 'account_id'");
+    if (!columns.Step())
+        FDb.ExecuteScript("ALTER TABLE team_revision_links ADD COLUMN account_id INTEGER NOT NULL DEFAULT 0;");
 }
 
 qint64 TTeamMemberStore::Now() const
@@ -144,6 +150,12 @@ std::optional<qint64> TTeamMemberStore::Remove(qint64 project, const QString& em
             removed = *account;
             TSqliteStatement name(FDb, "DELETE FROM team_display_names WHERE project_id = ?1 AND account_id = ?2");
             name.Bind(1, int64_t(project)).Bind(2, int64_t(*account)).Execute();
+            // The member's download links end with the membership.
+            for (const char* links : {"DELETE FROM team_revision_links WHERE project_id = ?1 AND account_id = ?2",
+                                      "DELETE FROM team_fetch_links WHERE project_id = ?1 AND account_id = ?2"}) {
+                TSqliteStatement ended(FDb, links);
+                ended.Bind(1, int64_t(project)).Bind(2, int64_t(*account)).Execute();
+            }
         }
     }
     transaction.Commit();
@@ -174,7 +186,7 @@ std::vector<TTeamMember> TTeamMemberStore::Contacts(qint64 account)
 void TTeamMemberStore::DeleteProject(qint64 project)
 {
     static const char* const KTables[] = {"team_members", "team_revisions", "team_entries", "team_blobs", "team_locks",
-                                          "team_files", "team_invitations", "team_display_names", "team_revision_links"};
+                                          "team_fetch_links", "team_invitations", "team_display_names", "team_revision_links"};
     TSqliteTransaction transaction(FDb);
     for (const char* table : KTables) {
         // Table names are this unit's own constants, never request data.
@@ -187,12 +199,13 @@ void TTeamMemberStore::DeleteProject(qint64 project)
     transaction.Commit();
 }
 
-QString TTeamMemberStore::RevisionLink(qint64 project, qint64 version)
+QString TTeamMemberStore::RevisionLink(qint64 project, qint64 account, qint64 version)
 {
     std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
     const QString key = RevisionLinkKey();
-    TSqliteStatement insert(FDb, "INSERT INTO team_revision_links (link_key, project_id, version, created) VALUES (?1, ?2, ?3, ?4)");
-    insert.Bind(1, key).Bind(2, int64_t(project)).Bind(3, int64_t(version)).Bind(4, int64_t(Now())).Execute();
+    TSqliteStatement insert(FDb, "INSERT INTO team_revision_links (link_key, project_id, version, created, account_id) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5)");
+    insert.Bind(1, key).Bind(2, int64_t(project)).Bind(3, int64_t(version)).Bind(4, int64_t(Now())).Bind(5, int64_t(account)).Execute();
     TSqliteStatement expire(FDb, "DELETE FROM team_revision_links WHERE created < ?1");
     expire.Bind(1, int64_t(Now() - TTeamStore::FileLifeSeconds)).Execute();
     return key;
@@ -201,7 +214,10 @@ QString TTeamMemberStore::RevisionLink(qint64 project, qint64 version)
 std::optional<std::pair<qint64, qint64>> TTeamMemberStore::RevisionOfLink(const QString& key)
 {
     std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
-    TSqliteStatement row(FDb, "SELECT project_id, version FROM team_revision_links WHERE link_key = ?1 AND created >= ?2");
+    // A link opens only while the member it was made for still is one.
+    TSqliteStatement row(FDb, "SELECT l.project_id, l.version FROM team_revision_links l JOIN team_members m "
+                              "ON m.project_id = l.project_id AND m.account_id = l.account_id "
+                              "WHERE l.link_key = ?1 AND l.created >= ?2");
     if (!row.Bind(1, key).Bind(2, int64_t(Now() - TTeamStore::FileLifeSeconds)).Step())
         return std::nullopt;
     return std::make_pair(qint64(row.ColumnInt(0)), qint64(row.ColumnInt(1)));

@@ -57,9 +57,9 @@ public:
     // Every row of the project, in this store and in the team store.
     void DeleteProject(qint64 project);
 
-    // A link key (32 hex digits) to one revision; the archive is assembled
-    // when the link is fetched.
-    QString RevisionLink(qint64 project, qint64 version);
+    // A link key (32 hex digits) to one revision for a member; the archive
+    // is assembled when the link is fetched, while the account is a member.
+    QString RevisionLink(qint64 project, qint64 account, qint64 version);
     std::optional<std::pair<qint64, qint64>> RevisionOfLink(const QString& key);
 
 private:

@@ -224,9 +224,10 @@ TServiceReply TTeamProjectHandler::Contacts(const TRequestFields& fields)
     });
 }
 
-QString TTeamProjectHandler::RevisionURL(const TTeamProject& project, qint64 version)
+QString TTeamProjectHandler::RevisionURL(const TTeamProject& project, qint64 account, qint64 version)
 {
-    return FServiceBase() + QStringLiteral("/coprojectsync/revision/") + FMembers.RevisionLink(project.Row, version) + QStringLiteral(".zip");
+    return FServiceBase() + QStringLiteral("/coprojectsync/revision/") + FMembers.RevisionLink(project.Row, account, version)
+           + QStringLiteral(".zip");
 }
 
 TServiceReply TTeamProjectHandler::Revisions(const TRequestFields& fields)
@@ -247,7 +248,7 @@ TServiceReply TTeamProjectHandler::Revisions(const TRequestFields& fields)
             rapidjson::Value item(rapidjson::kObjectType);
             item.AddMember("Version", int64_t(it->Version), a);
             item.AddMember("AddTime", JsonText(TeamUtcText(it->Time), a), a);
-            item.AddMember("URL", JsonText(RevisionURL(access.Project, it->Version), a), a);
+            item.AddMember("URL", JsonText(RevisionURL(access.Project, access.Account.ID, it->Version), a), a);
             item.AddMember("Author", JsonText(names.value(it->Author), a), a);
             item.AddMember("Message", JsonText(it->Comment, a), a);
             item.AddMember("PreviewURL", JsonText(previewed ? publication.ShareURL : QStringLiteral("-"), a), a);
@@ -269,7 +270,7 @@ TServiceReply TTeamProjectHandler::Download(const TRequestFields& fields)
         version = *asked;
     }
     TServiceReply reply = TServiceReply::Success();
-    reply.AddText("payload", RevisionURL(access.Project, version));
+    reply.AddText("payload", RevisionURL(access.Project, access.Account.ID, version));
     return reply;
 }
 
@@ -294,7 +295,7 @@ TServiceReply TTeamProjectHandler::Fetch(const TRequestFields& fields)
         payload.AddMember("Title", JsonText(listed.Project.Title, a), a);
         payload.AddMember("Platform", JsonText(PlatformName(FTeams.IndexAt(listed.Project.Row, listed.Project.Version)), a), a);
         payload.AddMember("Version", int64_t(listed.Project.Version), a);
-        payload.AddMember("URL", JsonText(RevisionURL(listed.Project, listed.Project.Version), a), a);
+        payload.AddMember("URL", JsonText(RevisionURL(listed.Project, account->ID, listed.Project.Version), a), a);
         reply.Add("payload", std::move(payload));
         return reply;
     }

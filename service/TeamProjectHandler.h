@@ -81,7 +81,7 @@ private:
     // sends that); ownerOnly: the project's owner alone may ask.
     TAccess Check(const TRequestFields& fields, const QString& idKey, bool ownerOnly);
     std::optional<TAccountRecord> Account(const TRequestFields& fields, std::optional<TServiceReply>& refusal);
-    QString RevisionURL(const TTeamProject& project, qint64 version);
+    QString RevisionURL(const TTeamProject& project, qint64 account, qint64 version);
 
     TTeamStore& FTeams;
     TTeamMemberStore& FMembers;

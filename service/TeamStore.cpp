@@ -48,11 +48,15 @@ CREATE TABLE IF NOT EXISTS team_locks (
     locked_at INTEGER NOT NULL,
     expires INTEGER NOT NULL,
     PRIMARY KEY (project_id, page_id));
-CREATE TABLE IF NOT EXISTS team_files (
-    file_key TEXT PRIMARY KEY,
+CREATE TABLE IF NOT EXISTS team_fetch_links (
+    link_key TEXT PRIMARY KEY,
     project_id INTEGER NOT NULL,
-    created INTEGER NOT NULL,
-    bytes BLOB NOT NULL);
+    account_id INTEGER NOT NULL,
+    version INTEGER NOT NULL,
+    raw_index INTEGER NOT NULL,
+    names TEXT NOT NULL,
+    created INTEGER NOT NULL);
+DROP TABLE IF EXISTS team_files;
 )sql";
 
 } // namespace
@@ -275,26 +279,39 @@ std::vector<TTeamLock> TTeamStore::Locks(qint64 project)
     return locks;
 }
 
-QString TTeamStore::AddFile(qint64 project, const std::string& bytes)
+QString TTeamStore::AddFetchLink(const TTeamFetchLink& link)
 {
     QString key;
     for (int i = 0; i < 4; ++i)
         key += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
     std::lock_guard<TSqliteWriteLock> guard(FDb.Lock());
-    TSqliteStatement old(FDb, "DELETE FROM team_files WHERE created < ?1");
+    TSqliteStatement old(FDb, "DELETE FROM team_fetch_links WHERE created < ?1");
     old.Bind(1, int64_t(Now() - FileLifeSeconds)).Execute();
-    TSqliteStatement insert(FDb, "INSERT INTO team_files (file_key, project_id, created, bytes) VALUES (?1, ?2, ?3, ?4)");
-    insert.Bind(1, key).Bind(2, int64_t(project)).Bind(3, int64_t(Now())).BindBlob(4, bytes).Execute();
+    TSqliteStatement insert(FDb, "INSERT INTO team_fetch_links (link_key, project_id, account_id, version, raw_index, names, created) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    insert.Bind(1, key).Bind(2, int64_t(link.Project)).Bind(3, int64_t(link.Account)).Bind(4, int64_t(link.Version));
+    insert.Bind(5, int64_t(link.RawIndex ? 1 : 0)).Bind(6, link.Names.join(QLatin1Char('\n'))).Bind(7, int64_t(Now())).Execute();
     return key;
 }
 
-std::optional<std::string> TTeamStore::File(const QString& key)
+std::optional<TTeamFetchLink> TTeamStore::FetchLink(const QString& key)
 {
     const TSqliteSnapshot snapshot(FDb);
-    TSqliteStatement row(FDb, "SELECT bytes FROM team_files WHERE file_key = ?1 AND created >= ?2");
+    // A link opens only while the member it was made for still is one.
+    TSqliteStatement row(FDb, "SELECT l.project_id, l.account_id, l.version, l.raw_index, l.names FROM team_fetch_links l "
+                              "JOIN team_members m ON m.project_id = l.project_id AND m.account_id = l.account_id "
+                              "WHERE l.link_key = ?1 AND l.created >= ?2");
     if (!row.Bind(1, key).Bind(2, int64_t(Now() - FileLifeSeconds)).Step())
         return std::nullopt;
-    return row.ColumnBlob(0);
+    TTeamFetchLink link;
+    link.Project = row.ColumnInt(0);
+    link.Account = row.ColumnInt(1);
+    link.Version = row.ColumnInt(2);
+    link.RawIndex = row.ColumnInt(3) != 0;
+    const QString names = row.ColumnText(4);
+    if (!names.isEmpty())
+        link.Names = names.split(QLatin1Char('\n'));
+    return link;
 }
 
 } // namespace PlvService

@@ -59,6 +59,17 @@ struct TTeamCommit {
     std::function<bool()> Fits;
 };
 
+// What a download link of a team reply holds: the raw index of a version,
+// or the named entries of a version as an archive ("Main.vdk" being the
+// version's index).
+struct TTeamFetchLink {
+    qint64 Project = 0;
+    qint64 Account = 0;
+    qint64 Version = 0;
+    bool RawIndex = false;
+    QStringList Names;
+};
+
 enum class TTeamCommitOutcome { Ok, Stale, Locked, OverQuota };
 enum class TTeamLockOutcome { Ok, HeldByOther };
 
@@ -108,9 +119,11 @@ public:
     // The locks that have not expired.
     std::vector<TTeamLock> Locks(qint64 project);
 
-    // A prepared download: the returned key (32 hex digits) names it.
-    QString AddFile(qint64 project, const std::string& bytes);
-    std::optional<std::string> File(const QString& key);
+    // A download for a member: the returned key (32 hex digits) names it.
+    // Only what it holds is kept; it is put together when fetched.
+    QString AddFetchLink(const TTeamFetchLink& link);
+    // A live link whose account is still a member of its project.
+    std::optional<TTeamFetchLink> FetchLink(const QString& key);
 
 private:
     void WriteRevision(qint64 project, qint64 version, const TTeamCommit& commit);

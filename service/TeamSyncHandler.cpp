@@ -69,14 +69,6 @@ bool ReadLists(const rapidjson::Value& side, const char* name, TTeamSyncLists& l
     return ReadIDs(value, "add", lists.Add) && ReadIDs(value, "update", lists.Update) && ReadIDs(value, "remove", lists.Remove);
 }
 
-void AddEntry(std::vector<TSyncArchiveEntry>& out, QSet<QString>& names, const QString& name, std::optional<std::string> bytes)
-{
-    if (!bytes || names.contains(name))
-        return;
-    names.insert(name);
-    out.push_back({name, std::move(*bytes)});
-}
-
 // Entry names a node brings with it: data, thumbnail, images.
 QStringList EntriesOfNode(const TTeamNode& node)
 {
@@ -146,19 +138,20 @@ std::optional<TServiceReply> TTeamSyncHandler::ReadDiff(const TRequestFields& fi
     return std::nullopt;
 }
 
-std::vector<TSyncArchiveEntry> TTeamSyncHandler::EntriesOf(const TTeamProject& project, qint64 version, const TTeamIndex& index,
-                                                          const QStringList& ids)
+QStringList TTeamSyncHandler::NamesOf(const TTeamProject& project, qint64 version, const TTeamIndex& index, const QStringList& ids)
 {
     const TTeamEntries entries = FTeams.EntriesAt(project.Row, version);
-    std::vector<TSyncArchiveEntry> out;
+    QStringList out;
     QSet<QString> names;
     for (const QString& id : ids) {
         const TTeamNode* node = index.Find(id);
         if (!node)
             continue;
         for (const QString& name : EntriesOfNode(*node))
-            if (entries.contains(name))
-                AddEntry(out, names, name, FTeams.Blob(project.Row, entries.value(name)));
+            if (entries.contains(name) && !names.contains(name)) {
+                names.insert(name);
+                out << name;
+            }
     }
     return out;
 }
@@ -169,9 +162,9 @@ qint64 TTeamSyncHandler::InflateLimit(qint64 owner)
 }
 
 // Held until the reply: the unpacked entries live as long as the call.
-TInflateBudget::TLease TTeamSyncHandler::Unpacking(const std::string& archive, qint64 owner)
+TInflateBudget::TLease TTeamSyncHandler::Unpacking(const std::string& archive, qint64 uploader, qint64 owner)
 {
-    return FInflate.Take(qMin(TSyncArchive::DeclaredSize(archive), InflateLimit(owner)));
+    return FInflate.Take(uploader, qMin(TSyncArchive::DeclaredSize(archive), InflateLimit(owner)));
 }
 
 bool TTeamSyncHandler::FitsQuota(qint64 owner, qint64 project, const TTeamCommit& commit)
@@ -187,14 +180,31 @@ bool TTeamSyncHandler::FitsQuota(qint64 owner, qint64 project, const TTeamCommit
     return project != 0 && after <= FTeams.OwnedBytes(owner);
 }
 
-QString TTeamSyncHandler::FileURL(const TTeamProject& project, const std::vector<TSyncArchiveEntry>& entries)
+QString TTeamSyncHandler::LinkURL(const TTeamFetchLink& link)
 {
-    return RawURL(project, TSyncArchive::Write(entries));
+    return FServiceBase() + QStringLiteral("/coprojectsync/fetch/") + FTeams.AddFetchLink(link) + QStringLiteral(".zip");
 }
 
-QString TTeamSyncHandler::RawURL(const TTeamProject& project, const std::string& bytes)
+// Put together from the stored state, so a link costs no copy of what it
+// sends, and a member removed from the project can fetch nothing more.
+std::optional<std::string> TTeamSyncHandler::File(const QString& key)
 {
-    return FServiceBase() + QStringLiteral("/coprojectsync/fetch/") + FTeams.AddFile(project.Row, bytes) + QStringLiteral(".zip");
+    const std::optional<TTeamFetchLink> link = FTeams.FetchLink(key);
+    if (!link)
+        return std::nullopt;
+    std::optional<std::string> index = FTeams.IndexAt(link->Project, link->Version);
+    if (link->RawIndex)
+        return index;
+    const TTeamEntries entries = FTeams.EntriesAt(link->Project, link->Version);
+    std::vector<TSyncArchiveEntry> out;
+    for (const QString& name : link->Names) {
+        std::optional<std::string> bytes
+            = name == QLatin1String(TTeamIndex::IndexEntryName()) ? index : FTeams.Blob(link->Project, entries.value(name));
+        if (!bytes)
+            return std::nullopt; // a damaged store never yields a partial archive
+        out.push_back({name, std::move(*bytes)});
+    }
+    return TSyncArchive::Write(out);
 }
 
 TServiceReply TTeamSyncHandler::Serve(const TRequestFields& fields, TScope scope, const char* fileField,
@@ -278,8 +288,8 @@ TServiceReply TTeamSyncHandler::Pull(const TRequestFields& fields)
                 return Refuse(TReplyCode::TeamBadPatch, QStringLiteral("The diff asks for a node the project does not hold"));
         TServiceReply reply = TServiceReply::Success();
         rapidjson::Value payload(rapidjson::kObjectType);
-        payload.AddMember("patch", JsonText(FileURL(project, EntriesOf(project, base, *current, wanted)), reply.Allocator()),
-                          reply.Allocator());
+        const QString patch = LinkURL({project.Row, call.Access.Account.ID, base, false, NamesOf(project, base, *current, wanted)});
+        payload.AddMember("patch", JsonText(patch, reply.Allocator()), reply.Allocator());
         payload.AddMember("index", JsonText(QString(), reply.Allocator()), reply.Allocator());
         reply.Add("payload", std::move(payload));
         return reply;
@@ -293,7 +303,7 @@ TServiceReply TTeamSyncHandler::Merge(const TRequestFields& fields)
         const qint64 base = call.BaseVersion;
         const TClientDiff& diff = call.Diff;
         std::vector<TSyncArchiveEntry> patch;
-        const TInflateBudget::TLease unpacking = Unpacking(call.File->Content, project.Owner);
+        const TInflateBudget::TLease unpacking = Unpacking(call.File->Content, call.Access.Account.ID, project.Owner);
         try {
             patch = TSyncArchive::Read(call.File->Content, InflateLimit(project.Owner));
         } catch (const ESyncArchiveError& e) {
@@ -378,13 +388,14 @@ TServiceReply TTeamSyncHandler::Merge(const TRequestFields& fields)
         const std::string indexText = FTeams.IndexAt(project.Row, version).value_or(std::string());
         const std::optional<TTeamIndex> merged = TTeamIndex::Parse(indexText, error);
         const QStringList wanted = diff.PageLocal.Add + diff.PageLocal.Update + diff.MasterLocal.Add + diff.MasterLocal.Update;
-        std::vector<TSyncArchiveEntry> answer = merged ? EntriesOf(project, version, *merged, wanted) : std::vector<TSyncArchiveEntry>{};
-        answer.push_back({QLatin1String(TTeamIndex::IndexEntryName()), indexText});
+        QStringList answer = merged ? NamesOf(project, version, *merged, wanted) : QStringList();
+        answer << QLatin1String(TTeamIndex::IndexEntryName());
+        const qint64 member = call.Access.Account.ID;
         TServiceReply reply = TServiceReply::Success();
         auto& a = reply.Allocator();
         rapidjson::Value payload(rapidjson::kObjectType);
-        payload.AddMember("patch", JsonText(FileURL(project, answer), a), a);
-        payload.AddMember("index", JsonText(RawURL(project, indexText), a), a);
+        payload.AddMember("patch", JsonText(LinkURL({project.Row, member, version, false, answer}), a), a);
+        payload.AddMember("index", JsonText(LinkURL({project.Row, member, version, true, {}}), a), a);
         payload.AddMember("version", int64_t(version), a);
         reply.Add("payload", std::move(payload));
         if (version != base && AfterMerge) {
@@ -401,7 +412,7 @@ TServiceReply TTeamSyncHandler::Push(const TRequestFields& fields)
     return Serve(fields, TScope::Account, "file", [&](const TCall& call) {
         const qint64 owner = call.Access.Account.ID;
         std::vector<TSyncArchiveEntry> archive;
-        const TInflateBudget::TLease unpacking = Unpacking(call.File->Content, owner);
+        const TInflateBudget::TLease unpacking = Unpacking(call.File->Content, owner, owner);
         try {
             archive = TSyncArchive::Read(call.File->Content, InflateLimit(owner));
         } catch (const ESyncArchiveError& e) {
@@ -443,7 +454,7 @@ TServiceReply TTeamSyncHandler::Push(const TRequestFields& fields)
         auto& a = reply.Allocator();
         rapidjson::Value payload(rapidjson::kObjectType);
         payload.AddMember("projectID", JsonText(syncID, a), a);
-        payload.AddMember("indexURL", JsonText(RawURL(project, commit.IndexText), a), a);
+        payload.AddMember("indexURL", JsonText(LinkURL({project.Row, owner, project.Version, true, {}}), a), a);
         payload.AddMember("version", int64_t(1), a);
         reply.Add("payload", std::move(payload));
         return reply;

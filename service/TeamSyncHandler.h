@@ -36,7 +36,9 @@ public:
     TServiceReply Pull(const TRequestFields& fields);
     TServiceReply Merge(const TRequestFields& fields);
     TServiceReply Push(const TRequestFields& fields);
-    std::optional<std::string> File(const QString& key) { return FTeams.File(key); }
+    // The download a link of a reply names, put together now; nothing when
+    // the link is unknown, expired, or its member left the project.
+    std::optional<std::string> File(const QString& key);
 
     // Called after a merge made a new revision, with the project at that
     // revision and the merge's reply: what shows the project's current
@@ -65,19 +67,18 @@ private:
                         const std::function<TServiceReply(const TCall& call)>& work);
     std::optional<TServiceReply> ReadDiff(const TRequestFields& fields, TClientDiff& diff);
     std::optional<TServiceReply> ReadBaseVersion(const TRequestFields& fields, const TTeamProject& project, qint64& base);
-    std::vector<TSyncArchiveEntry> EntriesOf(const TTeamProject& project, qint64 version, const TTeamIndex& index,
-                                             const QStringList& ids);
+    // The entries the nodes bring that the version holds, each once.
+    QStringList NamesOf(const TTeamProject& project, qint64 version, const TTeamIndex& index, const QStringList& ids);
     // The most an upload to the owner's projects may inflate to: the
     // owner's room, at most MaxInflatedBytes.
     qint64 InflateLimit(qint64 owner);
     // The share of the service's unpacking room an upload of the owner holds.
-    TInflateBudget::TLease Unpacking(const std::string& archive, qint64 owner);
+    TInflateBudget::TLease Unpacking(const std::string& archive, qint64 uploader, qint64 owner);
     // Whether the owner's team projects, `project` (0: a new one) in the
     // commit's state, still fit the quota, or take no more than now.
     bool FitsQuota(qint64 owner, qint64 project, const TTeamCommit& commit);
     // Links to a prepared archive, and to an index as it is.
-    QString FileURL(const TTeamProject& project, const std::vector<TSyncArchiveEntry>& entries);
-    QString RawURL(const TTeamProject& project, const std::string& bytes);
+    QString LinkURL(const TTeamFetchLink& link);
 
     TTeamStore& FTeams;
     TAccountStore& FAccounts;

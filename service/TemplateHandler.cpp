@@ -238,7 +238,7 @@ TServiceReply TTemplateHandler::Upload(const TRequestFields& fields)
     const TZipEntryInfo* thumbEntry = FirstPageEntry(zip, QStringLiteral(".png"));
     // Held until the reply: the unpacked project lives as long as this call.
     const TInflateBudget::TLease unpacking
-        = FInflate.Take(qint64(content ? content->Size : 0) + qint64(thumbEntry ? thumbEntry->Size : 0));
+        = FInflate.Take(account->ID, qint64(content ? content->Size : 0) + qint64(thumbEntry ? thumbEntry->Size : 0));
     const std::optional<std::string> contentBytes = content ? zip.Extract(*content) : std::nullopt;
     if (!index || !contentBytes || contentBytes->rfind("PK\x03\x04", 0) != 0)
         return TServiceReply::Failure(TReplyCode::BadArchive, QStringLiteral("The file is not a project package"));

@@ -259,10 +259,11 @@ TEST(HostileMember, DownloadLinksDoNotHoldTheirArchivesInMemory)
     EXPECT_EQ(entries[0].Bytes.size(), size_t(12) << 20) << "a link still gives the whole archive";
 }
 
-// A removed library's files used to stay on disk for good; the next start
-// removes every file no live library names, and keeps the ones another
-// library shares.
-TEST(HostileMember, ARemovedLibrarysFilesGoAtTheNextStart)
+// A removed library's files stayed on disk until the service restarted (and
+// for good before that). Now they go with the library, with its download
+// archive, and the ones another library shares stay; a start still finds
+// nothing more to remove.
+TEST(HostileMember, ARemovedLibrarysFilesGoWithIt)
 {
     TTeamService s;
     ASSERT_TRUE(s.IsRunning());
@@ -294,8 +295,16 @@ TEST(HostileMember, ARemovedLibrarysFilesGoAtTheNextStart)
     const std::string sharing = library("sharing", "shared bytes");
     const QDir files(s.Process().DataFolder() + QStringLiteral("/libraries"));
     ASSERT_EQ(files.entryList(QDir::Files).size(), 2);
+    const TRawReply download = s.Client().Get("/lib/download?Token=" + token + "&id=" + gone);
+    ASSERT_EQ(download.Code(), 0) << download.Body;
+    const QDir links(s.Process().DataFolder() + QStringLiteral("/library-links"));
+    ASSERT_EQ(links.entryList(QDir::Files).size(), 1);
     ASSERT_EQ(s.Client().Post("/lib/remove?Token=" + token, {TServiceClient::Field("id", gone)}).Code(), 0);
     ASSERT_EQ(s.Client().Post("/lib/remove?Token=" + token, {TServiceClient::Field("id", sharing)}).Code(), 0);
+    EXPECT_EQ(files.entryList(QDir::Files).size(), 1) << "the removed library's own file went with it";
+    EXPECT_TRUE(links.entryList(QDir::Files).isEmpty()) << "so did its download archive";
+    const QString url = QString::fromUtf8(download.Json["URL"].GetString());
+    EXPECT_EQ(s.Client().Send("GET", url.mid(s.Process().Address().size()).toStdString()).Status, 404);
 
     const QString data = s.Process().DataFolder();
     s.StopService();

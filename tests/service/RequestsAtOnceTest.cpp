@@ -179,6 +179,20 @@ TEST(RequestsAtOnce, WrongLoginsSentTogetherLockTheAccountAfterFive)
     EXPECT_EQ(Login(s.Client(), QStringLiteral("anna@example.org"), QStringLiteral("password-1")), 1012) << "the account waits";
 }
 
+// Twelve right logins of one account sent together: each was counted as a
+// failed try until its digest was checked, so the sixth on locked the
+// account and seven of them were refused with 1012.
+TEST(RequestsAtOnce, RightLoginsSentTogetherAllSucceed)
+{
+    TTeamService s;
+    ASSERT_TRUE(s.IsRunning());
+    const std::vector<int> codes = UploadKinds::AtOnce(
+        12, [](TServiceClient& client, int) { return Login(client, QStringLiteral("anna@example.org"), QStringLiteral("password-1")); },
+        s.Process());
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), 12);
+    EXPECT_EQ(Login(s.Client(), QStringLiteral("anna@example.org"), QStringLiteral("password-1")), 0) << "not locked afterwards";
+}
+
 // Every client of the service is 127.0.0.1: one that failed 25 logins used
 // to make every user's login wait, the right password included.
 TEST(RequestsAtOnce, OneClientsFailedLoginsDoNotLockOtherUsersOut)

@@ -12,13 +12,17 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -87,9 +91,11 @@ TEST(ServiceMemory, UploadsThatInflateTogetherStayWithinTheServicesBound)
 
 // Five downloads of a library of 8 MiB: each link kept its whole archive
 // in memory for ten minutes (five downloads: 40 MiB more), and each fetch
-// copied it twice more. Now a link's archive is written to a file of the
-// service's data, one for each link, and sent from it whole.
-TEST(ServiceMemory, LibraryDownloadLinksKeepTheirArchivesOnDiskNotInMemory)
+// copied it twice more. Then each link's archive was written to a file of
+// its own, so twenty downloads of a large library wrote twenty copies. Now
+// the archive of a library's version is written to a file once and every
+// link to that version sends it whole; a new version gets a file of its own.
+TEST(ServiceMemory, LibraryDownloadLinksShareOneArchiveFilePerVersion)
 {
     constexpr qint64 Size = 8 * MiB;
     TeamFixture::TTeamService s({QStringLiteral("--upload-quota"), QString::number(1024 * MiB)});
@@ -98,7 +104,8 @@ TEST(ServiceMemory, LibraryDownloadLinksKeepTheirArchivesOnDiskNotInMemory)
     ASSERT_EQ(UploadKinds::LibraryUpload(s.Client(), s.Anna().Token, 1, {data}), 0);
     const TRawReply libraries = s.Client().Get("/lib/list?Token=" + s.Anna().Token);
     ASSERT_EQ(libraries.Json["libs"].Size(), 1u) << libraries.Body;
-    const std::string download = "/lib/download?Token=" + s.Anna().Token + "&id=" + libraries.Json["libs"][0]["id"].GetString();
+    const std::string id = libraries.Json["libs"][0]["id"].GetString();
+    const std::string download = "/lib/download?Token=" + s.Anna().Token + "&id=" + id;
     const auto fetched = [&](const rapidjson::Value& url) {
         for (const PlvService::TSyncArchiveEntry& entry : PlvService::TSyncArchive::Read(s.FetchRaw(url), 2 * Size))
             if (entry.Name == QLatin1String("c1.xml"))
@@ -112,11 +119,81 @@ TEST(ServiceMemory, LibraryDownloadLinksKeepTheirArchivesOnDiskNotInMemory)
     for (int i = 0; i < 5; ++i)
         replies.push_back(s.Client().Get(download));
     const QFileInfoList files = links.entryInfoList(QDir::Files);
-    EXPECT_EQ(files.size(), linksBefore + 5) << "each link's archive is a file of its own";
+    EXPECT_EQ(files.size(), linksBefore + 1) << "one file for the version, whatever the number of links";
     for (const QFileInfo& file : files)
         EXPECT_GT(file.size(), Size) << "the whole archive, in the file: " << file.fileName().toStdString();
     for (const TRawReply& reply : replies) {
         ASSERT_EQ(reply.Code(), 0) << reply.Body;
         EXPECT_TRUE(fetched(reply.Json["URL"]));
     }
+    EXPECT_STRNE(replies[0].Json["URL"].GetString(), replies[1].Json["URL"].GetString()) << "each call has a link of its own";
+
+    // A rename makes a new version, whose archive is a new file.
+    PlvService::TLibraryIndex index;
+    index.LibGuid = QStringLiteral("g1");
+    index.Name = QStringLiteral("Renamed");
+    index.Components.insert(QStringLiteral("c1"), PlvService::TLibComponent{QStringLiteral("c1"), false, QString(), QString()});
+    const TRawReply synced = s.Client().Post("/lib/sync?Token=" + s.Anna().Token,
+                                             {TServiceClient::Field("id", id), TServiceClient::Field("version", "1"),
+                                              TServiceClient::File("file", index.Write(1).toStdString(), "index.xml")});
+    ASSERT_EQ(synced.Code(), 0) << synced.Body;
+    const TRawReply renamed = s.Client().Get(download);
+    ASSERT_EQ(renamed.Code(), 0) << renamed.Body;
+    EXPECT_EQ(renamed.Json["version"].GetInt64(), 2);
+    EXPECT_EQ(links.entryList(QDir::Files).size(), linksBefore + 2);
+    EXPECT_TRUE(fetched(renamed.Json["URL"]));
+}
+
+// Sixteen threads of one account upload archives that each unpack to the
+// whole room, again and again, while another account uploads small ones:
+// the small ones waited behind every large one that came before and were
+// refused as busy (two or three of five). Now the room goes round the accounts
+// that wait, the one served longest ago first, so each small one waits for
+// at most the large upload being unpacked, and the room stays within its
+// bound. The wait is long enough for one large upload under load, and
+// far shorter than all of them.
+TEST(ServiceMemory, AnotherAccountsUploadsGetRoomBesideOneAccountsFlood)
+{
+    constexpr qint64 Bound = 144 * MiB;
+    constexpr int Flooders = 16;
+    constexpr int SmallUploads = 5;
+    TeamFixture::TTeamService s({QStringLiteral("--upload-quota"), QString::number(1024LL * 1024 * MiB), QStringLiteral("--inflate-memory"),
+                                 QString::number(Bound), QStringLiteral("--inflate-wait"), QStringLiteral("15000")});
+    ASSERT_TRUE(s.IsRunning());
+    // Each large archive unpacks to a third of the room, so its share takes
+    // all of it. Made once: deflating it is the client's slow part.
+    PlvService::TLibraryIndex index;
+    index.LibGuid = QStringLiteral("flood");
+    index.Name = QStringLiteral("Flood");
+    index.Components.insert(QStringLiteral("c1"), PlvService::TLibComponent{QStringLiteral("c1"), false, QString(), QString()});
+    const std::string large = UploadKinds::ClientZip(
+        {{QStringLiteral("index.xml"), index.Write(0).toStdString()}, {QStringLiteral("c1.xml"), std::string(size_t(Bound / 3), 'x')}}, true);
+    std::atomic<bool> done{false};
+    std::atomic<int> floodStored{0};
+    std::vector<std::thread> flood;
+    for (int t = 0; t < Flooders; ++t)
+        flood.emplace_back([&] {
+            TServiceClient client(s.Process());
+            while (!done)
+                if (client.Post("/lib/upload?Token=" + s.Anna().Token, {TServiceClient::File("file", large, "lib.zip")}).Code() == 0)
+                    ++floodStored;
+        });
+    // The flood is under way: its first uploads were stored.
+    QElapsedTimer started;
+    started.start();
+    while (floodStored < 2 && started.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<int> codes;
+    for (int i = 0; i < SmallUploads; ++i)
+        codes.push_back(UploadKinds::LibraryUpload(s.Client(), s.Ben().Token, i, {std::string(size_t(64 * 1024), char('a' + i)), true}));
+    done = true;
+    for (std::thread& t : flood)
+        t.join();
+    EXPECT_EQ(codes, std::vector<int>(SmallUploads, 0)) << "1018: refused as busy";
+    s.StopService();
+    const std::vector<TRoomLine> lines = RoomLines(s.Process().ErrorOutput());
+    const auto smallTurns = std::ranges::count_if(lines, [](const TRoomLine& line) { return line.Held < MiB; });
+    EXPECT_GE(smallTurns, SmallUploads) << "each small upload took its share while the flood went on";
+    for (const TRoomLine& line : lines)
+        EXPECT_LE(line.Held, Bound) << line.Held / MiB << " MiB held at once";
 }

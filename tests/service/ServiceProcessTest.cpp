@@ -290,3 +290,35 @@ TEST(ServiceProcess, NeverLogsTokensOrSignatures)
     for (const char* secret : {"secret-token-123", "ABCDEF0123", "FEDCBA9876"})
         EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret;
 }
+
+// Files sent as bytes never reached the request log (avatars, the personal
+// cloud's and the team's archives, library archives and pictures, update
+// packages), whatever their outcome. Each is logged once now, as every
+// request routed to an endpoint is; the files of a published preview stay
+// out of it.
+TEST(ServiceProcess, LogsEveryRequestForAFileOnce)
+{
+    TServiceProcess service;
+    TServiceClient client(service);
+    const std::string key = "0123456789abcdef0123456789abcdef";
+    const std::vector<std::pair<std::string, int>> files{{"/v5/user/avatar/7.png", 200},
+                                                         {"/v5/sync/patchfile/" + key + ".zip", 404},
+                                                         {"/v5/sync/revision/" + key + ".vd", 404},
+                                                         {"/v5/coprojectsync/fetch/" + key + ".zip", 404},
+                                                         {"/v5/coprojectsync/revision/" + key + ".zip", 404},
+                                                         {"/v5/lib/file/" + key + ".zip", 404},
+                                                         {"/v5/lib/thumb/" + key + ".png", 404},
+                                                         {"/v5/software/package/plotvane-9.9.9.tar.gz", 404}};
+    for (const auto& [path, status] : files)
+        EXPECT_EQ(client.Send("GET", path).Status, status) << path;
+    client.Get("/message/all");
+    client.Send("GET", "/v5/share/" + key + "/index.html");
+    service.Stop();
+    const QString log = service.ErrorOutput();
+    for (const auto& [path, status] : files) {
+        const QString line = QStringLiteral("GET %1 -> %2 code %3\n").arg(QString::fromStdString(path)).arg(status).arg(status == 200 ? 0 : 1004);
+        EXPECT_EQ(log.count(line), 1) << line.toStdString() << log.toStdString();
+    }
+    EXPECT_EQ(log.count(QStringLiteral("GET /v5/message/all -> ")), 1) << "a routed request, once";
+    EXPECT_FALSE(log.contains(QStringLiteral("/v5/share/")));
+}

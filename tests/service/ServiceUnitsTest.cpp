@@ -137,14 +137,18 @@ TEST(ServiceSecret, ReadsTheKeyOnlyInItsSection)
 
 // The room uploads unpack in: a share is held until its lease ends; one that
 // finds no room within the wait is refused with the busy code the program
-// shows; an upload larger than the whole room runs alone.
+// shows; an upload larger than the whole room runs alone; an account that
+// holds some of the room cannot take more than half of it, and the rest
+// stays for the others.
 TEST(InflateBudget, HoldsSharesUntilTheyEndAndRefusesAsBusyWhenFull)
 {
+    constexpr qint64 Ann = 1;
+    constexpr qint64 Ben = 2;
     // Room for 30 unpacked bytes, whatever an unpacked byte holds.
     TInflateBudget budget(30 * TInflateBudget::HeldPerUnpackedByte, std::chrono::milliseconds(50));
-    const auto refused = [&](qint64 unpacked) {
+    const auto refused = [&](qint64 account, qint64 unpacked) {
         try {
-            budget.Take(unpacked);
+            budget.Take(account, unpacked);
         } catch (const EServiceRefusal& refusal) {
             EXPECT_EQ(refusal.Code(), TReplyCode::ServiceBusy);
             EXPECT_TRUE(refusal.Message().contains(QStringLiteral("try again"))) << refusal.Message().toStdString();
@@ -153,16 +157,23 @@ TEST(InflateBudget, HoldsSharesUntilTheyEndAndRefusesAsBusyWhenFull)
         return false;
     };
     {
-        const TInflateBudget::TLease first = budget.Take(20);
-        EXPECT_TRUE(refused(20));
-        const TInflateBudget::TLease second = budget.Take(10);
-        EXPECT_TRUE(refused(1));
+        const TInflateBudget::TLease first = budget.Take(Ann, 20);
+        EXPECT_TRUE(refused(Ben, 20));
+        EXPECT_TRUE(refused(Ann, 5)) << "one account's uploads hold at most half of the room";
+        const TInflateBudget::TLease second = budget.Take(Ben, 10);
+        EXPECT_TRUE(refused(Ben, 1));
     }
     {
-        const TInflateBudget::TLease whole = budget.Take(1000);
-        EXPECT_TRUE(refused(1)) << "an upload beyond the room holds all of it";
+        const TInflateBudget::TLease whole = budget.Take(Ann, 1000);
+        EXPECT_TRUE(refused(Ben, 1)) << "an upload beyond the room holds all of it";
     }
-    EXPECT_FALSE(refused(30)) << "every share was given back";
+    {
+        const TInflateBudget::TLease first = budget.Take(Ann, 7);
+        const TInflateBudget::TLease second = budget.Take(Ann, 8);
+        EXPECT_TRUE(refused(Ann, 1)) << "half of the room is Ann's";
+        EXPECT_FALSE(refused(Ben, 15)) << "the other half is left for Ben";
+    }
+    EXPECT_FALSE(refused(Ann, 30)) << "every share was given back";
 }
 
 // A handler that finds the service busy deep inside its work raises the
@@ -212,4 +223,37 @@ TEST(LinkedFiles, KeepsEachArchiveInAFileUntilItsLinkExpires)
     const std::vector<TSyncArchiveEntry> entries = TSyncArchive::Read(open->readAll().toStdString(), 1 << 22);
     ASSERT_EQ(entries.size(), 2u) << "a fetch begun in time reads to the end";
     EXPECT_EQ(entries[1].Bytes, big);
+}
+
+// Links to one named content share its file, written once; the file stays
+// while any of them lives, and dropping the content ends every link to it.
+TEST(LinkedFiles, LinksToOneContentShareItsFileUntilTheLastExpiresOrItIsDropped)
+{
+    const QString folder = TestSupport::NewTempFolder() + QStringLiteral("/links");
+    TLinkedFiles links(folder, std::chrono::milliseconds(600));
+    int written = 0;
+    const auto write = [&](TZipWriter& zip) {
+        ++written;
+        zip.AddStored(QStringLiteral("index.xml"), "<index/>");
+    };
+    const QString first = links.Keep(QStringLiteral("lib-a-v1"), write);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const QString second = links.Keep(QStringLiteral("lib-a-v1"), write);
+    const QString other = links.Keep(QStringLiteral("lib-b-v1"), write);
+    EXPECT_EQ(written, 2) << "the second link to lib-a-v1 wrote nothing";
+    EXPECT_NE(first, second);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+    ASSERT_TRUE(links.Open(first));
+    ASSERT_TRUE(links.Open(second));
+
+    const QDeadlineTimer firstGone(10000);
+    while (links.Open(first) && !firstGone.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(links.Open(second)) << "the file stays while the later link lives";
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/lib-a-v1.zip")));
+
+    links.Drop(QStringLiteral("lib-a-"));
+    EXPECT_FALSE(links.Open(second));
+    EXPECT_TRUE(links.Open(other));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("lib-b-v1.zip")});
 }

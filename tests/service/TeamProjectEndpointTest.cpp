@@ -167,6 +167,44 @@ TEST(TeamProjectEndpoint, ARemovedMemberLosesLocksAndAccess)
     EXPECT_TRUE(ListedTeamIDs(s, s.Ben()).isEmpty());
 }
 
+// The links a member was handed (a revision's archive, a pull's and a
+// merge's patch and index) kept working for a day after the member was
+// removed. Now they end with the membership, while the owner's go on.
+TEST(TeamProjectEndpoint, ARemovedMembersDownloadLinksEndWithTheMembership)
+{
+    TTeamService s;
+    ASSERT_TRUE(s.IsRunning());
+    const std::string id = s.Push(TwoPages());
+    std::vector<TNode> ben = TwoPages();
+    ben[1].Code = QStringLiteral("b");
+    const TRawReply merged = s.Merge(s.Ben(), id, 1, DiffJson({}, {KPageB}), Archive(ben, 1, {KPageB}));
+    ASSERT_EQ(merged.Code(), 0) << merged.Body;
+    const TRawReply pulled = s.Client().Post("/coprojectsync/pull?Token=" + s.Ben().Token,
+                                             {TServiceClient::Field("id", id), TServiceClient::Field("baseVersion", "2"),
+                                              TServiceClient::Field("choose", "mine"),
+                                              TServiceClient::File("diff", DiffJson({KPageA}, {}), "d.json")});
+    ASSERT_EQ(pulled.Code(), 0) << pulled.Body;
+    const TRawReply revision = GetTeam(s, s.Ben(), "/coprojectsync/download?ID=" + id);
+    ASSERT_EQ(revision.Code(), 0) << revision.Body;
+    const TRawReply annas = GetTeam(s, s.Anna(), "/coprojectsync/download?ID=" + id);
+    ASSERT_EQ(annas.Code(), 0) << annas.Body;
+    const auto status = [&](const rapidjson::Value& url) {
+        return s.Client().Send("GET", QString::fromUtf8(url.GetString()).mid(s.Process().Address().size()).toStdString()).Status;
+    };
+    const std::vector<std::pair<const char*, const rapidjson::Value*>> bens{{"merge patch", &merged.Json["payload"]["patch"]},
+                                                                            {"merge index", &merged.Json["payload"]["index"]},
+                                                                            {"pull patch", &pulled.Json["payload"]["patch"]},
+                                                                            {"revision", &revision.Json["payload"]}};
+    for (const auto& [name, url] : bens)
+        EXPECT_EQ(status(*url), 200) << name;
+    EXPECT_EQ(s.Fetch(pulled.Json["payload"]["patch"]).at(DataEntry(TwoPages()[0])), "data of Home a");
+
+    ASSERT_EQ(PostTeam(s, s.Anna(), "/coprojectsync/removecontributor", {{"id", id}, {"email", "ben@example.org"}}).Code(), 0);
+    for (const auto& [name, url] : bens)
+        EXPECT_EQ(status(*url), 404) << name << " after the removal";
+    EXPECT_EQ(status(annas.Json["payload"]), 200) << "the owner's link goes on";
+}
+
 TEST(TeamProjectEndpoint, RevisionsAreListedNewestFirstAndDownloadedWhole)
 {
     TTeamService s;

@@ -5,6 +5,9 @@
 
 #include "SqliteDatabase.h"
 
+#include <QFileInfo>
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -436,4 +439,38 @@ TEST(TeamSyncEndpoint, TheOwnersQuotaCountsEveryNameOfAFileAndRefusesWhole)
     const TRawReply carls = upload(s.Carl(), {{P1, page}});
     EXPECT_EQ(carls.Code(), 0) << "each owner has a quota of their own: " << carls.Body;
     EXPECT_EQ(upload(s.Anna(), {{P1, page}}).Code(), 1009) << "Anna's room is taken by the project Ben wrote to";
+}
+
+// Each pull stored its archive in the database for a day, charged to
+// nobody: ten pulls of a page of 4 MiB stored 40 MiB. Now a pull's link
+// keeps only the names of what it sends, and the archive is put together
+// from the stored state when fetched.
+TEST(TeamSyncEndpoint, PullsStoreNoCopyOfWhatTheySend)
+{
+    TTeamService s;
+    ASSERT_TRUE(s.IsRunning());
+    const TNode page{Guid(1), QStringLiteral("Home"), QStringLiteral("a"), QString()};
+    QRandomGenerator random(7);
+    std::string data(size_t(4 << 20), '\0');
+    random.fillRange(reinterpret_cast<quint32*>(data.data()), data.size() / sizeof(quint32));
+    const std::string archive = PlvService::TSyncArchive::Write({{QStringLiteral("Main.vdk"), Index({page}, 0)}, {DataEntry(page), data}});
+    const TRawReply pushed = s.Client().Post("/coprojectsync/push?Token=" + s.Anna().Token,
+                                             {TServiceClient::File("file", archive, "p.vdt"), TServiceClient::Field("message", "first")});
+    ASSERT_EQ(pushed.Code(), 0) << pushed.Body;
+    const std::string id = pushed.Json["payload"]["projectID"].GetString();
+    const QString folder = s.Process().DataFolder();
+    const auto stored = [&] {
+        return QFileInfo(folder + QStringLiteral("/service.sqlite")).size() + QFileInfo(folder + QStringLiteral("/service.sqlite-wal")).size();
+    };
+    const qint64 before = stored();
+    for (int i = 0; i < 10; ++i) {
+        const TRawReply pull = s.Client().Post("/coprojectsync/pull?Token=" + s.Anna().Token,
+                                               {TServiceClient::Field("id", id), TServiceClient::Field("baseVersion", "1"),
+                                                TServiceClient::Field("choose", "mine"),
+                                                TServiceClient::File("diff", DiffJson({page.ID}, {}), "d.json")});
+        ASSERT_EQ(pull.Code(), 0) << pull.Body;
+        if (i == 9)
+            EXPECT_EQ(s.Fetch(pull.Json["payload"]["patch"]).at(DataEntry(page)), data) << "the page's data, whole";
+    }
+    EXPECT_LT(stored() - before, qint64(data.size())) << "the service's data grew by " << (stored() - before) / 1024 << " KiB";
 }
