@@ -11,6 +11,10 @@
 #include "common/AssistToolbarItems.h"
 #include "ui/editor/UAssistToolbar.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UProjectManager.h"
+#include "base/utils/UDialogTypes.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "platform/widgethost/TControlHost.h"
 #include "platform/rtl/TScheduler.h"
@@ -53,6 +57,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -997,6 +1003,45 @@ TEST_F(MainWindowRepeaterTest, LeavingACellBringsItsContentBackIntoEveryCell)
     EXPECT_EQ(PageXml().toStdString(), moved.toStdString());
     for (TVellRepeaterItem* other : repeater->Cells())
         EXPECT_EQ(other->Items().first()->Position(), start - QPointF(12, 0));
+}
+
+// A saved project opened again: the user opens a cell with a double click
+// and leaves it with Escape, changing nothing. The project stays saved and
+// closing it asks nothing.
+TEST_F(MainWindowRepeaterTest, OpeningAndLeavingACellLeavesASavedProjectSaved)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    const QString id = repeater->ID();
+    const QString pageID = Worker().CurrentPage()->ID();
+    saveDialog.Answer = folder + QStringLiteral("/Cells");
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    ASSERT_TRUE(window->CloseProject(false));
+    openDialog.Answer = folder + QStringLiteral("/Cells.vd");
+    window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    Tree()->OpenPage(window->ProjectManager()->Document()->FindPageByID(pageID));
+    QApplication::processEvents();
+    repeater = dynamic_cast<TVellRepeater*>(Root().GetComByID(id, true));
+    ASSERT_NE(repeater, nullptr);
+    ASSERT_FALSE(window->isWindowModified());
+
+    Click(*repeater);
+    ASSERT_EQ(Root().GetSelOneItem(), repeater);
+    TVellRepeaterItem* cell = repeater->CellAt(1, 1);
+    OpenCell(*repeater, *cell);
+    ASSERT_EQ(Worker().ActiveGroup(), cell);
+    Keys(Qt::Key_Escape, {});
+    ASSERT_NE(Worker().ActiveGroup(), cell);
+    EXPECT_FALSE(window->isWindowModified());
+
+    alerts.Messages.clear();
+    alerts.MessageAnswers = {mrNo};
+    window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
+    EXPECT_EQ(window->ProjectManager(), nullptr);
+    EXPECT_TRUE(std::none_of(alerts.Messages.begin(), alerts.Messages.end(), [](const TAlertMessageRequest& m) {
+        return m.Text == MessageText(TVellMessageID::msgMainSaveProjectQuery);
+    })) << "closing asked to save";
 }
 
 // Auto-fill in a cell: a sample picture chosen from the data fill panel for
