@@ -1044,6 +1044,40 @@ TEST_F(MainWindowRepeaterTest, OpeningAndLeavingACellLeavesASavedProjectSaved)
     })) << "closing asked to save";
 }
 
+// A repeater stored before its cells carried repeat IDs, on a busy page:
+// on opening, a cell whose content matches the first cell's is tied to it,
+// and one whose content differs keeps it as a detached cell. The button of
+// the first cell moved with the arrow keys moves in the tied cell too.
+TEST_F(MainWindowRepeaterTest, ARepeaterStoredWithoutRepeatIDsRepeatsAnEditInItsMatchingCells)
+{
+    OpenFixturePage(QStringLiteral("Cells"), QStringLiteral("editor/repeater_without_repeat_ids.xml"));
+    FillMixedPage(20);
+    auto* repeater = dynamic_cast<TVellRepeater*>(Root().GetComByID(QStringLiteral("R1"), false));
+    ASSERT_NE(repeater, nullptr);
+    ASSERT_EQ(repeater->Cells().size(), 3);
+    TVellRepeaterItem* first = repeater->CellAt(0, 0);
+    TVellRepeaterItem* twin = repeater->CellAt(0, 1);
+    TVellRepeaterItem* odd = repeater->CellAt(0, 2);
+    ASSERT_TRUE(first && twin && odd);
+    EXPECT_FALSE(twin->IsDetached());
+    EXPECT_TRUE(odd->IsDetached()) << "its content differs from the first cell's";
+
+    Click(*repeater);
+    ASSERT_EQ(Root().GetSelOneItem(), repeater);
+    OpenCell(*repeater, *first);
+    ASSERT_EQ(Worker().ActiveGroup(), first);
+    TVellComponent* button = first->Items().first();
+    Click(*button);
+    ASSERT_EQ(first->GetSelOneItem(), button);
+    const QPointF start = button->Position();
+    for (int i = 0; i < 5; ++i)
+        Keys(Qt::Key_Right, {});
+    ASSERT_EQ(button->Position(), start + QPointF(5, 0));
+    EXPECT_EQ(twin->Items().first()->Position(), start + QPointF(5, 0));
+    EXPECT_EQ(odd->Items().first()->Position(), start) << "a detached cell keeps its own content";
+    EXPECT_EQ(twin->Items().last()->GetComponentPropValue("Text"), QVariant(QStringLiteral("Second")));
+}
+
 // Auto-fill in a cell: a sample picture chosen from the data fill panel for
 // the cell's image fills the image of every cell, and one Ctrl+Z empties
 // them all again.

@@ -735,8 +735,36 @@ void TVellRepeater::NormalizeItems()
         if (cell->IsDetached() && cell->RepeatID().isEmpty())
             TRepeaterMirror::EnsureRepeatIDs(*cell);
     }
-    if (TVellRepeaterItem* source = SourceItem(); source && source->RepeatID().isEmpty())
+    TieCellsToSource();
+}
+
+// A repeater stored before cells carried repeat IDs (or one whose cells
+// lost them) shows attached cells that no edit could reach: the source's
+// IDs go into every attached cell of the same content. A cell whose content
+// differs keeps it, detached, as an edit of the source could not be
+// repeated in it.
+void TVellRepeater::TieCellsToSource()
+{
+    TVellRepeaterItem* source = SourceItem();
+    if (!source)
+        return;
+    if (source->RepeatID().isEmpty())
         TRepeaterMirror::EnsureRepeatIDs(*source);
+    for (TVellRepeaterItem* cell : Cells()) {
+        if (cell == source)
+            continue;
+        if (!cell->IsDetached() && cell->RepeatID() != source->RepeatID()) {
+            if (TRepeaterMirror::SameStructure(*source, *cell)) {
+                TRepeaterMirror::CopyRepeatIDs(*source, *cell);
+                continue;
+            }
+            if (cell->CanDetach())
+                cell->SetDetachedFlag(true);
+            TRepeaterMirror::EnsureRepeatIDs(*cell);
+        }
+        if (cell->IsDetached())
+            cell->SetRepeatID(source->RepeatID());
+    }
 }
 
 // ---------------------------------------------------------------- drawing

@@ -211,6 +211,9 @@ private:
     void WriteSeedXML() const;
     TVellRepeaterItem* CreateCell(int row, int col);
     void NormalizeItems();
+    // Gives the attached cells the source cell's repeat IDs; detaches those
+    // whose content does not match it.
+    void TieCellsToSource();
     void DrawSeparators(Fmx::TCanvas& canvas);
     void DrawGapGuides(Fmx::TCanvas& canvas);
 
