@@ -46,6 +46,7 @@
 #include "ReviewedImage.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -59,6 +60,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -1076,6 +1078,110 @@ TEST_F(MainWindowRepeaterTest, ARepeaterStoredWithoutRepeatIDsRepeatsAnEditInIts
     EXPECT_EQ(twin->Items().first()->Position(), start + QPointF(5, 0));
     EXPECT_EQ(odd->Items().first()->Position(), start) << "a detached cell keeps its own content";
     EXPECT_EQ(twin->Items().last()->GetComponentPropValue("Text"), QVariant(QStringLiteral("Second")));
+}
+
+// The repeater's rows that a switch makes meaningless are greyed while it is
+// off: the separators' look without separators, the border's without a
+// border, the row gap in one row and the column gap in one column. Each
+// switch used in the panel brings its rows back at once.
+TEST_F(MainWindowRepeaterTest, TheRepeatersRowsInThePanelFollowTheirSwitches)
+{
+    using UPlotvaneOptionsTypes::TVellComPropPanelType;
+    AppOption()->Properties()->ComPropertiesShow = TVellComPropPanelType::PtProperty;
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    Root().SelNone(true);
+    Click(*repeater);
+    ASSERT_EQ(Root().GetSelOneItem(), repeater);
+    QApplication::processEvents();
+    const auto editor = [&](const char* name) -> QWidget* {
+        for (TVellPropPanelBase* panel : TMainWindowProbe::PropWindow(*window)->PropPanels())
+            if (TPropLayout* row = panel->FindRow(QLatin1String(name)))
+                return row->Editor();
+        return nullptr;
+    };
+    const struct {
+        const char* name;
+        std::vector<const char*> rows;
+    } switches[] = {{"ShowSeparator", {"SeparatorColor", "SeparatorThickness", "SeparatorMargin", "SeparatorDashMode"}},
+                    {"BorderVisible", {"BorderColor", "DashMode", "Thickness"}}};
+    for (const auto& c : switches) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : c.rows) {
+            ASSERT_NE(editor(name), nullptr) << name;
+            EXPECT_FALSE(editor(name)->isEnabled()) << name;
+        }
+        auto* box = qobject_cast<QCheckBox*>(editor(c.name));
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QApplication::processEvents();
+        ASSERT_EQ(repeater->GetComponentPropValue(c.name), QVariant(true));
+        for (const char* name : c.rows)
+            EXPECT_TRUE(editor(name) && editor(name)->isEnabled()) << name;
+    }
+
+    const struct {
+        const char* layout;
+        bool rowGap;
+        bool columnGap;
+    } layouts[] = {{"Horizontal", false, true}, {"Vertical", true, false}, {"Tile", true, true}};
+    for (const auto& c : layouts) {
+        SCOPED_TRACE(c.layout);
+        auto* box = qobject_cast<QComboBox*>(editor("RepeatLayout"));
+        ASSERT_NE(box, nullptr);
+        const int index = box->findText(QLatin1String(c.layout));
+        ASSERT_GE(index, 0);
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+        QApplication::processEvents();
+        ASSERT_TRUE(editor("RowGap") && editor("ColumnGap"));
+        EXPECT_EQ(editor("RowGap")->isEnabled(), c.rowGap);
+        EXPECT_EQ(editor("ColumnGap")->isEnabled(), c.columnGap);
+    }
+}
+
+// Ungrouping a repeater with Ctrl+G leaves the content of every cell as
+// plain components where the cells showed it, in one step. They can be made
+// a repeater again; Ctrl+Z takes each step back.
+TEST_F(MainWindowRepeaterTest, UngroupingARepeaterLeavesPlainComponentsThatCanBeRepeatedAgain)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    const QString id = repeater->ID();
+    const QString before = PageXml();
+    const QImage look = Canvas();
+    const qsizetype count = Root().Items().size();
+    Click(*repeater);
+    ASSERT_EQ(Root().GetSelOneItem(), repeater);
+    const int steps = Steps();
+
+    Keys(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(Root().GetComByID(id, true), nullptr);
+    const QList<TVellComponent*> released = Root().SelItems();
+    EXPECT_EQ(released.size(), 9);
+    EXPECT_EQ(Root().Items().size(), count - 1 + 9);
+    for (TVellComponent* com : released) {
+        EXPECT_EQ(com->TypeID(), "Button");
+        EXPECT_EQ(com->ParentGroup(), &Root());
+        EXPECT_TRUE(com->RepeatID().isEmpty());
+        EXPECT_FALSE(com->Locked());
+    }
+    EXPECT_EQ(Steps(), steps + 1);
+    const QString ungrouped = PageXml();
+    EXPECT_LE(DifferentPixels(look, Canvas()), 40) << "the buttons stay where the cells showed them";
+
+    Select(released);
+    ASSERT_TRUE(window->Action(QStringLiteral("Act_TranstoRepeater"))->isEnabled());
+    RightClickAndChoose(*released.first(), QStringLiteral("Act_TranstoRepeater"));
+    auto* again = dynamic_cast<TVellRepeater*>(Root().GetSelOneItem());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Cells().first()->Items().size(), 9);
+
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PageXml().toStdString(), ungrouped.toStdString());
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+    EXPECT_LE(DifferentPixels(look, Canvas()), 40);
 }
 
 // Auto-fill in a cell: a sample picture chosen from the data fill panel for

@@ -8,6 +8,7 @@
 #include "platform/fmx/TBrush.h"
 #include "platform/fmx/TCanvas.h"
 #include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
 #include "model/components/kinds/containers/UVellRepeaterMirror.h"
 
 #include <pugixml.hpp>
@@ -330,8 +331,30 @@ void TVellRepeater::SetBorderVisible(bool value)
 {
     const bool changed = value != BorderVisible();
     TVellPanelGroupBase::SetBorderVisible(value);
-    if (changed)
-        LayoutAndFit();
+    if (!changed)
+        return;
+    LayoutAndFit();
+    RefreshInspectorPropStates();
+}
+
+void TVellRepeater::SetShowSeparator(bool value)
+{
+    if (FShowSeparator == value)
+        return;
+    FShowSeparator = value;
+    RefreshInspectorPropStates();
+    RepaintCom();
+}
+
+void TVellRepeater::RefreshInspectorPropStates()
+{
+    TVellPanelGroupBase::RefreshInspectorPropStates();
+    EnablePropInInspector(QStringLiteral("RowGap"), FRepeatLayout != TRepeatLayout::rlHori);
+    EnablePropInInspector(QStringLiteral("ColumnGap"), FRepeatLayout != TRepeatLayout::rlVert);
+    for (const char* name : {"SeparatorColor", "SeparatorThickness", "SeparatorMargin", "SeparatorDashMode"})
+        EnablePropInInspector(QLatin1String(name), FShowSeparator);
+    for (const char* name : {"BorderColor", "DashMode", "Thickness"})
+        EnablePropInInspector(QLatin1String(name), BorderVisible());
 }
 
 void TVellRepeater::SetRepeatLayout(TRepeatLayout value)
@@ -339,6 +362,7 @@ void TVellRepeater::SetRepeatLayout(TRepeatLayout value)
     if (FRepeatLayout == value)
         return;
     FRepeatLayout = value;
+    RefreshInspectorPropStates();
     if (!FCanCreateItems) {
         ResetLayout();
         return;
@@ -552,6 +576,22 @@ void TVellRepeater::ReloadFromSource(TVellRepeaterItem& cell)
     if (!source || source == &cell)
         return;
     RestoreCellContent(cell, ControlsText(source->Items()));
+}
+
+void TVellRepeater::ReleaseRepeat()
+{
+    IVellGroupPageWorker* worker = GroupWorker();
+    if (!worker)
+        return;
+    FMirror->StopListening(*this);
+    TRepeaterMirror::ClearRepeatIDs(*this);
+    FEditingItem = nullptr;
+    FDownItem = nullptr;
+    const QList<TVellRepeaterItem*> cells = Cells();
+    for (qsizetype i = cells.size(); i-- > 0;) {
+        cells[i]->SetIsAllowEmpty(false);
+        worker->UnGroupItem(cells[i], false, false, nullptr);
+    }
 }
 
 QString TVellRepeater::CellContentXml(const TVellRepeaterItem& cell)

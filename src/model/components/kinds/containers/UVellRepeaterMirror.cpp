@@ -127,6 +127,15 @@ void TRepeaterMirror::EnsureRepeatIDs(TVellComponent& com)
             EnsureRepeatIDs(*child);
 }
 
+void TRepeaterMirror::ClearRepeatIDs(TVellGroup& group)
+{
+    for (TVellComponent* child : group.Items()) {
+        child->SetRepeatID(QString());
+        if (auto* inner = AsVellGroup(child))
+            ClearRepeatIDs(*inner);
+    }
+}
+
 bool TRepeaterMirror::SameStructure(TVellComponent& source, TVellComponent& target)
 {
     if (source.TypeID() != target.TypeID())

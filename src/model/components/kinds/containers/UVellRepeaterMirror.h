@@ -55,6 +55,8 @@ public:
     static TVellGroup* CounterpartIn(TVellRepeaterItem& target, TVellRepeaterItem& cell, TVellGroup& container);
     // Fresh repeat IDs where a component of the subtree has none.
     static void EnsureRepeatIDs(TVellComponent& com);
+    // Empties the repeat IDs of everything below the group.
+    static void ClearRepeatIDs(TVellGroup& group);
     // Whether the two subtrees hold components of the same kinds in the
     // same places, so that one can take the other's repeat IDs.
     static bool SameStructure(TVellComponent& source, TVellComponent& target);
