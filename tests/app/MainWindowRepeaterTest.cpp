@@ -11,6 +11,10 @@
 #include "common/AssistToolbarItems.h"
 #include "ui/editor/UAssistToolbar.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "model/document/UVellAbstractDocument.h"
+#include "model/document/UVellPage.h"
+#include "model/document/UProjectManager.h"
+#include "base/utils/UDialogTypes.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "platform/widgethost/TControlHost.h"
 #include "platform/rtl/TScheduler.h"
@@ -42,6 +46,7 @@
 #include "ReviewedImage.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -53,6 +58,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -997,6 +1005,183 @@ TEST_F(MainWindowRepeaterTest, LeavingACellBringsItsContentBackIntoEveryCell)
     EXPECT_EQ(PageXml().toStdString(), moved.toStdString());
     for (TVellRepeaterItem* other : repeater->Cells())
         EXPECT_EQ(other->Items().first()->Position(), start - QPointF(12, 0));
+}
+
+// A saved project opened again: the user opens a cell with a double click
+// and leaves it with Escape, changing nothing. The project stays saved and
+// closing it asks nothing.
+TEST_F(MainWindowRepeaterTest, OpeningAndLeavingACellLeavesASavedProjectSaved)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    const QString id = repeater->ID();
+    const QString pageID = Worker().CurrentPage()->ID();
+    saveDialog.Answer = folder + QStringLiteral("/Cells");
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    ASSERT_TRUE(window->CloseProject(false));
+    openDialog.Answer = folder + QStringLiteral("/Cells.vd");
+    window->Action(QStringLiteral("Act_ProjectOpen"))->trigger();
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    Tree()->OpenPage(window->ProjectManager()->Document()->FindPageByID(pageID));
+    QApplication::processEvents();
+    repeater = dynamic_cast<TVellRepeater*>(Root().GetComByID(id, true));
+    ASSERT_NE(repeater, nullptr);
+    ASSERT_FALSE(window->isWindowModified());
+
+    Click(*repeater);
+    ASSERT_EQ(Root().GetSelOneItem(), repeater);
+    TVellRepeaterItem* cell = repeater->CellAt(1, 1);
+    OpenCell(*repeater, *cell);
+    ASSERT_EQ(Worker().ActiveGroup(), cell);
+    Keys(Qt::Key_Escape, {});
+    ASSERT_NE(Worker().ActiveGroup(), cell);
+    EXPECT_FALSE(window->isWindowModified());
+
+    alerts.Messages.clear();
+    alerts.MessageAnswers = {mrNo};
+    window->Action(QStringLiteral("Act_ProjectClose"))->trigger();
+    EXPECT_EQ(window->ProjectManager(), nullptr);
+    EXPECT_TRUE(std::none_of(alerts.Messages.begin(), alerts.Messages.end(), [](const TAlertMessageRequest& m) {
+        return m.Text == MessageText(TVellMessageID::msgMainSaveProjectQuery);
+    })) << "closing asked to save";
+}
+
+// A repeater stored before its cells carried repeat IDs, on a busy page:
+// on opening, a cell whose content matches the first cell's is tied to it,
+// and one whose content differs keeps it as a detached cell. The button of
+// the first cell moved with the arrow keys moves in the tied cell too.
+TEST_F(MainWindowRepeaterTest, ARepeaterStoredWithoutRepeatIDsRepeatsAnEditInItsMatchingCells)
+{
+    OpenFixturePage(QStringLiteral("Cells"), QStringLiteral("editor/repeater_without_repeat_ids.xml"));
+    FillMixedPage(20);
+    auto* repeater = dynamic_cast<TVellRepeater*>(Root().GetComByID(QStringLiteral("R1"), false));
+    ASSERT_NE(repeater, nullptr);
+    ASSERT_EQ(repeater->Cells().size(), 3);
+    TVellRepeaterItem* first = repeater->CellAt(0, 0);
+    TVellRepeaterItem* twin = repeater->CellAt(0, 1);
+    TVellRepeaterItem* odd = repeater->CellAt(0, 2);
+    ASSERT_TRUE(first && twin && odd);
+    EXPECT_FALSE(twin->IsDetached());
+    EXPECT_TRUE(odd->IsDetached()) << "its content differs from the first cell's";
+
+    Click(*repeater);
+    ASSERT_EQ(Root().GetSelOneItem(), repeater);
+    OpenCell(*repeater, *first);
+    ASSERT_EQ(Worker().ActiveGroup(), first);
+    TVellComponent* button = first->Items().first();
+    Click(*button);
+    ASSERT_EQ(first->GetSelOneItem(), button);
+    const QPointF start = button->Position();
+    for (int i = 0; i < 5; ++i)
+        Keys(Qt::Key_Right, {});
+    ASSERT_EQ(button->Position(), start + QPointF(5, 0));
+    EXPECT_EQ(twin->Items().first()->Position(), start + QPointF(5, 0));
+    EXPECT_EQ(odd->Items().first()->Position(), start) << "a detached cell keeps its own content";
+    EXPECT_EQ(twin->Items().last()->GetComponentPropValue("Text"), QVariant(QStringLiteral("Second")));
+}
+
+// The repeater's rows that a switch makes meaningless are greyed while it is
+// off: the separators' look without separators, the border's without a
+// border, the row gap in one row and the column gap in one column. Each
+// switch used in the panel brings its rows back at once.
+TEST_F(MainWindowRepeaterTest, TheRepeatersRowsInThePanelFollowTheirSwitches)
+{
+    using UPlotvaneOptionsTypes::TVellComPropPanelType;
+    AppOption()->Properties()->ComPropertiesShow = TVellComPropPanelType::PtProperty;
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    Root().SelNone(true);
+    Click(*repeater);
+    ASSERT_EQ(Root().GetSelOneItem(), repeater);
+    QApplication::processEvents();
+    const auto editor = [&](const char* name) -> QWidget* {
+        for (TVellPropPanelBase* panel : TMainWindowProbe::PropWindow(*window)->PropPanels())
+            if (TPropLayout* row = panel->FindRow(QLatin1String(name)))
+                return row->Editor();
+        return nullptr;
+    };
+    const struct {
+        const char* name;
+        std::vector<const char*> rows;
+    } switches[] = {{"ShowSeparator", {"SeparatorColor", "SeparatorThickness", "SeparatorMargin", "SeparatorDashMode"}},
+                    {"BorderVisible", {"BorderColor", "DashMode", "Thickness"}}};
+    for (const auto& c : switches) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : c.rows) {
+            ASSERT_NE(editor(name), nullptr) << name;
+            EXPECT_FALSE(editor(name)->isEnabled()) << name;
+        }
+        auto* box = qobject_cast<QCheckBox*>(editor(c.name));
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QApplication::processEvents();
+        ASSERT_EQ(repeater->GetComponentPropValue(c.name), QVariant(true));
+        for (const char* name : c.rows)
+            EXPECT_TRUE(editor(name) && editor(name)->isEnabled()) << name;
+    }
+
+    const struct {
+        const char* layout;
+        bool rowGap;
+        bool columnGap;
+    } layouts[] = {{"Horizontal", false, true}, {"Vertical", true, false}, {"Tile", true, true}};
+    for (const auto& c : layouts) {
+        SCOPED_TRACE(c.layout);
+        auto* box = qobject_cast<QComboBox*>(editor("RepeatLayout"));
+        ASSERT_NE(box, nullptr);
+        const int index = box->findText(QLatin1String(c.layout));
+        ASSERT_GE(index, 0);
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+        QApplication::processEvents();
+        ASSERT_TRUE(editor("RowGap") && editor("ColumnGap"));
+        EXPECT_EQ(editor("RowGap")->isEnabled(), c.rowGap);
+        EXPECT_EQ(editor("ColumnGap")->isEnabled(), c.columnGap);
+    }
+}
+
+// Ungrouping a repeater with Ctrl+G leaves the content of every cell as
+// plain components where the cells showed it, in one step. They can be made
+// a repeater again; Ctrl+Z takes each step back.
+TEST_F(MainWindowRepeaterTest, UngroupingARepeaterLeavesPlainComponentsThatCanBeRepeatedAgain)
+{
+    TVellRepeater* repeater = Grid();
+    ASSERT_NE(repeater, nullptr);
+    const QString id = repeater->ID();
+    const QString before = PageXml();
+    const QImage look = Canvas();
+    const qsizetype count = Root().Items().size();
+    Click(*repeater);
+    ASSERT_EQ(Root().GetSelOneItem(), repeater);
+    const int steps = Steps();
+
+    Keys(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(Root().GetComByID(id, true), nullptr);
+    const QList<TVellComponent*> released = Root().SelItems();
+    EXPECT_EQ(released.size(), 9);
+    EXPECT_EQ(Root().Items().size(), count - 1 + 9);
+    for (TVellComponent* com : released) {
+        EXPECT_EQ(com->TypeID(), "Button");
+        EXPECT_EQ(com->ParentGroup(), &Root());
+        EXPECT_TRUE(com->RepeatID().isEmpty());
+        EXPECT_FALSE(com->Locked());
+    }
+    EXPECT_EQ(Steps(), steps + 1);
+    const QString ungrouped = PageXml();
+    EXPECT_LE(DifferentPixels(look, Canvas()), 40) << "the buttons stay where the cells showed them";
+
+    Select(released);
+    ASSERT_TRUE(window->Action(QStringLiteral("Act_TranstoRepeater"))->isEnabled());
+    RightClickAndChoose(*released.first(), QStringLiteral("Act_TranstoRepeater"));
+    auto* again = dynamic_cast<TVellRepeater*>(Root().GetSelOneItem());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Cells().first()->Items().size(), 9);
+
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PageXml().toStdString(), ungrouped.toStdString());
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PageXml().toStdString(), before.toStdString());
+    EXPECT_LE(DifferentPixels(look, Canvas()), 40);
 }
 
 // Auto-fill in a cell: a sample picture chosen from the data fill panel for

@@ -7,6 +7,14 @@ void TCmdArray::BindWorker(IUndoPageWorker* worker)
         command->BindWorker(worker);
 }
 
+bool TCmdArray::ChangesContent() const
+{
+    for (const auto& command : FList)
+        if (command->ChangesContent())
+            return true;
+    return false;
+}
+
 void TCmdArray::Execute()
 {
     for (auto it = FList.rbegin(); it != FList.rend(); ++it)

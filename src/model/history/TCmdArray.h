@@ -8,6 +8,7 @@
 class TCmdArray : public TCommandBase {
 public:
     int Count() const override { return int(FList.size()); }
+    bool ChangesContent() const override;
     void BindWorker(IUndoPageWorker* worker) override;
     // Takes back the last command first.
     void Execute() override;

@@ -15,6 +15,10 @@ public:
 
     virtual bool HasChange() const { return Count() != 0; }
     virtual int Count() const { return 0; }
+    // False for a step that only changes how the page is looked at (a
+    // group entered or left): it can be taken back, yet the page is what it
+    // was, so the project stays saved.
+    virtual bool ChangesContent() const { return true; }
     // Raises when worker is null: a command only works on a page worker.
     virtual void BindWorker(IUndoPageWorker* worker);
     virtual void Execute() = 0;

@@ -2,6 +2,8 @@
 
 #include "base/core/Error.h"
 
+#include <algorithm>
+
 void TUndoPage::DropCommand(int index)
 {
     if (FCmdList[index].get() == FLastCommand) {
@@ -69,10 +71,23 @@ void TUndoPage::Clear()
 
 bool TUndoPage::IsAtSavedState() const
 {
-    const TCommandBase* current = FHeader > 0 ? FCmdList[FHeader - 1].get() : nullptr;
-    if (FLastCommand)
-        return current == FLastCommand;
-    return !FLastCommandOverflow && current == nullptr;
+    // The number of steps that were applied at the save.
+    int saved = 0;
+    if (FLastCommand) {
+        const auto found = std::find_if(FCmdList.begin(), FCmdList.end(),
+                                        [this](const auto& command) { return command.get() == FLastCommand; });
+        if (found == FCmdList.end())
+            return false;
+        saved = int(found - FCmdList.begin()) + 1;
+    } else if (FLastCommandOverflow) {
+        return false;
+    }
+    // Steps that change nothing on the page (entering or leaving a group)
+    // lie between the save and now without making the page unsaved.
+    for (int i = std::min(saved, FHeader); i < std::max(saved, FHeader); ++i)
+        if (FCmdList[size_t(i)]->ChangesContent())
+            return false;
+    return true;
 }
 
 void TUndoPage::MarkSavedState()

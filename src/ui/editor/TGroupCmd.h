@@ -55,6 +55,7 @@ public:
     TEditGroupType EditGroupType = TEditGroupType::egtEditGroup;
 
     bool HasChange() const override { return true; }
+    bool ChangesContent() const override { return false; }
     void Execute() override;
     void UnExecute() override;
 

@@ -17,6 +17,7 @@
 #include "ui/editor/TGroupCmd.h"
 #include "ui/editor/TGroupFitCmd.h"
 #include "ui/editor/UVellEditEntry.h"
+#include "ui/editor/UVellSelectionTransforms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,6 +206,11 @@ void TVellPageWorker::UnGroup(bool isAddUndo, bool isSelComsAfterUnGroup, QList<
     auto* group = AsVellGroup(active->SelItems().first());
     if (!group || group->IsRootGroup())
         return;
+    // A repeater's cells go with it: what is left are plain components.
+    if (auto* repeater = dynamic_cast<TVellRepeater*>(group)) {
+        TVellSelectionTransforms(*this).ReleaseRepeater(*repeater, isAddUndo, resultComList);
+        return;
+    }
     const QString activeRepeatID = active->RepeatID();
     const QString groupRepeatID = group->RepeatID();
     const QString groupID = group->ID();

@@ -10,11 +10,13 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/TAddCmd.h"
 #include "model/history/TCmdArray.h"
+#include "ui/editor/TReleaseRepeatCmd.h"
 #include "ui/editor/TTranstateToRepeaterCmd.h"
 #include "ui/editor/UVellPageWorker.h"
 
 #include <QStringList>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -149,6 +151,30 @@ TVellRepeater* TVellSelectionTransforms::TransSelectionToRepeater()
         return nullptr;
     }
     return repeater;
+}
+
+bool TVellSelectionTransforms::ReleaseRepeater(TVellRepeater& repeater, bool isAddUndo,
+                                               QList<TVellComponent*>* released)
+{
+    auto* parent = dynamic_cast<TVellGroup*>(repeater.ParentGroup());
+    if (!parent || (isAddUndo && FWorker.IsEditLocked()))
+        return false;
+    const QString repeaterData = ElementsText({&repeater});
+    const QString repeaterID = repeater.ID();
+    repeater.ReleaseRepeat();
+    QList<TVellComponent*> left;
+    FWorker.UnGroupItem(&repeater, false, true, &left);
+    if (released)
+        released->append(left);
+    if (!isAddUndo)
+        return true;
+    QStringList ids;
+    for (TVellComponent* com : left)
+        ids << com->ID();
+    FWorker.RecordEdit(
+        std::make_unique<TReleaseRepeatCmd>(parent->ID(), ElementsText(left), repeaterData, ids, repeaterID),
+        TPageContentChangedType::CcContentPropChanged);
+    return true;
 }
 
 TVellPopupPanel* TVellSelectionTransforms::TransSelectionToPopupPanel()

@@ -23,6 +23,10 @@ public:
     // page, keeping its place on the page. Null when nothing is selected or
     // the transform failed (LastError says why).
     TVellPopupPanel* TransSelectionToPopupPanel();
+    // Ungrouping a repeater: the components of every cell are left in its
+    // place as plain components, selected, in one step (when recorded).
+    // False, with nothing changed, when the page cannot be edited now.
+    bool ReleaseRepeater(TVellRepeater& repeater, bool isAddUndo, QList<TVellComponent*>* released);
 
     const QString& LastError() const { return FLastError; }
 

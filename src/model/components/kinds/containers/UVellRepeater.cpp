@@ -8,6 +8,7 @@
 #include "platform/fmx/TBrush.h"
 #include "platform/fmx/TCanvas.h"
 #include "model/components/core/UVellComKindRegistry.h"
+#include "model/components/core/UVellGroupWorkerIntf.h"
 #include "model/components/kinds/containers/UVellRepeaterMirror.h"
 
 #include <pugixml.hpp>
@@ -330,8 +331,30 @@ void TVellRepeater::SetBorderVisible(bool value)
 {
     const bool changed = value != BorderVisible();
     TVellPanelGroupBase::SetBorderVisible(value);
-    if (changed)
-        LayoutAndFit();
+    if (!changed)
+        return;
+    LayoutAndFit();
+    RefreshInspectorPropStates();
+}
+
+void TVellRepeater::SetShowSeparator(bool value)
+{
+    if (FShowSeparator == value)
+        return;
+    FShowSeparator = value;
+    RefreshInspectorPropStates();
+    RepaintCom();
+}
+
+void TVellRepeater::RefreshInspectorPropStates()
+{
+    TVellPanelGroupBase::RefreshInspectorPropStates();
+    EnablePropInInspector(QStringLiteral("RowGap"), FRepeatLayout != TRepeatLayout::rlHori);
+    EnablePropInInspector(QStringLiteral("ColumnGap"), FRepeatLayout != TRepeatLayout::rlVert);
+    for (const char* name : {"SeparatorColor", "SeparatorThickness", "SeparatorMargin", "SeparatorDashMode"})
+        EnablePropInInspector(QLatin1String(name), FShowSeparator);
+    for (const char* name : {"BorderColor", "DashMode", "Thickness"})
+        EnablePropInInspector(QLatin1String(name), BorderVisible());
 }
 
 void TVellRepeater::SetRepeatLayout(TRepeatLayout value)
@@ -339,6 +362,7 @@ void TVellRepeater::SetRepeatLayout(TRepeatLayout value)
     if (FRepeatLayout == value)
         return;
     FRepeatLayout = value;
+    RefreshInspectorPropStates();
     if (!FCanCreateItems) {
         ResetLayout();
         return;
@@ -554,6 +578,22 @@ void TVellRepeater::ReloadFromSource(TVellRepeaterItem& cell)
     RestoreCellContent(cell, ControlsText(source->Items()));
 }
 
+void TVellRepeater::ReleaseRepeat()
+{
+    IVellGroupPageWorker* worker = GroupWorker();
+    if (!worker)
+        return;
+    FMirror->StopListening(*this);
+    TRepeaterMirror::ClearRepeatIDs(*this);
+    FEditingItem = nullptr;
+    FDownItem = nullptr;
+    const QList<TVellRepeaterItem*> cells = Cells();
+    for (qsizetype i = cells.size(); i-- > 0;) {
+        cells[i]->SetIsAllowEmpty(false);
+        worker->UnGroupItem(cells[i], false, false, nullptr);
+    }
+}
+
 QString TVellRepeater::CellContentXml(const TVellRepeaterItem& cell)
 {
     return ControlsText(cell.Items());
@@ -735,8 +775,36 @@ void TVellRepeater::NormalizeItems()
         if (cell->IsDetached() && cell->RepeatID().isEmpty())
             TRepeaterMirror::EnsureRepeatIDs(*cell);
     }
-    if (TVellRepeaterItem* source = SourceItem(); source && source->RepeatID().isEmpty())
+    TieCellsToSource();
+}
+
+// A repeater stored before cells carried repeat IDs (or one whose cells
+// lost them) shows attached cells that no edit could reach: the source's
+// IDs go into every attached cell of the same content. A cell whose content
+// differs keeps it, detached, as an edit of the source could not be
+// repeated in it.
+void TVellRepeater::TieCellsToSource()
+{
+    TVellRepeaterItem* source = SourceItem();
+    if (!source)
+        return;
+    if (source->RepeatID().isEmpty())
         TRepeaterMirror::EnsureRepeatIDs(*source);
+    for (TVellRepeaterItem* cell : Cells()) {
+        if (cell == source)
+            continue;
+        if (!cell->IsDetached() && cell->RepeatID() != source->RepeatID()) {
+            if (TRepeaterMirror::SameStructure(*source, *cell)) {
+                TRepeaterMirror::CopyRepeatIDs(*source, *cell);
+                continue;
+            }
+            if (cell->CanDetach())
+                cell->SetDetachedFlag(true);
+            TRepeaterMirror::EnsureRepeatIDs(*cell);
+        }
+        if (cell->IsDetached())
+            cell->SetRepeatID(source->RepeatID());
+    }
 }
 
 // ---------------------------------------------------------------- drawing

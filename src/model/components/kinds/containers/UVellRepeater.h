@@ -73,7 +73,7 @@ class TVellRepeater : public TVellPanelGroupBase {
     PLV_TRAITS(RowGap, "StyleCopy")
     Q_PROPERTY(TRange* ColumnGap READ ColumnGap WRITE SetColumnGap)
     PLV_TRAITS(ColumnGap, "StyleCopy")
-    PLV_PROPERTY(bool, ShowSeparator, false)
+    Q_PROPERTY(bool ShowSeparator READ ShowSeparator WRITE SetShowSeparator)
     PLV_TRAITS(ShowSeparator, "StyleCopy Repaints")
     PLV_PROPERTY(Fmx::TAlphaColor, SeparatorColor, 0xFFD0D0D0)
     PLV_TRAITS(SeparatorColor, "StyleCopy Repaints")
@@ -113,6 +113,11 @@ public:
     TRange* ThicknessRange() const override { return Thickness(); }
     void SetThicknessRange(TRange* value) override { SetThickness(value); }
     void SetBorderVisible(bool value) override;
+    bool ShowSeparator() const { return FShowSeparator; }
+    void SetShowSeparator(bool value);
+    // The gap rows apply only where the layout has such gaps, the
+    // separators' rows only with separators, the border's only with a border.
+    void RefreshInspectorPropStates() override;
 
     // ---- Grid.
     float ItemWidth() const { return FItemWidth; }
@@ -157,6 +162,9 @@ public:
     // first made whole.
     float WidthWithAnotherColumn() const;
     float HeightWithAnotherRow() const;
+    // Dissolves every cell into the repeater, its components no longer
+    // repeated; the page editor then dissolves the repeater itself.
+    void ReleaseRepeat();
     // Replaces the cell's content by a copy of the source cell's.
     void ReloadFromSource(TVellRepeaterItem& cell);
     // The cell's components as one text, and the content put back from such
@@ -211,6 +219,9 @@ private:
     void WriteSeedXML() const;
     TVellRepeaterItem* CreateCell(int row, int col);
     void NormalizeItems();
+    // Gives the attached cells the source cell's repeat IDs; detaches those
+    // whose content does not match it.
+    void TieCellsToSource();
     void DrawSeparators(Fmx::TCanvas& canvas);
     void DrawGapGuides(Fmx::TCanvas& canvas);
 
@@ -227,6 +238,7 @@ private:
     int FRows = 1;
     TRepeatLayout FRepeatLayout = TRepeatLayout::rlTile;
     bool FCanCreateItems = false;
+    bool FShowSeparator = false;
     mutable TRange FRowGap{20, 0, 1000, 1};
     mutable TRange FColumnGap{20, 0, 1000, 1};
     mutable TRange FThickness{1, 1, 5, 1};

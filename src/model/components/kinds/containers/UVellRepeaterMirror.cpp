@@ -127,6 +127,46 @@ void TRepeaterMirror::EnsureRepeatIDs(TVellComponent& com)
             EnsureRepeatIDs(*child);
 }
 
+void TRepeaterMirror::ClearRepeatIDs(TVellGroup& group)
+{
+    for (TVellComponent* child : group.Items()) {
+        child->SetRepeatID(QString());
+        if (auto* inner = AsVellGroup(child))
+            ClearRepeatIDs(*inner);
+    }
+}
+
+bool TRepeaterMirror::SameStructure(TVellComponent& source, TVellComponent& target)
+{
+    if (source.TypeID() != target.TypeID())
+        return false;
+    auto* sourceGroup = AsVellGroup(&source);
+    auto* targetGroup = AsVellGroup(&target);
+    if (!sourceGroup || !targetGroup)
+        return !sourceGroup && !targetGroup;
+    const QList<TVellComponent*> sourceItems = sourceGroup->Items();
+    const QList<TVellComponent*> targetItems = targetGroup->Items();
+    if (sourceItems.size() != targetItems.size())
+        return false;
+    for (qsizetype i = 0; i < sourceItems.size(); ++i)
+        if (!SameStructure(*sourceItems.at(i), *targetItems.at(i)))
+            return false;
+    return true;
+}
+
+void TRepeaterMirror::CopyRepeatIDs(TVellComponent& source, TVellComponent& target)
+{
+    target.SetRepeatID(source.RepeatID());
+    auto* sourceGroup = AsVellGroup(&source);
+    auto* targetGroup = AsVellGroup(&target);
+    if (!sourceGroup || !targetGroup)
+        return;
+    const QList<TVellComponent*> sourceItems = sourceGroup->Items();
+    const QList<TVellComponent*> targetItems = targetGroup->Items();
+    for (qsizetype i = 0; i < std::min(sourceItems.size(), targetItems.size()); ++i)
+        CopyRepeatIDs(*sourceItems.at(i), *targetItems.at(i));
+}
+
 QString TRepeaterMirror::CellID(const QString& repeaterID, int row, int col, const QString& repeatID)
 {
     const QByteArray key = QStringLiteral("%1|%2|%3|%4").arg(repeaterID).arg(row).arg(col).arg(repeatID).toUtf8();

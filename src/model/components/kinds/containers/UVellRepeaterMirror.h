@@ -55,6 +55,14 @@ public:
     static TVellGroup* CounterpartIn(TVellRepeaterItem& target, TVellRepeaterItem& cell, TVellGroup& container);
     // Fresh repeat IDs where a component of the subtree has none.
     static void EnsureRepeatIDs(TVellComponent& com);
+    // Empties the repeat IDs of everything below the group.
+    static void ClearRepeatIDs(TVellGroup& group);
+    // Whether the two subtrees hold components of the same kinds in the
+    // same places, so that one can take the other's repeat IDs.
+    static bool SameStructure(TVellComponent& source, TVellComponent& target);
+    // Each component of target takes the repeat ID of the component in the
+    // same place of source.
+    static void CopyRepeatIDs(TVellComponent& source, TVellComponent& target);
     // Gives the cell's components IDs made from the repeater, the place and
     // their repeat IDs: a cell made again (undoing a resize, re-attaching)
     // comes back under the IDs it had, and no two cells share one.
