@@ -38,6 +38,14 @@ thread_local bool storedIDPending = false;
 // How soft a component's shadow edge is; the user chooses only its colour,
 // direction, distance and opacity.
 constexpr qreal ShadowSoftness = 0.3;
+// A file may hold any shadow distance; one far beyond any page, or no number
+// at all, would only make the pictures of the page larger for nothing.
+constexpr qreal ShadowDistanceLimit = 1000;
+
+qreal BoundedShadowValue(float value, qreal low, qreal high)
+{
+    return std::isfinite(value) ? std::clamp<qreal>(value, low, high) : 0;
+}
 
 } // namespace
 
@@ -836,11 +844,12 @@ void TVellComponent::ApplyShadow()
     Repaint();
     Fmx::TShadowEffect& effect = ShadowEffect();
     effect.SetEnabled(FIsUseShadowEffect);
-    effect.SetDirection(FShadowAngle.Value());
-    effect.SetOpacity(std::clamp<qreal>(FShadowBlur.Value(), 0, 1));
+    const float angle = FShadowAngle.Value();
+    effect.SetDirection(std::isfinite(angle) ? std::fmod(angle, 360.0) : 0);
+    effect.SetOpacity(BoundedShadowValue(FShadowBlur.Value(), 0, 1));
     effect.SetShadowColor(FShadowColor);
     effect.SetSoftness(ShadowSoftness);
-    effect.SetDistance(FShadowOffset.Value());
+    effect.SetDistance(BoundedShadowValue(FShadowOffset.Value(), -ShadowDistanceLimit, ShadowDistanceLimit));
     Repaint();
 }
 
