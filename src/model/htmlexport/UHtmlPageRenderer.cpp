@@ -377,7 +377,7 @@ THtmlPagePictures THtmlPageRenderer::Render(const pugi::xml_node& root, const QS
             continue;
         const bool visible = com->Visible() && com->IsShow();
         com->SetVisible(true);
-        QRect area = com->GetValidBound().toAlignedRect();
+        QRect area = com->GetBoundWithShadow().toAlignedRect();
         // A picture beyond the longest side keeps the part on the page, which
         // is all the player shows of it.
         if (area.width() > MaxSide || area.height() > MaxSide)

@@ -1,4 +1,5 @@
 #include "platform/fmx/TControl.h"
+#include "platform/fmx/TShadowEffect.h"
 
 #include <QPaintEngine>
 
@@ -575,7 +576,11 @@ QRectF TControl::GetAbsoluteRect() const
 QRectF TControl::GetUpdateRect() const
 {
     const qreal m = UpdateRectMargin();
-    return AbsoluteRect().adjusted(-m, -m, m, m);
+    const QRectF area = AbsoluteRect().adjusted(-m, -m, m, m);
+    if (!HasShadow())
+        return area;
+    // The blur's soft edge plus a pixel for its rounding.
+    return area | LocalToAbsolute(LocalRectWithShadow()).adjusted(-1, -1, 1, 1);
 }
 
 QRectF TControl::SubtreeUpdateRect() const
@@ -854,6 +859,17 @@ void TControl::PaintSelfAndChildren(TCanvas& canvas)
 {
     QPainter& painter = canvas.Painter();
     painter.setOpacity(painter.opacity() * FOpacity);
+    if (HasShadow())
+        PaintShadow(canvas);
+    PaintBody(canvas);
+    painter.save();
+    AfterPaint(canvas);
+    painter.restore();
+}
+
+void TControl::PaintBody(TCanvas& canvas)
+{
+    QPainter& painter = canvas.Painter();
     const QRectF local = LocalRect();
 
     painter.save();
@@ -871,9 +887,74 @@ void TControl::PaintSelfAndChildren(TCanvas& canvas)
         PaintChildren(canvas);
         painter.restore();
     }
+}
 
+TShadowEffect& TControl::ShadowEffect()
+{
+    if (!FShadowEffect)
+        FShadowEffect = std::make_unique<TShadowEffect>();
+    return *FShadowEffect;
+}
+
+bool TControl::HasShadow() const
+{
+    return FShadowEffect && FShadowEffect->Enabled();
+}
+
+QRectF TControl::LocalRectWithShadow() const
+{
+    const QRectF local = LocalRect();
+    return HasShadow() ? local | FShadowEffect->ShadowRect(local) : local;
+}
+
+namespace {
+
+// The part of the device a picture of area (in the painter's logical
+// coordinates) would land on; the rest would be painted for nothing.
+QRectF VisiblePart(const QPainter& painter, const QRectF& area, qreal reach)
+{
+    QRectF visible = area;
+    if (const QPaintDevice* device = painter.device())
+        visible &= QRectF(-reach, -reach, device->width() + 2 * reach, device->height() + 2 * reach);
+    return visible;
+}
+
+} // namespace
+
+// The shadow is cast by what the control and its children paint, not by the
+// editor's marks drawn after them (frames, link flags).
+void TControl::PaintShadow(TCanvas& canvas)
+{
+    QPainter& painter = canvas.Painter();
+    const QTransform world = painter.worldTransform();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const qreal unit = std::sqrt(std::abs(world.determinant()));
+    const int radius = int(std::lround(FShadowEffect->BlurRadius() * unit * ratio));
+    const QPointF offset = world.map(FShadowEffect->Offset()) - world.map(QPointF(0, 0));
+    const qreal reach = radius / ratio + std::abs(offset.x()) + std::abs(offset.y());
+    const QRectF area = VisiblePart(painter, world.mapRect(LocalRect()), reach).adjusted(-1, -1, 1, 1);
+    const QSize pixels = (area.size() * ratio).toSize();
+    if (pixels.isEmpty() || unit <= 0)
+        return;
+    QImage shape(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (shape.isNull())
+        return;
+    shape.fill(Qt::transparent);
+    {
+        QPainter shapePainter(&shape);
+        shapePainter.setRenderHints(painter.renderHints());
+        shapePainter.scale(ratio, ratio);
+        shapePainter.translate(-area.topLeft());
+        shapePainter.setTransform(world, true);
+        TCanvas shapeCanvas(shapePainter);
+        PaintBody(shapeCanvas);
+    }
+    QImage shadow = FShadowEffect->MakeShadow(shape, radius);
+    shadow.setDevicePixelRatio(ratio);
     painter.save();
-    AfterPaint(canvas);
+    painter.resetTransform();
+    painter.setOpacity(painter.opacity() * FShadowEffect->Opacity());
+    painter.drawImage(area.topLeft() + offset - QPointF(radius, radius) / ratio, shadow);
     painter.restore();
 }
 

@@ -23,6 +23,7 @@ namespace Fmx {
 
 class TCanvas;
 class TControl;
+class TShadowEffect;
 
 // What a tree needs from the window that shows it. Absolute coordinates are
 // those of the root's parent space, i.e. of the host.
@@ -247,6 +248,14 @@ public:
     // A transparent image of the control's size times scale, painted by PaintTo.
     QImage MakeScreenshot(qreal scale = 1);
 
+    // ---- Drop shadow. Made on first use; a control without one pays
+    // nothing for it when painted.
+    TShadowEffect& ShadowEffect();
+    bool HasShadow() const;
+    // The local rectangle widened by the enabled shadow: what painting the
+    // control may cover.
+    QRectF LocalRectWithShadow() const;
+
 protected:
     // The minimum that layout respects; kinds with their own minimum rules
     // override it (SetBounds clamps to the stored minimum only).
@@ -277,6 +286,9 @@ protected:
 
 private:
     void PaintSelfAndChildren(TCanvas& canvas);
+    // The control's own picture and its children, without AfterPaint.
+    void PaintBody(TCanvas& canvas);
+    void PaintShadow(TCanvas& canvas);
     void PaintAllChildren(TCanvas& canvas);
     void ApplyBounds(const QRectF& bounds);
     void ParentLayoutChanged();
@@ -289,6 +301,7 @@ private:
     TControl* FParent = nullptr;
     std::vector<std::unique_ptr<TControl>> FChildren;
     IControlHost* FHost = nullptr;
+    std::unique_ptr<TShadowEffect> FShadowEffect;
 
     QRectF FBounds;
     TAlignLayout FAlign = TAlignLayout::None;

@@ -1,48 +1,11 @@
 #include "ui/controls/UDropShadow.h"
 
+#include "platform/fmx/TShadowEffect.h"
+
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
-
-namespace {
-
-// One box-blur pass along a line of alpha values.
-void BlurLine(uchar* line, int count, int stride, int radius, std::vector<int>& buffer)
-{
-    buffer.assign(size_t(count), 0);
-    for (int i = 0; i < count; ++i)
-        buffer[size_t(i)] = line[i * stride];
-    const int window = 2 * radius + 1;
-    int sum = 0;
-    for (int i = -radius; i <= radius; ++i)
-        sum += (i >= 0 && i < count) ? buffer[size_t(i)] : 0;
-    for (int i = 0; i < count; ++i) {
-        line[i * stride] = uchar(sum / window);
-        const int out = i - radius;
-        const int in = i + radius + 1;
-        sum -= (out >= 0) ? buffer[size_t(out)] : 0;
-        sum += (in < count) ? buffer[size_t(in)] : 0;
-    }
-}
-
-// Three box passes each way come close to a gaussian blur.
-void BlurAlpha(QImage& alpha, int radius)
-{
-    const int passRadius = std::max(1, radius / 3);
-    std::vector<int> buffer;
-    const int width = alpha.width();
-    const int height = alpha.height();
-    const int stride = int(alpha.bytesPerLine());
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < height; ++y)
-            BlurLine(alpha.scanLine(y), width, 1, passRadius, buffer);
-        for (int x = 0; x < width; ++x)
-            BlurLine(alpha.bits() + x, height, stride, passRadius, buffer);
-    }
-}
-
-} // namespace
 
 QImage MakeSoftShadow(const QPainterPath& shape, int radius, const QColor& color)
 {
@@ -58,7 +21,7 @@ QImage MakeSoftShadow(const QPainterPath& shape, int radius, const QColor& color
         painter.fillPath(shape, Qt::black);
     }
     if (radius > 0)
-        BlurAlpha(alpha, radius);
+        Fmx::BlurAlpha(alpha, radius);
     QImage result(alpha.size(), QImage::Format_ARGB32_Premultiplied);
     result.fill(color);
     {

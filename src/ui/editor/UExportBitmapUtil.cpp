@@ -157,7 +157,7 @@ QImage TExportBitmapUtil::SnapBitmap(TVellComponent* control, float scale)
     if (!control || scale <= 0)
         return QImage();
     try {
-        const QRectF valid = control->GetValidBound().translated(-control->Position());
+        const QRectF valid = control->GetBoundWithShadow().translated(-control->Position());
         const int w = int(std::lround(valid.width() * scale));
         const int h = int(std::lround(valid.height() * scale));
         if (w <= 0 || h <= 0)
@@ -185,7 +185,7 @@ QImage TExportBitmapUtil::SnapBitmap(const QList<TVellComponent*>& controls, boo
             if (ignoreInvisibleComs && (!com->IsShow() || !com->Visible() || IsInvisualInteractive(*com)))
                 continue;
             counted.append(com);
-            area = area.isNull() ? com->GetValidBound() : area.united(com->GetValidBound());
+            area = area.isNull() ? com->GetBoundWithShadow() : area.united(com->GetBoundWithShadow());
         }
         const int w = int(std::lround(area.width() * scale));
         const int h = int(std::lround(area.height() * scale));
@@ -230,7 +230,8 @@ QRectF TExportBitmapUtil::GetValidRect(TVellPageWorker& worker, const TExportOpt
         if (!com->IsCommentCom() && HasShellPlatform(platform) && !options.IsIncludeOverBoundsComs &&
             !inside.contains(bound))
             continue;
-        valid = valid.isNull() ? bound : valid.united(bound);
+        const QRectF painted = com->GetBoundWithShadow();
+        valid = valid.isNull() ? painted : valid.united(painted);
     }
     if (valid.width() <= 0 || valid.height() <= 0)
         return QRectF();

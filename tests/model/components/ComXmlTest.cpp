@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -81,6 +83,22 @@ TEST_F(ComXmlTest, ADefaultComponentWritesOnlyItsAttributes)
                               .toStdString());
     com->SetRepeatID("R1");
     EXPECT_EQ(Attr(com->XmlNode(), "repeatID"), "R1");
+}
+
+// A page file may hold any shadow distance: the area a picture of the
+// component covers stays within reach of the page whatever the file says.
+TEST_F(ComXmlTest, AShadowReadFromAFileStaysWithinReach)
+{
+    for (const char* offset : {"1e30", "-1e30", "nan"}) {
+        const std::string xml = std::string("<control controlID=\"c1\" controlTypeID=\"TestKind\" x=\"0\" y=\"0\" "
+                                            "w=\"60\" h=\"40\"><UseShadowEffect>True</UseShadowEffect><ShadowOffset>") +
+                                offset + "</ShadowOffset></control>";
+        com->ComXMLToProperty(Parse(xml.c_str()));
+        ASSERT_TRUE(com->UseShadowEffect()) << offset;
+        const QRectF area = com->GetBoundWithShadow();
+        EXPECT_TRUE(std::isfinite(area.width()) && std::isfinite(area.height())) << offset;
+        EXPECT_LT(std::max(area.width(), area.height()), 2100) << offset;
+    }
 }
 
 TEST_F(ComXmlTest, ValuesAreWrittenInTheirStoredTextForms)

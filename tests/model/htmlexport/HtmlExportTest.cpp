@@ -279,6 +279,36 @@ TEST(HtmlExport, ComponentBeyondTheLongestSideKeepsThePartOnThePage)
     EXPECT_EQ(QImage::fromData(painted.Files[0].Png, "PNG").height(), 300);
 }
 
+// A shadow falls outside its component: the component's picture takes it
+// in, placed so that the component stays where it was, and shows it.
+TEST(HtmlExport, AComponentsPictureTakesInItsShadow)
+{
+    TComModels models;
+    const THtmlPageRenderer renderer(QSize(400, 300), TVellPlatform::MtWeb);
+    const THtmlPagePictures painted = renderer.Render(
+            PageXml(QStringLiteral("P"),
+                    R"(<control controlID="S" controlTypeID="Shape" x="100" y="50" w="100" h="40" zOrder="0">)"
+                    R"(<color>4294901760</color><borderVisible>False</borderVisible>)"
+                    R"(<UseShadowEffect>True</UseShadowEffect><ShadowColor>4278190335</ShadowColor>)"
+                    R"(<ShadowOffset>10</ShadowOffset><ShadowAngle>90</ShadowAngle><ShadowBlur>0.8</ShadowBlur>)"
+                    R"(</control>)"),
+            QStringLiteral("P"));
+    const QJsonObject shape = painted.Manifest["coms"].toArray()[0].toObject();
+    const QRect area(shape["px"].toInt(), shape["py"].toInt(), shape["pw"].toInt(), shape["ph"].toInt());
+    // The shadow lies 10 below and spreads about 5 past its edges.
+    EXPECT_TRUE(area.contains(QRect(96, 50, 108, 54))) << area.x() << "," << area.y() << " " << area.width() << "x"
+                                                        << area.height();
+    ASSERT_EQ(painted.Files.size(), 1u);
+    const QImage picture = QImage::fromData(painted.Files[0].Png, "PNG");
+    ASSERT_EQ(picture.size(), area.size());
+    const QPoint origin = area.topLeft();
+    EXPECT_EQ(picture.pixel(QPoint(150, 70) - origin), 0xFFFF0000u) << "the shape over its shadow";
+    const QRgb below = picture.pixel(QPoint(150, 93) - origin);
+    EXPECT_GT(qAlpha(below), 150);
+    EXPECT_GT(qBlue(below), 220);
+    EXPECT_LT(qRed(below), 30);
+}
+
 // The player cannot paint: each colour the page's interactions set is
 // painted at export time, once per component and colour, for a target named
 // by ID and for one that is the interaction's own component; a colour that

@@ -94,6 +94,8 @@ private:
 // Base properties that kinds show together, named once for all of them.
 // The border set: whether the border is drawn, and its colour.
 #define PLV_SHOWS_BORDER "BorderVisible", "BorderColor"
+// The drop shadow's rows.
+#define PLV_SHOWS_SHADOW "UseShadowEffect", "ShadowColor", "ShadowOffset", "ShadowBlur", "ShadowAngle"
 // A filled block of text (the comment kinds, the shapes, the text area): the
 // fill, the line spacing, wrapping, and the text in several lines.
 #define PLV_SHOWS_TEXT_BLOCK "Color", "LineSpacingMultiple", "TextWordWrap", "MultilineText"

@@ -19,6 +19,7 @@
 #include "model/components/core/UVellComUndoIntf.h"
 #include "model/components/core/UVellGroupIntf.h"
 #include "model/components/core/UVellPageWorkerLayer.h"
+#include "platform/fmx/TShadowEffect.h"
 
 #include <QSet>
 
@@ -33,6 +34,18 @@ namespace {
 
 // Set by a TVellComStoredID, taken by the next component made.
 thread_local bool storedIDPending = false;
+
+// How soft a component's shadow edge is; the user chooses only its colour,
+// direction, distance and opacity.
+constexpr qreal ShadowSoftness = 0.3;
+// A file may hold any shadow distance; one far beyond any page, or no number
+// at all, would only make the pictures of the page larger for nothing.
+constexpr qreal ShadowDistanceLimit = 1000;
+
+qreal BoundedShadowValue(float value, qreal low, qreal high)
+{
+    return std::isfinite(value) ? std::clamp<qreal>(value, low, high) : 0;
+}
 
 } // namespace
 
@@ -577,6 +590,12 @@ QRectF TVellComponent::GetValidBound() const
     return QRectF(Position(), BoundsRect().bottomRight());
 }
 
+QRectF TVellComponent::GetBoundWithShadow() const
+{
+    const QRectF bound = GetValidBound();
+    return HasShadow() ? bound | LocalRectWithShadow().translated(Position()) : bound;
+}
+
 bool TVellComponent::IntersectsWith(const QRectF& rect) const
 {
     return QRectF(Position(), Size()).intersects(rect);
@@ -791,6 +810,47 @@ void TVellComponent::SetShadowColor(Fmx::TAlphaColor value)
         return;
     FShadowColor = value;
     ApplyShadow();
+}
+
+void TVellComponent::SetShadowAngle(TRange* value)
+{
+    if (!value)
+        return;
+    FShadowAngle.CopyFrom(value);
+    ApplyShadow();
+}
+
+void TVellComponent::SetShadowBlur(TRange* value)
+{
+    if (!value)
+        return;
+    FShadowBlur.CopyFrom(value);
+    ApplyShadow();
+}
+
+void TVellComponent::SetShadowOffset(TRange* value)
+{
+    if (!value)
+        return;
+    FShadowOffset.CopyFrom(value);
+    ApplyShadow();
+}
+
+void TVellComponent::ApplyShadow()
+{
+    if (!FIsUseShadowEffect && !HasShadow())
+        return;
+    // Both the area the old shadow covered and the one the new one covers.
+    Repaint();
+    Fmx::TShadowEffect& effect = ShadowEffect();
+    effect.SetEnabled(FIsUseShadowEffect);
+    const float angle = FShadowAngle.Value();
+    effect.SetDirection(std::isfinite(angle) ? std::fmod(angle, 360.0) : 0);
+    effect.SetOpacity(BoundedShadowValue(FShadowBlur.Value(), 0, 1));
+    effect.SetShadowColor(FShadowColor);
+    effect.SetSoftness(ShadowSoftness);
+    effect.SetDistance(BoundedShadowValue(FShadowOffset.Value(), -ShadowDistanceLimit, ShadowDistanceLimit));
+    Repaint();
 }
 
 // ---------------------------------------------------------------- flags

@@ -136,6 +136,17 @@ class TVellComponent : public TVellDispatcherControl {
     // thickness (and its range) its own way and overrides the accessors below.
     Q_PROPERTY(TRange* Thickness READ ThicknessRange WRITE SetThicknessRange DESIGNABLE false)
     PLV_TRAITS(Thickness, "PerState StyleCopy")
+    // The drop shadow; kinds that offer it in the panel name these.
+    Q_PROPERTY(bool UseShadowEffect READ UseShadowEffect WRITE SetUseShadowEffect DESIGNABLE false)
+    PLV_TRAITS(UseShadowEffect, "StyleCopy")
+    Q_PROPERTY(Fmx::TAlphaColor ShadowColor READ ShadowColor WRITE SetShadowColor DESIGNABLE false)
+    PLV_TRAITS(ShadowColor, "StyleCopy")
+    Q_PROPERTY(TRange* ShadowOffset READ ShadowOffset WRITE SetShadowOffset DESIGNABLE false)
+    PLV_TRAITS(ShadowOffset, "StyleCopy")
+    Q_PROPERTY(TRange* ShadowBlur READ ShadowBlur WRITE SetShadowBlur DESIGNABLE false)
+    PLV_TRAITS(ShadowBlur, "StyleCopy")
+    Q_PROPERTY(TRange* ShadowAngle READ ShadowAngle WRITE SetShadowAngle DESIGNABLE false)
+    PLV_TRAITS(ShadowAngle, "StyleCopy")
     // Stored values that are no published property of that name.
     PLV_STORED_DEFAULT(opacity, "1")
     PLV_STORED_DEFAULT(locked, "False")
@@ -295,6 +306,9 @@ public:
     void SetComMinSize(const QSizeF& value) { FMinSize = value; }
     bool PointInObjectLocal(qreal x, qreal y) const override;
     virtual QRectF GetValidBound() const;
+    // The valid bound widened by the shadow: what a picture of the
+    // component must cover.
+    QRectF GetBoundWithShadow() const;
     virtual bool IntersectsWith(const QRectF& rect) const;
     bool ContainSelectionPoints(const QPointF& point) const { return DoContainSelectionPoint(point); }
     virtual QRectF CalcContentRect() const;
@@ -347,9 +361,13 @@ public:
     const TRange& Rotation() const { return FRotation; }
     bool UseShadowEffect() const { return FIsUseShadowEffect; }
     void SetUseShadowEffect(bool value);
-    const TRange& ShadowAngle() const { return FShadowAngle; }
-    const TRange& ShadowBlur() const { return FShadowBlur; }
-    const TRange& ShadowOffset() const { return FShadowOffset; }
+    // Direction in degrees, opacity (0 to 1) and distance of the shadow.
+    TRange* ShadowAngle() const { return &FShadowAngle; }
+    void SetShadowAngle(TRange* value);
+    TRange* ShadowBlur() const { return &FShadowBlur; }
+    void SetShadowBlur(TRange* value);
+    TRange* ShadowOffset() const { return &FShadowOffset; }
+    void SetShadowOffset(TRange* value);
     Fmx::TAlphaColor ShadowColor() const { return FShadowColor; }
     void SetShadowColor(Fmx::TAlphaColor value);
 
@@ -633,8 +651,9 @@ protected:
     virtual void DoAutoSizeChanged(bool value) {}
     virtual void DoBorderVisibleChanged(bool value) {}
     virtual void DoDrawingResumed() {}
-    // Applies the shadow settings to the drawing.
-    virtual void ApplyShadow() {}
+    // Applies the shadow settings to the drawing: a component whose shadow
+    // was never on carries no shadow at all.
+    virtual void ApplyShadow();
     virtual void RefreshRemarkFlag();
     void RepaintCom();
     // The kind's own picture, in local coordinates; the base draws nothing.
@@ -841,9 +860,11 @@ private:
     mutable TRange FLinkAniDuration;
     TRange FLinkAniAutoDelay;
     bool FIsUseShadowEffect = false;
-    TRange FShadowOffset;
-    TRange FShadowAngle;
-    TRange FShadowBlur;
+    // Read as pointers by the property panel, which hands them back through
+    // the setters.
+    mutable TRange FShadowOffset;
+    mutable TRange FShadowAngle;
+    mutable TRange FShadowBlur;
     Fmx::TAlphaColor FShadowColor = 0xFF000000;
     Fmx::TAlphaColor FColor = 0xFFFFFFFF;
     Fmx::TAlphaColor FBorderColor = 0xFF666666;

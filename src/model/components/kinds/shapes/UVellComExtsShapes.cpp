@@ -477,7 +477,7 @@ void TVellTriangle::XMLToProperty(pugi::xml_node comNode)
 void RegisterShapeKinds(TVellComKindRegistry& registry)
 {
     PLV_COM_KIND(registry, "Shape", TVellShape,
-                 PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "ShapeTypeEnum", "TriangleDirection",
+                 PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, PLV_SHOWS_SHADOW, "ShapeTypeEnum", "TriangleDirection",
                  "ShowHorizontalScrollBar", "ShowVerticalScrollBar", "Radius", "RadiusIsPercent", "BorderMode",
                  "TextHAlignEnum", "TextVAlignEnum", "VScrollProgress", "HScrollProgress", "Thickness");
     PLV_COM_DEFAULTS(registry, "Shape", {"textAlign", "HaCenter"}, {"dashMode", "SdSolid"},
@@ -485,7 +485,8 @@ void RegisterShapeKinds(TVellComKindRegistry& registry)
                      {"radiusIsPercent", "False"}, {"radius", "0"},
                      {"borderMode", "[bmLeft,bmTop,bmRight,bmBottom]"});
     PLV_COM_KIND(registry, "Circle", TVellCircle,
-                 PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, "TextHAlignEnum", "TextVAlignEnum", "Thickness");
+                 PLV_SHOWS_TEXT_BLOCK, PLV_SHOWS_BORDER, PLV_SHOWS_SHADOW, "TextHAlignEnum", "TextVAlignEnum",
+                 "Thickness");
     // The circle's files are written against the rectangle shape's defaults.
     PLV_COM_DEFAULTS(registry, "Circle", {"textAlign", "HaCenter"}, {"dashMode", "SdSolid"},
                      {"shapeBorderType", "SbRectangle"}, {"triangleType", "TdZero"}, {"thickness", "1"},
@@ -494,7 +495,7 @@ void RegisterShapeKinds(TVellComKindRegistry& registry)
     // Polygons are still made by the component base; their files keep their
     // own entry.
     registry.ElementDefaults<TVellComponent>(QStringLiteral("Polygon"));
-    PLV_COM_KIND(registry, "Triangle", TVellTriangle, PLV_SHOWS_BORDER, "Color", "Thickness");
+    PLV_COM_KIND(registry, "Triangle", TVellTriangle, PLV_SHOWS_BORDER, PLV_SHOWS_SHADOW, "Color", "Thickness");
     PLV_COM_DEFAULTS(registry, "Triangle", {"triangleType", "ttNormal"}, {"triangleDirection", "TdZero"},
                      {"thickness", "1"}, {"dashMode", "SdSolid"});
 }

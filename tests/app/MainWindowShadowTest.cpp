@@ -1,0 +1,241 @@
+// A component's drop shadow as the user meets it in the program's window: a
+// stored shadow shows under its shape on the canvas, in run mode and in the
+// exported picture of the page, and nowhere else; the shadow rows of the
+// property panel turn one on for a selected shape with the mouse and keys.
+#include "model/components/core/UVellComponent.h"
+#include "model/components/core/UVellRootGroup.h"
+#include "platform/rtl/TScheduler.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
+#include "ui/editor/UVellPageWorker.h"
+#include "ui/controls/TQxSpinBox.h"
+#include "ui/props/UPropLayout.h"
+#include "ui/props/UVellPropPanelBase.h"
+#include "ui/props/UVellPropPanelContainer.h"
+#include "app/UMainRunMode.h"
+
+#include "MainWindowProbe.h"
+#include "PictureExportAnswer.h"
+#include "ProgramWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// The page of tests/fixtures/editor/shadow_page.xml: SD is a red shape,
+// 120 x 40, with a blue shadow 10 below it at opacity 0.8; SH is a plain
+// shape, 120 x 40.
+class MainWindowShadowTest : public TProgramWindowTest {
+protected:
+    MainWindowShadowTest() : TProgramWindowTest(QSize(1400, 900)) {}
+
+    TVellPage* OpenShadowPage()
+    {
+        TVellPage* page = OpenFixturePage(QStringLiteral("Shadows"), QStringLiteral("editor/shadow_page.xml"));
+        window->activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(Worker().RootGroup()->Items().size(), 31);
+        return page;
+    }
+    TVellPageWorker& Worker() const { return *window->PageWorker(); }
+    TVellComponent* Com(const char* id) const
+    {
+        return Worker().RootGroup()->GetComByID(QString::fromLatin1(id), true);
+    }
+    QImage Shot() const
+    {
+        QApplication::processEvents();
+        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // A rectangle of a component (its local units) where the window shows it.
+    QRect InWindow(const TVellComponent& com, const QRectF& local) const
+    {
+        const QPoint topLeft = window->mapFromGlobal(com.LocalToScreen(local.topLeft()).toPoint());
+        const QPoint bottomRight = window->mapFromGlobal(com.LocalToScreen(local.bottomRight()).toPoint());
+        return QRect(topLeft, bottomRight - QPoint(1, 1));
+    }
+    QRect Canvas() const
+    {
+        const QWidget& viewport = *window->WorkScrollArea()->viewport();
+        return QRect(viewport.mapTo(window.get(), QPoint(0, 0)), viewport.size());
+    }
+
+    TVellPropPanelContainer& Props() const { return *TMainWindowProbe::PropWindow(*window); }
+    TPropLayout* Row(const QString& name) const
+    {
+        for (TVellPropPanelBase* panel : Props().PropPanels())
+            if (TPropLayout* row = panel->FindRow(name); row && row->isVisibleTo(&Props()))
+                return row;
+        return nullptr;
+    }
+    // Click in the row's number field, select its text, type, Return.
+    void Type(const QString& name, const QString& text)
+    {
+        TPropLayout* row = Row(name);
+        ASSERT_NE(row, nullptr) << qPrintable(name);
+        auto* box = dynamic_cast<TQxSpinBox*>(row->Editor());
+        ASSERT_NE(box, nullptr) << qPrintable(name);
+        QLineEdit* edit = box->findChild<QLineEdit*>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+};
+
+// How many pixels of the area fail the test.
+int Failing(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& test)
+{
+    int failing = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (!image.rect().contains(x, y) || !test(image.pixel(x, y)))
+                ++failing;
+    return failing;
+}
+
+bool BlueShadowOverWhite(QRgb c)
+{
+    return qBlue(c) > 220 && qRed(c) < 170 && qGreen(c) < 170;
+}
+
+bool White(QRgb c)
+{
+    return qRed(c) > 250 && qGreen(c) > 250 && qBlue(c) > 250;
+}
+
+bool Red(QRgb c)
+{
+    return qRed(c) > 250 && qGreen(c) < 5 && qBlue(c) < 5;
+}
+
+// The shadow of SD under its bottom edge, the white past the shadow's reach,
+// SD itself unshaded, and under the plain shape SH no shadow at all.
+void ExpectShadowOfSDOnly(const QImage& shot, const std::function<QRect(const char*, QRectF)>& at)
+{
+    EXPECT_EQ(Failing(shot, at("SD", QRectF(20, 42, 80, 3)), BlueShadowOverWhite), 0) << "SD's shadow below it";
+    EXPECT_EQ(Failing(shot, at("SD", QRectF(20, 60, 80, 6)), White), 0) << "no shadow past its reach";
+    EXPECT_EQ(Failing(shot, at("SD", QRectF(10, 10, 100, 20)), Red), 0) << "SD is painted over its shadow";
+    EXPECT_EQ(Failing(shot, at("SH", QRectF(10, 42, 40, 4)), White), 0) << "a shape without shadow casts none";
+}
+
+} // namespace
+
+TEST_F(MainWindowShadowTest, AStoredShadowShowsOnTheCanvasAndInRunMode)
+{
+    Rtl::TManualClockScope clock;
+    OpenShadowPage();
+    ASSERT_NE(Com("SD"), nullptr);
+    EXPECT_TRUE(Com("SD")->UseShadowEffect());
+    const auto at = [this](const char* id, QRectF local) { return InWindow(*Com(id), local); };
+    const QImage shot = Shot();
+    TestSupport::SaveImageForReview(shot.copy(Canvas()), "shadow_page_canvas");
+    ExpectShadowOfSDOnly(shot, at);
+
+    // Run mode paints the page's components as the canvas does.
+    window->activateWindow();
+    QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_F5);
+    clock.Advance(TMainRunMode::StartDelayMs);
+    QApplication::processEvents();
+    ASSERT_TRUE(Worker().GetIsPreview());
+    ASSERT_NE(Com("SD"), nullptr);
+    const QImage run = Shot();
+    TestSupport::SaveImageForReview(run, "shadow_page_run");
+    ExpectShadowOfSDOnly(run, at);
+    QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_Escape);
+    clock.Advance(TMainRunMode::FreeDelayMs);
+    QApplication::processEvents();
+}
+
+// The exported picture of the page shows the shadow below the red shape,
+// at the picture's own scale.
+TEST_F(MainWindowShadowTest, TheExportedPictureOfThePageShowsTheShadow)
+{
+    OpenShadowPage();
+    const QString target = folder + QStringLiteral("/pictures");
+    QDir().mkpath(target);
+    AnswerPictureExportOfAllPages(target);
+    QAction* exportImages = window->Action(QStringLiteral("Act_ExportImages"));
+    ASSERT_NE(exportImages, nullptr);
+    window->ActionListUpdate();
+    ASSERT_TRUE(exportImages->isEnabled());
+    exportImages->trigger();
+    QApplication::processEvents();
+
+    const QString project = window->ProjectManager()->VellDocument()->MainModule()->Title();
+    const QImage picture = QImage(target + u'/' + project + QStringLiteral("/02-Shadows.png"))
+                                   .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    TestSupport::SaveImageForReview(picture, "shadow_page_exported");
+    // SD is the page's only pure red: its extent gives where and how large
+    // the picture shows it.
+    QRect red;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (Red(picture.pixel(x, y)))
+                red |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(red.isEmpty());
+    const double scale = red.width() / 120.0;
+    EXPECT_NEAR(red.height() / 40.0, scale, 0.05);
+    const auto at = [&](QRectF local) {
+        return QRectF(red.topLeft() + local.topLeft() * scale, local.size() * scale).toAlignedRect();
+    };
+    EXPECT_EQ(Failing(picture, at(QRectF(20, 42, 80, 3)), BlueShadowOverWhite), 0);
+    EXPECT_EQ(Failing(picture, at(QRectF(20, 60, 80, 6)), White), 0);
+}
+
+// The shape SH selected with a click; its shadow switched on and set 8 to
+// the right in the panel's shadow rows: the canvas shows it there, and
+// nothing else on the canvas changes.
+TEST_F(MainWindowShadowTest, TheShadowRowsGiveTheSelectedShapeAShadow)
+{
+    OpenShadowPage();
+    TVellComponent* plain = Com("SH");
+    ASSERT_NE(plain, nullptr);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, InWindow(*plain, QRectF(6, 6, 2, 2)).topLeft());
+    QApplication::processEvents();
+    ASSERT_EQ(Worker().RootGroup()->SelItems().size(), 1);
+    ASSERT_EQ(Worker().RootGroup()->SelItems().first(), plain);
+    const QImage before = Shot();
+
+    TPropLayout* row = Row(QStringLiteral("UseShadowEffect"));
+    ASSERT_NE(row, nullptr) << "the shape offers the shadow rows";
+    auto* box = qobject_cast<QCheckBox*>(row->Editor());
+    if (!box)
+        box = row->Editor()->findChild<QCheckBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(plain->UseShadowEffect());
+    Type(QStringLiteral("ShadowOffset"), QStringLiteral("8"));
+    Type(QStringLiteral("ShadowAngle"), QStringLiteral("0"));
+    const QImage after = Shot();
+    TestSupport::SaveImageForReview(after.copy(Canvas()), "shadow_set_in_panel");
+
+    // Black at half opacity over white, just right of the shape, above and
+    // below the selection frame's middle grip.
+    for (const QRectF& local : {QRectF(121, 6, 5, 8), QRectF(121, 27, 5, 8)}) {
+        const QRect right = InWindow(*plain, local);
+        EXPECT_EQ(Failing(before, right, White), 0);
+        EXPECT_EQ(Failing(after, right, [](QRgb c) { return qRed(c) < 200 && qRed(c) == qBlue(c); }), 0);
+    }
+    // Elsewhere on the canvas the pixels stay as they were: the shadow's
+    // reach is the shape moved 8 right and widened by its soft edge.
+    const QRect reach = InWindow(*plain, QRectF(-8, -8, 120 + 24, 40 + 16));
+    int changed = 0;
+    const QRect canvas = Canvas();
+    for (int y = canvas.top(); y <= canvas.bottom(); ++y)
+        for (int x = canvas.left(); x <= canvas.right(); ++x)
+            if (!reach.contains(x, y) && before.pixel(x, y) != after.pixel(x, y))
+                ++changed;
+    EXPECT_EQ(changed, 0);
+}
