@@ -559,7 +559,7 @@ TEST_F(MainWindowUserLibCloud, OldCollectionsBecomeLibrariesOfTheSignedInUser)
     auto* libs = dynamic_cast<TMainUserLibs*>(window->findChild<QObject*>(QStringLiteral("MainUserLibs")));
     ASSERT_NE(libs, nullptr);
     libs->SyncAccount();
-    EXPECT_EQ(GetUserLibManager().CurrentEmail(), QStringLiteral("local"));
+    EXPECT_TRUE(GetUserLibManager().CurrentEmail().isEmpty()) << "nobody signed in";
     EXPECT_TRUE(GetUserLibManager().Group().UserLibList().empty()) << "nothing goes to the signed-out group";
     EXPECT_TRUE(AppOption()->IsUserLibMakeOldLibsCompatible) << "still to do";
     EXPECT_TRUE(alerts.Messages.isEmpty());
