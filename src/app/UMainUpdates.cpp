@@ -115,10 +115,10 @@ bool TMainUpdates::OfferStoredPackage()
         ForgetStoredPackage();
         return false;
     }
+    // No leaves it kept: the next check offers it again rather than
+    // downloading the same package once more.
     if (TAlert::YesNo(MessageFormat(TVellMessageID::msgUpdateInstallStoredQuery, {version})) == mrYes)
         Install(package);
-    else
-        ForgetStoredPackage();
     return true;
 }
 

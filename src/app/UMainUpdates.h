@@ -8,8 +8,8 @@
 // then offered in a bar in the window's corner. A package is kept only when
 // its signature by the release key holds. Agreeing to install hands it to
 // OnInstallNotify (the window closes and starts it); a major package the
-// user leaves for later is remembered and offered again at the next check
-// as long as it is there and still verifies.
+// user leaves for later, or declines again when offered, is remembered and
+// offered again at the next check as long as it is there and still verifies.
 #include "ui/helpviews/FrameMinorVersionUpdate.h"
 
 #include <QObject>

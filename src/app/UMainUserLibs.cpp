@@ -18,6 +18,7 @@
 #include "model/components/core/UVellGroup.h"
 #include "model/document/UVellDocumentUpgrade.h"
 #include "model/userlibs/UUserAssetsCompatible.h"
+#include "model/userlibs/UUserLibFormat.h"
 #include "model/userlibs/UVellUserLibManager.h"
 #include "ui/accounts/UUserInfo.h"
 #include "ui/accounts/UUserManager.h"
@@ -142,13 +143,16 @@ void TMainUserLibs::SyncAccount()
 {
     TVellUserLibManager& manager = GetUserLibManager();
     const TUserInfo* user = GetUserManager().CurrentUser();
-    TUserLibOwner owner{QString(), QStringLiteral("local"), QString()};
-    if (user && !user->Email().isEmpty())
-        owner = {user->ID, user->Email(), user->NickName};
+    if (!user || user->Email().isEmpty()) {
+        ShowNoAccount();
+        return;
+    }
+    const TUserLibOwner owner{user->ID, user->Email(), user->NickName};
     if (owner.Email == manager.CurrentEmail())
         return;
     manager.Clear();
     manager.Load(owner, GetUserLibsFolder());
+    TakeSignedOutLibraries();
     UpgradeOldLibraries();
     manager.SetDisplay(FPanel);
     manager.BuildLibrary(true, QString());
@@ -161,6 +165,29 @@ void TMainUserLibs::SyncAccount()
     }
 }
 
+// Libraries belong to an account: with nobody signed in the panel shows
+// none, and the account that leaves takes its libraries with it.
+void TMainUserLibs::ShowNoAccount()
+{
+    TVellUserLibManager& manager = GetUserLibManager();
+    if (manager.CurrentEmail().isEmpty() && FPanel->Lists().empty())
+        return;
+    manager.Clear();
+    FPanel->BuildLibrary(true, QString());
+}
+
+// Earlier versions kept the libraries made while nobody was signed in in a
+// group of their own. They become the libraries of the first account that
+// signs in, so that none is lost; the next sync uploads them.
+void TMainUserLibs::TakeSignedOutLibraries()
+{
+    const QString signedOut = QDir(GetUserLibsFolder()).filePath(TUserLibFormat::GroupFolderName(QStringLiteral("local")));
+    const QStringList taken = GetUserLibManager().Group().TakeLibsOf(signedOut);
+    if (!taken.isEmpty())
+        TLogger::GetInstance()->Info(QStringLiteral("Libraries made while signed out joined %1's libraries: %2")
+                                         .arg(GetUserLibManager().CurrentEmail(), taken.join(QStringLiteral(", "))));
+}
+
 // Collections left by older versions become libraries of the first account
 // that signs in, behind a veil over the window while they are converted;
 // the originals stay where they are. The option is cleared only once
@@ -170,7 +197,7 @@ void TMainUserLibs::UpgradeOldLibraries()
 {
     TAppOption& options = *AppOption();
     const QString& email = GetUserLibManager().CurrentEmail();
-    if (!options.IsUserLibMakeOldLibsCompatible || email.isEmpty() || email == QLatin1String("local"))
+    if (!options.IsUserLibMakeOldLibsCompatible || email.isEmpty())
         return;
     const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     TUserAssetsCompatible upgrade(QDir(home).filePath(QStringLiteral("Plotvane/libs")),
@@ -193,7 +220,12 @@ void TMainUserLibs::AddSelectionToLibrary()
     TVellPageWorker* worker = FCanvas.PageWorker();
     if (!worker || !worker->ActiveGroup() || worker->ActiveGroup()->SelItems().isEmpty())
         return;
+    // A library belongs to an account: the user signs in first.
+    if (GetUserManager().CurrentUser() == nullptr && !GetUserManager().CheckLogin(true))
+        return;
     SyncAccount();
+    if (GetUserLibManager().CurrentEmail().isEmpty())
+        return;
     const TVellComponent* first = worker->ActiveGroup()->SelItems().first();
     const QString name = first->Caption().isEmpty() ? first->TypeID() : first->Caption();
     TUserLibAddFlow::ShowAddComToMyLibDlg(GetUserLibManager(), &FWindow, name.left(50));

@@ -28,8 +28,8 @@ public:
     ~TMainUserLibs() override;
 
     TFrame_UserLibs* Panel() const { return FPanel; }
-    // Loads the libraries of whoever is signed in now (a local set when
-    // nobody is, so that the libraries work offline).
+    // Loads the libraries of whoever is signed in now; none while nobody
+    // is.
     void SyncAccount();
     void AddSelectionToLibrary();
     // Puts a copy of the component on the page: at a viewport point, or
@@ -43,6 +43,8 @@ protected:
 
 private:
     void ConnectEvents();
+    void ShowNoAccount();
+    void TakeSignedOutLibraries();
     void UpgradeOldLibraries();
     void AddToLibrary(TVellUserLib& lib, const QString& name);
 

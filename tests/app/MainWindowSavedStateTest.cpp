@@ -232,6 +232,13 @@ public:
                 return dynamic_cast<TQxSpinBox*>(row->Editor());
         return nullptr;
     }
+    QWidget* PropertyEditor(const QString& propName) const
+    {
+        for (TVellPropPanelBase* panel : TMainWindowProbe::PropWindow(*window)->PropPanels())
+            if (TPropLayout* row = panel->FindRow(propName))
+                return row->Editor();
+        return nullptr;
+    }
     void TypeIntoProperty(const QString& propName, const QString& text)
     {
         TQxSpinBox* box = PropertyBox(propName);
@@ -644,25 +651,45 @@ TEST_F(MainWindowSavedStateTest, RunModeRefusesEveryEdit)
 } // namespace
 
 // A value typed into the property panel and saved with Ctrl+S, by a user
-// who never leaves the field: the first save leaves nothing unsaved, and a
-// second one has nothing to write.
+// who never leaves the field: the first save leaves nothing unsaved, a
+// second one has nothing to write, and the click that finally takes the
+// keys elsewhere changes nothing either.
 TEST_F(MainWindowSavedStateTest, CtrlSInThePropertyFieldLeavesNothingUnsaved)
 {
-    for (const bool withReturn : {true, false}) {
-        SCOPED_TRACE(withReturn ? "typed and Return" : "typed only");
-        Select("Button3");
-        TQxSpinBox* box = PropertyBox("X");
-        ASSERT_NE(box, nullptr);
-        box->setFocus();
-        box->findChild<QLineEdit*>()->selectAll();
-        QTest::keyClicks(box, withReturn ? "123" : "131");
-        if (withReturn)
-            QTest::keyClick(box, Qt::Key_Return);
-        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+    struct TCase {
+        const char* Role;
+        const char* Prop;
+        const char* Typed;
+        bool WithReturn;
+    };
+    for (const TCase& c : {TCase{"Button3", "X", "123", true}, TCase{"Button3", "X", "131", false},
+                           TCase{"Button3", "Caption", "Pay", true}, TCase{"Button3", "Caption", "Paid", false},
+                           TCase{"Label1", "Text", "Go", true}, TCase{"Label1", "Text", "Went", false}}) {
+        SCOPED_TRACE(std::string(c.Role) + "." + c.Prop + (c.WithReturn ? " typed and Return" : " typed only"));
+        Select(QString::fromLatin1(c.Role));
+        QWidget* editor = PropertyEditor(QString::fromLatin1(c.Prop));
+        ASSERT_NE(editor, nullptr);
+        auto* field = editor->findChild<QLineEdit*>() ? editor->findChild<QLineEdit*>() : qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, c.Typed);
+        if (c.WithReturn)
+            QTest::keyClick(field, Qt::Key_Return);
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : field;
         QTest::keyClick(focused, Qt::Key_S, Qt::ControlModifier);
         QApplication::processEvents();
-        EXPECT_EQ(Com("Button3")->X(), withReturn ? 123.f : 131.f);
+        const QString held = Com(QString::fromLatin1(c.Role))->GetComponentPropValue(QString::fromLatin1(c.Prop)).toString();
+        EXPECT_EQ(held, QString::fromLatin1(c.Typed));
         EXPECT_FALSE(Unsaved()) << "the first save wrote everything";
         EXPECT_FALSE(TreeShowsModified());
+
+        // The user clicks another component: the keys leave the field.
+        QTest::mouseClick(&Host(), Qt::LeftButton, {}, Com("Label1")->AbsoluteRect().center().toPoint());
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), field);
+        EXPECT_FALSE(Unsaved()) << "leaving the field is no edit";
+        EXPECT_FALSE(TreeShowsModified());
+        EXPECT_EQ(Com(QString::fromLatin1(c.Role))->GetComponentPropValue(QString::fromLatin1(c.Prop)).toString(), held);
     }
 }

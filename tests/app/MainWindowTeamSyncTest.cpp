@@ -6,6 +6,7 @@
 // by both is resolved in the sync dialog each way; when Anna closes the
 // project, or the program ends, her locks are freed and Ben can take page 1.
 // The windows show their own dialogs, answered with clicks and keys.
+#include "base/web/TNetworkServiceGroup.h"
 #include "RealWindowFixture.h"
 
 #include "common/ModifiedMarkAccess.h"
@@ -53,6 +54,7 @@
 #include <QHelpEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -1240,4 +1242,44 @@ TEST_F(MainWindowTeamSync, TakingTheirsKeepsMyVersionInABackupTheBackupListShows
     const QByteArray index = TTeamArchive::UploadIndex(file.readAll());
     EXPECT_TRUE(index.contains(benCode.toUtf8())) << "his page 2 as he had it";
     EXPECT_FALSE(index.contains(annaCode.toUtf8()));
+}
+
+// The service goes away while Anna holds a page. Her sync tells her the
+// service cannot be reached, and the page stays hers and editable: nothing
+// the service said took the lock away.
+TEST_F(MainWindowTeamSync, WithTheServiceDownTheOwnLockStaysAndTheSyncSaysWhy)
+{
+    OpenShared();
+    As(Anna);
+    TVellPage* page = Anna.Page(QStringLiteral("Page 1"));
+    Anna.Team->ProjectSync()->EnterpriseLockPages(page->ID());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->LockEidtorInfo().UserID == Anna.Account.ID && !page->IsLockRequest(); }, 120000));
+    Anna.Tree()->OpenPage(page);
+    Service.StopService();
+
+    TTeamProjectSync* sync = Anna.Team->ProjectSync();
+    ASSERT_TRUE(sync);
+    bool finished = false;
+    sync->OnFinished = [&] { finished = true; };
+    QStringList told;
+    WhenModalShownWithin(60000, [&](QDialog* box) {
+        for (const QLabel* label : box->findChildren<QLabel*>())
+            told << label->text();
+        box->accept();
+    });
+    Anna.Window->ActionListUpdate();
+    Anna.Window->Action(QStringLiteral("Act_EnterpriseSync"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished && !told.isEmpty(); }, 120000));
+    sync->OnFinished = nullptr;
+    EXPECT_TRUE(told.contains(MessageText(TVellMessageID::msgUserNetworkUnreachable))) << told.join('|').toStdString();
+    EXPECT_FALSE(told.contains(MessageText(TVellMessageID::msgEnterpriseProjectCheckSyncInfoFailedHint)));
+    // Every call of the sync has had its answer, the lock request's too.
+    ASSERT_TRUE(QTest::qWaitFor([] { return NetworkServiceGroup().Count() == 0; }, 120000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->LockEidtorInfo().UserID, Anna.Account.ID) << "still hers";
+    bool shown = false;
+    EXPECT_EQ(LockMarkOf(Anna, page, shown), TItemLockType::ltLockMine);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Anna.Window->WorkScrollArea()->LockOverlay()->isHidden()) << "her page stays editable";
+    EXPECT_FALSE(Anna.Window->PageWorker()->IsEditLocked());
 }

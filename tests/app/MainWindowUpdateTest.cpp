@@ -216,7 +216,8 @@ TEST_F(MainWindowUpdateTest, ADownloadedReleaseIsInstalledOnlyAfterTheProjectsCl
 }
 
 // At start the quiet check offers the package kept for later while it is
-// there and still verifies; No forgets it. One changed since is neither
+// there and still verifies; No leaves it kept, to be offered again by the
+// next check without a second download. One changed since is neither
 // offered nor started: the dialog downloads the release again.
 TEST_F(MainWindowUpdateTest, ThePackageKeptForLaterIsOfferedAtStartOnlyWhileItVerifies)
 {
@@ -230,19 +231,18 @@ TEST_F(MainWindowUpdateTest, ThePackageKeptForLaterIsOfferedAtStartOnlyWhileItVe
     const QString kept = AppOption()->Update()->MajorAlreadyDownloadPath;
     ASSERT_TRUE(QFileInfo::exists(kept));
 
-    alerts.Messages.clear();
-    alerts.MessageAnswers.push_back(mrNo);
-    CheckAndWait(true);
-    EXPECT_EQ(AlertTexts(), QStringList{"Install Plotvane 3.10.0 now?"});
-    EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(AppOption()->Update()->MajorAlreadyDownloadVersion.isEmpty()) << "No forgets it";
-    EXPECT_TRUE(AppOption()->Update()->MajorAlreadyDownloadPath.isEmpty());
+    for (const char* round : {"first offer declined", "offered again, declined again"}) {
+        SCOPED_TRACE(round);
+        alerts.Messages.clear();
+        alerts.MessageAnswers.push_back(mrNo);
+        CheckAndWait(true);
+        EXPECT_EQ(AlertTexts(), QStringList{"Install Plotvane 3.10.0 now?"});
+        EXPECT_EQ(dialogs, 1) << "not downloaded again";
+        EXPECT_EQ(AppOption()->Update()->MajorAlreadyDownloadVersion, "3.10.0") << "still kept";
+        EXPECT_EQ(AppOption()->Update()->MajorAlreadyDownloadPath, kept);
+    }
 
-    // Kept again, then changed on disk.
-    alerts.Messages.clear();
-    alerts.MessageAnswers.push_back(mrNo);
-    CheckAndWait(true);
-    ASSERT_EQ(dialogs, 2);
+    // Changed on disk.
     TestSupport::WriteAll(kept, "#!/bin/sh\necho something else\n");
     alerts.Messages.clear();
     window->SetDialogRunner([this](QDialog&) {
@@ -250,7 +250,7 @@ TEST_F(MainWindowUpdateTest, ThePackageKeptForLaterIsOfferedAtStartOnlyWhileItVe
         return int(QDialog::Rejected);
     });
     CheckAndWait(true);
-    EXPECT_EQ(dialogs, 3) << "offered through the dialog again";
+    EXPECT_EQ(dialogs, 2) << "offered through the dialog again";
     EXPECT_FALSE(AlertTexts().contains("Install Plotvane 3.10.0 now?"));
     EXPECT_TRUE(AppOption()->Update()->MajorAlreadyDownloadVersion.isEmpty());
     EXPECT_TRUE(started.isEmpty());

@@ -19,6 +19,7 @@
 #include "base/web/ServiceSettings.h"
 #include "base/web/TNetworkServiceGroup.h"
 #include "base/web/UURLHelper.h"
+#include "model/userlibs/UUserLibFormat.h"
 #include "model/userlibs/UVellUserLibManager.h"
 #include "ui/accounts/UUserManager.h"
 #include "ui/accounts/UUserProfile.h"
@@ -558,7 +559,7 @@ TEST_F(MainWindowUserLibCloud, OldCollectionsBecomeLibrariesOfTheSignedInUser)
     auto* libs = dynamic_cast<TMainUserLibs*>(window->findChild<QObject*>(QStringLiteral("MainUserLibs")));
     ASSERT_NE(libs, nullptr);
     libs->SyncAccount();
-    EXPECT_EQ(GetUserLibManager().CurrentEmail(), QStringLiteral("local"));
+    EXPECT_TRUE(GetUserLibManager().CurrentEmail().isEmpty()) << "nobody signed in";
     EXPECT_TRUE(GetUserLibManager().Group().UserLibList().empty()) << "nothing goes to the signed-out group";
     EXPECT_TRUE(AppOption()->IsUserLibMakeOldLibsCompatible) << "still to do";
     EXPECT_TRUE(alerts.Messages.isEmpty());
@@ -570,4 +571,54 @@ TEST_F(MainWindowUserLibCloud, OldCollectionsBecomeLibrariesOfTheSignedInUser)
     EXPECT_TRUE(alerts.Messages.isEmpty()) << "a veil over the window, no box to click away";
     EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("UserLibUpgradeOverlay")), nullptr) << "the veil went";
     EXPECT_TRUE(QFile::exists(QDir(collection).filePath(QStringLiteral("compatible.dat"))));
+}
+
+// Earlier versions kept the libraries made while nobody was signed in in a
+// group of their own. The first account that signs in takes them over, and
+// its next sync brings them to its other installations; signed out again,
+// the panel shows no library at all.
+TEST_F(MainWindowUserLibCloud, LibrariesMadeWhileSignedOutJoinTheFirstAccountThatSignsIn)
+{
+    UseDataFolder(First);
+    const QString signedOut = QDir(GetUserLibsFolder()).filePath(TUserLibFormat::GroupFolderName(QStringLiteral("local")));
+    {
+        TVellUserLibGroup leftover;
+        leftover.SetPath(signedOut);
+        leftover.SetOwner({QString(), QStringLiteral("local"), QString()});
+        TVellUserLib* sketches = leftover.CreateLib(QStringLiteral("Sketches"), QStringLiteral("made offline"));
+        ASSERT_NE(sketches, nullptr);
+        AddComponent(*sketches, QStringLiteral("Draft"));
+    }
+
+    SignInAsAnna();
+    EXPECT_EQ(PanelTitles(), QStringList({"Sketches"}));
+    EXPECT_EQ(ComNames(QStringLiteral("Sketches")), QStringList({"Draft"}));
+    ASSERT_NE(Lib(QStringLiteral("Sketches")), nullptr);
+    EXPECT_TRUE(GetUserLibManager().CheckPermission(*Lib(QStringLiteral("Sketches")))) << "Anna's own now";
+    {
+        TVellUserLibGroup leftover;
+        leftover.SetPath(signedOut);
+        leftover.Load();
+        EXPECT_TRUE(leftover.UserLibList().empty()) << "moved, not copied";
+    }
+    EXPECT_EQ(ClickSync(), MessageText(TVellMessageID::msgUserLibSyncSucceedHint));
+
+    UseDataFolder(Second);
+    SignInAsAnna();
+    EXPECT_EQ(ClickSync(), MessageText(TVellMessageID::msgUserLibSyncSucceedHint));
+    EXPECT_EQ(PanelTitles(), QStringList({"Sketches"}));
+    EXPECT_EQ(ComNames(QStringLiteral("Sketches")), QStringList({"Draft"}));
+
+    // Signing out through the program's own path: the window hears it.
+    auto* libs = dynamic_cast<TMainUserLibs*>(window->findChild<QObject*>(QStringLiteral("MainUserLibs")));
+    GetUserManager().Observable().RegObserver(libs);
+    GetUserManager().Logout();
+    ASSERT_EQ(GetUserManager().CurrentUser(), nullptr);
+    EXPECT_TRUE(PanelTitles().isEmpty()) << "nobody signed in: no library";
+    EXPECT_TRUE(GetUserLibManager().CurrentEmail().isEmpty());
+    Panel()->Pop_UserLib->popup(QPoint(0, 0));
+    EXPECT_FALSE(Panel()->Pop_UserLib->findChild<QAction*>(QStringLiteral("MenuItem_Create"))->isEnabled())
+        << "a library needs an account";
+    Panel()->Pop_UserLib->close();
+    GetUserManager().Observable().UnRegObserver(libs);
 }

@@ -3,6 +3,9 @@
 // another page as an editable copy, and the library survives the manager's
 // rename, export and import and a restart of the program.
 #include "RealWindowFixture.h"
+#include "model/cloud/TCloudTestSupport.h"
+#include "ui/accounts/UUserManager.h"
+#include "ui/accounts/UUserProfile.h"
 #include "MainWindowProbe.h"
 
 #include "app/UMainLibraryButtonBar.h"
@@ -26,6 +29,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QDrag>
 #include <QImage>
 #include <QLineEdit>
@@ -38,14 +42,33 @@
 
 namespace {
 
-// Every test starts without libraries, as a new user would.
+// Every test starts without libraries, as a new user would. Libraries
+// belong to an account: a user of a running service is signed in before the
+// window is made, as the program does at its start for a remembered user.
 struct TNoLibraries {
     TNoLibraries()
     {
         GetUserLibManager().Clear();
         QDir(GetUserLibsFolder()).removeRecursively();
+        FreeUserManager();
+        {
+            TUserProfile profile;
+            profile.Open();
+            TUserInfo remembered;
+            remembered.SetEmail(QStringLiteral("ann@example.com"));
+            remembered.SID = Cloud.Token;
+            profile.SetLastUser(&remembered);
+            EXPECT_TRUE(profile.Save());
+        }
+        GetUserManager().AutoLoginUser();
     }
-    ~TNoLibraries() { GetUserLibManager().Clear(); }
+    ~TNoLibraries()
+    {
+        GetUserLibManager().Clear();
+        FreeUserManager();
+        QFile::remove(TUserProfile().GetFileName());
+    }
+    CloudTest::TCloudService Cloud;
 };
 
 class MainWindowUserLibsTest : private TNoLibraries, public TRealWindowTest {

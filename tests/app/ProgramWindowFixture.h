@@ -6,6 +6,7 @@
 #include "app/UMainCloudProjects.h"
 #include "app/UMainCloudSync.h"
 #include "app/UMainTeamSync.h"
+#include "app/UMainUserLibs.h"
 #include "model/cloud/UCloudStateManager.h"
 #include "model/document/UProjectManager.h"
 #include "ui/accounts/UUserManager.h"
@@ -33,6 +34,10 @@ protected:
         });
         RememberUser();
         window->ConnectUserManager();
+        // The window's libraries listen to the user manager it was made
+        // with; the one made for the remembered user tells them too.
+        if (auto* libs = dynamic_cast<TMainUserLibs*>(window->findChild<QObject*>(QStringLiteral("MainUserLibs"))))
+            GetUserManager().Observable().RegObserver(libs);
         GetUserManager().AutoLoginUser();
         EXPECT_NE(GetUserManager().CurrentUser(), nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));

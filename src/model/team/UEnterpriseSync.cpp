@@ -14,11 +14,14 @@ namespace {
 
 using TFixedText = TVellMessageID;
 
-// A call that got no usable reply reports code 1 and the operation's text;
-// a reply with a code reports that code and its message.
+// A call that got no reply at all says the service cannot be reached; one
+// whose reply was unusable reports code 1 and the operation's text; a reply
+// with a code reports that code and its message.
 TEnterpriseCallBackInfo Failure(const QString& message, int code, TFixedText fixed)
 {
-    if (code == THTTP::RequestFailedCode || code == THTTP::ReplyParseFailedCode || message.isEmpty())
+    if (code == THTTP::RequestFailedCode)
+        return {1, MessageText(TVellMessageID::msgUserNetworkUnreachable)};
+    if (code == THTTP::ReplyParseFailedCode || message.isEmpty())
         return {1, MessageText(fixed)};
     return {code, message};
 }

@@ -543,9 +543,11 @@ void TTeamProjectSync::EnterpriseGetPagesLockInfo(TLocksProc done)
         }
         // An answer about a document closed, read again or replaced meanwhile
         // is dropped: the new one asks for its own.
-        if (!IsAnswerFor(serial))
+        // Without a list (the service unreachable or refusing) the locks
+        // stay as last known: a page the user holds stays theirs.
+        if (!IsAnswerFor(serial) || info.Code != 0 || !locks)
             return;
-        ApplyLocks(info.Code == 0 && locks ? *locks : QList<TEnterprisePageLockInfo>{});
+        ApplyLocks(*locks);
     });
 }
 

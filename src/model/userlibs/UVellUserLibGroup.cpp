@@ -229,6 +229,61 @@ TVellUserLib* TVellUserLibGroup::AdoptLibFolder(const QString& builtFolder, cons
     return AdoptFolder(builtFolder, guid, name, description);
 }
 
+QStringList TVellUserLibGroup::TakeLibsOf(const QString& otherGroupFolder)
+{
+    TVellUserLibGroup other;
+    other.SetPath(otherGroupFolder);
+    QStringList taken;
+    if (FPath.isEmpty() || QDir(otherGroupFolder) == QDir(FPath) || !QFileInfo::exists(other.IndexPath()) ||
+        !other.Load() || !EnsureIndex())
+        return taken;
+    for (const auto& lib : other.FLibs)
+        if (TakeLib(other, *lib))
+            taken << lib->Info.Name;
+    return taken;
+}
+
+// The folder keeps its name (a GUID, unique across groups); the entry is
+// written anew for this account. Each step that fails undoes the one
+// before, so the library is always in exactly one of the two groups.
+TVellUserLib* TVellUserLibGroup::TakeLib(TVellUserLibGroup& other, const TVellUserLib& lib)
+{
+    const TVellUserLibInfo& info = lib.Info;
+    const QString target = QDir(FPath).filePath(info.ID);
+    pugi::xml_document doc;
+    if (info.IsNeedDownlaod || FindLib(info.ID) || QFileInfo::exists(target) || !TUserLibFormat::LoadXml(IndexPath(), doc) ||
+        !doc.document_element() || !QDir().rename(lib.GetPath(), target))
+        return nullptr;
+    pugi::xml_node node = doc.document_element().append_child("lib");
+    WriteNewEntry(node, info.ID, info.Name, info.Description, FOwner);
+    TUserLibFormat::SetAttr(node, "show", TUserLibFormat::BoolText(info.IsShow));
+    if (!TUserLibFormat::SaveXml(doc, IndexPath())) {
+        QDir().rename(target, lib.GetPath());
+        return nullptr;
+    }
+    other.DropEntry(info.ID);
+    auto taken = std::make_unique<TVellUserLib>(info.ID, *this);
+    if (taken->Info.IsShow)
+        taken->Load();
+    TVellUserLib* result = taken.get();
+    FLibs.push_back(std::move(taken));
+    PlaceInOrder();
+    return result;
+}
+
+bool TVellUserLibGroup::DropEntry(const QString& libGuid)
+{
+    pugi::xml_document doc;
+    if (!TUserLibFormat::LoadXml(IndexPath(), doc))
+        return false;
+    for (pugi::xml_node node : doc.document_element().children("lib"))
+        if (TUserLibFormat::Attr(node, "id") == libGuid) {
+            doc.document_element().remove_child(node);
+            return TUserLibFormat::SaveXml(doc, IndexPath());
+        }
+    return false;
+}
+
 TVellUserLib* TVellUserLibGroup::CreateLib(const QString& name, const QString& description, const QString& thumbPath)
 {
     if (!EnsureIndex())

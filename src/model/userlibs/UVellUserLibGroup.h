@@ -103,6 +103,11 @@ public:
     // the caller) as a new library: renamed into place, then listed. Nil,
     // with the folder removed, on failure.
     TVellUserLib* AdoptLibFolder(const QString& builtFolder, const QString& name, const QString& description);
+    // Moves every library of another group folder into this group: its
+    // folder is renamed into this one and it becomes a library of this
+    // account, to be uploaded by the next sync. A library that cannot be
+    // moved stays where it was. The names of those taken.
+    QStringList TakeLibsOf(const QString& otherGroupFolder);
 
     // The libraries in list order, and those shown in the side panel (one
     // still to be downloaded has nothing to show or to take components yet).
@@ -130,6 +135,8 @@ private:
                            const QImage& thumb);
     TVellUserLib* AdoptFolder(const QString& builtFolder, const QString& guid, const QString& name,
                               const QString& description);
+    TVellUserLib* TakeLib(TVellUserLibGroup& other, const TVellUserLib& lib);
+    bool DropEntry(const QString& libGuid);
     bool ReplaceFolder(TVellUserLib& lib, const QString& builtFolder, const std::function<void(pugi::xml_node)>& edit);
 
     QString FPath;

@@ -212,9 +212,10 @@ struct TNetRequest::TImpl {
             ProgressTimer = nullptr;
         }
         if (Reply) {
+            // Not aborted: a reply whose failure is already on its way still
+            // counts as running, and Qt warns when an abort meets that
+            // failure. Destroying a running reply stops its transfer.
             Reply->disconnect();
-            if (Reply->isRunning())
-                Reply->abort();
             Reply->deleteLater();
             Reply = nullptr;
         }

@@ -227,15 +227,22 @@ bool TPageComponentEdits::AssignComPropValue(const QList<TVellComponent*>& comLi
         FW.UpdateSelection();
     if (record) {
         auto command = std::make_unique<TPropertyCmd>();
+        bool changed = false;
         for (const TNotedPropValues& entry : noted) {
-            for (const auto& [name, old] : entry.Values)
-                command->AddPropValue(entry.Com, name, old, entry.Com->GetComponentPropValue(name), IsPacked(name),
-                                      false);
+            for (const auto& [name, old] : entry.Values) {
+                const QVariant now = entry.Com->GetComponentPropValue(name);
+                changed = changed || now != old;
+                command->AddPropValue(entry.Com, name, old, now, IsPacked(name), false);
+            }
         }
         std::vector<std::unique_ptr<TItemEntriesCmd>> changedEntries;
         for (int i = 0; i < int(entrySteps.size()); ++i)
             if (entrySteps[i]->TakeAfter(*comList.at(i)))
                 changedEntries.push_back(std::move(entrySteps[i]));
+        // A field confirmed again with the value it holds (left after a
+        // save) is no edit: the page stays as saved.
+        if (!changed && changedEntries.empty())
+            return true;
         if (changedEntries.empty()) {
             FW.RecordEdit(whole.Wrap(std::move(command)), TPageContentChangedType::CcComProperyChanged);
         } else {

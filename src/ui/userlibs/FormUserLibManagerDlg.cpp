@@ -84,8 +84,8 @@ void TFrm_UserLibManagerDlg::resizeEvent(QResizeEvent* event)
 // leaves the libraries as they were.
 void TFrm_UserLibManagerDlg::LoadCloudState()
 {
-    // The local account has no cloud.
-    if (FManager.CurrentEmail().isEmpty() || FManager.CurrentEmail() == QLatin1String("local"))
+    // Without an account there is no cloud.
+    if (FManager.CurrentEmail().isEmpty())
         return;
     FLoading = true;
     ScrollBox_Libs->hide();

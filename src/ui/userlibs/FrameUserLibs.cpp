@@ -145,7 +145,8 @@ void TFrame_UserLibs::Pop_UserLibPopup()
     QAction* importImages = action("MenuItem_ImportImages");
     QAction* edit = action("MenuItem_Edit");
     QAction* display = action("MenuItem_DisplayLib");
-    const bool built = FDrawer != nullptr;
+    // Libraries belong to an account: none is made while nobody is signed in.
+    const bool built = FDrawer != nullptr && !FManager.CurrentEmail().isEmpty();
     action("MenuItem_Create")->setEnabled(built);
     action("MenuItem_Import")->setEnabled(built);
     const TVellUserLib* lib = built ? OpenLib() : nullptr;

@@ -39,12 +39,10 @@ void TellSyncDone(QWidget* window, const TUserLibSyncAllResult& result)
 
 void TUserLibSyncCommand::SyncAll(TVellUserLibManager& manager, QToolButton* button)
 {
-    // The local account has no cloud: the user signs in first, and the
-    // panel then holds that account's libraries.
-    if (manager.CurrentEmail().isEmpty() || manager.CurrentEmail() == QLatin1String("local")) {
-        if (!GetUserManager().CheckLogin(true) || manager.CurrentEmail() == QLatin1String("local"))
-            return;
-    }
+    // Without an account there is no cloud: the user signs in first, and
+    // the panel then holds that account's libraries.
+    if (manager.CurrentEmail().isEmpty() && !GetUserManager().CheckLogin(true))
+        return;
     if (manager.CurrentEmail().isEmpty() || manager.SyncAll().IsRunning())
         return;
     QPointer<QToolButton> guard(button);

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QThread>
 
 #include <atomic>
 #include <optional>
@@ -365,4 +366,41 @@ TEST_F(TNetRequestTest, AFormIsSentAgainWithTheLogInAProxyAsksFor)
     EXPECT_EQ(QByteArray("first"), response.Body);
     EXPECT_EQ(2, asked.load());
     proxy.Stop();
+}
+
+// Several calls to a service that is down, all given up once the first
+// failure is told (as a caller does whose owner goes): the others' failures
+// are already on their way, and giving them up must not make Qt complain
+// that a reply failed twice.
+TEST_F(TNetRequestTest, CallsGivenUpAfterTheirFailureArrivedStayQuiet)
+{
+    const int port = FServer.Port();
+    FServer.Stop();
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            warnings << text;
+    });
+    std::vector<std::unique_ptr<TNetRequest>> calls;
+    bool told = false;
+    for (int i = 0; i < 4; ++i) {
+        calls.push_back(std::make_unique<TNetRequest>());
+        calls.back()->SetUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/hello").arg(port)));
+        calls.back()->SetOnFinished([&](const TNetResponse&) {
+            told = true;
+            for (auto& call : calls)
+                call->Cancel();
+        });
+        calls.back()->Start();
+    }
+    // The network thread meets the refusals while the main thread is busy:
+    // every failure is queued before the first is told.
+    QThread::msleep(150);
+    EXPECT_TRUE(WaitFor([&] { return told; }));
+    TestSupport::RunPendingEvents();
+    calls.clear();
+    TestSupport::RunPendingEvents();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }

@@ -223,14 +223,13 @@ public:
 
 } // namespace
 
-// Signed out, the panel holds the "local" libraries, which have no cloud:
-// Sync asks for a login and, without one, sends nothing.
+// Signed out, the panel holds no library and there is no cloud: Sync asks
+// for a login and, without one, sends nothing.
 TEST_F(UserLibDialogsTest, SyncWhileSignedOutAsksForALogin)
 {
     TUserManager::RegisterDisplayClass([] { return std::make_unique<TLoginCounter>(); });
     FreeUserManager();
-    ASSERT_TRUE(manager.Load({QString(), QStringLiteral("local"), QString()}, root));
-    ASSERT_TRUE(manager.Group().CreateLib(QStringLiteral("Mine"), QString()));
+    manager.Clear();
     TFrame_UserLibs panel(manager);
     panel.resize(260, 500);
     panel.show();
