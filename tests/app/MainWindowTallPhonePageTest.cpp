@@ -90,9 +90,12 @@ TEST_F(MainWindowTallPhonePageTest, TheClipAreaScrollsByWheelDragAndKeysUntilThe
         const char* Name;
         TShellDrawMode Shell;
     } cases[] = {{"phone frame", TShellDrawMode::SmNormal}, {"no frame", TShellDrawMode::SmNone}};
+    // The choice is the user's, kept for every later run: the next test starts from the usual one.
+    TShellDrawMode& shell = AppOption()->Preview()->PreviewShellDrawMode;
+    const auto restore = qScopeGuard([&shell, was = shell] { shell = was; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        AppOption()->Preview()->PreviewShellDrawMode = c.Shell;
+        shell = c.Shell;
         TVellPage* page = OpenTallPage();
         StartRun();
         // The editor wrote its components into the page as the run began.
