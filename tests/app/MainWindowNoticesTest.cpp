@@ -35,9 +35,12 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
 #include <QToolButton>
 
@@ -64,11 +67,11 @@ protected:
     TMainNotices& Notices() const { return *window->findChild<TMainNotices*>(); }
     QLabel* Badge() const { return TMainWindowProbe::UserAvatar(*window)->NoticeBadge(); }
 
-    // A notice with a picture (served apart, as a picture host would) and
-    // a link, newer than the welcome notice; its id.
-    QString AddPictureNotice()
+    // A notice with an orange picture (served apart, as a picture host
+    // would) and a link, newer than the welcome notice; its id.
+    QString AddPictureNotice(QSize pictureSize = QSize(64, 64))
     {
-        QImage orange(64, 64, QImage::Format_ARGB32);
+        QImage orange(pictureSize, QImage::Format_ARGB32);
         orange.fill(QColor(255, 140, 0));
         QBuffer png;
         png.open(QIODevice::WriteOnly);
@@ -312,6 +315,52 @@ TEST_F(MainWindowNoticesTest, ANoticeReadInTheTabClosesItsPopUpAndShowsItsPictur
     ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Panel(id) == nullptr; }, KNoticeWaitMs)) << "read, so its pop-up closes";
     ASSERT_TRUE(QTest::qWaitFor([&] { return info.Frame_Notices->Img_Thumb->isVisible(); }, KNoticeWaitMs));
     EXPECT_FALSE(info.Frame_Notices->Img_Thumb->pixmap().isNull());
+    Notices().LoginStateChanged(false);
+    StopPictures();
+}
+
+// A picture wider than the tab's detail shrinks to its width, keeping its
+// shape: nothing scrolls sideways and "Learn more..." shows whole.
+TEST_F(MainWindowNoticesTest, AWidePictureFitsTheNoticesTabAndLeavesLearnMoreWhole)
+{
+    ASSERT_TRUE(service.IsRunning());
+    AddPictureNotice(QSize(400, 100));
+    Notices().LoginStateChanged(true);
+    clock.Advance(TNoticesManager::FirstFetchMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 2; }, KNoticeWaitMs));
+
+    TFormUserInfo1 info(window.get());
+    info.show();
+    QApplication::processEvents();
+    ASSERT_NE(info.Frame_Notices, nullptr);
+    TFrame_Notices& tab = *info.Frame_Notices;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.Img_Thumb->isVisible() && !tab.Img_Thumb->pixmap().isNull(); }, KNoticeWaitMs));
+    QApplication::processEvents();
+    auto* scroll = tab.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    const QWidget* viewport = scroll->viewport();
+    const QMargins margins = tab.Lay_Detail->layout()->contentsMargins();
+    ASSERT_LT(viewport->width() - margins.left() - margins.right(), 400) << "the tab has room for the picture: this shows nothing";
+    const QImage shot = info.grab().toImage();
+    TestSupport::SaveImageForReview(shot, QStringLiteral("user_info_notices_wide_picture"));
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+
+    const QSize shown = tab.Img_Thumb->pixmap().size();
+    EXPECT_LE(shown.width(), viewport->width());
+    EXPECT_NEAR(shown.height() * 4, shown.width(), 4) << "the picture keeps its shape";
+    const QRect picture(tab.Img_Thumb->mapTo(&info, tab.Img_Thumb->contentsRect().topLeft()), shown);
+    const QRect seen(viewport->mapTo(&info, QPoint(0, 0)), viewport->size());
+    EXPECT_TRUE(seen.contains(picture));
+    EXPECT_GT(TestSupport::MatchingCount(shot, picture, [](QRgb c) { return qRed(c) > 230 && qGreen(c) > 110 && qGreen(c) < 170 && qBlue(c) < 40; }),
+              picture.width() * picture.height() * 9 / 10)
+        << "the whole picture shows";
+
+    ASSERT_TRUE(tab.Lab_More->isVisible());
+    const QRect more(tab.Lab_More->mapTo(&info, QPoint(0, 0)), tab.Lab_More->size());
+    EXPECT_GE(tab.Lab_More->width(), tab.Lab_More->sizeHint().width()) << "its words are cut";
+    EXPECT_TRUE(seen.contains(more)) << "it lies partly outside the tab";
+    EXPECT_GT(TestSupport::MatchingCount(shot, more.intersected(seen), [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 150 && qBlue(c) < 150; }), 0)
+        << "its red words are drawn";
     Notices().LoginStateChanged(false);
     StopPictures();
 }

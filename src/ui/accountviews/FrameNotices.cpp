@@ -7,6 +7,7 @@
 #include "platform/rtl/TUrlOpener.h"
 #include "ui/controls/UClickLabel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPixmap>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +67,10 @@ TFrame_Notices::TFrame_Notices(TNoticesManager& manager, QWidget* parent) : QWid
     auto* picture = new TClickLabel(Lay_Detail);
     Img_Thumb = picture;
     Img_Thumb->setObjectName(QStringLiteral("Img_Thumb"));
+    // The picture takes the detail's width, not the other way round: it is
+    // scaled to whatever width the detail gives it.
+    Img_Thumb->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Img_Thumb->installEventFilter(this);
     Img_Thumb->hide();
     TClickLabel* content = PlainLabel(Lay_Detail);
     Txt_Content = content;
@@ -170,12 +177,13 @@ void TFrame_Notices::ShowDetail(const TNoticePtr& notice)
     // The picture shows at most the detail's width; one that does not load
     // leaves no gap.
     FPictureRequest = std::make_unique<Rtl::TFreeNotifier>();
+    FPicture = QImage();
     Img_Thumb->clear();
     Img_Thumb->hide();
     if (!notice->Image().isEmpty()) {
         (new TImageLoader(FPictureRequest.get()))->Load(notice->Image(), [this](const QImage& image) {
-            constexpr int MaxWidth = 450;
-            Img_Thumb->setPixmap(QPixmap::fromImage(image.width() > MaxWidth ? image.scaledToWidth(MaxWidth, Qt::SmoothTransformation) : image));
+            FPicture = image;
+            FitPicture();
             Img_Thumb->show();
         }, [](const QString&) {});
     }
@@ -183,4 +191,24 @@ void TFrame_Notices::ShowDetail(const TNoticePtr& notice)
     Lab_More->setVisible(link);
     for (QLabel* part : {Txt_Title, Img_Thumb, Txt_Content})
         part->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+bool TFrame_Notices::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Img_Thumb && event->type() == QEvent::Resize)
+        FitPicture();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Never wider than the room the detail gives it, never enlarged, its shape
+// kept; the height follows, so the text below moves up or down with it.
+void TFrame_Notices::FitPicture()
+{
+    const int room = Img_Thumb->contentsRect().width();
+    if (FPicture.isNull() || room < 1)
+        return;
+    const int width = std::min(FPicture.width(), room);
+    if (!Img_Thumb->pixmap().isNull() && Img_Thumb->pixmap().width() == width)
+        return;
+    Img_Thumb->setPixmap(QPixmap::fromImage(width == FPicture.width() ? FPicture : FPicture.scaledToWidth(width, Qt::SmoothTransformation)));
 }

@@ -7,6 +7,7 @@
 // button that cancels it.
 #include "base/web/UNoticeData.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -41,15 +42,21 @@ public:
     QWidget* Lay_Fetching = nullptr;
     QPushButton* Btn_CancelFetch = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ShowSelected();
     void ShowFetching();
     void ShowDetail(const TNoticePtr& notice);
     void OpenSelectedLink();
+    void FitPicture();
 
     TNoticesManager& FManager;
     bool FLoading = false;
     int FFetchNotification = 0;
     // The shown picture's download goes with the next notice or the frame.
     std::unique_ptr<Rtl::TFreeNotifier> FPictureRequest;
+    // The shown notice's picture as it came; shown scaled to the detail.
+    QImage FPicture;
 };
