@@ -5,6 +5,7 @@
 #include "common/ModifiedMarkAccess.h"
 
 #include "base/core/Error.h"
+#include "base/texts/UVellLanguage.h"
 #include "common/TestSupport.h"
 #include "ui/controls/TQXSpeedButton.h"
 #include "model/components/kinds/shapes/UVellComExtsConnectors.h"
@@ -337,11 +338,14 @@ TEST_F(PropertyEditorsTest, TheProportionLockKeepsEachComponentsRatio)
 // The kept image tests/data/panels/property_area_shape.png was rendered by
 // this test offscreen and checked by eye: a rectangle selected, the
 // position and size rows with the proportion lock joining width and height
-// (locked: dark bracket, accent square), and the sections below with the row
-// of shape pictures and the border-sides button showing all four sides.
+// (locked: dark bracket, accent square), and the sections below: the border
+// with the border-sides button showing all four sides, then the shadow rows.
 // A change of the look must be looked at again and the image replaced.
+// The rows carry the language's titles, as the user reads them, whichever
+// test ran before in this program.
 TEST_F(PropertyEditorsTest, TheAreaWithANewEditorOfEachKindLooksAsReviewed)
 {
+    LanguageManager().LoadDefaultLanguage();
     Container.resize(270, 640);
     Container.show();
     Select({"S"});
