@@ -5,6 +5,7 @@
 #include "app/UMainLinkDrag.h"
 
 #include "base/texts/UAlert.h"
+#include "base/texts/UMessageFormat.h"
 #include "base/texts/UMessageID.h"
 #include "model/document/UProjectPropertities.h"
 #include "model/components/core/UVellGroup.h"
@@ -85,8 +86,12 @@ void TFrm_Main::ApplyPageProperties(const TPageProperties& properties, TPageProp
         return;
     // The page's components are written back first: the page is reloaded afterwards.
     SaveWorkerPage();
-    isSuccess = TProjectPropertities(*FProjectManager).SetPagePropertites(properties, isApplyToAll, props);
+    TProjectPropertities change(*FProjectManager);
+    isSuccess = change.SetPagePropertites(properties, isApplyToAll, props);
     if (isSuccess)
         FPageWorker->Session().Reload();
     LoadPropWindow();
+    if (!change.LeftOut().isEmpty())
+        TAlert::Ok(MessageFormat(TVellMessageID::msgPageStyleLeftOutUnreadPages,
+                                 {QString::number(change.LeftOut().size()), change.LeftOut().join(QStringLiteral(", "))}));
 }

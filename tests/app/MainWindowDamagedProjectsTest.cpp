@@ -31,6 +31,9 @@
 #include "ui/controls/QxModalWatch.h"
 #include "ui/export/UHtmlExportFlow.h"
 #include "ui/panels/UVellTreeViewItem.h"
+#include "ui/props/FramePageProperty.h"
+#include "ui/props/UVellPropPanelContainer.h"
+#include "model/document/UVellPageDocument.h"
 #include "app/UMainEditingTools.h"
 #include "app/UMainRunMode.h"
 #include "platform/rtl/TScheduler.h"
@@ -50,6 +53,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <algorithm>
@@ -639,6 +643,46 @@ TEST_F(MainWindowDamagedProjectsTest, ClickingADamagedPageInTheTreeGivesThePageE
     EXPECT_EQ(Tree()->OpenItem(), item);
 
     ShowPage(home->ID());
+}
+
+// With "Home" shown, the page panel's text size set to 22 and applied to
+// all pages, with real clicks and keys: "Second", whose stored bytes fail
+// their check, stays exactly as stored and is named; "Home" and "Third"
+// change, and nothing escapes to the error report.
+TEST_F(MainWindowDamagedProjectsTest, AStyleForAllPagesChangesTheReadablePagesAndNamesTheDamagedOne)
+{
+    QString entry;
+    const TZipRawEntry damaged = OpenWithDamagedSecondPage(entry);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    const TVellNodeList pages = document.MainModule()->NodeItems();
+    ShowPage(pages.at(0)->ID());
+    QStringList reported;
+    TReportingApplication::SetUnhandledErrorHandler([&reported](const QString& message) { reported << message; });
+    const auto unhandled = qScopeGuard([] { TReportingApplication::SetUnhandledErrorHandler(nullptr); });
+
+    TFrame_PageProperty* frame = TMainWindowProbe::PropWindow(*window)->PagePropertyFrame();
+    ASSERT_TRUE(frame && frame->isVisible());
+    QSpinBox* size = frame->FontSizeBox();
+    QTest::mouseClick(size, Qt::LeftButton);
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("22"));
+    QTest::keyClick(size, Qt::Key_Return);
+    QTest::mouseClick(frame->AllPagesRadio(), Qt::LeftButton);
+    alerts.MessageAnswers = {mrYes};
+    QTest::mouseClick(frame->ApplyButton(), Qt::LeftButton);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(reported.isEmpty()) << reported.join("\n").toStdString();
+    const QStringList told = AlertTexts(QStringLiteral("left exactly as stored"));
+    ASSERT_EQ(told.size(), 1) << AlertTexts().join("\n").toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("\"Second\""))) << told.first().toStdString();
+    EXPECT_EQ(static_cast<TVellPage*>(pages.at(0))->PageDocument()->FontSize(), 22);
+    EXPECT_EQ(static_cast<TVellPage*>(pages.at(2))->PageDocument()->FontSize(), 22);
+
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(StoredEntry(window->ProjectManager()->FileName(), entry).Data, damaged.Data);
 }
 
 // "Second" shows a red picture and is not read yet when the image cache

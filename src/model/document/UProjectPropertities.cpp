@@ -1,5 +1,7 @@
 #include "model/document/UProjectPropertities.h"
 
+#include "base/core/Error.h"
+#include "base/core/Logger.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellDocument.h"
@@ -37,8 +39,13 @@ bool TProjectPropertities::SetPagePropertites(const TPageProperties& pagePropert
     // the first page changes.
     if (isApplyAllPages && FManager.BackupManager())
         FManager.BackupManager()->BackupBeforeAdjustment();
-    for (TVellPage* page : PagesToChange(openPage, isApplyAllPages))
-        ApplyToPage(*page, pagePropertites, applyProps, isApplyAllPages);
+    FLeftOut.clear();
+    for (TVellPage* page : PagesToChange(openPage, isApplyAllPages)) {
+        if (isApplyAllPages)
+            ApplyToReadablePage(*page, pagePropertites, applyProps);
+        else
+            ApplyToPage(*page, pagePropertites, applyProps, false);
+    }
     if (isApplyAllPages)
         StoreAsProjectDefaults(pagePropertites, applyProps);
     document->NoteProjectChange();
@@ -84,6 +91,19 @@ void TProjectPropertities::ApplyToPage(TVellPage& page, const TPageProperties& p
         if (applyProps.Contains(TPageProp::FontFamily))
             content.SetFontFamily(properties.FontFamily);
     });
+}
+
+// A page whose stored content cannot be read must not stop the change half
+// way through the project: it stays as stored, and the user is told.
+void TProjectPropertities::ApplyToReadablePage(TVellPage& page, const TPageProperties& properties,
+                                               TPageProps applyProps)
+{
+    try {
+        ApplyToPage(page, properties, applyProps, true);
+    } catch (const EPlainError& e) {
+        TLogger::GetInstance()->Warn("Page style not applied to " + page.ID() + ": " + e.Message());
+        FLeftOut << QStringLiteral("\"%1\"").arg(page.Title());
+    }
 }
 
 void TProjectPropertities::StoreAsProjectDefaults(const TPageProperties& properties, TPageProps applyProps)
