@@ -245,7 +245,10 @@ protected:
         const QString path = Folder() + QStringLiteral("/gated.sh");
         QFile script(path);
         EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\necho $$ > '%1/pid'\necho \"$TMPDIR\" > '%1/tmpdir'\necho run >> '%1/runs'\nwhile [ -e '%1/gate' ]; do sleep 0.05; done\nexec '%2' \"$@\"\n")
+        // The folder goes in before the process number, each whole through a
+        // rename: a test that sees "pid" can read both at once.
+        script.write(QStringLiteral("#!/bin/sh\necho \"$TMPDIR\" > '%1/tmpdir.new' && mv '%1/tmpdir.new' '%1/tmpdir'\n"
+                                    "echo $$ > '%1/pid.new' && mv '%1/pid.new' '%1/pid'\necho run >> '%1/runs'\nwhile [ -e '%1/gate' ]; do sleep 0.05; done\nexec '%2' \"$@\"\n")
                              .arg(Folder(), QFileInfo(QStringLiteral(PLV_SERVICE_BIN)).absolutePath() + QStringLiteral("/plotvane-export-html"))
                              .toUtf8());
         script.close();
