@@ -204,11 +204,13 @@ std::shared_ptr<QFile> TLinkedFiles::Open(const QString& key)
         if (link == FLinks.cend() || link->Expires <= TClock::now())
             return nullptr;
         content = link->Content;
-        TArchive& archive = FArchives[content];
-        archive.Used = TClock::now();
-        if (archive.Bytes > 0)
+        const auto archive = FArchives.find(content);
+        if (archive == FArchives.end())
+            return nullptr;
+        archive->Used = TClock::now();
+        if (archive->Bytes > 0)
             return OpenFile(content);
-        recipe = archive.Recipe;
+        recipe = archive->Recipe;
     }
     return WriteAgain(content, recipe);
 }
