@@ -6,7 +6,10 @@
 //   growth, beside one such push alone;
 // - download links of a library of 8 MiB: the resident growth while five
 //   links are made, beside one; and the peak while five are fetched, beside
-//   fetching one.
+//   fetching one;
+// - the disk the archives behind download links take once six libraries of
+//   8 MiB were each downloaded, with their room (--link-files) at three
+//   archives, beside what one library's archive takes.
 #include "AccountStore.h"
 #include "LibraryIndex.h"
 #include "SqliteDatabase.h"
@@ -16,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -35,6 +40,8 @@ constexpr qint64 MiB = 1024 * 1024;
 constexpr qint64 Unpacked = 8 * MiB;
 constexpr int AtOnce = 6;
 constexpr int Links = 5;
+constexpr int Libraries = 6;
+constexpr qint64 LinkRoom = 3 * Unpacked + MiB;
 
 QString Register(const QString& data)
 {
@@ -51,7 +58,8 @@ public:
         : FPort(BenchService::PortOf(BenchService::Start(
                   FProcess, data,
                   {QStringLiteral("--upload-quota"), QString::number(1024 * MiB), QStringLiteral("--inflate-memory"),
-                   QString::number(40 * MiB), QStringLiteral("--inflate-wait"), QStringLiteral("120000")})))
+                   QString::number(40 * MiB), QStringLiteral("--inflate-wait"), QStringLiteral("120000"),
+                   QStringLiteral("--link-files"), QString::number(LinkRoom)})))
     {
     }
     ~TService()
@@ -107,16 +115,16 @@ bool PushAtOnce(int port, const std::string& token, int first, int count)
     return stored == count;
 }
 
-// A library of one component of 8 MiB of noise; its id.
-std::string UploadLibrary(httplib::Client& client, const std::string& token)
+// Library n, of one component of 8 MiB of noise; its id.
+std::string UploadLibrary(httplib::Client& client, const std::string& token, int n)
 {
     std::string noise(size_t(Unpacked), '\0');
-    quint32 state = 5;
+    quint32 state = quint32(5 + n);
     for (char& c : noise)
         c = char((state = state * 1103515245u + 12345u) >> 24);
     PlvService::TLibraryIndex index;
-    index.LibGuid = QStringLiteral("g1");
-    index.Name = QStringLiteral("Library1");
+    index.LibGuid = QStringLiteral("g%1").arg(n);
+    index.Name = QStringLiteral("Library%1").arg(n);
     index.Components.insert(QStringLiteral("c1"), PlvService::TLibComponent{QStringLiteral("c1"), false, QString(), QString()});
     const std::string archive = PlvService::TSyncArchive::Write(
         {{QStringLiteral("index.xml"), index.Write(0).toStdString()}, {QStringLiteral("c1.xml"), noise}});
@@ -124,9 +132,21 @@ std::string UploadLibrary(httplib::Client& client, const std::string& token)
     const auto list = client.Get("/v5/lib/list?Token=" + token);
     rapidjson::Document json;
     json.Parse(list ? list->body.c_str() : "{}");
-    if (!json.IsObject() || !json.HasMember("libs") || !json["libs"].IsArray() || json["libs"].Empty())
+    if (!json.IsObject() || !json.HasMember("libs") || !json["libs"].IsArray())
         return {};
-    return json["libs"][0]["id"].GetString();
+    for (const rapidjson::Value& library : json["libs"].GetArray())
+        if (library["name"].GetString() == index.Name.toStdString())
+            return library["id"].GetString();
+    return {};
+}
+
+// The bytes of the files in the service's folder of download archives.
+qint64 LinkedBytes(const QString& data)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo& file : QDir(data + QStringLiteral("/library-links")).entryInfoList(QDir::Files))
+        bytes += file.size();
+    return bytes;
 }
 
 // The path of a new download link of the library.
@@ -180,7 +200,7 @@ int main(int argc, char** argv)
     Print("six pushes unpacking 8 MiB each at once, peak", together, "one alone", alone);
 
     httplib::Client client("127.0.0.1", port);
-    const std::string id = UploadLibrary(client, token);
+    const std::string id = UploadLibrary(client, token, 1);
     ok = ok && !id.empty() && Fetch(port, {Link(client, token, id)});
     std::vector<std::string> one, five;
     const double oneLink = service.PeakMiB([&] { one.push_back(Link(client, token, id)); });
@@ -192,6 +212,15 @@ int main(int argc, char** argv)
     const double fetchOne = service.PeakMiB([&] { ok = ok && Fetch(port, one); });
     const double fetchFive = service.PeakMiB([&] { ok = ok && Fetch(port, five); });
     Print("fetching five links at once, peak", fetchFive, "fetching one", fetchOne);
+
+    const double oneArchive = double(LinkedBytes(folder.path())) / double(MiB);
+    for (int n = 2; n <= Libraries; ++n) {
+        const std::string other = UploadLibrary(client, token, n);
+        ok = ok && !other.empty() && !Link(client, token, other).empty();
+    }
+    const double allArchives = double(LinkedBytes(folder.path())) / double(MiB);
+    Print("six 8 MiB libraries downloaded, archives on disk", allArchives, "one library's", oneArchive);
+    std::printf("(room for the archives: %.1f MiB)\n", double(LinkRoom) / double(MiB));
     std::fflush(stdout);
     return ok ? 0 : 1;
 }

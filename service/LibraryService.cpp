@@ -1,5 +1,6 @@
 #include "LibraryService.h"
 
+#include "ServiceReply.h"
 #include "ServiceRouter.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 
 #include <httplib.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,12 +48,26 @@ void LibSendFile(httplib::Response& response, std::shared_ptr<QFile> file, const
     });
 }
 
+// A link whose archive must be written again while there is no room for it
+// stays good: the client is told to come back.
+void LibSendLinkedFile(httplib::Response& response, const std::function<std::shared_ptr<QFile>()>& open)
+{
+    try {
+        LibSendFile(response, open(), "application/zip");
+    } catch (const EServiceRefusal& refusal) {
+        const TRouteResult result = TServiceRouter::Failure(503, refusal.Code(), refusal.Message());
+        response.status = result.HttpStatus;
+        response.set_header("Retry-After", "60");
+        response.set_content(result.Body, "application/json; charset=utf-8");
+    }
+}
+
 } // namespace
 
 TLibraryService::TLibraryService(TSqliteDatabase& db, TAccountStore& accounts, const QString& dataFolder,
-                                 std::function<QString()> serviceBase, qint64 quotaBytes, TInflateBudget& inflate)
+                                 std::function<QString()> serviceBase, qint64 quotaBytes, TInflateBudget& inflate, qint64 linkBytes)
     : FStore(db, dataFolder + QStringLiteral("/libraries")),
-      FSync(FStore, accounts, serviceBase, quotaBytes, dataFolder + QStringLiteral("/library-links"), inflate),
+      FSync(FStore, accounts, serviceBase, quotaBytes, {dataFolder + QStringLiteral("/library-links"), linkBytes}, inflate),
       FShare(FStore, accounts, serviceBase)
 {
 }
@@ -78,7 +94,7 @@ void TLibraryService::Install(TServiceRouter& router, httplib::Server& server)
     // Archives and pictures are bytes, not JSON replies; the unguessable key
     // of an archive link is its permission, as for the other download links.
     server.Get(R"(/v5/lib/file/([0-9a-f]{32})\.zip)", [this](const httplib::Request& q, httplib::Response& r) {
-        LibSendFile(r, FSync.LinkedFile(QString::fromStdString(q.matches[1].str())), "application/zip");
+        LibSendLinkedFile(r, [&] { return FSync.LinkedFile(QString::fromStdString(q.matches[1].str())); });
     });
     server.Get(R"(/v5/lib/thumb/([0-9a-f]{32})\.png)", [this](const httplib::Request& q, httplib::Response& r) {
         LibAnswerFile(r, FSync.PublicPicture(QString::fromStdString(q.matches[1].str())), "image/png");

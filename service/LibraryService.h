@@ -20,9 +20,10 @@ class TServiceRouter;
 class TLibraryService {
 public:
     // dataFolder: the service's data folder; the files go to its "libraries",
-    // the archives behind download links to its "library-links".
+    // the archives behind download links to its "library-links", where
+    // they take at most linkBytes in all.
     TLibraryService(TSqliteDatabase& db, TAccountStore& accounts, const QString& dataFolder, std::function<QString()> serviceBase,
-                    qint64 quotaBytes, TInflateBudget& inflate);
+                    qint64 quotaBytes, TInflateBudget& inflate, qint64 linkBytes);
 
     // Opens the tables and adds the endpoints; after the list of endpoints
     // not served yet, whose "/lib/..." entries these replace.

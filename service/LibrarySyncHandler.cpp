@@ -65,9 +65,9 @@ TLibRefusal LibFull()
 } // namespace
 
 TLibrarySyncHandler::TLibrarySyncHandler(TLibraryStore& store, TAccountStore& accounts, std::function<QString()> serviceBase,
-                                         qint64 quotaBytes, const QString& linkFolder, TInflateBudget& inflate)
+                                         qint64 quotaBytes, const TLinkPlace& links, TInflateBudget& inflate)
     : FStore(store), FAccess(store, accounts), FServiceBase(std::move(serviceBase)), FQuotaBytes(quotaBytes), FInflate(inflate),
-      FLinks(linkFolder, std::chrono::seconds(LinkLifeSeconds))
+      FLinks(links.Folder, std::chrono::seconds(LinkLifeSeconds), links.MaxBytes)
 {
 }
 
@@ -93,10 +93,13 @@ QString TLibrarySyncHandler::Link(const std::function<void(TZipWriter& zip)>& wr
 
 // A version's state never changes: its archive is named by the library and
 // the version, and written to the link's file one stored file at a time.
+// The state is kept with the link, so the archive can be written again
+// while the link lives (stored files are named by their bytes and stay
+// while the library does).
 QString TLibrarySyncHandler::StateLink(const TLibCurrent& state)
 {
     const QString content = QStringLiteral("lib-%1-v%2").arg(state.Library.CloudID).arg(state.Library.Version);
-    const QString key = FLinks.Keep(content, [&](TZipWriter& zip) {
+    const QString key = FLinks.Keep(content, [this, state](TZipWriter& zip) {
         const TLibraryIndex index = TLibraryIndex::Parse(state.Index);
         zip.AddStored(QStringLiteral("index.xml"), state.Index.toStdString());
         for (const TLibFile& file : state.Files) {
@@ -155,8 +158,9 @@ QString TLibrarySyncHandler::PatchLink(const TLibRecord& library, const TLibMerg
     QHash<QString, TLibFile> byPath;
     for (const TLibFile& file : FStore.Files(library.Row))
         byPath.insert(file.Path, file);
-    return Link([&](TZipWriter& zip) {
-        zip.AddStored(QStringLiteral("index.xml"), merge.Merged.Write(version).toStdString());
+    // Kept with the link by value: the archive may be written again later.
+    return Link([this, byPath, merged = merge.Merged, toDownload = merge.ToDownload, version, picture](TZipWriter& zip) {
+        zip.AddStored(QStringLiteral("index.xml"), merged.Write(version).toStdString());
         QSet<QString> added;
         const auto add = [&](const QString& path) {
             const auto found = byPath.constFind(path);
@@ -169,7 +173,7 @@ QString TLibrarySyncHandler::PatchLink(const TLibRecord& library, const TLibMerg
             zip.AddStored(path, *bytes);
             return std::move(*bytes);
         };
-        for (const QString& id : merge.ToDownload) {
+        for (const QString& id : toDownload) {
             const std::string data = add(TLibraryPatch::DataPath(id));
             add(QStringLiteral("thumbs/") + id + QStringLiteral(".png"));
             for (const QString& image : TLibraryPatch::ImagesOf(data))

@@ -21,10 +21,15 @@ namespace PlvService {
 class TLibrarySyncHandler {
 public:
     // serviceBase: the address links start with ("http://127.0.0.1:PORT/v5");
-    // linkFolder: where the archives behind links are kept while they live;
-    // inflate: the service's room for unpacking uploads.
+    // links: where the archives behind links are kept while they live,
+    // and how many bytes they may take; inflate: the service's room for
+    // unpacking uploads.
+    struct TLinkPlace {
+        QString Folder;
+        qint64 MaxBytes = 0;
+    };
     TLibrarySyncHandler(TLibraryStore& store, TAccountStore& accounts, std::function<QString()> serviceBase, qint64 quotaBytes,
-                        const QString& linkFolder, TInflateBudget& inflate);
+                        const TLinkPlace& links, TInflateBudget& inflate);
 
     static constexpr qint64 LinkLifeSeconds = 600;
 

@@ -1,9 +1,14 @@
 #include "LinkedFiles.h"
 
+#include "ServiceReply.h"
+
+#include <QByteArray>
 #include <QDir>
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <exception>
+#include <iostream>
 #include <stdexcept>
 #include <utility>
 
@@ -20,7 +25,8 @@ QString NewLinkKey()
 
 } // namespace
 
-TLinkedFiles::TLinkedFiles(QString folder, std::chrono::milliseconds life) : FFolder(std::move(folder)), FLife(life)
+TLinkedFiles::TLinkedFiles(QString folder, std::chrono::milliseconds life, qint64 maxBytes)
+    : FFolder(std::move(folder)), FLife(life), FMaxBytes(maxBytes)
 {
     if (!QDir().mkpath(FFolder))
         throw std::runtime_error("cannot create the folder of download links " + FFolder.toStdString());
@@ -38,8 +44,8 @@ TLinkedFiles::~TLinkedFiles()
     }
     FChanged.notify_all();
     FSweeper.join();
-    for (auto it = FFileExpires.cbegin(); it != FFileExpires.cend(); ++it)
-        QFile::remove(PathOf(it.key()));
+    for (auto it = FArchives.begin(); it != FArchives.end(); ++it)
+        RemoveFile(it.key(), *it);
 }
 
 QString TLinkedFiles::PathOf(const QString& content) const
@@ -47,13 +53,35 @@ QString TLinkedFiles::PathOf(const QString& content) const
     return FFolder + QLatin1Char('/') + content + QStringLiteral(".zip");
 }
 
-void TLinkedFiles::Write(const QString& path, const std::function<void(TZipWriter& zip)>& write)
+void TLinkedFiles::TakeRoom(qint64 bytes)
+{
+    // Nothing goes for an archive that would not fit all the same.
+    if (FBytes - FFileBytes + bytes > FMaxBytes)
+        throw EServiceRefusal(TReplyCode::ServiceBusy,
+                              QStringLiteral("The service is busy preparing other downloads. Please try again in a minute."));
+    while (FBytes + bytes > FMaxBytes) {
+        auto oldest = FArchives.end();
+        for (auto it = FArchives.begin(); it != FArchives.end(); ++it)
+            if (it->Bytes > 0 && (oldest == FArchives.end() || it->Used < oldest->Used))
+                oldest = it;
+        RemoveFile(oldest.key(), *oldest);
+    }
+    FBytes += bytes;
+}
+
+qint64 TLinkedFiles::Write(const QString& path, const TRecipe& write)
 {
     QFile file(path);
+    qint64 taken = 0;
     try {
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             throw std::runtime_error("cannot create a download file: " + file.errorString().toStdString());
-        TZipWriter zip([&file](const char* data, size_t size) {
+        TZipWriter zip([&](const char* data, size_t size) {
+            {
+                const std::lock_guard<std::mutex> hold(FLock);
+                TakeRoom(qint64(size));
+            }
+            taken += qint64(size);
             if (file.write(data, qint64(size)) != qint64(size))
                 throw std::runtime_error("cannot write a download file: " + file.errorString().toStdString());
         });
@@ -64,51 +92,87 @@ void TLinkedFiles::Write(const QString& path, const std::function<void(TZipWrite
         file.close();
     } catch (...) {
         file.remove();
+        const std::lock_guard<std::mutex> hold(FLock);
+        FBytes -= taken;
         throw;
     }
+    return taken;
 }
 
-QString TLinkedFiles::AddLink(const QString& content, const QString& key)
+void TLinkedFiles::Adopt(const QString& content, const QString& part, qint64 bytes)
 {
-    const TClock::time_point expires = TClock::now() + FLife;
+    TArchive& archive = FArchives[content];
+    if (archive.Bytes == 0 && QFile::rename(part, PathOf(content))) {
+        archive.Bytes = bytes;
+        archive.Used = TClock::now();
+        FFileBytes += bytes;
+        return;
+    }
+    QFile::remove(part);
+    FBytes -= bytes;
+}
+
+std::shared_ptr<QFile> TLinkedFiles::OpenFile(const QString& content) const
+{
+    auto file = std::make_shared<QFile>(PathOf(content));
+    if (!file->open(QIODevice::ReadOnly))
+        return nullptr;
+    return file;
+}
+
+QString TLinkedFiles::PartPath(const QString& content) const
+{
+    return PathOf(content + QLatin1Char('-') + NewLinkKey());
+}
+
+QString TLinkedFiles::AddLink(const QString& content, const QString& key, const TRecipe& write)
+{
+    const TClock::time_point now = TClock::now();
+    const TClock::time_point expires = now + FLife;
     FLinks.insert(key, TLink{content, expires});
-    TClock::time_point& fileExpires = FFileExpires[content];
-    fileExpires = std::max(fileExpires, expires);
+    auto found = FArchives.find(content);
+    if (found == FArchives.end())
+        found = FArchives.insert(content, TArchive{write, expires, now, 0});
+    found->Expires = std::max(found->Expires, expires);
     return key;
 }
 
-QString TLinkedFiles::Keep(const std::function<void(TZipWriter& zip)>& write)
+void TLinkedFiles::RemoveFile(const QString& content, TArchive& archive)
+{
+    if (archive.Bytes == 0)
+        return;
+    QFile::remove(PathOf(content));
+    FBytes -= archive.Bytes;
+    FFileBytes -= archive.Bytes;
+    archive.Bytes = 0;
+}
+
+QString TLinkedFiles::Keep(const TRecipe& write)
 {
     // A content of its own, named as its link is.
     const QString key = NewLinkKey();
-    Write(PathOf(key), write);
-    {
-        const std::lock_guard<std::mutex> hold(FLock);
-        AddLink(key, key);
-    }
-    FChanged.notify_all();
-    return key;
+    return Keep(key, key, write);
 }
 
-QString TLinkedFiles::Keep(const QString& content, const std::function<void(TZipWriter& zip)>& write)
+QString TLinkedFiles::Keep(const QString& content, const TRecipe& write)
+{
+    return Keep(content, NewLinkKey(), write);
+}
+
+QString TLinkedFiles::Keep(const QString& content, const QString& key, const TRecipe& write)
 {
     {
         const std::lock_guard<std::mutex> hold(FLock);
-        if (FFileExpires.contains(content))
-            return AddLink(content, NewLinkKey());
+        if (FArchives.contains(content))
+            return AddLink(content, key, write);
     }
-    // Written under a name of its own: of calls that write the same content
-    // at once, the first to finish is kept and the others' copies go.
-    const QString part = PathOf(content + QLatin1Char('-') + NewLinkKey());
-    Write(part, write);
-    QString key;
+    // Written before its first link, so a refusal leaves nothing behind.
+    const QString part = PartPath(content);
+    const qint64 bytes = Write(part, write);
     {
         const std::lock_guard<std::mutex> hold(FLock);
-        if (FFileExpires.contains(content) || !QFile::rename(part, PathOf(content)))
-            QFile::remove(part);
-        if (!FFileExpires.contains(content) && !QFile::exists(PathOf(content)))
-            throw std::runtime_error("cannot keep a download file");
-        key = AddLink(content, NewLinkKey());
+        AddLink(content, key, write);
+        Adopt(content, part, bytes);
     }
     FChanged.notify_all();
     return key;
@@ -118,30 +182,63 @@ void TLinkedFiles::Drop(const QString& prefix)
 {
     const std::lock_guard<std::mutex> hold(FLock);
     FLinks.removeIf([&](const auto& link) { return link.value().Content.startsWith(prefix); });
-    for (auto it = FFileExpires.begin(); it != FFileExpires.end();) {
+    for (auto it = FArchives.begin(); it != FArchives.end();) {
         if (it.key().startsWith(prefix)) {
-            QFile::remove(PathOf(it.key()));
-            it = FFileExpires.erase(it);
+            RemoveFile(it.key(), *it);
+            it = FArchives.erase(it);
         } else {
             ++it;
         }
     }
 }
 
+// A file is opened under the lock, so that room for another archive cannot
+// take it first; once open it reads to its end whatever happens to it.
 std::shared_ptr<QFile> TLinkedFiles::Open(const QString& key)
 {
-    const std::lock_guard<std::mutex> hold(FLock);
-    const auto found = FLinks.constFind(key);
-    if (found == FLinks.cend() || found->Expires <= TClock::now())
-        return nullptr;
-    // Opened while the sweeper waits for the lock, so the file is still there.
-    auto file = std::make_shared<QFile>(PathOf(found->Content));
-    if (!file->open(QIODevice::ReadOnly))
-        return nullptr;
-    return file;
+    QString content;
+    TRecipe recipe;
+    {
+        const std::lock_guard<std::mutex> hold(FLock);
+        const auto link = FLinks.constFind(key);
+        if (link == FLinks.cend() || link->Expires <= TClock::now())
+            return nullptr;
+        content = link->Content;
+        const auto archive = FArchives.find(content);
+        if (archive == FArchives.end())
+            return nullptr;
+        archive->Used = TClock::now();
+        if (archive->Bytes > 0)
+            return OpenFile(content);
+        recipe = archive->Recipe;
+    }
+    return WriteAgain(content, recipe);
 }
 
-// Ends each link once it expires and removes a file once its last link
+std::shared_ptr<QFile> TLinkedFiles::WriteAgain(const QString& content, const TRecipe& recipe)
+{
+    const QString part = PartPath(content);
+    qint64 bytes = 0;
+    try {
+        bytes = Write(part, recipe);
+    } catch (const EServiceRefusal&) {
+        throw;
+    } catch (const std::exception& error) {
+        std::cerr << "the archive of a download link cannot be written again: " << error.what() << std::endl;
+        return nullptr;
+    }
+    const std::lock_guard<std::mutex> hold(FLock);
+    if (!FArchives.contains(content)) {
+        // Its last link ended meanwhile.
+        QFile::remove(part);
+        FBytes -= bytes;
+        return nullptr;
+    }
+    Adopt(content, part, bytes);
+    return OpenFile(content);
+}
+
+// Ends each link once it expires and removes an archive once its last link
 // expired, waking at the next expiry (or when a link is added, whose
 // expiry may come first).
 void TLinkedFiles::SweepUntilStopped()
@@ -151,12 +248,12 @@ void TLinkedFiles::SweepUntilStopped()
         const TClock::time_point now = TClock::now();
         TClock::time_point next = TClock::time_point::max();
         FLinks.removeIf([&](const auto& link) { return link.value().Expires <= now; });
-        for (auto it = FFileExpires.begin(); it != FFileExpires.end();) {
-            if (*it <= now) {
-                QFile::remove(PathOf(it.key()));
-                it = FFileExpires.erase(it);
+        for (auto it = FArchives.begin(); it != FArchives.end();) {
+            if (it->Expires <= now) {
+                RemoveFile(it.key(), *it);
+                it = FArchives.erase(it);
             } else {
-                next = std::min(next, *it);
+                next = std::min(next, it->Expires);
                 ++it;
             }
         }

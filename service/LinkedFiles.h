@@ -6,6 +6,13 @@
 // link to it, so repeated downloads cost no more disk than one. Each file
 // goes when the last link to it expires; links do not outlive the service,
 // so a start empties the folder.
+//
+// The files take at most a set number of bytes in all. A link keeps how its
+// archive is put together, so when a new archive needs room the file used
+// longest ago goes and its links stay good: the archive is written again
+// when one of them is fetched. Only when the room is held by archives being
+// written at that moment (or one archive is larger than all of it) is the
+// new one refused as busy, and nothing kept goes for it.
 #include "ZipWriter.h"
 
 #include <QFile>
@@ -23,44 +30,76 @@ namespace PlvService {
 
 class TLinkedFiles {
 public:
-    TLinkedFiles(QString folder, std::chrono::milliseconds life);
+    // Writes an archive entry by entry; may be called again for as long as
+    // a link to the archive lives, and must then write the same archive.
+    using TRecipe = std::function<void(TZipWriter& zip)>;
+
+    TLinkedFiles(QString folder, std::chrono::milliseconds life, qint64 maxBytes);
     ~TLinkedFiles();
     TLinkedFiles(const TLinkedFiles&) = delete;
     TLinkedFiles& operator=(const TLinkedFiles&) = delete;
 
-    // Writes an archive with `write`, entry by entry, and returns the key of
-    // its link (32 hex digits). Raises when the file cannot be written.
-    QString Keep(const std::function<void(TZipWriter& zip)>& write);
+    // Writes an archive with `write` and returns the key of its link (32 hex
+    // digits). Raises EServiceRefusal (busy) when there is no room for it,
+    // and another error when the file cannot be written.
+    QString Keep(const TRecipe& write);
     // The same for an archive that `content` names for good (letters,
     // digits, '-' only): while a link to it lives, a further one shares its
-    // file and `write` is not called.
-    QString Keep(const QString& content, const std::function<void(TZipWriter& zip)>& write);
+    // file and `write` is not called while the file is there.
+    QString Keep(const QString& content, const TRecipe& write);
     // Ends the links to the archives whose content names start with
     // `prefix` and removes their files (a fetch already begun reads on).
     void Drop(const QString& prefix);
-    // The file behind a live key, open for reading; nothing otherwise. An
-    // open file stays readable to its end when its link expires meanwhile.
+    // The file behind a live key, open for reading, written again when it
+    // went to make room; nothing when the key is not live or the archive
+    // cannot be put together any more. Raises EServiceRefusal (busy) when
+    // there is no room to write it again. An open file stays readable to
+    // its end when its link expires or its file goes meanwhile.
     std::shared_ptr<QFile> Open(const QString& key);
 
 private:
     using TClock = std::chrono::steady_clock;
+    struct TArchive {
+        TRecipe Recipe;
+        TClock::time_point Expires; // when its last link expires
+        TClock::time_point Used;    // written or opened last
+        qint64 Bytes = 0;           // of its file; 0 while it has none
+    };
     struct TLink {
         QString Content;
         TClock::time_point Expires;
     };
     QString PathOf(const QString& content) const;
-    // Writes the archive to the file; raises when it cannot.
-    static void Write(const QString& path, const std::function<void(TZipWriter& zip)>& write);
-    // A new link to the content's file, which lives at least as long. Under FLock.
-    QString AddLink(const QString& content, const QString& key);
+    // Writes the archive to a file of its own and returns its size, taking
+    // room for it as it grows; raises when it cannot, its room given back.
+    qint64 Write(const QString& path, const TRecipe& write);
+    // Room for `bytes` more, made by removing the files used longest ago.
+    // Raises busy when even that does not make enough. Under FLock.
+    void TakeRoom(qint64 bytes);
+    // A file name for an archive being written, of this call only.
+    QString PartPath(const QString& content) const;
+    // Makes the written part the content's file, unless another call's copy
+    // is already there; the part goes otherwise. Under FLock.
+    void Adopt(const QString& content, const QString& part, qint64 bytes);
+    std::shared_ptr<QFile> OpenFile(const QString& content) const;
+    // Writes the archive of a live link again after its file went to make room.
+    std::shared_ptr<QFile> WriteAgain(const QString& content, const TRecipe& recipe);
+    QString Keep(const QString& content, const QString& key, const TRecipe& write);
+    // A new link to the content's archive, which lives at least as long. Under FLock.
+    QString AddLink(const QString& content, const QString& key, const TRecipe& write);
+    // Removes the archive's file, if it has one, and gives its room back. Under FLock.
+    void RemoveFile(const QString& content, TArchive& archive);
     void SweepUntilStopped();
 
     QString FFolder;
     std::chrono::milliseconds FLife;
+    qint64 FMaxBytes;
     std::mutex FLock;
     std::condition_variable FChanged;
-    QHash<QString, TLink> FLinks;                   // link key -> its archive
-    QHash<QString, TClock::time_point> FFileExpires; // content -> when its last link expires
+    QHash<QString, TLink> FLinks;       // link key -> its archive
+    QHash<QString, TArchive> FArchives; // content -> how it is made and its file
+    qint64 FBytes = 0;                  // of the files, and of those being written
+    qint64 FFileBytes = 0;              // of the files alone: what room can be made of
     bool FStopping = false;
     std::thread FSweeper;
 };

@@ -74,6 +74,12 @@ std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& argumen
                 return std::nullopt;
             }
             options.InflateWaitMs = int(number);
+        } else if (name == QLatin1String("--link-files")) {
+            if (!ReadNumber(value, 1ull << 44, number) || number < 1024 * 1024) {
+                error = QStringLiteral("bad room for download links: %1").arg(value);
+                return std::nullopt;
+            }
+            options.LinkFilesBytes = qint64(number);
         } else if (name == QLatin1String("--mark-abnormal")) {
             options.MarkAbnormalEmail = value;
         } else if (name == QLatin1String("--approve-template")) {
@@ -130,6 +136,7 @@ QString TServiceOptions::Usage()
         "                        [--export-tool PATH] [--export-timeout MS] [--export-memory BYTES]\n"
         "                        [--preview-wait MS] [--min-upload-rate BYTES] [--release-key PEM]\n"
         "                        [--first-byte-deadline MS] [--inflate-memory BYTES] [--inflate-wait MS]\n"
+        "                        [--link-files BYTES]\n"
         "       plotvane-service --data DIR --mark-abnormal EMAIL\n"
         "       plotvane-service --data DIR --list-pending-templates\n"
         "       plotvane-service --data DIR --approve-template ID\n"

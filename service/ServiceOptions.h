@@ -31,6 +31,12 @@ struct TServiceOptions {
     // and how long an upload waits for room before it is refused as busy.
     qint64 InflateMemoryBytes = 512ll * 1024 * 1024;
     int InflateWaitMs = 10000;
+    // What the archives behind library download links may take on disk in
+    // all. Room for a new one is made by removing the files used longest
+    // ago (their links write them again when fetched); an archive that finds
+    // no room is refused as busy, so this is kept well above the largest
+    // library an account can store.
+    qint64 LinkFilesBytes = 2048ll * 1024 * 1024;
     // Set: mark this account abnormal (its logins are refused, its tokens
     // dropped) and exit instead of serving.
     QString MarkAbnormalEmail;

@@ -34,6 +34,20 @@ namespace {
 
 const QRgb CropQuarter[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
 
+// The image shows a picture of four coloured quarters (saved into `folder`)
+// at 160 x 120 px, so every crop shows which quarters it kept.
+void ShowQuarters(TVellImage& image, const QString& folder)
+{
+    QImage picture(80, 60, QImage::Format_ARGB32);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            picture.setPixel(x, y, CropQuarter[(y >= 30 ? 2 : 0) + (x >= 40 ? 1 : 0)]);
+    const QString path = folder + QStringLiteral("/quarters.png");
+    picture.save(path);
+    image.SetURL(path);
+    image.SetBounds(440, 150, 160, 120);
+}
+
 class MainWindowImageCropTest : public TKindPageWindowTest {
 protected:
     MainWindowImageCropTest() : TKindPageWindowTest(QSize(1400, 1000), QSize(900, 700))
@@ -41,14 +55,7 @@ protected:
         AppOption()->CropSize = QSize(100, 100);
         FillMixedPage(20);
         image = dynamic_cast<TVellImage*>(Drop("Image", QPointF(440, 150)));
-        QImage picture(80, 60, QImage::Format_ARGB32);
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 80; ++x)
-                picture.setPixel(x, y, CropQuarter[(y >= 30 ? 2 : 0) + (x >= 40 ? 1 : 0)]);
-        const QString path = folder + QStringLiteral("/quarters.png");
-        picture.save(path);
-        image->SetURL(path);
-        image->SetBounds(440, 150, 160, 120);
+        ShowQuarters(*image, folder);
         Worker().UndoManager()->CurrentPage()->Clear();
         imageId = image->ID();
         QApplication::processEvents();
@@ -267,14 +274,8 @@ protected:
         FillMixedPage(20);
         image = dynamic_cast<TVellImage*>(window->InsertComAtContentPoint(QStringLiteral("Image"), QPointF(440, 150)));
         EXPECT_NE(image, nullptr);
-        QImage picture(80, 60, QImage::Format_ARGB32);
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 80; ++x)
-                picture.setPixel(x, y, CropQuarter[(y >= 30 ? 2 : 0) + (x >= 40 ? 1 : 0)]);
-        const QString path = folder + QStringLiteral("/quarters.png");
-        picture.save(path);
-        image->SetURL(path);
-        image->SetBounds(440, 150, 160, 120);
+        if (image)
+            ShowQuarters(*image, folder);
         QApplication::processEvents();
     }
     TImageCropManager& Crop() const { return *TMainWindowProbe::EditingTools(*window)->CropManager(); }

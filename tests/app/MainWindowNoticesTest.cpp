@@ -109,6 +109,20 @@ protected:
             store.MarkRead(user, each.ID);
         return store.Add(notice);
     }
+    // The user signs in and the first fetch brings `count` notices.
+    void SignInAndFetch(int count)
+    {
+        Notices().LoginStateChanged(true);
+        clock.Advance(TNoticesManager::FirstFetchMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == count; }, KNoticeWaitMs));
+    }
+    // The user's information shown, as the avatar's menu shows it; its Notices tab.
+    static TFrame_Notices* ShowUserInfo(TFormUserInfo1& info)
+    {
+        info.show();
+        QApplication::processEvents();
+        return info.Frame_Notices;
+    }
     void StopPictures()
     {
         if (picturesThread.joinable()) {
@@ -129,9 +143,7 @@ protected:
 TEST_F(MainWindowNoticesTest, TheWelcomeNoticePopsUpIsCountedAndReportedReadWhenClosed)
 {
     ASSERT_TRUE(service.IsRunning());
-    Notices().LoginStateChanged(true);
-    clock.Advance(TNoticesManager::FirstFetchMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 1; }, KNoticeWaitMs));
+    ASSERT_NO_FATAL_FAILURE(SignInAndFetch(1));
     const QString id = Notices().Manager().Notices()[0]->ID();
     TFrame_Notice* panel = Notices().Panel(id);
     ASSERT_TRUE(panel);
@@ -162,9 +174,7 @@ TEST_F(MainWindowNoticesTest, TheWelcomeNoticePopsUpIsCountedAndReportedReadWhen
 TEST_F(MainWindowNoticesTest, ANoticeStandsAboveTheUpdatesCornerBar)
 {
     ASSERT_TRUE(service.IsRunning());
-    Notices().LoginStateChanged(true);
-    clock.Advance(TNoticesManager::FirstFetchMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 1; }, KNoticeWaitMs));
+    ASSERT_NO_FATAL_FAILURE(SignInAndFetch(1));
     TFrame_Notice* panel = Notices().Panel(Notices().Manager().Notices()[0]->ID());
     ASSERT_TRUE(panel);
     const QRect corner = panel->geometry();
@@ -198,16 +208,12 @@ TEST_F(MainWindowNoticesTest, ANoticeStandsAboveTheUpdatesCornerBar)
 TEST_F(MainWindowNoticesTest, TheUserInformationOpensOnTheNoticesTabOnceAndReadsTheNotice)
 {
     ASSERT_TRUE(service.IsRunning());
-    Notices().LoginStateChanged(true);
-    clock.Advance(TNoticesManager::FirstFetchMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 1; }, KNoticeWaitMs));
+    ASSERT_NO_FATAL_FAILURE(SignInAndFetch(1));
     ASSERT_EQ(Notices().Manager().NotReadedCount(), 1);
 
     TFormUserInfo1 info(window.get());
-    info.show();
-    QApplication::processEvents();
+    ASSERT_NE(ShowUserInfo(info), nullptr);
     EXPECT_EQ(info.Tab_Bar->SelectedIndex(), 1) << "unread notices bring their tab forward";
-    ASSERT_NE(info.Frame_Notices, nullptr);
     EXPECT_TRUE(info.Frame_Notices->isVisible());
     EXPECT_FALSE(info.Lay_BaseInfo->isVisible());
     ASSERT_EQ(info.Frame_Notices->Lst_Notices->count(), 1);
@@ -254,9 +260,7 @@ TEST_F(MainWindowNoticesTest, APictureNoticeShowsItsPictureAndItsTitleOpensTheLi
     ASSERT_TRUE(service.IsRunning());
     const QString id = AddPictureNotice();
     TestSupport::TRecordingUrlOpener opener;
-    Notices().LoginStateChanged(true);
-    clock.Advance(TNoticesManager::FirstFetchMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 2; }, KNoticeWaitMs));
+    ASSERT_NO_FATAL_FAILURE(SignInAndFetch(2));
     TFrame_Notice* panel = Notices().Panel(id);
     ASSERT_TRUE(panel) << "the newest important notice pops up";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->Img_Thumb->pixmap().isNull(); }, KNoticeWaitMs));
@@ -302,15 +306,11 @@ TEST_F(MainWindowNoticesTest, ANoticeReadInTheTabClosesItsPopUpAndShowsItsPictur
 {
     ASSERT_TRUE(service.IsRunning());
     const QString id = AddPictureNotice();
-    Notices().LoginStateChanged(true);
-    clock.Advance(TNoticesManager::FirstFetchMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 2; }, KNoticeWaitMs));
+    ASSERT_NO_FATAL_FAILURE(SignInAndFetch(2));
     ASSERT_TRUE(Notices().Panel(id));
 
     TFormUserInfo1 info(window.get());
-    info.show();
-    QApplication::processEvents();
-    ASSERT_NE(info.Frame_Notices, nullptr);
+    ASSERT_NE(ShowUserInfo(info), nullptr);
     EXPECT_EQ(info.Frame_Notices->Txt_Title->text(), QStringLiteral("Sunset templates"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Panel(id) == nullptr; }, KNoticeWaitMs)) << "read, so its pop-up closes";
     ASSERT_TRUE(QTest::qWaitFor([&] { return info.Frame_Notices->Img_Thumb->isVisible(); }, KNoticeWaitMs));
@@ -325,14 +325,10 @@ TEST_F(MainWindowNoticesTest, AWidePictureFitsTheNoticesTabAndLeavesLearnMoreWho
 {
     ASSERT_TRUE(service.IsRunning());
     AddPictureNotice(QSize(400, 100));
-    Notices().LoginStateChanged(true);
-    clock.Advance(TNoticesManager::FirstFetchMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 2; }, KNoticeWaitMs));
+    ASSERT_NO_FATAL_FAILURE(SignInAndFetch(2));
 
     TFormUserInfo1 info(window.get());
-    info.show();
-    QApplication::processEvents();
-    ASSERT_NE(info.Frame_Notices, nullptr);
+    ASSERT_NE(ShowUserInfo(info), nullptr);
     TFrame_Notices& tab = *info.Frame_Notices;
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.Img_Thumb->isVisible() && !tab.Img_Thumb->pixmap().isNull(); }, KNoticeWaitMs));
     QApplication::processEvents();
@@ -371,9 +367,7 @@ TEST_F(MainWindowNoticesTest, AWidePictureFitsTheNoticesTabAndLeavesLearnMoreWho
 TEST_F(MainWindowNoticesTest, AFetchThatHangsIsCancelledFromTheNoticesTab)
 {
     ASSERT_TRUE(service.IsRunning());
-    Notices().LoginStateChanged(true);
-    clock.Advance(TNoticesManager::FirstFetchMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 1; }, KNoticeWaitMs));
+    ASSERT_NO_FATAL_FAILURE(SignInAndFetch(1));
     const QByteArray cached = TestSupport::ReadAll(NoticeCacheFile());
     ASSERT_FALSE(cached.isEmpty());
     AddPictureNotice();
@@ -386,9 +380,7 @@ TEST_F(MainWindowNoticesTest, AFetchThatHangsIsCancelledFromTheNoticesTab)
     ASSERT_TRUE(Notices().Manager().IsFetching());
 
     TFormUserInfo1 info(window.get());
-    info.show();
-    QApplication::processEvents();
-    ASSERT_NE(info.Frame_Notices, nullptr);
+    ASSERT_NE(ShowUserInfo(info), nullptr);
     const QList<TQxTabButton*> tabs = info.Tab_Bar->findChildren<TQxTabButton*>();
     ASSERT_EQ(tabs.size(), 2);
     QTest::mouseClick(tabs[1], Qt::LeftButton);
@@ -417,14 +409,10 @@ TEST_F(MainWindowNoticesTest, TheNoticesTabOpensTheLinkFromTheTitlePictureAndTex
     ASSERT_TRUE(service.IsRunning());
     const QString id = AddPictureNotice();
     TestSupport::TRecordingUrlOpener opener;
-    Notices().LoginStateChanged(true);
-    clock.Advance(TNoticesManager::FirstFetchMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 2; }, KNoticeWaitMs));
+    ASSERT_NO_FATAL_FAILURE(SignInAndFetch(2));
 
     TFormUserInfo1 info(window.get());
-    info.show();
-    QApplication::processEvents();
-    ASSERT_NE(info.Frame_Notices, nullptr);
+    ASSERT_NE(ShowUserInfo(info), nullptr);
     TFrame_Notices& tab = *info.Frame_Notices;
     ASSERT_EQ(tab.Txt_Title->text(), QStringLiteral("Sunset templates"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.Img_Thumb->isVisible(); }, KNoticeWaitMs));
@@ -446,9 +434,7 @@ TEST_F(MainWindowNoticesTest, TheNoticesTabOpensTheLinkFromTheTitlePictureAndTex
 TEST_F(MainWindowNoticesTest, AReadReportAnsweredAfterLogoutKeepsTheNoticesCache)
 {
     ASSERT_TRUE(service.IsRunning());
-    Notices().LoginStateChanged(true);
-    clock.Advance(TNoticesManager::FirstFetchMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Notices().Manager().Notices().Count() == 1; }, KNoticeWaitMs));
+    ASSERT_NO_FATAL_FAILURE(SignInAndFetch(1));
     const QString id = Notices().Manager().Notices()[0]->ID();
     const QByteArray cached = TestSupport::ReadAll(NoticeCacheFile());
     ASSERT_TRUE(cached.contains(id.toUtf8()));

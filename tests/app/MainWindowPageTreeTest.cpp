@@ -144,15 +144,7 @@ TEST_F(MainWindowPageTreeTest, TheHoverThumbnailFollowsARenameAndADelete)
     ASSERT_TRUE(zoomer->isVisible());
     ASSERT_EQ(zoomer->Title(), QStringLiteral("Cart"));
 
-    Tree()->setFocus();
-    QTest::keyClick(Tree(), Qt::Key_F2);
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, nullptr);
-    ASSERT_NE(editor, Tree());
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("Checkout"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(RenameInTree(QStringLiteral("Checkout")));
     ASSERT_EQ(cart->Title(), QStringLiteral("Checkout"));
     EXPECT_TRUE(zoomer->isVisible());
     EXPECT_EQ(zoomer->Title(), QStringLiteral("Checkout")) << "the new title, without leaving the row";

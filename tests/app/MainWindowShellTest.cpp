@@ -252,15 +252,7 @@ TEST_F(MainWindowShellTest, TheStatusBarFollowsARenameOfTheOpenPage)
     Worker().RootGroup()->SelNone(false);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    Tree()->setFocus();
-    QTest::keyClick(Tree(), Qt::Key_F2);
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, nullptr);
-    ASSERT_NE(editor, Tree());
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("Checkout"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(RenameInTree(QStringLiteral("Checkout")));
     ASSERT_EQ(page->Title(), QStringLiteral("Checkout"));
     const QString status = window->findChild<QLabel*>(QStringLiteral("Lab_PageWokeStatus"))->text();
     EXPECT_TRUE(status.contains(QStringLiteral("Checkout"))) << status.toStdString();

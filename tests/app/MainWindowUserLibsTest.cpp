@@ -2,6 +2,7 @@
 // selection added to a library shows in the "My libraries" tab, goes onto
 // another page as an editable copy, and the library survives the manager's
 // rename, export and import and a restart of the program.
+#include "ProgramWindowFixture.h"
 #include "RealWindowFixture.h"
 #include "model/cloud/TCloudTestSupport.h"
 #include "ui/accounts/UUserManager.h"
@@ -50,16 +51,7 @@ struct TNoLibraries {
     {
         GetUserLibManager().Clear();
         QDir(GetUserLibsFolder()).removeRecursively();
-        FreeUserManager();
-        {
-            TUserProfile profile;
-            profile.Open();
-            TUserInfo remembered;
-            remembered.SetEmail(QStringLiteral("ann@example.com"));
-            remembered.SID = Cloud.Token;
-            profile.SetLastUser(&remembered);
-            EXPECT_TRUE(profile.Save());
-        }
+        TProgramWindowTest::RememberUser(Cloud.Token);
         GetUserManager().AutoLoginUser();
     }
     ~TNoLibraries()

@@ -23,6 +23,21 @@
 #include <memory>
 
 class TProgramWindowTest : public TRealWindowTest {
+public:
+    // The service's user with this token, remembered from an earlier start:
+    // the program signs them in at start.
+    static void RememberUser(const QString& token)
+    {
+        FreeUserManager();
+        TUserProfile profile;
+        profile.Open();
+        TUserInfo remembered;
+        remembered.SetEmail(QStringLiteral("ann@example.com"));
+        remembered.SID = token;
+        profile.SetLastUser(&remembered);
+        ASSERT_TRUE(profile.Save());
+    }
+
 protected:
     explicit TProgramWindowTest(QSize size) : TRealWindowTest(size)
     {
@@ -53,21 +68,7 @@ protected:
         QFile::remove(TUserProfile().GetFileName());
     }
 
-    // The service's user, remembered from an earlier start: the program
-    // signs them in at start.
-    void RememberUser()
-    {
-        FreeUserManager();
-        {
-            TUserProfile profile;
-            profile.Open();
-            TUserInfo remembered;
-            remembered.SetEmail(QStringLiteral("ann@example.com"));
-            remembered.SID = Cloud.Token;
-            profile.SetLastUser(&remembered);
-            ASSERT_TRUE(profile.Save());
-        }
-    }
+    void RememberUser() { RememberUser(Cloud.Token); }
 
     void WaitForSyncEnd()
     {

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
@@ -85,6 +86,20 @@ protected:
     {
         return window->ProjectManager() ? dynamic_cast<TVellProjectTree*>(window->ProjectManager()->Display())
                                         : nullptr;
+    }
+    // The tree's current page renamed as the user does it: F2, the whole
+    // title replaced by typing, Return.
+    void RenameInTree(const QString& title)
+    {
+        Tree()->setFocus();
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor, Tree());
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, title);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
     }
 
     // Fills a page with the components of a page file of tests/fixtures

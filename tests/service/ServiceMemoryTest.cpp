@@ -144,6 +144,65 @@ TEST(ServiceMemory, LibraryDownloadLinksShareOneArchiveFilePerVersion)
     EXPECT_TRUE(fetched(renamed.Json["URL"]));
 }
 
+// Every download of another library or version wrote an archive file of its
+// own that stayed ten minutes, without a bound on them all: twenty calls on
+// a 200 MiB library took 4 GB of disk. Now the files stay within the room
+// set with --link-files: a new archive takes the place of the one used
+// longest ago, whose links stay good (the archive is written again when
+// fetched), and an archive that finds no room, even with every kept file
+// gone, is refused as busy while every link before it still fetches.
+TEST(ServiceMemory, LibraryDownloadArchivesStayWithinTheirRoomAndNoLinkIsLost)
+{
+    constexpr qint64 Room = 3 * MiB;
+    constexpr int Libraries = 4;
+    TeamFixture::TTeamService s({QStringLiteral("--link-files"), QString::number(Room)});
+    ASSERT_TRUE(s.IsRunning());
+    const QDir links(s.Process().DataFolder() + QStringLiteral("/library-links"));
+    const auto kept = [&] {
+        qint64 bytes = 0;
+        for (const QFileInfo& file : links.entryInfoList(QDir::Files))
+            bytes += file.size();
+        return bytes;
+    };
+    const auto download = [&](int i) {
+        const TRawReply libraries = s.Client().Get("/lib/list?Token=" + s.Anna().Token);
+        for (const rapidjson::Value& library : libraries.Json["libs"].GetArray())
+            if (library["name"].GetString() == QStringLiteral("Library%1").arg(i).toStdString())
+                return s.Client().Get("/lib/download?Token=" + s.Anna().Token + "&id=" + library["id"].GetString());
+        ADD_FAILURE() << "no library " << i << ": " << libraries.Body;
+        return TRawReply();
+    };
+    const auto holds = [&](const TRawReply& reply, const std::string& data) {
+        for (const PlvService::TSyncArchiveEntry& entry : PlvService::TSyncArchive::Read(s.FetchRaw(reply.Json["URL"]), 2 * MiB))
+            if (entry.Name.endsWith(QLatin1String(".xml")) && entry.Name != QLatin1String("index.xml"))
+                return entry.Bytes == data;
+        return false;
+    };
+
+    std::vector<std::string> data;
+    std::vector<TRawReply> replies;
+    for (int i = 0; i < Libraries; ++i) {
+        data.push_back(UploadKinds::Noise(quint32(20 + i), MiB));
+        ASSERT_EQ(UploadKinds::LibraryUpload(s.Client(), s.Anna().Token, i, {data.back()}), 0);
+        replies.push_back(download(i));
+        ASSERT_EQ(replies.back().Code(), 0) << replies.back().Body;
+        EXPECT_LE(kept(), Room) << "after " << i + 1 << " downloads of 1 MiB libraries";
+    }
+    // The first archives went to make room; their links write them again.
+    for (int i = 0; i < Libraries; ++i) {
+        EXPECT_TRUE(holds(replies[size_t(i)], data[size_t(i)])) << "link " << i;
+        EXPECT_LE(kept(), Room) << "after fetching link " << i;
+    }
+
+    const std::string tooLarge = UploadKinds::Noise(99, Room + MiB);
+    ASSERT_EQ(UploadKinds::LibraryUpload(s.Client(), s.Anna().Token, Libraries, {tooLarge}), 0);
+    const TRawReply refused = download(Libraries);
+    EXPECT_EQ(refused.Code(), 1018) << refused.Body;
+    EXPECT_NE(refused.Body.find("busy"), std::string::npos) << refused.Body;
+    EXPECT_GT(kept(), 0) << "the kept archives stay for an archive that does not fit";
+    EXPECT_TRUE(holds(replies.back(), data.back()));
+}
+
 // Sixteen threads of one account upload archives that each unpack to the
 // whole room, again and again, while another account uploads small ones:
 // the small ones waited behind every large one that came before and were

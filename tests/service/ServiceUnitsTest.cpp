@@ -203,7 +203,7 @@ TEST(LinkedFiles, KeepsEachArchiveInAFileUntilItsLinkExpires)
     QFile left(folder + QStringLiteral("/0123456789abcdef0123456789abcdef.zip"));
     ASSERT_TRUE(left.open(QIODevice::WriteOnly));
     left.close();
-    TLinkedFiles links(folder, std::chrono::milliseconds(300));
+    TLinkedFiles links(folder, std::chrono::milliseconds(300), 1 << 30);
     EXPECT_TRUE(QDir(folder).isEmpty()) << "a link does not outlive the service";
     const std::string big(1 << 20, 'b');
     const QString key = links.Keep([&](TZipWriter& zip) {
@@ -230,7 +230,7 @@ TEST(LinkedFiles, KeepsEachArchiveInAFileUntilItsLinkExpires)
 TEST(LinkedFiles, LinksToOneContentShareItsFileUntilTheLastExpiresOrItIsDropped)
 {
     const QString folder = TestSupport::NewTempFolder() + QStringLiteral("/links");
-    TLinkedFiles links(folder, std::chrono::milliseconds(600));
+    TLinkedFiles links(folder, std::chrono::milliseconds(600), 1 << 30);
     int written = 0;
     const auto write = [&](TZipWriter& zip) {
         ++written;

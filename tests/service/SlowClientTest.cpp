@@ -1,6 +1,7 @@
 // Clients that trickle their requests: they get their 408 and lose their
 // connection, and meanwhile the service keeps answering everyone else.
 #include "ServiceClient.h"
+#include "common/LoopbackConnections.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -17,8 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -31,22 +30,11 @@ namespace {
 class TSlowClients {
 public:
     TSlowClients(int port, int count)
+        : FSockets(TestSupport::OpenLoopbackConnections(port, count, [](int) {
+              return std::string("POST /v5/test/proxy HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
+                                 "Content-Length: 100000\r\n\r\n");
+          }))
     {
-        for (int i = 0; i < count; ++i) {
-            const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(uint16_t(port));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-                ::close(sock);
-                continue;
-            }
-            const char start[] = "POST /v5/test/proxy HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
-                                 "Content-Length: 100000\r\n\r\n";
-            ::send(sock, start, sizeof start - 1, MSG_NOSIGNAL);
-            FSockets.push_back(sock);
-        }
         FTrickle = std::thread([this] {
             while (!FStop) {
                 for (const int sock : FSockets)
@@ -168,21 +156,9 @@ namespace {
 class THalfRequests {
 public:
     THalfRequests(int port, int count)
+        : FSockets(TestSupport::OpenLoopbackConnections(
+              port, count, [](int i) { return std::string(i % 2 ? "G" : "GET /v5/test/proxy HTTP/1.1\r\n"); }))
     {
-        for (int i = 0; i < count; ++i) {
-            const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(uint16_t(port));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-                ::close(sock);
-                continue;
-            }
-            const std::string start = i % 2 ? "G" : "GET /v5/test/proxy HTTP/1.1\r\n";
-            ::send(sock, start.data(), start.size(), MSG_NOSIGNAL);
-            FSockets.push_back(sock);
-        }
     }
     ~THalfRequests()
     {

@@ -2,6 +2,7 @@
 #include "model/sharing/ULocalWbSvr.h"
 #include "model/sharing/UPreviewRequest.h"
 #include "model/sharing/UPreviewSnapshot.h"
+#include "common/LoopbackConnections.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -17,11 +18,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -196,21 +196,8 @@ namespace {
 class TTricklingClients {
 public:
     TTricklingClients(int port, int count, std::chrono::seconds limit)
+        : FSockets(TestSupport::OpenLoopbackConnections(port, count, [](int) { return std::string("GET / HTTP/1.1\r\nHost: x\r\nX-Slow: "); }))
     {
-        for (int i = 0; i < count; ++i) {
-            const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(uint16_t(port));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-                ::close(sock);
-                continue;
-            }
-            const char start[] = "GET / HTTP/1.1\r\nHost: x\r\nX-Slow: ";
-            ::send(sock, start, sizeof start - 1, MSG_NOSIGNAL);
-            FSockets.push_back(sock);
-        }
         FTrickle = std::thread([this, end = std::chrono::steady_clock::now() + limit] {
             while (!FStop && std::chrono::steady_clock::now() < end) {
                 for (const int sock : FSockets)
