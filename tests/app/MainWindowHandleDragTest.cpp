@@ -12,6 +12,8 @@
 #include "ProgramPageWindowFixture.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QTest>
 #include <QScrollBar>
 
 namespace {
@@ -59,7 +61,10 @@ TEST_F(MainWindowHandleDragTest, TheHandDoesNotTakeTheViewFromADraggedHandle)
     const QPointF dragged = PageEnd(*line);
     ASSERT_NE(dragged, endBefore);
 
-    // The space bar while the handle is held: no hand.
+    // The space bar while the handle is held: no hand. The space bar acts
+    // where the pointer is, which is on the handle, whatever an earlier test
+    // left the pointer over.
+    QCursor::setPos(Host().mapToGlobal(EndHandle()));
     QTest::keyPress(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_FALSE(Worker().Panning().IsDragging());
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
