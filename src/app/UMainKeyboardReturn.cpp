@@ -39,6 +39,8 @@ bool TMainKeyboardReturn::eventFilter(QObject* watched, QEvent* event)
     // Shows and hides the window system sends (a window minimised or
     // restored) are the user's own doing.
     const QEvent::Type type = event->type();
+    if (type == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        FHandingTo.clear();
     if ((type == QEvent::Show || type == QEvent::Hide) && !event->spontaneous() && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget != &FWindow && widget->isWindow() && TakesTheKeyboard(*widget)) {
@@ -94,11 +96,17 @@ bool TMainKeyboardReturn::IsTheOnlyMainWindowShown() const
 
 // Only a dialog that had the keyboard when it closed hands it on: when the
 // user has moved to another program meanwhile, nothing is taken from it.
+// A dialog a box has just handed the keyboard to has it, though the window
+// system may not have moved it yet: it closes in the box's turn.
 void TMainKeyboardReturn::Hidden(QWidget& dialog)
 {
     const QPointer<QWidget> origin = FOrigins.take(&dialog);
-    if (!origin || !HasTheKeyboard(dialog))
+    const bool handedHere = FHandingTo == &dialog;
+    if (handedHere)
+        FHandingTo.clear();
+    if (!origin || !(handedHere || HasTheKeyboard(dialog)))
         return;
+    FHandingTo = origin;
     // Once the hide is through: a dialog that opens another in its place
     // has handed the keyboard on by then.
     QTimer::singleShot(0, this, [closed = QPointer<QWidget>(&dialog), origin] { GiveBack(closed, origin); });

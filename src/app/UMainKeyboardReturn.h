@@ -6,6 +6,9 @@
 // the next key the user presses: Ctrl+F5 right after a box did nothing.
 // A box shown while no window had the keyboard yet (at the program's start)
 // hands it to the main window, while that is the one main window shown.
+// A dialog that closes right after a box of its own (Yes in "Open it
+// now?" closes the list too) passes on the keyboard the box handed it,
+// whether or not the window system has moved it there yet.
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -34,4 +37,8 @@ private:
     QWidget& FWindow;
     // Each open dialog, with the window of ours that was active when it showed.
     QHash<const QWidget*, QPointer<QWidget>> FOrigins;
+    // The window a closed dialog handed the keyboard to, until a window of
+    // the program is activated: the window system activates it later, not
+    // as the dialog hides.
+    QPointer<QWidget> FHandingTo;
 };

@@ -158,6 +158,83 @@ TEST_F(MainWindowPageTreeTest, TheHoverThumbnailFollowsARenameAndADelete)
     EXPECT_FALSE(zoomer->isVisible()) << "no thumbnail of a deleted page";
 }
 
+// The pop-up of the page under the pointer goes when the row's menu opens,
+// and stays gone through the entry chosen and its question: it never sits
+// on the canvas with nothing hovered. The window system may not tell the
+// tree the pointer left it for the menu (an X server does not): the tree
+// hears no Leave here.
+TEST_F(MainWindowPageTreeTest, TheHoverThumbnailGoesWithTheRowMenuAndItsQuestion)
+{
+    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    TVellPage* cart = document.AddPage(document.MainModule(), QStringLiteral("Cart"));
+    document.AddPage(document.MainModule(), QStringLiteral("Help"));
+    Tree()->LoadProject(true);
+    ClickPage(cart);
+    ASSERT_EQ(window->PageWorker()->CurrentPage(), cart);
+    ASSERT_NE(window->InsertComAtContentPoint(QStringLiteral("Shape"), QPointF(40, 40)), nullptr);
+    ASSERT_NE(window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(40, 160)), nullptr);
+    // The pointer rests on the tree below the rows, then on Cart's row.
+    TVellTreeViewItem* cartItem = Tree()->FindTreeViewItem(cart);
+    const QPoint belowRows = Tree()->viewport()->mapTo(window.get(), QPoint(20, Tree()->viewport()->height() - 10));
+    const QPoint onCart = Tree()->viewport()->mapTo(window.get(), Tree()->visualItemRect(cartItem).center());
+    QTest::mouseMove(window->windowHandle(), belowRows);
+    QApplication::processEvents();
+    TPageZoomer* zoomer = Tree()->PageZoomer();
+    ASSERT_TRUE(!zoomer || !zoomer->isVisible());
+    const QImage withoutPopup = window->grab().toImage();
+    QTest::mouseMove(window->windowHandle(), onCart);
+    QApplication::processEvents();
+    zoomer = Tree()->PageZoomer();
+    ASSERT_TRUE(zoomer && zoomer->isVisible());
+    ASSERT_EQ(zoomer->Title(), QStringLiteral("Cart"));
+    // The pop-up's place on the window, against the window without it.
+    const QRect place = zoomer->geometry();
+    const auto popupOnWindow = [&] { return window->grab(place).toImage() != withoutPopup.copy(place); };
+    ASSERT_TRUE(popupOnWindow());
+
+    struct THeldLeaves : QObject {
+        bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Leave; }
+    } heldLeaves;
+    Tree()->installEventFilter(&heldLeaves);
+    Tree()->viewport()->installEventFilter(&heldLeaves);
+    const auto release = qScopeGuard([&] {
+        Tree()->viewport()->removeEventFilter(&heldLeaves);
+        Tree()->removeEventFilter(&heldLeaves);
+    });
+
+    // "Delete" from the row's menu; "Are you sure?" answered No.
+    Boxes.Answer({TBoxAnswer::No});
+    bool chosen = false;
+    bool popupWithMenu = true;
+    QTimer menuWatch;
+    QObject::connect(&menuWatch, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || chosen)
+            return;
+        popupWithMenu = popupOnWindow();
+        for (QAction* action : menu->actions())
+            if (action->objectName() == QLatin1String("Mu_ProjectDelete") && action->isEnabled()) {
+                chosen = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        menu->close();
+    });
+    menuWatch.start(20);
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, onCart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen && !QApplication::activePopupWidget(); }, 10000));
+    menuWatch.stop();
+    QApplication::processEvents();
+
+    ASSERT_EQ(Boxes.Texts.size(), 1) << "the question was asked";
+    EXPECT_TRUE(Boxes.Unexpected.isEmpty());
+    ASSERT_NE(Tree()->FindTreeViewItem(cart), nullptr) << "the page stays";
+    EXPECT_FALSE(popupWithMenu) << "gone once the menu opened";
+    EXPECT_FALSE(popupOnWindow()) << "gone after the entry and its question";
+    EXPECT_FALSE(zoomer->isVisible());
+}
+
 // A hidden page chosen alone offers "Show"; a shown page picked beside it
 // with Ctrl offers "Hide" for the two, and Ctrl taking the shown page away
 // again offers "Show".

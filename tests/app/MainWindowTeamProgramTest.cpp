@@ -1,6 +1,7 @@
 // A team project in the window as the program builds it for a signed-in
 // user (the personal cloud's and the team's glue): Ctrl+F5 syncs the open
-// project with its own kind of copy, and the overlays that cover the window
+// project with its own kind of copy, also as the next key after the box
+// that opens a downloaded project, and the overlays that cover the window
 // while a team project is uploaded, upgraded or published come and go.
 #include "app/UMainPhonePreview.h"
 #include "app/UMainTeamProjects.h"
@@ -17,6 +18,8 @@
 #include "ui/sharing/FrameLocalWebServer.h"
 #include "ui/sharing/UQxQRCode.h"
 #include "ui/team/FormEnterpriseSyncDlg.h"
+#include "ui/cloud/FormCloudProgress.h"
+#include "ui/cloud/FormCloudProjects.h"
 
 #include "ui/controls/QxModalWatch.h"
 #include "ui/panels/UVellTreeItemDelegate.h"
@@ -30,6 +33,14 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QWindow>
 #include <QHash>
 #include <QLabel>
 #include <QTimer>
@@ -214,6 +225,20 @@ protected:
         EXPECT_TRUE(asked) << "the upload dialog of the team sync";
         ASSERT_TRUE(QTest::qWaitFor([&] { return Team->ProjectSync()->SyncOperationState() != TEnterpriseProjectSyncOperation::psoSync; },
                                     20000));
+    }
+
+    // The key pressed a moment after the last box went, where the keyboard
+    // is, as the user's key goes: with no window of the program holding it,
+    // nowhere. Says which window was active.
+    static std::string PressWhereTheKeyboardIs(const QKeySequence& keys)
+    {
+        QTest::qWait(300);
+        QWidget* active = QApplication::activeWindow();
+        const std::string name = active ? active->metaObject()->className() : "none";
+        if (QWindow* focus = QGuiApplication::focusWindow())
+            QTest::keySequence(focus, keys);
+        QApplication::processEvents();
+        return name;
     }
 
     QString Folder = TestSupport::NewTempFolder();
@@ -407,4 +432,65 @@ TEST_F(MainWindowTeamProgram, CtrlF5AfterABoxAndAnotherMembersSyncBringsHisChang
     asAnna();
     AppOption()->IsPromptLockPage = promptLock;
     AppOption()->IsPromptUnLockPage = promptUnlock;
+}
+
+// "My cloud projects", Download, "Downloaded. Open it now?" Yes: the
+// project opens, and Ctrl+F5, the next key, syncs it without a click in
+// the window first.
+TEST_F(MainWindowTeamProgram, CtrlF5RightAfterOpeningADownloadedCloudProjectSyncsIt)
+{
+    window->DoCreateNewProject(TVellProjectParams(), false, TVellProjectType::ptPersonalProject);
+    saveDialog.Answer = Folder + QStringLiteral("/Trip");
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    ASSERT_FALSE(window->ProjectManager()->FileName().isEmpty());
+    QxComsTest::WhenModalShownWithin(30000, [](QDialog* shown) {
+        auto* form = dynamic_cast<TForm_CloudProgress*>(shown);
+        ASSERT_NE(form, nullptr);
+        QTest::mouseClick(form->Btn_Upload, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([form] { return form->Btn_Finish->isVisible(); }, 120000));
+        QTest::mouseClick(form->Btn_Finish, Qt::LeftButton);
+    });
+    PressOnWindow(SyncKey);
+    WaitForSyncEnd();
+    ASSERT_TRUE(window->CloseProject(false));
+
+    // The list's Download asks where the file goes: the name typed, Return.
+    const QString downloaded = Folder + QStringLiteral("/Downloaded.vd");
+    Boxes.Answer({TBoxAnswer::Yes});
+    bool listed = false, named = false;
+    QxComsTest::WhenModalShownWithin(20000, [&](QDialog* shown) {
+        auto* list = dynamic_cast<TFrm_CloudProjects*>(shown);
+        ASSERT_NE(list, nullptr) << shown->windowTitle().toStdString();
+        const auto closeIfOpen = qScopeGuard([list = QPointer<QDialog>(list)] {
+            if (list && !QTest::qWaitFor([&] { return !list || !list->isVisible(); }, 120000))
+                list->reject();
+        });
+        listed = QTest::qWaitFor([&] { return list->List()->rowCount() == 1; }, 120000);
+        ASSERT_TRUE(listed);
+        QTest::mouseClick(list->List()->viewport(), Qt::LeftButton, {}, list->List()->visualItemRect(list->List()->item(0, 0)).center());
+        QxComsTest::WhenModalShownWithin(QxComsTest::OpensAtOnceMs, [&](QDialog* asked) {
+            auto* name = asked->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            named = qobject_cast<QFileDialog*>(asked) && name;
+            if (!named) {
+                asked->reject();
+                return;
+            }
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, downloaded);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::mouseClick(list->Button("download"), Qt::LeftButton);
+    });
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Action(QStringLiteral("Act_CloudProjectManage"))->trigger();
+    ASSERT_TRUE(listed);
+    ASSERT_TRUE(named) << "the file dialog asked where the download goes";
+    ASSERT_EQ(Boxes.Texts, QStringList{QStringLiteral("Downloaded. Open it now?")});
+    ASSERT_EQ(window->ProjectManager() ? window->ProjectManager()->FileName() : QString(), downloaded);
+    WaitForSyncEnd();
+
+    const std::string active = PressWhereTheKeyboardIs(SyncKey);
+    EXPECT_TRUE(Sync->Manager().IsRuning()) << "the sync started; active window: " << active;
+    WaitForSyncEnd();
 }

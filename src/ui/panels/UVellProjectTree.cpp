@@ -660,6 +660,10 @@ void TVellProjectTree::keyReleaseEvent(QKeyEvent* event)
 // with their guards' answers for that item.
 void TVellProjectTree::contextMenuEvent(QContextMenuEvent* event)
 {
+    // The menu takes the pointer away from the rows, and the window system
+    // need not tell the tree (an X server sends no Leave for a pop-up menu):
+    // the thumbnail would stay over the canvas through the entry chosen.
+    CloseZoomer();
     TVellTreeViewItem* item = ItemAtPoint(event->pos());
     SetCurrentClickItem(item);
     if (item && !item->IsSelected()) {
@@ -679,6 +683,9 @@ void TVellProjectTree::contextMenuEvent(QContextMenuEvent* event)
     }
     SetPopupMenuHasShow(true);
     menu.exec(event->globalPos());
+    // The entry ran, its questions included: a hover the tree heard on the
+    // way shows a row the pointer may have left long since.
+    CloseZoomer();
 }
 
 // The project's parties learn of the pages picked (the panel's Hide/Show
