@@ -15,6 +15,7 @@
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
 #include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellComInterface.h"
+#include "model/components/core/UVellInvisualInteractiveCom.h"
 #include "model/components/core/UVellMaster.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UVellImageConversion.h"
@@ -109,6 +110,11 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
     case TActionRule::PhoneProject:
         return s.Phone;
     case TActionRule::EditSingle: return s.Edit && single;
+    case TActionRule::SelectionPicture:
+        // A timer, a pop-up or another invisible interaction alone has no
+        // picture to copy: the canvas shows only its editing mark, and run
+        // mode and the exports show nothing of it.
+        return selected && !(single && dynamic_cast<const TVellInvisualInteractiveCom*>(s.Selection.first()));
     case TActionRule::CropImage:
         return s.Edit && single && IsCroppableImage(s.Selection.first()) &&
                !(FEditingTools && FEditingTools->IsCropToolRunning());

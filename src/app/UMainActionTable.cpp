@@ -101,7 +101,7 @@ void AddComponentActions(TActionTableBuilder& t)
     t.Plain("Act_LockComSizeSwitch", M::msgSizeLocked, R::EditSelection);
     t.Add("Act_Remark", M::msgPropTitleRemark, "Ctrl+M", R::EditSingle);
     t.Add("Act_AddComToUserlib", M::msgAddToFavorites, "", R::Selection);
-    t.Add("Act_CopyComToBitmap", M::msgCopyComToBitmap, "", R::Selection);
+    t.Add("Act_CopyComToBitmap", M::msgCopyComToBitmap, "", R::SelectionPicture);
     t.Add("Act_SaveAsComsToImage", M::msgSaveAsComImage, "", R::Selection, S::None, X::Dots);
     t.Add("Act_TranstoPopupPanel", M::msgConvertComToPopup, "", R::EditSelection);
     t.Add("Act_TransToImg", M::msgConvertComToImage, "", R::EditSelection);

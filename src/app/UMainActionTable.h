@@ -45,6 +45,7 @@ enum class TActionRule {
     TeamProject,    // a team project is open
     UploadedTeamProject, // a team project that the team service has is open
     TeamMember,     // a team project is open whose membership the service has not refused
+    SelectionPicture, // a selection that paints something: not one invisible interactive component alone
 };
 
 // Caption suffixes: "..." after a caption that opens a dialog.

@@ -1,6 +1,7 @@
 // The component menu's entries that depend on what is selected: "Data fill"
-// for a text area (fill again, clear, each one step back with Ctrl+Z) and
-// "Convert to image" only where a picture can stand in for the component;
+// for a text area (fill again, clear, each one step back with Ctrl+Z),
+// "Convert to image" only where a picture can stand in for the component and
+// "Copy image" only where there is a picture to copy;
 // and the File menu's "New window", which starts another instance.
 #include "model/components/core/UVellAutoFiller.h"
 #include "model/components/core/UVellGroup.h"
@@ -14,11 +15,13 @@
 #include "ProgramPageWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMap>
 #include <QMenuBar>
+#include <QTest>
 
 #include <functional>
 
@@ -275,6 +278,66 @@ TEST_F(MainWindowComponentMenuTest, ConvertToImageIsOfferedOnlyWhereItCanBeDone)
     shown = true;
     OpenMenuOn(*button);
     EXPECT_FALSE(shown) << "two selected";
+}
+
+// "Copy image" has nothing to copy for an invisible interaction alone (a
+// timer, an alert window): both in the component menu and in the Edit menu
+// it is disabled then, and enabled for a visible component and for a
+// selection of several. Each selection is made with the mouse.
+TEST_F(MainWindowComponentMenuTest, CopyImageIsDisabledForAnInvisibleInteractionAlone)
+{
+    FillRows(QPointF(20, 20), 20);
+    TVellComponent* button = Drop("Button", QPointF(40, 400));
+    TVellComponent* label = Drop("Label", QPointF(200, 400));
+    TVellComponent* timer = Drop("Timer", QPointF(340, 400));
+    TVellComponent* alert = Drop("AlertWindow", QPointF(500, 400));
+    ASSERT_TRUE(button && label && timer && alert);
+    Root().SelNone(true);
+    QApplication::processEvents();
+
+    auto* edit = window->findChild<QMenu*>(QStringLiteral("Mu_Edit"));
+    ASSERT_NE(edit, nullptr);
+    QAction* copyImage = Find(*edit, QStringLiteral("Act_CopyComToBitmap"));
+    ASSERT_NE(copyImage, nullptr) << "the Edit menu holds the item";
+    // Whether the item can be chosen in the Edit menu opened from the menu
+    // bar, and in the component menu opened on the component.
+    const auto offeredInEditMenu = [&] {
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+        EXPECT_TRUE(edit->isVisible());
+        const bool enabled = copyImage->isVisible() && copyImage->isEnabled();
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QApplication::processEvents();
+        return enabled;
+    };
+    bool inComponentMenu = false;
+    onMenu = [&](QMenu& menu) {
+        QAction* entry = Find(menu, QStringLiteral("Act_CopyComToBitmap"));
+        inComponentMenu = entry && entry->isVisible() && entry->isEnabled();
+    };
+    const struct {
+        const char* Name;
+        QList<TVellComponent*> Clicked; // the first clicked, the others added with Shift
+        bool Enabled;
+    } cases[] = {{"a button", {button}, true},
+                 {"a timer", {timer}, false},
+                 {"an alert window", {alert}, false},
+                 {"a button and a label", {button, label}, true}};
+    for (const auto& c : cases) {
+        Click(OnHost(Root(), QPointF(900, 600)));
+        ASSERT_TRUE(Root().SelItems().isEmpty()) << c.Name;
+        for (int i = 0; i < c.Clicked.size(); ++i)
+            Click(OnHost(*c.Clicked[i]), i == 0 ? Qt::NoModifier : Qt::ShiftModifier);
+        ASSERT_EQ(Root().SelItems().size(), c.Clicked.size()) << c.Name;
+        for (TVellComponent* com : c.Clicked)
+            ASSERT_TRUE(Root().SelItems().contains(com)) << c.Name;
+        EXPECT_EQ(offeredInEditMenu(), c.Enabled) << c.Name;
+        shownMenus.clear();
+        inComponentMenu = !c.Enabled;
+        OpenMenuOn(*c.Clicked.first());
+        ASSERT_EQ(shownMenus, QStringList{"Pop_coms"}) << c.Name;
+        EXPECT_EQ(inComponentMenu, c.Enabled) << c.Name;
+    }
 }
 
 } // namespace

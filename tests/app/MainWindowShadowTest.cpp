@@ -1,7 +1,8 @@
 // A component's drop shadow as the user meets it in the program's window: a
-// stored shadow shows under its shape on the canvas, in run mode and in the
-// exported picture of the page, and nowhere else; the shadow rows of the
-// property panel turn one on for a selected shape with the mouse and keys.
+// stored shadow shows under its shape on the canvas, in run mode, in the
+// exported picture of the page and in the copied image of the shape, and
+// nowhere else; the shadow rows of the property panel turn one on for a
+// selected shape with the mouse and keys.
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "platform/rtl/TScheduler.h"
@@ -20,9 +21,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <functional>
@@ -190,6 +194,51 @@ TEST_F(MainWindowShadowTest, TheExportedPictureOfThePageShowsTheShadow)
     };
     EXPECT_EQ(Failing(picture, at(QRectF(20, 42, 80, 3)), BlueShadowOverWhite), 0);
     EXPECT_EQ(Failing(picture, at(QRectF(20, 60, 80, 6)), White), 0);
+}
+
+// The red shape SD selected with a click and copied with Edit > Copy image:
+// the clipboard's picture holds the whole of its shadow below it, the shape
+// itself unshaded at the picture's top.
+TEST_F(MainWindowShadowTest, CopyImageOfAShapeTakesInItsShadow)
+{
+    OpenShadowPage();
+    TVellComponent* shape = Com("SD");
+    ASSERT_NE(shape, nullptr);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, InWindow(*shape, QRectF(6, 6, 2, 2)).topLeft());
+    QApplication::processEvents();
+    ASSERT_EQ(Worker().RootGroup()->SelItems(), QList<TVellComponent*>{shape});
+    QApplication::clipboard()->clear();
+
+    QMenuBar* bar = window->menuBar();
+    auto* edit = window->findChild<QMenu*>(QStringLiteral("Mu_Edit"));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+    QAction* copyImage = window->Action(QStringLiteral("Act_CopyComToBitmap"));
+    ASSERT_TRUE(edit->isVisible() && copyImage->isEnabled());
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(copyImage).center());
+    QApplication::processEvents();
+
+    const QImage picture = QApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(picture.isNull());
+    TestSupport::SaveImageForReview(picture, "shadow_copied_image");
+    // SD is the picture's only pure red: where the shape lies in it.
+    QRect red;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (Red(picture.pixel(x, y)) && qAlpha(picture.pixel(x, y)) == 255)
+                red |= QRect(x, y, 1, 1);
+    ASSERT_EQ(red.size(), QSize(120, 40)) << "the shape whole and unshaded";
+    EXPECT_EQ(red.top(), 0) << "nothing above the shape: the shadow falls straight down";
+    // The shadow's core under the shape: blue at the shadow's opacity over
+    // nothing, 2 to 6 below its bottom edge, across all but its soft ends.
+    const QRect core = QRect(red.left() + 10, red.bottom() + 3, 100, 5);
+    int shadowed = 0;
+    for (int y = core.top(); y <= core.bottom(); ++y)
+        for (int x = core.left(); x <= core.right(); ++x) {
+            const QRgb c = picture.rect().contains(x, y) ? picture.pixel(x, y) : 0;
+            shadowed += qAlpha(c) > 150 && qBlue(c) > 220 && qRed(c) < 30 && qGreen(c) < 30 ? 1 : 0;
+        }
+    EXPECT_EQ(shadowed, core.width() * core.height()) << "the shadow below the shape";
 }
 
 // The shape SH selected with a click; its shadow switched on and set 8 to

@@ -134,7 +134,7 @@ QJsonObject THtmlPopupPictures::Render(TVellPopupPanelBase& popup) const
                       {"ani", Animation(popup)}};
     if (popup.IsShowBackground()) {
         const std::function<void()> hide = Reveal(*background);
-        const QRect area = background->GetValidBound().toAlignedRect();
+        const QRect area = background->GetBoundWithShadow().toAlignedRect();
         const QString path = FPaint(*background, area, QStringLiteral("bg"));
         hide();
         if (!path.isEmpty())
@@ -145,7 +145,9 @@ QJsonObject THtmlPopupPictures::Render(TVellPopupPanelBase& popup) const
                                                               {"ph", area.height()}};
     }
     const std::function<void()> hide = Reveal(*content);
-    const QRect area = content->GetValidBound().toAlignedRect();
+    // The picture takes in the shadows the content and its components cast;
+    // its offset from the content's corner keeps the content in place.
+    const QRect area = content->GetBoundWithShadow().toAlignedRect();
     const QString path = FPaint(*content, area, QStringLiteral("content"));
     const QJsonObject changes = FChanges && !path.isEmpty() ? FChanges(*content, area) : QJsonObject();
     hide();

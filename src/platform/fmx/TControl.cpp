@@ -907,6 +907,20 @@ QRectF TControl::LocalRectWithShadow() const
     return HasShadow() ? local | FShadowEffect->ShadowRect(local) : local;
 }
 
+QRectF TControl::ShadowReach() const
+{
+    QRectF reach;
+    if (HasShadow())
+        reach = FShadowEffect->ShadowRect(LocalRect()).adjusted(-1, -1, 1, 1);
+    if (FClipChildren)
+        return reach;
+    for (const auto& child : FChildren)
+        if (child->FVisible)
+            if (const QRectF inner = child->ShadowReach(); !inner.isNull())
+                reach |= child->LocalMatrix().mapRect(inner);
+    return reach;
+}
+
 namespace {
 
 // The part of the device a picture of area (in the painter's logical

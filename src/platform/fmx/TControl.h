@@ -255,6 +255,11 @@ public:
     // The local rectangle widened by the enabled shadow: what painting the
     // control may cover.
     QRectF LocalRectWithShadow() const;
+    // In local units, where the shadows that painting the control casts may
+    // fall: its own and, unless it clips its children, those of its visible
+    // children and theirs, each a pixel wider for the blur's rounding (as
+    // the update rectangle has it). Null when nothing casts one.
+    QRectF ShadowReach() const;
 
 protected:
     // The minimum that layout respects; kinds with their own minimum rules

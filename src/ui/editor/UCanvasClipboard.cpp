@@ -318,7 +318,12 @@ QImage TCanvasClipboard::SelectionPicture()
     // Selected components paint their selection marks: the picture is taken
     // without them.
     FW.FSelection.ActiveGroup()->SelNone(false);
-    const QRectF area = FW.FSelection.ActiveGroup()->GetAvailableComsRect(shown);
+    // The picture takes in the shadows the components cast beside them, on
+    // whole pixels so that the components keep their sharp edges.
+    QRectF area = FW.FSelection.ActiveGroup()->GetAvailableComsRect(shown);
+    for (const TVellComponent* com : shown)
+        area |= com->GetBoundWithShadow();
+    area = QRectF(area.toAlignedRect());
     QImage image(std::max(1, int(std::ceil(area.width()))), std::max(1, int(std::ceil(area.height()))),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(0);

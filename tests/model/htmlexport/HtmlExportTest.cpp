@@ -6,7 +6,9 @@
 #include "model/htmlexport/UHtmlPackageText.h"
 #include "model/htmlexport/UHtmlPictureChanges.h"
 #include "model/htmlexport/UHtmlPageRenderer.h"
+#include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "model/components/kinds/containers/UVellPopupPanelBase.h"
 #include "model/components/kinds/containers/UVellScrollView.h"
 #include "model/components/kinds/containers/UVellStackPanel.h"
 #include "model/flowchart/UVellQuickPreviewWorkerLayer.h"
@@ -17,6 +19,9 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <sstream>
 
 using namespace HtmlExportTest;
 
@@ -307,6 +312,64 @@ TEST(HtmlExport, AComponentsPictureTakesInItsShadow)
     EXPECT_GT(qAlpha(below), 150);
     EXPECT_GT(qBlue(below), 220);
     EXPECT_LT(qRed(below), 30);
+}
+
+// A shape filling a pop-up's content casts its shadow past the content's
+// edge: the content's picture takes the shadow in, and its offset from the
+// content's corner keeps the shape where it was.
+TEST(HtmlExport, APopupsContentPictureTakesInTheShadowsCastInIt)
+{
+    TComModels models;
+    TVellQuickPreviewWorkerLayer layer;
+    layer.LoadPageData(QSize(400, 300), TVellPlatform::MtWeb);
+    auto* popup = dynamic_cast<TVellPopupPanelBase*>(
+            layer.RootGroup().CreateNewCom(QStringLiteral("PopupPanel"), QPointF(), false, QString()));
+    ASSERT_TRUE(popup && popup->Content());
+    popup->Content()->SetBounds(100, 60, 120, 50);
+    TVellComponent* box = AsVellGroup(popup->Content())->CreateNewCom(QStringLiteral("Shape"), QPointF(), false, QString());
+    ASSERT_NE(box, nullptr);
+    box->SetBounds(0, 0, 120, 50);
+    box->SetColor(0xFFFF0000);
+    box->SetBorderVisible(false);
+    // Blue, 10 straight down, at opacity 0.8.
+    TRange offset(10, 0, 100, 1);
+    TRange angle(90, 0, 360, 1);
+    TRange opacity(0.8f, 0, 1, 0.1f);
+    box->SetShadowColor(0xFF0000FF);
+    box->SetShadowOffset(&offset);
+    box->SetShadowAngle(&angle);
+    box->SetShadowBlur(&opacity);
+    box->SetUseShadowEffect(true);
+    pugi::xml_document document;
+    pugi::xml_node node = document.append_child("control");
+    popup->ComPropertyToXML(node);
+    std::ostringstream text;
+    node.print(text, "", pugi::format_raw);
+
+    const THtmlPageRenderer renderer(QSize(400, 300), TVellPlatform::MtWeb);
+    const THtmlPagePictures painted =
+            renderer.Render(PageXml(QStringLiteral("P"), QString::fromStdString(text.str())), QStringLiteral("P"));
+    const QJsonObject content = painted.Manifest["popups"].toArray()[0].toObject()["content"].toObject();
+    ASSERT_FALSE(content.isEmpty());
+    QImage picture;
+    for (const auto& file : painted.Files)
+        if (file.Path == content["src"].toString())
+            picture = QImage::fromData(file.Png, "PNG").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(content["pw"].toInt(), content["ph"].toInt()));
+    // Where the player puts the content's own corner in the picture.
+    const QPoint corner(-content["dx"].toInt(), -content["dy"].toInt());
+    const auto at = [&](int x, int y) { return picture.pixel(corner + QPoint(x, y)); };
+    EXPECT_EQ(at(0, 0), 0xFFFF0000u) << "the shape's corner stays at the content's";
+    EXPECT_EQ(at(119, 49), 0xFFFF0000u);
+    // The shadow's core, 10 deep under the whole width but its soft ends.
+    int shadowed = 0;
+    for (int y = 52; y <= 57; ++y)
+        for (int x = 10; x < 110; ++x) {
+            const QRgb c = picture.rect().contains(corner + QPoint(x, y)) ? at(x, y) : 0;
+            shadowed += qAlpha(c) > 150 && qBlue(c) > 220 && qRed(c) < 30 ? 1 : 0;
+        }
+    EXPECT_EQ(shadowed, 6 * 100) << "the shadow under the content's edge";
 }
 
 // The player cannot paint: each colour the page's interactions set is

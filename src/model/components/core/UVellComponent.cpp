@@ -593,7 +593,8 @@ QRectF TVellComponent::GetValidBound() const
 QRectF TVellComponent::GetBoundWithShadow() const
 {
     const QRectF bound = GetValidBound();
-    return HasShadow() ? bound | LocalRectWithShadow().translated(Position()) : bound;
+    const QRectF reach = ShadowReach();
+    return reach.isNull() ? bound : bound | reach.translated(Position());
 }
 
 bool TVellComponent::IntersectsWith(const QRectF& rect) const

@@ -306,8 +306,8 @@ public:
     void SetComMinSize(const QSizeF& value) { FMinSize = value; }
     bool PointInObjectLocal(qreal x, qreal y) const override;
     virtual QRectF GetValidBound() const;
-    // The valid bound widened by the shadow: what a picture of the
-    // component must cover.
+    // The valid bound widened by the shadows the component and its
+    // children cast: what a picture of the component must cover.
     QRectF GetBoundWithShadow() const;
     virtual bool IntersectsWith(const QRectF& rect) const;
     bool ContainSelectionPoints(const QPointF& point) const { return DoContainSelectionPoint(point); }
