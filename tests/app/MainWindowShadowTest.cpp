@@ -246,6 +246,9 @@ TEST_F(MainWindowShadowTest, CopyImageOfAShapeTakesInItsShadow)
 // nothing else on the canvas changes.
 TEST_F(MainWindowShadowTest, TheShadowRowsGiveTheSelectedShapeAShadow)
 {
+    // Held, so that no timed notice comes over the canvas between the two
+    // pictures on a slow machine.
+    Rtl::TManualClockScope clock;
     OpenShadowPage();
     TVellComponent* plain = Com("SH");
     ASSERT_NE(plain, nullptr);
