@@ -93,6 +93,11 @@ TMainTeamSync::TMainTeamSync(QWidget& window, IMainDocumentHost& document, IMain
 TMainTeamSync::~TMainTeamSync()
 {
     FClose.reset();
+    // Giving the locks back below turns the event loop, where the join that
+    // Attach left for the next turn could register the listener again; it
+    // would then be called, from the tree or the window's close, after it
+    // is freed with this object.
+    FEnding = true;
     if (FManager && FManager == FDocument.ProjectManager() && FListener)
         FManager->Events()->RemoveEvents(FListener.get());
     ReleaseAtEnd();
@@ -142,7 +147,7 @@ void TMainTeamSync::Attach(TProjectManager& manager)
     // setup, which drops the others: this one joins once the project is open.
     // A manager freed meanwhile may leave its address to the next one.
     QTimer::singleShot(0, this, [this, managerSeen = &manager, life = manager.LifeToken()] {
-        if (life.expired() || FManager != managerSeen || FDocument.ProjectManager() != managerSeen)
+        if (FEnding || life.expired() || FManager != managerSeen || FDocument.ProjectManager() != managerSeen)
             return;
         managerSeen->Events()->AddEvents(FListener.get());
         FListener->ProjectShown();

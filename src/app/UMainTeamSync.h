@@ -69,6 +69,9 @@ private:
     TProjectManager* FManager = nullptr;
     std::unique_ptr<TTeamProjectSync> FSync;
     std::unique_ptr<TListener> FListener;
+    // Set once the destructor has taken the listener off the manager: a
+    // join still waiting for its turn must not put it back.
+    bool FEnding = false;
     std::unique_ptr<TMainTeamTreeLocks> FTreeLocks;
     std::unique_ptr<TMainTeamClose> FClose;
     TMainMergedPreviews* FPreviews; // a child

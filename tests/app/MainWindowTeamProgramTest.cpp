@@ -24,6 +24,8 @@
 #include "ui/controls/QxModalWatch.h"
 #include "ui/panels/UVellTreeItemDelegate.h"
 #include "ui/panels/UVellTreeViewItem.h"
+#include "ui/panels/UVellProjectTree.h"
+#include "ui/editor/UVellPageWorkScrollArea.h"
 #include "common/ModifiedMarkAccess.h"
 #include "service/ServiceClient.h"
 #include "AccountStore.h"
@@ -493,4 +495,39 @@ TEST_F(MainWindowTeamProgram, CtrlF5RightAfterOpeningADownloadedCloudProjectSync
     const std::string active = PressWhereTheKeyboardIs(SyncKey);
     EXPECT_TRUE(Sync->Manager().IsRuning()) << "the sync started; active window: " << active;
     WaitForSyncEnd();
+}
+
+// The program ends right after the team project was closed and opened
+// again: the team's glue goes first, giving the closed project's locks back
+// on its way out, then the window. The pointer crossing the page tree and
+// the window's close that follow must reach nothing of the glue.
+TEST_F(MainWindowTeamProgram, ThePageTreeReachesNothingOfTheTeamGlueOnceItEnded)
+{
+    MakeTeamProject();
+    UploadWithTheKey();
+    const QString file = window->ProjectManager()->FileName();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // Closed and opened again with the keys, within one turn of the event
+    // loop, as the program's end may find it.
+    openDialog.Answer = file;
+    QTest::keyClick(window.get(), Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(window->ProjectManager() && window->ProjectManager()->IsTeamProject());
+    ASSERT_TRUE(Team->IsReleasingLocks()) << "the closed project's locks are still on their way back";
+    EXPECT_TRUE(Boxes.Unexpected.isEmpty()) << Boxes.Unexpected.join('|').toStdString();
+
+    // The program's end: the team's glue in the order the program frees it.
+    Publish.reset();
+    Projects.reset();
+    Team.reset();
+
+    TVellProjectTree* tree = Tree();
+    ASSERT_NE(tree, nullptr);
+    const QPoint onCanvas = window->WorkScrollArea()->mapTo(window.get(), QPoint(200, 200));
+    const QPoint onTree = tree->viewport()->mapTo(window.get(), tree->viewport()->rect().center());
+    QTest::mouseMove(window->windowHandle(), onCanvas);
+    QTest::mouseMove(window->windowHandle(), onTree);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->close());
 }

@@ -5,15 +5,25 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
+#include "app/FrameStartPage.h"
+#include "ui/controls/UClickLabel.h"
 
+#include "MainWindowProbe.h"
 #include "ProgramWindowFixture.h"
 
 #include "ui/panels/UPercentComboEdit.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -139,6 +149,83 @@ TEST_F(MainWindowViewTogglesTest, EnteringTheZoomBoxSelectsItsText)
     QApplication::processEvents();
     EXPECT_EQ(zoom->Value(), 150);
     EXPECT_FLOAT_EQ(window->PageWorker()->GetScaleValue(), 1.5f);
+}
+
+// The zoom box typed into, then the project closed from the File menu and
+// opened again: the keys reach the canvas, and the box shows no selected
+// text that would say they go into it. Once from the File menu's recent
+// projects, once from the start page's list.
+TEST_F(MainWindowViewTogglesTest, AReopenedProjectsZoomBoxLooksAsUnfocusedAsItIs)
+{
+    OpenFixturePage(QStringLiteral("Checkout"));
+    saveDialog.Answer = folder + QStringLiteral("/Shop");
+    window->Action(QStringLiteral("Act_ProjectSave"))->trigger();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QMenuBar* bar = window->menuBar();
+    auto* file = window->findChild<QMenu*>(QStringLiteral("Mu_File"));
+    auto* recent = window->findChild<QMenu*>(QStringLiteral("Mu_OpenRecent_Hot"));
+    const auto choose = [](QMenu* menu, QAction* entry) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
+        const QPoint at = menu->actionGeometry(entry).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    };
+    const auto openFileMenu = [&] {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+    };
+    // Pixels of the box's text painted in the selection colour.
+    const auto selectionPixels = [&](const TPercentComboEdit& zoom) {
+        QLineEdit& edit = *zoom.lineEdit();
+        const QImage seen = edit.grab().toImage();
+        const QRgb highlight = edit.palette().color(QPalette::Active, QPalette::Highlight).rgb();
+        int count = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x)
+                count += (seen.pixel(x, y) & 0xFFFFFF) == (highlight & 0xFFFFFF);
+        return count;
+    };
+    const struct {
+        const char* Way;
+        std::function<void()> Reopen;
+    } ways[] = {
+            {"File > Open recent",
+             [&] {
+                 openFileMenu();
+                 choose(file, recent->menuAction());
+                 choose(recent, recent->actions().first());
+             }},
+            {"the start page's list",
+             [&] {
+                 TClickLabel* entry = TMainWindowProbe::StartPage(*window)->HistoryEntries().first();
+                 QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+             }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Way);
+        TPercentComboEdit* zoom = TMainWindowProbe::ZoomBox(*window);
+        QLineEdit* edit = zoom->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasSelectedText(); }, 2000));
+        ASSERT_GT(selectionPixels(*zoom), 20) << "a box taking the keys shows its text selected";
+
+        openFileMenu();
+        choose(file, window->Action(QStringLiteral("Act_ProjectClose")));
+        ASSERT_EQ(window->ProjectManager(), nullptr);
+        way.Reopen();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->PageWorker() && window->PageWorker()->CurrentPage(); }, 5000));
+        QApplication::processEvents();
+
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(window->WorkScrollArea()->isAncestorOf(focused)) << "the canvas has the keys";
+        EXPECT_FALSE(zoom->hasFocus() || edit->hasFocus());
+        EXPECT_EQ(selectionPixels(*zoom), 0) << "the box looks as if typed into";
+        const QString shown = zoom->currentText();
+        QTest::keyClick(window->windowHandle(), Qt::Key_2);
+        EXPECT_EQ(zoom->currentText(), shown) << "a typed digit reaches the box";
+    }
 }
 
 } // namespace

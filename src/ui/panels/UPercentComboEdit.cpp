@@ -1,5 +1,6 @@
 #include "ui/panels/UPercentComboEdit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -35,6 +36,7 @@ TPercentComboEdit::TPercentComboEdit(QWidget* parent) : QComboBox(parent)
     connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { CommitText(); });
     connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { lineEdit()->selectAll(); });
     lineEdit()->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FollowFocus(now); });
     // Enter in the box also activates the current entry: that value was
     // reported already.
     connect(this, &QComboBox::activated, this, [this](int) {
@@ -54,6 +56,17 @@ void TPercentComboEdit::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
     SelectTextSoon();
+}
+
+// The line edit keeps its selection while a menu or the drop-down list has
+// the keys, expecting them back. When they go on elsewhere instead (a menu
+// command closed the project and the canvas took them) the selection
+// would make the box look as if typing still went into it.
+void TPercentComboEdit::FollowFocus(QWidget* now)
+{
+    if (!now || now == this || now == lineEdit() || now->window()->windowType() == Qt::Popup)
+        return;
+    lineEdit()->deselect();
 }
 
 // After the press that gave the focus has placed the cursor.

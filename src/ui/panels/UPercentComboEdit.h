@@ -41,6 +41,8 @@ protected:
 
 private:
     int Clamp(int value) const;
+    // The keys went to another widget: nothing stays selected for typing.
+    void FollowFocus(QWidget* now);
     void SelectTextSoon();
     // The box is left or Enter pressed: the text becomes a clean percentage.
     void CommitText();
