@@ -44,13 +44,19 @@ protected:
     }
     ~TProgramWindowTest() override
     {
+        CloseWindow();
+        SetAlertService(nullptr);
+        FreeUserManager();
+        QFile::remove(TUserProfile().GetFileName());
+    }
+
+    // The glue refers to the window: it goes first.
+    void CloseWindow()
+    {
         CloudProjects.reset();
         Sync.reset();
         Team.reset();
         window.reset();
-        SetAlertService(nullptr);
-        FreeUserManager();
-        QFile::remove(TUserProfile().GetFileName());
     }
 
     // The service's user, remembered from an earlier start: the program
