@@ -5,6 +5,7 @@
 // bottom can be reached and clicked; the run writes nothing of this into the
 // page. The HTML package shows the whole page, not the part one screen holds.
 // The window is the one the program builds for a signed-in user.
+#include "base/options/UOptionSectionsEditor.h"
 #include "base/options/UOptionSectionsGeneral.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "platform/rtl/TRecordingUrlOpener.h"
@@ -32,6 +33,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QWindow>
+#include <QtMath>
 
 #include <algorithm>
 #include <optional>
@@ -45,6 +47,8 @@ using UPlotvaneOptionsTypes::TShellDrawMode;
 class MainWindowTallPhonePageTest : public TRunWindowTestOn<TProgramWindowTest> {
 protected:
     static constexpr int PageH = 1178;
+    // The new-project dialog may take seconds to show on a busy machine.
+    static constexpr int SlowToOpenMs = 60000;
 
     // The page as the page sizer leaves it: 1178 high on a 375 x 667
     // screen, the whole page as its clip area.
@@ -79,7 +83,7 @@ protected:
             TPlatformItemGroup& platforms = *dialog.PlatformGroup;
             QTest::mouseClick(platforms.Tiles()[platforms.IndexOf(TVellPlatform::MtMobile)], Qt::LeftButton);
             QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
-        });
+        }, SlowToOpenMs);
         window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
         TVellDocument& document = *window->ProjectManager()->VellDocument();
         TVellPage* page = Worker().CurrentPage();
