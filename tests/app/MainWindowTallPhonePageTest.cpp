@@ -4,6 +4,8 @@
 // PageDown, with the phone frame and without, until a button near the page's
 // bottom can be reached and clicked; the run writes nothing of this into the
 // page. The HTML package shows the whole page, not the part one screen holds.
+// The window is the one the program builds for a signed-in user.
+#include "base/options/UOptionSectionsEditor.h"
 #include "base/options/UOptionSectionsGeneral.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "platform/rtl/TRecordingUrlOpener.h"
@@ -11,8 +13,12 @@
 #include "ui/export/FormExportHtml.h"
 #include "model/components/kinds/containers/UVellScrollView.h"
 #include "ui/editor/UVellPageRunMode.h"
+#include "ui/editor/UPageWorkerSizer.h"
 #include "ui/editor/UVellShellFrame.h"
+#include "ui/templates/UPlatformItemGroup.h"
+#include "app/FormNewProject.h"
 
+#include "ProgramWindowFixture.h"
 #include "ReviewedImage.h"
 #include "RunWindowFixture.h"
 
@@ -27,7 +33,10 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QWindow>
+#include <QtMath>
 
+#include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -35,14 +44,19 @@ namespace {
 using PreviewTest::Control;
 using UPlotvaneOptionsTypes::TShellDrawMode;
 
-class MainWindowTallPhonePageTest : public TRunWindowTest {
+class MainWindowTallPhonePageTest : public TRunWindowTestOn<TProgramWindowTest> {
 protected:
     static constexpr int PageH = 1178;
+    // The new-project dialog may take seconds to show on a busy machine.
+    static constexpr int SlowToOpenMs = 60000;
 
     // The page as the page sizer leaves it: 1178 high on a 375 x 667
     // screen, the whole page as its clip area.
     TVellPage* OpenTallPage(const QString& background = {})
     {
+        TopID = QStringLiteral("Top");
+        MiddleID = QStringLiteral("Middle");
+        DeepID = QStringLiteral("Deep");
         TVellPage* page = OpenPage(TVellPlatform::MtMobile, QSize(375, 667), QSize(375, 667), QString());
         Tree()->OpenPage(Other);
         const QString controls = background + Control("Top", 20, 40) + Control("Middle", 20, 500) +
@@ -59,6 +73,64 @@ protected:
         Tree()->OpenPage(page);
         return page;
     }
+    // A phone page as a new user makes it: a "Mobile phone" project from
+    // the new-project dialog, the page made taller by dragging the band at
+    // the foot of the phone frame down, buttons dropped from the library,
+    // the last one hanging over the page's new bottom edge.
+    TVellPage* MakeTallPageAsAUser(int pageH)
+    {
+        QxComsTest::AnswerModal<TFrm_NewProject>([](TFrm_NewProject& dialog) {
+            TPlatformItemGroup& platforms = *dialog.PlatformGroup;
+            QTest::mouseClick(platforms.Tiles()[platforms.IndexOf(TVellPlatform::MtMobile)], Qt::LeftButton);
+            QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+        }, SlowToOpenMs);
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        TVellPage* page = Worker().CurrentPage();
+        Other = document.AddPage(document.MainModule(), "Other");
+        Tree()->LoadProject(true);
+        Tree()->OpenPage(page);
+        EXPECT_EQ(Worker().GetContentSize(), QSizeF(375, 667));
+        DragPageSizer(pageH);
+        EXPECT_EQ(Worker().GetContentSize(), QSizeF(375, pageH));
+        TopID = window->InsertComAtContentPoint(QStringLiteral("Button"), {20, 40})->ID();
+        MiddleID = window->InsertComAtContentPoint(QStringLiteral("Button"), {20, 500})->ID();
+        TVellComponent* deep = window->InsertComAtContentPoint(QStringLiteral("Button"), {20, pageH - 28.0});
+        DeepID = deep->ID();
+        EXPECT_GT(deep->Position().y() + deep->Height(), pageH) << "the last button hangs over the page's bottom";
+        deep->SetLinkContent(PreviewTest::LinkXml(Other->ID()));
+        Worker().RootGroup()->SelNone(true);
+        window->activateWindow();
+        QApplication::processEvents();
+        return page;
+    }
+    // The band at the foot of the phone frame, dragged down with the
+    // pointer and held at the foot of the canvas, where the page grows
+    // while the canvas follows, then let go where the page is that tall.
+    void DragPageSizer(int pageH)
+    {
+        const TVellShellFrame& shell = *Worker().ShellFrame();
+        const auto band = [&] {
+            const QPointF local(shell.Width() / 2, shell.Height() - shell.BottomMargin() / 2);
+            return window->mapFromGlobal(shell.LocalToScreen(local)).toPoint();
+        };
+        const qreal scale = shell.LocalToScreen({1, 0}).x() - shell.LocalToScreen({0, 0}).x();
+        const QWidget& viewport = *window->WorkScrollArea()->viewport();
+        const int foot = viewport.mapTo(window.get(), QPoint(0, viewport.height())).y() - 3;
+        QPoint at = band();
+        QTest::mouseMove(Screen(), at);
+        QTest::mousePress(Screen(), Qt::LeftButton, {}, at);
+        at.setY(foot);
+        QTest::mouseMove(Screen(), at);
+        for (int i = 0; i < 100 && Worker().GetContentSize().height() < pageH; ++i)
+            Wait(TPageWorkerSizer::GrowIntervalMs);
+        QTest::mouseRelease(Screen(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        // The last steps by hand, to the height wanted.
+        const QPoint from = band();
+        Drag(from, from - QPoint(0, qRound((Worker().GetContentSize().height() - pageH) * scale)));
+        QApplication::processEvents();
+    }
     QWindow* Screen() const { return window->windowHandle(); }
     QPoint At(const TVellComponent& com, QPointF local) const { return FormPointOfCom(com, local); }
     // The device screen on the window.
@@ -72,7 +144,7 @@ protected:
     // How far the page is scrolled, read from where its top component shows.
     int Scrolled() const
     {
-        return ScreenArea().top() + 40 - At(*Com(QStringLiteral("Top")), {0, 0}).y();
+        return ScreenArea().top() + 40 - At(*Com(TopID), {0, 0}).y();
     }
     void KeyPress(int key) { QTest::keyClick(Screen(), Qt::Key(key)); }
     static QByteArray Stored(TVellPage& page)
@@ -82,30 +154,49 @@ protected:
         page.PageDocument()->SaveToStream(buffer);
         return buffer.data();
     }
+
+    // The components the scroll is read from and the one it must reach.
+    QString TopID;
+    QString MiddleID;
+    QString DeepID;
 };
 
 TEST_F(MainWindowTallPhonePageTest, TheClipAreaScrollsByWheelDragAndKeysUntilTheLastButtonIsClicked)
 {
+    // Without a frame of its own a case runs with the choices of a new profile.
     const struct {
         const char* Name;
-        TShellDrawMode Shell;
-    } cases[] = {{"phone frame", TShellDrawMode::SmNormal}, {"no frame", TShellDrawMode::SmNone}};
-    // The choice is the user's, kept for every later run: the next test starts from the usual one.
-    TShellDrawMode& shell = AppOption()->Preview()->PreviewShellDrawMode;
-    const auto restore = qScopeGuard([&shell, was = shell] { shell = was; });
+        std::optional<TShellDrawMode> Shell;
+        int MadeByUserH; // 0: the page as stored
+    } cases[] = {{"a new user's page, made taller with the page sizer", std::nullopt, 874},
+                 {"phone frame", TShellDrawMode::SmNormal, 0},
+                 {"no frame", TShellDrawMode::SmNone, 0}};
+    // The choices are the user's, kept for every later run: the next test starts from the usual ones.
+    TPreviewData& run = *AppOption()->Preview();
+    const auto restore = qScopeGuard([&run, was = std::make_tuple(run.PreviewShellDrawMode, run.PreviewShellOS,
+                                                                   run.PreviewScale)] {
+        std::tie(run.PreviewShellDrawMode, run.PreviewShellOS, run.PreviewScale) = was;
+    });
+    const TPreviewData fresh;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        shell = c.Shell;
-        TVellPage* page = OpenTallPage();
+        run.PreviewShellDrawMode = c.Shell.value_or(fresh.PreviewShellDrawMode);
+        run.PreviewShellOS = fresh.PreviewShellOS;
+        run.PreviewScale = fresh.PreviewScale;
+        TVellPage* page = c.MadeByUserH ? MakeTallPageAsAUser(c.MadeByUserH) : OpenTallPage();
+        const TVellComponent* stored = Com(DeepID);
+        // The scroll ends where the page does, or a little below the lowest component.
+        const int lowest = std::max<int>(c.MadeByUserH ? c.MadeByUserH : PageH,
+                                         qCeil(stored->Position().y() + stored->Height()) + 6);
         StartRun();
         // The editor wrote its components into the page as the run began.
         const QByteArray before = Stored(*page);
         ASSERT_EQ(Worker().CurrentPage(), page);
         const QRect screen = ScreenArea();
         ASSERT_EQ(Scrolled(), 0);
-        EXPECT_GT(At(*Com(QStringLiteral("Deep")), {0, 0}).y(), screen.bottom()) << "the button starts below";
+        EXPECT_GT(At(*Com(DeepID), {0, 0}).y(), screen.bottom()) << "the button starts below";
 
-        WheelAt(At(*Com(QStringLiteral("Middle")), {50, 20}), -120);
+        WheelAt(At(*Com(MiddleID), {50, 20}), -120);
         const int afterComWheel = Scrolled();
         EXPECT_GT(afterComWheel, 0) << "the wheel over a component";
         WheelAt(screen.center() + QPoint(120, 0), -120);
@@ -119,12 +210,13 @@ TEST_F(MainWindowTallPhonePageTest, TheClipAreaScrollsByWheelDragAndKeysUntilThe
         EXPECT_GT(afterDown, afterDrag) << "Down";
         KeyPress(Qt::Key_PageDown);
         const int afterPageDown = Scrolled();
-        EXPECT_GT(afterPageDown, afterDown + 250) << "PageDown scrolls about a screen";
+        EXPECT_GT(afterPageDown, std::min(afterDown + 250, lowest - 667 - 8)) << "PageDown scrolls about a screen";
         for (int i = 0; i < 6; ++i)
             KeyPress(Qt::Key_PageDown);
-        EXPECT_NEAR(Scrolled(), PageH - 667, 8) << "never beyond the page's bottom";
+        EXPECT_NEAR(Scrolled(), lowest - 667, 8) << "never beyond the page's bottom or its lowest component";
 
-        const QRect deep(At(*Com(QStringLiteral("Deep")), {0, 0}), At(*Com(QStringLiteral("Deep")), {100, 40}));
+        const TVellComponent& last = *Com(DeepID);
+        const QRect deep(At(last, {0, 0}), At(last, {last.Width(), last.Height()}));
         EXPECT_TRUE(screen.contains(deep)) << "the last button shows inside the screen";
         if (std::string(c.Name) == "phone frame")
             TestSupport::SaveImageForReview(window->grab().toImage(), "run_mode_tall_page_scrolled_to_end");

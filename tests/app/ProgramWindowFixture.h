@@ -59,13 +59,19 @@ protected:
     }
     ~TProgramWindowTest() override
     {
+        CloseWindow();
+        SetAlertService(nullptr);
+        FreeUserManager();
+        QFile::remove(TUserProfile().GetFileName());
+    }
+
+    // The glue refers to the window: it goes first.
+    void CloseWindow()
+    {
         CloudProjects.reset();
         Sync.reset();
         Team.reset();
         window.reset();
-        SetAlertService(nullptr);
-        FreeUserManager();
-        QFile::remove(TUserProfile().GetFileName());
     }
 
     void RememberUser() { RememberUser(Cloud.Token); }

@@ -71,6 +71,10 @@ protected:
             UnregisterInteractions();
     }
 
+    // Closes the window before the test's end (a fixture that needs it gone
+    // first); a window base with more around it closes that too.
+    void CloseWindow() { window.reset(); }
+
     // A button an earlier test pressed and never released stays down for the
     // whole program: every later move is then a drag, and no widget hears
     // the pointer enter or leave. Released on this window before the test.

@@ -21,12 +21,16 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-class TRunWindowTest : public TRealWindowTest {
+template <class TWindowBase>
+class TRunWindowTestOn : public TWindowBase {
 protected:
-    TRunWindowTest() : TRealWindowTest(QSize(1200, 900)) { RegisterInteractions(); }
-    ~TRunWindowTest() override
+    using TWindowBase::window;
+    using TWindowBase::Tree;
+
+    TRunWindowTestOn() : TWindowBase(QSize(1200, 900)) { RegisterInteractions(); }
+    ~TRunWindowTestOn() override
     {
-        window.reset();
+        this->CloseWindow();
         GetInteractiveManager().Reset();
     }
 
@@ -128,3 +132,7 @@ protected:
     Rtl::TManualClockScope clock;
     TVellPage* Other = nullptr;
 };
+
+// The bare window (TRealWindowTest) or the one the program builds for a
+// signed-in user (TProgramWindowTest) as the base.
+using TRunWindowTest = TRunWindowTestOn<TRealWindowTest>;

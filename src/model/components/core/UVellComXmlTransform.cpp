@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -347,11 +348,30 @@ QRectF ControlRect(pugi::xml_node control)
                   GetXmlAttrFloat(control, QStringLiteral("w"), 0), GetXmlAttrFloat(control, QStringLiteral("h"), 0));
 }
 
-bool MovesIntoClipArea(const QRectF& clip, const QRectF& r)
+// A control overhanging the clip area's bottom by more than the margin is
+// a bar kept at the foot of the screen, unless the clip area ends with the
+// page: nothing can be pinned below the page, so a control hanging over the
+// page's bottom edge there is the last of the scrolling content.
+bool MovesIntoClipArea(const QRectF& clip, const QRectF& r, bool clipEndsWithPage)
 {
     if (clip.contains(r))
         return true;
-    return clip.intersects(r) && clip.top() - r.top() <= 3 && r.bottom() - clip.bottom() <= 3;
+    const bool withinBottom = clipEndsWithPage || r.bottom() - clip.bottom() <= 3;
+    return clip.intersects(r) && clip.top() - r.top() <= 3 && withinBottom;
+}
+
+// The content reaches below the lowest control moved into it by as much as
+// it reaches below the clip area (the clip area grown by 3 on each side),
+// so the end of the scroll shows a control hanging over the page's bottom
+// whole, with the same margin under it.
+void GrowContentToHold(pugi::xml_node children)
+{
+    constexpr double Margin = 6;
+    pugi::xml_node panel = children.parent();
+    double bottom = GetXmlAttrFloat(panel, "h", 0);
+    for (pugi::xml_node control : ChildElements(children))
+        bottom = std::max(bottom, GetXmlAttrFloat(control, "y", 0) + GetXmlAttrFloat(control, "h", 0) + Margin);
+    SetXmlAttrInt(panel, QStringLiteral("h"), int(std::ceil(bottom)));
 }
 
 // The screen and the page of a phone or tablet page that scrolls a clip
@@ -411,10 +431,11 @@ void ConvertClipAreaToScrollView(pugi::xml_node root, TVellScreenOrientation pro
     const double shortened = page.height() - clip.height();
     pugi::xml_node content = BuildScrollView(work, clip, screen.height() - shortened);
     const double newBottom = Near(screen.height() + clip.top() - shortened);
+    const bool clipEndsWithPage = clip.bottom() >= page.height();
     std::vector<pugi::xml_node> moved;
     for (pugi::xml_node control : candidates) {
         const QRectF r = ControlRect(control);
-        if (MovesIntoClipArea(clip, r)) {
+        if (MovesIntoClipArea(clip, r, clipEndsWithPage)) {
             pugi::xml_node copy = content.append_copy(control);
             SetXmlAttrInt(copy, QStringLiteral("x"), Trunc(r.left()));
             SetXmlAttrInt(copy, QStringLiteral("y"), Trunc(r.top() - clip.top() - 3));
@@ -424,6 +445,7 @@ void ConvertClipAreaToScrollView(pugi::xml_node root, TVellScreenOrientation pro
     }
     for (pugi::xml_node control : moved)
         controls.remove_child(control);
+    GrowContentToHold(content);
 
     // The scroll view takes the place of the first control that moved into it.
     pugi::xml_node before;
