@@ -1,6 +1,8 @@
 #include "app/UMainPageMaps.h"
 
 #include "model/document/UProjectDisplayIntf.h"
+#include "model/document/UProjectEvents.h"
+#include "model/document/UVellPage.h"
 #include "model/document/UProjectManager.h"
 #include "ui/editor/UAutoFitManager.h"
 #include "ui/mindmap/FormExportTree.h"
@@ -60,6 +62,12 @@ void TMainPageMaps::MindMapClosed(bool changed, const QString& pageID)
     if (changed && manager) {
         if (IProjectDisplay* display = manager->Display()) {
             display->LoadProject(false);
+            // The map wrote its titles back with the document's notices held,
+            // so the status line and the panel still name the open page by
+            // its old path: they hear of it now, as after a rename.
+            TProjectEventAdapter* events = manager->Events();
+            if (TVellPage* open = display->GetCurrentOpenPage(); open && events)
+                events->DoProjectPageChangeEvent(open, TPageChangeMode::PmRename);
         }
         if (ITrashDisplay* trash = manager->TrashDisplay()) {
             trash->RefreshTrash();

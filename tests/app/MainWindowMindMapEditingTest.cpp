@@ -9,6 +9,7 @@
 #include "ProgramWindowFixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -182,4 +183,29 @@ TEST_F(MainWindowMindMapEditingTest, ADraggedPageIsNoSecondClickAndItsDropGivesU
     Stroke(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(about->ParentNode(), Map()->Model().RootNode()) << "nothing was left to paste";
     EXPECT_EQ(contact->Count(), 1);
+}
+
+// The open page renamed in the map: once the map closes, the status line and
+// the property panel's title give the new name, as after a rename in the tree.
+TEST_F(MainWindowMindMapEditingTest, TheOpenPageRenamedInTheMapIsNamedSoOnceItCloses)
+{
+    TMindMapCanvas& canvas = OpenMap();
+    auto* status = window->findChild<QLabel*>(QStringLiteral("Lab_PageWokeStatus"));
+    auto* title = window->findChild<QLabel*>(QStringLiteral("Tx_SelComName"));
+    ASSERT_TRUE(status && title);
+    ASSERT_TRUE(status->text().contains(QStringLiteral("Start")));
+    ASSERT_EQ(title->text(), QStringLiteral("Start"));
+
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(Find(QStringLiteral("Start"))));
+    Stroke(Qt::Key_F2);
+    ASSERT_TRUE(canvas.TitleEditor()->isVisible());
+    Stroke(Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Welcome"));
+    Stroke(Qt::Key_Return);
+    Stroke(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Map() == nullptr; }));
+
+    EXPECT_TRUE(status->text().contains(QStringLiteral("Welcome"))) << qPrintable(status->text());
+    EXPECT_FALSE(status->text().contains(QStringLiteral("Start"))) << qPrintable(status->text());
+    EXPECT_EQ(title->text(), QStringLiteral("Welcome"));
 }
