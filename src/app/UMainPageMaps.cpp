@@ -57,7 +57,6 @@ bool TMainPageMaps::CloseMindMap()
 
 void TMainPageMaps::MindMapClosed(bool changed, const QString& pageID)
 {
-    FLayer.Uncover();
     TProjectManager* manager = FServices.Manager();
     if (changed && manager) {
         if (IProjectDisplay* display = manager->Display()) {
@@ -76,6 +75,10 @@ void TMainPageMaps::MindMapClosed(bool changed, const QString& pageID)
     if (!pageID.isEmpty() && manager && manager->Display()) {
         manager->Display()->OpenPage(pageID);
     }
+    // The window's commands and the project panel's buttons are worked out
+    // again when the status comes back: by then the tree holds what the map
+    // wrote and the page it left open.
+    FLayer.Uncover();
     // Released after the call that reported the close has returned.
     if (FMindMap) {
         QTimer::singleShot(0, this, [this] { FMindMap.reset(); });

@@ -209,3 +209,28 @@ TEST_F(MainWindowMindMapEditingTest, TheOpenPageRenamedInTheMapIsNamedSoOnceItCl
     EXPECT_FALSE(status->text().contains(QStringLiteral("Start"))) << qPrintable(status->text());
     EXPECT_EQ(title->text(), QStringLiteral("Welcome"));
 }
+
+// The project panel's buttons, held while the map covered the window, work
+// again as soon as it closes, after the open page was deleted in the map too.
+TEST_F(MainWindowMindMapEditingTest, TheProjectPanelsButtonsWorkAgainOnceTheMapCloses)
+{
+    TMindMapCanvas& canvas = OpenMap();
+    // A page added beside the open one, which is then deleted.
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(Find(QStringLiteral("Start"))));
+    Stroke(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas.TitleEditor()->isVisible(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Second"));
+    Stroke(Qt::Key_Return);
+    clock += 5000;
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(Find(QStringLiteral("Start"))));
+    Stroke(Qt::Key_Delete);
+    Stroke(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Map() == nullptr; }));
+    for (const char* name : {"Btn_NewPage", "BtnNewFolder"}) {
+        auto* button = window->findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(button) << name;
+        EXPECT_TRUE(button->isEnabled()) << name;
+    }
+    auto* status = window->findChild<QLabel*>(QStringLiteral("Lab_PageWokeStatus"));
+    EXPECT_FALSE(status->text().contains(QStringLiteral("Start"))) << qPrintable(status->text());
+}
