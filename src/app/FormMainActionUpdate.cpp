@@ -24,6 +24,7 @@
 #include "app/UMainEditingTools.h"
 #include "app/UMainPhonePreview.h"
 #include "app/UMainTextAutoFill.h"
+#include "app/UModalActionHold.h"
 #include "model/team/UTeamManager.h"
 
 #include <QAction>
@@ -148,6 +149,9 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
 void TFrm_Main::ActionListUpdate()
 {
     if (FActions.isEmpty() || !Lay_WorkContainer)
+        return;
+    // The menus behind a modal dialog keep their state until it closes.
+    if (FModalHold && FModalHold->Holds())
         return;
     TActionSituation s;
     s.Project = FProjectManager && FProjectManager->Document();

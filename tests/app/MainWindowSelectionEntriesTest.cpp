@@ -1,8 +1,11 @@
 // The Edit menu's and the component menu's entries that follow what is
 // selected on a page of thirty components with a master instance among
 // them: "Copy image" and "Save as picture" are left out without a
-// selection; "Set as master" and "Break away from master" take one place.
-// Selections are made with the mouse and the menus opened with clicks.
+// selection; "Set as master" and "Break away from master" take one place;
+// and under a modal dialog whose work changes the selection the commands
+// keep their state until it closes. Selections are made with the mouse and
+// the menus opened with clicks.
+#include "app/FormTextSearchAndReplace.h"
 #include "model/components/core/UVellMaster.h"
 
 #include "ProgramPageWindowFixture.h"
@@ -10,9 +13,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -207,6 +213,59 @@ TEST_F(MainWindowSelectionEntriesTest, SetAsMasterAndBreakAwayTakeOnePlace)
     RightClick(*instance);
     for (TVellComponent* com : Root().Items())
         EXPECT_EQ(dynamic_cast<TVellMaster*>(com), nullptr) << "no instance left";
+}
+
+// Replacing text on the page drops the selection while the dialog is still
+// open. The commands behind it keep the state they had when it opened
+// (Copy and Delete can be chosen, "Copy image" is there) until it closes;
+// then they follow the empty selection at once, before any menu opens.
+TEST_F(MainWindowSelectionEntriesTest, CommandsBehindAModalDialogWaitForItToClose)
+{
+    FillPage();
+    SelectWithMouse({button});
+    QAction* copy = window->Action(QStringLiteral("Act_CopyCom"));
+    QAction* remove = window->Action(QStringLiteral("Act_DeleteCom"));
+    QAction* copyImage = window->Action(QStringLiteral("Act_CopyComToBitmap"));
+    ASSERT_TRUE(copy->isEnabled() && remove->isEnabled() && copyImage->isVisible());
+
+    // The dialog runs modally, as the program runs it.
+    window->SetDialogRunner([](QDialog& dialog) { return dialog.exec(); });
+    bool ran = false;
+    bool selectionDropped = false;
+    bool heldCopy = false, heldDelete = false, heldCopyImage = false;
+    std::function<void()> work = [&] {
+        auto* dialog = dynamic_cast<TFrm_TextSearchAndReplace*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            QTimer::singleShot(10, work);
+            return;
+        }
+        ran = true;
+        QTest::keyClicks(dialog->Edt_Find, QStringLiteral("Button"));
+        QTest::keyClicks(dialog->Edt_Replace, QStringLiteral("Go"));
+        QTest::mouseClick(dialog->Btn_Replace, Qt::LeftButton);
+        QApplication::processEvents();
+        selectionDropped = Root().SelItems().isEmpty();
+        heldCopy = copy->isEnabled();
+        heldDelete = remove->isEnabled();
+        heldCopyImage = copyImage->isVisible();
+        QTest::mouseClick(dialog->Btn_Cancel, Qt::LeftButton);
+    };
+    QTimer::singleShot(0, work);
+    QMenuBar* bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(EditMenu().menuAction()).center());
+    QAction* replace = window->Action(QStringLiteral("Act_Replace"));
+    ASSERT_TRUE(EditMenu().isVisible());
+    QTest::mouseClick(&EditMenu(), Qt::LeftButton, {}, EditMenu().actionGeometry(replace).center());
+
+    ASSERT_TRUE(ran) << "the dialog showed";
+    ASSERT_TRUE(selectionDropped) << "the replacement drops the selection";
+    EXPECT_TRUE(heldCopy) << "Copy under the dialog";
+    EXPECT_TRUE(heldDelete) << "Delete under the dialog";
+    EXPECT_TRUE(heldCopyImage) << "Copy image under the dialog";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(copy->isEnabled()) << "Copy once the dialog closed";
+    EXPECT_FALSE(remove->isEnabled()) << "Delete once the dialog closed";
+    EXPECT_FALSE(copyImage->isVisible()) << "Copy image once the dialog closed";
 }
 
 } // namespace
