@@ -55,6 +55,7 @@
 #include "app/UMainPhonePreview.h"
 #include "app/UMainStartupServices.h"
 #include "app/UMainUpdates.h"
+#include "app/UModalActionHold.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,6 +85,7 @@ TFrm_Main::TFrm_Main(std::shared_ptr<IProjectPanelFactory> panelFactory, QWidget
     resize(1200, 700);
     CreateColorsManager();
     CreateActions();
+    FModalHold = new TModalActionHold(*this, [this] { ActionListUpdate(); });
     CreateMenus();
     CreateFileMenuParts();
     CreateProjectTreeMenu();

@@ -47,6 +47,7 @@ class TFrame_ProjectPanel;
 class TMainManager;
 class TMainIdleTimer;
 class TMainTextAutoFill;
+class TModalActionHold;
 class QCloseEvent;
 class QLabel;
 class QMenu;
@@ -664,6 +665,8 @@ private:
     std::unique_ptr<TMainEditingTools> FEditingTools;
     // A child of the window; the update pass tells it the selection.
     TMainTextAutoFill* FTextAutoFill = nullptr;
+    // A child of the window: holds the update pass under a modal dialog.
+    TModalActionHold* FModalHold = nullptr;
     std::unique_ptr<TMainExportCommands> FExportCommands;
     std::unique_ptr<TMainPageMaps> FPageMaps;
     // The File menu's lists, the hints, the side panels and the tree menu

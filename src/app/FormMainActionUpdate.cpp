@@ -24,6 +24,7 @@
 #include "app/UMainEditingTools.h"
 #include "app/UMainPhonePreview.h"
 #include "app/UMainTextAutoFill.h"
+#include "app/UModalActionHold.h"
 #include "model/team/UTeamManager.h"
 
 #include <QAction>
@@ -57,6 +58,22 @@ bool IsCroppableImage(const TVellComponent* com)
 {
     const auto* image = dynamic_cast<const TVellImage*>(com);
     return image && image->IsLoadImage() && image->RepeatID().isEmpty();
+}
+
+// Entries that only mean something for a selection are left out of the menus
+// without one, rather than shown greyed. "Set as master" and "Break away
+// from master" take one place: one selected master instance can only be
+// broken away, anything else can only become a master. Without a selection
+// both stay in the Edit menu, greyed, so that the user finds them there.
+void ShowSelectionEntries(const TActionSituation& s, QAction& copyImage, QAction& saveImage, QAction& master,
+                          QAction& unMaster)
+{
+    const bool selected = s.Page && !s.Selection.isEmpty();
+    copyImage.setVisible(selected);
+    saveImage.setVisible(selected);
+    const bool instance = selected && s.Selection.size() == 1 && dynamic_cast<const TVellMaster*>(s.Selection.first());
+    unMaster.setVisible(!selected || instance);
+    master.setVisible(!selected || !instance);
 }
 
 } // namespace
@@ -115,6 +132,10 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
         // picture to copy: the canvas shows only its editing mark, and run
         // mode and the exports show nothing of it.
         return selected && !(single && dynamic_cast<const TVellInvisualInteractiveCom*>(s.Selection.first()));
+    case TActionRule::MasterCandidates:
+        // A timer, a repeater or an instance of a master cannot become one.
+        return editSelected && std::all_of(s.Selection.begin(), s.Selection.end(),
+                                           [](TVellComponent* com) { return ComFactory().CanTranstlateToMaster(com); });
     case TActionRule::CropImage:
         return s.Edit && single && IsCroppableImage(s.Selection.first()) &&
                !(FEditingTools && FEditingTools->IsCropToolRunning());
@@ -128,6 +149,9 @@ bool TFrm_Main::ActionRuleHolds(int rule) const
 void TFrm_Main::ActionListUpdate()
 {
     if (FActions.isEmpty() || !Lay_WorkContainer)
+        return;
+    // The menus behind a modal dialog keep their state until it closes.
+    if (FModalHold && FModalHold->Holds())
         return;
     TActionSituation s;
     s.Project = FProjectManager && FProjectManager->Document();
@@ -165,6 +189,8 @@ void TFrm_Main::ActionListUpdate()
     for (const TActionGuard& guard : FActionGuards)
         if (QAction* action = Action(guard.Name); action && action->isEnabled() && !guard.Allowed())
             action->setEnabled(false);
+    ShowSelectionEntries(s, *Act_CopyImage, *Action(QStringLiteral("Act_SaveAsComsToImage")), *Act_SetMaster,
+                         *Act_UnMaster);
     Action(QStringLiteral("Act_TransToImg"))
             ->setVisible(s.Selection.size() == 1 && TVellImageConversion::IsOffered(*s.Selection.first()));
     if (FTextAutoFill)

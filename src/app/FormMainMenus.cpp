@@ -6,7 +6,6 @@
 
 #include "ui/controls/QxAction.h"
 #include "base/texts/UMessageID.h"
-#include "model/components/core/UVellComFactory.h"
 #include "model/components/core/UVellMenuModel.h"
 #include "model/components/core/UVellPageWorkerCopyHelper.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -22,7 +21,6 @@
 #include <QMimeData>
 #include <QPointer>
 
-#include <algorithm>
 
 namespace {
 
@@ -171,8 +169,6 @@ void TFrm_Main::ExecPopupMenu(QMenu& menu, const QPoint& screenPoint)
         menu.exec(screenPoint);
 }
 
-// "Set as master" is offered only when every selected component may become
-// one (a component of the page itself, no timer, repeater or master).
 void TFrm_Main::ShowComPopupMenu(const QPoint& screenPoint)
 {
     ActionListUpdate();
@@ -183,10 +179,6 @@ void TFrm_Main::ShowComPopupMenu(const QPoint& screenPoint)
     // its entry in the Edit menu.
     QAction* remark = Action(QStringLiteral("Act_Remark"));
     remark->setVisible(selected.size() == 1);
-    const bool mayBecomeMaster = !selected.isEmpty() && std::all_of(selected.begin(), selected.end(), [](auto* com) {
-        return ComFactory().CanTranstlateToMaster(com);
-    });
-    Act_SetMaster->setEnabled(Act_SetMaster->isEnabled() && mayBecomeMaster);
     ExecPopupMenu(*Pop_coms, screenPoint);
     remark->setVisible(true);
 }

@@ -112,7 +112,7 @@ void AddComponentActions(TActionTableBuilder& t)
     t.Add("Act_ImageComFitToHeight", M::msgHeight, "", R::EditSingle);
     t.Add("Act_ImageComFitToActualSize", M::msgActualSize, "", R::EditSingle);
     t.Plain("Act_ImageComInsertPicture", M::msgInsertImage, R::EditSelection);
-    t.Add("Act_Master", M::msgProjectSetMasterAction, "", R::EditSelection);
+    t.Add("Act_Master", M::msgProjectSetMasterAction, "", R::MasterCandidates);
     t.Add("Act_UnMaster", M::msgProjectUnmasterAction, "", R::EditSelection);
     // Reached from their menu items, which carry these words.
     t.Add("Act_ExportControlFragment", M::msgFragmentExportControl, "", R::Selection);

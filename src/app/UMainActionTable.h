@@ -46,6 +46,7 @@ enum class TActionRule {
     UploadedTeamProject, // a team project that the team service has is open
     TeamMember,     // a team project is open whose membership the service has not refused
     SelectionPicture, // a selection that paints something: not one invisible interactive component alone
+    MasterCandidates, // editable selection whose every component may become a master
 };
 
 // Caption suffixes: "..." after a caption that opens a dialog.

@@ -304,7 +304,7 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
               "Act_MoveComDown", "Act_MoveComSnapGridLeft", "Act_MoveComSnapGridRight", "Act_MoveComSnapGridUp",
               "Act_MoveComSnapGridDown", "Act_SizeComByOnePixelLeft", "Act_SizeComByOnePixelRight",
               "Act_SizeComByOnePixelUp", "Act_SizeComByOnePixelDown", "Act_LockCom", "Act_LockComSizeSwitch",
-              "Act_Master", "Act_UnMaster", "Act_DisplayTextinputer", "Act_Group", "Act_TextComBold",
+              "Act_Master", "Act_DisplayTextinputer", "Act_Group", "Act_TextComBold",
               "Act_TextComItalic", "Act_TextComUnderline", "Act_TranstoRepeater", "Act_TranstoPopupPanel",
               "Act_ImageComInsertPicture"}},
             // A remark, a picture's fit and a conversion to a picture concern
@@ -316,6 +316,9 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
              {"Act_ComLeftAlign", "Act_ComHoriCenterAlign", "Act_ComRightAlign", "Act_ComTopAlign",
               "Act_ComVertCenterAlign", "Act_ComBottomAlign", "Act_ComSpaceHori", "Act_ComSpaceVert"}},
             {"0001000", {"Act_EditGroup", "Act_FormatPainter"}},
+            // Breaking away concerns one selected master instance, which
+            // this page has not.
+            {"0000000", {"Act_UnMaster"}},
             {"0001101", {"Act_ExportControlFragment"}},
             {"0011100", {"Act_ImportControlFragment"}},
             {"0111101", {"Act_ShowFlowChart", "Act_ProjectTemplateUpload", "Act_ProjectExampleUpload", "Act_ChangeScreenOrint",
