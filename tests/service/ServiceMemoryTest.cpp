@@ -11,16 +11,23 @@
 #include "SyncArchive.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -255,4 +262,126 @@ TEST(ServiceMemory, AnotherAccountsUploadsGetRoomBesideOneAccountsFlood)
     EXPECT_GE(smallTurns, SmallUploads) << "each small upload took its share while the flood went on";
     for (const TRoomLine& line : lines)
         EXPECT_LE(line.Held, Bound) << line.Held / MiB << " MiB held at once";
+}
+
+namespace {
+
+// A stored library file the test holds back: the service's read of it waits
+// until the test lets it through, so an archive being written holds its room
+// for as long as the test wants. Let through at the end whatever happened.
+class THeldBlob {
+public:
+    THeldBlob(const QString& storeFolder, const std::string& bytes)
+        : FPath(storeFolder + QLatin1Char('/')
+                + QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex()))
+    {
+        FHeld = QFile::remove(FPath) && ::mkfifo(FPath.toLocal8Bit().constData(), 0600) == 0;
+    }
+    ~THeldBlob() { LetThrough(); }
+    bool IsHeld() const { return FHeld; }
+    // The reader, if one waits, reads an empty file; a later reader is not held.
+    void LetThrough()
+    {
+        if (!FHeld)
+            return;
+        const int fd = ::open(FPath.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        QFile::remove(FPath);
+        QFile(FPath).open(QIODevice::WriteOnly);
+        FHeld = false;
+    }
+
+private:
+    QString FPath;
+    bool FHeld = false;
+};
+
+// A library of two components, the large one's file stored first.
+int TwoComponentUpload(TServiceClient& client, const std::string& token, const std::string& first, const std::string& second)
+{
+    PlvService::TLibraryIndex index;
+    index.LibGuid = QStringLiteral("held");
+    index.Name = QStringLiteral("Held");
+    for (const QString& id : {QStringLiteral("c1"), QStringLiteral("c2")})
+        index.Components.insert(id, PlvService::TLibComponent{id, false, QString(), QString()});
+    const std::string archive = UploadKinds::ClientZip({{QStringLiteral("index.xml"), index.Write(0).toStdString()},
+                                                        {QStringLiteral("c1.xml"), first},
+                                                        {QStringLiteral("c2.xml"), second}},
+                                                       false);
+    return client.Post("/lib/upload?Token=" + token, {TServiceClient::File("file", archive, "lib.zip")}).Code();
+}
+
+} // namespace
+
+// A link whose archive went to make room is written again when fetched.
+// While the room is held by an archive being written, that fetch finds no
+// room: it is answered 503 with Retry-After, the link stays good, and once
+// the room is free the same link sends its archive's very bytes.
+TEST(ServiceMemory, ALinkWhoseArchiveCannotBeWrittenAgainAsksToComeBackAndStaysGood)
+{
+    constexpr qint64 Room = 3 * MiB;
+    TeamFixture::TTeamService s({QStringLiteral("--link-files"), QString::number(Room)});
+    ASSERT_TRUE(s.IsRunning());
+    const QDir links(s.Process().DataFolder() + QStringLiteral("/library-links"));
+    const std::string token = s.Anna().Token;
+    const auto libraryId = [&](const char* name) {
+        const TRawReply libraries = s.Client().Get("/lib/list?Token=" + token);
+        for (const rapidjson::Value& library : libraries.Json["libs"].GetArray())
+            if (std::string(library["name"].GetString()) == name)
+                return std::string(library["id"].GetString());
+        ADD_FAILURE() << "no library " << name << ": " << libraries.Body;
+        return std::string();
+    };
+
+    const std::string data = UploadKinds::Noise(7, MiB);
+    ASSERT_EQ(UploadKinds::LibraryUpload(s.Client(), token, 0, {data}), 0);
+    const TRawReply first = s.Client().Get("/lib/download?Token=" + token + "&id=" + libraryId("Library0"));
+    ASSERT_EQ(first.Code(), 0) << first.Body;
+    const std::string link = QString::fromUtf8(first.Json["URL"].GetString()).mid(s.Process().Address().size()).toStdString();
+
+    // A second library whose archive takes most of the room and whose last
+    // file is held back, so its archive stays in the middle of being written.
+    const std::string large = UploadKinds::Noise(8, Room - MiB / 2);
+    const std::string held = "the component the test holds back";
+    ASSERT_EQ(TwoComponentUpload(s.Client(), token, large, held), 0);
+    THeldBlob blob(s.Process().DataFolder() + QStringLiteral("/libraries"), held);
+    ASSERT_TRUE(blob.IsHeld());
+    const std::string heldId = libraryId("Held");
+    auto writing = std::async(std::launch::async, [&] {
+        TServiceClient client(s.Process());
+        return client.Get("/lib/download?Token=" + token + "&id=" + heldId);
+    });
+    const auto writtenSoFar = [&] {
+        qint64 largest = 0;
+        for (const QFileInfo& file : links.entryInfoList(QDir::Files))
+            largest = std::max(largest, file.size());
+        return largest;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (writtenSoFar() < qint64(large.size()) && waited.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_GE(writtenSoFar(), qint64(large.size())) << "the held archive is being written";
+
+    httplib::Client client("127.0.0.1", s.Process().Port());
+    client.set_read_timeout(60);
+    const httplib::Result busy = client.Get(link);
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->status, 503) << busy->body;
+    EXPECT_EQ(busy->get_header_value("Retry-After"), "60");
+    TRawReply busyReply;
+    busyReply.Json.Parse(busy->body.c_str());
+    EXPECT_EQ(busyReply.Code(), 1018) << busy->body;
+
+    blob.LetThrough();
+    EXPECT_EQ(writing.get().Code(), 0) << "the held archive was written once its file came";
+    const httplib::Result again = client.Get(link);
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->status, 200) << again->body.substr(0, 200);
+    std::string sent;
+    for (const PlvService::TSyncArchiveEntry& entry : PlvService::TSyncArchive::Read(again->body, 2 * MiB))
+        if (entry.Name == QLatin1String("c0.xml"))
+            sent = entry.Bytes;
+    EXPECT_TRUE(sent == data) << "the link's own archive, written again";
 }
