@@ -69,34 +69,58 @@ void TLinkedFiles::TakeRoom(qint64 bytes)
     FBytes += bytes;
 }
 
+// An archive larger than the whole room is counted to its end without being
+// written, so that the refusal can say how large it is; it never takes room
+// from the others.
 qint64 TLinkedFiles::Write(const QString& path, const TRecipe& write)
 {
     QFile file(path);
     qint64 taken = 0;
+    qint64 size = 0;
     try {
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             throw std::runtime_error("cannot create a download file: " + file.errorString().toStdString());
-        TZipWriter zip([&](const char* data, size_t size) {
+        TZipWriter zip([&](const char* data, size_t length) {
+            size += qint64(length);
+            if (size > FMaxBytes)
+                return GiveBack(taken);
             {
                 const std::lock_guard<std::mutex> hold(FLock);
-                TakeRoom(qint64(size));
+                TakeRoom(qint64(length));
             }
-            taken += qint64(size);
-            if (file.write(data, qint64(size)) != qint64(size))
+            taken += qint64(length);
+            if (file.write(data, qint64(length)) != qint64(length))
                 throw std::runtime_error("cannot write a download file: " + file.errorString().toStdString());
         });
         write(zip);
         zip.Finish();
+        if (size > FMaxBytes)
+            throw TooLarge(size);
         if (!file.flush())
             throw std::runtime_error("cannot write a download file: " + file.errorString().toStdString());
         file.close();
     } catch (...) {
         file.remove();
-        const std::lock_guard<std::mutex> hold(FLock);
-        FBytes -= taken;
+        GiveBack(taken);
         throw;
     }
     return taken;
+}
+
+void TLinkedFiles::GiveBack(qint64& taken)
+{
+    const std::lock_guard<std::mutex> hold(FLock);
+    FBytes -= taken;
+    taken = 0;
+}
+
+EServiceRefusal TLinkedFiles::TooLarge(qint64 bytes) const
+{
+    const auto megabytes = [](qint64 count) { return QString::number(double(count) / (1024 * 1024), 'f', 1); };
+    return EServiceRefusal(TReplyCode::TooLargeForRoom,
+                           QStringLiteral("This download is too large for this service: it takes %1 MB, more than the %2 MB the "
+                                          "service has room for. Trying again will not help.")
+                               .arg(megabytes(bytes), megabytes(FMaxBytes)));
 }
 
 void TLinkedFiles::Adopt(const QString& content, const QString& part, qint64 bytes)

@@ -11,8 +11,9 @@
 // archive is put together, so when a new archive needs room the file used
 // longest ago goes and its links stay good: the archive is written again
 // when one of them is fetched. Only when the room is held by archives being
-// written at that moment (or one archive is larger than all of it) is the
-// new one refused as busy, and nothing kept goes for it.
+// written at that moment is the new one refused as busy, and nothing kept
+// goes for it. An archive larger than the whole room is refused as such.
+#include "ServiceReply.h"
 #include "ZipWriter.h"
 
 #include <QFile>
@@ -40,8 +41,9 @@ public:
     TLinkedFiles& operator=(const TLinkedFiles&) = delete;
 
     // Writes an archive with `write` and returns the key of its link (32 hex
-    // digits). Raises EServiceRefusal (busy) when there is no room for it,
-    // and another error when the file cannot be written.
+    // digits). Raises EServiceRefusal: busy when there is no room for it
+    // now, too large when it is larger than the whole room; another error
+    // when the file cannot be written.
     QString Keep(const TRecipe& write);
     // The same for an archive that `content` names for good (letters,
     // digits, '-' only): while a link to it lives, a further one shares its
@@ -73,6 +75,10 @@ private:
     // Writes the archive to a file of its own and returns its size, taking
     // room for it as it grows; raises when it cannot, its room given back.
     qint64 Write(const QString& path, const TRecipe& write);
+    // Gives the room a write took back, and sets `taken` to nothing.
+    void GiveBack(qint64& taken);
+    // The refusal of an archive of `bytes` larger than the whole room.
+    EServiceRefusal TooLarge(qint64 bytes) const;
     // Room for `bytes` more, made by removing the files used longest ago.
     // Raises busy when even that does not make enough. Under FLock.
     void TakeRoom(qint64 bytes);

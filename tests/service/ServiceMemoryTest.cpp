@@ -156,8 +156,9 @@ TEST(ServiceMemory, LibraryDownloadLinksShareOneArchiveFilePerVersion)
 // a 200 MiB library took 4 GB of disk. Now the files stay within the room
 // set with --link-files: a new archive takes the place of the one used
 // longest ago, whose links stay good (the archive is written again when
-// fetched), and an archive that finds no room, even with every kept file
-// gone, is refused as busy while every link before it still fetches.
+// fetched), and an archive larger than the whole room is refused as too
+// large, saying its size and the room, while every link before it still
+// fetches.
 TEST(ServiceMemory, LibraryDownloadArchivesStayWithinTheirRoomAndNoLinkIsLost)
 {
     constexpr qint64 Room = 3 * MiB;
@@ -204,8 +205,12 @@ TEST(ServiceMemory, LibraryDownloadArchivesStayWithinTheirRoomAndNoLinkIsLost)
     const std::string tooLarge = UploadKinds::Noise(99, Room + MiB);
     ASSERT_EQ(UploadKinds::LibraryUpload(s.Client(), s.Anna().Token, Libraries, {tooLarge}), 0);
     const TRawReply refused = download(Libraries);
-    EXPECT_EQ(refused.Code(), 1018) << refused.Body;
-    EXPECT_NE(refused.Body.find("busy"), std::string::npos) << refused.Body;
+    // Not "busy, try again": it never fits, and the user is told its size and the room.
+    EXPECT_EQ(refused.Code(), 1019) << refused.Body;
+    EXPECT_TRUE(refused.Message().contains(QStringLiteral("too large"))) << refused.Body;
+    EXPECT_TRUE(refused.Message().contains(QStringLiteral(" 4.0 MB"))) << refused.Body;
+    EXPECT_TRUE(refused.Message().contains(QStringLiteral(" 3.0 MB"))) << refused.Body;
+    EXPECT_FALSE(refused.Message().contains(QStringLiteral("busy"))) << refused.Body;
     EXPECT_GT(kept(), 0) << "the kept archives stay for an archive that does not fit";
     EXPECT_TRUE(holds(replies.back(), data.back()));
 }
