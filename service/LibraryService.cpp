@@ -68,9 +68,9 @@ void LibSendLinkedFile(httplib::Response& response, const std::function<std::sha
 } // namespace
 
 TLibraryService::TLibraryService(TSqliteDatabase& db, TAccountStore& accounts, const QString& dataFolder,
-                                 std::function<QString()> serviceBase, qint64 quotaBytes, TInflateBudget& inflate, qint64 linkBytes)
+                                 std::function<QString()> serviceBase, qint64 quotaBytes, TInflateBudget& inflate, qint64 linkBytes, int syncLinks)
     : FStore(db, dataFolder + QStringLiteral("/libraries")),
-      FSync(FStore, accounts, serviceBase, quotaBytes, {dataFolder + QStringLiteral("/library-links"), linkBytes}, inflate),
+      FSync(FStore, accounts, serviceBase, quotaBytes, {dataFolder + QStringLiteral("/library-links"), linkBytes, syncLinks}, inflate),
       FShare(FStore, accounts, serviceBase)
 {
 }

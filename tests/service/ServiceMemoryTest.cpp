@@ -28,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -389,4 +390,79 @@ TEST(ServiceMemory, ALinkWhoseArchiveCannotBeWrittenAgainAsksToComeBackAndStaysG
         if (entry.Name == QLatin1String("c0.xml"))
             sent = entry.Bytes;
     EXPECT_TRUE(sent == data) << "the link's own archive, written again";
+}
+
+// Each library sync that sends the client what it lacks got a link of its
+// own whose recipe stayed in memory for ten minutes, however many syncs came.
+// Now at most --sync-links of them live at once, an account holding at most
+// a sixteenth of them (at least one): a sync that finds none free is refused
+// as busy, and every link already handed out still fetches its archive.
+TEST(ServiceMemory, SyncPatchLinksStayWithinTheirBoundAndEachHandedOutStillFetches)
+{
+    constexpr int Bound = 2;
+    constexpr int Calls = 12;
+    TeamFixture::TTeamService s({QStringLiteral("--sync-links"), QString::number(Bound)});
+    ASSERT_TRUE(s.IsRunning());
+    const std::vector<const TeamFixture::TAccount*> accounts{&s.Anna(), &s.Ben(), &s.Carl()};
+    std::vector<std::string> data;
+    std::vector<std::string> ids;
+    for (int i = 0; i < 3; ++i) {
+        data.push_back(UploadKinds::Noise(quint32(40 + i), 64 * 1024));
+        ASSERT_EQ(UploadKinds::LibraryUpload(s.Client(), accounts[size_t(i)]->Token, i, {data.back()}), 0);
+        const TRawReply libraries = s.Client().Get("/lib/list?Token=" + accounts[size_t(i)]->Token);
+        ASSERT_EQ(libraries.Json["libs"].Size(), 1u) << libraries.Body;
+        ids.push_back(libraries.Json["libs"][0]["id"].GetString());
+    }
+    // A fresh installation's sync: it has none of the components, so each
+    // reply links to a patch with all of them.
+    std::vector<std::vector<std::string>> links(3);
+    const auto syncAtOnce = [&](int i) {
+        PlvService::TLibraryIndex index;
+        index.LibGuid = QStringLiteral("g%1").arg(i);
+        index.Name = QStringLiteral("Library%1").arg(i);
+        std::mutex guard;
+        return UploadKinds::AtOnce(
+            Calls,
+            [&](TServiceClient& client, int) {
+                const TRawReply reply = client.Post("/lib/sync?Token=" + accounts[size_t(i)]->Token,
+                                                    {TServiceClient::Field("id", ids[size_t(i)]), TServiceClient::Field("version", "0"),
+                                                     TServiceClient::File("file", index.Write(0).toStdString(), "index.xml")});
+                if (reply.Code() == 0) {
+                    const std::lock_guard<std::mutex> hold(guard);
+                    links[size_t(i)].push_back(reply.Json["patchPath"].GetString());
+                }
+                return reply.Code();
+            },
+            s.Process());
+    };
+    const auto count = [](const std::vector<int>& codes, int code) { return std::ranges::count(codes, code); };
+
+    const std::vector<int> anna = syncAtOnce(0);
+    EXPECT_EQ(count(anna, 0), 1) << "one account holds its share, one link";
+    EXPECT_EQ(count(anna, 1018), Calls - 1);
+    const std::vector<int> ben = syncAtOnce(1);
+    EXPECT_EQ(count(ben, 0), 1) << "another account still finds a link free";
+    const std::vector<int> carl = syncAtOnce(2);
+    EXPECT_EQ(count(carl, 1018), Calls) << "every link of the service is held";
+
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(links[size_t(i)].size(), 1u);
+        const std::string archive = s.Client().Send("GET", links[size_t(i)][0].substr(s.Process().Address().size())).Body;
+        std::string sent;
+        for (const PlvService::TSyncArchiveEntry& entry : PlvService::TSyncArchive::Read(archive, MiB))
+            if (entry.Name == QStringLiteral("c%1.xml").arg(i))
+                sent = entry.Bytes;
+        EXPECT_TRUE(sent == data[size_t(i)]) << "the link handed out to account " << i << " fetches its patch";
+    }
+
+    s.StopService();
+    static const QRegularExpression held(QStringLiteral(R"(^single download links: (\d+) of (\d+) held$)"),
+                                         QRegularExpression::MultilineOption);
+    int most = 0;
+    for (auto match = held.globalMatch(s.Process().ErrorOutput()); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        EXPECT_EQ(found.captured(2).toInt(), Bound);
+        most = std::max(most, found.captured(1).toInt());
+    }
+    EXPECT_EQ(most, Bound) << "the service's own count of live links";
 }
