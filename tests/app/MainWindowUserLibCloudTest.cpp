@@ -33,6 +33,7 @@
 #include "ui/userlibs/FrameUserLibs.h"
 #include "ui/userlibs/UUserLibShareUserRow.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QRegularExpression>
