@@ -49,15 +49,18 @@ void LibSendFile(httplib::Response& response, std::shared_ptr<QFile> file, const
 }
 
 // A link whose archive must be written again while there is no room for it
-// stays good: the client is told to come back.
+// stays good: the client is told to come back. One that can never fit is
+// not worth coming back for.
 void LibSendLinkedFile(httplib::Response& response, const std::function<std::shared_ptr<QFile>()>& open)
 {
     try {
         LibSendFile(response, open(), "application/zip");
     } catch (const EServiceRefusal& refusal) {
-        const TRouteResult result = TServiceRouter::Failure(503, refusal.Code(), refusal.Message());
+        const bool busy = refusal.Code() == TReplyCode::ServiceBusy;
+        const TRouteResult result = TServiceRouter::Failure(busy ? 503 : 413, refusal.Code(), refusal.Message());
         response.status = result.HttpStatus;
-        response.set_header("Retry-After", "60");
+        if (busy)
+            response.set_header("Retry-After", "60");
         response.set_content(result.Body, "application/json; charset=utf-8");
     }
 }
@@ -65,9 +68,9 @@ void LibSendLinkedFile(httplib::Response& response, const std::function<std::sha
 } // namespace
 
 TLibraryService::TLibraryService(TSqliteDatabase& db, TAccountStore& accounts, const QString& dataFolder,
-                                 std::function<QString()> serviceBase, qint64 quotaBytes, TInflateBudget& inflate, qint64 linkBytes)
+                                 std::function<QString()> serviceBase, qint64 quotaBytes, TInflateBudget& inflate, qint64 linkBytes, int syncLinks)
     : FStore(db, dataFolder + QStringLiteral("/libraries")),
-      FSync(FStore, accounts, serviceBase, quotaBytes, {dataFolder + QStringLiteral("/library-links"), linkBytes}, inflate),
+      FSync(FStore, accounts, serviceBase, quotaBytes, {dataFolder + QStringLiteral("/library-links"), linkBytes, syncLinks}, inflate),
       FShare(FStore, accounts, serviceBase)
 {
 }

@@ -21,9 +21,10 @@ class TLibraryService {
 public:
     // dataFolder: the service's data folder; the files go to its "libraries",
     // the archives behind download links to its "library-links", where
-    // they take at most linkBytes in all.
+    // they take at most linkBytes in all; at most syncLinks links to sync
+    // patches live at once.
     TLibraryService(TSqliteDatabase& db, TAccountStore& accounts, const QString& dataFolder, std::function<QString()> serviceBase,
-                    qint64 quotaBytes, TInflateBudget& inflate, qint64 linkBytes);
+                    qint64 quotaBytes, TInflateBudget& inflate, qint64 linkBytes, int syncLinks);
 
     // Opens the tables and adds the endpoints; after the list of endpoints
     // not served yet, whose "/lib/..." entries these replace.

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 namespace PlvService {
 
@@ -67,7 +68,7 @@ TLibRefusal LibFull()
 TLibrarySyncHandler::TLibrarySyncHandler(TLibraryStore& store, TAccountStore& accounts, std::function<QString()> serviceBase,
                                          qint64 quotaBytes, const TLinkPlace& links, TInflateBudget& inflate)
     : FStore(store), FAccess(store, accounts), FServiceBase(std::move(serviceBase)), FQuotaBytes(quotaBytes), FInflate(inflate),
-      FLinks(links.Folder, std::chrono::seconds(LinkLifeSeconds), links.MaxBytes)
+      FLinks(links.Folder, std::chrono::seconds(LinkLifeSeconds), links.MaxBytes, links.MaxSyncLinks)
 {
 }
 
@@ -86,9 +87,9 @@ TLibraryIndex TLibrarySyncHandler::StoredIndex(const TLibRecord& library, qint64
     return text.isEmpty() ? TLibraryIndex() : TLibraryIndex::Parse(text);
 }
 
-QString TLibrarySyncHandler::Link(const std::function<void(TZipWriter& zip)>& write)
+QString TLibrarySyncHandler::Link(TLinkedFiles::TSlot slot, const std::function<void(TZipWriter& zip)>& write)
 {
-    return FServiceBase() + QStringLiteral("/lib/file/") + FLinks.Keep(write) + QStringLiteral(".zip");
+    return FServiceBase() + QStringLiteral("/lib/file/") + FLinks.Keep(std::move(slot), write) + QStringLiteral(".zip");
 }
 
 // A version's state never changes: its archive is named by the library and
@@ -148,18 +149,37 @@ qint64 TLibrarySyncHandler::Room(qint64 account)
     return FQuotaBytes - FStore.StoredBytes(account);
 }
 
+bool TLibrarySyncHandler::NeedsPatch(const TLibRecord& library, const TLibMerge& merge, qint64 clientVersion)
+{
+    return !merge.ToDownload.isEmpty() || clientVersion < library.ThumbVersion;
+}
+
+// The slot of a patch's link is taken before the sync commits anything, so
+// a sync refused for want of one leaves the library as it was.
+TLinkedFiles::TSlot TLibrarySyncHandler::PatchSlot(qint64 account, const TLibRecord& library, const TLibMerge& merge, qint64 clientVersion)
+{
+    return NeedsPatch(library, merge, clientVersion) ? FLinks.TakeSlot(account) : TLinkedFiles::TSlot();
+}
+
 // The components the client lacks, the pictures they refer to and, when it
 // changed since the client's version, the library's own picture.
-QString TLibrarySyncHandler::PatchLink(const TLibRecord& library, const TLibMerge& merge, qint64 version, qint64 clientVersion)
+QString TLibrarySyncHandler::PatchLink(const TLibRecord& library, const TLibMerge& merge, qint64 version, qint64 clientVersion,
+                                       TLinkedFiles::TSlot slot, qint64 account)
 {
-    const bool picture = clientVersion < library.ThumbVersion;
-    if (merge.ToDownload.isEmpty() && !picture)
+    if (!NeedsPatch(library, merge, clientVersion))
         return QString();
+    if (!slot.IsHeld())
+        slot = FLinks.TakeSlot(account);
+    const bool picture = clientVersion < library.ThumbVersion;
+    // Only the files the archive may hold are kept with the link: those of
+    // the components sent and those of no component (pictures).
+    const QSet<QString> sent(merge.ToDownload.cbegin(), merge.ToDownload.cend());
     QHash<QString, TLibFile> byPath;
     for (const TLibFile& file : FStore.Files(library.Row))
-        byPath.insert(file.Path, file);
+        if (file.Component.isEmpty() || sent.contains(file.Component))
+            byPath.insert(file.Path, file);
     // Kept with the link by value: the archive may be written again later.
-    return Link([this, byPath, merged = merge.Merged, toDownload = merge.ToDownload, version, picture](TZipWriter& zip) {
+    return Link(std::move(slot), [this, byPath, merged = merge.Merged, toDownload = merge.ToDownload, version, picture](TZipWriter& zip) {
         zip.AddStored(QStringLiteral("index.xml"), merged.Write(version).toStdString());
         QSet<QString> added;
         const auto add = [&](const QString& path) {
@@ -230,9 +250,10 @@ TServiceReply TLibrarySyncHandler::Sync(const TRequestFields& fields)
         const bool known = clientVersion > 0 && clientVersion <= library.Version;
         const TLibraryIndex base = known ? StoredIndex(library, clientVersion) : TLibraryIndex();
         const TLibMerge merge = TLibraryMerger::Merge(local, base, stored, call.Access == TLibAccess::Owner);
+        TLinkedFiles::TSlot slot = PatchSlot(call.Account.ID, library, merge, clientVersion);
         if (call.Access == TLibAccess::Owner)
             library = CommitWithoutFiles(library, stored, merge);
-        const QString patch = PatchLink(library, merge, library.Version, clientVersion);
+        const QString patch = PatchLink(library, merge, library.Version, clientVersion, std::move(slot), call.Account.ID);
         TServiceReply reply = TServiceReply::Success();
         auto& a = reply.Allocator();
         reply.Add("toDelete", LibTextArray(merge.ToDelete, a));

@@ -22,11 +22,12 @@ class TLibrarySyncHandler {
 public:
     // serviceBase: the address links start with ("http://127.0.0.1:PORT/v5");
     // links: where the archives behind links are kept while they live,
-    // and how many bytes they may take; inflate: the service's room for
-    // unpacking uploads.
+    // how many bytes they may take and how many sync patch links may live
+    // at once; inflate: the service's room for unpacking uploads.
     struct TLinkPlace {
         QString Folder;
         qint64 MaxBytes = 0;
+        int MaxSyncLinks = 0;
     };
     TLibrarySyncHandler(TLibraryStore& store, TAccountStore& accounts, std::function<QString()> serviceBase, qint64 quotaBytes,
                         const TLinkPlace& links, TInflateBudget& inflate);
@@ -50,14 +51,21 @@ public:
 private:
     std::shared_ptr<std::mutex> LibraryLock(qint64 row);
     TLibraryIndex StoredIndex(const TLibRecord& library, qint64 version);
-    // The address of an archive written by `write` to a file of its own.
-    QString Link(const std::function<void(TZipWriter& zip)>& write);
+    // The address of an archive written by `write` to a file of its own,
+    // whose link holds `slot`.
+    QString Link(TLinkedFiles::TSlot slot, const std::function<void(TZipWriter& zip)>& write);
     // A link to the archive of the library's whole state at its version,
     // written once for every download of that version.
     QString StateLink(const TLibCurrent& state);
 
-    // The link to what the client lacks; empty when it lacks nothing.
-    QString PatchLink(const TLibRecord& library, const TLibMerge& merge, qint64 version, qint64 clientVersion);
+    // Whether the client lacks anything the sync's patch would bring.
+    static bool NeedsPatch(const TLibRecord& library, const TLibMerge& merge, qint64 clientVersion);
+    // The slot of the patch's link, when the sync needs one; none otherwise.
+    TLinkedFiles::TSlot PatchSlot(qint64 account, const TLibRecord& library, const TLibMerge& merge, qint64 clientVersion);
+    // The link to what the client lacks, held in `slot` (taken for the
+    // account when empty); empty when it lacks nothing.
+    QString PatchLink(const TLibRecord& library, const TLibMerge& merge, qint64 version, qint64 clientVersion, TLinkedFiles::TSlot slot,
+                      qint64 account);
     TLibRecord CommitWithoutFiles(const TLibRecord& library, const TLibraryIndex& stored, const TLibMerge& merge);
     TLibPatchContent Unpack(qint64 account, const std::string& archive, qint64 room, TInflateBudget::TLease& unpacking);
     std::vector<TLibFile> StoreFiles(const TLibPatchContent& content, qint64 room, const QStringList& announced, bool& pictureChanged);

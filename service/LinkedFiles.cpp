@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -25,8 +26,28 @@ QString NewLinkKey()
 
 } // namespace
 
-TLinkedFiles::TLinkedFiles(QString folder, std::chrono::milliseconds life, qint64 maxBytes)
-    : FFolder(std::move(folder)), FLife(life), FMaxBytes(maxBytes)
+TLinkedFiles::TSlot::TSlot(TSlot&& other) noexcept : FFiles(std::exchange(other.FFiles, nullptr)), FAccount(other.FAccount) {}
+
+TLinkedFiles::TSlot& TLinkedFiles::TSlot::operator=(TSlot&& other) noexcept
+{
+    if (this != &other) {
+        TSlot gone(std::move(*this));
+        FFiles = std::exchange(other.FFiles, nullptr);
+        FAccount = other.FAccount;
+    }
+    return *this;
+}
+
+TLinkedFiles::TSlot::~TSlot()
+{
+    if (!FFiles)
+        return;
+    const std::lock_guard<std::mutex> hold(FFiles->FLock);
+    FFiles->GiveSlot(FAccount);
+}
+
+TLinkedFiles::TLinkedFiles(QString folder, std::chrono::milliseconds life, qint64 maxBytes, int maxSlots)
+    : FFolder(std::move(folder)), FLife(life), FMaxBytes(maxBytes), FMaxSlots(maxSlots)
 {
     if (!QDir().mkpath(FFolder))
         throw std::runtime_error("cannot create the folder of download links " + FFolder.toStdString());
@@ -69,34 +90,58 @@ void TLinkedFiles::TakeRoom(qint64 bytes)
     FBytes += bytes;
 }
 
+// An archive larger than the whole room is counted to its end without being
+// written, so that the refusal can say how large it is; it never takes room
+// from the others.
 qint64 TLinkedFiles::Write(const QString& path, const TRecipe& write)
 {
     QFile file(path);
     qint64 taken = 0;
+    qint64 size = 0;
     try {
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             throw std::runtime_error("cannot create a download file: " + file.errorString().toStdString());
-        TZipWriter zip([&](const char* data, size_t size) {
+        TZipWriter zip([&](const char* data, size_t length) {
+            size += qint64(length);
+            if (size > FMaxBytes)
+                return GiveBack(taken);
             {
                 const std::lock_guard<std::mutex> hold(FLock);
-                TakeRoom(qint64(size));
+                TakeRoom(qint64(length));
             }
-            taken += qint64(size);
-            if (file.write(data, qint64(size)) != qint64(size))
+            taken += qint64(length);
+            if (file.write(data, qint64(length)) != qint64(length))
                 throw std::runtime_error("cannot write a download file: " + file.errorString().toStdString());
         });
         write(zip);
         zip.Finish();
+        if (size > FMaxBytes)
+            throw TooLarge(size);
         if (!file.flush())
             throw std::runtime_error("cannot write a download file: " + file.errorString().toStdString());
         file.close();
     } catch (...) {
         file.remove();
-        const std::lock_guard<std::mutex> hold(FLock);
-        FBytes -= taken;
+        GiveBack(taken);
         throw;
     }
     return taken;
+}
+
+void TLinkedFiles::GiveBack(qint64& taken)
+{
+    const std::lock_guard<std::mutex> hold(FLock);
+    FBytes -= taken;
+    taken = 0;
+}
+
+EServiceRefusal TLinkedFiles::TooLarge(qint64 bytes) const
+{
+    const auto megabytes = [](qint64 count) { return QString::number(double(count) / (1024 * 1024), 'f', 1); };
+    return EServiceRefusal(TReplyCode::TooLargeForRoom,
+                           QStringLiteral("This download is too large for this service: it takes %1 MB, more than the %2 MB the "
+                                          "service has room for. Trying again will not help.")
+                               .arg(megabytes(bytes), megabytes(FMaxBytes)));
 }
 
 void TLinkedFiles::Adopt(const QString& content, const QString& part, qint64 bytes)
@@ -147,11 +192,41 @@ void TLinkedFiles::RemoveFile(const QString& content, TArchive& archive)
     archive.Bytes = 0;
 }
 
-QString TLinkedFiles::Keep(const TRecipe& write)
+TLinkedFiles::TSlot TLinkedFiles::TakeSlot(qint64 account)
 {
-    // A content of its own, named as its link is.
+    const std::lock_guard<std::mutex> hold(FLock);
+    if (FSlots >= FMaxSlots)
+        throw EServiceRefusal(TReplyCode::ServiceBusy,
+                              QStringLiteral("The service is busy preparing other downloads. Please try again in a few minutes."));
+    int& own = FSlotsOf[account];
+    if (own >= std::max(1, FMaxSlots / 16)) {
+        if (own == 0)
+            FSlotsOf.remove(account);
+        throw EServiceRefusal(TReplyCode::ServiceBusy,
+                              QStringLiteral("This account has too many downloads waiting to be fetched. Please try again in a few minutes."));
+    }
+    ++own;
+    ++FSlots;
+    std::cerr << "single download links: " << FSlots << " of " << FMaxSlots << " held" << std::endl;
+    return TSlot(this, account);
+}
+
+void TLinkedFiles::GiveSlot(qint64 account)
+{
+    --FSlots;
+    if (--FSlotsOf[account] <= 0)
+        FSlotsOf.remove(account);
+}
+
+QString TLinkedFiles::Keep(TSlot slot, const TRecipe& write)
+{
+    if (!slot.IsHeld())
+        throw std::logic_error("a single download link without a slot");
+    // A content of its own, named as its link is; the archive holds the slot from here.
     const QString key = NewLinkKey();
-    return Keep(key, key, write);
+    Keep(key, key, write, slot.FAccount);
+    slot.FFiles = nullptr;
+    return key;
 }
 
 QString TLinkedFiles::Keep(const QString& content, const TRecipe& write)
@@ -159,7 +234,7 @@ QString TLinkedFiles::Keep(const QString& content, const TRecipe& write)
     return Keep(content, NewLinkKey(), write);
 }
 
-QString TLinkedFiles::Keep(const QString& content, const QString& key, const TRecipe& write)
+QString TLinkedFiles::Keep(const QString& content, const QString& key, const TRecipe& write, qint64 slotOf)
 {
     {
         const std::lock_guard<std::mutex> hold(FLock);
@@ -172,6 +247,7 @@ QString TLinkedFiles::Keep(const QString& content, const QString& key, const TRe
     {
         const std::lock_guard<std::mutex> hold(FLock);
         AddLink(content, key, write);
+        FArchives[content].SlotOf = slotOf;
         Adopt(content, part, bytes);
     }
     FChanged.notify_all();
@@ -182,14 +258,16 @@ void TLinkedFiles::Drop(const QString& prefix)
 {
     const std::lock_guard<std::mutex> hold(FLock);
     FLinks.removeIf([&](const auto& link) { return link.value().Content.startsWith(prefix); });
-    for (auto it = FArchives.begin(); it != FArchives.end();) {
-        if (it.key().startsWith(prefix)) {
-            RemoveFile(it.key(), *it);
-            it = FArchives.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto it = FArchives.begin(); it != FArchives.end();)
+        it = it.key().startsWith(prefix) ? Erase(it) : std::next(it);
+}
+
+QHash<QString, TLinkedFiles::TArchive>::iterator TLinkedFiles::Erase(QHash<QString, TArchive>::iterator archive)
+{
+    RemoveFile(archive.key(), *archive);
+    if (archive->SlotOf >= 0)
+        GiveSlot(archive->SlotOf);
+    return FArchives.erase(archive);
 }
 
 // A file is opened under the lock, so that room for another archive cannot
@@ -250,8 +328,7 @@ void TLinkedFiles::SweepUntilStopped()
         FLinks.removeIf([&](const auto& link) { return link.value().Expires <= now; });
         for (auto it = FArchives.begin(); it != FArchives.end();) {
             if (it->Expires <= now) {
-                RemoveFile(it.key(), *it);
-                it = FArchives.erase(it);
+                it = Erase(it);
             } else {
                 next = std::min(next, it->Expires);
                 ++it;

@@ -80,6 +80,12 @@ std::optional<TServiceOptions> TServiceOptions::Parse(const QStringList& argumen
                 return std::nullopt;
             }
             options.LinkFilesBytes = qint64(number);
+        } else if (name == QLatin1String("--sync-links")) {
+            if (!ReadNumber(value, 1u << 20, number) || number < 1) {
+                error = QStringLiteral("bad number of sync links: %1").arg(value);
+                return std::nullopt;
+            }
+            options.SyncLinks = int(number);
         } else if (name == QLatin1String("--mark-abnormal")) {
             options.MarkAbnormalEmail = value;
         } else if (name == QLatin1String("--approve-template")) {
@@ -136,7 +142,7 @@ QString TServiceOptions::Usage()
         "                        [--export-tool PATH] [--export-timeout MS] [--export-memory BYTES]\n"
         "                        [--preview-wait MS] [--min-upload-rate BYTES] [--release-key PEM]\n"
         "                        [--first-byte-deadline MS] [--inflate-memory BYTES] [--inflate-wait MS]\n"
-        "                        [--link-files BYTES]\n"
+        "                        [--link-files BYTES] [--sync-links N]\n"
         "       plotvane-service --data DIR --mark-abnormal EMAIL\n"
         "       plotvane-service --data DIR --list-pending-templates\n"
         "       plotvane-service --data DIR --approve-template ID\n"

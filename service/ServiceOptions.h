@@ -34,9 +34,15 @@ struct TServiceOptions {
     // What the archives behind library download links may take on disk in
     // all. Room for a new one is made by removing the files used longest
     // ago (their links write them again when fetched); an archive that finds
-    // no room is refused as busy, so this is kept well above the largest
-    // library an account can store.
+    // no room is refused as busy, and one larger than the whole room as too
+    // large, so this is kept well above the largest library an account can
+    // store.
     qint64 LinkFilesBytes = 2048ll * 1024 * 1024;
+    // How many links to library sync patches may live at once (each keeps
+    // what its archive is made of in memory for ten minutes); an account
+    // may hold a sixteenth of them. A sync that finds none free is refused
+    // as busy before it changes anything.
+    int SyncLinks = 4096;
     // Set: mark this account abnormal (its logins are refused, its tokens
     // dropped) and exit instead of serving.
     QString MarkAbnormalEmail;

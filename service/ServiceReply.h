@@ -43,6 +43,10 @@ enum class TReplyCode : int {
     // Too many uploads are being unpacked at once; the request may be sent
     // again a little later.
     ServiceBusy = 1018,
+    // What the request asks for is larger than the whole room the service
+    // keeps for it (a download archive beyond --link-files): asking again
+    // does not help.
+    TooLargeForRoom = 1019,
     // Team projects: a commit based on a version that is no longer the
     // current one (check again), a patch or diff naming entries its index
     // does not declare, a request of an account that is no member, a page

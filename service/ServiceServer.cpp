@@ -481,7 +481,7 @@ struct TServiceServer::TImpl {
     TTeamLockHandler TeamLocks;
     TTeamProjectHandler TeamProjects;
     TServiceRouter Router;
-    TLibraryService Libraries{Database, Accounts, DataFolder, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }, Options.UploadQuotaBytes, Inflate, Options.LinkFilesBytes};
+    TLibraryService Libraries{Database, Accounts, DataFolder, [this] { return QStringLiteral("http://%1:%2/v5").arg(QLatin1String(KHost)).arg(Port); }, Options.UploadQuotaBytes, Inflate, Options.LinkFilesBytes, Options.SyncLinks};
     Net::TDeadlineServer Server{Net::TDeadlineStream::TProgressRule{std::chrono::milliseconds(Options.RequestDeadlineMs),
                                                                     std::chrono::milliseconds(Options.RequestDeadlineMs),
                                                                     double(Options.MinUploadRate)},

@@ -281,6 +281,14 @@ TEST_F(MainWindowUpdateTest, AFailedDownloadOffersTheReleasePage)
 {
     TestSupport::TLocalHttpServer stand;
     stand.Server().Get("/software/package/.*", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    // Asked before each signed request, as a service on this computer is:
+    // it names the settings file that holds its secret, here the program's
+    // own. Answered with anything else, the program's question waits for
+    // the signature the reply below is being made with.
+    stand.Server().Get(".*/service/secretfile", [](const httplib::Request&, httplib::Response& res) {
+        const QJsonObject reply{{"code", 0}, {"message", "OK"}, {"payload", QJsonObject{{"file", QFileInfo(ServiceSettingsFile()).absoluteFilePath()}}}};
+        res.set_content(QJsonDocument(reply).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    });
     stand.Server().Get(".*", [&](const httplib::Request&, httplib::Response& res) {
         // Signed as the service signs, with the program's shared secret.
         QJsonObject reply{{"code", 0},

@@ -33,8 +33,12 @@
 #include "ui/userlibs/FrameUserLibs.h"
 #include "ui/userlibs/UUserLibShareUserRow.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,7 +75,8 @@ QString LibCloudNewestToast(const QObject& window)
 
 class MainWindowUserLibCloud : public TRealWindowTest {
 protected:
-    MainWindowUserLibCloud() : TRealWindowTest(QSize(1200, 800))
+    // serviceOptions: further options of the service, such as its room for downloads.
+    explicit MainWindowUserLibCloud(const QStringList& serviceOptions = {}) : TRealWindowTest(QSize(1200, 800)), Service(serviceOptions)
     {
         SetToastHandler([](const QString&) {});
         SetServiceBaseURL(Service.Process().Address());
@@ -308,7 +313,45 @@ protected:
     std::map<QString, std::function<void(QDialog&)>> Acts;
 };
 
+// The service keeps only 1 MiB, its least, for the archives of downloads.
+class MainWindowUserLibSmallDownloadRoom : public MainWindowUserLibCloud {
+protected:
+    MainWindowUserLibSmallDownloadRoom() : MainWindowUserLibCloud({QStringLiteral("--link-files"), QString::number(1024 * 1024)}) {}
+};
+
 } // namespace
+
+// A library whose archive is larger than all the room the service keeps for
+// downloads can never come from it: the sync on another installation says
+// so, with the sizes, instead of asking the user to try again in a minute.
+TEST_F(MainWindowUserLibSmallDownloadRoom, ALibraryLargerThanTheServicesDownloadRoomIsToldAsSuch)
+{
+    ASSERT_TRUE(Service.IsRunning());
+    UseDataFolder(First);
+    SignInAsAnna();
+    TVellUserLib* photos = GetUserLibManager().Group().CreateLib(QStringLiteral("Photos"), QString());
+    ASSERT_NE(photos, nullptr);
+    // A component of 2 MB that does not shrink much when packed.
+    QByteArray noise(1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    AddComponent(*photos, QString::fromLatin1(noise.toHex()));
+    GetUserLibManager().BuildLibrary(true, QString());
+    ASSERT_EQ(ClickSync(), MessageText(TVellMessageID::msgUserLibSyncSucceedHint)) << "uploads need no download room";
+
+    UseDataFolder(Second);
+    SignInAsAnna();
+    const QString told = ClickSync();
+    EXPECT_TRUE(told.startsWith(MessageText(TVellMessageID::msgUserLibSyncFailedHint))) << qPrintable(told);
+    // The archive holds at least the component's 2 MB.
+    const QRegularExpressionMatch sizes
+        = QRegularExpression(QStringLiteral(R"(\nPhotos: This download is too large for this service: it takes (\d+\.\d) MB, )"
+                                            R"(more than the 1\.0 MB the service has room for\.)"))
+              .match(told);
+    ASSERT_TRUE(sizes.hasMatch()) << qPrintable(told);
+    EXPECT_GE(sizes.captured(1).toDouble(), 2.0) << qPrintable(told);
+    EXPECT_FALSE(told.contains(QStringLiteral("busy"))) << qPrintable(told);
+    EXPECT_TRUE(PanelTitles().isEmpty()) << "nothing came";
+}
 
 TEST_F(MainWindowUserLibCloud, LibrariesFollowTheAccountAndAreSharedAndSubscribed)
 {

@@ -118,7 +118,7 @@ protected:
     TLibraryStore Store{Db, LibAccounts().Folder + QStringLiteral("/libraries")};
     TInflateBudget Inflate{1 << 30, std::chrono::seconds(10)};
     TLibrarySyncHandler Sync{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }, 1 << 20,
-                             {LibAccounts().Folder + QStringLiteral("/library-links"), 1 << 30}, Inflate};
+                             {LibAccounts().Folder + QStringLiteral("/library-links"), 1 << 30, 4096}, Inflate};
     TLibraryShareHandler Share{Store, AccountStore, [] { return QStringLiteral("http://127.0.0.1:1/v5"); }};
 
     void SetUp() override

@@ -11,16 +11,25 @@
 #include "SyncArchive.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -149,8 +158,9 @@ TEST(ServiceMemory, LibraryDownloadLinksShareOneArchiveFilePerVersion)
 // a 200 MiB library took 4 GB of disk. Now the files stay within the room
 // set with --link-files: a new archive takes the place of the one used
 // longest ago, whose links stay good (the archive is written again when
-// fetched), and an archive that finds no room, even with every kept file
-// gone, is refused as busy while every link before it still fetches.
+// fetched), and an archive larger than the whole room is refused as too
+// large, saying its size and the room, while every link before it still
+// fetches.
 TEST(ServiceMemory, LibraryDownloadArchivesStayWithinTheirRoomAndNoLinkIsLost)
 {
     constexpr qint64 Room = 3 * MiB;
@@ -197,8 +207,12 @@ TEST(ServiceMemory, LibraryDownloadArchivesStayWithinTheirRoomAndNoLinkIsLost)
     const std::string tooLarge = UploadKinds::Noise(99, Room + MiB);
     ASSERT_EQ(UploadKinds::LibraryUpload(s.Client(), s.Anna().Token, Libraries, {tooLarge}), 0);
     const TRawReply refused = download(Libraries);
-    EXPECT_EQ(refused.Code(), 1018) << refused.Body;
-    EXPECT_NE(refused.Body.find("busy"), std::string::npos) << refused.Body;
+    // Not "busy, try again": it never fits, and the user is told its size and the room.
+    EXPECT_EQ(refused.Code(), 1019) << refused.Body;
+    EXPECT_TRUE(refused.Message().contains(QStringLiteral("too large"))) << refused.Body;
+    EXPECT_TRUE(refused.Message().contains(QStringLiteral(" 4.0 MB"))) << refused.Body;
+    EXPECT_TRUE(refused.Message().contains(QStringLiteral(" 3.0 MB"))) << refused.Body;
+    EXPECT_FALSE(refused.Message().contains(QStringLiteral("busy"))) << refused.Body;
     EXPECT_GT(kept(), 0) << "the kept archives stay for an archive that does not fit";
     EXPECT_TRUE(holds(replies.back(), data.back()));
 }
@@ -255,4 +269,201 @@ TEST(ServiceMemory, AnotherAccountsUploadsGetRoomBesideOneAccountsFlood)
     EXPECT_GE(smallTurns, SmallUploads) << "each small upload took its share while the flood went on";
     for (const TRoomLine& line : lines)
         EXPECT_LE(line.Held, Bound) << line.Held / MiB << " MiB held at once";
+}
+
+namespace {
+
+// A stored library file the test holds back: the service's read of it waits
+// until the test lets it through, so an archive being written holds its room
+// for as long as the test wants. Let through at the end whatever happened.
+class THeldBlob {
+public:
+    THeldBlob(const QString& storeFolder, const std::string& bytes)
+        : FPath(storeFolder + QLatin1Char('/')
+                + QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex()))
+    {
+        FHeld = QFile::remove(FPath) && ::mkfifo(FPath.toLocal8Bit().constData(), 0600) == 0;
+    }
+    ~THeldBlob() { LetThrough(); }
+    bool IsHeld() const { return FHeld; }
+    // The reader, if one waits, reads an empty file; a later reader is not held.
+    void LetThrough()
+    {
+        if (!FHeld)
+            return;
+        const int fd = ::open(FPath.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        QFile::remove(FPath);
+        QFile(FPath).open(QIODevice::WriteOnly);
+        FHeld = false;
+    }
+
+private:
+    QString FPath;
+    bool FHeld = false;
+};
+
+// A library of two components, the large one's file stored first.
+int TwoComponentUpload(TServiceClient& client, const std::string& token, const std::string& first, const std::string& second)
+{
+    PlvService::TLibraryIndex index;
+    index.LibGuid = QStringLiteral("held");
+    index.Name = QStringLiteral("Held");
+    for (const QString& id : {QStringLiteral("c1"), QStringLiteral("c2")})
+        index.Components.insert(id, PlvService::TLibComponent{id, false, QString(), QString()});
+    const std::string archive = UploadKinds::ClientZip({{QStringLiteral("index.xml"), index.Write(0).toStdString()},
+                                                        {QStringLiteral("c1.xml"), first},
+                                                        {QStringLiteral("c2.xml"), second}},
+                                                       false);
+    return client.Post("/lib/upload?Token=" + token, {TServiceClient::File("file", archive, "lib.zip")}).Code();
+}
+
+} // namespace
+
+// A link whose archive went to make room is written again when fetched.
+// While the room is held by an archive being written, that fetch finds no
+// room: it is answered 503 with Retry-After, the link stays good, and once
+// the room is free the same link sends its archive's very bytes.
+TEST(ServiceMemory, ALinkWhoseArchiveCannotBeWrittenAgainAsksToComeBackAndStaysGood)
+{
+    constexpr qint64 Room = 3 * MiB;
+    TeamFixture::TTeamService s({QStringLiteral("--link-files"), QString::number(Room)});
+    ASSERT_TRUE(s.IsRunning());
+    const QDir links(s.Process().DataFolder() + QStringLiteral("/library-links"));
+    const std::string token = s.Anna().Token;
+    const auto libraryId = [&](const char* name) {
+        const TRawReply libraries = s.Client().Get("/lib/list?Token=" + token);
+        for (const rapidjson::Value& library : libraries.Json["libs"].GetArray())
+            if (std::string(library["name"].GetString()) == name)
+                return std::string(library["id"].GetString());
+        ADD_FAILURE() << "no library " << name << ": " << libraries.Body;
+        return std::string();
+    };
+
+    const std::string data = UploadKinds::Noise(7, MiB);
+    ASSERT_EQ(UploadKinds::LibraryUpload(s.Client(), token, 0, {data}), 0);
+    const TRawReply first = s.Client().Get("/lib/download?Token=" + token + "&id=" + libraryId("Library0"));
+    ASSERT_EQ(first.Code(), 0) << first.Body;
+    const std::string link = QString::fromUtf8(first.Json["URL"].GetString()).mid(s.Process().Address().size()).toStdString();
+
+    // A second library whose archive takes most of the room and whose last
+    // file is held back, so its archive stays in the middle of being written.
+    const std::string large = UploadKinds::Noise(8, Room - MiB / 2);
+    const std::string held = "the component the test holds back";
+    ASSERT_EQ(TwoComponentUpload(s.Client(), token, large, held), 0);
+    THeldBlob blob(s.Process().DataFolder() + QStringLiteral("/libraries"), held);
+    ASSERT_TRUE(blob.IsHeld());
+    const std::string heldId = libraryId("Held");
+    auto writing = std::async(std::launch::async, [&] {
+        TServiceClient client(s.Process());
+        return client.Get("/lib/download?Token=" + token + "&id=" + heldId);
+    });
+    const auto writtenSoFar = [&] {
+        qint64 largest = 0;
+        for (const QFileInfo& file : links.entryInfoList(QDir::Files))
+            largest = std::max(largest, file.size());
+        return largest;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (writtenSoFar() < qint64(large.size()) && waited.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_GE(writtenSoFar(), qint64(large.size())) << "the held archive is being written";
+
+    httplib::Client client("127.0.0.1", s.Process().Port());
+    client.set_read_timeout(60);
+    const httplib::Result busy = client.Get(link);
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->status, 503) << busy->body;
+    EXPECT_EQ(busy->get_header_value("Retry-After"), "60");
+    TRawReply busyReply;
+    busyReply.Json.Parse(busy->body.c_str());
+    EXPECT_EQ(busyReply.Code(), 1018) << busy->body;
+
+    blob.LetThrough();
+    EXPECT_EQ(writing.get().Code(), 0) << "the held archive was written once its file came";
+    const httplib::Result again = client.Get(link);
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->status, 200) << again->body.substr(0, 200);
+    std::string sent;
+    for (const PlvService::TSyncArchiveEntry& entry : PlvService::TSyncArchive::Read(again->body, 2 * MiB))
+        if (entry.Name == QLatin1String("c0.xml"))
+            sent = entry.Bytes;
+    EXPECT_TRUE(sent == data) << "the link's own archive, written again";
+}
+
+// Each library sync that sends the client what it lacks got a link of its
+// own whose recipe stayed in memory for ten minutes, however many syncs came.
+// Now at most --sync-links of them live at once, an account holding at most
+// a sixteenth of them (at least one): a sync that finds none free is refused
+// as busy, and every link already handed out still fetches its archive.
+TEST(ServiceMemory, SyncPatchLinksStayWithinTheirBoundAndEachHandedOutStillFetches)
+{
+    constexpr int Bound = 2;
+    constexpr int Calls = 12;
+    TeamFixture::TTeamService s({QStringLiteral("--sync-links"), QString::number(Bound)});
+    ASSERT_TRUE(s.IsRunning());
+    const std::vector<const TeamFixture::TAccount*> accounts{&s.Anna(), &s.Ben(), &s.Carl()};
+    std::vector<std::string> data;
+    std::vector<std::string> ids;
+    for (int i = 0; i < 3; ++i) {
+        data.push_back(UploadKinds::Noise(quint32(40 + i), 64 * 1024));
+        ASSERT_EQ(UploadKinds::LibraryUpload(s.Client(), accounts[size_t(i)]->Token, i, {data.back()}), 0);
+        const TRawReply libraries = s.Client().Get("/lib/list?Token=" + accounts[size_t(i)]->Token);
+        ASSERT_EQ(libraries.Json["libs"].Size(), 1u) << libraries.Body;
+        ids.push_back(libraries.Json["libs"][0]["id"].GetString());
+    }
+    // A fresh installation's sync: it has none of the components, so each
+    // reply links to a patch with all of them.
+    std::vector<std::vector<std::string>> links(3);
+    const auto syncAtOnce = [&](int i) {
+        PlvService::TLibraryIndex index;
+        index.LibGuid = QStringLiteral("g%1").arg(i);
+        index.Name = QStringLiteral("Library%1").arg(i);
+        std::mutex guard;
+        return UploadKinds::AtOnce(
+            Calls,
+            [&](TServiceClient& client, int) {
+                const TRawReply reply = client.Post("/lib/sync?Token=" + accounts[size_t(i)]->Token,
+                                                    {TServiceClient::Field("id", ids[size_t(i)]), TServiceClient::Field("version", "0"),
+                                                     TServiceClient::File("file", index.Write(0).toStdString(), "index.xml")});
+                if (reply.Code() == 0) {
+                    const std::lock_guard<std::mutex> hold(guard);
+                    links[size_t(i)].push_back(reply.Json["patchPath"].GetString());
+                }
+                return reply.Code();
+            },
+            s.Process());
+    };
+    const auto count = [](const std::vector<int>& codes, int code) { return std::ranges::count(codes, code); };
+
+    const std::vector<int> anna = syncAtOnce(0);
+    EXPECT_EQ(count(anna, 0), 1) << "one account holds its share, one link";
+    EXPECT_EQ(count(anna, 1018), Calls - 1);
+    const std::vector<int> ben = syncAtOnce(1);
+    EXPECT_EQ(count(ben, 0), 1) << "another account still finds a link free";
+    const std::vector<int> carl = syncAtOnce(2);
+    EXPECT_EQ(count(carl, 1018), Calls) << "every link of the service is held";
+
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(links[size_t(i)].size(), 1u);
+        const std::string archive = s.Client().Send("GET", links[size_t(i)][0].substr(s.Process().Address().size())).Body;
+        std::string sent;
+        for (const PlvService::TSyncArchiveEntry& entry : PlvService::TSyncArchive::Read(archive, MiB))
+            if (entry.Name == QStringLiteral("c%1.xml").arg(i))
+                sent = entry.Bytes;
+        EXPECT_TRUE(sent == data[size_t(i)]) << "the link handed out to account " << i << " fetches its patch";
+    }
+
+    s.StopService();
+    static const QRegularExpression held(QStringLiteral(R"(^single download links: (\d+) of (\d+) held$)"),
+                                         QRegularExpression::MultilineOption);
+    int most = 0;
+    for (auto match = held.globalMatch(s.Process().ErrorOutput()); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        EXPECT_EQ(found.captured(2).toInt(), Bound);
+        most = std::max(most, found.captured(1).toInt());
+    }
+    EXPECT_EQ(most, Bound) << "the service's own count of live links";
 }

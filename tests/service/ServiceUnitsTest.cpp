@@ -203,10 +203,10 @@ TEST(LinkedFiles, KeepsEachArchiveInAFileUntilItsLinkExpires)
     QFile left(folder + QStringLiteral("/0123456789abcdef0123456789abcdef.zip"));
     ASSERT_TRUE(left.open(QIODevice::WriteOnly));
     left.close();
-    TLinkedFiles links(folder, std::chrono::milliseconds(300), 1 << 30);
+    TLinkedFiles links(folder, std::chrono::milliseconds(300), 1 << 30, 16);
     EXPECT_TRUE(QDir(folder).isEmpty()) << "a link does not outlive the service";
     const std::string big(1 << 20, 'b');
-    const QString key = links.Keep([&](TZipWriter& zip) {
+    const QString key = links.Keep(links.TakeSlot(1), [&](TZipWriter& zip) {
         zip.AddStored(QStringLiteral("index.xml"), "<index/>");
         zip.AddStored(QStringLiteral("c.xml"), big);
     });
@@ -225,12 +225,46 @@ TEST(LinkedFiles, KeepsEachArchiveInAFileUntilItsLinkExpires)
     EXPECT_EQ(entries[1].Bytes, big);
 }
 
+// A single link holds its slot until it expires, so the service's count of
+// them cannot leak: a slot that goes unused, or whose archive is refused,
+// is given back at once, and one held by a link when the link expires.
+TEST(LinkedFiles, ASingleLinkHoldsItsSlotUntilItExpires)
+{
+    TLinkedFiles links(TestSupport::NewTempFolder() + QStringLiteral("/links"), std::chrono::milliseconds(300), 1 << 20, 1);
+    const auto slotFree = [&] {
+        try {
+            links.TakeSlot(2);
+            return true;
+        } catch (const EServiceRefusal& refusal) {
+            EXPECT_EQ(refusal.Code(), TReplyCode::ServiceBusy);
+            return false;
+        }
+    };
+    {
+        const TLinkedFiles::TSlot unused = links.TakeSlot(1);
+        EXPECT_FALSE(slotFree());
+    }
+    EXPECT_TRUE(slotFree()) << "an unused slot is given back";
+    EXPECT_THROW(links.Keep(links.TakeSlot(1), [](TZipWriter& zip) { zip.AddStored(QStringLiteral("c.xml"), std::string(2 << 20, 'x')); }),
+                 EServiceRefusal);
+    EXPECT_TRUE(slotFree()) << "the slot of a refused archive is given back";
+
+    const QString key = links.Keep(links.TakeSlot(1), [](TZipWriter& zip) { zip.AddStored(QStringLiteral("index.xml"), "<index/>"); });
+    EXPECT_TRUE(links.Open(key));
+    EXPECT_FALSE(slotFree()) << "the link holds its slot";
+    const QDeadlineTimer deadline(10000);
+    while (!slotFree() && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(links.Open(key));
+    EXPECT_TRUE(slotFree()) << "the slot comes back when the link expires";
+}
+
 // Links to one named content share its file, written once; the file stays
 // while any of them lives, and dropping the content ends every link to it.
 TEST(LinkedFiles, LinksToOneContentShareItsFileUntilTheLastExpiresOrItIsDropped)
 {
     const QString folder = TestSupport::NewTempFolder() + QStringLiteral("/links");
-    TLinkedFiles links(folder, std::chrono::milliseconds(600), 1 << 30);
+    TLinkedFiles links(folder, std::chrono::milliseconds(600), 1 << 30, 16);
     int written = 0;
     const auto write = [&](TZipWriter& zip) {
         ++written;
