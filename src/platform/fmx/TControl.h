@@ -153,7 +153,6 @@ public:
     // their drop shadows fall past its edge, as far as the clips around
     // the control allow (a repeated component casts its shadow as it would
     // outside its cell).
-    bool ShadowsPassClip() const { return FShadowsPassClip; }
     void SetShadowsPassClip(bool value);
     bool Locked() const { return FLocked; }
     void SetLocked(bool value) { FLocked = value; }
