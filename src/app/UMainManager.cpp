@@ -40,6 +40,7 @@ void TMainManager::AttachWorker(TVellPageWorker& worker)
     FSelectionChanged = events.SelectionChanged.Subscribe(
         [this](const QList<TVellComponent*>* components) { OnPageWorkerSelectedItemChange(components); });
     FContentSizeChanged = events.ContentSizeChanged.Subscribe([this] { OnPageWorkerContentSizeChanged(); });
+    FCanvasEmptied = events.CanvasEmptied.Subscribe([this] { OnPageWorkerCanvasEmptied(); });
     FRefusalChanged = events.EditRefusalChanged.Subscribe([this](TEditRefusal refusal) { OnPageWorkerEditRefusalChanged(refusal); });
     FSelectionStatus.Attach(worker, FPanels.SelectionLabel());
     worker.OnError = [this](TVellPageWorker*, const QString& code) { OnPageWorkerError(code); };
@@ -50,6 +51,7 @@ void TMainManager::DetachWorker(TVellPageWorker& worker)
     FPageLoaded.Reset();
     FSelectionChanged.Reset();
     FContentSizeChanged.Reset();
+    FCanvasEmptied.Reset();
     FRefusalChanged.Reset();
     FSelectionStatus.Detach();
     worker.OnError = nullptr;
@@ -105,6 +107,13 @@ void TMainManager::OnPageWorkerContentSizeChanged()
     UpdatePageStatusText(false, false);
 }
 
+// The status line named the page that left; the commands acted on it.
+void TMainManager::OnPageWorkerCanvasEmptied()
+{
+    UpdatePageStatusText(false, false);
+    FCommands.ActionListUpdate();
+}
+
 void TMainManager::OnPageWorkerError(const QString& code)
 {
     // A page that failed to load gets the hint; edits the canvas refused say
@@ -146,10 +155,14 @@ void TMainManager::UpdatePageStatusText(bool repaint, bool saving)
 {
     TVellPageWorker* worker = FCanvas.PageWorker();
     TVellPage* page = worker ? worker->CurrentPage() : nullptr;
-    if (!page || !FDocument.ProjectManager())
-        return;
-    const QString project = FDocument.ProjectManager()->GetProjectCaption();
     QLabel* status = FPanels.PageStatusLabel();
+    if (!page || !FDocument.ProjectManager()) {
+        // No page on the canvas: the line names none.
+        if (status && worker)
+            status->clear();
+        return;
+    }
+    const QString project = FDocument.ProjectManager()->GetProjectCaption();
     auto* tree = dynamic_cast<TVellProjectTree*>(FDocument.ProjectManager()->Display());
     if (saving && tree && tree->IsSavePropAlert())
         status->setText(QString(MessageText(TVellMessageID::msgProjectSaving)).replace(QStringLiteral("%s"), project));

@@ -36,6 +36,7 @@ public:
     void OnPageWorkerAfterPageLoad(TVellPage* page);
     void OnPageWorkerSelectedItemChange(const QList<TVellComponent*>* components);
     void OnPageWorkerContentSizeChanged();
+    void OnPageWorkerCanvasEmptied();
     void OnPageWorkerError(const QString& code);
     void OnPageWorkerEditRefusalChanged(TEditRefusal refusal);
 
@@ -67,6 +68,7 @@ private:
     TEvent<TVellPage*>::TSubscription FPageLoaded;
     TEvent<const QList<TVellComponent*>*>::TSubscription FSelectionChanged;
     TEvent<>::TSubscription FContentSizeChanged;
+    TEvent<>::TSubscription FCanvasEmptied;
     // The commands that edit the page show themselves off while it refuses edits.
     TEvent<TEditRefusal>::TSubscription FRefusalChanged;
 

@@ -17,12 +17,14 @@ void TSelectionStatus::Attach(TVellPageWorker& worker, QLabel* label)
     TPageEvents& events = worker.Events();
     FPageLoaded = events.PageLoaded.Subscribe([this](TVellPage*) { Update(); });
     FSelectionChanged = events.SelectionChanged.Subscribe([this](const QList<TVellComponent*>*) { Update(); });
+    FCanvasEmptied = events.CanvasEmptied.Subscribe([this] { Update(); });
 }
 
 void TSelectionStatus::Detach()
 {
     FPageLoaded.Reset();
     FSelectionChanged.Reset();
+    FCanvasEmptied.Reset();
     FWorker = nullptr;
 }
 

@@ -29,4 +29,5 @@ private:
     TVellPageWorker* FWorker = nullptr;
     TEvent<TVellPage*>::TSubscription FPageLoaded;
     TEvent<const QList<TVellComponent*>*>::TSubscription FSelectionChanged;
+    TEvent<>::TSubscription FCanvasEmptied;
 };

@@ -49,8 +49,10 @@
 #include <QScopeGuard>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -643,6 +645,57 @@ TEST_F(MainWindowDamagedProjectsTest, ClickingADamagedPageInTheTreeGivesThePageE
     EXPECT_EQ(Tree()->OpenItem(), item);
 
     ShowPage(home->ID());
+}
+
+// "Home" clicked in the tree, then "Second", whose stored bytes fail their
+// check: the property area and the status line no longer name Home, and
+// text typed after a click where Home's remark was shown reaches no page.
+TEST_F(MainWindowDamagedProjectsTest, ADamagedPageClickedInTheTreeLeavesNothingOfThePageBefore)
+{
+    QString entry;
+    OpenWithDamagedSecondPage(entry);
+    ASSERT_NE(window->ProjectManager(), nullptr);
+    TVellDocument& document = *window->ProjectManager()->VellDocument();
+    auto* home = static_cast<TVellPage*>(document.MainModule()->NodeItems().at(0));
+    auto* second = static_cast<TVellPage*>(document.MainModule()->NodeItems().at(1));
+    ASSERT_EQ(home->Title(), QStringLiteral("Home"));
+    ASSERT_EQ(second->Title(), QStringLiteral("Second"));
+    const auto clickInTree = [this](TVellPage* page) {
+        TVellTreeViewItem* item = Tree()->FindTreeViewItem(page);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(item).center());
+        QApplication::processEvents();
+    };
+    auto& status = *window->findChild<QLabel*>(QStringLiteral("Lab_PageWokeStatus"));
+    auto& selection = *window->findChild<QLabel*>(QStringLiteral("Tx_SelComName"));
+    TVellPropPanelContainer& props = *TMainWindowProbe::PropWindow(*window);
+    QPlainTextEdit& remark = *props.PagePropertyFrame()->RemarkEdit();
+
+    clickInTree(home);
+    ASSERT_EQ(Worker().CurrentPage(), home);
+    ASSERT_TRUE(remark.isVisibleTo(window.get())) << "Home's properties are shown";
+    ASSERT_FALSE(remark.visibleRegion().isEmpty());
+    const QPoint remarkAt = remark.mapTo(window.get(), remark.rect().center());
+    ASSERT_TRUE(status.text().contains(QStringLiteral("Home"))) << status.text().toStdString();
+    ASSERT_EQ(selection.text(), QStringLiteral("Home"));
+    const QString homeRemark = home->PageDocument()->Remark();
+
+    clickInTree(second);
+    ASSERT_EQ(Worker().CurrentPage(), nullptr) << "the canvas is empty";
+    EXPECT_FALSE(props.PagePropertyFrame()->isVisibleTo(window.get())) << "no page's properties";
+    EXPECT_FALSE(status.text().contains(QStringLiteral("Home"))) << status.text().toStdString();
+    EXPECT_FALSE(selection.text().contains(QStringLiteral("Home"))) << selection.text().toStdString();
+
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, remarkAt);
+    QApplication::processEvents();
+    QWidget* typedInto = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QTest::keyClicks(typedInto, QStringLiteral("not for Home"));
+    // The focus leaves with a click on the tree below its rows.
+    const QRect last = Tree()->visualItemRect(Tree()->FindTreeViewItem(document.MainModule()->NodeItems().last()));
+    ASSERT_LT(last.bottom() + 30, Tree()->viewport()->height());
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 20));
+    QApplication::processEvents();
+    EXPECT_EQ(home->PageDocument()->Remark(), homeRemark);
 }
 
 // With "Home" shown, the page panel's text size set to 22 and applied to

@@ -1,10 +1,12 @@
 // A component's drop shadow as the user meets it in the program's window: a
 // stored shadow shows under its shape on the canvas, in run mode, in the
 // exported picture of the page and in the copied image of the shape, and
-// nowhere else; the shadow rows of the property panel turn one on for a
-// selected shape with the mouse and keys.
+// nowhere else, also when the shape is repeated in a repeater's cell; the
+// shadow rows of the property panel turn one on for a selected shape with
+// the mouse and keys.
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellRootGroup.h"
+#include "model/components/kinds/containers/UVellRepeater.h"
 #include "platform/rtl/TScheduler.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -69,6 +72,38 @@ protected:
     {
         const QWidget& viewport = *window->WorkScrollArea()->viewport();
         return QRect(viewport.mapTo(window.get(), QPoint(0, 0)), viewport.size());
+    }
+
+    // The component clicked, then the canvas's context menu opened on it
+    // and the command chosen, as a click on it would.
+    void ClickAndChooseInMenu(TVellComponent& com, const QString& actionName)
+    {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, InWindow(com, QRectF(6, 6, 2, 2)).topLeft());
+        QApplication::processEvents();
+        window->SetPopupRunner([&](QMenu& menu, const QPoint&) {
+            for (QAction* action : menu.actions())
+                if (action->objectName() == actionName && action->isEnabled())
+                    action->trigger();
+        });
+        QWidget* viewport = window->WorkScrollArea()->viewport();
+        const QPoint at = viewport->mapFromGlobal(com.LocalToScreen(QPointF(8, 8)).toPoint());
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &click);
+        QApplication::processEvents();
+    }
+    // Run mode started with F5, its start delay passed.
+    void StartRunMode(Rtl::TManualClockScope& clock)
+    {
+        window->activateWindow();
+        QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_F5);
+        clock.Advance(TMainRunMode::StartDelayMs);
+        QApplication::processEvents();
+    }
+    void EndRunMode(Rtl::TManualClockScope& clock)
+    {
+        QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_Escape);
+        clock.Advance(TMainRunMode::FreeDelayMs);
+        QApplication::processEvents();
     }
 
     TVellPropPanelContainer& Props() const { return *TMainWindowProbe::PropWindow(*window); }
@@ -131,54 +166,25 @@ void ExpectShadowOfSDOnly(const QImage& shot, const std::function<QRect(const ch
     EXPECT_EQ(Failing(shot, at("SH", QRectF(10, 42, 40, 4)), White), 0) << "a shape without shadow casts none";
 }
 
-} // namespace
-
-TEST_F(MainWindowShadowTest, AStoredShadowShowsOnTheCanvasAndInRunMode)
+// The page exported as pictures with File's command: the picture of the
+// page shows SD's shadow below the red shape, at the picture's own scale.
+void ExpectShadowInExportedPicture(TFrm_Main& window, const QString& folder, const char* review)
 {
-    Rtl::TManualClockScope clock;
-    OpenShadowPage();
-    ASSERT_NE(Com("SD"), nullptr);
-    EXPECT_TRUE(Com("SD")->UseShadowEffect());
-    const auto at = [this](const char* id, QRectF local) { return InWindow(*Com(id), local); };
-    const QImage shot = Shot();
-    TestSupport::SaveImageForReview(shot.copy(Canvas()), "shadow_page_canvas");
-    ExpectShadowOfSDOnly(shot, at);
-
-    // Run mode paints the page's components as the canvas does.
-    window->activateWindow();
-    QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_F5);
-    clock.Advance(TMainRunMode::StartDelayMs);
-    QApplication::processEvents();
-    ASSERT_TRUE(Worker().GetIsPreview());
-    ASSERT_NE(Com("SD"), nullptr);
-    const QImage run = Shot();
-    TestSupport::SaveImageForReview(run, "shadow_page_run");
-    ExpectShadowOfSDOnly(run, at);
-    QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_Escape);
-    clock.Advance(TMainRunMode::FreeDelayMs);
-    QApplication::processEvents();
-}
-
-// The exported picture of the page shows the shadow below the red shape,
-// at the picture's own scale.
-TEST_F(MainWindowShadowTest, TheExportedPictureOfThePageShowsTheShadow)
-{
-    OpenShadowPage();
     const QString target = folder + QStringLiteral("/pictures");
     QDir().mkpath(target);
     AnswerPictureExportOfAllPages(target);
-    QAction* exportImages = window->Action(QStringLiteral("Act_ExportImages"));
+    QAction* exportImages = window.Action(QStringLiteral("Act_ExportImages"));
     ASSERT_NE(exportImages, nullptr);
-    window->ActionListUpdate();
+    window.ActionListUpdate();
     ASSERT_TRUE(exportImages->isEnabled());
     exportImages->trigger();
     QApplication::processEvents();
 
-    const QString project = window->ProjectManager()->VellDocument()->MainModule()->Title();
+    const QString project = window.ProjectManager()->VellDocument()->MainModule()->Title();
     const QImage picture = QImage(target + u'/' + project + QStringLiteral("/02-Shadows.png"))
                                    .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(picture.isNull());
-    TestSupport::SaveImageForReview(picture, "shadow_page_exported");
+    TestSupport::SaveImageForReview(picture, review);
     // SD is the page's only pure red: its extent gives where and how large
     // the picture shows it.
     QRect red;
@@ -194,6 +200,78 @@ TEST_F(MainWindowShadowTest, TheExportedPictureOfThePageShowsTheShadow)
     };
     EXPECT_EQ(Failing(picture, at(QRectF(20, 42, 80, 3)), BlueShadowOverWhite), 0);
     EXPECT_EQ(Failing(picture, at(QRectF(20, 60, 80, 6)), White), 0);
+}
+
+} // namespace
+
+TEST_F(MainWindowShadowTest, AStoredShadowShowsOnTheCanvasAndInRunMode)
+{
+    Rtl::TManualClockScope clock;
+    OpenShadowPage();
+    ASSERT_NE(Com("SD"), nullptr);
+    EXPECT_TRUE(Com("SD")->UseShadowEffect());
+    const auto at = [this](const char* id, QRectF local) { return InWindow(*Com(id), local); };
+    const QImage shot = Shot();
+    TestSupport::SaveImageForReview(shot.copy(Canvas()), "shadow_page_canvas");
+    ExpectShadowOfSDOnly(shot, at);
+
+    // Run mode paints the page's components as the canvas does.
+    StartRunMode(clock);
+    ASSERT_TRUE(Worker().GetIsPreview());
+    ASSERT_NE(Com("SD"), nullptr);
+    const QImage run = Shot();
+    TestSupport::SaveImageForReview(run, "shadow_page_run");
+    ExpectShadowOfSDOnly(run, at);
+    EndRunMode(clock);
+}
+
+// SD turned into a repeater from its context menu: the copy of SD in the
+// cell casts the same shadow below the cell, outside the cell and the
+// repeater, on the canvas, in run mode and in the exported picture.
+TEST_F(MainWindowShadowTest, AShapeRepeatedInARepeaterKeepsItsShadow)
+{
+    Rtl::TManualClockScope clock;
+    OpenShadowPage();
+    ASSERT_NE(Com("SD"), nullptr);
+    ClickAndChooseInMenu(*Com("SD"), QStringLiteral("Act_TranstoRepeater"));
+    auto* repeater = dynamic_cast<TVellRepeater*>(Worker().RootGroup()->GetSelOneItem());
+    ASSERT_NE(repeater, nullptr) << "SD became a repeater";
+    ASSERT_EQ(repeater->Cells().size(), 1);
+    ASSERT_EQ(repeater->Cells().first()->Items().size(), 1);
+    TVellComponent* copy = repeater->Cells().first()->Items().first();
+    ASSERT_TRUE(copy->UseShadowEffect());
+    ASSERT_EQ(repeater->Size(), QSizeF(120, 40)) << "the repeater is as large as its shape";
+    const QString repeaterID = repeater->ID();
+    // Nothing selected, so that no selection frame lies over the shadow.
+    QTest::keyClick(window->WorkScrollArea()->viewport(), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_TRUE(Worker().RootGroup()->SelItems().isEmpty());
+
+    // SH is the same as on the plain page; the repeated SD stands where SD did.
+    const auto at = [&](const char* id, QRectF local) {
+        return qstrcmp(id, "SD") == 0 ? InWindow(*copy, local) : InWindow(*Com(id), local);
+    };
+    const QImage shot = Shot();
+    TestSupport::SaveImageForReview(shot.copy(Canvas()), "shadow_repeater_canvas");
+    ExpectShadowOfSDOnly(shot, at);
+
+    StartRunMode(clock);
+    ASSERT_TRUE(Worker().GetIsPreview());
+    repeater = dynamic_cast<TVellRepeater*>(Worker().RootGroup()->GetComByID(repeaterID, true));
+    ASSERT_NE(repeater, nullptr);
+    copy = repeater->Cells().first()->Items().first();
+    const QImage run = Shot();
+    TestSupport::SaveImageForReview(run, "shadow_repeater_run");
+    ExpectShadowOfSDOnly(run, at);
+    EndRunMode(clock);
+
+    ExpectShadowInExportedPicture(*window, folder, "shadow_repeater_exported");
+}
+
+TEST_F(MainWindowShadowTest, TheExportedPictureOfThePageShowsTheShadow)
+{
+    OpenShadowPage();
+    ExpectShadowInExportedPicture(*window, folder, "shadow_page_exported");
 }
 
 // The red shape SD selected with a click and copied with Edit > Copy image:

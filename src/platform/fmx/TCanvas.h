@@ -62,6 +62,17 @@ struct TFont {
     bool operator==(const TFont& other) const = default;
 };
 
+// Where the drop shadows of the controls now painted may fall while clipping
+// controls around them let shadows through (TControl::SetShadowsPassClip),
+// in device coordinates: the clip outside the outermost such control (none
+// when Outside is empty and OutsideClipped false) and the part of the
+// shadowed control's body those controls show (Inside).
+struct TShadowPassage {
+    QPainterPath Outside;
+    bool OutsideClipped = false;
+    QPainterPath Inside;
+};
+
 class TCanvas {
 public:
     explicit TCanvas(QPainter& painter);
@@ -83,6 +94,9 @@ public:
     QTransform Matrix() const;
     void MultiplyMatrix(const QTransform& matrix);
     void IntersectClipRect(const QRectF& rect);
+    // Empty while no clipping control lets the shadows within it through.
+    const std::optional<TShadowPassage>& ShadowPassage() const { return FShadowPassage; }
+    void SetShadowPassage(std::optional<TShadowPassage> value) { FShadowPassage = std::move(value); }
     // Replaces every pixel of rect with the colour, ignoring opacity and
     // blending.
     void ClearRect(const QRectF& rect, TAlphaColor color = 0);
@@ -187,6 +201,7 @@ private:
     std::optional<TFont> FPaintFontOf;
     QFont FPaintFont;
     std::vector<TSavedState> FSaved;
+    std::optional<TShadowPassage> FShadowPassage;
 };
 
 } // namespace Fmx

@@ -485,6 +485,15 @@ void TControl::SetClipChildren(bool value)
     Repaint();
 }
 
+void TControl::SetShadowsPassClip(bool value)
+{
+    if (FShadowsPassClip == value)
+        return;
+    Repaint();
+    FShadowsPassClip = value;
+    Repaint();
+}
+
 void TControl::SetCursor(TCursor value)
 {
     if (FCursor == value)
@@ -586,7 +595,7 @@ QRectF TControl::GetUpdateRect() const
 QRectF TControl::SubtreeUpdateRect() const
 {
     QRectF result = GetUpdateRect();
-    if (!FClipChildren)
+    if (!FClipChildren || FShadowsPassClip)
         for (const auto& child : FChildren)
             if (child->FVisible)
                 result |= child->SubtreeUpdateRect();
@@ -596,9 +605,16 @@ QRectF TControl::SubtreeUpdateRect() const
 QRectF TControl::UpdateRect() const
 {
     QRectF result = SubtreeUpdateRect();
-    for (const TControl* c = FParent; c; c = c->FParent)
-        if (c->FClipChildren)
+    // Clips that let shadows pass cut nothing until one that keeps them in
+    // is met: the clips from there up hold the shadows as well.
+    bool kept = false;
+    for (const TControl* c = FParent; c; c = c->FParent) {
+        if (!c->FClipChildren)
+            continue;
+        kept = kept || !c->FShadowsPassClip;
+        if (kept)
             result &= c->AbsoluteRect().adjusted(-1, -1, 1, 1);
+    }
     return result;
 }
 
@@ -880,13 +896,53 @@ void TControl::PaintBody(TCanvas& canvas)
         OnPaint(this, canvas, local);
     painter.restore();
 
-    if (!FChildren.empty()) {
-        painter.save();
-        if (FClipChildren)
-            painter.setClipRect(local, Qt::IntersectClip);
-        PaintChildren(canvas);
-        painter.restore();
+    if (FChildren.empty())
+        return;
+    if (FClipChildren) {
+        PaintClippedChildren(canvas, local);
+        return;
     }
+    painter.save();
+    PaintChildren(canvas);
+    painter.restore();
+}
+
+namespace {
+
+// A passage through a clip to local (the painter's coordinates) that lets
+// shadows through: the outer clip is the one the outermost such clip found.
+TShadowPassage PassageThrough(const QPainter& painter, const std::optional<TShadowPassage>& outer,
+                              const QRectF& local)
+{
+    QPainterPath area;
+    area.addRect(local);
+    area = painter.worldTransform().map(area);
+    if (outer) {
+        TShadowPassage passage = *outer;
+        passage.Inside = passage.Inside.intersected(area);
+        return passage;
+    }
+    TShadowPassage passage;
+    passage.OutsideClipped = painter.hasClipping();
+    if (passage.OutsideClipped)
+        passage.Outside = painter.worldTransform().map(painter.clipPath());
+    passage.Inside = area;
+    return passage;
+}
+
+} // namespace
+
+void TControl::PaintClippedChildren(TCanvas& canvas, const QRectF& local)
+{
+    QPainter& painter = canvas.Painter();
+    std::optional<TShadowPassage> outer = canvas.ShadowPassage();
+    // A clip that keeps shadows in holds those of every control within it.
+    canvas.SetShadowPassage(FShadowsPassClip ? std::optional(PassageThrough(painter, outer, local)) : std::nullopt);
+    painter.save();
+    painter.setClipRect(local, Qt::IntersectClip);
+    PaintChildren(canvas);
+    painter.restore();
+    canvas.SetShadowPassage(std::move(outer));
 }
 
 TShadowEffect& TControl::ShadowEffect()
@@ -912,7 +968,7 @@ QRectF TControl::ShadowReach() const
     QRectF reach;
     if (HasShadow())
         reach = FShadowEffect->ShadowRect(LocalRect()).adjusted(-1, -1, 1, 1);
-    if (FClipChildren)
+    if (FClipChildren && !FShadowsPassClip)
         return reach;
     for (const auto& child : FChildren)
         if (child->FVisible)
@@ -940,6 +996,7 @@ QRectF VisiblePart(const QPainter& painter, const QRectF& area, qreal reach)
 void TControl::PaintShadow(TCanvas& canvas)
 {
     QPainter& painter = canvas.Painter();
+    const std::optional<TShadowPassage>& passage = canvas.ShadowPassage();
     const QTransform world = painter.worldTransform();
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     const qreal unit = std::sqrt(std::abs(world.determinant()));
@@ -959,6 +1016,10 @@ void TControl::PaintShadow(TCanvas& canvas)
         shapePainter.setRenderHints(painter.renderHints());
         shapePainter.scale(ratio, ratio);
         shapePainter.translate(-area.topLeft());
+        // Only the part of the body that the clips around it show casts
+        // the shadow that passes them.
+        if (passage)
+            shapePainter.setClipPath(passage->Inside);
         shapePainter.setTransform(world, true);
         TCanvas shapeCanvas(shapePainter);
         PaintBody(shapeCanvas);
@@ -967,6 +1028,10 @@ void TControl::PaintShadow(TCanvas& canvas)
     shadow.setDevicePixelRatio(ratio);
     painter.save();
     painter.resetTransform();
+    if (passage && passage->OutsideClipped)
+        painter.setClipPath(passage->Outside, Qt::ReplaceClip);
+    else if (passage)
+        painter.setClipping(false);
     painter.setOpacity(painter.opacity() * FShadowEffect->Opacity());
     painter.drawImage(area.topLeft() + offset - QPointF(radius, radius) / ratio, shadow);
     painter.restore();

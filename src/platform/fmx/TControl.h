@@ -149,6 +149,11 @@ public:
     void SetScale(const QPointF& value);
     bool ClipChildren() const { return FClipChildren; }
     void SetClipChildren(bool value);
+    // With ClipChildren: the children's bodies stay within the control but
+    // their drop shadows fall past its edge, as far as the clips around
+    // the control allow (a repeated component casts its shadow as it would
+    // outside its cell).
+    void SetShadowsPassClip(bool value);
     bool Locked() const { return FLocked; }
     void SetLocked(bool value) { FLocked = value; }
     bool CanFocus() const { return FCanFocus; }
@@ -188,7 +193,8 @@ public:
     QPointF ScreenToLocal(const QPointF& point) const;
     QRectF AbsoluteRect() const { return GetAbsoluteRect(); }
     // What Repaint invalidates: the enlarged absolute rectangle, with the
-    // children's areas unless they are clipped, cut by clipping parents.
+    // children's areas unless they are clipped, cut by clipping parents
+    // (those that let shadows pass only when within one that does not).
     QRectF UpdateRect() const;
 
     // ---- Hit testing, with absolute points.
@@ -256,8 +262,8 @@ public:
     // control may cover.
     QRectF LocalRectWithShadow() const;
     // In local units, where the shadows that painting the control casts may
-    // fall: its own and, unless it clips its children, those of its visible
-    // children and theirs, each a pixel wider for the blur's rounding (as
+    // fall: its own and, unless it clips its children and their shadows,
+    // those of its visible children and theirs, each a pixel wider for the blur's rounding (as
     // the update rectangle has it). Null when nothing casts one.
     QRectF ShadowReach() const;
 
@@ -294,6 +300,9 @@ private:
     // The control's own picture and its children, without AfterPaint.
     void PaintBody(TCanvas& canvas);
     void PaintShadow(TCanvas& canvas);
+    // The children painted within the control's clip, their shadows let
+    // through it when it says so.
+    void PaintClippedChildren(TCanvas& canvas, const QRectF& local);
     void PaintAllChildren(TCanvas& canvas);
     void ApplyBounds(const QRectF& bounds);
     void ParentLayoutChanged();
@@ -326,6 +335,7 @@ private:
     QPointF FRotationCenter{0.5, 0.5};
     QPointF FScale{1, 1};
     bool FClipChildren = false;
+    bool FShadowsPassClip = false;
     bool FLocked = false;
     bool FCanFocus = false;
     bool FAutoCapture = false;

@@ -19,6 +19,9 @@ struct TPageEvents {
     TEvent<TVellPage*> BeforePageLoad;
     // The page is on the canvas with its components built.
     TEvent<TVellPage*> PageLoaded;
+    // The canvas shows no page any more: the open page left, or the page
+    // asked for could not be read. Nothing may name or edit a page now.
+    TEvent<> CanvasEmptied;
     TEvent<TPageContentChangedType> ContentChanged;
     TEvent<> ContentSizeChanged;
     // The selection of the edited group; null when nothing is selected.

@@ -64,6 +64,8 @@ bool TPageSession::LoadPage(TVellPage* page, bool delayFreeCom, bool needSave)
     try {
         DoLoad(page, delayFreeCom, needSave);
     } catch (const std::exception&) {
+        if (!FW.FCurrentPage)
+            FW.FEvents.CanvasEmptied.Raise();
         if (FW.OnError)
             FW.OnError(&FW, QStringLiteral("ErrLoadPage"));
         return false;
@@ -94,6 +96,7 @@ void TPageSession::DoLoad(TVellPage* page, bool delayFreeCom, bool needSave)
     if (!page) {
         FW.FUndoManager.UseHistories(nullptr);
         FW.FollowEditRefusal();
+        FW.FEvents.CanvasEmptied.Raise();
         return;
     }
 

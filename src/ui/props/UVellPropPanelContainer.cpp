@@ -278,6 +278,10 @@ void TVellPropPanelContainer::SetPageWorker(TVellPageWorker* worker)
         // group: the area shows what that calls for.
         FGroupChainChanged = worker ? worker->Events().GroupChainChanged.Subscribe([this] { ShowWorkerSelection(); })
                                     : TEvent<>::TSubscription();
+        // A page that could not be opened leaves the canvas empty: nothing
+        // of the page shown before may stay here to be edited.
+        FCanvasEmptied = worker ? worker->Events().CanvasEmptied.Subscribe([this] { ShowWorkerSelection(); })
+                                : TEvent<>::TSubscription();
         FRefusalChanged = worker ? worker->Events().EditRefusalChanged.Subscribe(
                                        [this](TEditRefusal refusal) { SetRefused(refusal != TEditRefusal::None); })
                                  : TEvent<TEditRefusal>::TSubscription();
@@ -536,6 +540,10 @@ void TVellPropPanelContainer::ShowWorkerSelection()
 void TVellPropPanelContainer::FillComProperties(TVellPage* page, const QList<TVellComponent*>& coms)
 {
     const QScopedValueRollback busy(FBusy, FBusy + 1);
+    if (!page) {
+        ShowNoPage();
+        return;
+    }
     if (coms.isEmpty()) {
         // The page's properties are no business of a group being edited:
         // with nothing selected in it the area stays empty.
@@ -601,6 +609,13 @@ void TVellPropPanelContainer::ShowPageProperties(TVellPage* page)
     FPagePropertyFrame->SetProjectManager(FProjectManager);
     FPagePropertyFrame->SetPage(page);
     FStack->setCurrentWidget(FPagePropertyFrame);
+}
+
+void TVellPropPanelContainer::ShowNoPage()
+{
+    ShowNothing(nullptr);
+    FCurrentPage = nullptr;
+    FPagePropertyFrame->SetPage(nullptr);
 }
 
 void TVellPropPanelContainer::ShowNothing(TVellPage* page)

@@ -132,6 +132,8 @@ private:
     void ShowPageProperties(TVellPage* page);
     // While a group is edited with nothing selected in it.
     void ShowNothing(TVellPage* page);
+    // No page on the canvas: the area is empty and refers to no page.
+    void ShowNoPage();
     // The page worker's page and selection.
     void ShowWorkerSelection();
     // The rows are filled only when nothing is filling them or handing an
@@ -149,6 +151,7 @@ private:
     TEvent<const QList<TVellComponent*>*>::TSubscription FSelectionChanged;
     TEvent<TEditRefusal>::TSubscription FRefusalChanged;
     TEvent<>::TSubscription FGroupChainChanged;
+    TEvent<>::TSubscription FCanvasEmptied;
     TProjectManager* FProjectManager = nullptr;
     QStackedWidget* FStack = nullptr;
     QWidget* FLayout_Prop = nullptr;

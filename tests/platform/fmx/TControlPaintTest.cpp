@@ -1,6 +1,7 @@
 // Painting a subtree into an image: order, opacity, rotation, scale, clipping.
 #include "platform/fmx/TCanvas.h"
 #include "platform/fmx/TControl.h"
+#include "platform/fmx/TShadowEffect.h"
 
 #include "common/TestSupport.h"
 
@@ -212,4 +213,49 @@ TEST(TControlPaint, ARepaintOfPartOfTheTreeSkipsChildrenOutsideIt)
     EXPECT_EQ(painted, QList<int>({0, 19}));
     EXPECT_EQ(PaintBlue, PixelAt(image, 15, 15));
     EXPECT_EQ(0xFF000000, PixelAt(image, 100, 100)) << "outside the clip nothing changed";
+}
+
+// A clipping cell (10, 10, 30 x 20) holding a red body 40 wide, 10 wider
+// than the cell, that casts a hard blue shadow 10 down. Whether or not the
+// cell lets shadows pass, the body is cut at its edge; only a cell that
+// lets them pass shows the shadow below it, and that only of the body's
+// visible part. A clip inside the cell that keeps shadows in still does.
+TEST(TControlPaint, AClipThatLetsShadowsPassCutsTheBodyButNotItsShadow)
+{
+    struct TCase {
+        bool passes;
+        bool innerClip;
+        QRgb belowCell;
+    };
+    for (const TCase& c : {TCase{false, false, PaintWhite}, TCase{true, false, PaintBlue},
+                           TCase{true, true, PaintWhite}}) {
+        SCOPED_TRACE(QString("passes %1, inner clip %2").arg(c.passes).arg(c.innerClip).toStdString());
+        TSwatch root(Qt::white);
+        root.SetBounds(0, 0, 80, 80);
+        TControl& cell = root.Add<TControl>();
+        cell.SetBounds(10, 10, 30, 20);
+        cell.SetClipChildren(true);
+        cell.SetShadowsPassClip(c.passes);
+        TControl& inner = cell.Add<TControl>();
+        inner.SetBounds(0, 0, 60, 60);
+        inner.SetClipChildren(c.innerClip);
+        TSwatch& body = AddSwatch(inner, {0, 0, 40, 20}, Qt::red);
+        TShadowEffect& shadow = body.ShadowEffect();
+        shadow.SetEnabled(true);
+        shadow.SetDirection(90);
+        shadow.SetDistance(10);
+        shadow.SetOpacity(1);
+        shadow.SetSoftness(0);
+        shadow.SetShadowColor(0xFF0000FF);
+
+        const QImage image = root.MakeScreenshot();
+        EXPECT_EQ(PaintRed, PixelAt(image, 25, 15));
+        EXPECT_EQ(PaintWhite, PixelAt(image, 45, 15)) << "the body past the cell";
+        EXPECT_EQ(c.belowCell, PixelAt(image, 25, 35)) << "the shadow below the cell";
+        EXPECT_EQ(PaintWhite, PixelAt(image, 45, 35)) << "no shadow of the body's hidden part";
+        // What a picture of the cell takes in and what a repaint of the body
+        // covers reach the shadow exactly when it is shown.
+        EXPECT_EQ(c.belowCell == PaintBlue, cell.ShadowReach().contains(QPointF(15, 25)));
+        EXPECT_EQ(c.belowCell == PaintBlue, body.UpdateRect().contains(QPointF(25, 35)));
+    }
 }

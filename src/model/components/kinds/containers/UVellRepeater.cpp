@@ -89,7 +89,10 @@ TVellRepeaterItem::TVellRepeaterItem(IVellGroup* AParentGroup, const QString& AC
     SetIsAllowEmpty(true);
     SetCanEdited(false);
     SetCanMove(false);
+    // The cell keeps its content within it, not the content's shadow: a
+    // repeated component looks as it does outside the repeater.
     SetClipChildren(true);
+    SetShadowsPassClip(true);
     SetIsLocked(true, false);
 }
 
@@ -169,7 +172,10 @@ TVellRepeater::TVellRepeater(IVellGroup* AParentGroup, const QString& AComTypeID
     : TVellPanelGroupBase(AParentGroup, AComTypeID, APageLayer, AZOrder),
       FMirror(std::make_unique<TRepeaterMirror>(*this))
 {
+    // A cell cut by the edge of the repeater stays cut; the shadows of the
+    // cells' content fall past the edge as past the cells'.
     SetClipChildren(true);
+    SetShadowsPassClip(true);
     SetChildrenCoordinateMode(TGroupChildCoordinateMode::cmRelative);
     SetIsChildrenLayoutAutoSize(false);
     SetIsAllowChildChangeByResize(false);
