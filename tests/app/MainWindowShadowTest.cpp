@@ -3,6 +3,8 @@
 // exported picture of the page and in the copied image of the shape, and
 // nowhere else; the shadow rows of the property panel turn one on for a
 // selected shape with the mouse and keys.
+#include "ProgramWindowFixture.h"
+
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "platform/rtl/TScheduler.h"
@@ -16,7 +18,6 @@
 
 #include "MainWindowProbe.h"
 #include "PictureExportAnswer.h"
-#include "ProgramWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
