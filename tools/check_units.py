@@ -162,8 +162,7 @@ class Prefix:
     with, made on top of the program's own precompiled header."""
 
     def __init__(self, folder, number, flags, lines, directory):
-        self.header = os.path.join(folder, f"prefix{number}.hxx")
-        self.pch = self.header + ".pch"
+        self.rename(folder, number)
         self.flags = flags
         self.lines = lines
         self.directory = directory
@@ -171,6 +170,13 @@ class Prefix:
         self.units = []
         self.left = 0
         self.lock = threading.Lock()
+        self.headers = 0
+        self.replaces = False
+
+    def rename(self, folder, number):
+        """Numbers the header among those that are made."""
+        self.header = os.path.join(folder, f"prefix{number}.hxx")
+        self.pch = self.header + ".pch"
 
     def make(self):
         """Makes the header; False when its lines do not compile (its units
@@ -239,9 +245,20 @@ def reach(unit, lines, known):
 
 def plan(units, folder, min_shared=MIN_SHARED, min_headers=MIN_HEADERS):
     """Which units read which shared beginning (by unit: one source may be
-    compiled into two programs, with different flags). The longest beginnings are
-    handed out first, each to the units not yet served that begin with it,
-    and made only when at least min_shared of them do."""
+    compiled into two programs, with different flags).
+
+    The beginnings are weighed shortest first, and a unit reads the longest
+    one that pays. A longer one that all the units of the shorter one begin
+    with takes its place: it is made once all the same, and none of them
+    parses the lines it adds (a fixture's own class counts as one header but
+    costs a second in each unit). One that takes only some of them is a
+    second header made whole, so it is made only when what they no longer
+    parse outweighs that: its units times the headers it adds reach
+    min_shared times all its headers. Otherwise a few window tests that add
+    a small header of their own to the shared fixture would make the whole
+    fixture again for themselves. A beginning left with too few units once
+    the longer ones took theirs is not made; its units read the shorter one
+    beneath it."""
     holders = {}
     for unit in units:
         # The headers are made with clang's flags: other compilers check
@@ -253,20 +270,62 @@ def plan(units, folder, min_shared=MIN_SHARED, min_headers=MIN_HEADERS):
         # which is the same in every unit that begins with it.
         for place, lines in enumerate(beginnings(unit)):
             holders.setdefault((place, key, lines), []).append(unit)
-    prefixes = []
+    candidates = []
     chosen = {}
+    beneath = {}
     known = {}
-    for (_, key, lines), holding in sorted(holders.items(), key=lambda item: -item[0][0]):
-        waiting = [unit for unit in holding if unit not in chosen]
-        if len(waiting) < min_shared or reach(waiting[0], lines, known) < min_headers:
+    for (_, key, lines), holding in sorted(holders.items(), key=lambda item: item[0][0]):
+        if len(holding) < min_shared:
             continue
-        prefix = Prefix(folder, len(prefixes), waiting[0].flags, lines, waiting[0].directory)
-        prefix.units = waiting
-        prefix.left = len(waiting)
-        prefixes.append(prefix)
-        for unit in waiting:
+        headers = reach(holding[0], lines, known)
+        # Every unit that begins with these lines begins with the same
+        # shorter ones, so they all read the same one so far.
+        shorter = chosen.get(holding[0])
+        if headers < min_headers:
+            continue
+        replaces = shorter is not None and len(holding) == shorter.left
+        if not replaces and not pays(len(holding), headers, shorter, min_shared):
+            continue
+        prefix = Prefix(folder, len(candidates), holding[0].flags, lines, holding[0].directory)
+        prefix.headers = headers
+        prefix.replaces = replaces
+        prefix.left = len(holding)
+        if shorter is not None:
+            shorter.left -= len(holding)
+        beneath[prefix] = shorter
+        candidates.append(prefix)
+        for unit in holding:
             chosen[unit] = prefix
+    for prefix in candidates:
+        prefix.units = []
+    for unit, prefix in chosen.items():
+        prefix.units.append(unit)
+    prefixes = []
+    for prefix in reversed(candidates):
+        shorter = beneath[prefix]
+        if len(prefix.units) >= min_shared and (
+                prefix.replaces or pays(len(prefix.units), prefix.headers, shorter, min_shared)):
+            prefixes.append(prefix)
+            continue
+        for unit in prefix.units:
+            if shorter is None:
+                del chosen[unit]
+            else:
+                chosen[unit] = shorter
+                shorter.units.append(unit)
+    prefixes.reverse()
+    for number, prefix in enumerate(prefixes):
+        prefix.rename(folder, number)
+        prefix.left = len(prefix.units)
     return prefixes, chosen
+
+
+def pays(count, headers, shorter, min_shared):
+    """Whether count units reading a beginning of headers in place of the
+    shorter one they would read (None: none) save more parsing than making
+    it costs: making one costs about as much as parsing it in a few units."""
+    added = headers - (shorter.headers if shorter is not None else 0)
+    return count >= min_shared and count * added >= min_shared * headers
 
 
 def collect(build, wanted):
@@ -337,7 +396,7 @@ def self_test():
         write("Common.h", "#pragma once\nstruct Common { int value = 1; };\n")
         write("Other.h", "#pragma once\n#include <vector>\nstruct Other { std::vector<int> values; };\n")
         write("Broken.h", "#pragma once\nstruct Broken { Missing missing; };\n")
-        for number in range(3):
+        for number in range(6):
             write(f"Good{number}.cpp", '#include "Common.h"\n#include "Other.h"\n'
                   "int good%d() { return Common().value + int(Other().values.size()); }\n" % number)
         for number in range(2):
@@ -349,21 +408,35 @@ def self_test():
         write("LeaningDeep.cpp", '#include "Deep.h"\nint deep() { return int(Other().values.size()); }\n')
         for number in range(3):
             write(f"Header{number}.cpp", '#include "Broken.h"\nint header%d() { return 0; }\n' % number)
-        names = [f"Good{n}.cpp" for n in range(3)] + ["Plain0.cpp", "Plain1.cpp", "Leaning.cpp", "LeaningDeep.cpp"] + [f"Header{n}.cpp" for n in range(3)]
+        names = [f"Good{n}.cpp" for n in range(6)] + ["Plain0.cpp", "Plain1.cpp", "Leaning.cpp", "LeaningDeep.cpp"] + [f"Header{n}.cpp" for n in range(3)]
         compiler = "clang++"
         units = [Unit(os.path.join(root, name), root, [compiler, "-std=c++20", "-I", root, "-c", name])
                  for name in names]
-        # A source compiled into a second program, with other flags.
-        units += [Unit(os.path.join(root, f"Good{n}.cpp"), root,
-                       [compiler, "-std=c++20", "-DSECOND", "-I", root, "-c", f"Good{n}.cpp"]) for n in range(3)]
+        # Sources compiled into a second program, with other flags. Of its
+        # five units beginning alike, the three that read Other.h too are too
+        # few to pay for a header of both files: all five read the first.
+        second = [f"Good{n}.cpp" for n in range(3)] + ["Plain0.cpp", "Plain1.cpp"]
+        units += [Unit(os.path.join(root, name), root,
+                       [compiler, "-std=c++20", "-DSECOND", "-I", root, "-c", name]) for name in second]
+        # And a third, whose units all begin with Deep.h: they read it whole,
+        # not only the Common.h it begins with.
+        for number in range(3):
+            write(f"Deep{number}.cpp", '#include "Deep.h"\nint deep%d() { return Common().value; }\n' % number)
+        units += [Unit(os.path.join(root, f"Deep{n}.cpp"), root,
+                       [compiler, "-std=c++20", "-DTHIRD", "-I", root, "-c", f"Deep{n}.cpp"]) for n in range(3)]
         _, chosen = plan(units, os.path.join(root, "prefixes"), min_headers=1)
         common, other = f'#include "{root}/Common.h"', f'#include "{root}/Other.h"'
-        read = {os.path.basename(unit.path): prefix.lines for unit, prefix in chosen.items()}
+        read = {os.path.basename(unit.path): prefix.lines for unit, prefix in chosen.items()
+                if unit.flags[2] == "-I"}
         assert read["Good0.cpp"] == (common, other), read
         assert read["Leaning.cpp"] == (common,), "a unit reads more than its own beginning: %s" % read
         assert read["LeaningDeep.cpp"] == (common,), read
         assert read["Header0.cpp"] == (f'#include "{root}/Broken.h"',), read
         assert all(prefix.flags == unit.flags for unit, prefix in chosen.items()), "flags of another program"
+        second = {prefix.lines for unit, prefix in chosen.items() if "-DSECOND" in unit.flags}
+        assert second == {(common,)}, "a longer beginning made for too few units: %s" % second
+        third = {prefix.lines for unit, prefix in chosen.items() if "-DTHIRD" in unit.flags}
+        assert third == {(f'#include "{root}/Deep.h"',)}, third
         results = check_all(units, os.path.join(root, "prefixes"), 1, min_headers=1)
         failed = sorted(os.path.basename(unit.path) for unit, code, _ in results if code != 0)
         assert failed == ["Header0.cpp", "Header1.cpp", "Header2.cpp", "Leaning.cpp", "LeaningDeep.cpp"], results

@@ -2,6 +2,8 @@
 // listing and restoring the open project's backups (the current state is
 // backed up first), writing a backup out as a project file when no project
 // is open, and the clean-up, which leaves links and project files alone.
+#include "RealWindowFixture.h"
+
 #include "base/options/UAppFolders.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UBackupManager.h"
@@ -12,8 +14,6 @@
 #include "app/FormProjectBackup.h"
 #include "app/UCleanBackup.h"
 #include "app/UVellBackupUtils.h"
-
-#include "RealWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>

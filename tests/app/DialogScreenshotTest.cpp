@@ -14,6 +14,8 @@
 // "Notify" links, the address's QR code at the right under them, and help
 // and "Close" at the bottom; the same dialog of a web project without the
 // view code row and without the QR code, and so shorter.
+#include "RealWindowFixture.h"
+
 #include "base/options/UAppFolders.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UBackupManager.h"
@@ -21,7 +23,6 @@
 #include "app/FormAppSetting.h"
 #include "app/FormProjectBackup.h"
 
-#include "RealWindowFixture.h"
 #include "ReviewedImage.h"
 
 #include <QAction>

@@ -1,6 +1,8 @@
 // The help pane opens web addresses only through the URL opener: the
 // documentation search with the words encoded, and the support and tutorial
 // pages without the user's session in the address.
+#include "RealWindowFixture.h"
+
 #include "base/web/UURLHelper.h"
 #include "ui/controls/TQxlabel.h"
 #include "base/texts/UVellLanguage.h"
@@ -11,7 +13,6 @@
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/props/UVellPropPanelContainer.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "LinkLookProbe.h"
 

@@ -7,6 +7,8 @@
 // confirm box, the help panel, the options and demo-package dialogs, the
 // picture import and the link prompt. Each takes its text from the
 // language table.
+#include "RealWindowFixture.h"
+
 #include "base/core/FileUtils.h"
 #include "app/FrameHelp.h"
 #include "ui/editor/UPageLinkBars.h"
@@ -57,7 +59,6 @@
 #include "base/options/UPlotvaneOptions.h"
 #include "platform/widgethost/TControlHost.h"
 
-#include "RealWindowFixture.h"
 #include "DesktopAccounts.h"
 #include "MainWindowProbe.h"
 

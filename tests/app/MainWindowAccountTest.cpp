@@ -1,8 +1,9 @@
 // The account button of the window's tool bar and its unread-notice badge.
+#include "RealWindowFixture.h"
+
 #include "base/web/UNoticeData.h"
 #include "app/UUserAvatarButton.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 
 #include <QLabel>

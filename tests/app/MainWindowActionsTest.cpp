@@ -2,6 +2,8 @@
 // and keys, which commands can run in which situation, the shortcuts that
 // step aside while text is typed, the canvas's context menus and files
 // dropped on the window.
+#include "RealWindowFixture.h"
+
 #include "base/options/UAppRuntimeOptions.h"
 #include "base/options/UAppStatus.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -21,7 +23,6 @@
 #include "ui/editor/UVellPageWorkerContent.h"
 #include "platform/widgethost/TControlHost.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 
 #include <QAction>

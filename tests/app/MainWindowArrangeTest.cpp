@@ -1,6 +1,8 @@
 // The layout tool panel and the zoom box of the main window, driven as the
 // user does: selecting on the canvas, clicking the panel's buttons, typing
 // into the zoom box.
+#include "RealWindowFixture.h"
+
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UPageComponentEdits.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
@@ -8,7 +10,6 @@
 #include "ui/panels/ULayoutPanel.h"
 #include "ui/panels/UPercentComboEdit.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 
 #include <QAction>

@@ -2,6 +2,8 @@
 // page of many kinds, a signed-in user ticks "auto size" in the property
 // panel and a drag from the selection's corner no longer changes the size;
 // unticked, the same drag resizes again.
+#include "ProgramWindowFixture.h"
+
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "platform/widgethost/TControlHost.h"
@@ -13,7 +15,6 @@
 #include "ui/props/UVellPropPanelContainer.h"
 
 #include "MainWindowProbe.h"
-#include "ProgramWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

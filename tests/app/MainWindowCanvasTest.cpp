@@ -1,5 +1,7 @@
 // The main window's canvas follows the page tree: opening a page shows its
 // components, and saving the project writes the page being edited back.
+#include "RealWindowFixture.h"
+
 #include "ui/controls/QxComsTestSupport.h"
 #include "ui/controls/TScriptedAlertService.h"
 #include "base/utils/UClipboardText.h"
@@ -19,8 +21,6 @@
 #include "app/FormMain.h"
 #include "MainWindowProbe.h"
 #include "app/UMainPanelFactory.h"
-
-#include "RealWindowFixture.h"
 
 #include <gtest/gtest.h>
 

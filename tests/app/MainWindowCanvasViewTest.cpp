@@ -2,6 +2,8 @@
 // switched on with Ctrl+, and shaped in the options, the outline bringing a
 // chosen component into view, and the grey around the page taking presses
 // like an empty spot of the page.
+#include "RealWindowFixture.h"
+
 #include "base/options/UPlotvaneOptions.h"
 #include "base/options/UPlotvaneOptionsFile.h"
 #include "model/components/core/UVellComponent.h"
@@ -14,8 +16,6 @@
 #include "ui/panels/UVellOutlineScrollBox.h"
 #include "ui/panels/UVellOutlineView.h"
 #include "app/FormAppSetting.h"
-
-#include "RealWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>

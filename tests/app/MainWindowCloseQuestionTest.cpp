@@ -4,13 +4,14 @@
 // the file byte for byte and offers nothing to the cloud; Yes saves, and only
 // then is the cloud copy offered its update; a project never saved asks one
 // question. The boxes are the real ones, answered with clicks.
+#include "ProgramWindowFixture.h"
+
 #include "model/components/core/UVellRootGroup.h"
 #include "model/document/UProjectManager.h"
 #include "ui/accounts/UUserManager.h"
 #include "ui/cloud/FormCloudProgress.h"
 
 #include "ui/controls/QxModalWatch.h"
-#include "ProgramWindowFixture.h"
 
 #include <QApplication>
 #include <QFileInfo>

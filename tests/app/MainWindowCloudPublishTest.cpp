@@ -5,6 +5,8 @@
 // projects" downloads the project and opens it; after three syncs the
 // revision history opens the first; the list deletes the cloud copy and
 // leaves the local file.
+#include "RealWindowFixture.h"
+
 #include "app/UMainCloudProjects.h"
 #include "app/UMainCloudSync.h"
 #include "app/UMainPhonePreview.h"
@@ -37,7 +39,6 @@
 
 #include "model/cloud/TCloudTestSupport.h"
 #include "ui/controls/QxModalWatch.h"
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "THeldProxy.h"
 

@@ -4,6 +4,8 @@
 // project; the second folder's copy is opened, edited and synced; reopened
 // in the first, the cloud state is offered and taken; closing with local
 // changes offers the upload.
+#include "RealWindowFixture.h"
+
 #include "app/UMainCloudSync.h"
 #include "base/web/UURLHelper.h"
 #include "base/web/UVellLoggers.h"
@@ -15,7 +17,6 @@
 
 #include "model/cloud/TCloudTestSupport.h"
 #include "ui/controls/QxModalWatch.h"
-#include "RealWindowFixture.h"
 
 #include <QApplication>
 #include <QDir>

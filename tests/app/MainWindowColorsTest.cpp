@@ -1,6 +1,8 @@
 // The main window keeps the colour store: it reads it at start, writes it at
 // close, keeps Undo and Redo off while a colour drop-down is open, and a
 // change of selection on the canvas closes that drop-down.
+#include "RealWindowFixture.h"
+
 #include "base/core/FileUtils.h"
 #include "ui/controls/TQxComboColorBox.h"
 #include "base/options/UVellColorsManager.h"
@@ -9,8 +11,6 @@
 #include "model/document/UVellPage.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UVellPageWorker.h"
-
-#include "RealWindowFixture.h"
 
 #include <QAction>
 #include <QBuffer>

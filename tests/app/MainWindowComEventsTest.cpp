@@ -2,6 +2,8 @@
 // link to them as those components come and go, hovering a component with a
 // link points at its targets, and interactions follow the components they
 // aim at.
+#include "RealWindowFixture.h"
+
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellComLinkSources.h"
@@ -18,7 +20,6 @@
 
 #include "common/QtPrinters.h"
 
-#include "RealWindowFixture.h"
 #include "LinkSetup.h"
 #include "MainWindowProbe.h"
 #include "common/InteractionsRegistration.h"

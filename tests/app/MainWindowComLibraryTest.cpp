@@ -3,6 +3,8 @@
 // library offers only the kinds of the project's platform and speaks the
 // language chosen in the File menu; its categories open and close from
 // their titles.
+#include "ProgramWindowFixture.h"
+
 #include "base/texts/LanguageTestSupport.h"
 #include "base/texts/UVellLanguage.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -15,7 +17,6 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 
-#include "ProgramWindowFixture.h"
 #include "common/TestSupport.h"
 
 #include <QAction>

@@ -3,6 +3,8 @@
 // "Convert to image" only where a picture can stand in for the component and
 // "Copy image" only where there is a picture to copy;
 // and the File menu's "New window", which starts another instance.
+#include "ProgramPageWindowFixture.h"
+
 #include "model/components/core/UVellAutoFiller.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellGroupIntf.h"
@@ -11,8 +13,6 @@
 #include "model/components/kinds/containers/UVellRepeater.h"
 #include "platform/rtl/TProcessStarter.h"
 #include "ui/editor/UPageSelection.h"
-
-#include "ProgramPageWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

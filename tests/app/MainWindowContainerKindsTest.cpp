@@ -2,6 +2,8 @@
 // onto a page among other kinds, a panel selected by a real click shows its
 // hint, and in run mode the slider and the carousel lay their marks over
 // themselves; both looks are compared with pictures a person reviewed.
+#include "KindPageWindowTest.h"
+
 #include "platform/widgethost/TControlHost.h"
 #include "ui/editor/UPageComponentEdits.h"
 #include "platform/rtl/TScheduler.h"
@@ -23,7 +25,6 @@
 #include "common/SliderPictures.h"
 #include "common/TestSupport.h"
 
-#include "KindPageWindowTest.h"
 #include "ReviewedImage.h"
 #include "model/history/TUndoPage.h"
 

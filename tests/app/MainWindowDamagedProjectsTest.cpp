@@ -2,8 +2,9 @@
 // through the File menu: what could not be read is told once, shown as a
 // stand-in, and written back exactly as it was stored
 // (tests/fixtures/archives, made by tools/make_damaged_project_fixtures.py).
-#include "platform/rtl/TRecordingUrlOpener.h"
 #include "RealWindowFixture.h"
+
+#include "platform/rtl/TRecordingUrlOpener.h"
 #include "MainWindowProbe.h"
 #include "PictureExportAnswer.h"
 

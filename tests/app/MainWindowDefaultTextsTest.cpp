@@ -2,6 +2,8 @@
 // of several lines come from the language file with their breaks escaped,
 // and every kind dropped from the library shows them as lines, never the
 // escape; the scroll view's hint while it is edited shows as two lines.
+#include "KindPageWindowTest.h"
+
 #include "base/core/FileReader.h"
 #include "platform/widgethost/TControlHost.h"
 #include "model/components/kinds/lists/UVellComExtsSiteMap.h"
@@ -11,7 +13,6 @@
 #include "ui/props/UPageLinkPanel.h"
 #include "ui/props/UVellPropPanelContainer.h"
 
-#include "KindPageWindowTest.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 #include "common/InteractionsRegistration.h"

@@ -1,5 +1,7 @@
 // The dialogs a new user meets first, opened over a main window smaller than
 // the screen: each shows whole inside the window, not hanging past its edge.
+#include "ProgramWindowFixture.h"
+
 #include "app/FormNewProject.h"
 #include "app/FrameStartPage.h"
 #include "ui/accountviews/FormWelcome.h"
@@ -10,7 +12,6 @@
 #include "ui/controls/QxModalWatch.h"
 
 #include "MainWindowProbe.h"
-#include "ProgramWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,6 +5,8 @@
 // command, the property area, the Interactions tab) shows itself off as soon
 // as the refusal begins, and is offered again as soon as it ends, with no
 // other event in between.
+#include "RealWindowFixture.h"
+
 #include "base/options/UAppRuntimeOptions.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
@@ -24,7 +26,6 @@
 #include "platform/widgethost/TControlHost.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "common/InteractionsRegistration.h"
 #include "common/TeamPageLock.h"

@@ -3,6 +3,8 @@
 // time. A report the user submits reaches the service; a service that cannot
 // be reached, refuses, or answers with something that is not its reply
 // leaves the dialog open with the user's text.
+#include "RealWindowFixture.h"
+
 #include "../platform/net/TLocalHttpServer.h"
 #include "../service/TServiceProcess.h"
 
@@ -13,8 +15,6 @@
 #include "base/texts/UMessageFormat.h"
 #include "app/FormErrorFeedback.h"
 #include "app/UErrorFeedbackManager.h"
-
-#include "RealWindowFixture.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,5 +1,7 @@
 // The File menu's numbered recent projects and its language menu, and the
 // page tree's pop-up menu with its entries enabled by what the tree can do.
+#include "RealWindowFixture.h"
+
 #include "base/texts/LanguageTestSupport.h"
 #include "base/texts/UVellLanguage.h"
 #include "model/document/UVellDocument.h"
@@ -10,8 +12,6 @@
 
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/panels/UVellTreeViewItem.h"
-
-#include "RealWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,6 +2,8 @@
 // editor on a project of mixed pages, a double click on a page closes it and
 // opens that page in the editor, Escape closes it and leaves the project as
 // it was.
+#include "RealWindowFixture.h"
+
 #include "ui/flowchart/FrameFlowChartPanel.h"
 #include "ui/flowchart/UFlowChartPresenter.h"
 #include "ui/flowchart/UPageFlowContent.h"
@@ -19,7 +21,6 @@
 #include "ui/editor/UVellPageWorker.h"
 #include "app/UMainFlowChart.h"
 
-#include "RealWindowFixture.h"
 #include "common/ModifiedMarkAccess.h"
 
 #include <QAction>

@@ -1,5 +1,7 @@
 // Pages brought in from a fragment file through the page tree's menu, as a
 // signed-in user does it: the first page brought in opens on the canvas.
+#include "ProgramWindowFixture.h"
+
 #include "model/components/core/UVellRootGroup.h"
 #include "model/document/UProjectFragment.h"
 #include "model/document/UVellDocument.h"
@@ -10,8 +12,6 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/panels/UVellProjectTree.h"
 #include "ui/panels/UVellTreeViewItem.h"
-
-#include "ProgramWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,6 +4,8 @@
 // nothing selected the property area stays empty rather than showing the
 // page's properties; the switch for the background of an edited group is
 // offered only while a group is edited.
+#include "ProgramPageWindowFixture.h"
+
 #include "model/components/core/UVellGroup.h"
 #include "model/history/TUndoManager.h"
 #include "model/history/TUndoPage.h"
@@ -11,7 +13,6 @@
 #include "ui/props/UVellPropPanelContainer.h"
 
 #include "MainWindowProbe.h"
-#include "ProgramPageWindowFixture.h"
 
 #include <QAction>
 #include <QToolButton>

@@ -3,6 +3,8 @@
 // child moved past its edge can be clicked, and the other instances of an
 // edited master show the new content. Real clicks and keys on the window
 // the program builds.
+#include "KindPageWindowTest.h"
+
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellMaster.h"
 #include "model/document/UVellDocument.h"
@@ -11,8 +13,6 @@
 #include "model/document/UVellPage.h"
 #include "platform/widgethost/TControlHost.h"
 #include "ui/panels/UVellProjectTree.h"
-
-#include "KindPageWindowTest.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,13 +3,13 @@
 // handle, and a middle press during the drag ends it where the handle is,
 // as one step of the history, instead of leaving the handle following the
 // bare pointer.
+#include "ProgramPageWindowFixture.h"
+
 #include "model/components/kinds/shapes/UVellComExtsConnectors.h"
 #include "model/history/TUndoManager.h"
 #include "model/history/TUndoPage.h"
 #include "ui/editor/UPagePanning.h"
 #include "ui/editor/UVellCurveAdjuster.h"
-
-#include "ProgramPageWindowFixture.h"
 
 #include <QAction>
 #include <QCursor>

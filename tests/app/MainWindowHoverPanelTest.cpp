@@ -2,6 +2,8 @@
 // the interaction dialog, with the panel's own command, and the button's
 // interaction is kept under that event; in run mode the pointer coming onto
 // the button shows the panel and leaving it hides the panel again.
+#include "RunWindowFixture.h"
+
 #include "common/ComponentRows.h"
 #include "model/components/kinds/containers/UVellPopupPanelBase.h"
 #include "model/interactions/UVellInteractiveCommandFactory.h"
@@ -10,8 +12,6 @@
 #include "ui/props/FrameInteractivePanel.h"
 #include "ui/props/UInteractiveComSelector.h"
 #include "ui/props/UVellPropPanelContainer.h"
-
-#include "RunWindowFixture.h"
 
 #include "ReviewedImage.h"
 #include "model/interactions/RunTimePage.h"

@@ -3,6 +3,8 @@
 // alarm icon, bring up the icon library where the user picks the icon; the
 // parts kinds draw on themselves (the avatar's plate, the combo box's arrow)
 // follow the kind's look and hide with it.
+#include "ProgramWindowFixture.h"
+
 #include "model/components/core/UVellRootGroup.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "ui/props/UPropLayout.h"
@@ -14,7 +16,6 @@
 #include "platform/widgethost/TControlHost.h"
 
 #include "MainWindowProbe.h"
-#include "ProgramWindowFixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

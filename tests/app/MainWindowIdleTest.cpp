@@ -1,10 +1,11 @@
 // Automatic backups pause once the main window has been inactive one minute
 // longer than the backup interval, and resume when it is activated again.
+#include "RealWindowFixture.h"
+
 #include "base/options/UPlotvaneOptions.h"
 #include "platform/rtl/TScheduler.h"
 #include "app/UMainIdleTimer.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 
 #include <QAction>

@@ -2,6 +2,8 @@
 // double click and drag, the single-letter keys, picture files dropped on
 // the window, and the clipboard's pictures, text and files. Every insertion
 // must be exactly one undo step.
+#include "RealWindowFixture.h"
+
 #include "ui/controls/UFormUtils.h"
 #include "ui/controls/UToast.h"
 #include "base/options/UAppFolders.h"
@@ -30,7 +32,6 @@
 #include "ui/controls/TQXListBox.h"
 #include "app/UMainLibraryButtonBar.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "TestPaths.h"
 #include "common/TeamPageLock.h"

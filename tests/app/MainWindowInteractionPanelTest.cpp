@@ -2,6 +2,8 @@
 // components: the link road through the settings dialog, then the user's
 // clicks and keys in the tab, each one step that the window's undo takes
 // back.
+#include "RealWindowFixture.h"
+
 #include "common/ComponentRows.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -18,7 +20,6 @@
 #include "ui/props/UPointPanel.h"
 #include "ui/props/UVellPropPanelContainer.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 #include "common/InteractionsRegistration.h"

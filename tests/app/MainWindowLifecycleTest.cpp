@@ -1,6 +1,8 @@
 // The main window between start and end: the file named at start, the
 // question about unsaved work when it closes, the commands while the
 // application is busy, and the project files it shares with other instances.
+#include "RealWindowFixture.h"
+
 #include "ui/accounts/UUserManager.h"
 #include "common/ModifiedMarkAccess.h"
 #include "base/options/UAppStatus.h"
@@ -19,7 +21,6 @@
 #include "ui/controls/QxModalWatch.h"
 #include "ui/controls/UDialogAlertService.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,8 @@
 // Dragging a link from the selected component's link point: onto a page of
 // the project tree, onto another component, onto nothing; and the arrows
 // that show where a link point's link and interactions lead.
+#include "RealWindowFixture.h"
+
 #include "base/options/UAppRuntimeOptions.h"
 #include "ui/editor/UPageLinkBars.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -30,7 +32,6 @@
 
 #include "common/QtPrinters.h"
 
-#include "RealWindowFixture.h"
 #include "LinkSetup.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"

@@ -2,6 +2,8 @@
 // link leads to, also as a copy of the page being edited; the back button
 // makes the way back, asking first while the user wants; the transition's
 // timing and picker are offered only where pages change with a transition.
+#include "ProgramWindowFixture.h"
+
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/document/UVellDocument.h"
@@ -22,7 +24,6 @@
 
 #include "MainWindowProbe.h"
 #include "ShellTestSupport.h"
-#include "ProgramWindowFixture.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -3,6 +3,8 @@
 // kinds that show the assist toolbar in that strip (an image, a content
 // panel, an image carousel), whose point goes beside the right edge,
 // where the toolbar cannot cover it on a narrow component.
+#include "ProgramPageWindowFixture.h"
+
 #include "model/components/kinds/pictures/UVellImageCarousel.h"
 #include "common/TestSupport.h"
 #include "ui/editor/UAssistToolbar.h"
@@ -10,7 +12,6 @@
 #include "ui/editor/UVellLinkDragButtonBar.h"
 
 #include "common/InteractionsRegistration.h"
-#include "ProgramPageWindowFixture.h"
 
 #include <QImage>
 #include <QString>

@@ -1,5 +1,7 @@
 // Page links made from the main window's canvas: a new page made in the
 // dialog, and following a link whose page is gone.
+#include "RealWindowFixture.h"
+
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UVellAbstractDocument.h"
 #include "model/document/UVellComLinkSources.h"
@@ -13,7 +15,6 @@
 #include "MainWindowProbe.h"
 #include "app/FormNewPageWithLink.h"
 
-#include "RealWindowFixture.h"
 #include "common/InteractionsRegistration.h"
 
 #include <QAction>

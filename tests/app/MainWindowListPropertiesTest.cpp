@@ -1,12 +1,13 @@
 // A list's own vertical scroll bar: its row of the property area offers
 // where the bar's thumb stands once the bar is shown.
+#include "RealWindowFixture.h"
+
 #include "model/components/core/UVellComponent.h"
 #include "ui/props/UPropLayout.h"
 #include "ui/props/UVellPropPanelBase.h"
 #include "ui/props/UVellPropPanelContainer.h"
 
 #include "MainWindowProbe.h"
-#include "RealWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -2,6 +2,8 @@
 // window's Account menu: its links look like links under the pointer and
 // open their pages; its title bar's proxy button opens the proxy settings,
 // whose port takes digits only and is kept within its bound.
+#include "RealWindowFixture.h"
+
 #include "app/UAccountMenu.h"
 #include "base/web/UURLHelper.h"
 #include "ui/accounts/UUserManager.h"
@@ -12,7 +14,6 @@
 #include "ui/controls/UDialogTitleButton.h"
 #include "platform/rtl/TRecordingUrlOpener.h"
 
-#include "RealWindowFixture.h"
 #include "DesktopAccounts.h"
 #include "MainWindowProbe.h"
 #include "LinkLookProbe.h"

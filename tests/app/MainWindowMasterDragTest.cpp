@@ -1,4 +1,6 @@
 // A master dragged from the masters list onto the page by a signed-in user.
+#include "ProgramWindowFixture.h"
+
 #include "model/components/core/UVellMaster.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/document/UVellDocument.h"
@@ -12,7 +14,6 @@
 #include "app/UMainLibraryButtonBar.h"
 
 #include "MainWindowProbe.h"
-#include "ProgramWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

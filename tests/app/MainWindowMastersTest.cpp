@@ -1,5 +1,7 @@
 // A master placed from the masters list, and the selection saved as a
 // picture the user names.
+#include "RealWindowFixture.h"
+
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellModules.h"
@@ -11,7 +13,6 @@
 #include "ui/props/UVellPropPanelBase.h"
 #include "ui/props/UVellPropPanelContainer.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 
 #include <QAction>

@@ -1,12 +1,13 @@
 // The mind map opened by a signed-in user from the project panel, worked with
 // keys and the mouse as Qt delivers them: the title editor's Enter and
 // Escape, and what a node dragged after a click does and does not do.
+#include "ProgramWindowFixture.h"
+
 #include "app/UMainPageMaps.h"
 #include "ui/mindmap/UMindMapCanvas.h"
 #include "ui/mindmap/UMindMapPresenter.h"
 
 #include "MainWindowProbe.h"
-#include "ProgramWindowFixture.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,6 +3,8 @@
 // window, and checked at points whose colour follows from the kinds' own
 // geometry (a chart column, a pie slice, the switch's lit half), then as a
 // whole against the picture a person reviewed.
+#include "KindPageWindowTest.h"
+
 #include "platform/widgethost/TControlHost.h"
 #include "platform/rtl/TScheduler.h"
 #include "model/components/kinds/devices/UVellComExtsDeviceShells.h"
@@ -20,7 +22,6 @@
 #include "ui/props/UVellPropPanelBase.h"
 #include "ui/props/UVellPropPanelContainer.h"
 
-#include "KindPageWindowTest.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 

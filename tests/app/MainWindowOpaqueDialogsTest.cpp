@@ -1,10 +1,10 @@
 // The program's dialogs on a screen that does not blend translucent windows
 // (plain X11 without a compositing manager): there the soft shadow's
 // transparent margin would show as a solid black frame around the dialog.
+#include "RealWindowFixture.h"
+
 #include "platform/widgethost/UWindowCompositing.h"
 #include "ui/controls/UDialogForm.h"
-
-#include "RealWindowFixture.h"
 
 #include <QAction>
 #include <QCoreApplication>

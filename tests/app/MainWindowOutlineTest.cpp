@@ -1,4 +1,6 @@
 // The outline in the main window follows the page on the canvas.
+#include "RealWindowFixture.h"
+
 #include "base/options/UPlotvaneOptions.h"
 #include "model/document/UVellDocument.h"
 #include "ui/editor/UPageComponentEdits.h"
@@ -17,8 +19,6 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/panels/UVellProjectTree.h"
 #include "app/FormMain.h"
-
-#include "RealWindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,8 @@
 // is compared with the page view's control tree painted whole into an image,
 // with nothing left out. A page of many components, where the view leaves out
 // what lies outside the repaint, must not lose any of them.
+#include "RealWindowFixture.h"
+
 #include "platform/widgethost/TControlHost.h"
 #include "platform/fmx/TControl.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -12,7 +14,6 @@
 #include "ui/editor/UVellPageWorker.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
 
-#include "RealWindowFixture.h"
 #include "common/InteractionsRegistration.h"
 
 #include <QApplication>

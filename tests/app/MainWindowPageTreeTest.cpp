@@ -1,6 +1,8 @@
 // The page tree as a signed-in user uses it: pages picked together (the
 // project panel's Hide/Show button speaks for all of them), and a big page
 // opened from it.
+#include "ProgramWindowFixture.h"
+
 #include "common/FindWidget.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
@@ -22,7 +24,6 @@
 #include "model/interactions/UVellInteractionsRegistry.h"
 #include "base/utils/UDialogTypes.h"
 #include "ui/controls/TScriptedAlertService.h"
-#include "ProgramWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

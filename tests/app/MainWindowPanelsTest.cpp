@@ -1,4 +1,6 @@
 // The main window with the program's own panels: no fake tree anywhere.
+#include "RealWindowFixture.h"
+
 #include "ui/controls/QxComsTestSupport.h"
 #include "ui/controls/TScriptedAlertService.h"
 #include "base/texts/UMessageID.h"
@@ -13,8 +15,6 @@
 #include "ui/panels/UVellProjectTree.h"
 #include "app/FormMain.h"
 #include "app/UMainPanelFactory.h"
-
-#include "RealWindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 // and the button takes no room from the page area; on a saved phone project
 // with a full page the button brings up the card, whose code holds the
 // address a phone fetches the project from, and the card's close button ends it.
+#include "RealWindowFixture.h"
+
 #include "ui/controls/UVellHints.h"
 #include "base/utils/UDialogTypes.h"
 #include "model/sharing/FakeInstanceService.h"
@@ -15,7 +17,6 @@
 #include "app/UMainPhonePreview.h"
 #include "app/UMainRunMode.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 

@@ -2,6 +2,8 @@
 // package of the open project, and the program started from the player in
 // it opens that project and hands it to run mode; a damaged payload starts
 // the normal editor.
+#include "RealWindowFixture.h"
+
 #include "base/options/UAppFolders.h"
 #include "model/document/UCarriedFiles.h"
 #include "model/document/UProjectManager.h"
@@ -21,7 +23,6 @@
 #include "app/UStandalonePlayer.h"
 
 #include "ChildSandbox.h"
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "TestPaths.h"
 

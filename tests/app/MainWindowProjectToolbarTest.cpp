@@ -1,13 +1,14 @@
 // The project panel's tool bar as a signed-in user narrows the left panel:
 // the buttons without room move behind the bar's "more" button, in their
 // order, and work from its drop-down as they do from the bar.
+#include "ProgramWindowFixture.h"
+
 #include "model/document/UProjectDisplayIntf.h"
 #include "model/document/UProjectManager.h"
 #include "ui/controls/QxPanel.h"
 #include "ui/panels/FrameProjectPanel.h"
 
 #include "MainWindowProbe.h"
-#include "ProgramWindowFixture.h"
 #include "ShellTestSupport.h"
 
 #include <QAction>

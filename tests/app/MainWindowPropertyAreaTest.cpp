@@ -1,5 +1,7 @@
 // The property area of a freshly started window, before any language change
 // was announced: a component inserted into a new project shows its editors.
+#include "RealWindowFixture.h"
+
 #include "ui/controls/TQXSpeedButton.h"
 #include "ui/controls/TQxSpinBox.h"
 #include "base/core/Logger.h"
@@ -31,7 +33,6 @@
 
 #include "common/QtPrinters.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 
 #include <QAbstractButton>

@@ -4,6 +4,8 @@
 // showing the component and the window running; the area stays where it was
 // scrolled; a typed number beyond what the page allows is taken whole, held
 // to the limit at once, and the field says why.
+#include "ProgramWindowFixture.h"
+
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -32,7 +34,6 @@
 #include "ui/props/UVellPropPanelContainer.h"
 
 #include "MainWindowProbe.h"
-#include "ProgramWindowFixture.h"
 
 #include <QApplication>
 #include <QDropEvent>

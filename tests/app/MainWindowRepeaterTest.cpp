@@ -1,6 +1,8 @@
 // A selection on a busy page turned into a repeater from the canvas's
 // context menu in the real window: the page looks as before, the repeater
 // grows through the property assignment, and each step is one undo.
+#include "KindPageWindowTest.h"
+
 #include "base/options/UPlotvaneOptions.h"
 #include "base/texts/UMessageID.h"
 #include "model/components/kinds/containers/UVellPopupPanels.h"
@@ -41,7 +43,6 @@
 #include "ui/props/UVellPropPanelBase.h"
 #include "ui/props/UVellPropPanelContainer.h"
 
-#include "KindPageWindowTest.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 

@@ -3,6 +3,8 @@
 // under a new name without an edit: each page and master of the archive is
 // stored byte for byte as it was, ids of the instances' members included,
 // and so it is after a second save in a row.
+#include "KindPageWindowTest.h"
+
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellMasterPage.h"
 #include "model/document/UVellModules.h"
@@ -13,7 +15,6 @@
 #include "model/components/core/UVellRootGroup.h"
 #include "model/interactions/UVellInteractionsRegistry.h"
 
-#include "KindPageWindowTest.h"
 #include "model/components/ImageKindSamples.h"
 #include "model/components/KindSamples.h"
 #include "model/components/KindTestSupport.h"

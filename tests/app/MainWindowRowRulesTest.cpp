@@ -2,6 +2,8 @@
 // of the real window: on a page of many kinds, a component picked with the
 // mouse shows its rows enabled, disabled, shown or hidden as its values say,
 // and a value changed in the panel switches the rows that depend on it.
+#include "RealWindowFixture.h"
+
 #include "base/options/UAppRuntimeOptions.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/kinds/icons/UVellComExtsIcons.h"
@@ -18,7 +20,6 @@
 #include "model/components/core/UVellComState.h"
 #include "model/history/TUndoManager.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 
 #include <QAbstractButton>

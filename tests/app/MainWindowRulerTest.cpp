@@ -1,11 +1,11 @@
 // The ruler and the guide lines switched by a signed-in user with Ctrl+R and
 // Ctrl+H: the two go together, as the canvas shows them.
+#include "ProgramWindowFixture.h"
+
 #include "base/options/UPlotvaneOptions.h"
 #include "ui/editor/UVellPageWorkContainer.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellRuler.h"
-
-#include "ProgramWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,12 @@
 // An animated picture hidden when the run starts and shown by a button's
 // interaction plays from then on, as one shown from the start does.
+#include "RunWindowFixture.h"
+
 #include "model/components/kinds/pictures/UVellComExtsGif.h"
 #include "model/interactions/UVellInteractiveCommandFactory.h"
 #include "model/interactions/UVellInteractiveTypes.h"
 
 #include "common/TestSupport.h"
-#include "RunWindowFixture.h"
 
 #include <QImage>
 #include <QPointF>

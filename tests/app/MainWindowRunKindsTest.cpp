@@ -4,6 +4,8 @@
 // a panel of an image slider, a carousel following the link drawn from it
 // and playing once an interaction shows it, and the editor's rows and
 // target commands of these kinds.
+#include "RunWindowFixture.h"
+
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellInteractionIntf.h"
 #include "model/components/kinds/buttons/UVellComExtsButton.h"
@@ -23,7 +25,6 @@
 #include "ui/props/UVellPropPanelBase.h"
 #include "ui/props/UVellPropPanelContainer.h"
 
-#include "RunWindowFixture.h"
 #include "common/TestSupport.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,8 @@
 // Run mode in the real main window: F5 on a phone prototype of pages A, B
 // and C (and on its web twin), real clicks on the page links, the history
 // keys, and Esc giving the editor back exactly as it was.
+#include "RealWindowFixture.h"
+
 #include "common/ComponentRows.h"
 #include "platform/widgethost/TControlHost.h"
 #include "platform/rtl/TScheduler.h"
@@ -27,7 +29,6 @@
 #include "ui/props/UVellPropPanelContainer.h"
 #include "app/UMainRunMode.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "model/interactions/RunTimePage.h"
 #include "ReviewedImage.h"

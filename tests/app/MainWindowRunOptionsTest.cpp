@@ -3,6 +3,8 @@
 // when asked, remark flags follow their box on every page of the run, and
 // the markup rolls with the page's clip area. While the run starts,
 // "Loading..." shows over the window.
+#include "RunWindowFixture.h"
+
 #include "base/options/UOptionSectionsEditor.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/kinds/containers/UVellScrollView.h"
@@ -12,7 +14,6 @@
 #include "ui/previewviews/FramePreviewControllerPanel.h"
 #include "ui/previewviews/UPreviewPanelSet.h"
 
-#include "RunWindowFixture.h"
 #include "ReviewedImage.h"
 
 #include <QCheckBox>

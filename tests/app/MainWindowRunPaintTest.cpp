@@ -5,10 +5,10 @@
 // before, the first case built a bitmap larger than the window, the second
 // a 16,384 pixel square tiled one sub-pixel tile at a time, and scales past
 // 2^24 never finished stepping down.
+#include "RunWindowFixture.h"
+
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
 #include "model/interactions/UVellInteractiveCommandFactory.h"
-
-#include "RunWindowFixture.h"
 
 #include <QImage>
 

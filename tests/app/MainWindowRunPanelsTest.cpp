@@ -2,6 +2,8 @@
 // pages A, B and C, real clicks on the control panel and the navigation
 // bar, the page centred beside the panel, an open pop-up menu closed by Esc
 // before Esc ends the run, and the editor given back as it was.
+#include "RealWindowFixture.h"
+
 #include "base/options/UOptionSectionsEditor.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "platform/widgethost/TControlHost.h"
@@ -23,7 +25,6 @@
 #include "ui/previewviews/UPreviewToolButton.h"
 #include "app/UMainRunMode.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 

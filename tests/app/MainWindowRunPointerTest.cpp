@@ -4,6 +4,8 @@
 // or gives up the clicks, the first click after a hover lands, external
 // links open, scroll views scroll by wheel and drag while sliders in them
 // drag, and what a command could not do is told.
+#include "RealWindowFixture.h"
+
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/kinds/containers/UVellScrollView.h"
@@ -20,7 +22,6 @@
 #include "ui/preview/PreviewPageXml.h"
 #include "app/UMainRunMode.h"
 
-#include "RealWindowFixture.h"
 #include "ReviewedImage.h"
 #include "model/interactions/RunTimePage.h"
 

@@ -3,12 +3,12 @@
 // user put it but below the screen's bottom, lands on the screen and not on
 // the page below it; one shown from inside the page's scrolling clip area
 // moves up with the area's scroll. Real clicks on a button show each.
+#include "RunWindowFixture.h"
+
 #include "model/components/kinds/containers/UVellPopupPanelBase.h"
 #include "model/components/kinds/containers/UVellScrollView.h"
 #include "model/interactions/UVellInteractiveCommandFactory.h"
 #include "ui/editor/UVellPageRunMode.h"
-
-#include "RunWindowFixture.h"
 
 #include <cmath>
 

@@ -4,6 +4,8 @@
 // scrolls to the very end of its page. In the editor, switching the layer
 // shown with the quick-action bar aims the panel's own link at that layer's
 // page.
+#include "RunWindowFixture.h"
+
 #include "model/components/kinds/containers/UVellContentPanel.h"
 #include "model/components/kinds/containers/UVellScrollArea.h"
 #include "model/interactions/UVellInteractiveCommandFactory.h"
@@ -13,7 +15,6 @@
 #include "ui/editor/UCustomEditComboBox.h"
 
 #include "ReviewedImage.h"
-#include "RunWindowFixture.h"
 
 #include <QListWidget>
 #include <QWindow>

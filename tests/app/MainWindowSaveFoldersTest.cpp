@@ -2,12 +2,12 @@
 // Print to PDF and Export project tree start in the user's documents folder,
 // or in the home folder when there is none, never in the folder the program
 // happened to be started from.
+#include "ProgramWindowFixture.h"
+
 #include "ui/export/FormPrinter.h"
 #include "ui/controls/QxModalWatch.h"
 #include "ui/export/UFunctionModules.h"
 #include "ui/mindmap/FormExportTree.h"
-
-#include "ProgramWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,6 +2,8 @@
 // edit, a save made that way, then undo, and the caption, the page tree and
 // the close prompt all say the project holds something the file does not;
 // redo, and they all say it is saved again. The file keeps what the save wrote.
+#include "RealWindowFixture.h"
+
 #include "base/utils/UDialogTypes.h"
 #include "model/document/UProjectManager.h"
 #include "model/document/UTemplatePackage.h"
@@ -12,7 +14,6 @@
 #include "app/UMainPhonePreview.h"
 #include "app/UMainSharingCommands.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "TestPaths.h"
 

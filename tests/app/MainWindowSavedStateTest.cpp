@@ -2,6 +2,8 @@
 // holds something the file does not: each source of edits runs the same
 // sequence through the real main window (edit, undo back, save, a refresh
 // that changes nothing, reopen) on a page of many components.
+#include "RealWindowFixture.h"
+
 #include "base/options/UPlotvaneOptions.h"
 #include "ui/editor/UPageScrollViewEditing.h"
 #include "ui/editor/UPageAssist.h"
@@ -39,7 +41,6 @@
 #include "app/FormTextSearchAndReplace.h"
 #include "app/UMainEditingTools.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "ShellTestSupport.h"
 #include "common/InteractionsRegistration.h"

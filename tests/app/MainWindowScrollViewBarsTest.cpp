@@ -1,11 +1,11 @@
 // The bars shown around a scroll view whose content is being edited, on a
 // page of many components: the wheel over a bar scrolls the content, at full
 // speed with Ctrl, and never zooms the page.
+#include "ProgramPageWindowFixture.h"
+
 #include "model/components/kinds/containers/UVellScrollView.h"
 #include "ui/editor/UPageScrollViewEditing.h"
 #include "ui/editor/UScrollViewController.h"
-
-#include "ProgramPageWindowFixture.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 // lengthen it (each hold one step of the history), the size label and the
 // marks of the run's scroll bars show over it, and values typed into the
 // property area for a child of the content are not held to the page.
+#include "KindPageWindowTest.h"
+
 #include "ui/controls/TQxSpinBox.h"
 #include "ui/editor/UPageScrollViewEditing.h"
 #include "base/texts/UVellLanguage.h"
@@ -24,7 +26,6 @@
 #include "model/document/UVellDocument.h"
 #include "ui/panels/UVellProjectTree.h"
 
-#include "KindPageWindowTest.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 

@@ -2,6 +2,8 @@
 // signed-in user: a master instance and a repeater tell themselves apart by
 // their frame's colour, a line shows only its handles, and a master instance
 // carries its own dashed frame while the pointer rests on it.
+#include "ProgramWindowFixture.h"
+
 #include "model/components/core/UVellMaster.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/kinds/containers/UVellRepeater.h"
@@ -10,8 +12,6 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellSelectFrame.h"
-
-#include "ProgramWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

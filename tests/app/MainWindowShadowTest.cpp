@@ -4,6 +4,8 @@
 // nowhere else, also when the shape is repeated in a repeater's cell; the
 // shadow rows of the property panel turn one on for a selected shape with
 // the mouse and keys.
+#include "ProgramWindowFixture.h"
+
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/kinds/containers/UVellRepeater.h"
@@ -18,7 +20,6 @@
 
 #include "MainWindowProbe.h"
 #include "PictureExportAnswer.h"
-#include "ProgramWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,8 @@
 // The main window's panels and its answers to the canvas: the library bar
 // and panels, the right panel's parts, the selection's name, the status
 // text and the page error hint.
+#include "RealWindowFixture.h"
+
 #include "ui/controls/UVellDrawerGroup.h"
 #include "base/options/UPlotvaneOptions.h"
 #include "app/UMainWindowRules.h"
@@ -21,7 +23,6 @@
 #include "ui/controls/UDialogAlertService.h"
 #include "platform/rtl/TRecordingUrlOpener.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 
 #include <QAction>

@@ -2,6 +2,8 @@
 // the side-bar button and the splitters that size, fold and unfold the
 // panels, the left panel's width kept in the options, and the component lists that let
 // go of their selection when another one is pressed.
+#include "RealWindowFixture.h"
+
 #include "ui/controls/UVellDrawerGroup.h"
 #include "ui/controls/UVellHints.h"
 #include "app/UMainWindowRules.h"
@@ -20,7 +22,6 @@
 #include "app/UMainSideLayout.h"
 #include "ui/controls/TQXSplitter.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 
 #include <QAction>

@@ -1,5 +1,7 @@
 // The start page's drop-down menus as a signed-in user opens them: New
 // offers a team project, Open the cloud and the team project lists.
+#include "ProgramWindowFixture.h"
+
 #include "app/FormNewProject.h"
 #include "app/FrameStartPage.h"
 #include "app/UMainTeamProjects.h"
@@ -7,7 +9,6 @@
 #include "ui/cloud/UPublishManager.h"
 
 #include "MainWindowProbe.h"
-#include "ProgramWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

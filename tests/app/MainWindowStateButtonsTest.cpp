@@ -4,6 +4,8 @@
 // component is a plain component of exactly one link. A list, a menu, a tree
 // or a data grid links each of its rows apart: run mode never shows a hover
 // value set on the whole of it, and the panel offers none.
+#include "ProgramWindowFixture.h"
+
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/core/UVellComInterface.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -18,7 +20,6 @@
 #include "ui/props/UVellPropStateManager.h"
 
 #include "MainWindowProbe.h"
-#include "ProgramWindowFixture.h"
 
 #include <QApplication>
 #include <QTest>

@@ -5,6 +5,8 @@
 // bottom can be reached and clicked; the run writes nothing of this into the
 // page. The HTML package shows the whole page, not the part one screen holds.
 // The window is the one the program builds for a signed-in user.
+#include "ProgramWindowFixture.h"
+
 #include "base/options/UOptionSectionsEditor.h"
 #include "base/options/UOptionSectionsGeneral.h"
 #include "base/options/UPlotvaneOptions.h"
@@ -18,7 +20,6 @@
 #include "ui/templates/UPlatformItemGroup.h"
 #include "app/FormNewProject.h"
 
-#include "ProgramWindowFixture.h"
 #include "ReviewedImage.h"
 #include "RunWindowFixture.h"
 

@@ -3,6 +3,8 @@
 // project with its own kind of copy, also as the next key after the box
 // that opens a downloaded project, and the overlays that cover the window
 // while a team project is uploaded, upgraded or published come and go.
+#include "ProgramWindowFixture.h"
+
 #include "app/UMainPhonePreview.h"
 #include "app/UMainTeamProjects.h"
 #include "app/UMainTeamPublish.h"
@@ -31,7 +33,6 @@
 #include "AccountStore.h"
 #include "SqliteDatabase.h"
 #include "MainWindowProbe.h"
-#include "ProgramWindowFixture.h"
 
 #include <QApplication>
 #include <QFileInfo>

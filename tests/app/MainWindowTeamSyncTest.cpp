@@ -6,8 +6,9 @@
 // by both is resolved in the sync dialog each way; when Anna closes the
 // project, or the program ends, her locks are freed and Ben can take page 1.
 // The windows show their own dialogs, answered with clicks and keys.
-#include "base/web/TNetworkServiceGroup.h"
 #include "RealWindowFixture.h"
+
+#include "base/web/TNetworkServiceGroup.h"
 
 #include "common/ModifiedMarkAccess.h"
 #include "service/TTeamServiceFixture.h"

@@ -3,6 +3,8 @@
 // template, an example opened from the start page, page templates added to
 // a tablet project, and the open project uploaded as a template,
 // listed once approved.
+#include "RealWindowFixture.h"
+
 #include "../service/TServiceProcess.h"
 
 #include "AccountStore.h"
@@ -32,8 +34,6 @@
 #include "ui/templates/UTemplateListItem.h"
 #include "ui/templates/UTemplateListMenu.h"
 #include "ui/templates/UPlatformItemGroup.h"
-
-#include "RealWindowFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -4,13 +4,13 @@
 // size it had and look as it did. Text kinds measure themselves when made,
 // when read and when shown; a measure skipped or taken from another text or
 // font shows as a size or a picture that moved.
+#include "RealWindowFixture.h"
+
 #include "model/components/kinds/buttons/UVellComExtsCheckBox.h"
 #include "model/components/kinds/texts/UVellComExtsLabels.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/components/core/UVellTextComponent.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
-
-#include "RealWindowFixture.h"
 
 #include <QApplication>
 

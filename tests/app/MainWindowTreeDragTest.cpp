@@ -3,6 +3,8 @@
 // pointer, the page tree scrolls on near its edges, the outline takes a row
 // let go above or below all rows, and a drag may start on one of several
 // selected rows.
+#include "ProgramWindowFixture.h"
+
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "model/document/UVellDocument.h"
@@ -17,8 +19,6 @@
 #include "ui/controls/UToast.h"
 
 #include "common/TeamPageLock.h"
-
-#include "ProgramWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

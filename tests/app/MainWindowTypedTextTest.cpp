@@ -3,6 +3,8 @@
 // it, and closing (Ctrl+W or the window's own close) knows there is unsaved
 // work and asks. The window is the one the program builds for a signed-in
 // user; the label is opened with a real double click and typed into.
+#include "ProgramWindowFixture.h"
+
 #include "model/document/UProjectManager.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellPage.h"
@@ -18,7 +20,6 @@
 #include "app/UMainEditingTools.h"
 
 #include "MainWindowProbe.h"
-#include "ProgramWindowFixture.h"
 
 #include <QApplication>
 #include <QBuffer>

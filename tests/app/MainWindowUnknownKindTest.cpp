@@ -3,6 +3,8 @@
 // shows with all of them, the unknown ones stand in where they lie and can
 // be picked and moved like any other, and saving the project writes them
 // back as they were but for the move.
+#include "RealWindowFixture.h"
+
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
@@ -12,7 +14,6 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 
-#include "RealWindowFixture.h"
 #include "model/components/GroupTestWorker.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,8 @@
 // and saves, driven through the real main window, leaves in the file exactly
 // what the canvas showed at the last save, and the close question comes
 // exactly when something is unsaved.
+#include "RealWindowFixture.h"
+
 #include "base/utils/UGlobalTypes.h"
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
@@ -12,7 +14,6 @@
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 
-#include "RealWindowFixture.h"
 #include "ShellTestSupport.h"
 
 #include <QAction>

@@ -1,6 +1,8 @@
 // The view controls of the window's bar, used by the signed-in user: the
 // switches of the marks of components with links, interactions or remarks
 // and of the components outside a group being edited, and the zoom box.
+#include "ProgramWindowFixture.h"
+
 #include "base/options/UPlotvaneOptions.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
@@ -9,7 +11,6 @@
 #include "ui/controls/UClickLabel.h"
 
 #include "MainWindowProbe.h"
-#include "ProgramWindowFixture.h"
 
 #include "ui/panels/UPercentComboEdit.h"
 

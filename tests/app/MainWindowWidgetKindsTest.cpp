@@ -5,6 +5,8 @@
 // window: every widget draws where it lies, the page looks as reviewed, and
 // a widget is picked and moved with the mouse and the keyboard like any
 // other component.
+#include "RealWindowFixture.h"
+
 #include "platform/widgethost/TControlHost.h"
 #include "model/components/kinds/lists/UVellComExtsLists.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -20,7 +22,6 @@
 #include "model/interactions/UVellLinksData.h"
 #include "app/UMainEditingTools.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "ReviewedImage.h"
 #include "common/InteractionsRegistration.h"

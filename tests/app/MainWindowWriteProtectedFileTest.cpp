@@ -2,9 +2,9 @@
 // user: their own file gets its write permission back and opens as usual;
 // another user's file opens too, the user is told, and Ctrl+S saves the
 // changes to a file of their own.
-#include "model/document/UProjectDesktopManagerFactory.h"
-
 #include "ProgramWindowFixture.h"
+
+#include "model/document/UProjectDesktopManagerFactory.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // Zoomed out below the page's actual size, the view outlines the area that
 // components may be placed in with a faint white line; at the actual size
 // and above there is none. Real keys on the window the program builds.
-#include "ui/editor/UVellPageWorkerContent.h"
-
 #include "ProgramPageWindowFixture.h"
+
+#include "ui/editor/UVellPageWorkerContent.h"
 
 #include <QAction>
 

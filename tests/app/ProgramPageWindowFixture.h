@@ -2,10 +2,11 @@
 // The program's window for a signed-in user (cloud and team glue) on a new
 // project whose pages have a chosen platform and size, filled as a user
 // fills a page; real mouse, wheel and keys on the canvas's host widget.
+#include "KindPageWindowTest.h"
+
 #include "platform/widgethost/TControlHost.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 
-#include "KindPageWindowTest.h"
 #include "ProgramWindowFixture.h"
 
 #include <QApplication>

@@ -3,6 +3,8 @@
 // personal cloud's and the team's glue around it, a running service and the
 // user's token, the user manager connected. The real message boxes show and
 // are answered with clicks (Boxes).
+#include "RealWindowFixture.h"
+
 #include "app/UMainCloudProjects.h"
 #include "app/UMainCloudSync.h"
 #include "app/UMainTeamSync.h"
@@ -15,7 +17,6 @@
 
 #include "model/cloud/TCloudTestSupport.h"
 #include "BoxClicks.h"
-#include "RealWindowFixture.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,8 @@
 // The property area of the running window: selecting components on the
 // canvas fills it, and its editors change position, size, text, colour and
 // font of the selection; without a selection it shows the page's properties.
+#include "RealWindowFixture.h"
+
 #include "ui/controls/TColorBlock.h"
 #include "ui/controls/TColorSelector.h"
 #include "ui/controls/TQxComboColorBox.h"
@@ -25,8 +27,6 @@
 #include "ui/props/UVellPropPanelContainer.h"
 #include "app/FormMain.h"
 #include "MainWindowProbe.h"
-
-#include "RealWindowFixture.h"
 
 #include <gtest/gtest.h>
 

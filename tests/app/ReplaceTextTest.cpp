@@ -1,6 +1,8 @@
 // Replacing text from the main window: on the current page with the master
 // it places, and in the whole project with pages that are not loaded; the
 // next save writes every changed page, as reopening the file shows.
+#include "RealWindowFixture.h"
+
 #include "base/core/TextCoding.h"
 #include "common/ModifiedMarkAccess.h"
 #include "model/document/UVellDocument.h"
@@ -12,8 +14,6 @@
 #include "model/components/core/UVellTextComponent.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "app/FormTextSearchAndReplace.h"
-
-#include "RealWindowFixture.h"
 
 #include <QAction>
 #include <QBuffer>

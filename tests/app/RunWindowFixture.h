@@ -2,6 +2,8 @@
 // The real main window running a one-page prototype: a project of a given
 // kind and screen, a page written from XML, F5 and the run's clock under the
 // test's hand.
+#include "RealWindowFixture.h"
+
 #include "platform/rtl/TScheduler.h"
 #include "platform/widgethost/TControlHost.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -12,7 +14,6 @@
 #include "ui/preview/PreviewPageXml.h"
 #include "app/UMainRunMode.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "model/interactions/RunTimePage.h"
 

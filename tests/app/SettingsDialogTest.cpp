@@ -1,6 +1,8 @@
 // The options dialog: every control writes its option at once (and into
 // the options file), and the open canvas follows; values that do not fit
 // keep what was stored.
+#include "RealWindowFixture.h"
+
 #include "ui/controls/QxNumbers.h"
 #include "ui/controls/TQxComboColorBox.h"
 #include "ui/controls/UClickLabel.h"
@@ -9,8 +11,6 @@
 #include "ui/editor/UVellPageWorkContainer.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "app/FormAppSetting.h"
-
-#include "RealWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>

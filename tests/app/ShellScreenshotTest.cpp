@@ -10,12 +10,13 @@
 // name at the top right and the status line). They guard what was
 // reviewed: a change of the look must be looked at again and the image
 // replaced. Small differences of smoothing are tolerated.
+#include "RealWindowFixture.h"
+
 #include "model/document/UVellDocument.h"
 #include "model/document/UVellModules.h"
 #include "model/document/UVellPage.h"
 #include "app/FormNewProject.h"
 
-#include "RealWindowFixture.h"
 #include "ReviewedImage.h"
 
 #include <QAction>

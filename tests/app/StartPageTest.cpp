@@ -1,5 +1,7 @@
 // The start page: shown exactly while no project is open, its recent list
 // opens projects, and its news box keeps the last article it was sent.
+#include "RealWindowFixture.h"
+
 #include "base/options/UAppFolders.h"
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellGroup.h"
@@ -17,7 +19,6 @@
 #include "app/FrameStartPage.h"
 #include "app/UBlogInfoManager.h"
 
-#include "RealWindowFixture.h"
 #include "MainWindowProbe.h"
 #include "TestPaths.h"
 
