@@ -329,7 +329,14 @@ TEST_F(MainWindowRunPointerTest, ASwitchPastTheLastLayerIsToldToTheUser)
     Run();
     ASSERT_TRUE(ToastTexts().isEmpty());
     ClickAt(At("Go"));
-    Wait(50);
+    // The command starts a moment after the click; however busy the machine,
+    // its notice shows then (and fades only a second later).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            Wait(10);
+            return !ToastTexts().isEmpty();
+        },
+        10000));
     EXPECT_EQ(ToastTexts(), QStringList{QStringLiteral("The target layer does not exist.")});
     EndRun();
 }

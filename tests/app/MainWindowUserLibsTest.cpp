@@ -35,6 +35,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -477,7 +478,11 @@ TEST_F(MainWindowUserLibsTest, TheOrderChosenWithTheManagersArrowsStays)
             QTest::mouseClick(dialog.Btn_New, Qt::LeftButton);
         }
         ASSERT_EQ(rowNames(dialog), (QStringList{"Alpha", "Beta", "Gamma"})) << "by name before any move";
-        QTest::mouseClick(dialog.Rows()[2]->Btn_MoveUp, Qt::LeftButton);
+        // The arrow pressed is still inside its click while the rows are
+        // built again: freeing it there crashed the program now and then.
+        const QPointer<QToolButton> pressed = dialog.Rows()[2]->Btn_MoveUp;
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        EXPECT_TRUE(pressed) << "the arrow pressed was freed inside its own click";
         QTest::mouseClick(dialog.Rows()[1]->Btn_MoveUp, Qt::LeftButton);
         ASSERT_EQ(rowNames(dialog), (QStringList{"Gamma", "Alpha", "Beta"}));
         nextName = QStringLiteral("Zeta");

@@ -121,8 +121,15 @@ void TFrm_UserLibManagerDlg::LoadCloudState()
 
 void TFrm_UserLibManagerDlg::InitUserLibs()
 {
-    for (TFrame_UserLibItem* row : FRows)
-        delete row;
+    // A row's own arrow or dialog may be what asked for the new rows: the
+    // button is still inside its click then, so the old rows go only once
+    // the event loop is back.
+    for (TFrame_UserLibItem* row : FRows) {
+        FColumn->removeWidget(row);
+        row->hide();
+        row->setObjectName(QString());
+        row->deleteLater();
+    }
     FRows.clear();
     int place = 0;
     for (const auto& lib : FManager.Group().UserLibList()) {
