@@ -16,6 +16,7 @@
 
 #include "BenchPaths.h"
 #include "BenchRatios.h"
+#include "common/LoopbackConnections.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -28,8 +29,6 @@
 #include <httplib.h>
 #include <rapidjson/document.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -304,26 +303,12 @@ double HonestRequestMs(int port)
 // large body, of which a byte follows every 200 ms.
 std::vector<int> OpenSlowRequests(int port, int count, bool trickle)
 {
-    std::vector<int> sockets;
-    for (int i = 0; i < count; ++i) {
-        const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(uint16_t(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (sock < 0 || ::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            if (sock >= 0)
-                ::close(sock);
-            continue;
-        }
-        const std::string start = trickle ? "POST /v5/test/proxy HTTP/1.1\r\nContent-Type: application/octet-stream\r\n"
-                                            "Content-Length: 100000\r\n\r\n"
-                                  : i % 2 ? "G"
-                                          : "GET /v5/test/proxy HTTP/1.1\r\n";
-        ::send(sock, start.data(), start.size(), MSG_NOSIGNAL);
-        sockets.push_back(sock);
-    }
-    return sockets;
+    return TestSupport::OpenLoopbackConnections(port, count, [trickle](int i) {
+        return trickle ? std::string("POST /v5/test/proxy HTTP/1.1\r\nContent-Type: application/octet-stream\r\n"
+                                     "Content-Length: 100000\r\n\r\n")
+             : i % 2 ? std::string("G")
+                     : std::string("GET /v5/test/proxy HTTP/1.1\r\n");
+    });
 }
 
 // How long an honest request waits while the slow connections hang on.

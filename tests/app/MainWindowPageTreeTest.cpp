@@ -54,6 +54,22 @@ protected:
         QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, modifiers, at);
         QApplication::processEvents();
     }
+    // A new project with the pages "Cart" and "Help", "Cart" open with a
+    // shape on it; nil when it could not be set up.
+    TVellPage* OpenCartWithAShape()
+    {
+        window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
+        TVellDocument& document = *window->ProjectManager()->VellDocument();
+        TVellPage* cart = document.AddPage(document.MainModule(), QStringLiteral("Cart"));
+        document.AddPage(document.MainModule(), QStringLiteral("Help"));
+        Tree()->LoadProject(true);
+        ClickPage(cart);
+        EXPECT_EQ(window->PageWorker()->CurrentPage(), cart);
+        if (window->PageWorker()->CurrentPage() != cart)
+            return nullptr;
+        EXPECT_NE(window->InsertComAtContentPoint(QStringLiteral("Shape"), QPointF(40, 40)), nullptr);
+        return cart;
+    }
 };
 
 // A right click on a page makes it the page the menu speaks for: the
@@ -125,14 +141,8 @@ TEST_F(MainWindowPageTreeTest, TheTreeMenuSpeaksForThePageRightClicked)
 // with Del it goes.
 TEST_F(MainWindowPageTreeTest, TheHoverThumbnailFollowsARenameAndADelete)
 {
-    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
-    TVellDocument& document = *window->ProjectManager()->VellDocument();
-    TVellPage* cart = document.AddPage(document.MainModule(), QStringLiteral("Cart"));
-    document.AddPage(document.MainModule(), QStringLiteral("Help"));
-    Tree()->LoadProject(true);
-    ClickPage(cart);
-    ASSERT_EQ(window->PageWorker()->CurrentPage(), cart);
-    ASSERT_NE(window->InsertComAtContentPoint(QStringLiteral("Shape"), QPointF(40, 40)), nullptr);
+    TVellPage* cart = OpenCartWithAShape();
+    ASSERT_NE(cart, nullptr);
     // The pointer comes from the canvas onto the page's row and rests there.
     const QPoint onCanvas = window->WorkScrollArea()->mapTo(window.get(), QPoint(200, 200));
     const QPoint onCart =
@@ -166,14 +176,8 @@ TEST_F(MainWindowPageTreeTest, TheHoverThumbnailFollowsARenameAndADelete)
 // hears no Leave here.
 TEST_F(MainWindowPageTreeTest, TheHoverThumbnailGoesWithTheRowMenuAndItsQuestion)
 {
-    window->Action(QStringLiteral("Act_ProjectNew"))->trigger();
-    TVellDocument& document = *window->ProjectManager()->VellDocument();
-    TVellPage* cart = document.AddPage(document.MainModule(), QStringLiteral("Cart"));
-    document.AddPage(document.MainModule(), QStringLiteral("Help"));
-    Tree()->LoadProject(true);
-    ClickPage(cart);
-    ASSERT_EQ(window->PageWorker()->CurrentPage(), cart);
-    ASSERT_NE(window->InsertComAtContentPoint(QStringLiteral("Shape"), QPointF(40, 40)), nullptr);
+    TVellPage* cart = OpenCartWithAShape();
+    ASSERT_NE(cart, nullptr);
     ASSERT_NE(window->InsertComAtContentPoint(QStringLiteral("Button"), QPointF(40, 160)), nullptr);
     // The pointer rests on the tree below the rows, then on Cart's row.
     TVellTreeViewItem* cartItem = Tree()->FindTreeViewItem(cart);

@@ -10,6 +10,7 @@
 #include "model/components/kinds/containers/UVellRepeater.h"
 #include "model/components/kinds/containers/UVellRepeaterStructure.h"
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "model/components/core/UVellTextComponent.h"
 #include "common/AssistToolbarItems.h"
 #include "ui/editor/UAssistToolbar.h"
 #include "model/components/core/UVellRootGroup.h"
@@ -1296,4 +1297,44 @@ TEST_F(MainWindowRepeaterTest, AClickInAnOpenedCellSelectsTheComponentAndADragMo
     for (TVellRepeaterItem* other : repeater->Cells())
         EXPECT_EQ(other->Items().first()->Position(), moved)
                 << other->RowIndex() << "," << other->ColIndex();
+}
+
+// Each cell's label keeps its own text, so an auto-sized label of another
+// cell is as wide as its own text; a label dragged in the opened cell moves
+// the others to the same place, each keeping the size of its own text and
+// aligned as its text is: by its left edge, its middle or its right edge.
+TEST_F(MainWindowRepeaterTest, ALabelDraggedInACellMovesTheOtherCellsLabelsKeepingTheSizeOfTheirOwnText)
+{
+    TVellRepeater* repeater = Grid("Label");
+    ASSERT_NE(repeater, nullptr);
+    TVellComponent* own = repeater->CellAt(0, 2)->Items().first();
+    ASSERT_TRUE(own->IsAutoSize());
+    ASSERT_TRUE(Worker().AssignComPropValue({own}, QStringLiteral("Text"), QStringLiteral("A caption of its own"),
+                                            nullptr, false));
+    const QSizeF ownSize = own->Size();
+    TVellRepeaterItem* cell = repeater->CellAt(1, 1);
+    TVellComponent* label = cell->Items().first();
+    ASSERT_GT(ownSize.width(), label->Width() + 20) << "the cells' texts differ";
+    const struct {
+        const char* Align;
+        THoriAlign Value;
+        qreal Share; // of the width difference the own label stands left of the dragged one
+    } aligns[] = {{"left", THoriAlign::HaLeft, 0}, {"centre", THoriAlign::HaCenter, 0.5}, {"right", THoriAlign::HaRight, 1}};
+    for (const auto& align : aligns) {
+        SCOPED_TRACE(align.Align);
+        for (TVellRepeaterItem* each : repeater->Cells())
+            static_cast<TVellTextComponent*>(each->Items().first())->SetTextHAlign(align.Value);
+        OpenCell(*repeater, *cell);
+        ASSERT_EQ(Worker().ActiveGroup(), cell);
+        Click(*label);
+        ASSERT_EQ(cell->GetSelOneItem(), label);
+        const QPoint on = At(*label, label->LocalRect().center());
+        Drag(on, on + QPoint(9, 6));
+        const QRectF moved = label->BoundsRect();
+        EXPECT_EQ(own->Size(), ownSize) << "as wide as its own text";
+        EXPECT_NEAR(own->X(), moved.x() - align.Share * (ownSize.width() - moved.width()), 1);
+        EXPECT_NEAR(own->Y(), moved.y(), 1);
+        Keys(Qt::Key_Escape, {});
+        Select({repeater});
+    }
 }

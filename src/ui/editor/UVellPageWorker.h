@@ -267,6 +267,7 @@ public:
 
     void MouseDown(Fmx::TMouseButton button, Fmx::TShiftState shift, qreal x, qreal y) override;
     void MouseMove(Fmx::TShiftState shift, qreal x, qreal y) override;
+    void DoMouseLeave() override;
 
     // ---- IPageWorkerLayer.
     IWorkerEditor* GetWorkerEditor() override { return this; }

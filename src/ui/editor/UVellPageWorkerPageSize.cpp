@@ -276,6 +276,14 @@ void TVellPageWorker::MouseMove(Fmx::TShiftState shift, qreal x, qreal y)
     Fmx::TControl::MouseMove(shift, x, y);
 }
 
+// The page's components show the worker's cursor unless they set their own:
+// the resize arrows of the page's edge must not follow the pointer onto them.
+void TVellPageWorker::DoMouseLeave()
+{
+    Fmx::TControl::DoMouseLeave();
+    SetCursor(Fmx::TCursor::Default);
+}
+
 void TVellPageWorker::BeginPageResize()
 {
     FPageResizing = true;

@@ -5,12 +5,14 @@
 #include "model/components/core/UVellComMessages.h"
 #include "model/components/core/UVellComState.h"
 #include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellTextComponent.h"
 #include "model/components/kinds/containers/UVellRepeater.h"
 #include "model/components/kinds/containers/UVellRepeaterDelete.h"
 
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <cmath>
 
 TDeliveryOff::TDeliveryOff(TVellDispatcherControl& control, std::type_index messageClass)
     : FControl(control), FMessageClass(messageClass), FWasDisabled(control.IsExecuteDisabled(messageClass))
@@ -246,6 +248,35 @@ bool TRepeaterMirror::SetPropByRepeatID(TVellRepeaterItem& cell, const QString& 
     return true;
 }
 
+namespace {
+
+// Each cell keeps its own texts: a label, link or button that sizes itself
+// to its text keeps that size in every cell, and stands where its text's
+// alignment puts it in the place the edited cell's one took.
+bool IsMirroredAutoSizedText(const TVellComponent& com)
+{
+    static const QStringList kinds{QStringLiteral("Label"), QStringLiteral("Link"), QStringLiteral("Button")};
+    return com.IsAutoSize() && kinds.contains(com.TypeID()) && dynamic_cast<const TVellTextComponent*>(&com);
+}
+
+void PlaceMirroredAutoSizedText(TVellComponent& com, const QRectF& rect)
+{
+    const auto& text = dynamic_cast<const TVellTextComponent&>(com);
+    qreal x = rect.left();
+    if (text.TextHAlign() == THoriAlign::HaCenter)
+        x = std::round(rect.center().x() - com.Width() / 2);
+    else if (text.TextHAlign() == THoriAlign::HaRight)
+        x = rect.right() - com.Width();
+    qreal y = rect.top();
+    if (text.TextVAlign() == TVertAlign::VaMiddle)
+        y = std::round(rect.center().y() - com.Height() / 2);
+    else if (text.TextVAlign() == TVertAlign::VaBottom)
+        y = rect.bottom() - com.Height();
+    com.SetPosition(QPointF(x, y));
+}
+
+} // namespace
+
 bool TRepeaterMirror::SetBoundsByRepeatID(TVellRepeaterItem& cell, const QString& repeatID, const QRectF& rect,
                                           const TCellPath& path)
 {
@@ -253,7 +284,10 @@ bool TRepeaterMirror::SetBoundsByRepeatID(TVellRepeaterItem& cell, const QString
     if (!target)
         return false;
     TDeliveryOff off(*target, typeid(TVellComBoundsChangeMessage));
-    target->SetBoundsRect(rect);
+    if (IsMirroredAutoSizedText(*target))
+        PlaceMirroredAutoSizedText(*target, rect);
+    else
+        target->SetBoundsRect(rect);
     return true;
 }
 
