@@ -9,6 +9,8 @@
 #include "model/components/core/UVellGroupIntf.h"
 #include "model/components/kinds/containers/UVellRepeater.h"
 #include "model/components/kinds/pictures/UVellComExtsImage.h"
+#include "base/utils/UGlobalTypes.h"
+#include "model/components/core/UVellTypes.h"
 #include "model/document/UProjectManager.h"
 #include "ui/editor/UPageSelection.h"
 
