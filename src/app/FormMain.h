@@ -497,6 +497,7 @@ private:
     void UpdateGroupActions();
     void UpdateZOrderActions();
     bool ActionRuleHolds(int rule) const;
+    void UpdateActionVisibility(const QList<TVellComponent*>& selection, bool teamProject);
     void ToggleFullScreen();
     void CycleLibPanel();
     void CreateContextMenus();

@@ -205,6 +205,7 @@ void TFrm_Main::ActionListUpdate()
     // The project panel's own buttons follow the same moment.
     if (FProjectPanel)
         FProjectPanel->SetButtonEnabledState();
+    UpdateActionVisibility(s.Selection, s.Team);
 }
 
 // Group turns into Ungroup for one selected group, and Edit group into End

@@ -193,14 +193,7 @@ void TMainPageCommands::AddPictureMenu()
 
 void TMainPageCommands::UpdatePictureMenu()
 {
-    TVellPageWorker* worker = FCanvas.PageWorker();
-    const QList<TVellComponent*> selection =
-            worker && worker->ActiveGroup() ? worker->ActiveGroup()->SelItems() : QList<TVellComponent*>();
-    TVellComponent* com = selection.size() == 1 ? selection.first() : nullptr;
-    auto* fitting = dynamic_cast<IImageFit*>(com);
+    // Whether the entries show is the window's action pass; only the
+    // submenu's own title is kept here.
     FFitMenu->setTitle(Text(TVellMessageID::msgComImageAutoFit));
-    FFitMenu->menuAction()->setVisible(fitting);
-    FFitMenu->setEnabled(fitting && fitting->IsLoadImage());
-    FCommands.Action(QStringLiteral("Act_ImageComInsertPicture"))
-            ->setVisible(dynamic_cast<TVellImage*>(com) || dynamic_cast<TVellCoverFlow*>(com));
 }

@@ -273,7 +273,8 @@ TEST_F(MainWindowActionsTest, NoTwoCommandsOfTheWindowShareAKey)
 // nothing selected, the middle component (a group) selected, two buttons
 // selected, the two during a preview, and one selected on a page that may
 // not be edited now (an export is drawing it; a team page another member
-// takes keeps nothing selected). Commands not listed never run in this build.
+// takes keeps nothing selected). Commands not listed never run in this build
+// or not on this page ("Import image": it holds no picture component).
 TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
 {
     const struct {
@@ -306,8 +307,7 @@ TEST_F(MainWindowActionsTest, EachCommandIsEnabledExactlyWhereItsRuleAllows)
               "Act_MoveComSnapGridDown", "Act_SizeComByOnePixelLeft", "Act_SizeComByOnePixelRight",
               "Act_SizeComByOnePixelUp", "Act_SizeComByOnePixelDown", "Act_LockCom", "Act_LockComSizeSwitch",
               "Act_Master", "Act_DisplayTextinputer", "Act_Group", "Act_TextComBold",
-              "Act_TextComItalic", "Act_TextComUnderline", "Act_TranstoRepeater", "Act_TranstoPopupPanel",
-              "Act_ImageComInsertPicture"}},
+              "Act_TextComItalic", "Act_TextComUnderline", "Act_TranstoRepeater", "Act_TranstoPopupPanel"}},
             // A remark, a picture's fit and a conversion to a picture concern
             // one component.
             {"0001000",
