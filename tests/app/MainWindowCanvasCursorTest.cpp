@@ -1,14 +1,14 @@
 // The pointer's shape on the canvas of a desktop page full of components:
 // the page's right and bottom edges offer the resize arrows, and the arrows
 // go as soon as the pointer leaves the edge, wherever it goes next.
+#include "ProgramWindowFixture.h"
+
 #include "model/components/core/UVellComponent.h"
 #include "model/components/core/UVellRootGroup.h"
 #include "platform/widgethost/TControlHost.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 #include "ui/editor/UVellPageWorker.h"
 #include "ui/editor/UVellShellFrame.h"
-
-#include "ProgramWindowFixture.h"
 
 #include <QApplication>
 #include <QTest>

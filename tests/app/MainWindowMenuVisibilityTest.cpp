@@ -5,6 +5,8 @@
 // repeater" where the selection can be repeated, "Add to my library" for any
 // selection; and File > Export's "Export to VD file" only in a team project.
 // Selections are made with the mouse, menus opened as the desktop opens them.
+#include "ProgramPageWindowFixture.h"
+
 #include "model/components/core/UVellGroup.h"
 #include "model/components/core/UVellGroupIntf.h"
 #include "model/components/kinds/containers/UVellRepeater.h"
@@ -13,8 +15,6 @@
 #include "model/components/core/UVellTypes.h"
 #include "model/document/UProjectManager.h"
 #include "ui/editor/UPageSelection.h"
-
-#include "ProgramPageWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

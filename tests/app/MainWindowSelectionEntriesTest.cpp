@@ -5,10 +5,10 @@
 // and under a modal dialog whose work changes the selection the commands
 // keep their state until it closes. Selections are made with the mouse and
 // the menus opened with clicks.
+#include "ProgramPageWindowFixture.h"
+
 #include "app/FormTextSearchAndReplace.h"
 #include "model/components/core/UVellMaster.h"
-
-#include "ProgramPageWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
