@@ -199,12 +199,9 @@ TLinkedFiles::TSlot TLinkedFiles::TakeSlot(qint64 account)
         throw EServiceRefusal(TReplyCode::ServiceBusy,
                               QStringLiteral("The service is busy preparing other downloads. Please try again in a few minutes."));
     int& own = FSlotsOf[account];
-    if (own >= std::max(1, FMaxSlots / 16)) {
-        if (own == 0)
-            FSlotsOf.remove(account);
+    if (own >= std::max(1, FMaxSlots / 16))
         throw EServiceRefusal(TReplyCode::ServiceBusy,
                               QStringLiteral("This account has too many downloads waiting to be fetched. Please try again in a few minutes."));
-    }
     ++own;
     ++FSlots;
     std::cerr << "single download links: " << FSlots << " of " << FMaxSlots << " held" << std::endl;

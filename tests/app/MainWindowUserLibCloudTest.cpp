@@ -8,6 +8,7 @@
 #include "MainWindowProbe.h"
 #include "THeldProxy.h"
 #include "service/TTeamServiceFixture.h"
+#include "service/TUploadKinds.h"
 
 #include "SqliteDatabase.h"
 #include "common/TestSupport.h"
@@ -35,7 +36,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
@@ -322,29 +322,20 @@ protected:
 } // namespace
 
 // A library whose archive is larger than all the room the service keeps for
-// downloads can never come from it: the sync on another installation says
+// downloads can never come from it: the sync that would bring it here says
 // so, with the sizes, instead of asking the user to try again in a minute.
 TEST_F(MainWindowUserLibSmallDownloadRoom, ALibraryLargerThanTheServicesDownloadRoomIsToldAsSuch)
 {
     ASSERT_TRUE(Service.IsRunning());
+    // Anna's library of 2 MB, made on another installation.
+    ASSERT_EQ(UploadKinds::LibraryUpload(Service.Client(), Service.Anna().Token, 0, {UploadKinds::Noise(3, 2 * 1024 * 1024)}), 0);
     UseDataFolder(First);
-    SignInAsAnna();
-    TVellUserLib* photos = GetUserLibManager().Group().CreateLib(QStringLiteral("Photos"), QString());
-    ASSERT_NE(photos, nullptr);
-    // A component of 2 MB that does not shrink much when packed.
-    QByteArray noise(1024 * 1024, Qt::Uninitialized);
-    QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
-    AddComponent(*photos, QString::fromLatin1(noise.toHex()));
-    GetUserLibManager().BuildLibrary(true, QString());
-    ASSERT_EQ(ClickSync(), MessageText(TVellMessageID::msgUserLibSyncSucceedHint)) << "uploads need no download room";
-
-    UseDataFolder(Second);
     SignInAsAnna();
     const QString told = ClickSync();
     EXPECT_TRUE(told.startsWith(MessageText(TVellMessageID::msgUserLibSyncFailedHint))) << qPrintable(told);
-    // The archive holds at least the component's 2 MB.
+    // The archive holds at least the library's 2 MB.
     const QRegularExpressionMatch sizes
-        = QRegularExpression(QStringLiteral(R"(\nPhotos: This download is too large for this service: it takes (\d+\.\d) MB, )"
+        = QRegularExpression(QStringLiteral(R"(\nLibrary0: This download is too large for this service: it takes (\d+\.\d) MB, )"
                                             R"(more than the 1\.0 MB the service has room for\.)"))
               .match(told);
     ASSERT_TRUE(sizes.hasMatch()) << qPrintable(told);
