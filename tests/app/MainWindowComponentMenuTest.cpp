@@ -59,18 +59,6 @@ protected:
         QApplication::sendEvent(&Host(), &event);
         QApplication::processEvents();
     }
-    // Enters the groups around the component, as double clicks do, and
-    // selects it there.
-    void SelectInside(TVellComponent& com)
-    {
-        Root().SelNone(false);
-        QList<TVellGroup*> around;
-        for (IVellGroup* g = com.ParentGroup(); g && &g->GroupCom() != &Root(); g = g->GroupCom().ParentGroup())
-            around.prepend(AsVellGroup(&g->GroupCom()));
-        for (TVellGroup* group : around)
-            Worker().Selection().Enter(*group);
-        com.ParentGroup()->SelOneItem(&com);
-    }
     static QAction* Find(QMenu& menu, const QString& name)
     {
         for (QAction* action : menu.actions()) {

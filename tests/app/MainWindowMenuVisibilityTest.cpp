@@ -123,18 +123,6 @@ protected:
         image->SetBounds(at.x(), at.y(), 160, 120);
         return image;
     }
-    // Enters the groups around the component and selects it there.
-    void SelectInside(TVellComponent& com)
-    {
-        Root().SelNone(false);
-        QList<TVellGroup*> around;
-        for (IVellGroup* g = com.ParentGroup(); g && &g->GroupCom() != &Root(); g = g->GroupCom().ParentGroup())
-            around.prepend(AsVellGroup(&g->GroupCom()));
-        for (TVellGroup* group : around)
-            Worker().Selection().Enter(*group);
-        com.ParentGroup()->SelOneItem(&com);
-        QApplication::processEvents();
-    }
 
     QMap<QString, QStringList> shown;
 };

@@ -4,7 +4,10 @@
 // fills a page; real mouse, wheel and keys on the canvas's host widget.
 #include "KindPageWindowTest.h"
 
+#include "model/components/core/UVellGroup.h"
+#include "model/components/core/UVellGroupIntf.h"
 #include "platform/widgethost/TControlHost.h"
+#include "ui/editor/UPageSelection.h"
 #include "ui/editor/UVellPageWorkScrollArea.h"
 
 #include "ProgramWindowFixture.h"
@@ -40,6 +43,19 @@ protected:
     void Click(QPoint at, Qt::KeyboardModifiers keys = {})
     {
         QTest::mouseClick(&Host(), Qt::LeftButton, keys, at);
+        QApplication::processEvents();
+    }
+    // Enters the groups around the component, as double clicks do, and
+    // selects it there.
+    void SelectInside(TVellComponent& com)
+    {
+        Root().SelNone(false);
+        QList<TVellGroup*> around;
+        for (IVellGroup* g = com.ParentGroup(); g && &g->GroupCom() != &Root(); g = g->GroupCom().ParentGroup())
+            around.prepend(AsVellGroup(&g->GroupCom()));
+        for (TVellGroup* group : around)
+            Worker().Selection().Enter(*group);
+        com.ParentGroup()->SelOneItem(&com);
         QApplication::processEvents();
     }
     void DoubleClick(QPoint at)
